@@ -1,0 +1,250 @@
+/**
+ * The one module that knows about the desktop shell.
+ *
+ * `invoke` calls a native command or service operation and resolves to its JSON
+ * answer, or rejects with the plain message the shell gave. `listen` subscribes
+ * to events the shell sends. `Channel` carries streamed progress of one call.
+ *
+ * The transport is picked once, at load: the WebKit message handler inside the
+ * desktop window, or the loopback host's WebSocket when the page was opened with
+ * "#token=…" (the token is stripped from the address at once). Node tests connect
+ * explicitly with `connectLoopback`.
+ */
+import {
+  CHANNEL_KEY,
+  LOOPBACK_BRIDGE_PATH,
+  WEBKIT_HANDLER_NAME,
+  WEBKIT_RECEIVER_GLOBAL,
+  type CallMessage,
+  type ShellMessage,
+} from './protocol';
+
+export const NOT_IN_SHELL_MESSAGE =
+  'QEN native services are not available here: open QEN Admin in its desktop window.';
+
+interface Transport {
+  send(message: CallMessage): void;
+}
+
+type Pending = { resolve: (v: unknown) => void; reject: (e: unknown) => void };
+
+let transport: Transport | null = null;
+let transportReady: Promise<Transport> | null = null;
+let nextCallId = 1;
+let nextChannelId = 1;
+const pending = new Map<number, Pending>();
+const eventHandlers = new Map<string, Set<(e: NativeEvent<unknown>) => void>>();
+const channels = new Map<number, Channel<unknown>>();
+
+export interface NativeEvent<T> {
+  event: string;
+  payload: T;
+}
+
+/** Streams messages of one native call back to the page (for example download progress). */
+export class Channel<T> {
+  readonly id: number;
+  onmessage: (message: T) => void = () => {};
+
+  constructor(onmessage?: (message: T) => void) {
+    this.id = nextChannelId++;
+    if (onmessage) this.onmessage = onmessage;
+    channels.set(this.id, this as Channel<unknown>);
+  }
+
+  /** Stops delivery; later messages for this channel are dropped. */
+  close(): void {
+    channels.delete(this.id);
+  }
+
+  toJSON(): Record<string, number> {
+    return { [CHANNEL_KEY]: this.id };
+  }
+}
+
+function receive(message: ShellMessage): void {
+  switch (message.kind) {
+    case 'reply': {
+      const call = pending.get(message.id);
+      if (!call) return;
+      pending.delete(message.id);
+      if (message.ok) call.resolve(message.payload);
+      else call.reject(message.payload);
+      return;
+    }
+    case 'event': {
+      const handlers = eventHandlers.get(message.event);
+      if (!handlers) return;
+      for (const handler of [...handlers]) {
+        try {
+          handler({ event: message.event, payload: message.payload });
+        } catch (err) {
+          console.error('[native] event handler threw:', err);
+        }
+      }
+      return;
+    }
+    case 'channel':
+      channels.get(message.channel)?.onmessage(message.payload);
+      return;
+  }
+}
+
+function failAllPending(reason: string): void {
+  for (const call of pending.values()) call.reject(reason);
+  pending.clear();
+}
+
+/** Calls a native command or service operation ("greet", "plugin:sql|select", …). */
+export async function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+  const t = await currentTransport();
+  const id = nextCallId++;
+  // Round-trip through JSON so Channel instances become their wire form.
+  const plainArgs = JSON.parse(JSON.stringify(args)) as Record<string, unknown>;
+  return new Promise<T>((resolve, reject) => {
+    pending.set(id, { resolve: resolve as (v: unknown) => void, reject });
+    try {
+      t.send({ id, cmd, args: plainArgs });
+    } catch (err) {
+      pending.delete(id);
+      reject(err instanceof Error ? err.message : String(err));
+    }
+  });
+}
+
+/** Subscribes to a shell event; resolves to the function that unsubscribes. */
+export async function listen<T>(event: string, handler: (e: NativeEvent<T>) => void): Promise<() => void> {
+  await currentTransport();
+  let set = eventHandlers.get(event);
+  if (!set) eventHandlers.set(event, (set = new Set()));
+  const h = handler as (e: NativeEvent<unknown>) => void;
+  set.add(h);
+  return () => {
+    eventHandlers.get(event)?.delete(h);
+  };
+}
+
+/** Sends an event through the shell to every listener of the page. */
+export function emit(event: string, payload?: unknown): Promise<void> {
+  return invoke('plugin:event|emit', { event, payload: payload ?? null });
+}
+
+/** Whether a shell transport is available (desktop window, or loopback host with a token). */
+export function isNativeAvailable(): boolean {
+  return transport !== null || transportReady !== null;
+}
+
+async function currentTransport(): Promise<Transport> {
+  if (transport) return transport;
+  if (transportReady) return transportReady;
+  throw NOT_IN_SHELL_MESSAGE;
+}
+
+// ---------------------------------------------------------------------------
+// Desktop window: WebKit script message handler; replies arrive as script calls.
+
+interface WebKitWindow {
+  webkit?: { messageHandlers?: Record<string, { postMessage(body: string): void }> };
+  [WEBKIT_RECEIVER_GLOBAL]?: { receive(json: string): void };
+}
+
+function connectWebKit(win: WebKitWindow): boolean {
+  const handler = win.webkit?.messageHandlers?.[WEBKIT_HANDLER_NAME];
+  if (!handler) return false;
+  win[WEBKIT_RECEIVER_GLOBAL] = { receive: (json: string) => receive(JSON.parse(json) as ShellMessage) };
+  transport = { send: (m) => handler.postMessage(JSON.stringify(m)) };
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Loopback host: one WebSocket per page; the token proves the page was opened by
+// whoever started the host.
+
+/** The subset of the WebSocket interface we use, so Node tests can pass `ws`. */
+export interface SocketLike {
+  readyState: number;
+  send(data: string): void;
+  close(): void;
+  onopen: ((ev: unknown) => void) | null;
+  onclose: ((ev: unknown) => void) | null;
+  onerror: ((ev: unknown) => void) | null;
+  onmessage: ((ev: { data: unknown }) => void) | null;
+}
+
+export interface LoopbackOptions {
+  /** Host origin, such as "http://127.0.0.1:41234". */
+  origin: string;
+  token: string;
+  /** Opens the socket; defaults to the page's WebSocket. */
+  openSocket?: (url: string) => SocketLike;
+}
+
+/** Connects to a loopback host; resolves once the bridge socket is open. */
+export function connectLoopback(options: LoopbackOptions): Promise<void> {
+  const wsUrl = `${options.origin.replace(/^http/, 'ws')}${LOOPBACK_BRIDGE_PATH}?token=${encodeURIComponent(options.token)}`;
+  const open = options.openSocket ?? ((url: string) => new WebSocket(url) as unknown as SocketLike);
+  transport = null;
+  transportReady = new Promise<Transport>((resolve, reject) => {
+    const socket = open(wsUrl);
+    let opened = false;
+    socket.onopen = () => {
+      opened = true;
+      transport = { send: (m) => socket.send(JSON.stringify(m)) };
+      resolve(transport);
+    };
+    socket.onmessage = (ev) => receive(JSON.parse(String(ev.data)) as ShellMessage);
+    socket.onerror = () => {
+      if (!opened) reject('Could not connect to the QEN loopback host.');
+    };
+    socket.onclose = () => {
+      transport = null;
+      transportReady = Promise.reject('The connection to the QEN loopback host was closed.');
+      transportReady.catch(() => {});
+      failAllPending('The connection to the QEN loopback host was closed.');
+      if (!opened) reject('The QEN loopback host refused the connection.');
+    };
+  });
+  transportReady.catch(() => {});
+  return transportReady.then(() => undefined);
+}
+
+/** Closes the loopback connection (Node tests). */
+export function disconnect(): void {
+  transport = null;
+  transportReady = null;
+  failAllPending('Disconnected.');
+}
+
+const TOKEN_SESSION_KEY = 'qenLoopbackToken';
+
+function connectFromPageAddress(): void {
+  if (typeof window === 'undefined' || typeof location === 'undefined') return;
+  const match = /(?:^#|&)token=([0-9a-f]{64})/.exec(location.hash);
+  let token = match?.[1] ?? null;
+  if (match) {
+    // Keep the token out of history, bookmarks and screenshots.
+    history.replaceState(history.state, '', location.pathname + location.search);
+  } else {
+    try {
+      token = sessionStorage.getItem(TOKEN_SESSION_KEY);
+      sessionStorage.removeItem(TOKEN_SESSION_KEY);
+    } catch {
+      token = null;
+    }
+  }
+  if (!token) return;
+  const kept = token;
+  // Survives a reload even after the page cleared its own storage (sign-out).
+  window.addEventListener('pagehide', () => {
+    try {
+      sessionStorage.setItem(TOKEN_SESSION_KEY, kept);
+    } catch {
+      /* storage unavailable: a reload will need the address again */
+    }
+  });
+  void connectLoopback({ origin: location.origin, token }).catch((err) => console.error('[native]', err));
+}
+
+if (typeof window !== 'undefined') {
+  if (!connectWebKit(window as unknown as WebKitWindow)) connectFromPageAddress();
+}

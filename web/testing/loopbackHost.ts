@@ -1,0 +1,87 @@
+/**
+ * Starts the shell's loopback host for a Node test and connects `core/native` to
+ * it, so the page's data layer runs against the real C++ SQL bridge.
+ *
+ *   const host = await startLoopbackHost();   // in beforeAll
+ *   ...invoke('plugin:sql|load', …)
+ *   await host.stop();                        // in afterAll
+ *
+ * Each host gets its own empty application data folder (XDG_DATA_HOME).
+ */
+import { spawn, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, rmSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { createInterface } from 'node:readline';
+import WebSocket from 'ws';
+import { connectLoopback, disconnect, type SocketLike } from '../core/native';
+
+const REPO_ROOT = fileURLToPath(new URL('../..', import.meta.url));
+export const LOOPBACK_HOST_BIN =
+  process.env.QEN_LOOPBACK_HOST_BIN ?? join(REPO_ROOT, 'shell/build/qen-loopback-host');
+
+export interface LoopbackHost {
+  /** Address of the host, such as "http://127.0.0.1:41234". */
+  origin: string;
+  token: string;
+  /** The host's XDG_DATA_HOME; the application data folder is inside it. */
+  dataHome: string;
+  /** The application data folder (database files, backups, …). */
+  appDataDir: string;
+  process: ChildProcess;
+  stop(): Promise<void>;
+}
+
+export interface StartOptions {
+  /** Connect `core/native` to the host (default true). */
+  connect?: boolean;
+  /** Reuse an existing data folder instead of a fresh one. */
+  dataHome?: string;
+}
+
+/** Spawns the host, waits for its address line and (by default) connects to it. */
+export async function startLoopbackHost(options: StartOptions = {}): Promise<LoopbackHost> {
+  if (!existsSync(LOOPBACK_HOST_BIN)) {
+    throw new Error(`Loopback host not built: ${LOOPBACK_HOST_BIN} (run the shell build first)`);
+  }
+  const dataHome = options.dataHome ?? mkdtempSync(join(tmpdir(), 'qen-host-'));
+  const child = spawn(LOOPBACK_HOST_BIN, ['--port', '0'], {
+    env: { ...process.env, XDG_DATA_HOME: dataHome },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const { origin, token } = await new Promise<{ origin: string; token: string }>((resolveLine, reject) => {
+    const lines = createInterface({ input: child.stdout! });
+    const timer = setTimeout(() => reject(new Error('Loopback host did not start within 10 s')), 10_000);
+    child.once('exit', (code) => reject(new Error(`Loopback host exited early with code ${code}`)));
+    lines.on('line', (line) => {
+      const m = /^QEN_LOOPBACK_URL=(http:\/\/127\.0\.0\.1:\d+)\/#token=([0-9a-f]{64})$/.exec(line.trim());
+      if (!m) return;
+      clearTimeout(timer);
+      resolveLine({ origin: m[1], token: m[2] });
+    });
+  });
+  if (options.connect !== false) {
+    await connectLoopback({
+      origin,
+      token,
+      openSocket: (url) => new WebSocket(url, { origin }) as unknown as SocketLike,
+    });
+  }
+  return {
+    origin,
+    token,
+    dataHome,
+    appDataDir: join(dataHome, 'olvex.mirevaldtanso.admin'),
+    process: child,
+    async stop() {
+      disconnect();
+      if (child.exitCode === null) {
+        const exited = new Promise((r) => child.once('exit', r));
+        child.kill('SIGTERM');
+        await exited;
+      }
+      if (!options.dataHome) rmSync(dataHome, { recursive: true, force: true });
+    },
+  };
+}
