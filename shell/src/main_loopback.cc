@@ -1,0 +1,62 @@
+// The loopback host: the embedded page and its native services over HTTP and
+// WebSocket on 127.0.0.1, for browser tests and development. It prints
+//   QEN_LOOPBACK_URL=http://127.0.0.1:<port>/#token=<token>
+// once it listens (the token goes to --token-file instead when given).
+//
+// usage: qen-loopback-host [--port N] [--token-file PATH]
+#include <glib-unix.h>
+#include <glib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "lib/assemble.h"
+#include "platform/asset_table.h"
+#include "platform/loopback_host.h"
+
+int main(int argc, char** argv) {
+  qen::loopback_options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--port" && i + 1 < argc) {
+      const long port = std::strtol(argv[++i], nullptr, 10);
+      if (port < 0 || port > 65535) {
+        std::fprintf(stderr, "qen-loopback-host: --port must be 0-65535\n");
+        return 2;
+      }
+      options.port = static_cast<std::uint16_t>(port);
+    } else if (arg == "--token-file" && i + 1 < argc) {
+      options.token_file = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: qen-loopback-host [--port N] [--token-file PATH]\n");
+      return 2;
+    }
+  }
+
+  auto application = qen::assemble_app(qen::embedded_assets);
+  application->run_setup();
+  auto host = qen::loopback_host::create(*application, options);
+  if (!host) {
+    std::fprintf(stderr, "qen-loopback-host: %s\n", host.error().c_str());
+    return 1;
+  }
+  const auto& h = *host.value();
+  if (options.token_file) std::printf("QEN_LOOPBACK_URL=%s/\n", h.origin().c_str());
+  else std::printf("QEN_LOOPBACK_URL=%s/#token=%s\n", h.origin().c_str(), h.token().c_str());
+  std::fflush(stdout);
+
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  auto quit = [](gpointer l) -> gboolean {
+    g_main_loop_quit(static_cast<GMainLoop*>(l));
+    return G_SOURCE_REMOVE;
+  };
+  g_unix_signal_add(SIGTERM, quit, loop);
+  g_unix_signal_add(SIGINT, quit, loop);
+  g_main_loop_run(loop);
+  g_main_loop_unref(loop);
+  host.value().reset();
+  application.reset();  // closes every database cleanly
+  return 0;
+}

@@ -1,0 +1,204 @@
+#include "platform/loopback_host.h"
+
+#include <fcntl.h>
+#include <libsoup/soup.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/assets.h"
+#include "platform/gobject_ptr.h"
+
+namespace qen {
+
+namespace {
+
+constexpr const char* bridge_path = "/__qen/bridge";
+// Files written from the page (a generated PDF, say) cross as base64.
+constexpr guint64 max_message_bytes = 64ull * 1024 * 1024;
+
+}  // namespace
+
+bool constant_time_equal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+result<std::string> make_token() {
+  unsigned char bytes[32];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n < 0) return fail("the system's random source failed");
+    got += static_cast<std::size_t>(n);
+  }
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out.push_back(hex[b >> 4]);
+    out.push_back(hex[b & 15]);
+  }
+  return out;
+}
+
+struct loopback_host::impl {
+  app* application = nullptr;
+  g_object_ptr<SoupServer> server;
+  g_object_ptr<SoupWebsocketConnection> socket;  // the one page being served
+  std::string origin;
+  std::string token;
+
+  static void on_asset_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer data) {
+    auto* self = static_cast<impl*>(data);
+    const char* method = soup_server_message_get_method(msg);
+    if (g_strcmp0(method, "GET") != 0 && g_strcmp0(method, "HEAD") != 0) {
+      soup_server_message_set_status(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, nullptr);
+      return;
+    }
+    // The raw (still percent-encoded) path: resolution decodes it itself.
+    GUri* uri = soup_server_message_get_uri(msg);
+    const char* raw_path = uri ? g_uri_get_path(uri) : path;
+    auto asset = resolve_asset(*self->application->context().assets, raw_path ? raw_path : "/");
+    if (!asset) {
+      soup_server_message_set_status(msg, SOUP_STATUS_NOT_FOUND, nullptr);
+      return;
+    }
+    SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+    soup_message_headers_replace(headers, "Cache-Control", "no-store");
+    soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
+    soup_server_message_set_status(msg, SOUP_STATUS_OK, nullptr);
+    soup_server_message_set_response(msg, asset->mime_type.c_str(), SOUP_MEMORY_COPY, asset->body.data(),
+                                     asset->body.size());
+  }
+
+  // Runs before the upgrade: a wrong token or a foreign Origin is refused here.
+  static void on_bridge_early(SoupServer*, SoupServerMessage* msg, const char*, GHashTable* query, gpointer data) {
+    auto* self = static_cast<impl*>(data);
+    const char* token = query ? static_cast<const char*>(g_hash_table_lookup(query, "token")) : nullptr;
+    const char* origin =
+        soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Origin");
+    const bool token_ok = token && constant_time_equal(token, self->token);
+    const bool origin_ok = origin && self->origin == origin;
+    if (!token_ok || !origin_ok) {
+      std::fprintf(stderr, "[loopback] refused a bridge connection (%s)\n", !token_ok ? "token" : "origin");
+      soup_server_message_set_status(msg, SOUP_STATUS_FORBIDDEN, nullptr);
+    }
+  }
+
+  static void on_bridge_open(SoupServer*, SoupServerMessage* msg, const char*, SoupWebsocketConnection* conn,
+                             gpointer data) {
+    auto* self = static_cast<impl*>(data);
+    // The early handler already refused bad upgrades; this guards a libsoup
+    // that would carry on regardless.
+    if (soup_server_message_get_status(msg) == SOUP_STATUS_FORBIDDEN) {
+      soup_websocket_connection_close(conn, SOUP_WEBSOCKET_CLOSE_POLICY_VIOLATION, "forbidden");
+      return;
+    }
+    if (self->socket) {
+      // A reloaded page opens its new socket before the old one is gone.
+      soup_websocket_connection_close(self->socket.get(), 4000, "replaced by a newer page");
+      self->socket.reset();
+    }
+    self->socket.reset(static_cast<SoupWebsocketConnection*>(g_object_ref(conn)));
+    soup_websocket_connection_set_max_incoming_payload_size(conn, max_message_bytes);
+    soup_websocket_connection_set_keepalive_interval(conn, 0);
+    g_signal_connect(conn, "message", G_CALLBACK(on_socket_message), self);
+    g_signal_connect(conn, "closed", G_CALLBACK(on_socket_closed), self);
+  }
+
+  static void on_socket_closed(SoupWebsocketConnection* conn, gpointer data) {
+    auto* self = static_cast<impl*>(data);
+    if (self->socket.get() == conn) self->socket.reset();
+  }
+
+  static void on_socket_message(SoupWebsocketConnection* conn, gint type, GBytes* message, gpointer data) {
+    auto* self = static_cast<impl*>(data);
+    if (self->socket.get() != conn || type != SOUP_WEBSOCKET_DATA_TEXT) return;
+    gsize size = 0;
+    const auto* bytes = static_cast<const char*>(g_bytes_get_data(message, &size));
+    self->handle_call(std::string_view(bytes, size));
+  }
+
+  void handle_call(std::string_view text) {
+    json call = json::parse(text, nullptr, false);
+    if (call.is_discarded() || !call.is_object() || !call.contains("id") || !call["id"].is_number_integer()) {
+      std::fprintf(stderr, "[loopback] dropped a malformed call\n");
+      return;
+    }
+    responder reply(&application->page(), call["id"].get<std::int64_t>());
+    if (!call.contains("cmd") || !call["cmd"].is_string()) {
+      reply.reject("Malformed call: the command name is missing.");
+      return;
+    }
+    json args = call.contains("args") ? call["args"] : json::object();
+    if (!args.is_object()) {
+      reply.reject("Malformed call: the arguments must be an object.");
+      return;
+    }
+    application->route(invocation{call["cmd"].get<std::string>(), std::move(args), caller{"main", true}, reply});
+  }
+};
+
+loopback_host::loopback_host(std::unique_ptr<impl> p) : m_impl(std::move(p)) {}
+
+loopback_host::~loopback_host() {
+  m_impl->application->page().attach(nullptr);
+  if (m_impl->socket) soup_websocket_connection_close(m_impl->socket.get(), SOUP_WEBSOCKET_CLOSE_GOING_AWAY, nullptr);
+  if (m_impl->server) soup_server_disconnect(m_impl->server.get());
+}
+
+const std::string& loopback_host::origin() const { return m_impl->origin; }
+const std::string& loopback_host::token() const { return m_impl->token; }
+
+void loopback_host::deliver(const std::string& message) {
+  if (!m_impl->socket ||
+      soup_websocket_connection_get_state(m_impl->socket.get()) != SOUP_WEBSOCKET_STATE_OPEN)
+    return;
+  soup_websocket_connection_send_text(m_impl->socket.get(), message.c_str());
+}
+
+result<std::unique_ptr<loopback_host>> loopback_host::create(app& application, const loopback_options& options) {
+  auto p = std::make_unique<impl>();
+  p->application = &application;
+  auto token = make_token();
+  if (!token) return fail(token.error());
+  p->token = token.value();
+
+  p->server.reset(soup_server_new(nullptr, nullptr));
+  GError* error = nullptr;
+  // Loopback only, IPv4: the host never listens beyond 127.0.0.1.
+  if (!soup_server_listen_local(p->server.get(), options.port, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+    std::string msg = error ? error->message : "unknown error";
+    g_clear_error(&error);
+    return fail("Could not listen on 127.0.0.1:" + std::to_string(options.port) + ": " + msg);
+  }
+  GSList* uris = soup_server_get_uris(p->server.get());
+  const int port = uris ? g_uri_get_port(static_cast<GUri*>(uris->data)) : -1;
+  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  if (port <= 0) return fail("Could not find the port the loopback host listens on");
+  p->origin = "http://127.0.0.1:" + std::to_string(port);
+
+  if (options.token_file) {
+    const int fd = ::open(options.token_file->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return fail("Could not write the token file " + options.token_file->string());
+    fchmod(fd, 0600);
+    const bool written = ::write(fd, p->token.data(), p->token.size()) == static_cast<ssize_t>(p->token.size());
+    ::close(fd);
+    if (!written) return fail("Could not write the token file " + options.token_file->string());
+  }
+
+  soup_server_add_early_handler(p->server.get(), bridge_path, impl::on_bridge_early, p.get(), nullptr);
+  soup_server_add_websocket_handler(p->server.get(), bridge_path, nullptr, nullptr, impl::on_bridge_open, p.get(),
+                                    nullptr);
+  soup_server_add_handler(p->server.get(), nullptr, impl::on_asset_request, p.get(), nullptr);
+
+  std::unique_ptr<loopback_host> host(new loopback_host(std::move(p)));
+  application.page().attach(host.get());
+  return host;
+}
+
+}  // namespace qen

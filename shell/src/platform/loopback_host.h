@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/app.h"
+#include "platform/bridge.h"
+#include "platform/result.h"
+
+namespace qen {
+
+struct loopback_options {
+  std::uint16_t port = 0;  // 0: any free port
+  /// When set, the token is written here (mode 0600) instead of being printed.
+  std::optional<std::filesystem::path> token_file;
+};
+
+/// The second front door: the embedded page, its commands and services over
+/// HTTP and one WebSocket on 127.0.0.1 only, for browser tests and development.
+/// A 256-bit token made per launch must accompany the socket upgrade, together
+/// with this host's own Origin; one page is served at a time (a newer socket
+/// replaces the older). Main thread only.
+class loopback_host final : public page_transport {
+ public:
+  static result<std::unique_ptr<loopback_host>> create(app& application, const loopback_options& options);
+  ~loopback_host() override;
+
+  /// "http://127.0.0.1:<port>"
+  const std::string& origin() const;
+  const std::string& token() const;
+
+  void deliver(const std::string& message) override;
+
+  struct impl;
+
+ private:
+  explicit loopback_host(std::unique_ptr<impl> p);
+  std::unique_ptr<impl> m_impl;
+};
+
+/// Compares two secrets in time that depends only on their lengths.
+bool constant_time_equal(std::string_view a, std::string_view b);
+
+/// 32 bytes from the system's random source, as 64 lowercase hex digits.
+result<std::string> make_token();
+
+}  // namespace qen

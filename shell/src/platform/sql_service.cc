@@ -1,0 +1,334 @@
+#include "platform/sql_service.h"
+
+#include <glib.h>
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <regex>
+#include <thread>
+
+#include "platform/main_thread.h"
+
+namespace qen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string sqlite_error(sqlite3* db) {
+  return std::string(sqlite3_errmsg(db)) + " (code " + std::to_string(sqlite3_errcode(db)) + ")";
+}
+
+// Whether the text after a prepared statement holds another statement.
+bool only_trivia(const char* tail) {
+  const char* p = tail;
+  while (p && *p) {
+    if (*p == ';' || g_ascii_isspace(*p)) {
+      ++p;
+    } else if (p[0] == '-' && p[1] == '-') {
+      while (*p && *p != '\n') ++p;
+    } else if (p[0] == '/' && p[1] == '*') {
+      const char* end = std::strstr(p + 2, "*/");
+      if (!end) return true;  // an unclosed comment runs to the end
+      p = end + 2;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+result<unit> bind_values(sqlite3_stmt* stmt, const json& values) {
+  const int expected = sqlite3_bind_parameter_count(stmt);
+  if (static_cast<int>(values.size()) > expected)
+    return fail("The statement takes " + std::to_string(expected) + " parameter(s) but " +
+                std::to_string(values.size()) + " were given.");
+  int i = 1;
+  for (const auto& v : values) {
+    int rc = SQLITE_OK;
+    switch (v.type()) {
+      case json::value_t::null:
+        rc = sqlite3_bind_null(stmt, i);
+        break;
+      case json::value_t::boolean:
+        rc = sqlite3_bind_int(stmt, i, v.get<bool>() ? 1 : 0);
+        break;
+      case json::value_t::number_integer:
+        rc = sqlite3_bind_int64(stmt, i, v.get<std::int64_t>());
+        break;
+      case json::value_t::number_unsigned: {
+        const auto u = v.get<std::uint64_t>();
+        rc = u <= static_cast<std::uint64_t>(INT64_MAX) ? sqlite3_bind_int64(stmt, i, static_cast<std::int64_t>(u))
+                                                         : sqlite3_bind_double(stmt, i, static_cast<double>(u));
+        break;
+      }
+      case json::value_t::number_float:
+        rc = sqlite3_bind_double(stmt, i, v.get<double>());
+        break;
+      case json::value_t::string: {
+        const auto& s = v.get_ref<const std::string&>();
+        rc = sqlite3_bind_text64(stmt, i, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+      }
+      default:
+        return fail("Parameter " + std::to_string(i) +
+                    " is an object or a list; store it as JSON text instead.");
+    }
+    if (rc != SQLITE_OK) return fail(sqlite_error(sqlite3_db_handle(stmt)));
+    ++i;
+  }
+  return unit{};
+}
+
+json column_value(sqlite3_stmt* stmt, int col) {
+  switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+      return sqlite3_column_int64(stmt, col);
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(stmt, col);
+    case SQLITE_TEXT:
+      return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)),
+                         static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+    case SQLITE_BLOB: {
+      // Binary data crosses to the page as base64.
+      gchar* b64 = g_base64_encode(static_cast<const guchar*>(sqlite3_column_blob(stmt, col)),
+                                   static_cast<gsize>(sqlite3_column_bytes(stmt, col)));
+      std::string out(b64);
+      g_free(b64);
+      return out;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+/// One open database: its handle lives on, and is used only by, its worker thread.
+class sql_service::connection {
+ public:
+  explicit connection(std::string name) : m_name(std::move(name)), m_worker([this] { loop(); }) {}
+
+  ~connection() {
+    post([this] {
+      if (m_db) sqlite3_close_v2(m_db);
+      m_db = nullptr;
+      m_stopping = true;
+    });
+    m_worker.join();
+  }
+
+  /// Queues a job on the worker; jobs run in order.
+  void post(std::function<void()> job) {
+    {
+      std::lock_guard lock(m_mutex);
+      m_jobs.push_back(std::move(job));
+    }
+    m_cv.notify_one();
+  }
+
+  // Worker thread only.
+  result<unit> open(const fs::path& file) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string msg = db ? sqlite_error(db) : "out of memory";
+      sqlite3_close_v2(db);
+      return fail("Could not open database " + m_name + ": " + msg);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;", nullptr,
+                 nullptr, nullptr);
+    m_db = db;
+    return unit{};
+  }
+
+  // Worker thread only. Runs one statement; rows for a select, the pair
+  // [rowsAffected, lastInsertId] otherwise.
+  result<json> run(const std::string& query, const json& values, bool is_select) {
+    if (!m_db) return fail("Database " + m_name + " is not loaded.");
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, query.c_str(), static_cast<int>(query.size()), &stmt, &tail) != SQLITE_OK)
+      return fail(sqlite_error(m_db));
+    if (!stmt) return fail("The query holds no SQL statement.");
+    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> guard(stmt, sqlite3_finalize);
+    if (!only_trivia(tail)) return fail("Only one SQL statement may be sent per call.");
+    if (auto bound = bind_values(stmt, values); !bound) return fail(bound.error());
+
+    json rows = json::array();
+    const int columns = sqlite3_column_count(stmt);
+    for (;;) {
+      const int rc = sqlite3_step(stmt);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) return fail(sqlite_error(m_db));
+      if (!is_select) continue;
+      json row = json::object();
+      for (int c = 0; c < columns; ++c) row[sqlite3_column_name(stmt, c)] = column_value(stmt, c);
+      rows.push_back(std::move(row));
+    }
+    if (is_select) return rows;
+    return json::array({sqlite3_changes64(m_db), sqlite3_last_insert_rowid(m_db)});
+  }
+
+  const std::string& name() const { return m_name; }
+
+ private:
+  void loop() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(m_mutex);
+        m_cv.wait(lock, [this] { return !m_jobs.empty(); });
+        job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+      }
+      job();
+      if (m_stopping) return;
+    }
+  }
+
+  std::string m_name;
+  sqlite3* m_db = nullptr;
+  bool m_stopping = false;  // worker thread only
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  std::deque<std::function<void()>> m_jobs;
+  std::thread m_worker;  // last: starts after the members it uses exist
+};
+
+sql_service::sql_service(std::function<result<fs::path>()> folder) : m_folder(std::move(folder)) {}
+
+sql_service::~sql_service() = default;
+
+bool sql_service::valid_database_name(std::string_view connection) {
+  static const std::regex pattern(R"(^sqlite:mirevald(-(admin|teacher|non-teaching-staff)-[0-9a-f]{24})?\.db$)");
+  return std::regex_match(connection.begin(), connection.end(), pattern);
+}
+
+namespace {
+
+// Reads a text argument; fails with a message naming the key.
+result<std::string> text_arg(const json& args, const char* key, std::string_view op) {
+  const auto it = args.find(key);
+  if (it == args.end() || it->is_null())
+    return fail("plugin:sql|" + std::string(op) + " missing required key " + key);
+  if (!it->is_string()) return fail("plugin:sql|" + std::string(op) + ": " + key + " must be text");
+  return it->get<std::string>();
+}
+
+}  // namespace
+
+std::shared_ptr<sql_service::connection> sql_service::find(const std::string& db) {
+  std::lock_guard lock(m_mutex);
+  const auto it = m_connections.find(db);
+  return it == m_connections.end() ? nullptr : it->second;
+}
+
+bool sql_service::handle(std::string_view op, invocation& inv, app& application) {
+  if (!inv.args.is_object()) {
+    inv.reply.reject("plugin:sql|" + std::string(op) + ": arguments must be an object");
+    return true;
+  }
+  if (op == "load") {
+    load(inv);
+  } else if (op == "execute") {
+    run(inv, false);
+  } else if (op == "select") {
+    run(inv, true);
+  } else if (op == "close") {
+    close(inv, application);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void sql_service::load(invocation& inv) {
+  auto db = text_arg(inv.args, "db", "load");
+  if (!db) return inv.reply.reject(db.error());
+  const std::string name = db.value();
+  if (!valid_database_name(name))
+    return inv.reply.reject("Database name " + name +
+                            " is not allowed: expected sqlite:mirevald.db or "
+                            "sqlite:mirevald-<admin|teacher|non-teaching-staff>-<24-hex id>.db");
+  if (find(name)) return inv.reply.resolve(name);
+
+  auto folder = m_folder();
+  if (!folder) return inv.reply.reject("Could not resolve app data directory: " + folder.error());
+  std::error_code ec;
+  fs::create_directories(folder.value(), ec);
+  if (ec) return inv.reply.reject("Could not create app data directory: " + ec.message());
+  const fs::path file = folder.value() / name.substr(std::string_view("sqlite:").size());
+
+  auto conn = std::make_shared<connection>(name);
+  {
+    std::lock_guard lock(m_mutex);
+    m_connections.emplace(name, conn);
+  }
+  // Jobs hold the raw pointer: the connection's destructor drains its queue
+  // before it goes, and it must never be destroyed on its own worker.
+  conn->post([this, raw = conn.get(), file, reply = inv.reply] {
+    auto opened = raw->open(file);
+    if (opened) return reply.resolve(raw->name());
+    std::shared_ptr<connection> failed;
+    {
+      std::lock_guard lock(m_mutex);
+      const auto it = m_connections.find(raw->name());
+      if (it != m_connections.end() && it->second.get() == raw) {
+        failed = std::move(it->second);
+        m_connections.erase(it);
+      }
+    }
+    reply.reject(opened.error());
+    if (failed) dispatch_main([failed = std::move(failed)] {});
+  });
+}
+
+void sql_service::run(invocation& inv, bool is_select) {
+  const std::string_view op = is_select ? "select" : "execute";
+  auto db = text_arg(inv.args, "db", op);
+  if (!db) return inv.reply.reject(db.error());
+  auto query = text_arg(inv.args, "query", op);
+  if (!query) return inv.reply.reject(query.error());
+  json values = json::array();
+  if (const auto it = inv.args.find("values"); it != inv.args.end() && !it->is_null()) {
+    if (!it->is_array()) return inv.reply.reject("plugin:sql|" + std::string(op) + ": values must be a list");
+    values = *it;
+  }
+  auto conn = find(db.value());
+  if (!conn) return inv.reply.reject("Database " + db.value() + " is not loaded.");
+  conn->post([raw = conn.get(), q = std::move(query.value()), values = std::move(values), is_select,
+              reply = inv.reply] {
+    auto out = raw->run(q, values, is_select);
+    if (out) reply.resolve(out.value());
+    else reply.reject(out.error());
+  });
+}
+
+void sql_service::close(invocation& inv, app& application) {
+  std::vector<std::shared_ptr<connection>> closing;
+  {
+    std::lock_guard lock(m_mutex);
+    const auto it = inv.args.find("db");
+    if (it == inv.args.end() || it->is_null()) {
+      for (auto& [name, conn] : m_connections) closing.push_back(conn);
+      m_connections.clear();
+    } else if (!it->is_string()) {
+      return inv.reply.reject("plugin:sql|close: db must be text");
+    } else if (const auto found = m_connections.find(it->get<std::string>()); found != m_connections.end()) {
+      closing.push_back(found->second);
+      m_connections.erase(found);
+    }
+  }
+  // Joining a worker waits for its queued statements: off the main thread.
+  application.blocking().spawn([closing = std::move(closing), reply = inv.reply]() mutable {
+    closing.clear();
+    reply.resolve(nullptr);
+  });
+}
+
+}  // namespace qen

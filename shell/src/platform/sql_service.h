@@ -1,0 +1,47 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/app.h"
+#include "platform/result.h"
+
+namespace qen {
+
+/// The SQL bridge: load, execute, select and close of the page's SQLite
+/// database files, kept in one folder. Each open connection has its own worker
+/// thread, so one slow statement never blocks the window or another database.
+///
+/// Only names of the form "sqlite:mirevald.db" and
+/// "sqlite:mirevald-(admin|teacher|non-teaching-staff)-<24 hex>.db" are opened;
+/// one statement per call, "?" parameters. Errors are SQLite's own message
+/// followed by " (code N)".
+class sql_service final : public service {
+ public:
+  /// `folder` answers where database files live (created when missing).
+  explicit sql_service(std::function<result<std::filesystem::path>()> folder);
+  ~sql_service() override;
+
+  std::string_view name() const override { return "sql"; }
+  bool handle(std::string_view op, invocation& inv, app& application) override;
+
+  /// Whether `connection` is an acceptable database name.
+  static bool valid_database_name(std::string_view connection);
+
+  class connection;
+
+ private:
+  void load(invocation& inv);
+  void run(invocation& inv, bool is_select);
+  void close(invocation& inv, app& application);
+  std::shared_ptr<connection> find(const std::string& db);
+
+  std::function<result<std::filesystem::path>()> m_folder;
+  std::mutex m_mutex;  // guards m_connections
+  std::map<std::string, std::shared_ptr<connection>> m_connections;
+};
+
+}  // namespace qen

@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+
+#include "platform/app.h"
+#include "platform/bridge.h"
+#include "platform/result.h"
+
+namespace qen {
+
+/// The desktop front door: window "main", a GTK window holding a WebKit view
+/// that shows the embedded page on app://localhost/. Page → native through a
+/// script message handler; native → page by evaluating script. Main thread only.
+class webkit_window final : public page_transport {
+ public:
+  static result<std::unique_ptr<webkit_window>> create(app& application);
+  ~webkit_window() override;
+
+  void deliver(const std::string& message) override;
+
+  struct impl;
+
+ private:
+  explicit webkit_window(std::unique_ptr<impl> p);
+  std::unique_ptr<impl> m_impl;
+};
+
+}  // namespace qen
