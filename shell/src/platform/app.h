@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/bridge.h"
+#include "platform/desktop.h"
 #include "platform/json.h"
 #include "platform/permissions.h"
 #include "platform/task_pool.h"
@@ -95,6 +96,14 @@ class app {
   task_pool& blocking() { return *m_blocking; }
 
   bridge& page() { return m_bridge; }
+
+  /// The desktop the services reach (notifications, …). A front door installs
+  /// its own at start-up (main thread, before the first call).
+  desktop_backend& desktop() { return m_desktop ? *m_desktop : m_fallback_desktop; }
+  void set_desktop(desktop_backend* backend) { m_desktop = backend; }
+
+  /// Paths the user picked or dropped during this run.
+  picked_paths& picked() { return m_picked; }
   const app_context& context() const { return m_context; }
 
   /// A managed state registered at build time. Safe from any thread (the
@@ -117,6 +126,9 @@ class app {
   std::function<void(app&)> m_setup;
   invoke_handler_fn m_handler;
   bridge m_bridge;
+  stderr_desktop m_fallback_desktop;
+  desktop_backend* m_desktop = nullptr;
+  picked_paths m_picked;
   std::unique_ptr<task_pool> m_tasks;
   std::unique_ptr<task_pool> m_blocking;
 };

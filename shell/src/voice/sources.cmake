@@ -1,0 +1,3 @@
+# Voice dictation commands.
+list(APPEND QEN_CORE_SOURCES
+  src/voice/voice_commands.cc)
