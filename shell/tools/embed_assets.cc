@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "../src/platform/asset_table.h"
+#include "platform/asset_table.h"
+#include "platform/perfect_hash.h"
+#include "platform/script_hash.h"
 
 namespace fs = std::filesystem;
 
@@ -51,26 +53,6 @@ std::string brotli(const std::string& data) {
   return out;
 }
 
-// "'sha256-<base64>'" of the script with CR LF turned into LF.
-std::string script_hash(std::string text) {
-  std::string normalised;
-  normalised.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    normalised.push_back(text[i]);
-  }
-  GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
-  g_checksum_update(sum, reinterpret_cast<const guchar*>(normalised.data()), normalised.size());
-  guint8 digest[32];
-  gsize len = sizeof digest;
-  g_checksum_get_digest(sum, digest, &len);
-  g_checksum_free(sum);
-  gchar* b64 = g_base64_encode(digest, len);
-  std::string out = "'sha256-" + std::string(b64) + "'";
-  g_free(b64);
-  return out;
-}
-
 std::string c_string(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
@@ -86,48 +68,6 @@ std::string c_string(const std::string& s) {
     }
   }
   return out + "\"";
-}
-
-// Hash and displace: buckets in decreasing size each get the first
-// displacement that puts all their keys on free slots.
-bool build_perfect_hash(const std::vector<file_entry>& files, std::vector<std::uint32_t>& displacements,
-                        std::vector<int>& slot_of_file) {
-  const std::size_t n = files.size();
-  const std::size_t buckets = std::max<std::size_t>(1, n);
-  std::vector<std::vector<int>> bucket_files(buckets);
-  for (std::size_t i = 0; i < n; ++i) bucket_files[qen::asset_hash(files[i].key, 0) % buckets].push_back(int(i));
-  std::vector<std::size_t> order(buckets);
-  for (std::size_t i = 0; i < buckets; ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return bucket_files[a].size() > bucket_files[b].size(); });
-  std::vector<bool> taken(n, false);
-  displacements.assign(buckets, 0);
-  slot_of_file.assign(n, -1);
-  for (std::size_t b : order) {
-    if (bucket_files[b].empty()) continue;
-    bool placed = false;
-    for (std::uint32_t d = 1; d < 10'000'000 && !placed; ++d) {
-      std::vector<std::size_t> slots;
-      bool ok = true;
-      for (int f : bucket_files[b]) {
-        const std::size_t s = qen::asset_hash(files[f].key, d) % n;
-        if (taken[s] || std::find(slots.begin(), slots.end(), s) != slots.end()) {
-          ok = false;
-          break;
-        }
-        slots.push_back(s);
-      }
-      if (!ok) continue;
-      for (std::size_t k = 0; k < slots.size(); ++k) {
-        taken[slots[k]] = true;
-        slot_of_file[bucket_files[b][k]] = int(slots[k]);
-      }
-      displacements[b] = d;
-      placed = true;
-    }
-    if (!placed) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -157,13 +97,15 @@ int main(int argc, char** argv) {
     f.offset = offset;
     offset += f.compressed.size();
     blob.write(f.compressed.data(), std::streamsize(f.compressed.size()));
-    if (f.key.ends_with(".js") || f.key.ends_with(".mjs")) hashes.push_back(script_hash(f.data));
+    if (f.key.ends_with(".js") || f.key.ends_with(".mjs")) hashes.push_back(qen::script_hash(f.data));
   }
   blob.close();
 
   std::vector<std::uint32_t> displacements;
   std::vector<int> slot_of_file;
-  if (!build_perfect_hash(files, displacements, slot_of_file)) {
+  std::vector<std::string> keys;
+  for (const auto& f : files) keys.push_back(f.key);
+  if (!qen::build_perfect_hash(keys, displacements, slot_of_file)) {
     std::cerr << "qen-embed-assets: could not build a perfect hash\n";
     return 1;
   }
