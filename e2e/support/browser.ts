@@ -1,0 +1,32 @@
+/**
+ * Debian's Chromium driven by playwright-core; never a downloaded browser.
+ */
+import { chromium, type Browser, type Page } from 'playwright-core';
+
+export const CHROMIUM_PATH = '/usr/bin/chromium';
+
+/** Launches headless Chromium with a fresh profile and the flags this machine needs. */
+export function launchChromium(): Promise<Browser> {
+  return chromium.launch({
+    executablePath: CHROMIUM_PATH,
+    headless: true,
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+      '--disable-quic',
+    ],
+  });
+}
+
+/** Opens the page served by a loopback host and waits until it reached the shell. */
+export async function openHostPage(browser: Browser, origin: string, token: string): Promise<Page> {
+  const page = await browser.newPage();
+  page.on('pageerror', (err) => console.error('[page]', err.message));
+  await page.goto(`${origin}/#token=${token}`);
+  await page.waitForSelector('[data-shell-status="connected"]');
+  return page;
+}

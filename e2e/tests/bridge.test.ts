@@ -1,0 +1,123 @@
+// The page in Chromium, served by the loopback host, reaching the shell's
+// commands and services; and the host refusing sockets it did not hand out.
+import { readFileSync } from 'node:fs';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Browser, Page } from 'playwright-core';
+import WebSocket from 'ws';
+import { launchChromium, openHostPage } from '../support/browser';
+import { startHost, type LoopbackHost } from '../support/host';
+
+type Native = {
+  invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown>;
+  listen(event: string, handler: (e: { payload: unknown }) => void): Promise<() => void>;
+  emit(event: string, payload?: unknown): Promise<void>;
+};
+declare global {
+  interface Window {
+    qenNative: Native;
+  }
+}
+
+let host: LoopbackHost;
+let browser: Browser;
+let page: Page;
+
+beforeAll(async () => {
+  host = await startHost();
+  browser = await launchChromium();
+  page = await openHostPage(browser, host.origin, host.token);
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await host?.stop();
+});
+
+describe('the page through the loopback host', () => {
+  it('strips the token from the address', async () => {
+    expect(page.url()).toBe(`${host.origin}/`);
+  });
+
+  it('greets', async () => {
+    await expect(page.evaluate(() => window.qenNative.invoke('greet', { name: 'Ada' }))).resolves.toBe(
+      "Hello, Ada! You've been greeted from Ostrel!",
+    );
+  });
+
+  it('round-trips SQL', async () => {
+    const rows = await page.evaluate(async () => {
+      const n = window.qenNative;
+      const db = 'sqlite:mirevald.db';
+      await n.invoke('plugin:sql|load', { db });
+      await n.invoke('plugin:sql|execute', { db, query: 'CREATE TABLE IF NOT EXISTS notes (id TEXT PRIMARY KEY, body TEXT)', values: [] });
+      await n.invoke('plugin:sql|execute', { db, query: 'INSERT INTO notes VALUES (?, ?)', values: ['n1', 'café'] });
+      return n.invoke('plugin:sql|select', { db, query: 'SELECT * FROM notes', values: [] });
+    });
+    expect(rows).toEqual([{ id: 'n1', body: 'café' }]);
+  });
+
+  it('delivers an emitted event to a listener', async () => {
+    const payload = await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          void window.qenNative.listen('hello', (e) => resolve(e.payload)).then(() =>
+            window.qenNative.emit('hello', { from: 'page' }),
+          );
+        }),
+    );
+    expect(payload).toEqual({ from: 'page' });
+  });
+
+  it('rejects a call outside the permission set with its message', async () => {
+    await expect(page.evaluate(() => window.qenNative.invoke('plugin:process|exit').catch((m) => m))).resolves.toBe(
+      'Command plugin:process|exit not allowed by ACL',
+    );
+  });
+
+  it('serves page routes and keeps working after a reload', async () => {
+    await page.goto(`${host.origin}/login/admin`);
+    await page.waitForSelector('[data-shell-status="connected"]');
+    await expect(page.evaluate(() => window.qenNative.invoke('greet', { name: 'again' }))).resolves.toContain('again');
+  });
+});
+
+describe('bridge sockets', () => {
+  function upgrade(url: string, origin?: string): Promise<number | 'open'> {
+    return new Promise((resolve) => {
+      const ws = new WebSocket(url, origin ? { origin } : {});
+      ws.on('open', () => {
+        ws.close();
+        resolve('open');
+      });
+      ws.on('unexpected-response', (_req, res) => resolve(res.statusCode ?? 0));
+      ws.on('error', () => resolve(0));
+    });
+  }
+
+  it.each([
+    ['no token', (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge`, (h: LoopbackHost) => h.origin],
+    ['a wrong token', (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge?token=${'0'.repeat(64)}`, (h: LoopbackHost) => h.origin],
+    ['another Origin', (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge?token=${h.token}`, () => 'http://evil.example'],
+    ['no Origin', (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge?token=${h.token}`, () => undefined],
+  ])('are refused with %s', async (_name, url, origin) => {
+    expect(await upgrade(url(host), origin(host))).toBe(403);
+  });
+
+  it('open with the token and the host Origin', async () => {
+    expect(await upgrade(`${host.origin.replace('http', 'ws')}/__qen/bridge?token=${host.token}`, host.origin)).toBe('open');
+  });
+
+  it('listen on 127.0.0.1 only', () => {
+    const port = Number(new URL(host.origin).port);
+    // /proc/net/tcp lists local address:port in hex; state 0A is LISTEN.
+    const listening = readFileSync('/proc/net/tcp', 'utf8')
+      .split('\n')
+      .slice(1)
+      .map((l) => l.trim().split(/\s+/))
+      .filter((f) => f.length > 3 && f[3] === '0A' && parseInt(f[1].split(':')[1], 16) === port)
+      .map((f) => f[1].split(':')[0]);
+    expect(listening).toEqual(['0100007F']);
+    const v6 = readFileSync('/proc/net/tcp6', 'utf8');
+    expect(v6).not.toMatch(new RegExp(`:${port.toString(16).toUpperCase().padStart(4, '0')} [0-9A-F]+:[0-9A-F]+ 0A`));
+  });
+});

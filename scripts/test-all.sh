@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs every test of QEN Admin: the shell's GoogleTest suites (also under the
+# address and undefined-behaviour sanitizers), the page's and the stand-in
+# server's Vitest suites, and the end-to-end tests in Chromium and in the real
+# window under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+
+status=0
+step() {
+  echo
+  echo "=== $1"
+  shift
+  if ! "$@"; then
+    echo "=== FAILED: $*"
+    status=1
+  fi
+}
+
+step "shell unit tests" ctest --test-dir shell/build --output-on-failure
+step "shell unit tests under ASan/UBSan" bash -c '
+  cmake -S shell -B shell/build-asan -G Ninja -DQEN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug > /dev/null &&
+  ninja -C shell/build-asan qen-shell-tests &&
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --test-dir shell/build-asan --output-on-failure'
+step "page tests" npx vitest run --root web
+if [[ -d server/src ]]; then
+  step "stand-in server tests" npx vitest run --root server
+fi
+step "end-to-end tests" npx vitest run --root e2e
+
+echo
+if ((status)); then echo "Some tests failed."; else echo "All tests passed."; fi
+exit $status
