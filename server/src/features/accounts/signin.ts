@@ -1,0 +1,35 @@
+import { requireIdentity, type Context, type Identity, type Role } from '../../graphql/context.js';
+import { badInput, forbidden } from '../../graphql/errors.js';
+import { hashPassword, verifyPassword } from '../../storage/password.js';
+import { toItem } from '../../sync/records.js';
+import { findCredential, PROFILE_COLLECTION } from './accounts.js';
+
+let dummyHash: Promise<string> | null = null;
+
+/**
+ * Checks an e-mail and password for a role and returns the token and the user's own record.
+ * A wrong e-mail or password gives one message for both; a pending or disapproved staff account
+ * gets FORBIDDEN with the reason.
+ */
+export async function signIn(ctx: Context, role: Role, email: string, password: string) {
+  const { storage, tokens } = ctx.services;
+  const credential = findCredential(storage, role, email);
+  // Hash even for an unknown e-mail, so the answer time does not tell which e-mails exist.
+  dummyHash ??= hashPassword('not-a-password');
+  const ok = await verifyPassword(password, credential?.hash ?? (await dummyHash));
+  if (!credential || !ok) throw badInput('Incorrect email or password.');
+  if (credential.status === 'PENDING') throw forbidden("Your account is waiting for your school's approval.");
+  if (credential.status !== 'ACTIVE') throw forbidden('Your sign-up was not approved by your school.');
+  const record = storage.getRecord(PROFILE_COLLECTION[role], credential.userId);
+  if (!record || record.deleted) throw forbidden('This account no longer exists.');
+  const identity: Identity = { userId: credential.userId, role, schoolId: credential.schoolId };
+  const issued = await tokens.issue(identity);
+  return { ...issued, user: { ...toItem(record), schoolId: credential.schoolId } };
+}
+
+/** A new token for the caller's own role; another role's refresh operation is FORBIDDEN. */
+export async function refresh(ctx: Context, role: Role) {
+  const identity = requireIdentity(ctx);
+  if (identity.role !== role) throw forbidden('This refresh operation is for another kind of account.');
+  return ctx.services.tokens.issue(identity);
+}

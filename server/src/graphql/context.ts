@@ -1,0 +1,77 @@
+import type { Storage } from '../storage/db.js';
+import type { TestControls } from '../test-mode/controls.js';
+import { forbidden, unauthenticated } from './errors.js';
+import type { ChangeBus } from './pubsub.js';
+import type { TokenService } from './tokens.js';
+
+export type Role = 'admin' | 'teacher' | 'non-teaching-staff';
+
+/** Who is calling, as the verified bearer token says. For the administrator userId = schoolId. */
+export interface Identity {
+  userId: string;
+  role: Role;
+  schoolId: string;
+}
+
+/** Progress of a set-up step, sent to the caller's sockets. */
+export interface ProgressMessage {
+  stage: string;
+  progress: number;
+  error?: string;
+}
+
+/** What the resolvers may use; one per running server. */
+export interface Services {
+  storage: Storage;
+  tokens: TokenService;
+  bus: ChangeBus;
+  /** Emits a socket event to every socket of one user. */
+  emitToUser: (userId: string, event: string, payload: ProgressMessage) => void;
+  /** Present only in test mode. */
+  testControls: TestControls | null;
+}
+
+/** The per-request context: built once from the token, read by every resolver. */
+export interface Context {
+  services: Services;
+  identity: Identity | null;
+  /** Why a token that was sent proves nothing. */
+  tokenProblem: 'expired' | 'invalid' | null;
+}
+
+/** Builds the context from an `authorization` token (or none). */
+export async function buildContext(services: Services, token: string | null): Promise<Context> {
+  if (!token) return { services, identity: null, tokenProblem: null };
+  const result = await services.tokens.verify(token);
+  if (typeof result === 'string') return { services, identity: null, tokenProblem: result };
+  return { services, identity: result, tokenProblem: null };
+}
+
+/** The error a request with an unusable token gets. */
+export function tokenError(problem: 'expired' | 'invalid') {
+  return unauthenticated(
+    problem === 'expired' ? 'Your session has expired. Please sign in again.' : 'The sign-in token is not valid.',
+  );
+}
+
+/**
+ * The caller's identity, or an UNAUTHENTICATED error; with roles given, a caller of another role
+ * gets FORBIDDEN.
+ */
+export function requireIdentity(ctx: Context, roles?: Role[]): Identity {
+  if (!ctx.identity) throw ctx.tokenProblem ? tokenError(ctx.tokenProblem) : unauthenticated();
+  if (roles && !roles.includes(ctx.identity.role)) throw forbidden('Your account may not use this operation.');
+  return ctx.identity;
+}
+
+/**
+ * Refuses an `auth` value that names someone other than the token's holder: identity comes only
+ * from the token.
+ */
+export function checkAuthMatches(identity: Identity, auth: unknown): void {
+  if (auth == null) return;
+  const a = auth as { id?: unknown; type?: unknown };
+  if ((a.id != null && a.id !== identity.userId) || (a.type != null && a.type !== identity.role)) {
+    throw forbidden('The request names a different user than its sign-in token.');
+  }
+}

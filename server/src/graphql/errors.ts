@@ -1,0 +1,43 @@
+import { GraphQLError } from 'graphql';
+
+/** The `extensions.code` values the page and the tests branch on. */
+export type ErrorCode =
+  | 'UNAUTHENTICATED'
+  | 'FORBIDDEN'
+  | 'NOT_FOUND'
+  | 'BAD_USER_INPUT'
+  | 'BAD_REQUEST'
+  | 'PAYLOAD_TOO_LARGE'
+  | 'INTERNAL_SERVER_ERROR';
+
+/** An expected failure: a GraphQL error whose `extensions.code` says what kind it is. */
+export function coded(code: ErrorCode, message: string): GraphQLError {
+  return new GraphQLError(message, { extensions: { code } });
+}
+
+export const unauthenticated = (message = 'Sign in to continue.') => coded('UNAUTHENTICATED', message);
+export const forbidden = (message = 'You are not allowed to do that.') => coded('FORBIDDEN', message);
+export const badInput = (message: string) => coded('BAD_USER_INPUT', message);
+export const notFound = (message: string) => coded('NOT_FOUND', message);
+
+/**
+ * Turns an execution error into what the client sees: expected errors (those with a code) pass
+ * unchanged; anything else is logged and masked, so internals never leak to a caller.
+ */
+export function maskError(error: GraphQLError): GraphQLError {
+  if (error.extensions?.code) return error;
+  const original = error.originalError;
+  if (!original || original instanceof GraphQLError) {
+    // Coercion errors made by graphql-js itself: the caller's request was wrong. Their text
+    // would echo the submitted value (a password, say) back; say what was wrong without it.
+    const variable = /^Variable "(\$[A-Za-z0-9_]+)" got invalid value/.exec(error.message);
+    const message = variable && original ? `Variable "${variable[1]}" has an invalid value: ${original.message}` : error.message;
+    return new GraphQLError(message, { nodes: error.nodes, path: error.path, extensions: { code: 'BAD_USER_INPUT' } });
+  }
+  console.error('[server] unexpected error:', original);
+  return new GraphQLError('Unexpected server error.', {
+    nodes: error.nodes,
+    path: error.path,
+    extensions: { code: 'INTERNAL_SERVER_ERROR' },
+  });
+}

@@ -1,0 +1,14 @@
+import type { GraphQLFieldResolver } from 'graphql';
+
+/** A resolver, or a subscription's subscribe/resolve pair. */
+export type ResolverEntry =
+  | GraphQLFieldResolver<any, any, any>
+  | { subscribe: GraphQLFieldResolver<any, any, any>; resolve?: GraphQLFieldResolver<any, any, any> };
+
+/** What each area adds to the schema: its SDL (with `extend type Query` etc.) and resolvers. */
+export interface FeatureModule {
+  typeDefs: string;
+  resolvers: Record<string, Record<string, ResolverEntry | unknown>>;
+  /** Root fields callable without a token (sign-in, sign-up, join-code look-up). */
+  publicFields?: string[];
+}

@@ -1,0 +1,64 @@
+import { resolve } from 'node:path';
+import { parseArgs } from 'node:util';
+import { DEMO_ACCOUNTS } from './seed/demo.js';
+import { startServer } from './server.js';
+
+const USAGE = `Usage: tsx src/main.ts [options]
+  --port N          port to listen on (env QEN_SERVER_PORT, default 4000)
+  --host ADDR       address to listen on (env QEN_SERVER_HOST, default 127.0.0.1)
+  --data DIR        data folder (env QEN_SERVER_DATA, default server/data); "memory" keeps no file
+  --test-mode       enable the test controls, loopback only (env QEN_SERVER_TEST_MODE=1)
+  --control-port N  port of the test controls (env QEN_SERVER_CONTROL_PORT, default: any free one)
+  --reset           wipe the data and seed the demo school again
+  --help            show this text`;
+
+/** Reads flags, falling back to environment variables, and starts the server. */
+async function main(): Promise<void> {
+  const { values } = parseArgs({
+    options: {
+      port: { type: 'string' },
+      host: { type: 'string' },
+      data: { type: 'string' },
+      'test-mode': { type: 'boolean' },
+      'control-port': { type: 'string' },
+      reset: { type: 'boolean' },
+      help: { type: 'boolean' },
+    },
+  });
+  if (values.help) {
+    console.log(USAGE);
+    return;
+  }
+  const env = process.env;
+  const port = Number(values.port ?? env.QEN_SERVER_PORT ?? 4000);
+  const controlPort = Number(values['control-port'] ?? env.QEN_SERVER_CONTROL_PORT ?? 0);
+  if (!Number.isInteger(port) || port < 0 || port > 65535 || !Number.isInteger(controlPort)) {
+    console.error(USAGE);
+    process.exitCode = 2;
+    return;
+  }
+  const dataOption = values.data ?? env.QEN_SERVER_DATA ?? resolve(import.meta.dirname, '../data');
+  const server = await startServer({
+    port,
+    host: values.host ?? env.QEN_SERVER_HOST ?? '127.0.0.1',
+    dataDir: dataOption === 'memory' ? null : dataOption,
+    testMode: values['test-mode'] ?? env.QEN_SERVER_TEST_MODE === '1',
+    controlPort,
+    reset: values.reset ?? false,
+  });
+  console.log(`QEN_SERVER_URL=${server.url}`);
+  if (server.controlUrl) console.log(`QEN_SERVER_CONTROL_URL=${server.controlUrl}`);
+  console.log(`QEN_PROBE_URLS=${server.probeUrls.join(',')}`);
+  console.log(server.demo ? 'Demo school seeded (join code DEMO42). Accounts:' : 'Existing data kept (--reset seeds the demo school again). Demo accounts:');
+  for (const a of DEMO_ACCOUNTS) console.log(`  ${a.role.padEnd(19)} ${a.email.padEnd(22)} ${a.password}`);
+  const stop = () => {
+    server.close().finally(() => process.exit(0));
+  };
+  process.on('SIGINT', stop);
+  process.on('SIGTERM', stop);
+}
+
+main().catch((err: unknown) => {
+  console.error('[server] could not start:', err instanceof Error ? err.message : err);
+  process.exit(1);
+});

@@ -1,0 +1,157 @@
+import { createServer, type Server as HttpServer } from 'node:http';
+import type { AddressInfo, Socket } from 'node:net';
+import type { Services } from './graphql/context.js';
+import { ChangeBus } from './graphql/pubsub.js';
+import { buildAppSchema } from './graphql/schema.js';
+import { TokenService } from './graphql/tokens.js';
+import { seedDemoSchool, type DemoSchool } from './seed/demo.js';
+import { Storage } from './storage/db.js';
+import { TestControls } from './test-mode/controls.js';
+import type { TestRouteDeps } from './test-mode/routes.js';
+import { pluginChain } from './transport/http.js';
+import { isLoopbackHost } from './transport/origins.js';
+import { corsPlugin } from './transport/plugins/cors.js';
+import { dateHeaderPlugin } from './transport/plugins/date.js';
+import { faultsPlugin } from './transport/plugins/faults.js';
+import { graphqlPlugin } from './transport/plugins/graphql.js';
+import { probesPlugin, PROBE_PATHS } from './transport/plugins/probes.js';
+import { testRoutesPlugin } from './transport/plugins/testRoutes.js';
+import type { HttpPlugin } from './transport/plugins/types.js';
+import { attachSocketIo } from './transport/socket.js';
+import { attachGraphQLWs } from './transport/ws.js';
+
+export interface ServerOptions {
+  /** Port of the main listener; 0 picks a free one. Default 4000. */
+  port?: number;
+  /** Listen address. Default 127.0.0.1. */
+  host?: string;
+  /** Folder of the SQLite file; null keeps everything in memory. */
+  dataDir?: string | null;
+  /** Enables the test controls (loopback only). */
+  testMode?: boolean;
+  /** Port of the test-mode control listener; 0 (the default) picks a free one. */
+  controlPort?: number;
+  /** Wipe the data and seed the demo school again at start. */
+  reset?: boolean;
+  /** Seed the demo school when the data is empty. Default true. */
+  seed?: boolean;
+}
+
+export interface RunningServer {
+  /** "http://127.0.0.1:PORT" */
+  url: string;
+  /** The control listener's address in test mode, else null. */
+  controlUrl: string | null;
+  /** The connectivity probe addresses for the page's build settings. */
+  probeUrls: string[];
+  /** The demo school when it was seeded in this start, else null. */
+  demo: DemoSchool | null;
+  services: Services;
+  /** How many sockets sit in a school's room. */
+  schoolRoomSize: (schoolId: string) => number;
+  close: () => Promise<void>;
+}
+
+/**
+ * Starts the stand-in school server: storage, schema, HTTP with its plugins, graphql-ws and
+ * socket.io on one port, and in test mode a second control port. Throws when test mode is asked
+ * for on a non-loopback address.
+ */
+export async function startServer(options: ServerOptions = {}): Promise<RunningServer> {
+  const host = options.host ?? '127.0.0.1';
+  const testMode = options.testMode ?? false;
+  if (testMode && !isLoopbackHost(host)) throw new Error('Test mode is only allowed on a loopback address.');
+
+  const storage = new Storage(options.dataDir ?? null);
+  let demo: DemoSchool | null = null;
+  const isEmpty = () => (storage.db.prepare('SELECT COUNT(*) AS n FROM credentials').get() as { n: number }).n === 0;
+  if (options.reset) storage.wipe();
+  if ((options.seed ?? true) && isEmpty()) demo = await seedDemoSchool(storage);
+
+  const controls = testMode ? new TestControls() : null;
+  const tokens = new TokenService(storage, () => controls?.faults.tokenLifetimeSec ?? 3600);
+  const { schema, publicFields } = buildAppSchema();
+  const httpServer = createServer({ requestTimeout: 30_000 });
+  const socketIo = attachSocketIo(httpServer, tokens, storage);
+  const services: Services = { storage, tokens, bus: new ChangeBus(), emitToUser: socketIo.emitToUser, testControls: controls };
+  const closeWs = attachGraphQLWs(httpServer, services, schema);
+
+  const testDeps: TestRouteDeps | null = controls && {
+    controls,
+    storage,
+    reseed: async () => {
+      storage.wipe();
+      return seedDemoSchool(storage);
+    },
+  };
+  const plugins: HttpPlugin[] = [
+    corsPlugin(),
+    dateHeaderPlugin(controls),
+    probesPlugin(controls),
+    ...(testDeps ? [testRoutesPlugin(testDeps), faultsPlugin(testDeps.controls)] : []),
+    graphqlPlugin(services, schema, publicFields),
+  ];
+  httpServer.on('request', pluginChain(plugins));
+  const sockets = trackSockets(httpServer);
+
+  const port = await listen(httpServer, options.port ?? 4000, host);
+  const url = `http://${host.includes(':') ? `[${host}]` : host}:${port}`;
+
+  let controlServer: HttpServer | null = null;
+  let controlUrl: string | null = null;
+  if (controls && testDeps) {
+    controls.onServerDown = async (down) => {
+      if (down) {
+        await new Promise<void>((resolve) => {
+          httpServer.close(() => resolve());
+          for (const s of sockets) s.destroy();
+        });
+      } else if (!httpServer.listening) {
+        await listen(httpServer, port, host);
+      }
+    };
+    controlServer = createServer(pluginChain([testRoutesPlugin(testDeps)]));
+    const controlPort = await listen(controlServer, options.controlPort ?? 0, host);
+    controlUrl = `http://${host}:${controlPort}`;
+  }
+
+  return {
+    url,
+    controlUrl,
+    probeUrls: PROBE_PATHS.map((p) => url + p),
+    demo,
+    services,
+    schoolRoomSize: socketIo.schoolRoomSize,
+    close: async () => {
+      closeWs();
+      await new Promise<void>((resolve) => socketIo.io.close(() => resolve()));
+      for (const s of sockets) s.destroy();
+      if (httpServer.listening) await new Promise<void>((resolve) => httpServer.close(() => resolve()));
+      if (controlServer) {
+        controlServer.closeAllConnections();
+        await new Promise<void>((resolve) => controlServer!.close(() => resolve()));
+      }
+      storage.close();
+    },
+  };
+}
+
+function listen(server: HttpServer, port: number, host: string): Promise<number> {
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, () => {
+      server.off('error', reject);
+      resolve((server.address() as AddressInfo).port);
+    });
+  });
+}
+
+/** Keeps the open connections of a server, so "server down" and close can cut them. */
+function trackSockets(server: HttpServer): Set<Socket> {
+  const sockets = new Set<Socket>();
+  server.on('connection', (s: Socket) => {
+    sockets.add(s);
+    s.on('close', () => sockets.delete(s));
+  });
+  return sockets;
+}

@@ -1,0 +1,261 @@
+import Database from 'better-sqlite3';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+
+/** One stored record: the JSON document plus the columns the server filters and orders by. */
+export interface StoredRecord {
+  collection: string;
+  id: string;
+  schoolId: string | null;
+  updatedMs: number;
+  deleted: boolean;
+  version: number | null;
+  data: Record<string, unknown>;
+}
+
+interface RecordRow {
+  collection: string;
+  id: string;
+  school_id: string | null;
+  updated_ms: number;
+  deleted: number;
+  version: number | null;
+  data: string;
+}
+
+const SCHEMA = `
+CREATE TABLE IF NOT EXISTS records (
+  collection TEXT NOT NULL,
+  id TEXT NOT NULL,
+  school_id TEXT,
+  updated_ms INTEGER NOT NULL,
+  deleted INTEGER NOT NULL DEFAULT 0,
+  version INTEGER,
+  data TEXT NOT NULL,
+  PRIMARY KEY (collection, id)
+);
+CREATE INDEX IF NOT EXISTS records_by_school_time ON records (collection, school_id, updated_ms, id);
+CREATE TABLE IF NOT EXISTS credentials (
+  user_id TEXT PRIMARY KEY,
+  role TEXT NOT NULL,
+  email TEXT NOT NULL,
+  school_id TEXT NOT NULL,
+  hash TEXT NOT NULL,
+  status TEXT NOT NULL,
+  UNIQUE (role, email)
+);
+CREATE TABLE IF NOT EXISTS email_codes (
+  school_id TEXT PRIMARY KEY,
+  code_hash TEXT NOT NULL,
+  expires_ms INTEGER NOT NULL,
+  attempts INTEGER NOT NULL DEFAULT 0,
+  sent_ms INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS outbox (
+  seq INTEGER PRIMARY KEY AUTOINCREMENT,
+  to_addr TEXT NOT NULL,
+  subject TEXT NOT NULL,
+  body TEXT NOT NULL,
+  code TEXT,
+  created_ms INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS applied_changes (
+  school_id TEXT NOT NULL,
+  change_id TEXT NOT NULL,
+  result TEXT NOT NULL,
+  PRIMARY KEY (school_id, change_id)
+);
+CREATE TABLE IF NOT EXISTS id_mappings (
+  school_id TEXT NOT NULL,
+  collection TEXT NOT NULL,
+  temp_id TEXT NOT NULL,
+  real_id TEXT NOT NULL,
+  PRIMARY KEY (school_id, collection, temp_id)
+);
+CREATE TABLE IF NOT EXISTS push_subscriptions (
+  user_id TEXT NOT NULL,
+  endpoint TEXT NOT NULL,
+  data TEXT NOT NULL,
+  PRIMARY KEY (user_id, endpoint)
+);
+CREATE TABLE IF NOT EXISTS meta (
+  key TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+);
+`;
+
+const WIPE = `
+DELETE FROM records; DELETE FROM credentials; DELETE FROM email_codes; DELETE FROM outbox;
+DELETE FROM applied_changes; DELETE FROM id_mappings; DELETE FROM push_subscriptions;
+`;
+
+/**
+ * The server's SQLite file. Every statement binds its values as parameters; no caller text is
+ * ever spliced into SQL.
+ */
+export class Storage {
+  readonly db: Database.Database;
+  private lastStamp = 0;
+
+  /** Opens (or creates) `<dataDir>/server.db`, or an in-memory database when dataDir is null. */
+  constructor(dataDir: string | null) {
+    if (dataDir) mkdirSync(dataDir, { recursive: true });
+    this.db = new Database(dataDir ? join(dataDir, 'server.db') : ':memory:');
+    this.db.pragma('journal_mode = WAL');
+    this.db.exec(SCHEMA);
+    const row = this.db.prepare('SELECT MAX(updated_ms) AS m FROM records').get() as { m: number | null };
+    this.lastStamp = row.m ?? 0;
+  }
+
+  /**
+   * A server time in milliseconds that is later than every earlier stamp. Pulls take their
+   * snapshot with it too, so a write made after a snapshot always sorts after it.
+   */
+  stamp(): number {
+    this.lastStamp = Math.max(Date.now(), this.lastStamp + 1);
+    return this.lastStamp;
+  }
+
+  /** Runs fn inside one transaction (nested calls join the outer one). */
+  transaction<T>(fn: () => T): T {
+    return this.db.transaction(fn)();
+  }
+
+  /** Removes every record and account (the meta table, with the token secret, stays). */
+  wipe(): void {
+    this.db.exec(WIPE);
+  }
+
+  close(): void {
+    this.db.close();
+  }
+
+  getRecord(collection: string, id: string): StoredRecord | null {
+    const row = this.db
+      .prepare('SELECT * FROM records WHERE collection = ? AND id = ?')
+      .get(collection, id) as RecordRow | undefined;
+    return row ? toRecord(row) : null;
+  }
+
+  /** Inserts or replaces a record as given (callers stamp `updatedMs` and the data's `updatedAt`). */
+  putRecord(rec: StoredRecord): void {
+    this.db
+      .prepare(
+        `INSERT INTO records (collection, id, school_id, updated_ms, deleted, version, data)
+         VALUES (?, ?, ?, ?, ?, ?, ?)
+         ON CONFLICT (collection, id) DO UPDATE SET school_id = excluded.school_id,
+           updated_ms = excluded.updated_ms, deleted = excluded.deleted, version = excluded.version,
+           data = excluded.data`,
+      )
+      .run(rec.collection, rec.id, rec.schoolId, rec.updatedMs, rec.deleted ? 1 : 0, rec.version, JSON.stringify(rec.data));
+  }
+
+  /**
+   * One page of a school's records in (updated_ms, id) order, after the `after` position and no
+   * later than `untilMs`; `sinceMs` excludes records at or before it. `where` adds JSON equality
+   * filters: each entry is a list of JSON paths any of which may hold the value.
+   */
+  pageRecords(q: {
+    collection: string;
+    schoolId: string;
+    sinceMs: number | null;
+    untilMs: number;
+    after: { ms: number; id: string } | null;
+    limit: number;
+    where?: Array<{ paths: string[]; value: unknown }>;
+    ids?: string[];
+  }): StoredRecord[] {
+    const clauses = ['collection = ?', 'school_id = ?', 'updated_ms <= ?'];
+    const params: unknown[] = [q.collection, q.schoolId, q.untilMs];
+    if (q.sinceMs !== null) {
+      clauses.push('updated_ms > ?');
+      params.push(q.sinceMs);
+    }
+    if (q.after) {
+      clauses.push('(updated_ms > ? OR (updated_ms = ? AND id > ?))');
+      params.push(q.after.ms, q.after.ms, q.after.id);
+    }
+    if (q.ids) {
+      clauses.push(`id IN (${q.ids.map(() => '?').join(', ') || 'NULL'})`);
+      params.push(...q.ids);
+    }
+    for (const w of q.where ?? []) {
+      clauses.push(`(${w.paths.map(() => 'json_extract(data, ?) = ?').join(' OR ')})`);
+      for (const p of w.paths) params.push(p, sqlValue(w.value));
+    }
+    params.push(q.limit);
+    const rows = this.db
+      .prepare(`SELECT * FROM records WHERE ${clauses.join(' AND ')} ORDER BY updated_ms, id LIMIT ?`)
+      .all(...params) as RecordRow[];
+    return rows.map(toRecord);
+  }
+
+  /** Live (not deleted) records of a school, with JSON equality filters, for list queries. */
+  listLive(q: {
+    collection: string;
+    schoolId: string;
+    where: Array<{ paths: string[]; value: unknown }>;
+    offset: number;
+    limit: number;
+  }): { items: StoredRecord[]; total: number } {
+    const clauses = ['collection = ?', 'school_id = ?', 'deleted = 0'];
+    const params: unknown[] = [q.collection, q.schoolId];
+    for (const w of q.where) {
+      clauses.push(`(${w.paths.map(() => 'json_extract(data, ?) = ?').join(' OR ')})`);
+      for (const p of w.paths) params.push(p, sqlValue(w.value));
+    }
+    const where = clauses.join(' AND ');
+    const total = (this.db.prepare(`SELECT COUNT(*) AS n FROM records WHERE ${where}`).get(...params) as { n: number }).n;
+    const rows = this.db
+      .prepare(`SELECT * FROM records WHERE ${where} ORDER BY updated_ms, id LIMIT ? OFFSET ?`)
+      .all(...params, q.limit, q.offset) as RecordRow[];
+    return { items: rows.map(toRecord), total };
+  }
+
+  /**
+   * Stamps and stores a record written by the server itself (sign-up, set-up steps, approvals):
+   * `id`, `updatedAt` and, for a new record, `createdAt` are set in its data.
+   */
+  saveDocument(collection: string, id: string, schoolId: string, data: Record<string, unknown>): StoredRecord {
+    const now = this.stamp();
+    const updatedAt = new Date(now).toISOString();
+    const rec: StoredRecord = {
+      collection,
+      id,
+      schoolId,
+      updatedMs: now,
+      deleted: false,
+      version: null,
+      data: { createdAt: updatedAt, ...data, id, updatedAt },
+    };
+    this.putRecord(rec);
+    return rec;
+  }
+
+  getMeta(key: string): string | null {
+    const row = this.db.prepare('SELECT value FROM meta WHERE key = ?').get(key) as { value: string } | undefined;
+    return row?.value ?? null;
+  }
+
+  setMeta(key: string, value: string): void {
+    this.db.prepare('INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)').run(key, value);
+  }
+}
+
+function toRecord(row: RecordRow): StoredRecord {
+  return {
+    collection: row.collection,
+    id: row.id,
+    schoolId: row.school_id,
+    updatedMs: row.updated_ms,
+    deleted: row.deleted === 1,
+    version: row.version,
+    data: JSON.parse(row.data) as Record<string, unknown>,
+  };
+}
+
+/** json_extract answers SQLite values: booleans come back as 1/0. */
+function sqlValue(v: unknown): unknown {
+  if (typeof v === 'boolean') return v ? 1 : 0;
+  return v;
+}

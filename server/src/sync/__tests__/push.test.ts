@@ -1,0 +1,208 @@
+import { createClient } from 'graphql-ws';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import WebSocket from 'ws';
+import { pullDoc, pushDoc, startHarness, type Harness } from '../../testing/harness.js';
+
+let h: Harness;
+let admin: { token: string; id: string };
+let sectionId: string;
+
+beforeAll(async () => {
+  h = await startHarness();
+  admin = await h.signIn('admin');
+  sectionId = h.server.demo!.classSectionIds[0];
+});
+afterAll(() => h.close());
+
+type Change = Record<string, unknown>;
+
+async function push(field: string, storeName: string, changes: Change[], who = admin, type = 'admin') {
+  const answer = await h.gql(pushDoc(field), { input: { storeName, changes, auth: { id: who.id, type } } }, who.token);
+  return answer;
+}
+
+async function pushOk(field: string, storeName: string, changes: Change[], who = admin, type = 'admin') {
+  const answer = await push(field, storeName, changes, who, type);
+  expect(answer.errors).toBeUndefined();
+  return answer.data[field];
+}
+
+async function serverCopy(store: string, id: string) {
+  const rec = h.server.services.storage.getRecord(store, id);
+  return rec ? ({ ...rec.data, version: rec.version, deleted: rec.deleted } as Record<string, unknown>) : null;
+}
+
+let seq = 0;
+const changeId = () => `change-${++seq}`;
+
+describe('push: temporary ids', () => {
+  it('maps a tempId to a new 24-hex id, and answers the same mapping again', async () => {
+    const change = { changeId: changeId(), id: null, tempId: 'local_1700000000000_ab12', operation: 'update', data: { firstName: 'Zainab', lastName: 'Yusuf', classId: sectionId } };
+    const first = await pushOk('syncStudent', 'students', [change]);
+    expect(first.conflicts).toEqual([]);
+    expect(first.idMappings).toEqual([{ tempId: 'local_1700000000000_ab12', realId: expect.stringMatching(/^[0-9a-f]{24}$/) }]);
+    const realId = first.idMappings[0].realId;
+
+    // The same change sent again (its answer was lost) is answered, not applied twice.
+    const resend = await pushOk('syncStudent', 'students', [change]);
+    expect(resend.idMappings).toEqual(first.idMappings);
+    // A later change of the same temporary record lands on the same server record.
+    const again = await pushOk('syncStudent', 'students', [{ ...change, changeId: changeId(), data: { firstName: 'Zee' } }]);
+    expect(again.idMappings).toEqual(first.idMappings);
+    const stored = await serverCopy('students', realId);
+    expect(stored).toMatchObject({ firstName: 'Zee', lastName: 'Yusuf', id: realId });
+    const count = h.server.services.storage.db.prepare("SELECT COUNT(*) AS n FROM records WHERE collection = 'students' AND json_extract(data, '$.lastName') = 'Yusuf'").get() as { n: number };
+    expect(count.n).toBe(1);
+  });
+
+  it('does not apply a repeated changeId twice', async () => {
+    const created = await pushOk('syncTimetable', 'timetables', [{ changeId: changeId(), id: null, tempId: 'local_tt', operation: 'create', data: { status: 'DRAFT' } }]);
+    const id = created.idMappings[0].realId;
+    expect((await serverCopy('timetables', id))?.version).toBe(1);
+    const edit = { changeId: changeId(), id, operation: 'update', baseVersion: 1, data: { status: 'PUBLISHED' } };
+    await pushOk('syncTimetable', 'timetables', [edit]);
+    const resent = await pushOk('syncTimetable', 'timetables', [edit]);
+    expect(resent.conflicts).toEqual([]);
+    expect((await serverCopy('timetables', id))?.version).toBe(2);
+  });
+});
+
+describe('push: refusals arise from their cases', () => {
+  it('CONFLICT for a change made on an older copy, with the full stored record', async () => {
+    const [student] = (await h.gql(pullDoc('getStudentChanges', 'id updatedAt'), { input: { storeName: 'students', limit: 1, auth: { id: admin.id, type: 'admin' } } }, admin.token)).data.getStudentChanges.items;
+    await pushOk('syncStudent', 'students', [{ changeId: changeId(), id: student.id, operation: 'update', baseUpdatedAt: student.updatedAt, data: { house: 'Blue' } }]);
+    const stale = await pushOk('syncStudent', 'students', [{ changeId: changeId(), id: student.id, operation: 'update', baseUpdatedAt: student.updatedAt, data: { house: 'Red' } }]);
+    expect(stale.conflicts).toEqual([expect.objectContaining({ id: student.id, kind: 'CONFLICT', serverVersion: expect.objectContaining({ id: student.id, house: 'Blue', firstName: expect.any(String) }) })]);
+    expect((await serverCopy('students', student.id))?.house).toBe('Blue');
+  });
+
+  it('CONFLICT on a stale baseVersion of a versioned store', async () => {
+    const created = await pushOk('syncTimetableConstraint', 'timetable_constraints', [{ changeId: changeId(), id: null, tempId: 'local_tc', operation: 'update', data: { category: 'DEFAULT' } }]);
+    const id = created.idMappings[0].realId;
+    await pushOk('syncTimetableConstraint', 'timetable_constraints', [{ changeId: changeId(), id, operation: 'update', baseVersion: 1, data: { category: 'A' } }]);
+    const stale = await pushOk('syncTimetableConstraint', 'timetable_constraints', [{ changeId: changeId(), id, operation: 'update', baseVersion: 1, data: { category: 'B' } }]);
+    expect(stale.conflicts[0]).toMatchObject({ id, kind: 'CONFLICT', serverVersion: { version: 2, category: 'A' } });
+  });
+
+  it('DELETED for an update of a deleted record', async () => {
+    const created = await pushOk('syncSubject', 'subjects', [{ changeId: changeId(), id: null, tempId: 'local_sub', operation: 'update', data: { name: 'Music' } }]);
+    const id = created.idMappings[0].realId;
+    await pushOk('syncSubject', 'subjects', [{ changeId: changeId(), id, operation: 'delete' }]);
+    const late = await pushOk('syncSubject', 'subjects', [{ changeId: changeId(), id, operation: 'update', data: { name: 'Music 2' } }]);
+    expect(late.conflicts).toEqual([expect.objectContaining({ id, kind: 'DELETED', serverVersion: expect.objectContaining({ _deleted: true, name: 'Music' }) })]);
+  });
+
+  it('DEFERRED while the data still names a local record, then applied once it does not', async () => {
+    const change = { changeId: changeId(), id: null, tempId: 'local_sect', operation: 'update', data: { section: 'C', classId: 'local_class_9' } };
+    const deferred = await pushOk('syncClassSection', 'class_sections', [change]);
+    expect(deferred.conflicts).toEqual([expect.objectContaining({ id: 'local_sect', kind: 'DEFERRED' })]);
+    expect(deferred.idMappings).toEqual([]);
+    const later = await pushOk('syncClassSection', 'class_sections', [{ ...change, data: { section: 'C', classId: 'aaaaaaaaaaaaaaaaaaaaaaaa', image: 'local_img_1234' } }]);
+    expect(later.conflicts).toEqual([]);
+    expect(later.idMappings).toHaveLength(1);
+  });
+
+  it.each([
+    ['a store the role may not write', 'teacher', 'syncStudent', 'students', { firstName: 'A', lastName: 'B' }, /may not change students/],
+    ['missing required fields', 'admin', 'syncStudent', 'students', { firstName: 'OnlyFirst' }, /Missing required fields: lastName/],
+    ['a record of another school', 'admin', 'syncStudent', 'students', { firstName: 'A', lastName: 'B', school: { id: 'bbbbbbbbbbbbbbbbbbbbbbbb' } }, /another school/],
+  ])('REJECTED for %s, per change, keyed by the tempId', async (_label, role, field, store, data, reason) => {
+    const who = role === 'admin' ? admin : await h.signIn('teacher1');
+    const answer = await pushOk(field, store, [{ changeId: changeId(), id: null, tempId: 'local_rej', operation: 'update', data }], who, role);
+    expect(answer.conflicts).toEqual([expect.objectContaining({ id: 'local_rej', kind: 'REJECTED', reason: expect.stringMatching(reason) })]);
+    expect(answer.idMappings).toEqual([]);
+  });
+
+  it('REJECTED for a teacher editing another teacher\'s profile', async () => {
+    const t1 = await h.signIn('teacher1');
+    const t2 = await h.signIn('teacher2');
+    const answer = await pushOk('syncTeacherProfile', 'teachers', [{ changeId: changeId(), id: t2.id, operation: 'update', data: { phone: '0800' } }], t1, 'teacher');
+    expect(answer.conflicts[0]).toMatchObject({ id: t2.id, kind: 'REJECTED' });
+    const own = await pushOk('syncTeacherProfile', 'teachers', [{ changeId: changeId(), id: t1.id, operation: 'update', data: { phone: '0801' } }], t1, 'teacher');
+    expect(own.conflicts).toEqual([]);
+  });
+
+  it('refuses a record of another school by id', async () => {
+    const other = await h.gql('mutation { signup(email: "push-other@school.test", password: "secret-pass") { token admin { id } } }');
+    const theirs = { token: other.data.signup.token, id: other.data.signup.admin.id };
+    const made = await pushOk('syncSubject', 'subjects', [{ changeId: changeId(), id: null, tempId: 'local_x', operation: 'update', data: { name: 'Theirs' } }], theirs);
+    const id = made.idMappings[0].realId;
+    const answer = await pushOk('syncSubject', 'subjects', [{ changeId: changeId(), id, operation: 'update', data: { name: 'Mine now' } }]);
+    expect(answer.conflicts[0]).toMatchObject({ id, kind: 'REJECTED', reason: 'This record belongs to another school.' });
+    expect((await serverCopy('subjects', id))?.name).toBe('Theirs');
+  });
+});
+
+describe('push: what is stored', () => {
+  it('strips bookkeeping fields, restamps updatedAt and keeps text verbatim', async () => {
+    const sql = "Robert'); DROP TABLE records; --";
+    const answer = await pushOk('syncStudent', 'students', [{
+      changeId: changeId(), id: null, tempId: 'local_bk', operation: 'update', updatedAt: '2000-01-01T00:00:00.000Z',
+      data: { firstName: sql, lastName: 'Tables', isDirty: 1, encPayload: 'x', dekIv: 'y', dekCipher: 'z', _deleted: 0, __typename: 'Student', password: 'p', updatedAt: '2000-01-01T00:00:00.000Z' },
+    }]);
+    const stored = await serverCopy('students', answer.idMappings[0].realId);
+    expect(stored).toMatchObject({ firstName: sql, lastName: 'Tables' });
+    for (const key of ['isDirty', 'encPayload', 'dekIv', 'dekCipher', '_deleted', '__typename', 'password']) expect(stored).not.toHaveProperty(key);
+    expect(Date.parse(String(stored!.updatedAt))).toBeGreaterThan(Date.parse('2020-01-01'));
+  });
+
+  it.each([
+    ['more than 50 changes', { changes: Array.from({ length: 51 }, (_, i) => ({ changeId: `bulk-${i}`, id: null, tempId: `local_b${i}`, operation: 'update', data: { name: 'x' } })) }, /at most 50 changes/],
+    ['an unknown store', { storeName: 'grades_of_doom' }, /Unknown store/],
+  ])('fails the whole request for %s and stores nothing', async (_label, override, message) => {
+    const before = h.server.services.storage.db.prepare('SELECT COUNT(*) AS n FROM records').get() as { n: number };
+    const answer = await h.gql(pushDoc('syncSubject'), {
+      input: { storeName: 'subjects', changes: [{ changeId: changeId(), id: null, tempId: 'local_one', operation: 'update', data: { name: 'x' } }], auth: { id: admin.id, type: 'admin' }, ...override },
+    }, admin.token);
+    expect(answer.errors?.[0]).toMatchObject({ message: expect.stringMatching(message), extensions: { code: 'BAD_USER_INPUT' } });
+    const after = h.server.services.storage.db.prepare('SELECT COUNT(*) AS n FROM records').get() as { n: number };
+    expect(after.n).toBe(before.n);
+  });
+
+  it('refuses __proto__ keys anywhere in the variables', async () => {
+    const body = `{"query":${JSON.stringify(pushDoc('syncSubject'))},"variables":{"input":{"storeName":"subjects","auth":null,"changes":[{"changeId":"p1","id":null,"tempId":"local_p","operation":"update","data":{"name":"x","__proto__":{"admin":true}}}]}}}`;
+    const res = await fetch(`${h.url}/graphql`, { method: 'POST', headers: { 'content-type': 'application/json', authorization: `Bearer ${admin.token}` }, body });
+    expect(res.status).toBe(400);
+    expect(await res.json()).toEqual({ errors: [{ message: 'The key "__proto__" is not allowed in variables.', extensions: { code: 'BAD_USER_INPUT' } }] });
+    const stored = h.server.services.storage.db.prepare("SELECT COUNT(*) AS n FROM applied_changes WHERE change_id = 'p1'").get() as { n: number };
+    expect(stored.n).toBe(0);
+  });
+});
+
+describe('OnStoresChanged', () => {
+  it('fires for the school after a push, naming the role\'s store', async () => {
+    const client = createClient({ url: h.url.replace('http', 'ws') + '/graphql', webSocketImpl: WebSocket, connectionParams: { authorization: `Bearer ${admin.token}` }, retryAttempts: 0 });
+    const received: unknown[] = [];
+    const done = new Promise<void>((resolve, reject) => {
+      client.subscribe(
+        { query: 'subscription OnStoresChanged($school: ID!) { storesChanged(school: $school) { stores school } }', variables: { school: admin.id } },
+        { next: (msg) => { received.push(msg); resolve(); }, error: reject, complete: () => undefined },
+      );
+    });
+    await waitFor(() => h.server.services.bus.listenerCount(admin.id) > 0);
+    await pushOk('syncAnnouncement', 'announcements', [{ changeId: changeId(), id: null, tempId: 'local_ann', operation: 'update', data: { title: 'Sports day' } }]);
+    await done;
+    expect(received).toEqual([{ data: { storesChanged: { stores: ['announcements'], school: admin.id } } }]);
+    await client.dispose();
+  });
+
+  it('refuses to follow another school', async () => {
+    const client = createClient({ url: h.url.replace('http', 'ws') + '/graphql', webSocketImpl: WebSocket, connectionParams: { authorization: `Bearer ${admin.token}` }, retryAttempts: 0 });
+    const result = await new Promise((resolve) => {
+      client.subscribe(
+        { query: 'subscription { storesChanged(school: "cccccccccccccccccccccccc") { stores } }' },
+        { next: resolve, error: resolve, complete: () => undefined },
+      );
+    });
+    expect(JSON.stringify(result)).toMatch(/FORBIDDEN|only your own school/);
+    await client.dispose();
+  });
+});
+
+async function waitFor(check: () => boolean, ms = 3000): Promise<void> {
+  const end = Date.now() + ms;
+  while (!check()) {
+    if (Date.now() > end) throw new Error('condition not met in time');
+    await new Promise((r) => setTimeout(r, 10));
+  }
+}

@@ -1,0 +1,85 @@
+import { checkAuthMatches, requireIdentity, type Context } from '../graphql/context.js';
+import { badInput, forbidden } from '../graphql/errors.js';
+import { decodeCursor, encodeCursor } from './cursor.js';
+import { equalityFilters, iso, storeOfOperation, toItem, toWholeItem } from './records.js';
+import type { SyncOp } from './stores.js';
+
+/** The `SyncInput` of a pull as the page sends it. */
+export interface SyncInput {
+  storeName: string;
+  since?: string | null;
+  cursor?: string | null;
+  limit?: number | null;
+  auth?: { id?: string | null; type?: string | null } | null;
+  filters?: unknown;
+}
+
+export interface ChangesPage {
+  hasMore: boolean;
+  cursor: string | null;
+  lastSync: string;
+  items: Array<Record<string, unknown>>;
+}
+
+const MAX_LIMIT = 200;
+
+/**
+ * One page of a store's changes for the caller's school, in (updatedAt, id) order.
+ * Page 1 fixes a snapshot time that travels inside the cursor, so writes made while the page
+ * loop runs wait for the next pull instead of shifting the pages; `lastSync` is the last item's
+ * time while more pages follow, and the snapshot time on the last page.
+ * Throws FORBIDDEN for another role's operation and BAD_USER_INPUT for a bad store, time,
+ * limit, cursor or filter.
+ */
+export function pullPage(ctx: Context, op: SyncOp, input: SyncInput): ChangesPage {
+  const identity = requireIdentity(ctx);
+  checkAuthMatches(identity, input.auth);
+  if (identity.role !== op.role) throw forbidden(`${op.field} is not available to your account.`);
+  const store = storeOfOperation(op, input.storeName);
+  const storage = ctx.services.storage;
+
+  const limit = input.limit ?? 50;
+  if (!Number.isInteger(limit) || limit < 1) throw badInput('limit must be a positive whole number.');
+  const pageSize = Math.min(limit, MAX_LIMIT);
+
+  let snapshotMs: number;
+  let sinceMs: number | null;
+  let after: { ms: number; id: string } | null = null;
+  if (input.cursor) {
+    const c = decodeCursor(input.cursor, store.store);
+    snapshotMs = c.snapshotMs;
+    sinceMs = c.sinceMs;
+    after = { ms: c.afterMs, id: c.afterId };
+  } else {
+    sinceMs = parseSince(input.since);
+    snapshotMs = storage.stamp();
+  }
+
+  const rows = storage.pageRecords({
+    collection: store.collection,
+    schoolId: identity.schoolId,
+    sinceMs,
+    untilMs: snapshotMs,
+    after,
+    limit: pageSize + 1,
+    where: equalityFilters(input.filters),
+    // A teacher's own profile is the only teacher record a teacher pulls.
+    ids: identity.role === 'teacher' && store.store === 'teachers' ? [identity.userId] : undefined,
+  });
+  const hasMore = rows.length > pageSize;
+  const page = rows.slice(0, pageSize);
+  const last = page[page.length - 1];
+  return {
+    hasMore,
+    cursor: hasMore ? encodeCursor({ store: store.store, snapshotMs, sinceMs, afterMs: last.updatedMs, afterId: last.id }) : null,
+    lastSync: hasMore ? iso(last.updatedMs) : iso(snapshotMs),
+    items: page.map((rec) => (op.whole ? toWholeItem(store.store, rec) : toItem(rec))),
+  };
+}
+
+function parseSince(since: string | null | undefined): number | null {
+  if (since == null || since === '') return null;
+  const ms = typeof since === 'string' && since.length <= 40 ? Date.parse(since) : NaN;
+  if (Number.isNaN(ms)) throw badInput('since must be an ISO-8601 time.');
+  return ms;
+}

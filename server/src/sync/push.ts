@@ -1,0 +1,236 @@
+import { checkAuthMatches, requireIdentity, type Context, type Identity } from '../graphql/context.js';
+import { badInput } from '../graphql/errors.js';
+import type { StoredRecord, Storage } from '../storage/db.js';
+import { isServerId, newId } from '../storage/ids.js';
+import { refId } from './projection.js';
+import { fullCopy, iso, missingRequired, storeOfOperation } from './records.js';
+import type { StoreDef, SyncOp } from './stores.js';
+
+/** One change as the page sends it. */
+export interface SyncChange {
+  changeId: string;
+  id?: string | null;
+  tempId?: string | null;
+  operation: string;
+  baseVersion?: number | null;
+  baseUpdatedAt?: string | null;
+  updatedAt?: string | null;
+  data?: unknown;
+}
+
+export interface SyncMutationInput {
+  storeName: string;
+  changes: SyncChange[];
+  auth?: { id?: string | null; type?: string | null } | null;
+}
+
+export type ConflictKind = 'CONFLICT' | 'REJECTED' | 'DELETED' | 'DEFERRED';
+
+export interface SyncConflict {
+  id: string;
+  kind: ConflictKind;
+  reason: string;
+  serverVersion: Record<string, unknown> | null;
+  clientVersion: unknown;
+}
+
+export interface IdMapping {
+  tempId: string;
+  realId: string;
+}
+
+export interface SyncMutationResult {
+  success: boolean;
+  syncedIds: string[];
+  conflicts: SyncConflict[];
+  idMappings: IdMapping[];
+}
+
+export const MAX_CHANGES = 50;
+
+/** Fields the page keeps for itself; never stored. */
+const BOOKKEEPING = ['isDirty', 'encPayload', 'dekIv', 'dekCipher', '_deleted', 'Deleted', '__typename', 'password', 'passwordHash'];
+
+/** What an applied change left behind, kept per change id so a resend is answered, not reapplied. */
+interface AppliedOutcome {
+  recordId: string;
+  mapping: IdMapping | null;
+}
+
+/** Outcome of one change: applied, or a conflict entry. */
+type ChangeOutcome = { applied: AppliedOutcome } | { conflict: SyncConflict };
+
+const LOCAL_REF = /^local_(?!img_)/;
+
+/**
+ * Applies a push: each change on its own, in order, inside its own transaction. Refusals are
+ * conflict entries of the change (never a whole-request error); only a malformed request (wrong
+ * store, too many changes, another user's `auth`) fails as a whole, before anything is stored.
+ * Announces the changed collection to the school's subscribers.
+ */
+export function applyPush(ctx: Context, op: SyncOp, input: SyncMutationInput): SyncMutationResult {
+  const identity = requireIdentity(ctx);
+  checkAuthMatches(identity, input.auth);
+  const store = storeOfOperation(op, input.storeName);
+  if (input.changes.length > MAX_CHANGES) {
+    throw badInput(`A push carries at most ${MAX_CHANGES} changes; this one has ${input.changes.length}.`);
+  }
+  const storage = ctx.services.storage;
+  const result: SyncMutationResult = { success: true, syncedIds: [], conflicts: [], idMappings: [] };
+  let changed = false;
+  for (const change of input.changes) {
+    const outcome = storage.transaction(() => applyChange(storage, identity, op, store, change));
+    if ('conflict' in outcome) {
+      result.conflicts.push(outcome.conflict);
+      continue;
+    }
+    changed = true;
+    result.syncedIds.push(outcome.applied.recordId);
+    if (outcome.applied.mapping) result.idMappings.push(outcome.applied.mapping);
+  }
+  result.success = result.conflicts.length === 0;
+  if (changed) ctx.services.bus.publish({ schoolId: identity.schoolId, collections: [store.collection] });
+  return result;
+}
+
+/** Decides and applies one change. Runs inside a transaction. */
+function applyChange(storage: Storage, identity: Identity, op: SyncOp, store: StoreDef, change: SyncChange): ChangeOutcome {
+  const tempId = change.tempId ?? (change.id && !isServerId(change.id) ? change.id : null);
+  const entryId = change.id ?? tempId ?? change.changeId;
+  const refuse = (kind: ConflictKind, reason: string, server: StoredRecord | null = null): ChangeOutcome => ({
+    conflict: { id: entryId, kind, reason, serverVersion: server ? fullCopy(server) : null, clientVersion: change.data ?? null },
+  });
+
+  const earlier = storage.db
+    .prepare('SELECT result FROM applied_changes WHERE school_id = ? AND change_id = ?')
+    .get(identity.schoolId, change.changeId) as { result: string } | undefined;
+  if (earlier) return { applied: JSON.parse(earlier.result) as AppliedOutcome };
+
+  if (identity.role !== op.role) return refuse('REJECTED', `Your account may not change ${store.store}.`);
+  if (!['create', 'update', 'delete'].includes(change.operation)) {
+    return refuse('REJECTED', `Unknown operation "${String(change.operation).slice(0, 20)}".`);
+  }
+  if (change.data != null && (typeof change.data !== 'object' || Array.isArray(change.data))) {
+    return refuse('REJECTED', 'The change data must be an object.');
+  }
+  const data = stripBookkeeping((change.data ?? {}) as Record<string, unknown>);
+  const dataSchool = refId(data.school) ?? refId(data.schoolId);
+  if (dataSchool && dataSchool !== identity.schoolId && store.collection !== 'schools') {
+    return refuse('REJECTED', 'This record belongs to another school.');
+  }
+
+  // The record the change is about: its server id, or the id an earlier push gave its temporary id.
+  let targetId = isServerId(change.id) ? change.id : null;
+  let mappedFromTemp = false;
+  if (!targetId && tempId) {
+    const mapped = storage.db
+      .prepare('SELECT real_id FROM id_mappings WHERE school_id = ? AND collection = ? AND temp_id = ?')
+      .get(identity.schoolId, store.collection, tempId) as { real_id: string } | undefined;
+    targetId = mapped?.real_id ?? null;
+    mappedFromTemp = Boolean(mapped);
+  }
+  const existing = targetId ? storage.getRecord(store.collection, targetId) : null;
+  if (existing && existing.schoolId !== identity.schoolId) return refuse('REJECTED', 'This record belongs to another school.');
+  const scopeProblem = teacherScopeProblem(identity, store, existing, data);
+  if (scopeProblem) return refuse('REJECTED', scopeProblem);
+
+  if (change.operation === 'delete') {
+    if (!existing || existing.deleted) return applied(storage, identity, change, existing?.id ?? targetId ?? entryId, null);
+    const stale = staleness(store, existing, change);
+    if (stale) return stale === 'bad-time' ? refuse('REJECTED', 'baseUpdatedAt is not a valid time.') : refuse('CONFLICT', stale, existing);
+    const now = storage.stamp();
+    storage.putRecord({ ...existing, deleted: true, updatedMs: now, data: { ...existing.data, deletedAt: iso(now), updatedAt: iso(now) } });
+    return applied(storage, identity, change, existing.id, null);
+  }
+
+  if (Object.values(data).some(holdsLocalReference)) {
+    return refuse('DEFERRED', 'Waiting for a related record to reach the server first.');
+  }
+  if (targetId && !existing) return refuse('REJECTED', 'This record does not exist on the server.');
+  if (existing?.deleted) return refuse('DELETED', 'This record was deleted on another computer.', existing);
+  if (existing) {
+    const stale = staleness(store, existing, change);
+    if (stale) return stale === 'bad-time' ? refuse('REJECTED', 'baseUpdatedAt is not a valid time.') : refuse('CONFLICT', stale, existing);
+  }
+  if (!existing && identity.role === 'teacher' && store.store === 'teachers') {
+    return refuse('REJECTED', 'Teachers may change only their own profile.');
+  }
+  if (store.collection === 'schools' && (existing?.id ?? targetId) !== identity.schoolId) {
+    return refuse('REJECTED', 'Only your own school record can be changed.');
+  }
+
+  const merged: Record<string, unknown> = { ...(existing?.data ?? {}), ...data };
+  const missing = missingRequired(store, merged);
+  if (missing.length) return refuse('REJECTED', `Missing required fields: ${missing.join(', ')}.`);
+
+  const id = existing?.id ?? newId();
+  const now = storage.stamp();
+  merged.id = id;
+  merged.updatedAt = iso(now);
+  if (!merged.createdAt) merged.createdAt = iso(now);
+  if (store.collection !== 'schools' && !refId(merged.school) && !merged.schoolId) merged.schoolId = identity.schoolId;
+  const version = store.versioned ? (existing?.version ?? 0) + 1 : null;
+  if (version !== null) merged.version = version;
+  storage.putRecord({ collection: store.collection, id, schoolId: identity.schoolId, updatedMs: now, deleted: false, version, data: merged });
+
+  let mapping: IdMapping | null = null;
+  if (tempId) {
+    mapping = { tempId, realId: id };
+    if (!mappedFromTemp) {
+      storage.db
+        .prepare('INSERT OR IGNORE INTO id_mappings (school_id, collection, temp_id, real_id) VALUES (?, ?, ?, ?)')
+        .run(identity.schoolId, store.collection, tempId, id);
+    }
+  }
+  return applied(storage, identity, change, id, mapping);
+}
+
+function applied(storage: Storage, identity: Identity, change: SyncChange, recordId: string, mapping: IdMapping | null): ChangeOutcome {
+  const outcome: AppliedOutcome = { recordId, mapping };
+  storage.db
+    .prepare('INSERT OR IGNORE INTO applied_changes (school_id, change_id, result) VALUES (?, ?, ?)')
+    .run(identity.schoolId, change.changeId, JSON.stringify(outcome));
+  return { applied: outcome };
+}
+
+/**
+ * Why a change was made on an older copy than the stored one (the text of the CONFLICT), or null
+ * when it is current. Versioned stores compare `baseVersion`; every store compares `baseUpdatedAt`.
+ */
+function staleness(store: StoreDef, existing: StoredRecord, change: SyncChange): string | 'bad-time' | null {
+  if (store.versioned && change.baseVersion != null && change.baseVersion !== (existing.version ?? 0)) {
+    return `The record is at version ${existing.version ?? 0}; the change was made on version ${change.baseVersion}.`;
+  }
+  if (change.baseUpdatedAt) {
+    const base = Date.parse(change.baseUpdatedAt);
+    if (Number.isNaN(base)) return 'bad-time';
+    if (base < existing.updatedMs) return 'Someone else changed this record first.';
+  }
+  return null;
+}
+
+/** A teacher writes only records of their own (their profile; notes and questions they own). */
+function teacherScopeProblem(identity: Identity, store: StoreDef, existing: StoredRecord | null, data: Record<string, unknown>): string | null {
+  if (identity.role !== 'teacher') return null;
+  if (store.store === 'teachers') {
+    return existing && existing.id !== identity.userId ? 'Teachers may change only their own profile.' : null;
+  }
+  const owner = refId(data.teacher) ?? refId(data.teacherId) ?? (existing ? refId(existing.data.teacher) ?? refId(existing.data.teacherId) : null);
+  return owner && owner !== identity.userId ? 'This record belongs to another teacher.' : null;
+}
+
+function stripBookkeeping(data: Record<string, unknown>): Record<string, unknown> {
+  const out: Record<string, unknown> = {};
+  for (const [key, value] of Object.entries(data)) {
+    if (!BOOKKEEPING.includes(key) && key !== 'id' && key !== '_id') out[key] = value;
+  }
+  return out;
+}
+
+/** True when a value (at any depth) still names a record that exists only on the page. */
+function holdsLocalReference(value: unknown): boolean {
+  if (typeof value === 'string') return LOCAL_REF.test(value);
+  if (Array.isArray(value)) return value.some(holdsLocalReference);
+  if (value && typeof value === 'object') return Object.values(value).some(holdsLocalReference);
+  return false;
+}

@@ -1,0 +1,86 @@
+import { badInput } from '../graphql/errors.js';
+import type { StoredRecord } from '../storage/db.js';
+import { refId } from './projection.js';
+import { STORES, WHOLE_RECORD_BOOKKEEPING, WHOLE_RECORD_COLUMNS, type StoreDef, type SyncOp } from './stores.js';
+
+/** The store an operation serves, checked against the `storeName` the page sent. */
+export function storeOfOperation(op: SyncOp, storeName: unknown): StoreDef {
+  if (typeof storeName !== 'string' || !STORES.has(storeName)) {
+    throw badInput(`Unknown store "${String(storeName).slice(0, 80)}".`);
+  }
+  if (storeName !== op.store) throw badInput(`The store "${storeName}" is not served by ${op.field}.`);
+  return STORES.get(storeName)!;
+}
+
+/** An ISO time from server milliseconds. */
+export const iso = (ms: number) => new Date(ms).toISOString();
+
+/** The item a stored record becomes on the wire: the record, or a tombstone when deleted. */
+export function toItem(rec: StoredRecord): Record<string, unknown> {
+  if (rec.deleted) {
+    return { id: rec.id, _deleted: true, deletedAt: rec.data.deletedAt ?? iso(rec.updatedMs), updatedAt: iso(rec.updatedMs) };
+  }
+  return { ...rec.data, id: rec.id, updatedAt: iso(rec.updatedMs) };
+}
+
+/** The full stored copy sent as a conflict's `serverVersion`. */
+export function fullCopy(rec: StoredRecord): Record<string, unknown> {
+  const copy: Record<string, unknown> = { ...rec.data, id: rec.id, updatedAt: iso(rec.updatedMs) };
+  if (rec.version !== null) copy.version = rec.version;
+  if (rec.deleted) copy._deleted = true;
+  return copy;
+}
+
+/**
+ * A whole record cut down to the page's local columns, references given as `<name>Id`, so the
+ * page can write it without meeting columns it does not have.
+ */
+export function toWholeItem(store: string, rec: StoredRecord): Record<string, unknown> {
+  const item = toItem(rec);
+  if (rec.deleted) return item;
+  const out: Record<string, unknown> = {};
+  for (const col of [...WHOLE_RECORD_COLUMNS[store] ?? [], ...WHOLE_RECORD_BOOKKEEPING]) {
+    let value = item[col];
+    if (value === undefined && col.length > 2 && col.endsWith('Id')) value = refId(item[col.slice(0, -2)]) ?? undefined;
+    if (value !== undefined) out[col] = value;
+  }
+  if (rec.version !== null && (WHOLE_RECORD_COLUMNS[store] ?? []).includes('version')) out.version = rec.version;
+  return out;
+}
+
+const FILTER_KEY = /^[A-Za-z][A-Za-z0-9_]{0,63}$/;
+
+/**
+ * JSON equality filters from a filters object: `classId: "x"` matches a record whose `classId`,
+ * `class` or `class.id` is "x". Keys must be plain names and values plain scalars; `school`
+ * filters are dropped because the school always comes from the token.
+ */
+export function equalityFilters(filters: unknown, skip: string[] = []): Array<{ paths: string[]; value: unknown }> {
+  if (filters == null) return [];
+  if (typeof filters !== 'object' || Array.isArray(filters)) throw badInput('filters must be an object.');
+  const out: Array<{ paths: string[]; value: unknown }> = [];
+  for (const [key, value] of Object.entries(filters)) {
+    if (skip.includes(key) || key === 'school' || key === 'schoolId' || value === undefined || value === null) continue;
+    if (!FILTER_KEY.test(key)) throw badInput(`"${key.slice(0, 64)}" is not a filter this server knows.`);
+    if (!['string', 'number', 'boolean'].includes(typeof value)) continue;
+    const paths = [`$.${key}`];
+    if (key.endsWith('Id') && key.length > 2) {
+      const base = key.slice(0, -2);
+      paths.push(`$.${base}`, `$.${base}.id`);
+    }
+    out.push({ paths, value });
+  }
+  return out;
+}
+
+/** True when the record carries every required field (a reference as `xId` or `x`). */
+export function missingRequired(store: StoreDef, data: Record<string, unknown>): string[] {
+  return store.required.filter((field) => {
+    if (data[field] !== undefined && data[field] !== null) return false;
+    if (field.endsWith('Id')) {
+      const ref = data[field.slice(0, -2)];
+      if (ref !== undefined && ref !== null && (typeof ref !== 'object' || refId(ref) !== null)) return false;
+    }
+    return true;
+  });
+}

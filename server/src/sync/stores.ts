@@ -1,0 +1,261 @@
+import type { Role } from '../graphql/context.js';
+
+/**
+ * The store table: every store the page syncs, the collection its records live in, the GraphQL
+ * type of its items, and which operation of which role pulls or pushes it. The generic pull and
+ * push handlers serve every row; nothing else needs to know a store by name.
+ */
+export interface StoreDef {
+  /** The page's store name as sent in `storeName`. */
+  store: string;
+  /** Where the records live; the administrator's "school" and the teacher's "schools" share one. */
+  collection: string;
+  /** GraphQL type of the typed items. */
+  typeName: string;
+  /** Fields a record must carry (a reference may be `xId` or `x {id}`). */
+  required: string[];
+  /** Stores whose records carry a `version` that every accepted write raises. */
+  versioned: boolean;
+}
+
+/** One sync operation: the root field, the role that may call it and the store it serves. */
+export interface SyncOp {
+  field: string;
+  role: Role;
+  store: string;
+  /** Pull operations whose `items` is one JSON value of whole records. */
+  whole: boolean;
+}
+
+const VERSIONED = new Set(['timetables', 'timetable_constraints', 'scheme_of_work_weeks', 'continuity_incidents']);
+
+const REQUIRED: Record<string, string[]> = {
+  students: ['firstName', 'lastName'],
+  staff: ['email', 'role'],
+  payments: ['studentId', 'amount'],
+  scholarships: ['studentId'],
+  invoices: ['studentId', 'totalAmount'],
+  class_sections: ['classId'],
+  terms: ['sessionId'],
+  attendance: ['studentId'],
+  grade_records: ['student'],
+  exams: ['name'],
+  assignments: ['classId'],
+  equipment_units: ['parentId'],
+  student_exam_sessions: ['studentId', 'examId', 'examTypeId'],
+  exam_access_codes: ['examTypeId'],
+  lesson_notes: ['teacherId', 'classSectionId'],
+  lesson_summaries: ['teacherId', 'classSectionId'],
+  lesson_key_points: ['teacherId', 'classSectionId'],
+  scheme_of_work_weeks: ['schemeOfWorkId'],
+};
+
+/** [store, GraphQL type] for every synced store. */
+const STORE_TYPES: Array<[string, string]> = [
+  ['school', 'School'], ['schools', 'School'], ['subjects', 'Subject'], ['subject_assignments', 'SubjectAssignment'],
+  ['sessions', 'Session'], ['terms', 'Term'], ['cass', 'Cass'], ['students', 'Student'], ['teachers', 'Teacher'],
+  ['teacher_availability', 'TeacherAvailability'], ['classes', 'Class'], ['class_sections', 'ClassSection'],
+  ['events', 'Event'], ['exams', 'Exam'], ['exam_types', 'ExamType'], ['questions', 'Question'],
+  ['assignments', 'Assignment'], ['student_exam_sessions', 'StudentExamSession'],
+  ['exam_access_codes', 'ExamAccessCode'], ['timetable_constraints', 'TimetableConstraint'],
+  ['equipment', 'Equipment'], ['equipment_units', 'EquipmentUnit'], ['facilities', 'Facility'],
+  ['awards', 'Award'], ['award_assignments', 'AwardAssignment'], ['vote_sessions', 'VoteSession'],
+  ['weekly_reports', 'WeeklyReport'], ['attendance', 'Attendance'], ['grade_records', 'GradeRecord'],
+  ['transportation', 'Transportation'], ['vehicle_movements', 'VehicleMovement'],
+  ['disciplinary_records', 'DisciplinaryRecord'], ['notifications', 'Notification'],
+  ['terminal_reports', 'TerminalReport'], ['mid_term_reports', 'MidTermReport'],
+  ['library_books', 'LibraryBook'], ['book_loans', 'BookLoan'], ['vehicle_assignments', 'VehicleAssignment'],
+  ['trip_sessions', 'TripSession'], ['wards', 'Ward'], ['rooms', 'Room'], ['room_allocations', 'RoomAllocation'],
+  ['duty_rosters', 'DutyRoster'], ['activity_schedules', 'ActivitySchedule'],
+  ['non_teaching_staff', 'NonTeachingStaff'], ['staff_attendance', 'StaffAttendance'],
+  ['staff_movement_logs', 'StaffMovementLog'], ['payments', 'Payment'], ['invoices', 'Invoice'],
+  ['expenses', 'Expense'], ['equipment_assignments', 'EquipmentAssignment'], ['clubs', 'Club'],
+  ['scholarships', 'Scholarship'], ['teaching_aids', 'TeachingAid'], ['timetables', 'Timetable'],
+  ['maintenance_logs', 'MaintenanceLog'], ['daily_reports', 'DailyReport'], ['policies', 'Policy'],
+  ['announcements', 'Announcement'], ['lesson_notes', 'LessonNote'], ['lesson_summaries', 'LessonSummary'],
+  ['lesson_key_points', 'LessonKeyPoints'], ['scheme_of_work_weeks', 'SchemeOfWorkWeek'],
+  ['period_attendance', 'PeriodAttendance'], ['staff_duties', 'StaffDuty'],
+  ['continuity_incidents', 'ContinuityIncident'], ['assets', 'Asset'], ['staff', 'Staff'],
+];
+
+/**
+ * Administrator operations: [store, entity of the pull (null: none), entity of the push (null:
+ * pull-only), whole-record pull]. Operation names are Get<entity>Changes and Sync<entity>.
+ */
+const ADMIN_OPS: Array<[string, string | null, string | null, boolean?]> = [
+  ['school', 'School', 'School'], ['subjects', 'Subject', 'Subject'],
+  ['subject_assignments', 'SubjectAssignment', 'SubjectAssignment'], ['sessions', 'Session', 'Session'],
+  ['terms', 'Term', 'Term'], ['cass', 'Cass', 'Cass'], ['students', 'Student', 'Student'],
+  ['teachers', 'Teacher', 'Teacher'], ['teacher_availability', 'TeacherAvailability', 'TeacherAvailability'],
+  ['classes', 'Class', 'Class'], ['class_sections', 'ClassSection', 'ClassSection'], ['events', 'Event', 'Event'],
+  ['exams', 'Exam', 'Exam'], ['exam_types', 'ExamType', 'ExamType'], ['questions', 'Question', 'Question'],
+  ['assignments', 'Assignment', 'Assignment'],
+  ['student_exam_sessions', 'StudentExamSession', 'StudentExamSession'],
+  ['exam_access_codes', 'ExamAccessCode', 'ExamAccessCode'],
+  ['timetable_constraints', 'TimetableConstraint', 'TimetableConstraint'], ['equipment', 'Equipment', 'Equipment'],
+  ['equipment_units', 'EquipmentUnit', 'EquipmentUnit'], ['facilities', 'Facility', 'Facility'],
+  ['awards', 'Award', 'Award'], ['award_assignments', 'AwardAssignment', 'AwardAssignment'],
+  ['vote_sessions', 'VoteSession', 'VoteSession'], ['weekly_reports', 'WeeklyReport', 'WeeklyReport'],
+  ['attendance', 'Attendance', 'Attendance'], ['grade_records', 'GradeRecord', 'GradeRecord'],
+  ['transportation', 'Transportation', 'Transportation'], ['vehicle_movements', 'VehicleMovement', 'VehicleMovement'],
+  ['disciplinary_records', 'DisciplinaryRecord', 'DisciplinaryRecord'],
+  ['notifications', 'Notification', 'Notification'], ['terminal_reports', 'TerminalReport', 'TerminalReport'],
+  ['mid_term_reports', 'MidTermReport', 'MidTermReport'], ['library_books', 'Library', 'Library'],
+  ['book_loans', 'BookLoan', 'BookLoan'], ['vehicle_assignments', 'VehicleAssignment', 'VehicleAssignment'],
+  ['trip_sessions', 'TripSession', 'TripSession'], ['wards', 'Ward', 'Ward'], ['rooms', 'Room', 'Room'],
+  ['room_allocations', 'RoomAllocation', 'RoomAllocation'], ['duty_rosters', 'DutyRoster', 'DutyRoster'],
+  ['activity_schedules', 'ActivitySchedule', 'ActivitySchedule'],
+  ['non_teaching_staff', 'NonTeachingStaff', 'NonTeachingStaff'],
+  ['staff_attendance', 'StaffAttendance', 'StaffAttendance'],
+  // The page names this pull GetStaffMovementChanges but selects the root field below.
+  ['staff_movement_logs', 'StaffMovementLog', 'StaffMovementLog'], ['payments', 'Payment', 'Payment'],
+  ['invoices', 'Invoice', 'Invoice'], ['expenses', 'Expense', 'Expense'],
+  ['equipment_assignments', 'EquipmentAssignment', 'EquipmentAssignment'], ['clubs', 'Club', 'Club'],
+  ['scholarships', 'Scholarship', 'Scholarship'], ['teaching_aids', 'TeachingAid', 'TeachingAid'],
+  ['timetables', 'Timetable', 'Timetable'], ['maintenance_logs', 'MaintenanceLog', 'MaintenanceLog'],
+  ['daily_reports', 'DailyReport', 'DailyReport'], ['policies', 'Policy', 'Policy'],
+  ['announcements', 'Announcement', 'Announcement'],
+  ['lesson_notes', 'AdminLessonNote', null, true], ['lesson_summaries', 'AdminLessonSummary', null, true],
+  ['lesson_key_points', 'AdminLessonKeyPoints', null, true],
+  ['scheme_of_work_weeks', 'AdminSchemeOfWorkWeek', null, true],
+  ['period_attendance', 'AdminPeriodAttendance', null, true], ['staff_duties', 'AdminStaffDuty', null, true],
+  ['continuity_incidents', 'ContinuityIncident', 'ContinuityIncident', true],
+  ['assets', 'Asset', 'Asset'], ['staff', null, 'Staff'],
+];
+
+/** Teacher operations, named Get<entity>Changes and Sync<entity> with "Teacher" after the verb. */
+const TEACHER_OPS: Array<[string, string | null, string | null, boolean?]> = [
+  ['schools', 'TeacherSchool', null], ['teachers', 'TeacherProfile', 'TeacherProfile'],
+  ['sessions', 'TeacherSession', null], ['terms', 'TeacherTerm', null], ['cass', 'TeacherCass', null],
+  ['subjects', 'TeacherSubject', null], ['classes', 'TeacherClass', null],
+  ['class_sections', 'TeacherClassSection', null], ['subject_assignments', 'TeacherSubjectAssignment', null],
+  ['teacher_availability', 'TeacherTeacherAvailability', 'TeacherTeacherAvailability'],
+  ['questions', 'TeacherQuestion', 'TeacherQuestion'], ['assignments', 'TeacherAssignment', 'TeacherAssignment'],
+  ['scheme_of_work_weeks', 'TeacherSchemeOfWorkWeek', 'TeacherSchemeOfWorkWeek', true],
+  ['lesson_notes', 'TeacherLessonNote', 'TeacherLessonNote'],
+  ['lesson_summaries', 'TeacherLessonSummary', 'TeacherLessonSummary'],
+  ['lesson_key_points', 'TeacherLessonKeyPoints', 'TeacherLessonKeyPoints'],
+  ['students', 'TeacherStudent', null], ['events', 'TeacherEvent', 'TeacherEvent'],
+  ['exams', 'TeacherExam', null], ['exam_types', 'TeacherExamType', null],
+  ['weekly_reports', 'TeacherWeeklyReport', 'TeacherWeeklyReport'],
+  ['attendance', 'TeacherAttendance', 'TeacherAttendance'],
+  ['terminal_reports', 'TeacherTerminalReport', 'TeacherTerminalReport'],
+  ['mid_term_reports', 'TeacherMidTermReport', 'TeacherMidTermReport'],
+  ['notifications', 'TeacherNotification', 'TeacherNotification'],
+  ['daily_reports', 'TeacherDailyReport', 'TeacherDailyReport'],
+  ['grade_records', 'TeacherGradeRecord', 'TeacherGradeRecord'],
+  ['teaching_aids', 'TeacherTeachingAid', 'TeacherTeachingAid'],
+  ['staff_attendance', 'TeacherStaffAttendance', null], ['timetables', 'TeacherTimetable', 'TeacherTimetable'],
+  ['timetable_constraints', 'TeacherTimetableConstraint', null],
+  ['disciplinary_records', 'TeacherDisciplinaryRecord', null],
+  ['student_exam_sessions', 'TeacherStudentExamSession', 'TeacherStudentExamSession'],
+];
+
+export const STORES: Map<string, StoreDef> = new Map(
+  STORE_TYPES.map(([store, typeName]) => [
+    store,
+    {
+      store,
+      collection: store === 'school' ? 'schools' : store,
+      typeName,
+      required: REQUIRED[store] ?? [],
+      versioned: VERSIONED.has(store),
+    },
+  ]),
+);
+
+function buildOps(role: Role, rows: typeof ADMIN_OPS): { pulls: SyncOp[]; pushes: SyncOp[] } {
+  const pulls: SyncOp[] = [];
+  const pushes: SyncOp[] = [];
+  for (const [store, pull, push, whole] of rows) {
+    if (pull) {
+      const field = `get${pull}Changes`;
+      pulls.push({ field, role, store, whole: whole === true });
+    }
+    if (push) pushes.push({ field: `sync${push}`, role, store, whole: false });
+  }
+  return { pulls, pushes };
+}
+
+const admin = buildOps('admin', ADMIN_OPS);
+const teacher = buildOps('teacher', TEACHER_OPS);
+
+/** Every pull root field. */
+export const PULL_OPS: SyncOp[] = [...admin.pulls, ...teacher.pulls];
+/** Every push root field. */
+export const PUSH_OPS: SyncOp[] = [...admin.pushes, ...teacher.pushes];
+
+/** The store names a role pulls, by collection: how a change in a collection is announced to it. */
+export function storesOfRoleByCollection(role: Role): Map<string, string[]> {
+  const out = new Map<string, string[]>();
+  for (const op of PULL_OPS) {
+    if (op.role !== role) continue;
+    const collection = STORES.get(op.store)!.collection;
+    const list = out.get(collection) ?? [];
+    if (!list.includes(op.store)) list.push(op.store);
+    out.set(collection, list);
+  }
+  return out;
+}
+
+/**
+ * The local columns (camelCase) of the stores whose pulls return whole records: a whole record is
+ * cut down to these so the page can write it as it comes.
+ */
+export const WHOLE_RECORD_COLUMNS: Record<string, string[]> = {
+  lesson_notes: ['id', 'schoolId', 'teacherId', 'classSectionId', 'subjectId', 'termId', 'schemeOfWorkWeekId',
+    'weekNumber', 'content', 'flags', 'hasOpenFlag', 'attachment'],
+  lesson_summaries: ['id', 'schoolId', 'teacherId', 'classSectionId', 'subjectId', 'termId', 'schemeOfWorkWeekId',
+    'weekNumber', 'content', 'source'],
+  lesson_key_points: ['id', 'schoolId', 'teacherId', 'classSectionId', 'subjectId', 'termId', 'schemeOfWorkWeekId',
+    'weekNumber', 'keyPoints', 'source'],
+  scheme_of_work_weeks: ['id', 'schoolId', 'schemeOfWorkId', 'weekNumber', 'topics', 'objective', 'activities',
+    'resources', 'status', 'syncStatus', 'lockedBy', 'lockedAt', 'lastEditedBy', 'lastEditedAt', 'version'],
+  period_attendance: ['id', 'schoolId', 'teacherId', 'termId', 'classSectionId', 'subjectId', 'date', 'day',
+    'period', 'timeStart', 'timeEnd', 'status', 'late', 'checkInAt', 'repAnswer', 'excuseStatus'],
+  staff_duties: ['id', 'schoolId', 'staffId', 'staffType', 'title', 'dutyType', 'location', 'date', 'startTime',
+    'endTime', 'status', 'late', 'reviewVerdict'],
+  continuity_incidents: ['id', 'schoolId', 'kinds', 'title', 'status', 'startedAt', 'startedByName',
+    'recoveringAt', 'closedAt', 'closedByName', 'summary', 'affected', 'checklist', 'log', 'version'],
+};
+
+/** Bookkeeping columns every whole record carries besides its own. */
+export const WHOLE_RECORD_BOOKKEEPING = ['createdAt', 'updatedAt', '_deleted', 'deletedAt'];
+
+/**
+ * List queries of the on-demand fetch and the staff screens: root field → [store, input type,
+ * whether the input is required].
+ */
+export const LIST_QUERIES: Record<string, [string, string, boolean]> = {
+  attendance: ['attendance', 'AttendanceQueryInput', true],
+  awards: ['awards', 'AwardQueryInput', true],
+  awardAssignments: ['award_assignments', 'AwardAssignmentQueryInput', true],
+  casses: ['cass', 'CassQueryInput', false],
+  classes: ['classes', 'ClassQueryInput', true],
+  classSections: ['class_sections', 'ClassSectionQueryInput', true],
+  clubs: ['clubs', 'ClubQueryInput', true],
+  disciplinaryRecords: ['disciplinary_records', 'DisciplinaryRecordQueryInput', true],
+  equipmentUnits: ['equipment_units', 'EquipmentUnitQueryInput', true],
+  events: ['events', 'EventQueryInput', true],
+  exams: ['exams', 'ExamQueryInput', true],
+  examTypes: ['exam_types', 'ExamTypeQueryInput', false],
+  facilities: ['facilities', 'FacilityQueryInput', true],
+  questions: ['questions', 'QuestionQueryInput', true],
+  sessions: ['sessions', 'SessionQueryInput', false],
+  students: ['students', 'StudentQueryInput', true],
+  subjects: ['subjects', 'SubjectQueryInput', true],
+  teachers: ['teachers', 'TeacherQueryInput', true],
+  teacherAvailabilities: ['teacher_availability', 'TeacherQueryInput', true],
+  terms: ['terms', 'TermQueryInput', false],
+  voteSessions: ['vote_sessions', 'VoteSessionQueryInput', true],
+  weeklyReports: ['weekly_reports', 'WeeklyReportQueryInput', true],
+  getTeachingStaff: ['teachers', 'TeacherQueryInput', true],
+  getNonTeachingStaff: ['non_teaching_staff', 'NonTeachingStaffQueryInput', true],
+};
+
+/** Which roles may read a store through the list queries. */
+export function mayList(role: Role, store: string): boolean {
+  if (role === 'admin') return true;
+  if (role === 'teacher') return PULL_OPS.some((op) => op.role === 'teacher' && op.store === store);
+  return false;
+}

@@ -1,0 +1,86 @@
+/** The faults a test can switch on. All are off when the server starts. */
+export interface Faults {
+  /** Added before every GraphQL answer. */
+  latencyMs: number;
+  /** The next N GraphQL requests answer HTTP 500 without running. */
+  fail500Count: number;
+  /** The next N push requests are applied, then the connection is dropped without an answer. */
+  dropPushCount: number;
+  /** Lifetime of newly issued tokens in seconds (null: one hour). */
+  tokenLifetimeSec: number | null;
+  /** Added to the time in the `Date` header (never to stored times). */
+  clockSkewMs: number;
+  /** The connectivity probes drop their connections. */
+  probesDown: boolean;
+  /** The main port refuses connections; only the control port answers. */
+  serverDown: boolean;
+}
+
+const DEFAULTS: Faults = {
+  latencyMs: 0,
+  fail500Count: 0,
+  dropPushCount: 0,
+  tokenLifetimeSec: null,
+  clockSkewMs: 0,
+  probesDown: false,
+  serverDown: false,
+};
+
+const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds'> = {
+  latencyMs: [0, 60_000],
+  fail500Count: [0, 1000],
+  dropPushCount: [0, 1000],
+  tokenLifetimeSec: 'seconds',
+  clockSkewMs: [-10 * 86_400_000, 10 * 86_400_000],
+  probesDown: 'boolean',
+  serverDown: 'boolean',
+};
+
+/** The test-mode switchboard. Exists only when the server runs in test mode. */
+export class TestControls {
+  faults: Faults = { ...DEFAULTS };
+
+  /** Set by the server: stops or resumes listening on the main port. */
+  onServerDown: (down: boolean) => Promise<void> = async () => {};
+
+  /**
+   * Applies a partial update after checking every value; returns an error text instead of
+   * applying anything when one is out of range.
+   */
+  async update(patch: unknown): Promise<string | null> {
+    if (!patch || typeof patch !== 'object' || Array.isArray(patch)) return 'The body must be a JSON object.';
+    const next: Faults = { ...this.faults };
+    for (const [key, value] of Object.entries(patch)) {
+      const limit = LIMITS[key as keyof Faults];
+      if (!limit) return `Unknown fault "${key}".`;
+      if (limit === 'boolean') {
+        if (typeof value !== 'boolean') return `${key} must be true or false.`;
+      } else if (limit === 'seconds') {
+        if (value !== null && (!Number.isInteger(value) || (value as number) < 1 || (value as number) > 30 * 86_400)) {
+          return `${key} must be null or whole seconds from 1 to 2592000.`;
+        }
+      } else if (!Number.isInteger(value) || (value as number) < limit[0] || (value as number) > limit[1]) {
+        return `${key} must be a whole number from ${limit[0]} to ${limit[1]}.`;
+      }
+      (next as unknown as Record<string, unknown>)[key] = value;
+    }
+    const downChanged = next.serverDown !== this.faults.serverDown;
+    this.faults = next;
+    if (downChanged) await this.onServerDown(next.serverDown);
+    return null;
+  }
+
+  /** Turns every fault off again (bringing the main port back if it was down). */
+  async reset(): Promise<void> {
+    const wasDown = this.faults.serverDown;
+    this.faults = { ...DEFAULTS };
+    if (wasDown) await this.onServerDown(false);
+  }
+
+  /** Takes one from a countdown fault; true when it was still running. */
+  take(fault: 'fail500Count' | 'dropPushCount'): boolean {
+    if (this.faults[fault] <= 0) return false;
+    this.faults[fault] -= 1;
+    return true;
+  }
+}

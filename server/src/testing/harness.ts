@@ -1,0 +1,77 @@
+import { startServer, type RunningServer } from '../server.js';
+import { DEMO_PASSWORDS } from '../seed/demo.js';
+
+/** A started test server with small helpers around it. */
+export interface Harness {
+  server: RunningServer;
+  url: string;
+  /** Posts a GraphQL request; answers the HTTP status and the parsed body. */
+  gql: (query: string, variables?: Record<string, unknown>, token?: string | null) => Promise<GqlAnswer>;
+  /** Signs in one of the demo accounts and answers its token and id. */
+  signIn: (who: 'admin' | 'teacher1' | 'teacher2' | 'staff') => Promise<{ token: string; id: string }>;
+  /** Sets test faults through the control port. */
+  faults: (patch: Record<string, unknown>) => Promise<void>;
+  close: () => Promise<void>;
+}
+
+export interface GqlAnswer {
+  status: number;
+  headers: Headers;
+  data: any;
+  errors: Array<{ message: string; extensions?: { code?: string } }> | undefined;
+}
+
+const SIGN_IN: Record<string, [string, string, string, string]> = {
+  admin: ['login', 'admin', 'admin@demo.school', DEMO_PASSWORDS.admin],
+  teacher1: ['teacherLogin', 'teacher', 'teacher1@demo.school', DEMO_PASSWORDS.teacher],
+  teacher2: ['teacherLogin', 'teacher', 'teacher2@demo.school', DEMO_PASSWORDS.teacher],
+  staff: ['staffLogin', 'staff', 'staff@demo.school', DEMO_PASSWORDS['non-teaching-staff']],
+};
+
+/** Starts an in-memory server in test mode on a free loopback port, seeded with the demo school. */
+export async function startHarness(): Promise<Harness> {
+  const server = await startServer({ port: 0, dataDir: null, testMode: true });
+  const gql: Harness['gql'] = async (query, variables, token) => {
+    const res = await fetch(`${server.url}/graphql`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json', authorization: token ? `Bearer ${token}` : '' },
+      body: JSON.stringify({ query, variables }),
+    });
+    const body = (await res.json()) as { data?: unknown; errors?: GqlAnswer['errors'] };
+    return { status: res.status, headers: res.headers, data: body.data, errors: body.errors };
+  };
+  return {
+    server,
+    url: server.url,
+    gql,
+    signIn: async (who) => {
+      const [field, key, email, password] = SIGN_IN[who];
+      const answer = await gql(
+        `mutation($email: String!, $password: String!) { ${field}(email: $email, password: $password) { token ${key} { id } } }`,
+        { email, password },
+      );
+      if (answer.errors) throw new Error(answer.errors[0].message);
+      return { token: answer.data[field].token, id: answer.data[field][key].id };
+    },
+    faults: async (patch) => {
+      const res = await fetch(`${server.controlUrl}/__test/faults`, {
+        method: 'POST',
+        headers: { 'content-type': 'application/json' },
+        body: JSON.stringify(patch),
+      });
+      if (!res.ok) throw new Error(await res.text());
+    },
+    close: () => server.close(),
+  };
+}
+
+/** The pull document of an operation with a small typed selection. */
+export const pullDoc = (field: string, selection = 'id updatedAt _deleted deletedAt') =>
+  `query($input: SyncInput!) { ${field}(input: $input) { hasMore cursor lastSync items { ${selection} } } }`;
+
+/** The push document of an operation, with the page's SyncResult fragment. */
+export const pushDoc = (field: string) => `
+  mutation($input: SyncMutationInput!) { ${field}(input: $input) { ...SyncResult } }
+  fragment SyncResult on SyncMutationResult {
+    success syncedIds conflicts { id kind reason serverVersion clientVersion } idMappings { tempId realId }
+  }`;
