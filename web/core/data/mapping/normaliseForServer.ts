@@ -1,0 +1,71 @@
+/**
+ * The copy of a record that is queued for the server: the server names its
+ * references without the "Id" suffix ("studentId" travels as "student").
+ */
+import { ownEntry } from './mappingTables';
+import type { DataRecord } from './rowMapping';
+
+/** Reference fields as stored locally -> the field the server expects. */
+export const SERVER_REF_FIELDS: Readonly<Record<string, string>> = {
+  schoolId: 'school',
+  sessionId: 'session',
+  termId: 'term',
+  cassId: 'cass',
+  classId: 'class',
+  teacherId: 'teacher',
+  studentId: 'student',
+  subjectId: 'subject',
+  examId: 'exam',
+  examTypeId: 'examType',
+  staffId: 'staff',
+  awardId: 'award',
+  vehicleId: 'vehicle',
+  patronId: 'patron',
+  equipmentId: 'equipment',
+  facilityId: 'facility',
+  classTeacherId: 'classTeacher',
+  classSectionId: 'classSection',
+  questionId: 'question',
+  terminalReportId: 'terminalReport',
+  parentId: 'parent',
+  reportedById: 'reportedBy',
+  supervisorId: 'supervisor',
+  driverId: 'driver',
+  constraintId: 'constraint',
+  basedOnId: 'basedOn',
+  defaultTimetableId: 'defaultTimetable',
+  roomFacilityId: 'roomFacility',
+  eventId: 'event',
+};
+
+function has(record: DataRecord, field: string): boolean {
+  return Object.hasOwn(record, field) && record[field] !== undefined;
+}
+
+/**
+ * Renames reference fields for the server. A reference already present under
+ * the server's name wins over the local one. Nested values are not walked;
+ * anything that is not a record comes back unchanged.
+ */
+export function normaliseForServer<T>(record: T): T {
+  if (typeof record !== 'object' || record === null || Array.isArray(record)) return record;
+  const source = record as DataRecord;
+  const copy: DataRecord = {};
+  for (const [field, value] of Object.entries(source)) {
+    const serverField = ownEntry(SERVER_REF_FIELDS, field);
+    if (serverField) {
+      if (!has(source, serverField)) copy[serverField] = value;
+      continue;
+    }
+    if (field !== 'id' && field.length > 2 && field.endsWith('Id')) {
+      const base = field.slice(0, -2);
+      const referenceField = base.charAt(0).toLowerCase() + base.slice(1);
+      if (!has(source, referenceField) && !has(copy, referenceField)) {
+        copy[referenceField] = value;
+        continue;
+      }
+    }
+    copy[field] = value;
+  }
+  return copy as T;
+}

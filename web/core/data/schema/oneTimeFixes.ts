@@ -1,0 +1,149 @@
+/**
+ * Repairs that must run once per database file: table rebuilds, backfills and
+ * forced re-pulls of stores. Each finished fix leaves a marker row in `_meta`;
+ * a fix that fails leaves none and is tried again at the next open.
+ */
+import { SENSITIVE_COLUMNS } from '../encryptedStores';
+import { TEACHER_SCOPED_STORES } from '../storeMap';
+import { errorMessage, quoteIdentifier, type SqlHandle } from '../sqlBridge';
+import { QUESTIONS_FTS_FIX_SQL } from './search';
+import { splitSqlStatements } from './splitSqlStatements';
+import { REBUILD_MID_TERM_REPORTS, REBUILD_TERMINAL_REPORTS } from './tables/grades';
+
+export interface OneTimeMigration {
+  key: string;
+  /** A script run without PRAGMA skipping or error tolerance. */
+  sql?: string;
+  /** Work done in code, with the open handle and the database name. */
+  fn?: (handle: SqlHandle, dbName: string) => Promise<void>;
+  /** Stores whose pull cursor is deleted after the work, so they are pulled in full. */
+  storeNames?: readonly string[];
+}
+
+export const ONE_TIME_MIGRATION_MARKER_PREFIX = 'onetime_migration:';
+
+/** A change to the server-side shape of a store that only a full pull repairs. */
+const NO_LOCAL_CHANGE = 'SELECT 1;';
+
+const FULL_TEXT_TABLE_SUFFIXES = ['_fts', '_fts_content', '_fts_data', '_fts_idx', '_fts_docsize', '_fts_config'];
+
+/** Older writers stored flags as the text 'true' / 'false'; INTEGER columns get 1 / 0. */
+async function backfillBooleanText(handle: SqlHandle): Promise<void> {
+  const tables = await handle.select<{ name: string }>(
+    "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+  );
+  for (const { name: table } of tables) {
+    if (FULL_TEXT_TABLE_SUFFIXES.some((suffix) => table.endsWith(suffix))) continue;
+    let columns: { name: string; type: string }[];
+    try {
+      columns = await handle.select(`PRAGMA table_info(${quoteIdentifier(table)})`);
+    } catch {
+      continue;
+    }
+    for (const column of columns) {
+      if (String(column.type).toUpperCase() !== 'INTEGER') continue;
+      const t = quoteIdentifier(table);
+      const c = quoteIdentifier(column.name);
+      try {
+        await handle.execute(
+          `UPDATE ${t} SET ${c} = CASE ${c} WHEN 'true' THEN 1 ELSE 0 END WHERE ${c} IN ('true', 'false')`,
+        );
+      } catch (error) {
+        console.warn(`[DB] boolean backfill failed for ${table}.${column.name}:`, errorMessage(error));
+      }
+    }
+  }
+}
+
+/** Encrypted rows keep their sensitive values only inside the encrypted payload. */
+async function redactSensitiveColumns(handle: SqlHandle): Promise<void> {
+  for (const [table, columns] of Object.entries(SENSITIVE_COLUMNS)) {
+    if (columns.length === 0) continue;
+    const assignments = columns.map((c) => `${quoteIdentifier(c)} = NULL`).join(', ');
+    try {
+      await handle.execute(
+        `UPDATE ${quoteIdentifier(table)} SET ${assignments} WHERE dek_iv IS NOT NULL AND dek_cipher IS NOT NULL`,
+      );
+    } catch (error) {
+      console.warn(`[DB] sensitive-column redaction failed for ${table}:`, errorMessage(error));
+    }
+  }
+}
+
+/** Drafts no longer live in the administrator's database. */
+async function deleteAdminDraftQuestions(handle: SqlHandle, dbName: string): Promise<void> {
+  if (!dbName.startsWith('mirevald-admin-')) return;
+  await handle.execute("DELETE FROM questions WHERE status = 'DRAFT'");
+}
+
+/** A teacher's scoped stores are pulled again in full, with the scope the server now applies. */
+async function resetTeacherScopedCursors(handle: SqlHandle, dbName: string): Promise<void> {
+  if (!dbName.startsWith('mirevald-teacher-')) return;
+  for (const store of TEACHER_SCOPED_STORES) {
+    await handle.execute('DELETE FROM _meta WHERE key = ?', [`lastSync_${store}`]);
+  }
+}
+
+export const ONE_TIME_MIGRATIONS: readonly OneTimeMigration[] = [
+  { key: 'mid_term_reports_v2_rebuild_lastsync_fix', sql: REBUILD_MID_TERM_REPORTS, storeNames: ['mid_term_reports'] },
+  { key: 'terminal_reports_v2_rebuild_lastsync_fix', sql: REBUILD_TERMINAL_REPORTS, storeNames: ['terminal_reports'] },
+  { key: 'boolean_text_backfill_v1', fn: backfillBooleanText },
+  { key: 'sensitive_column_redaction_v1', fn: redactSensitiveColumns },
+  { key: 'grade_records_answers_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['grade_records'] },
+  { key: 'admin_draft_questions_cleanup_v1', fn: deleteAdminDraftQuestions },
+  // Registered only once the full-text SQL exists: a database that records this
+  // fix as done would otherwise never get its question search table.
+  ...(QUESTIONS_FTS_FIX_SQL.trim() ? [{ key: 'questions_fts_content_rebuild_v1', sql: QUESTIONS_FTS_FIX_SQL }] : []),
+  { key: 'sessions_school_and_term_order_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['sessions'] },
+  { key: 'classes_school_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['classes'] },
+  { key: 'exam_type_settings_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['exam_types'] },
+  { key: 'teacher_scope_resync_v1', fn: resetTeacherScopedCursors },
+  { key: 'classes_status_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['classes'] },
+  { key: 'assignments_questions_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['assignments'] },
+  {
+    key: 'availability_times_resync_v1',
+    sql: NO_LOCAL_CHANGE,
+    storeNames: ['teacher_availability', 'facilities'],
+  },
+  { key: 'events_importance_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['events'] },
+  { key: 'assignments_opens_at_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['assignments'] },
+  { key: 'all_stores_resync_v1', sql: "DELETE FROM _meta WHERE key LIKE 'lastSync\\_%' ESCAPE '\\';" },
+];
+
+async function runOne(handle: SqlHandle, dbName: string, migration: OneTimeMigration): Promise<void> {
+  if (migration.fn) {
+    await migration.fn(handle, dbName);
+  } else {
+    for (const statement of splitSqlStatements(migration.sql ?? '')) {
+      await handle.execute(`${statement};`);
+    }
+  }
+  for (const store of migration.storeNames ?? []) {
+    await handle.execute('DELETE FROM _meta WHERE key = ?', [`lastSync_${store}`]);
+  }
+}
+
+/** Runs, in list order, every fix this database has not finished yet. A failing fix does not stop the others. */
+export async function runOneTimeMigrations(
+  handle: SqlHandle,
+  dbName: string,
+  migrations: readonly OneTimeMigration[] = ONE_TIME_MIGRATIONS,
+): Promise<void> {
+  for (const migration of migrations) {
+    const marker = ONE_TIME_MIGRATION_MARKER_PREFIX + migration.key;
+    try {
+      const done = await handle.select('SELECT 1 FROM _meta WHERE key = ?', [marker]);
+      if (done.length > 0) continue;
+      await runOne(handle, dbName, migration);
+      await handle.execute('INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)', [
+        marker,
+        new Date().toISOString(),
+      ]);
+    } catch (error) {
+      console.error(
+        `[DB] one-time migration "${migration.key}" failed, will retry next launch:`,
+        errorMessage(error),
+      );
+    }
+  }
+}

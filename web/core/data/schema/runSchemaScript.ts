@@ -1,0 +1,34 @@
+/**
+ * Runs the schema script statement by statement. No failure stops it: the
+ * failures a re-run always meets are silent, any other is logged and skipped,
+ * so an open never fails because of one statement.
+ */
+import { errorMessage, SqlError, type SqlHandle } from '../sqlBridge';
+import { splitSqlStatements } from './splitSqlStatements';
+
+/** SQLite's result code for "the database schema has changed". */
+const SQLITE_SCHEMA = 17;
+
+/** Whether a failure is one the script expects on a database that already has the object. */
+export function isToleratedSchemaFailure(statement: string, error: unknown): boolean {
+  const upper = statement.trimStart().toUpperCase();
+  const message = errorMessage(error);
+  if (message.includes('already exists') || message.includes('duplicate column name')) return true;
+  if (upper.includes('IF NOT EXISTS') && (message.includes('no such table') || message.includes('no such column'))) {
+    return true;
+  }
+  return error instanceof SqlError && error.code === SQLITE_SCHEMA;
+}
+
+/** Runs every statement of `script` except PRAGMAs; resolves when all have been tried. */
+export async function runSchemaScript(handle: SqlHandle, script: string): Promise<void> {
+  for (const statement of splitSqlStatements(script)) {
+    if (statement.trimStart().toUpperCase().startsWith('PRAGMA')) continue;
+    try {
+      await handle.execute(`${statement};`);
+    } catch (error) {
+      if (isToleratedSchemaFailure(statement, error)) continue;
+      console.warn('[DB] init statement failed:', errorMessage(error), `\n${statement.slice(0, 120)}`);
+    }
+  }
+}

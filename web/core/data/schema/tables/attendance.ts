@@ -1,0 +1,147 @@
+import { RECORD_COLUMNS_SQL } from '../recordColumns';
+
+/** Student attendance: one row per student, school and day. */
+export const CREATE_ATTENDANCE = `
+CREATE TABLE IF NOT EXISTS attendance (
+  id TEXT PRIMARY KEY,
+  school_id TEXT,
+  student_id TEXT NOT NULL,
+  class_id TEXT,
+  term_id TEXT,
+  date TEXT NOT NULL,
+  status TEXT NOT NULL DEFAULT 'NOT_MARKED',
+  late INTEGER DEFAULT 0,
+  marked_by TEXT DEFAULT 'SYSTEM',
+  reason TEXT,
+  timein TEXT,
+  timeout TEXT,
+  ${RECORD_COLUMNS_SQL}
+);
+CREATE UNIQUE INDEX IF NOT EXISTS idx_att_student_date ON attendance (student_id, school_id, date);
+CREATE INDEX IF NOT EXISTS idx_att_school ON attendance (school_id);
+CREATE INDEX IF NOT EXISTS idx_att_student ON attendance (student_id);
+CREATE INDEX IF NOT EXISTS idx_att_date ON attendance (date);
+CREATE INDEX IF NOT EXISTS idx_att_term ON attendance (term_id);
+`;
+
+export const ATTENDANCE_STEP_113 = `
+ALTER TABLE attendance ADD COLUMN source TEXT;
+`;
+
+/**
+ * Register header per class and day from an earlier design, superseded by
+ * `attendance`; no store maps to it and nothing reads or writes it.
+ */
+export const CREATE_CLASS_ATTENDANCE = `
+CREATE TABLE IF NOT EXISTS class_attendance (
+  id TEXT PRIMARY KEY,
+  school_id TEXT,
+  class_id TEXT NOT NULL,
+  term_id TEXT,
+  date TEXT NOT NULL,
+  record_ids TEXT,
+  ${RECORD_COLUMNS_SQL}
+);
+CREATE INDEX IF NOT EXISTS idx_ca_class ON class_attendance (class_id);
+CREATE INDEX IF NOT EXISTS idx_ca_date ON class_attendance (class_id, date);
+CREATE INDEX IF NOT EXISTS idx_ca_term ON class_attendance (term_id);
+`;
+
+/** Staff attendance: one row per staff member, school and day. */
+export const CREATE_STAFF_ATTENDANCE = `
+CREATE TABLE IF NOT EXISTS staff_attendance (
+  id TEXT PRIMARY KEY,
+  school_id TEXT,
+  staff_id TEXT NOT NULL,
+  staff_type TEXT,
+  date TEXT NOT NULL,
+  status TEXT NOT NULL DEFAULT 'NOT_MARKED',
+  late INTEGER DEFAULT 0,
+  early_departure INTEGER DEFAULT 0,
+  sign_in_time TEXT,
+  sign_out_time TEXT,
+  reason TEXT,
+  notes TEXT,
+  marked_by TEXT DEFAULT 'SELF',
+  term_id TEXT,
+  location TEXT,
+  ${RECORD_COLUMNS_SQL}
+);
+CREATE UNIQUE INDEX IF NOT EXISTS idx_sa_staff_date ON staff_attendance (staff_id, school_id, date);
+CREATE INDEX IF NOT EXISTS idx_sa_staff ON staff_attendance (staff_id);
+CREATE INDEX IF NOT EXISTS idx_sa_date ON staff_attendance (date);
+`;
+
+/** Movement log of staff during the day (leaving and returning, with location). */
+export const CREATE_STAFF_MOVEMENT_LOGS = `
+CREATE TABLE IF NOT EXISTS staff_movement_logs (
+  id TEXT PRIMARY KEY,
+  school_id TEXT,
+  staff_id TEXT NOT NULL,
+  attendance_id TEXT,
+  staff_type TEXT,
+  date TEXT NOT NULL,
+  timestamp_val TEXT NOT NULL,
+  event_type TEXT NOT NULL,
+  "action" TEXT DEFAULT 'NONE',
+  during_school_hours INTEGER DEFAULT 0,
+  distance REAL,
+  excuse_reason TEXT,
+  sync_status TEXT DEFAULT 'SYNCED',
+  device_id TEXT,
+  notes TEXT,
+  location TEXT,
+  ${RECORD_COLUMNS_SQL}
+);
+CREATE INDEX IF NOT EXISTS idx_sml_staff ON staff_movement_logs (staff_id);
+CREATE INDEX IF NOT EXISTS idx_sml_date ON staff_movement_logs (staff_id, date);
+CREATE INDEX IF NOT EXISTS idx_sml_sync ON staff_movement_logs (sync_status);
+CREATE INDEX IF NOT EXISTS idx_sml_type_date ON staff_movement_logs (staff_type, date);
+`;
+
+/** Lesson check-ins: one row per teacher, class section and lesson period. */
+export const CREATE_PERIOD_ATTENDANCE = `
+CREATE TABLE IF NOT EXISTS period_attendance (
+  id TEXT PRIMARY KEY,
+  school_id TEXT,
+  teacher_id TEXT,
+  term_id TEXT,
+  class_section_id TEXT,
+  subject_id TEXT,
+  date TEXT,
+  day TEXT,
+  period INTEGER,
+  time_start TEXT,
+  time_end TEXT,
+  status TEXT,
+  late INTEGER DEFAULT 0,
+  check_in_at TEXT,
+  rep_answer TEXT,
+  excuse_status TEXT,
+  ${RECORD_COLUMNS_SQL}
+);
+CREATE INDEX IF NOT EXISTS idx_period_attendance_term ON period_attendance (school_id, term_id);
+CREATE INDEX IF NOT EXISTS idx_period_attendance_teacher ON period_attendance (teacher_id);
+`;
+
+/** Duties assigned to staff members (posts, times and outcome). */
+export const CREATE_STAFF_DUTIES = `
+CREATE TABLE IF NOT EXISTS staff_duties (
+  id TEXT PRIMARY KEY,
+  school_id TEXT,
+  staff_id TEXT,
+  staff_type TEXT,
+  title TEXT,
+  duty_type TEXT,
+  location TEXT,
+  date TEXT,
+  start_time TEXT,
+  end_time TEXT,
+  status TEXT,
+  late INTEGER DEFAULT 0,
+  review_verdict TEXT,
+  ${RECORD_COLUMNS_SQL}
+);
+CREATE INDEX IF NOT EXISTS idx_staff_duties_date ON staff_duties (school_id, date);
+CREATE INDEX IF NOT EXISTS idx_staff_duties_staff ON staff_duties (staff_id);
+`;

@@ -1,0 +1,101 @@
+/**
+ * The page's side of the shell's SQL bridge: one handle per open connection.
+ * Everything the local database does goes through `select` and `execute` here.
+ */
+import { invoke } from '@/core/native';
+
+/** A row as the bridge returns it: column name to stored text, integer, real or null. */
+export type SqlRow = Record<string, unknown>;
+
+/** A value bound to a `?` placeholder. Objects and lists must be JSON text already. */
+export type SqlValue = string | number | boolean | null | undefined;
+
+export interface ExecuteResult {
+  rowsAffected: number;
+  lastInsertId: number;
+}
+
+/** An open connection of the bridge, named by its connection string. */
+export interface SqlHandle {
+  /** The connection string ("sqlite:<name>.db"), which is also the bridge's key. */
+  readonly path: string;
+  select<T = SqlRow>(query: string, values?: readonly SqlValue[]): Promise<T[]>;
+  execute(query: string, values?: readonly SqlValue[]): Promise<ExecuteResult>;
+}
+
+/**
+ * A statement the engine refused. `message` is the engine's text as the bridge
+ * gave it; `code` is the engine's result code when the bridge reported one.
+ */
+export class SqlError extends Error {
+  readonly code: number | null;
+
+  constructor(message: string) {
+    super(message);
+    this.name = 'SqlError';
+    const match = /\(code (\d+)\)\s*$/.exec(message);
+    this.code = match ? Number(match[1]) : null;
+  }
+}
+
+/** The text of whatever a failed call rejected with. */
+export function errorMessage(error: unknown): string {
+  if (typeof error === 'string') return error;
+  if (error instanceof Error) return error.message;
+  return String(error);
+}
+
+function asSqlError(error: unknown): SqlError {
+  return error instanceof SqlError ? error : new SqlError(errorMessage(error));
+}
+
+function bindable(values: readonly SqlValue[] | undefined): SqlValue[] {
+  // JSON would turn a bare undefined into a hole the bridge cannot bind.
+  return (values ?? []).map((v) => (v === undefined ? null : v));
+}
+
+/** Opens (creating when missing) the database file of a connection string. */
+export async function loadDatabase(connection: string): Promise<SqlHandle> {
+  let path: string;
+  try {
+    path = await invoke<string>('plugin:sql|load', { db: connection });
+  } catch (error) {
+    throw asSqlError(error);
+  }
+  return {
+    path,
+    async select<T = SqlRow>(query: string, values?: readonly SqlValue[]) {
+      try {
+        return await invoke<T[]>('plugin:sql|select', { db: path, query, values: bindable(values) });
+      } catch (error) {
+        throw asSqlError(error);
+      }
+    },
+    async execute(query: string, values?: readonly SqlValue[]) {
+      try {
+        const [rowsAffected, lastInsertId] = await invoke<[number, number]>('plugin:sql|execute', {
+          db: path,
+          query,
+          values: bindable(values),
+        });
+        return { rowsAffected, lastInsertId };
+      } catch (error) {
+        throw asSqlError(error);
+      }
+    },
+  };
+}
+
+/** Closes every connection the bridge holds. */
+export async function closeAllDatabases(): Promise<void> {
+  try {
+    await invoke('plugin:sql|close', {});
+  } catch (error) {
+    throw asSqlError(error);
+  }
+}
+
+/** Double-quotes an identifier for SQL text; names never come from user input, but quoting keeps odd names intact. */
+export function quoteIdentifier(name: string): string {
+  return `"${name.replace(/"/g, '""')}"`;
+}
