@@ -62,3 +62,11 @@ describe('native bridge over the loopback host', () => {
     ch.close();
   });
 });
+
+describe('paths', () => {
+  it('resolves the application data folder to where the databases live', async () => {
+    const { appDataDir, join } = await import('./path');
+    await expect(appDataDir()).resolves.toBe(host.appDataDir);
+    await expect(join(host.appDataDir, 'backups', '..', 'backups')).resolves.toBe(`${host.appDataDir}/backups`);
+  });
+});

@@ -2,7 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { randomServerId, useBridgeDatabase } from '../testing/bridgeDatabase';
 import type { LocalDatabase } from '../DB';
 import type { SqlHandle } from '../sqlBridge';
-import { rowidMapOf } from './search';
+import { SEARCH_TABLES, rowidMapOf } from './search';
 import { insertRow } from './views/testRows';
 
 const bridge = useBridgeDatabase();
@@ -141,6 +141,41 @@ describe('upkeep triggers', () => {
   });
 });
 
+/** Full-text sources whose text columns are copied from columns of the same names. */
+const COPIED_SOURCES = SEARCH_TABLES.flatMap((fts) =>
+  fts.sources
+    .filter((source) => source.values('new').join() === fts.columns.map((c) => `new.${c}`).join())
+    .map((source) => ({ fts: fts.name, table: source.table, columns: fts.columns })),
+);
+
+describe.each(COPIED_SOURCES)('$fts from $table', ({ fts, table, columns }) => {
+  /** A row with every required column filled and the searched columns holding `word`. */
+  async function rowWith(id: string, word: string): Promise<Record<string, string | number>> {
+    const info = await handle.select<{ name: string; type: string; notnull: number; dflt_value: unknown }>(
+      `SELECT name, type, "notnull", dflt_value FROM pragma_table_info(?)`, [table],
+    );
+    const row: Record<string, string | number> = { id };
+    for (const column of info) {
+      if (column.notnull && column.dflt_value === null && column.name !== 'id') {
+        row[column.name] = /INT|REAL/.test(column.type) ? 1 : `${column.name}-${id}`;
+      }
+    }
+    for (const column of columns) row[column] = `${word} ${column}`;
+    return row;
+  }
+
+  it('indexes, updates and removes the record', async () => {
+    const id = `${table}-${randomServerId()}`;
+    await insertRow(handle, table, await rowWith(id, 'Zèbre'));
+    expect(await matches(fts, 'zebre')).toEqual([id]);
+    const update = columns.map((c) => `${c} = 'Okapi ' || ${c}`).join(', ');
+    await handle.execute(`UPDATE ${table} SET ${update} WHERE id = ?`, [id]);
+    expect(await matches(fts, 'okapi')).toEqual([id]);
+    await handle.execute(`DELETE FROM ${table} WHERE id = ?`, [id]);
+    expect(await ftsRows(fts, id)).toEqual([]);
+  });
+});
+
 describe('weekly report entries', () => {
   const addReport = (id: string, studentId: string) =>
     insertRow(handle, 'weekly_reports', { id, student_id: studentId, week_start: '2025-01-06', week_end: '2025-01-10' });
@@ -156,6 +191,12 @@ describe('weekly report entries', () => {
     await addStudent('wr-stu-late', 'Late', 'Comer');
     await handle.execute(`UPDATE weekly_reports SET status = 'SUBMITTED' WHERE id = 'wr-2'`);
     expect(await ftsRows('weekly_reports_fts', 'wr-2')).toEqual([]);
+    // Noted as having no entry, so its updates need not look for one.
+    expect(await handle.select(`SELECT * FROM ${rowidMapOf('weekly_reports_fts')} WHERE id = 'wr-2'`)).toEqual([
+      { id: 'wr-2', fts_rowid: null },
+    ]);
+    await handle.execute(`DELETE FROM weekly_reports WHERE id = 'wr-2'`);
+    expect(await handle.select(`SELECT * FROM ${rowidMapOf('weekly_reports_fts')} WHERE id = 'wr-2'`)).toEqual([]);
   });
 
   it('keeps the old name after a student rename until the report is written again', async () => {

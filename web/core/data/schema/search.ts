@@ -2,9 +2,10 @@
  * Full-text search tables (FTS5) that shadow text columns of the data tables,
  * and the triggers that keep them up to date. Nothing else writes them.
  *
- * Each full-text table F has a side table F_rowids (id → rowid of F). The
- * `id` column of F is UNINDEXED, so finding a row by it scans all of F; going
- * through the side table makes every update and delete an index lookup.
+ * Each full-text table F has a side table F_rowids (id → rowid of F, NULL for
+ * a record that was left out of F). The `id` column of F is UNINDEXED, so
+ * finding a row by it scans all of F; going through the side table makes
+ * every update and delete an index lookup.
  *
  * Trigger bodies hold no CASE expression and no other bare BEGIN/END word:
  * the schema script's splitter counts those words to find where a body ends.
@@ -116,7 +117,7 @@ export function rowidMapOf(fts: string): string {
 function createSearchTable(table: SearchTable, ifNotExists: boolean): string {
   const guard = ifNotExists ? 'IF NOT EXISTS ' : '';
   return `CREATE VIRTUAL TABLE ${guard}${table.name} USING fts5(id UNINDEXED, ${table.columns.join(', ')}, ${TOKENIZER});
-CREATE TABLE ${guard}${rowidMapOf(table.name)} (id TEXT PRIMARY KEY, fts_rowid INTEGER NOT NULL) WITHOUT ROWID;
+CREATE TABLE ${guard}${rowidMapOf(table.name)} (id TEXT PRIMARY KEY, fts_rowid INTEGER) WITHOUT ROWID;
 `;
 }
 
@@ -138,6 +139,11 @@ function createTriggers(table: SearchTable, source: SearchSource, ifNotExists: b
   const guard = ifNotExists ? 'IF NOT EXISTS ' : '';
   const values = source.values('new');
   const onlyWhen = source.insertOnlyWhen ? ` WHERE ${source.insertOnlyWhen('new')}` : '';
+  // A record left out on insert is noted with a NULL rowid, so its updates
+  // know at once that it has no entry instead of looking for one.
+  const noteLeftOut = source.insertOnlyWhen
+    ? `\n  INSERT INTO ${map} (id, fts_rowid) SELECT new.id, NULL WHERE NOT ${source.insertOnlyWhen('new')};`
+    : '';
   const assignments = table.columns.map((c, i) => `${c} = ${values[i]}`).join(', ');
   const mappedRow = (id: string) => `(SELECT fts_rowid FROM ${map} WHERE id = ${id})`;
   // The insert trigger first clears an entry left for the same id: an INSERT
@@ -146,7 +152,7 @@ function createTriggers(table: SearchTable, source: SearchSource, ifNotExists: b
   DELETE FROM ${fts} WHERE rowid = ${mappedRow('new.id')};
   DELETE FROM ${map} WHERE id = new.id;
   INSERT INTO ${fts} (id, ${table.columns.join(', ')}) SELECT new.id, ${values.join(', ')}${onlyWhen};
-  INSERT INTO ${map} (id, fts_rowid) SELECT new.id, last_insert_rowid()${onlyWhen};
+  INSERT INTO ${map} (id, fts_rowid) SELECT new.id, last_insert_rowid()${onlyWhen};${noteLeftOut}
 END;
 CREATE TRIGGER ${guard}${source.triggerPrefix}_update AFTER UPDATE ON ${source.table} BEGIN
   ${adoptUnmappedRow(fts, map)}

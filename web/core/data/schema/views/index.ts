@@ -20,7 +20,7 @@ export const VIEWS: readonly ViewDefinition[] = [
 ];
 
 /** DROP VIEW IF EXISTS then CREATE VIEW for one view. */
-export function viewSql(view: ViewDefinition): string {
+function viewSql(view: ViewDefinition): string {
   return `DROP VIEW IF EXISTS ${view.name};\nCREATE VIEW ${view.name} AS${view.select};\n`;
 }
 

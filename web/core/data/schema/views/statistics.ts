@@ -86,10 +86,10 @@ FROM (
     step: 86,
     select: `
 SELECT s.id, s.school_id, s.updated_at, s.is_dirty,
-  COALESCE(${termTrends('')}, '[]') AS grade_trends,
+  ${termTrends('')} AS grade_trends,
   (SELECT json_group_array(json_object(
       'subject', json_object('id', d.subject_id, 'name', (SELECT sb.name FROM subjects sb WHERE sb.id = d.subject_id)),
-      'trends', COALESCE(${termTrends(' AND g.subject_id = d.subject_id')}, json_array())))
+      'trends', ${termTrends(' AND g.subject_id = d.subject_id')}))
     FROM (SELECT DISTINCT gs.subject_id FROM grade_records_internal gs
           WHERE gs.student_id = s.id AND gs.subject_id IS NOT NULL) d) AS subject_grade_trends,
   (SELECT json_group_array(json_object('subject', r.subject_name, 'percentage', r.percentage, 'name', r.exam_name))

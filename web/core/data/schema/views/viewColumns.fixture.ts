@@ -1,5 +1,5 @@
 /**
- * The columns of every view, in order, as the view documentation lists them.
+ * The columns every view must have, in order.
  * grade_records_internal is left out: it has every column of grade_records.
  */
 export const VIEW_COLUMNS: Readonly<Record<string, readonly string[]>> = {
