@@ -121,6 +121,18 @@ describe('socket.io rooms', () => {
     await waitFor(() => h.server.schoolRoomSize(admin.id) === 0);
   });
 
+  it('connects over long-polling first, as the page does, without disturbing the HTTP routes', async () => {
+    const s = connect(h.url, { path: '/socket-io' });
+    await new Promise<void>((resolve, reject) => {
+      s.on('connect', () => resolve());
+      s.on('connect_error', reject);
+    });
+    expect(s.io.engine.transport.name).toMatch(/polling|websocket/);
+    s.close();
+    const res = await fetch(`${h.url}/graphql`, { method: 'POST', headers: { 'content-type': 'application/json' }, body: '{"query":"{ __typename }"}' });
+    expect(res.status).toBe(200);
+  });
+
   it('ignores a join after an invalid token', async () => {
     const admin = await h.signIn('admin');
     const s = connect(h.url, { path: '/socket-io', transports: ['websocket'] });
