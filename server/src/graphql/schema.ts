@@ -1,6 +1,7 @@
 import { buildSchema, isObjectType, type GraphQLFieldResolver, type GraphQLSchema } from 'graphql';
 import { accountsModule } from '../features/accounts/index.js';
 import { pushSubscriptionModule } from '../features/push/index.js';
+import { peopleModule } from '../features/people/index.js';
 import { setupModule } from '../features/setup/index.js';
 import { syncModule } from '../sync/schema.js';
 import type { FeatureModule } from './feature.js';
@@ -15,7 +16,7 @@ type Subscription { _noop: Boolean }
 
 /** Every area's module, merged in this one place. */
 export function allModules(): FeatureModule[] {
-  return [syncModule(), accountsModule(), setupModule(), pushSubscriptionModule()];
+  return [syncModule(), accountsModule(), setupModule(), pushSubscriptionModule(), peopleModule()];
 }
 
 /** The executable schema and the root fields that need no token. */

@@ -1,0 +1,82 @@
+import { requireIdentity, type Context } from '../../graphql/context.js';
+import type { FeatureModule } from '../../graphql/feature.js';
+import { badInput } from '../../graphql/errors.js';
+
+const typeDefs = `
+"A student or staff member found by the person picker."
+type SchoolPerson { id: ID!, kind: String!, name: String!, detail: String }
+extend type Query { schoolPeople(search: String!, kind: String): [SchoolPerson] }
+`;
+
+const MAX_RESULTS = 20;
+const STAFF_COLLECTIONS: Array<[string, string]> = [
+  ['teachers', 'Teacher'],
+  ['non_teaching_staff', 'Staff'],
+];
+
+interface PersonRow {
+  id: string;
+  data: string;
+}
+
+/** Escapes LIKE's wildcards so a search for "50%" means those characters. */
+function likePattern(search: string): string {
+  return `%${search.toLowerCase().replace(/[\\%_]/g, (c) => `\\${c}`)}%`;
+}
+
+function fullName(d: Record<string, unknown>): string {
+  return [d.firstName, d.otherNames, d.lastName].filter((p) => typeof p === 'string' && p.trim()).join(' ');
+}
+
+/**
+ * Finds people of the caller's school whose name contains `search` (case-insensitive):
+ * staff as kind "STAFF", students as "STUDENT"; `kind` narrows to one of them.
+ */
+function schoolPeople(ctx: Context, search: string, kind: string | null | undefined) {
+  const identity = requireIdentity(ctx);
+  const term = search.trim();
+  if (term.length > 100) throw badInput('The search is too long.');
+  if (term.length < 2) return [];
+  const wantStaff = !kind || kind === 'STAFF';
+  const wantStudents = !kind || kind !== 'STAFF';
+  const nameExpr =
+    "lower(coalesce(json_extract(data, '$.firstName'), '') || ' ' || coalesce(json_extract(data, '$.otherNames'), '') || ' ' || coalesce(json_extract(data, '$.lastName'), ''))";
+  const find = (collection: string): Array<Record<string, unknown>> =>
+    (
+      ctx.services.storage.db
+        .prepare(
+          `SELECT id, data FROM records WHERE collection = ? AND school_id = ? AND deleted = 0
+             AND ${nameExpr} LIKE ? ESCAPE '\\' ORDER BY ${nameExpr} LIMIT ?`,
+        )
+        .all(collection, identity.schoolId, likePattern(term), MAX_RESULTS) as PersonRow[]
+    ).map((r) => ({ ...(JSON.parse(r.data) as Record<string, unknown>), id: r.id }));
+
+  const people: Array<{ id: string; kind: string; name: string; detail: string | null }> = [];
+  if (wantStaff) {
+    for (const [collection, label] of STAFF_COLLECTIONS) {
+      for (const d of find(collection)) {
+        const role = typeof d.role === 'string' && d.role ? d.role : label;
+        people.push({ id: String(d.id), kind: 'STAFF', name: fullName(d), detail: role });
+      }
+    }
+  }
+  if (wantStudents) {
+    for (const d of find('students')) {
+      const admission = typeof d.admissionNumber === 'string' ? d.admissionNumber : null;
+      people.push({ id: String(d.id), kind: 'STUDENT', name: fullName(d), detail: admission });
+    }
+  }
+  return people.sort((a, b) => a.name.localeCompare(b.name)).slice(0, MAX_RESULTS);
+}
+
+export function peopleModule(): FeatureModule {
+  return {
+    typeDefs,
+    resolvers: {
+      Query: {
+        schoolPeople: (_: unknown, a: { search: string; kind?: string | null }, ctx: Context) =>
+          schoolPeople(ctx, a.search, a.kind),
+      },
+    },
+  };
+}
