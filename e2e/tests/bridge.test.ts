@@ -107,6 +107,26 @@ describe('bridge sockets', () => {
     expect(await upgrade(`${host.origin.replace('http', 'ws')}/__qen/bridge?token=${host.token}`, host.origin)).toBe('open');
   });
 
+  it('close on an oversized message and keep serving', async () => {
+    const url = `${host.origin.replace('http', 'ws')}/__qen/bridge?token=${host.token}`;
+    const code = await new Promise<number>((resolve) => {
+      const ws = new WebSocket(url, { origin: host.origin });
+      ws.on('open', () => ws.send('x'.repeat(65 * 1024 * 1024)));
+      ws.on('close', (c) => resolve(c));
+      ws.on('error', () => {});
+    });
+    expect(code).toBe(1009); // message too big
+    const answer = await new Promise<unknown>((resolve) => {
+      const ws = new WebSocket(url, { origin: host.origin });
+      ws.on('open', () => ws.send(JSON.stringify({ id: 1, cmd: 'greet', args: { name: 'still here' } })));
+      ws.on('message', (data) => {
+        resolve(JSON.parse(String(data)));
+        ws.close();
+      });
+    });
+    expect(answer).toEqual({ kind: 'reply', id: 1, ok: true, payload: "Hello, still here! You've been greeted from Ostrel!" });
+  });
+
   it('listen on 127.0.0.1 only', () => {
     const port = Number(new URL(host.origin).port);
     // /proc/net/tcp lists local address:port in hex; state 0A is LISTEN.

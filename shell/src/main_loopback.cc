@@ -15,6 +15,7 @@
 #include "lib/assemble.h"
 #include "platform/asset_table.h"
 #include "platform/loopback_host.h"
+#include "platform/recording_desktop.h"
 
 int main(int argc, char** argv) {
   qen::loopback_options options;
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
   }
 
   auto application = qen::assemble_app(qen::embedded_assets);
+  // Dialogs answer from the test's script; notifications and opened links are recorded.
+  qen::recording_desktop desktop;
+  application->set_desktop(&desktop);
+  options.desktop = &desktop;
   application->run_setup();
   auto host = qen::loopback_host::create(*application, options);
   if (!host) {

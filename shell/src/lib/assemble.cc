@@ -4,11 +4,17 @@
 #include "lib/app_context.h"
 #include "lib/commands.h"
 #include "lib/config.h"
+#include "lib/legacy_data.h"
 #include "platform/app_paths.h"
 #include "platform/core_services.h"
+#include "platform/dialog_service.h"
+#include "platform/fs_service.h"
+#include "platform/notification_service.h"
+#include "platform/opener_service.h"
 #include "platform/path_service.h"
+#include "platform/process_service.h"
 #include "platform/sql_service.h"
-#include "platform/unavailable_service.h"
+#include "platform/updater_service.h"
 #include "voice/voice_state.h"
 
 namespace qen {
@@ -16,17 +22,19 @@ namespace qen {
 app_builder make_app_builder() {
   app_builder builder;
   builder.plugin(std::make_unique<sql_service>([] { return app_data_dir(app_identifier); }))
-      .plugin(std::make_unique<unavailable_service>("process", "Restarting the application"))
-      .plugin(std::make_unique<unavailable_service>("updater", "Updating the application"))
-      .plugin(std::make_unique<unavailable_service>("notification", "Desktop notifications"))
-      .plugin(std::make_unique<unavailable_service>("dialog", "File dialogs"))
-      .plugin(std::make_unique<unavailable_service>("fs", "File access"))
-      .plugin(std::make_unique<unavailable_service>("opener", "Opening links"))
+      .plugin(std::make_unique<process_service>())
+      .plugin(std::make_unique<updater_service>())
+      .plugin(std::make_unique<notification_service>())
+      .plugin(std::make_unique<dialog_service>())
+      .plugin(std::make_unique<fs_service>())
+      .plugin(std::make_unique<opener_service>())
       // The framework's own services.
       .plugin(std::make_unique<path_service>())
       .plugin(std::make_unique<event_service>())
       .plugin(std::make_unique<app_info_service>())
-      .setup([](app&) {})
+      .plugin(std::make_unique<resources_service>())
+      // The earlier release's data is merged before the page's first call is served.
+      .setup([](app& application) { migrate_legacy_data(application.context().config.identifier); })
       .manage<VoiceCaptureState>()
       .manage<DownloadManagerState>()
       .invoke_handler(invoke_handler);

@@ -10,12 +10,15 @@
 
 #include "platform/assets.h"
 #include "platform/gobject_ptr.h"
+#include "platform/recording_desktop.h"
 
 namespace qen {
 
 namespace {
 
 constexpr const char* bridge_path = "/__qen/bridge";
+constexpr const char* test_path = "/__qen/test";
+constexpr goffset max_test_request_bytes = 64 * 1024;
 // Files written from the page (a generated PDF, say) cross as base64.
 constexpr guint64 max_message_bytes = 64ull * 1024 * 1024;
 
@@ -47,6 +50,7 @@ result<std::string> make_token() {
 
 struct loopback_host::impl {
   app* application = nullptr;
+  recording_desktop* desktop = nullptr;
   g_object_ptr<SoupServer> server;
   g_object_ptr<SoupWebsocketConnection> socket;  // the one page being served
   std::string origin;
@@ -110,6 +114,35 @@ struct loopback_host::impl {
     g_signal_connect(conn, "closed", G_CALLBACK(on_socket_closed), self);
   }
 
+  // The test door: scripted dialog answers in, recorded desktop calls out.
+  static void on_test_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer data) {
+    auto* self = static_cast<impl*>(data);
+    SoupMessageHeaders* request_headers = soup_server_message_get_request_headers(msg);
+    const char* token = soup_message_headers_get_one(request_headers, "X-QEN-Token");
+    const char* origin = soup_message_headers_get_one(request_headers, "Origin");
+    // Pages of other origins must not reach it even if they learnt the token.
+    if (!token || !constant_time_equal(token, self->token) || (origin && self->origin != origin)) {
+      soup_server_message_set_status(msg, SOUP_STATUS_FORBIDDEN, nullptr);
+      return;
+    }
+    const std::string method = soup_server_message_get_method(msg);
+    const std::string route = path;
+    auto answer = [&](guint status, const json& body) {
+      const std::string text = body.dump();
+      soup_server_message_set_status(msg, status, nullptr);
+      soup_server_message_set_response(msg, "application/json", SOUP_MEMORY_COPY, text.data(), text.size());
+    };
+    if (route == std::string(test_path) + "/record" && method == "GET") return answer(SOUP_STATUS_OK, self->desktop->record());
+    if (route == std::string(test_path) + "/dialog-answers" && method == "POST") {
+      SoupMessageBody* body = soup_server_message_get_request_body(msg);
+      if (!body || body->length > max_test_request_bytes) return answer(SOUP_STATUS_BAD_REQUEST, {{"error", "body too large"}});
+      const json answers = json::parse(std::string_view(body->data ? body->data : "", static_cast<std::size_t>(body->length)), nullptr, false);
+      if (auto ok = self->desktop->script_dialogs(answers); !ok) return answer(SOUP_STATUS_BAD_REQUEST, {{"error", ok.error()}});
+      return answer(SOUP_STATUS_OK, self->desktop->record());
+    }
+    answer(SOUP_STATUS_NOT_FOUND, {{"error", "unknown test request"}});
+  }
+
   static void on_socket_closed(SoupWebsocketConnection* conn, gpointer data) {
     auto* self = static_cast<impl*>(data);
     if (self->socket.get() == conn) self->socket.reset();
@@ -120,6 +153,12 @@ struct loopback_host::impl {
     if (self->socket.get() != conn || type != SOUP_WEBSOCKET_DATA_TEXT) return;
     gsize size = 0;
     const auto* bytes = static_cast<const char*>(g_bytes_get_data(message, &size));
+    // libsoup does not enforce its payload limit on every path: check here.
+    if (size > max_message_bytes) {
+      std::fprintf(stderr, "[loopback] closed a connection that sent %zu bytes in one message\n", size);
+      soup_websocket_connection_close(conn, SOUP_WEBSOCKET_CLOSE_TOO_BIG, "message too big");
+      return;
+    }
     self->handle_call(std::string_view(bytes, size));
   }
 
@@ -164,6 +203,7 @@ void loopback_host::deliver(const std::string& message) {
 result<std::unique_ptr<loopback_host>> loopback_host::create(app& application, const loopback_options& options) {
   auto p = std::make_unique<impl>();
   p->application = &application;
+  p->desktop = options.desktop;
   auto token = make_token();
   if (!token) return fail(token.error());
   p->token = token.value();
@@ -194,6 +234,7 @@ result<std::unique_ptr<loopback_host>> loopback_host::create(app& application, c
   soup_server_add_early_handler(p->server.get(), bridge_path, impl::on_bridge_early, p.get(), nullptr);
   soup_server_add_websocket_handler(p->server.get(), bridge_path, nullptr, nullptr, impl::on_bridge_open, p.get(),
                                     nullptr);
+  if (p->desktop) soup_server_add_handler(p->server.get(), test_path, impl::on_test_request, p.get(), nullptr);
   soup_server_add_handler(p->server.get(), nullptr, impl::on_asset_request, p.get(), nullptr);
 
   std::unique_ptr<loopback_host> host(new loopback_host(std::move(p)));

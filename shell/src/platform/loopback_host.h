@@ -11,10 +11,16 @@
 
 namespace qen {
 
+class recording_desktop;
+
 struct loopback_options {
   std::uint16_t port = 0;  // 0: any free port
   /// When set, the token is written here (mode 0600) instead of being printed.
   std::optional<std::filesystem::path> token_file;
+  /// When set, tests drive it over HTTP with the token in "X-QEN-Token":
+  /// POST /__qen/test/dialog-answers (a JSON list: path, list of paths or
+  /// null per dialog) and GET /__qen/test/record (what was recorded).
+  recording_desktop* desktop = nullptr;
 };
 
 /// The second front door: the embedded page, its commands and services over

@@ -11,11 +11,23 @@ list(APPEND QEN_CORE_SOURCES
   src/platform/sql_service.cc
   src/platform/path_service.cc
   src/platform/core_services.cc
-  src/platform/unavailable_service.cc)
+  src/platform/unavailable_service.cc
+  src/platform/base64.cc
+  src/platform/version.cc
+  src/platform/minisign.cc
+  src/platform/http_fetch.cc
+  src/platform/recording_desktop.cc
+  src/platform/process_service.cc
+  src/platform/updater_service.cc
+  src/platform/notification_service.cc
+  src/platform/dialog_service.cc
+  src/platform/fs_service.cc
+  src/platform/opener_service.cc)
 # Only in the desktop executable (GTK and WebKit).
 list(APPEND QEN_DESKTOP_SOURCES
   src/platform/webkit_window.cc
-  src/platform/webkit_scheme.cc)
+  src/platform/webkit_scheme.cc
+  src/platform/gtk_desktop.cc)
 # Only in the loopback host (libsoup).
 list(APPEND QEN_LOOPBACK_SOURCES
   src/platform/loopback_host.cc)

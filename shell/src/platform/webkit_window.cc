@@ -7,17 +7,37 @@
 #include <filesystem>
 
 #include "platform/app_paths.h"
+#include "platform/gtk_desktop.h"
 #include "platform/webkit_scheme.h"
 
 namespace qen {
+
+extern const unsigned char window_icon_png[];
+extern const std::size_t window_icon_png_size;
 
 namespace {
 constexpr gsize max_message_bytes = 64ull * 1024 * 1024;
 constexpr const char* handler_name = "qen";
 }  // namespace
 
+namespace {
+
+// The compiled-in 32 x 32 icon; a window without it still works.
+void set_window_icon(GtkWindow* window) {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (!loader) return;
+  if (gdk_pixbuf_loader_write(loader, window_icon_png, window_icon_png_size, nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_icon(window, icon);
+  }
+  g_object_unref(loader);
+}
+
+}  // namespace
+
 struct webkit_window::impl {
   app* application = nullptr;
+  gtk_desktop* desktop = nullptr;
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   WebKitUserContentManager* content = nullptr;
@@ -56,11 +76,32 @@ struct webkit_window::impl {
   }
 
   static void on_destroy(GtkWidget*, gpointer) { gtk_main_quit(); }
+
+  // Runs before WebKit's own handling, which still delivers the drop to the page.
+  static void on_drag_data_received(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, guint, guint,
+                                    gpointer user) {
+    auto* self = static_cast<impl*>(user);
+    gchar** uris = gtk_selection_data_get_uris(data);
+    if (!uris) return;
+    json paths = json::array();
+    for (gchar** u = uris; *u; ++u) {
+      gchar* file = g_filename_from_uri(*u, nullptr, nullptr);
+      if (!file) continue;
+      self->application->picked().allow(file);
+      paths.push_back(file);
+      g_free(file);
+    }
+    g_strfreev(uris);
+    if (!paths.empty()) self->application->page().emit("drag-drop", {{"paths", paths}});
+  }
 };
 
 webkit_window::webkit_window(std::unique_ptr<impl> p) : m_impl(std::move(p)) {}
 
-webkit_window::~webkit_window() { m_impl->application->page().attach(nullptr); }
+webkit_window::~webkit_window() {
+  if (m_impl->desktop) m_impl->desktop->set_parent(nullptr);
+  m_impl->application->page().attach(nullptr);
+}
 
 void webkit_window::deliver(const std::string& message) {
   // The message is JSON; as a JS string literal it reaches the page's receiver.
@@ -70,7 +111,7 @@ void webkit_window::deliver(const std::string& message) {
                                       nullptr, nullptr, nullptr, nullptr);
 }
 
-result<std::unique_ptr<webkit_window>> webkit_window::create(app& application) {
+result<std::unique_ptr<webkit_window>> webkit_window::create(app& application, gtk_desktop* desktop) {
   const auto& cfg = application.context().config;
   auto p = std::make_unique<impl>();
   p->application = &application;
@@ -104,9 +145,14 @@ result<std::unique_ptr<webkit_window>> webkit_window::create(app& application) {
   gtk_widget_set_name(p->window, cfg.window.label.c_str());
   gtk_window_set_title(GTK_WINDOW(p->window), cfg.window.title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(p->window), cfg.window.width, cfg.window.height);
+  set_window_icon(GTK_WINDOW(p->window));
   if (cfg.window.maximized) gtk_window_maximize(GTK_WINDOW(p->window));
   gtk_container_add(GTK_CONTAINER(p->window), GTK_WIDGET(p->view));
   g_signal_connect(p->window, "destroy", G_CALLBACK(impl::on_destroy), nullptr);
+  if (cfg.window.file_drop)
+    g_signal_connect(p->view, "drag-data-received", G_CALLBACK(impl::on_drag_data_received), p.get());
+  p->desktop = desktop;
+  if (desktop) desktop->set_parent(GTK_WINDOW(p->window));
 
   std::unique_ptr<webkit_window> w(new webkit_window(std::move(p)));
   application.page().attach(w.get());

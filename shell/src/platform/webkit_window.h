@@ -7,12 +7,16 @@
 
 namespace qen {
 
+class gtk_desktop;
+
 /// The desktop front door: window "main", a GTK window holding a WebKit view
 /// that shows the embedded page on app://localhost/. Page → native through a
-/// script message handler; native → page by evaluating script. Main thread only.
+/// script message handler; native → page by evaluating script. Files dropped
+/// on it become reachable by the file service. Main thread only.
 class webkit_window final : public page_transport {
  public:
-  static result<std::unique_ptr<webkit_window>> create(app& application);
+  /// `desktop`, when given, shows its file dialogs over this window.
+  static result<std::unique_ptr<webkit_window>> create(app& application, gtk_desktop* desktop = nullptr);
   ~webkit_window() override;
 
   void deliver(const std::string& message) override;

@@ -18,6 +18,7 @@ import {
   type CallMessage,
   type ShellMessage,
 } from './protocol';
+import { installPageServices } from './pageServices';
 
 export const NOT_IN_SHELL_MESSAGE =
   'QEN native services are not available here: open QEN Admin in its desktop window.';
@@ -217,8 +218,8 @@ export function disconnect(): void {
 
 const TOKEN_SESSION_KEY = 'qenLoopbackToken';
 
-function connectFromPageAddress(): void {
-  if (typeof window === 'undefined' || typeof location === 'undefined') return;
+function connectFromPageAddress(): boolean {
+  if (typeof window === 'undefined' || typeof location === 'undefined') return false;
   const match = /(?:^#|&)token=([0-9a-f]{64})/.exec(location.hash);
   let token = match?.[1] ?? null;
   if (match) {
@@ -232,7 +233,7 @@ function connectFromPageAddress(): void {
       token = null;
     }
   }
-  if (!token) return;
+  if (!token) return false;
   const kept = token;
   // Survives a reload even after the page cleared its own storage (sign-out).
   window.addEventListener('pagehide', () => {
@@ -243,8 +244,10 @@ function connectFromPageAddress(): void {
     }
   });
   void connectLoopback({ origin: location.origin, token }).catch((err) => console.error('[native]', err));
+  return true;
 }
 
 if (typeof window !== 'undefined') {
-  if (!connectWebKit(window as unknown as WebKitWindow)) connectFromPageAddress();
+  // Inside the shell, links, notifications and the like go through its services.
+  if (connectWebKit(window as unknown as WebKitWindow) || connectFromPageAddress()) installPageServices(window, invoke);
 }
