@@ -23,6 +23,10 @@ step "shell unit tests under ASan/UBSan" bash -c '
   cmake -S shell -B shell/build-asan -G Ninja -DQEN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug > /dev/null &&
   ninja -C shell/build-asan qen-shell-tests &&
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --test-dir shell/build-asan -L unit --output-on-failure'
+step "copy tests under ThreadSanitizer" bash -c '
+  cmake -S shell -B shell/build-tsan -G Ninja -DQEN_TSAN_COPY_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null &&
+  ninja -C shell/build-tsan qen-copy-tsan-tests &&
+  ctest --test-dir shell/build-tsan -L tsan --output-on-failure'
 step "page tests" npx vitest run --root web
 if [[ -d server/src ]]; then
   step "stand-in server tests" npx vitest run --root server

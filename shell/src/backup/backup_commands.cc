@@ -1,19 +1,101 @@
 #include "backup/backup_commands.h"
 
-#include "platform/unavailable_service.h"
+#include <openssl/crypto.h>
+
+#include "backup/backup_files.h"
+#include "backup/rotating_backups.h"
+#include "lib/config.h"
+#include "platform/app_paths.h"
+#include "platform/sql_service.h"
 
 namespace qen {
 
 namespace {
-failure unavailable() { return fail(not_available_message("Database backups")); }
+
+// Keys live no longer than the command that needs them.
+struct wiped_key {
+  backup_key key{};
+  ~wiped_key() { OPENSSL_cleanse(key.data(), key.size()); }
+};
+
+result<json> as_json(const result<unit>& r) {
+  if (!r) return fail(r.error());
+  return json(nullptr);
+}
+
 }  // namespace
 
-result<json> export_backup(app&, const std::string&, const std::string&, const std::string&) { return unavailable(); }
-result<json> import_backup(app&, const std::string&, const std::string&, const std::string&) { return unavailable(); }
-result<json> create_rotating_backup(app&, const std::string&, const std::string&, std::uint64_t) {
-  return unavailable();
+backup_env backup_env_of(app& application) {
+  backup_env env;
+  env.data_dir = [] { return app_data_dir(app_identifier); };
+  auto* sql = dynamic_cast<sql_service*>(application.find_service("sql"));
+  env.database_open = [sql](const std::string& file_name) { return sql && sql->is_open(file_name); };
+  return env;
 }
-result<json> list_rotating_backups(const std::string&, const std::string&) { return unavailable(); }
-result<json> import_rotating_backup(app&, const std::string&, const std::string&) { return unavailable(); }
+
+result<unit> export_backup(const backup_env& env, const std::string& passphrase, const std::string& dest_path,
+                           const std::string& db_name) {
+  if (passphrase.size() < 8) return fail("Passphrase must be at least 8 characters.");
+  auto snapshot = read_database_for_backup(env, db_name);
+  if (!snapshot) return fail(snapshot.error());
+  backup_salt salt{};
+  if (auto drawn = random_bytes(salt); !drawn) return fail("Encryption failed: " + drawn.error());
+  wiped_key key{derive_passphrase_key(passphrase, salt)};
+
+  // Through a temporary file: a failed export leaves an earlier backup of that name whole.
+  std::string cipher_error;
+  auto written = write_file_atomically(dest_path, 0600, [&](int fd) {
+    auto out = encrypt_backup_to(key.key, snapshot.value().bytes(), salt, backup_key_mode::passphrase,
+                                 [fd](std::span<const std::uint8_t> piece) { return write_all(fd, piece.data(), piece.size()); });
+    if (!out && out.error().starts_with("Encryption failed: ")) cipher_error = out.error();
+    return out;
+  });
+  if (!written)
+    return fail(cipher_error.empty() ? "Could not write backup to " + dest_path + ": " + written.error() : cipher_error);
+  return unit{};
+}
+
+result<unit> import_backup(const backup_env& env, const std::string& passphrase, const std::string& src_path,
+                           const std::string& db_name) {
+  if (!valid_db_name(db_name)) return fail("Database name " + db_name + " is not allowed.");
+  auto file = read_whole_file(src_path);
+  if (!file) return fail("Could not read backup file at " + src_path + ": " + file.error());
+  if (file.value().size() < backup_header_size) return fail("Backup file is too small or corrupted.");
+  backup_salt salt{};
+  std::copy_n(file.value().begin() + backup_salt_offset, salt.size(), salt.begin());
+  wiped_key key{derive_passphrase_key(passphrase, salt)};
+  auto plaintext = decrypt_backup_in_place(key.key, file.value());
+  if (!plaintext) return fail(plaintext.error());
+  return restore_database(env, db_name, plaintext.value());
+}
+
+result<json> export_backup(app& application, const std::string& passphrase, const std::string& dest_path,
+                           const std::string& db_name) {
+  return as_json(export_backup(backup_env_of(application), passphrase, dest_path, db_name));
+}
+
+result<json> import_backup(app& application, const std::string& passphrase, const std::string& src_path,
+                           const std::string& db_name) {
+  return as_json(import_backup(backup_env_of(application), passphrase, src_path, db_name));
+}
+
+result<json> create_rotating_backup(app& application, const std::string& db_name, const std::string& backups_dir,
+                                    std::uint64_t keep_count) {
+  auto made = create_rotating_backup(backup_env_of(application), db_name, backups_dir, keep_count);
+  if (!made) return fail(made.error());
+  return json(made.value());
+}
+
+result<json> list_rotating_backups(app& application, const std::string& db_name, const std::string& backups_dir) {
+  auto listed = list_rotating_backups(backup_env_of(application), db_name, backups_dir);
+  if (!listed) return fail(listed.error());
+  json out = json::array();
+  for (const auto& entry : listed.value()) out.push_back(to_json(entry));
+  return out;
+}
+
+result<json> import_rotating_backup(app& application, const std::string& src_path, const std::string& db_name) {
+  return as_json(import_rotating_backup(backup_env_of(application), src_path, db_name));
+}
 
 }  // namespace qen

@@ -1,34 +1,65 @@
 #include "downloads/download_commands.h"
 
-#include <system_error>
+#include <cstdio>
 
-#include "platform/unavailable_service.h"
+#include "downloads/download_runner.h"
+#include "lib/config.h"
+#include "platform/app_paths.h"
 
 namespace qen {
 
-result<json> start_download(app&, DownloadManagerState&, const std::string&, const std::string&, const std::string&) {
-  return fail(not_available_message("File copies"));
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whether `path`, with every link resolved, lies inside `folder`.
+bool lies_inside(const fs::path& path, const fs::path& folder) {
+  std::error_code ec1, ec2;
+  const fs::path p = fs::weakly_canonical(path, ec1);
+  const fs::path f = fs::weakly_canonical(folder, ec2);
+  if (ec1 || ec2) return false;
+  const auto [fi, pi] = std::mismatch(f.begin(), f.end(), p.begin(), p.end());
+  return fi == f.end() || (std::next(fi) == f.end() && fi->empty());
 }
 
-result<json> resume_download(app&, DownloadManagerState&, const std::string&) {
-  return fail(not_available_message("File copies"));
+// Copies read only the app's own files or files the user chose, and write
+// only where the user chose in a dialog.
+copy_path_check path_check_of(app& application) {
+  return [&application](const fs::path& source, const fs::path& destination) -> result<unit> {
+    const auto data = app_data_dir(app_identifier);
+    const bool own_file = data && lies_inside(source, data.value());
+    if (!own_file && !application.picked().allows(source))
+      return fail("Copying from " + source.string() + " is not allowed: choose the file in a dialog first.");
+    if (!application.picked().allows(destination))
+      return fail("Saving to " + destination.string() + " is not allowed: choose the destination in a save dialog first.");
+    return unit{};
+  };
 }
 
-void pause_download(DownloadManagerState& state, const std::string& download_id) {
-  std::lock_guard lock(state.mutex);
-  if (auto it = state.downloads.find(download_id); it != state.downloads.end()) it->second.pause->store(true);
+copy_hooks hooks_of(app& application) {
+  copy_hooks hooks;
+  hooks.progress = [&application](const json& payload) { application.page().emit("download-progress", payload); };
+  hooks.completed = [&application](const std::string& file_name) {
+    // The notice is a courtesy: a failure to show it changes nothing.
+    if (auto shown = application.desktop().notify("Download complete", file_name); !shown)
+      std::fprintf(stderr, "[downloads] notification failed: %s\n", shown.error().c_str());
+  };
+  return hooks;
 }
 
-void cancel_download(DownloadManagerState& state, const std::string& download_id) {
-  std::lock_guard lock(state.mutex);
-  auto it = state.downloads.find(download_id);
-  if (it == state.downloads.end()) return;
-  it->second.cancel->store(true);
-  if (!it->second.running) {
-    std::error_code ignored;
-    std::filesystem::remove(it->second.part, ignored);
-    state.downloads.erase(it);
-  }
+}  // namespace
+
+result<json> start_download(app& application, DownloadManagerState& state, const std::string& download_id,
+                            const std::string& source_path, const std::string& dest_path) {
+  auto job = begin_download(state, download_id, source_path, dest_path, path_check_of(application));
+  if (!job) return fail(job.error());
+  return run_download_job(state, job.value(), application.blocking(), hooks_of(application));
+}
+
+result<json> resume_download(app& application, DownloadManagerState& state, const std::string& download_id) {
+  auto job = admit_resume(state, download_id);
+  if (!job) return fail(job.error());
+  return run_download_job(state, job.value(), application.blocking(), hooks_of(application));
 }
 
 }  // namespace qen

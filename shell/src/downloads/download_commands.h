@@ -1,21 +1,22 @@
 #pragma once
+// The page's copy commands. start/resume run as tasks and wait for the copy
+// on the blocking pool; pause/cancel answer at once in the command handler.
 #include <string>
 
+#include "downloads/download_registry.h"
 #include "downloads/download_state.h"
 #include "platform/app.h"
 #include "platform/result.h"
 
 namespace qen {
 
+/// Admits and runs a copy; answers its `DownloadResult`. The source must lie in
+/// the application data folder or have been picked by the user; the
+/// destination must have been picked.
 result<json> start_download(app& application, DownloadManagerState& state, const std::string& download_id,
                             const std::string& source_path, const std::string& dest_path);
+
+/// Continues a paused or failed copy from its ".part" file.
 result<json> resume_download(app& application, DownloadManagerState& state, const std::string& download_id);
-
-/// Runs at once: sets the copy's pause flag when it is in the table.
-void pause_download(DownloadManagerState& state, const std::string& download_id);
-
-/// Runs at once: sets the cancel flag; an entry that is not running is removed
-/// at once and its ".part" file deleted.
-void cancel_download(DownloadManagerState& state, const std::string& download_id);
 
 }  // namespace qen

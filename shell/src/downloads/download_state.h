@@ -20,7 +20,8 @@ struct download_entry {
   std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
 };
 
-/// The managed state of file copies: one mutex around the table of copies by id.
+/// The managed state of file copies: one mutex around the table of copies by
+/// id. Held only for admission, flags and bookkeeping, never while copying.
 class DownloadManagerState {
  public:
   std::mutex mutex;

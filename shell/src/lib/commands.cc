@@ -140,10 +140,10 @@ bool invoke_handler(invocation& inv, app& application) {
       return create_rotating_backup(*a, db_name, backups_dir, keep.value());
     });
   } else if (cmd == "list_rotating_backups") {
-    spawn_task(inv, application, [cmd](const json& args) {
+    spawn_task(inv, application, [a, cmd](const json& args) {
       QEN_READ_TEXT(db_name, "dbName");
       QEN_READ_TEXT(backups_dir, "backupsDir");
-      return list_rotating_backups(db_name, backups_dir);
+      return list_rotating_backups(*a, db_name, backups_dir);
     });
   } else if (cmd == "import_rotating_backup") {
     spawn_task(inv, application, [a, cmd](const json& args) {

@@ -222,6 +222,10 @@ result<std::string> text_arg(const json& args, const char* key, std::string_view
 
 }  // namespace
 
+bool sql_service::is_open(std::string_view file_name) {
+  return find("sqlite:" + std::string(file_name)) != nullptr;
+}
+
 std::shared_ptr<sql_service::connection> sql_service::find(const std::string& db) {
   std::lock_guard lock(m_mutex);
   const auto it = m_connections.find(db);

@@ -31,6 +31,10 @@ class sql_service final : public service {
   /// Whether `connection` is an acceptable database name.
   static bool valid_database_name(std::string_view connection);
 
+  /// Whether the bridge holds the database file `file_name` ("mirevald-….db")
+  /// open, or is opening it. Safe from any thread.
+  bool is_open(std::string_view file_name);
+
   class connection;
 
  private:
