@@ -1,5 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import '@/core/theme.css';
 import { App } from '@/core/shell/App';
 import { exposeForLoopbackTests } from '@/core/native/testHook';
 

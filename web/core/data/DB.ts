@@ -2,7 +2,9 @@
  * `DB`, the page's single local-database service: it opens the signed-in
  * user's database over the SQL bridge, brings the schema up to date at every
  * open, runs the one-time fixes, keeps the `_meta` key-value table, and
- * closes, checkpoints and wipes the database.
+ * closes, checkpoints and wipes the database. The keys and the idle lock,
+ * the change log and the record reads and writes live in their own modules;
+ * this class holds the shared state and hands each call its context.
  */
 import { connectionStringOf, DEFAULT_DATABASE_NAME, InvalidDatabaseNameError, isValidDatabaseName } from './databaseName';
 import { normaliseForServer } from './mapping/normaliseForServer';
@@ -17,6 +19,18 @@ import {
   type SqlHandle,
 } from './sqlBridge';
 import { TEACHER_SCOPED_STORES, tableNameOrSelf, tableOfStore } from './storeMap';
+import * as changeLog from './changeLog';
+import type { ChangeRecord, FailureKind, QueueCounts } from './changeLog';
+import type { DataContext } from './context';
+import { KeyRing, type LockListener } from './crypto/keyRing';
+import { readOrCreateSalt, rotateKeys, type RotationResult } from './keyRotation';
+import type { DataRecord, Row } from './mapping/rowMapping';
+import * as reads from './recordReads';
+import type { PageResult, WhereClause } from './recordReads';
+import { decodeRow } from './recordCrypto';
+import * as writes from './recordWrites';
+import { replaceTempId } from './replaceTempId';
+import { TokenKeeper, type TokenClaims } from './tokenStore';
 
 export const DB_NOT_INITIALISED_MESSAGE = 'DB not initialised — call DB.init() first';
 export const DB_BUSY_MESSAGE = 'The database is busy. Try the backup again in a moment.';
@@ -55,8 +69,10 @@ export interface LocalDatabaseDependencies {
   closeAll?: () => Promise<void>;
   /** The schema script; the full script by default. */
   script?: string;
-  /** Called whenever an operation takes the handle (the idle lock restarts its period there). */
+  /** Called whenever a foreground operation takes the handle. */
   onHandleTaken?: () => void;
+  /** Whether the web view reports the machine offline; decides writes made without an offline flag. */
+  isOffline?: () => boolean;
 }
 
 interface CatalogueEntry {
@@ -66,36 +82,136 @@ interface CatalogueEntry {
 
 const SCHEMA_VERSION = 1;
 
-export class LocalDatabase {
-  /** Stores whose contents follow a teacher's classes and subjects. */
-  readonly TEACHER_SCOPED_STORES = TEACHER_SCOPED_STORES;
+export type QueueListener = (storeName: string | null) => void;
 
-  private handle: SqlHandle | null = null;
-  private encrypted: ReadonlySet<string> = new Set();
-  private currentKeyVersion = 1;
-  private opening: { name: string; promise: Promise<SqlHandle> } | null = null;
-  private catalogue: Map<string, CatalogueEntry> | null = null;
-  private readonly baseTableCache = new Map<string, ReadonlySet<string>>();
-  private readonly load: (connection: string) => Promise<SqlHandle>;
-  private readonly closeAll: () => Promise<void>;
-  private readonly script: string;
-  private readonly onHandleTaken: () => void;
+/**
+ * Keeps ordinary calls out while key rotation runs in its transaction: the
+ * rotation waits for the calls in flight, and new calls wait for it.
+ */
+class OperationGate {
+  private active = 0;
+  private exclusiveRun: Promise<void> | null = null;
+  private drained: (() => void) | null = null;
 
-  constructor(dependencies: LocalDatabaseDependencies = {}) {
+  async shared<T>(work: () => Promise<T>): Promise<T> {
+    while (this.exclusiveRun) await this.exclusiveRun;
+    this.active++;
+    try {
+      return await work();
+    } finally {
+      this.active--;
+      if (this.active === 0 && this.drained) this.drained();
+    }
+  }
+
+  async exclusive<T>(work: () => Promise<T>): Promise<T> {
+    while (this.exclusiveRun) await this.exclusiveRun;
+    let release!: () => void;
+    this.exclusiveRun = new Promise<void>((resolve) => (release = resolve));
+    try {
+      if (this.active > 0) await new Promise<void>((resolve) => (this.drained = resolve));
+      this.drained = null;
+      return await work();
+    } finally {
+      this.exclusiveRun = null;
+      release();
+    }
+  }
+}
+
+function webViewOffline(): boolean {
+  const nav = (globalThis as { navigator?: { onLine?: boolean } }).navigator;
+  return nav?.onLine === false;
+}
+
+/** Everything one page's `DB` shares between its foreground and background views. */
+class DatabaseState {
+  handle: SqlHandle | null = null;
+  encrypted: ReadonlySet<string> = new Set();
+  keyVersion = 1;
+  opening: { name: string; promise: Promise<SqlHandle> } | null = null;
+  catalogue: Map<string, CatalogueEntry> | null = null;
+  readonly baseTableCache = new Map<string, ReadonlySet<string>>();
+  readonly createdAtColumns = new Map<string, boolean>();
+  readonly readCache = new Map<string, DataRecord | null>();
+  readonly keys = new KeyRing();
+  readonly tokens = new TokenKeeper();
+  readonly queueListeners = new Set<QueueListener>();
+  readonly gate = new OperationGate();
+  readonly load: (connection: string) => Promise<SqlHandle>;
+  readonly closeAll: () => Promise<void>;
+  readonly script: string;
+  readonly onHandleTaken: () => void;
+  readonly isOffline: () => boolean;
+
+  constructor(dependencies: LocalDatabaseDependencies) {
     this.load = dependencies.load ?? loadDatabase;
     this.closeAll = dependencies.closeAll ?? closeAllDatabases;
     this.script = dependencies.script ?? schemaScript;
     this.onHandleTaken = dependencies.onHandleTaken ?? (() => {});
+    this.isOffline = dependencies.isOffline ?? webViewOffline;
+    // Decrypted records do not outlive the key that opened them.
+    this.keys.onIdleLock = () => this.readCache.clear();
+  }
+}
+
+export class LocalDatabase {
+  /** Stores whose contents follow a teacher's classes and subjects. */
+  readonly TEACHER_SCOPED_STORES = TEACHER_SCOPED_STORES;
+
+  private readonly state: DatabaseState;
+  private readonly isBackground: boolean;
+  private backgroundView: LocalDatabase | null = null;
+  private readonly ctx: DataContext;
+
+  constructor(dependencies: LocalDatabaseDependencies = {}, shared?: DatabaseState) {
+    this.state = shared ?? new DatabaseState(dependencies);
+    this.isBackground = shared !== undefined;
+    const state = this.state;
+    const background = this.isBackground;
+    this.ctx = {
+      handle: () => this.takeHandle(),
+      background,
+      keys: state.keys,
+      get keyVersion() {
+        return state.keyVersion;
+      },
+      setKeyVersion: (version) => {
+        state.keyVersion = version;
+      },
+      get encryptedStores() {
+        return state.encrypted;
+      },
+      isEncrypted: (store) => state.encrypted.has(store),
+      touchIdle: () => {
+        if (!background) state.keys.touch();
+      },
+      readCache: state.readCache,
+      createdAtColumns: state.createdAtColumns,
+      notifyQueue: (store) => this.notifyQueue(store),
+      isOffline: () => state.isOffline(),
+    };
+  }
+
+  /**
+   * The same service for periodic work (the sync engine, the status recount,
+   * notification polling): its calls never restart the idle period, so the
+   * session still locks when nobody uses it.
+   */
+  get background(): LocalDatabase {
+    if (this.isBackground) return this;
+    this.backgroundView ??= new LocalDatabase({}, this.state);
+    return this.backgroundView;
   }
 
   /** The store names given to the last open. */
   get encryptedStores(): ReadonlySet<string> {
-    return this.encrypted;
+    return this.state.encrypted;
   }
 
   /** The key-encryption key version read at the last open (1 when absent and after a wipe). */
   get keyVersion(): number {
-    return this.currentKeyVersion;
+    return this.state.keyVersion;
   }
 
   /**
@@ -103,26 +219,29 @@ export class LocalDatabase {
    * while an open of it runs share that open. Resolves to the open handle.
    */
   init({ dbName = DEFAULT_DATABASE_NAME, encryptedStores = [] }: InitOptions = {}): Promise<SqlHandle> {
-    if (this.opening && this.opening.name === dbName) return this.opening.promise;
+    const state = this.state;
+    if (state.opening && state.opening.name === dbName) return state.opening.promise;
     if (!isValidDatabaseName(dbName)) {
       return Promise.reject(new InvalidDatabaseNameError(`Invalid local database name "${String(dbName)}".`));
     }
-    const opening = { name: dbName, promise: this.open(dbName, encryptedStores) };
-    this.opening = opening;
+    const opening = { name: dbName, promise: state.gate.shared(() => this.open(dbName, encryptedStores)) };
+    state.opening = opening;
     const clear = () => {
-      if (this.opening === opening) this.opening = null;
+      if (state.opening === opening) state.opening = null;
     };
     opening.promise.then(clear, clear);
     return opening.promise;
   }
 
   private async open(dbName: string, encryptedStores: readonly string[]): Promise<SqlHandle> {
-    this.encrypted = new Set(encryptedStores);
-    const handle = await this.load(connectionStringOf(dbName));
-    this.handle = handle;
+    const state = this.state;
+    state.encrypted = new Set(encryptedStores);
+    const handle = await state.load(connectionStringOf(dbName));
+    state.handle = handle;
     this.forgetCatalogue();
-    await runSchemaScript(handle, this.script);
-    this.currentKeyVersion = await readKeyVersion(handle);
+    state.readCache.clear();
+    await runSchemaScript(handle, state.script);
+    state.keyVersion = await readKeyVersion(handle);
     await runOneTimeMigrations(handle, dbName);
     await writeSchemaVersion(handle);
     try {
@@ -135,22 +254,31 @@ export class LocalDatabase {
 
   /** Closes the bridge's connections and forgets the handle. The key material of the session is kept. */
   async close(): Promise<void> {
-    if (!this.handle) return;
-    await this.closeAll();
-    this.handle = null;
-    this.opening = null;
+    const state = this.state;
+    if (!state.handle) return;
+    await state.closeAll();
+    state.handle = null;
+    state.opening = null;
   }
 
   /** The open handle for read-only SQL, or null; no idle restart, no checks. */
   _getDb(): SqlHandle | null {
-    return this.handle;
+    return this.state.handle;
   }
 
-  /** Every data operation takes the handle through here. */
+  /** Every data operation takes the handle through here; a foreground call restarts the idle period. */
   private takeHandle(): SqlHandle {
-    if (!this.handle) throw new DatabaseNotOpenError();
-    this.onHandleTaken();
-    return this.handle;
+    const state = this.state;
+    if (!state.handle) throw new DatabaseNotOpenError();
+    if (!this.isBackground) {
+      state.onHandleTaken();
+      state.keys.touch();
+    }
+    return state.handle;
+  }
+
+  private run<T>(work: () => Promise<T>): Promise<T> {
+    return this.state.gate.shared(work);
   }
 
   /** The table or view of a store, or the store name itself when the map lacks it. */
@@ -169,45 +297,47 @@ export class LocalDatabase {
   }
 
   /** The base tables a store's table or view reads, following views through views. */
-  async baseTablesOf(storeName: string): Promise<ReadonlySet<string>> {
-    const target = tableOfStore(storeName);
-    const cached = this.baseTableCache.get(target);
-    if (cached) return cached;
-    const catalogue = await this.readCatalogue();
-    const result = new Set<string>();
-    const visited = new Set<string>();
-    const visit = (name: string) => {
-      if (visited.has(name)) return;
-      visited.add(name);
-      const entry = catalogue.get(name);
-      if (!entry) return;
-      if (entry.type === 'table') {
-        result.add(name);
-        return;
-      }
-      for (const token of entry.sql.match(/[A-Za-z_][A-Za-z0-9_]*/g) ?? []) {
-        if (catalogue.has(token)) visit(token);
-      }
-    };
-    visit(target);
-    this.baseTableCache.set(target, result);
-    return result;
+  baseTablesOf(storeName: string): Promise<ReadonlySet<string>> {
+    return this.run(async () => {
+      const target = tableOfStore(storeName);
+      const cached = this.state.baseTableCache.get(target);
+      if (cached) return cached;
+      const catalogue = await this.readCatalogue();
+      const result = new Set<string>();
+      const visited = new Set<string>();
+      const visit = (name: string) => {
+        if (visited.has(name)) return;
+        visited.add(name);
+        const entry = catalogue.get(name);
+        if (!entry) return;
+        if (entry.type === 'table') {
+          result.add(name);
+          return;
+        }
+        for (const token of entry.sql.match(/[A-Za-z_][A-Za-z0-9_]*/g) ?? []) {
+          if (catalogue.has(token)) visit(token);
+        }
+      };
+      visit(target);
+      this.state.baseTableCache.set(target, result);
+      return result;
+    });
   }
 
   private async readCatalogue(): Promise<Map<string, CatalogueEntry>> {
-    if (this.catalogue) return this.catalogue;
+    if (this.state.catalogue) return this.state.catalogue;
     const rows = await this.takeHandle().select<{ name: string; type: string; sql: string | null }>(
       "SELECT name, type, sql FROM sqlite_master WHERE type IN ('table', 'view')",
     );
-    this.catalogue = new Map(rows.map((r) => [r.name, { type: r.type, sql: r.sql ?? '' }]));
-    return this.catalogue;
+    this.state.catalogue = new Map(rows.map((r) => [r.name, { type: r.type, sql: r.sql ?? '' }]));
+    return this.state.catalogue;
   }
 
   // A snapshot taken between a wipe and the next open would be empty for the
   // rest of the page, so every open and every wipe starts afresh.
   private forgetCatalogue(): void {
-    this.catalogue = null;
-    this.baseTableCache.clear();
+    this.state.catalogue = null;
+    this.state.baseTableCache.clear();
   }
 
   /**
@@ -215,83 +345,96 @@ export class LocalDatabase {
    * `_meta` included). The connection stays open; the next `init` builds the
    * schema afresh. Fails after trying them all when any could not be dropped.
    */
-  async wipeAll(): Promise<void> {
-    const handle = this.takeHandle();
-    const objects = await handle.select<{ name: string; type: string; sql: string | null }>(
-      "SELECT name, type, sql FROM sqlite_master WHERE type IN ('table', 'view')",
-    );
-    const owned = objects.filter((o) => !o.name.startsWith('sqlite_'));
-    const isVirtual = (o: { sql: string | null }) => /^\s*CREATE\s+VIRTUAL\s+TABLE/i.test(o.sql ?? '');
-    // Virtual tables go before plain tables, so their own shadow tables are
-    // dropped with them rather than from under them.
-    const ordered = [
-      ...owned.filter((o) => o.type === 'view'),
-      ...owned.filter((o) => o.type === 'table' && isVirtual(o)),
-      ...owned.filter((o) => o.type === 'table' && !isVirtual(o)),
-    ];
-    const failures: string[] = [];
-    for (const object of ordered) {
-      const kind = object.type === 'view' ? 'VIEW' : 'TABLE';
-      try {
-        await handle.execute(`DROP ${kind} IF EXISTS ${quoteIdentifier(object.name)}`);
-      } catch (error) {
-        failures.push(`${object.name}: ${errorMessage(error)}`);
+  wipeAll(): Promise<void> {
+    return this.run(async () => {
+      const handle = this.takeHandle();
+      const objects = await handle.select<{ name: string; type: string; sql: string | null }>(
+        "SELECT name, type, sql FROM sqlite_master WHERE type IN ('table', 'view')",
+      );
+      const owned = objects.filter((o) => !o.name.startsWith('sqlite_'));
+      const isVirtual = (o: { sql: string | null }) => /^\s*CREATE\s+VIRTUAL\s+TABLE/i.test(o.sql ?? '');
+      // Virtual tables go before plain tables, so their own shadow tables are
+      // dropped with them rather than from under them.
+      const ordered = [
+        ...owned.filter((o) => o.type === 'view'),
+        ...owned.filter((o) => o.type === 'table' && isVirtual(o)),
+        ...owned.filter((o) => o.type === 'table' && !isVirtual(o)),
+      ];
+      const failures: string[] = [];
+      for (const object of ordered) {
+        const kind = object.type === 'view' ? 'VIEW' : 'TABLE';
+        try {
+          await handle.execute(`DROP ${kind} IF EXISTS ${quoteIdentifier(object.name)}`);
+        } catch (error) {
+          failures.push(`${object.name}: ${errorMessage(error)}`);
+        }
       }
-    }
-    this.currentKeyVersion = 1;
-    this.forgetCatalogue();
-    if (failures.length > 0) {
-      throw new Error(`Could not remove every table of the local database: ${failures.join('; ')}`);
-    }
+      this.state.keyVersion = 1;
+      this.forgetCatalogue();
+      this.state.createdAtColumns.clear();
+      if (failures.length > 0) {
+        throw new Error(`Could not remove every table of the local database: ${failures.join('; ')}`);
+      }
+    });
   }
 
   /** Moves the write-ahead log into the file before a backup reads it; a no-op outside WAL mode. */
-  async checkpoint(): Promise<void> {
-    const rows = await this.takeHandle().select<{ busy: number }>('PRAGMA wal_checkpoint(TRUNCATE)');
-    if (rows.length > 0 && Number(rows[0].busy) !== 0) throw new DatabaseBusyError();
+  checkpoint(): Promise<void> {
+    return this.run(async () => {
+      const rows = await this.takeHandle().select<{ busy: number }>('PRAGMA wal_checkpoint(TRUNCATE)');
+      if (rows.length > 0 && Number(rows[0].busy) !== 0) throw new DatabaseBusyError();
+    });
   }
 
-  async getMeta(key: string): Promise<string | null> {
-    const rows = await this.takeHandle().select<{ value: string | null }>('SELECT value FROM _meta WHERE key = ?', [
-      key,
-    ]);
-    return rows.length > 0 ? rows[0].value : null;
+  getMeta(key: string): Promise<string | null> {
+    return this.run(async () => {
+      const rows = await this.takeHandle().select<{ value: string | null }>('SELECT value FROM _meta WHERE key = ?', [
+        key,
+      ]);
+      return rows.length > 0 ? rows[0].value : null;
+    });
   }
 
   /** Stores the value as text; null or undefined deletes the key. */
-  async setMeta(key: string, value: unknown): Promise<void> {
-    const handle = this.takeHandle();
-    if (value === null || value === undefined) {
-      await handle.execute('DELETE FROM _meta WHERE key = ?', [key]);
-      return;
-    }
-    const text = typeof value === 'object' ? JSON.stringify(value) : String(value);
-    await handle.execute('INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)', [key, text]);
+  setMeta(key: string, value: unknown): Promise<void> {
+    return this.run(async () => {
+      const handle = this.takeHandle();
+      if (value === null || value === undefined) {
+        await handle.execute('DELETE FROM _meta WHERE key = ?', [key]);
+        return;
+      }
+      const text = typeof value === 'object' ? JSON.stringify(value) : String(value);
+      await handle.execute('INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)', [key, text]);
+    });
   }
 
   /** Every key that begins with `prefix`, with the prefix cut off, to its value. */
-  async getMetaPrefix(prefix: string): Promise<Record<string, string | null>> {
-    // substr, not LIKE: "_" in prefixes such as "lastSync_" is a LIKE wildcard.
-    const rows = await this.takeHandle().select<{ key: string; value: string | null }>(
-      'SELECT key, value FROM _meta WHERE substr(key, 1, ?) = ?',
-      [prefix.length, prefix],
-    );
-    const result: Record<string, string | null> = {};
-    for (const row of rows) result[row.key.slice(prefix.length)] = row.value;
-    return result;
+  getMetaPrefix(prefix: string): Promise<Record<string, string | null>> {
+    return this.run(async () => {
+      // substr, not LIKE: "_" in prefixes such as "lastSync_" is a LIKE wildcard.
+      const rows = await this.takeHandle().select<{ key: string; value: string | null }>(
+        'SELECT key, value FROM _meta WHERE substr(key, 1, ?) = ?',
+        [prefix.length, prefix],
+      );
+      const result: Record<string, string | null> = {};
+      for (const row of rows) result[row.key.slice(prefix.length)] = row.value;
+      return result;
+    });
   }
 
   /** Deletes the pull cursors of the given stores, so their next sync pulls them in full. */
-  async resetSyncCursors(storeNames: readonly string[]): Promise<void> {
-    const handle = this.takeHandle();
-    for (const store of storeNames) {
-      await handle.execute('DELETE FROM _meta WHERE key = ?', [`lastSync_${store}`]);
-    }
+  resetSyncCursors(storeNames: readonly string[]): Promise<void> {
+    return this.run(async () => {
+      const handle = this.takeHandle();
+      for (const store of storeNames) {
+        await handle.execute('DELETE FROM _meta WHERE key = ?', [`lastSync_${store}`]);
+      }
+    });
   }
 
   /** Puts changes left "syncing" by an interrupted run back in the queue; returns how many. */
-  async resetStuckSyncing(): Promise<number> {
-    return this.resetStuckSyncingOn(this.takeHandle());
+  resetStuckSyncing(): Promise<number> {
+    return this.run(() => this.resetStuckSyncingOn(this.takeHandle()));
   }
 
   private async resetStuckSyncingOn(handle: SqlHandle): Promise<number> {
@@ -300,6 +443,312 @@ export class LocalDatabase {
       console.info(`[DB] resetStuckSyncing: ${rowsAffected} interrupted change(s) back in the queue`);
     }
     return rowsAffected;
+  }
+
+  // ---- Keys, idle lock and token ----------------------------------------
+
+  setPassword(password: string | Uint8Array): void {
+    this.state.keys.setPassword(password);
+  }
+
+  /** Derives the record key; rejects when the derivation fails. Seals a token given before it. */
+  deriveKey(userId: string): Promise<true> {
+    return this.run(async () => {
+      const result = await this.state.keys.deriveKey(
+        userId,
+        () => readOrCreateSalt(this.takeHandle()),
+        () => this.state.keyVersion,
+      );
+      try {
+        await this.state.tokens.sealPending(this.ctx);
+      } catch (error) {
+        console.warn('[DB] could not seal the stored token:', errorMessage(error));
+      }
+      return result;
+    });
+  }
+
+  confirmUnlocked(): void {
+    this.state.keys.confirmUnlocked();
+  }
+
+  clearSession(): void {
+    this.state.keys.clearSession();
+    this.state.tokens.forget();
+    this.state.readCache.clear();
+  }
+
+  clearDerivedKey(): void {
+    this.state.keys.clearDerivedKey();
+  }
+
+  isLocked(): boolean {
+    return this.state.keys.isLocked();
+  }
+
+  isKeyPending(): boolean {
+    return this.state.keys.isKeyPending();
+  }
+
+  /** User activity: restarts the idle period while a key is in memory. */
+  touchActivity(): void {
+    this.state.keys.touch();
+  }
+
+  onLockChange(listener: LockListener): () => void {
+    return this.state.keys.onLockChange(listener);
+  }
+
+  /**
+   * Re-wraps every data key under a key from the new password, in one
+   * transaction during which every other call waits.
+   */
+  rotateKeys(newPassword: string | Uint8Array, userId: string): Promise<RotationResult> {
+    return this.state.gate.exclusive(() => rotateKeys(this.ctx, this.takeHandle(), newPassword, userId));
+  }
+
+  setToken(token: string): Promise<void> {
+    return this.run(() => this.state.tokens.setToken(this.ctx, token));
+  }
+
+  getCurrentToken(): Promise<string | null> {
+    return this.run(() => this.state.tokens.getCurrentToken(this.ctx));
+  }
+
+  /** The stored token's readable `exp` and `iat`; null when no token is stored. */
+  getTokenClaims(): Promise<TokenClaims | null> {
+    return this.run(() => this.state.tokens.getTokenClaims(this.ctx));
+  }
+
+  isTokenExpired(): Promise<boolean> {
+    return this.run(() => this.state.tokens.isTokenExpired(this.ctx));
+  }
+
+  hasExpiredToken(): Promise<boolean> {
+    return this.run(() => this.state.tokens.hasExpiredToken(this.ctx));
+  }
+
+  /** A row read through the raw handle, as `DB`'s own reads would return it. */
+  _maybeDecrypt(storeName: string, row: Row): Promise<DataRecord | null> {
+    return this.run(() => decodeRow(this.ctx, storeName, tableOfStore(storeName), row));
+  }
+
+  /** Clears payloads of the old form (no wrapped key), marking their rows dirty. */
+  migrateLegacyEncryption(storeName: string): Promise<{ migrated: number }> {
+    return this.run(async () => {
+      const handle = this.takeHandle();
+      const table = tableOfStore(storeName);
+      const rows = await handle.select<{ id: string }>(
+        `SELECT id FROM ${quoteIdentifier(table)} WHERE enc_payload IS NOT NULL AND dek_iv IS NULL`,
+      );
+      let migrated = 0;
+      for (const { id } of rows) {
+        try {
+          await handle.execute(`UPDATE ${quoteIdentifier(table)} SET enc_payload = NULL, is_dirty = 1 WHERE id = ?`, [id]);
+          migrated++;
+        } catch (error) {
+          console.warn(`[Migration] Failed for ${table}/${id}:`, errorMessage(error));
+        }
+      }
+      return { migrated };
+    });
+  }
+
+  // ---- Record reads and writes ------------------------------------------
+
+  put(storeName: string, record: DataRecord, offline?: boolean): Promise<true> {
+    return this.run(() => writes.put(this.ctx, storeName, record, offline));
+  }
+
+  bulkPut(storeName: string, records: DataRecord[], offline?: boolean): Promise<true> {
+    return this.run(() => writes.bulkPut(this.ctx, storeName, records, offline));
+  }
+
+  bulkPutAtomic(storeName: string, records: DataRecord[], offline?: boolean): Promise<true> {
+    return this.run(() => writes.bulkPutAtomic(this.ctx, storeName, records, offline));
+  }
+
+  remove(storeName: string, id: string): Promise<void> {
+    return this.run(() => writes.remove(this.ctx, storeName, id));
+  }
+
+  removeMany(storeName: string, ids: readonly string[], options?: { remoteDelete?: boolean }): Promise<void> {
+    return this.run(() => writes.removeMany(this.ctx, storeName, ids, options));
+  }
+
+  clearDirty(storeName: string, ids: readonly string[]): Promise<void> {
+    return this.run(() => writes.clearDirty(this.ctx, storeName, ids));
+  }
+
+  get(storeName: string, id: string): Promise<DataRecord | null> {
+    return this.run(() => reads.get(this.ctx, storeName, id));
+  }
+
+  getMany(storeName: string, ids: readonly string[]): Promise<DataRecord[]> {
+    return this.run(() => reads.getMany(this.ctx, storeName, ids));
+  }
+
+  getByField(storeName: string, column: string, value: unknown): Promise<DataRecord[]> {
+    return this.run(() => reads.getByField(this.ctx, storeName, column, value));
+  }
+
+  getAll(storeName: string, orderBy?: string): Promise<DataRecord[]> {
+    return this.run(() => reads.getAll(this.ctx, storeName, orderBy));
+  }
+
+  getPage(storeName: string, pageSize?: number, offset?: number, where?: WhereClause | null, orderBy?: string): Promise<PageResult> {
+    return this.run(() => reads.getPage(this.ctx, storeName, pageSize, offset, where, orderBy));
+  }
+
+  searchPage(
+    storeName: string,
+    text: string,
+    fallbackFields?: readonly string[] | null,
+    pageSize?: number,
+    offset?: number,
+    searchStore?: string | null,
+    where?: WhereClause | null,
+  ): Promise<PageResult> {
+    return this.run(() => reads.searchPage(this.ctx, storeName, text, fallbackFields, pageSize, offset, searchStore, where));
+  }
+
+  countLocal(storeName: string): Promise<number | null> {
+    return this.run(() => reads.countLocal(this.ctx, storeName));
+  }
+
+  populateFts(): Promise<Record<string, number>> {
+    return this.run(() => reads.populateFts(this.ctx));
+  }
+
+  async putTeacher(record: DataRecord, offline?: boolean): Promise<void> {
+    await this.put('teachers', record, offline);
+  }
+
+  async putNonTeachingStaff(record: DataRecord, offline?: boolean): Promise<void> {
+    await this.put('non_teaching_staff', record, offline);
+  }
+
+  getTeacher(id: string): Promise<DataRecord | null> {
+    return this.get('teachers', id);
+  }
+
+  getNonTeachingStaff(id: string): Promise<DataRecord | null> {
+    return this.get('non_teaching_staff', id);
+  }
+
+  getAllTeachers(): Promise<DataRecord[]> {
+    return this.getAll('teachers');
+  }
+
+  // ---- Change log -------------------------------------------------------
+
+  isLocalId(id: unknown): boolean {
+    return changeLog.isLocalId(id);
+  }
+
+  onQueueChange(listener: QueueListener): () => void {
+    this.state.queueListeners.add(listener);
+    return () => {
+      this.state.queueListeners.delete(listener);
+    };
+  }
+
+  private notifyQueue(storeName: string | null): void {
+    for (const listener of [...this.state.queueListeners]) {
+      try {
+        listener(storeName);
+      } catch {
+        // A failing listener must not stop the others or the write.
+      }
+    }
+  }
+
+  getPendingChanges(storeName: string, limit?: number): Promise<ChangeRecord[]> {
+    return this.run(() => changeLog.getPendingChanges(this.ctx, storeName, limit));
+  }
+
+  markSyncing(changeIds: readonly string[]): Promise<void> {
+    return this.run(() => changeLog.markSyncing(this.ctx, changeIds));
+  }
+
+  markSynced(changeIds: readonly string[], options?: { kind?: FailureKind | null }): Promise<void> {
+    return this.run(() => changeLog.markSynced(this.ctx, changeIds, options));
+  }
+
+  markFailed(
+    changeIds: string | readonly string[],
+    error: unknown,
+    kind?: FailureKind,
+    options?: { serverCopy?: unknown },
+  ): Promise<void> {
+    return this.run(() => changeLog.markFailed(this.ctx, changeIds, error, kind, options));
+  }
+
+  markDeferred(changeIds: readonly string[], reason?: string): Promise<void> {
+    return this.run(() => changeLog.markDeferred(this.ctx, changeIds, reason));
+  }
+
+  markSuperseded(changeIds: readonly string[]): Promise<void> {
+    return this.run(() => changeLog.markSuperseded(this.ctx, changeIds));
+  }
+
+  mergeQueuedChanges(keptChangeId: string, payload: DataRecord | null | undefined, supersededIds: readonly string[]) {
+    return this.run(() => changeLog.mergeQueuedChanges(this.ctx, keptChangeId, payload, supersededIds));
+  }
+
+  cancelUnsentTempRecord(storeName: string, recordId: string): Promise<boolean> {
+    return this.run(() => changeLog.cancelUnsentTempRecord(this.ctx, storeName, recordId));
+  }
+
+  replaceTempId(storeName: string, tempId: string, serverId: string): Promise<Set<string>> {
+    return this.run(() => replaceTempId(this.ctx, storeName, tempId, serverId));
+  }
+
+  getUnsentRecordIds(storeName: string): Promise<Set<string>> {
+    return this.run(() => changeLog.getUnsentRecordIds(this.ctx, storeName));
+  }
+
+  getSyncQueue(list: string, limit?: number): Promise<ChangeRecord[]> {
+    return this.run(() => changeLog.getSyncQueue(this.ctx, list, limit));
+  }
+
+  getSyncQueueCounts(): Promise<QueueCounts> {
+    return this.run(() => changeLog.getSyncQueueCounts(this.ctx));
+  }
+
+  getSyncChange(changeId: string): Promise<ChangeRecord | null> {
+    return this.run(() => changeLog.getSyncChange(this.ctx, changeId));
+  }
+
+  requeueChange(
+    changeId: string,
+    fields?: { payload?: DataRecord | null; baseVersion?: number | null; baseUpdatedAt?: string | null },
+  ): Promise<void> {
+    return this.run(() => changeLog.requeueChange(this.ctx, changeId, fields));
+  }
+
+  requeueAsNewRecord(changeId: string): Promise<string | null> {
+    return this.run(() => changeLog.requeueAsNewRecord(this.ctx, changeId));
+  }
+
+  discardFailedChange(changeId: string): Promise<void> {
+    return this.run(() => changeLog.discardFailedChange(this.ctx, changeId));
+  }
+
+  hasPendingChanges(): Promise<boolean> {
+    return this.run(() => changeLog.hasPendingChanges(this.ctx));
+  }
+
+  getPendingForViewer(limit?: number) {
+    return this.run(() => changeLog.getPendingForViewer(this.ctx, limit));
+  }
+
+  getSyncErrors(limit?: number) {
+    return this.run(() => changeLog.getSyncErrors(this.ctx, limit));
+  }
+
+  purgeSyncLog(maxAgeMs?: number): Promise<{ purged: number }> {
+    return this.run(() => changeLog.purgeSyncLog(this.ctx, maxAgeMs));
   }
 }
 

@@ -42,3 +42,18 @@ export const SENSITIVE_COLUMNS: Readonly<Record<string, readonly string[]>> = {
   assignments: ['instructions', 'questions', 'resources'],
   payments: ['fee_breakdown'],
 };
+
+/**
+ * Views that show sensitive fields of encrypted tables, with the tables their
+ * rows come from (tried in this order). Their rows get the decrypted fields
+ * laid over them while a key is in memory.
+ */
+export const VIEW_SOURCE_STORES: Readonly<Record<string, readonly string[]>> = {
+  teacher_full_profile: ['teachers'],
+  non_teaching_staff_with_details: ['non_teaching_staff'],
+  staff: ['teachers', 'non_teaching_staff'],
+  students_with_class: ['students'],
+  student_full_profile: ['students'],
+  assignments_with_details: ['assignments'],
+  grade_records_with_details: ['grade_records'],
+};

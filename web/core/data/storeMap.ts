@@ -76,6 +76,30 @@ export function tableOfStore(storeName: string): string {
   return entry[0];
 }
 
+const READ_ONLY_STORES: ReadonlySet<string> = new Set<string>([...VIEW_STORES, ...STUDENT_KEYED_VIEW_STORES]);
+
+/** A write to a store backed by a view. */
+export class ReadOnlyStoreError extends Error {
+  readonly code = 'READ_ONLY_STORE';
+
+  constructor(storeName: string) {
+    super(`Store "${storeName}" is read-only: it is a view over other stores.`);
+    this.name = 'ReadOnlyStoreError';
+  }
+}
+
+/** Whether a store is backed by a view (read-only, no rowid). */
+export function isViewStore(storeName: string): boolean {
+  return READ_ONLY_STORES.has(storeName);
+}
+
+/** Throws `UnknownStoreError` for an unknown store and `ReadOnlyStoreError` for a view store; else its table. */
+export function writableTableOfStore(storeName: string): string {
+  const table = tableOfStore(storeName);
+  if (READ_ONLY_STORES.has(storeName)) throw new ReadOnlyStoreError(storeName);
+  return table;
+}
+
 /** The table or view of a store, or the name itself when the map has no entry. Never throws. */
 export function tableNameOrSelf(storeName: string): string {
   return STORE_MAP.get(storeName)?.[0] ?? storeName;

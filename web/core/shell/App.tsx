@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'react';
 import { invoke, isNativeAvailable } from '@/core/native';
+import { KitGallery } from './kit/KitGallery';
 import styles from './App.module.css';
 
 const FIRST_OPENED_KEY = 'firstOpenedAt';
@@ -38,6 +39,8 @@ export function App() {
       .then(() => setShellStatus('connected'))
       .catch(() => setShellStatus('unavailable'));
   }, []);
+
+  if (window.location.pathname === '/kit-gallery') return <KitGallery />;
 
   return (
     <main className={styles.page} data-shell-status={shellStatus} data-visit={returning ? 'returning' : 'first'}>

@@ -1,0 +1,246 @@
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { isLocalId, retryDelaySeconds } from './changeLog';
+import type { LocalDatabase } from './DB';
+import type { SqlHandle } from './sqlBridge';
+import { randomServerId, useBridgeDatabase } from './testing/bridgeDatabase';
+import { openUnlocked, student } from './testing/unlockedDatabase';
+
+const bridge = useBridgeDatabase();
+let db: LocalDatabase;
+let raw: SqlHandle;
+
+beforeAll(async () => {
+  ({ db } = await openUnlocked(bridge));
+  raw = db._getDb()!;
+});
+
+afterEach(() => {
+  vi.restoreAllMocks();
+});
+
+const subject = (overrides: Record<string, unknown> = {}) => ({ id: randomServerId(), name: `S-${randomServerId()}`, ...overrides });
+
+async function changesOf(recordId: string) {
+  return raw.select<Record<string, unknown>>('SELECT * FROM sync_log WHERE record_id = ? ORDER BY created_at', [recordId]);
+}
+
+/** A queued change of a new subject; returns its change id and record. */
+async function queued(overrides: Record<string, unknown> = {}) {
+  const record = subject(overrides);
+  await db.put('subjects', record, true);
+  const [change] = await changesOf(record.id);
+  return { changeId: change.id as string, record };
+}
+
+describe('appending', () => {
+  it('merges two offline edits into one change with the first edit\'s base', async () => {
+    const record = subject({ updatedAt: '2026-01-01T00:00:00.000Z' });
+    await db.put('subjects', record, false);
+    await db.put('subjects', { id: record.id, name: 'Renamed' }, true);
+    await db.put('subjects', { id: record.id, category: 'SCIENCE' }, true);
+    const changes = await changesOf(record.id);
+    expect(changes).toHaveLength(1);
+    expect(changes[0].base_updated_at).toBe('2026-01-01T00:00:00.000Z');
+    expect(JSON.parse(changes[0].payload as string)).toEqual({ id: record.id, name: 'Renamed', category: 'SCIENCE' });
+  });
+
+  it('gives an edit after the change was handed to the server a change of its own', async () => {
+    const { changeId, record } = await queued();
+    await db.markSyncing([changeId]);
+    await db.put('subjects', { id: record.id, name: 'Again' }, true);
+    expect(await changesOf(record.id)).toHaveLength(2);
+  });
+
+  it('queues nothing for a write without a flag while online, and nothing when the row write fails', async () => {
+    const record = subject();
+    await db.put('subjects', record);
+    expect(await changesOf(record.id)).toEqual([]);
+    await expect(db.put('subjects', { id: record.id, nowhere: 1 }, true)).rejects.toThrow(/nowhere/);
+    expect(await changesOf(record.id)).toEqual([]);
+  });
+
+  it('seals payloads and server copies of encrypted stores', async () => {
+    const record = student({ firstName: 'Secretia' });
+    await db.put('students', record, true);
+    const [stored] = await changesOf(record.id);
+    expect(String(stored.payload).startsWith('{"$sealed"')).toBe(true);
+    expect(String(stored.payload)).not.toContain('Secretia');
+    const [pending] = (await db.getPendingChanges('students')).filter((c) => c.recordId === record.id);
+    expect(pending.payload).toMatchObject({ firstName: 'Secretia' });
+    await db.markFailed(pending.changeId, 'conflict', 'CONFLICT', { serverCopy: { firstName: 'ServerSecret' } });
+    const [failed] = await changesOf(record.id);
+    expect(String(failed.server_copy)).not.toContain('ServerSecret');
+    expect((await db.getSyncChange(pending.changeId))?.serverCopy).toEqual({ firstName: 'ServerSecret' });
+  });
+});
+
+describe('failures and the retry schedule', () => {
+  it.each([1, 2, 3, 4, 5, 6])('failure number %i schedules the next attempt by the table', async (failures) => {
+    const { changeId } = await queued();
+    await raw.execute('UPDATE sync_log SET retry_count = ? WHERE id = ?', [failures - 1, changeId]);
+    const before = Date.now();
+    await db.markFailed(changeId, new Error('offline'));
+    const change = (await db.getSyncChange(changeId))!;
+    const delay = (Date.parse(change.nextAttemptAt!) - before) / 1000;
+    expect(delay).toBeGreaterThan(retryDelaySeconds(failures - 1) - 5);
+    expect(delay).toBeLessThan(retryDelaySeconds(failures - 1) + 5);
+    expect([60, 120, 300, 900, 3600, 3600][failures - 1]).toBe(retryDelaySeconds(failures - 1));
+    expect(change).toMatchObject({ status: 'failed', kind: 'TRANSIENT', retryCount: failures, lastError: 'offline' });
+    const attention = (await db.getSyncQueue('attention')).some((c) => c.changeId === changeId);
+    expect(attention).toBe(failures >= 5);
+    const due = async () => (await db.getPendingChanges('subjects', 500)).some((c) => c.changeId === changeId);
+    expect(await due()).toBe(false);
+    await raw.execute("UPDATE sync_log SET next_attempt_at = '2000-01-01T00:00:00.000Z' WHERE id = ?", [changeId]);
+    expect(await due()).toBe(true);
+  });
+
+  it('keeps a CONFLICT out of the queue, needing attention at once, and cuts long errors to 500', async () => {
+    const { changeId } = await queued();
+    await db.markFailed([changeId], 'x'.repeat(600), 'CONFLICT', { serverCopy: { name: 'server' } });
+    const change = (await db.getSyncChange(changeId))!;
+    expect(change).toMatchObject({ kind: 'CONFLICT', nextAttemptAt: null, serverCopy: { name: 'server' } });
+    expect(change.lastError).toHaveLength(500);
+    expect((await db.getPendingChanges('subjects', 500)).some((c) => c.changeId === changeId)).toBe(false);
+    expect((await db.getSyncQueue('attention')).some((c) => c.changeId === changeId)).toBe(true);
+  });
+
+  it('leaves a deferred change pending and due', async () => {
+    const { changeId } = await queued();
+    await db.markDeferred([changeId]);
+    expect(await db.getSyncChange(changeId)).toMatchObject({ status: 'pending', kind: 'DEFERRED', lastError: 'Waiting for a related record.' });
+    expect((await db.getPendingChanges('subjects', 500)).some((c) => c.changeId === changeId)).toBe(true);
+  });
+
+  it('sets aside a change whose payload cannot be read as REJECTED instead of blocking the store', async () => {
+    const broken = await queued();
+    const fine = await queued();
+    await raw.execute("UPDATE sync_log SET payload = '{not json' WHERE id = ?", [broken.changeId]);
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const pending = await db.getPendingChanges('subjects', 500);
+    expect(pending.some((c) => c.changeId === fine.changeId)).toBe(true);
+    expect(pending.some((c) => c.changeId === broken.changeId)).toBe(false);
+    expect(await db.getSyncChange(broken.changeId)).toMatchObject({ status: 'failed', kind: 'REJECTED', payload: null });
+  });
+});
+
+describe('requeue, discard and cancel', () => {
+  it('requeues a failed change with a new payload, keeping its sent count', async () => {
+    const { changeId } = await queued();
+    await db.markSyncing([changeId]);
+    await db.markFailed(changeId, 'nope', 'REJECTED');
+    await db.requeueChange(changeId, { payload: { name: 'fixed' }, baseVersion: 3 });
+    expect(await db.getSyncChange(changeId)).toMatchObject({
+      status: 'pending', kind: null, lastError: null, retryCount: 0, sentCount: 1, payload: { name: 'fixed' }, baseVersion: 3,
+    });
+  });
+
+  it('requeues as a new record without id, _id and version', async () => {
+    const { changeId, record } = await queued();
+    await db.requeueChange(changeId, { payload: { id: record.id, _id: record.id, version: 4, name: record.name } });
+    await db.markFailed(changeId, 'gone', 'DELETED');
+    const newId = await db.requeueAsNewRecord(changeId);
+    expect(newId).toMatch(/^local_[0-9a-f-]{36}$/);
+    const change = (await db.getSyncChange(changeId))!;
+    expect(change).toMatchObject({ operation: 'create', recordId: newId, status: 'pending', baseVersion: null, sentCount: 0 });
+    expect(change.payload).toEqual({ name: record.name });
+    expect(await db.requeueAsNewRecord('missing')).toBeNull();
+  });
+
+  it('discards only failed changes, marking a server record clean', async () => {
+    const { changeId, record } = await queued();
+    await db.discardFailedChange(changeId);
+    expect(await db.getSyncChange(changeId)).not.toBeNull();
+    await db.markFailed(changeId, 'no', 'REJECTED');
+    await db.discardFailedChange(changeId);
+    expect(await db.getSyncChange(changeId)).toBeNull();
+    const [row] = await raw.select<{ is_dirty: number }>('SELECT is_dirty FROM subjects WHERE id = ?', [record.id]);
+    expect(row.is_dirty).toBe(0);
+  });
+
+  it('cancels the unsent changes of a temporary record, but not once one was sent', async () => {
+    const first = await queued({ id: `local_${randomServerId()}` });
+    expect(await db.cancelUnsentTempRecord('subjects', first.record.id)).toBe(true);
+    expect(await db.getSyncChange(first.changeId)).toMatchObject({ status: 'synced', kind: 'CANCELLED' });
+    const second = await queued({ id: `local_${randomServerId()}` });
+    await db.markSyncing([second.changeId]);
+    await db.markFailed(second.changeId, 'offline');
+    expect(await db.cancelUnsentTempRecord('subjects', second.record.id)).toBe(false);
+    expect(await db.getSyncChange(second.changeId)).toMatchObject({ status: 'failed' });
+  });
+
+  it('keeps synced changes 7 days in the sent list; only purgeSyncLog deletes them', async () => {
+    const recent = await queued();
+    const old = await queued();
+    await db.markSynced([recent.changeId, old.changeId]);
+    const eightDaysAgo = new Date(Date.now() - 8 * 86_400_000).toISOString();
+    await raw.execute('UPDATE sync_log SET synced_at = ? WHERE id = ?', [eightDaysAgo, old.changeId]);
+    const sent = (await db.getSyncQueue('sent', 10_000)).map((c) => c.changeId);
+    expect(sent).toContain(recent.changeId);
+    expect(sent).not.toContain(old.changeId);
+    const { purged } = await db.purgeSyncLog();
+    expect(purged).toBeGreaterThanOrEqual(1);
+    expect(await db.getSyncChange(old.changeId)).toBeNull();
+    expect(await db.getSyncChange(recent.changeId)).not.toBeNull();
+  });
+
+  it('tells queue listeners the store, and goes on past one that throws', async () => {
+    const heard: (string | null)[] = [];
+    const offA = db.onQueueChange(() => {
+      throw new Error('boom');
+    });
+    const offB = db.onQueueChange((store) => heard.push(store));
+    const { changeId } = await queued();
+    await db.markSynced([changeId]);
+    offA();
+    offB();
+    expect(heard).toEqual(['subjects', null]);
+  });
+});
+
+describe('temporary ids', () => {
+  it.each([
+    ['a'.repeat(24), false],
+    ['ABCDEF0123456789abcdef01', false],
+    ['local_123', true],
+    ['a'.repeat(23), true],
+    ['a'.repeat(25), true],
+    ['', false],
+    [42, false],
+    [null, false],
+  ])('isLocalId(%j) is %s', (id, expected) => {
+    expect(isLocalId(id)).toBe(expected);
+  });
+
+  it('moves a record to its server id with its changes and every reference, re-sealing encrypted children', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const tempId = `local_${randomServerId()}`;
+    const serverId = randomServerId();
+    await db.put('students', student({ id: tempId, firstName: 'Temp' }), true);
+    const payment = { id: randomServerId(), studentId: tempId, amount: 500, feeBreakdown: [{ for: tempId }] };
+    await db.put('payments', payment, false);
+    const attendance = { id: randomServerId(), studentId: tempId, date: '2026-03-02', status: 'PRESENT' };
+    await db.put('attendance', attendance, true);
+    const [attendanceChange] = await changesOf(attendance.id);
+    await db.markSynced([attendanceChange.id as string]);
+
+    const stores = await db.replaceTempId('students', tempId, serverId);
+
+    expect(stores).toEqual(new Set(['attendance']));
+    expect(await raw.select('SELECT id FROM students WHERE id = ?', [tempId])).toEqual([]);
+    expect(await db.get('students', serverId)).toMatchObject({ id: serverId, firstName: 'Temp', isDirty: false });
+    const [own] = await changesOf(serverId);
+    expect(own).toMatchObject({ base_updated_at: null, base_version: null });
+    expect((await db.getSyncChange(own.id as string))?.payload).toMatchObject({ id: serverId });
+    expect(await db.get('payments', payment.id)).toMatchObject({ studentId: serverId, feeBreakdown: [{ for: serverId }] });
+    const [paymentRow] = await raw.select<{ student_id: string }>('SELECT student_id FROM payments WHERE id = ?', [payment.id]);
+    expect(paymentRow.student_id).toBe(serverId);
+    expect(await db.get('attendance', attendance.id)).toMatchObject({ studentId: serverId });
+    expect(await db.getSyncChange(attendanceChange.id as string)).toMatchObject({ status: 'pending', payload: { student: serverId } });
+  });
+
+  it('leaves everything as it was for an unknown temporary id', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    expect(await db.replaceTempId('students', 'local_nothing', randomServerId())).toEqual(new Set());
+    expect(warn).toHaveBeenCalledWith('[DB] replaceTempId: local_nothing not found in students');
+  });
+});

@@ -1,0 +1,567 @@
+/**
+ * The change log (`sync_log`): one row per local change the server has not
+ * confirmed, with its status, failure kind and retry schedule. Payloads of
+ * stores encrypted for the role are sealed like their rows.
+ */
+import { nowIso, type DataContext } from './context';
+import { isLockError } from './crypto/keyRing';
+import { isSealedBlob, openBlob, sealBlob } from './crypto/sealing';
+import { normaliseForServer } from './mapping/normaliseForServer';
+import type { DataRecord } from './mapping/rowMapping';
+import { errorMessage, quoteIdentifier, type SqlValue } from './sqlBridge';
+import { tableNameOrSelf } from './storeMap';
+
+export type ChangeOperation = 'create' | 'update' | 'delete';
+export type ChangeStatus = 'pending' | 'syncing' | 'synced' | 'failed';
+export type FailureKind = 'TRANSIENT' | 'CONFLICT' | 'REJECTED' | 'DELETED' | 'DEFERRED' | 'MERGED' | 'CANCELLED';
+
+export interface ChangeRecord {
+  changeId: string;
+  storeName: string;
+  recordId: string;
+  operation: ChangeOperation;
+  payload: DataRecord | null;
+  baseVersion: number | null;
+  baseUpdatedAt: string | null;
+  status: ChangeStatus;
+  kind: FailureKind | null;
+  lastError: string | null;
+  retryCount: number;
+  sentCount: number;
+  nextAttemptAt: string | null;
+  createdAt: string;
+  syncedAt: string | null;
+  serverCopy: DataRecord | null;
+}
+
+export interface QueueCounts {
+  waiting: number;
+  oldestWaiting: string | null;
+  attention: number;
+}
+
+interface ChangeRow {
+  id: string;
+  store_name: string;
+  record_id: string;
+  operation: ChangeOperation;
+  payload: string | null;
+  base_version: number | null;
+  status: ChangeStatus;
+  retry_count: number | null;
+  last_error: string | null;
+  created_at: string;
+  failure_kind: FailureKind | null;
+  next_attempt_at: string | null;
+  sent_count: number | null;
+  synced_at: string | null;
+  base_updated_at: string | null;
+  server_copy: string | null;
+}
+
+export const SENT_LIST_AGE_MS = 604_800_000;
+export const MAX_ERROR_LENGTH = 500;
+export const DELETED_ELSEWHERE_MESSAGE = 'This record was deleted on another computer.';
+const DEFAULT_DEFER_REASON = 'Waiting for a related record.';
+const UNREADABLE_PAYLOAD_MESSAGE = 'The queued change could not be read and was set aside.';
+
+/** Seconds until the next attempt after a transient failure, by the failures before it. */
+export function retryDelaySeconds(failuresBefore: number): number {
+  if (failuresBefore >= 4) return 3600;
+  return [60, 120, 300, 900][Math.max(0, failuresBefore)];
+}
+
+// The same schedule computed by the engine, so due changes are found by
+// comparing texts of one form.
+const NEXT_ATTEMPT_SQL = `strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '+' || (CASE
+    WHEN COALESCE(retry_count, 0) >= 4 THEN 3600
+    WHEN retry_count = 3 THEN 900
+    WHEN retry_count = 2 THEN 300
+    WHEN retry_count = 1 THEN 120
+    ELSE 60 END) || ' seconds')`;
+
+const HEX_ID = /^[0-9a-fA-F]{24}$/;
+
+/** True for an id the server has not assigned: any non-empty text but 24 hexadecimal digits. */
+export function isLocalId(id: unknown): boolean {
+  return typeof id === 'string' && id.length > 0 && !HEX_ID.test(id);
+}
+
+export function newLocalId(): string {
+  return `local_${globalThis.crypto.randomUUID()}`;
+}
+
+/** Text of `?` placeholders for a list. */
+export function placeholders(count: number): string {
+  return Array.from({ length: count }, () => '?').join(', ');
+}
+
+function cut(text: string): string {
+  return text.length > MAX_ERROR_LENGTH ? text.slice(0, MAX_ERROR_LENGTH) : text;
+}
+
+function parseOrNull(text: string | null): DataRecord | null {
+  if (text === null || text === undefined) return null;
+  try {
+    const parsed: unknown = JSON.parse(text);
+    return typeof parsed === 'object' && parsed !== null ? (parsed as DataRecord) : null;
+  } catch {
+    return null;
+  }
+}
+
+// ---- Sealed payloads ----------------------------------------------------
+
+function binding(changeId: string, column: 'payload' | 'server_copy'): string {
+  return `sync_log:${changeId}:${column}`;
+}
+
+/** The stored text of a payload or server copy: sealed when the store is encrypted for the role. */
+export async function storedText(
+  ctx: DataContext,
+  storeName: string,
+  changeId: string,
+  column: 'payload' | 'server_copy',
+  value: unknown,
+): Promise<string | null> {
+  if (value === null || value === undefined) return null;
+  const text = JSON.stringify(value);
+  if (!ctx.isEncrypted(storeName)) return text;
+  const key = await ctx.keys.requireKey();
+  ctx.touchIdle();
+  return sealBlob(key, ctx.keyVersion, binding(changeId, column), text);
+}
+
+/**
+ * The JSON text behind a stored payload: opened when sealed. Fails with the
+ * lock error without a key, and with an error when a sealed value does not open.
+ */
+export async function plainText(
+  ctx: DataContext,
+  changeId: string,
+  column: 'payload' | 'server_copy',
+  stored: string | null,
+): Promise<string | null> {
+  if (stored === null || !isSealedBlob(stored)) return stored;
+  const key = await ctx.keys.requireKey();
+  return openBlob(key, binding(changeId, column), stored);
+}
+
+/** A parsed payload; null when absent, unparseable or unopenable. Only the lock error escapes. */
+async function readJson(ctx: DataContext, changeId: string, column: 'payload' | 'server_copy', stored: string | null) {
+  try {
+    return parseOrNull(await plainText(ctx, changeId, column, stored));
+  } catch (error) {
+    if (isLockError(error)) throw error;
+    return null;
+  }
+}
+
+async function toChangeRecord(ctx: DataContext, row: ChangeRow): Promise<ChangeRecord> {
+  return {
+    changeId: row.id,
+    storeName: row.store_name,
+    recordId: row.record_id,
+    operation: row.operation,
+    payload: await readJson(ctx, row.id, 'payload', row.payload),
+    baseVersion: row.base_version ?? null,
+    baseUpdatedAt: row.base_updated_at ?? null,
+    status: row.status,
+    kind: row.failure_kind ?? null,
+    lastError: row.last_error ?? null,
+    retryCount: Number(row.retry_count ?? 0),
+    sentCount: Number(row.sent_count ?? 0),
+    nextAttemptAt: row.next_attempt_at ?? null,
+    createdAt: row.created_at,
+    syncedAt: row.synced_at ?? null,
+    serverCopy: await readJson(ctx, row.id, 'server_copy', row.server_copy),
+  };
+}
+
+// ---- Appending ----------------------------------------------------------
+
+/**
+ * Queues a change of `record`. An update of a record whose last update was
+ * never handed to the server is folded into that change instead: its payload
+ * takes the new fields, its base and time stay those of the first edit.
+ */
+export async function appendChange(
+  ctx: DataContext,
+  storeName: string,
+  record: DataRecord,
+  operation: ChangeOperation,
+  baseUpdatedAt: string | null,
+): Promise<void> {
+  const handle = ctx.handle();
+  const payload = operation === 'delete' ? null : normaliseForServer(record);
+  const recordId = String(record.id);
+  if (operation === 'update' && record.id !== undefined && record.id !== null) {
+    const [open] = await handle.select<{ id: string; payload: string | null }>(
+      `SELECT id, payload FROM sync_log
+        WHERE store_name = ? AND record_id = ? AND operation = 'update' AND status = 'pending'
+          AND COALESCE(sent_count, 0) = 0
+        ORDER BY created_at DESC LIMIT 1`,
+      [storeName, recordId],
+    );
+    if (open) {
+      const previous = parseOrNull(await plainText(ctx, open.id, 'payload', open.payload)) ?? {};
+      const merged = { ...previous, ...(payload as DataRecord) };
+      await handle.execute('UPDATE sync_log SET payload = ? WHERE id = ?', [
+        await storedText(ctx, storeName, open.id, 'payload', merged),
+        open.id,
+      ]);
+      ctx.notifyQueue(storeName);
+      return;
+    }
+  }
+  const changeId = globalThis.crypto.randomUUID();
+  const version = record.version;
+  await handle.execute(
+    `INSERT INTO sync_log (id, store_name, record_id, operation, payload, base_version, base_updated_at, status, created_at)
+     VALUES (?, ?, ?, ?, ?, ?, ?, 'pending', ?)`,
+    [
+      changeId,
+      storeName,
+      recordId,
+      operation,
+      await storedText(ctx, storeName, changeId, 'payload', payload),
+      typeof version === 'number' ? version : null,
+      baseUpdatedAt,
+      nowIso(),
+    ],
+  );
+  ctx.notifyQueue(storeName);
+}
+
+// ---- What the sync engine sends -----------------------------------------
+
+/**
+ * The store's changes due to be sent, oldest first. A change whose payload
+ * cannot be read is set aside as REJECTED (listed for attention) instead of
+ * failing the whole store's push.
+ */
+export async function getPendingChanges(ctx: DataContext, storeName: string, limit = 50): Promise<ChangeRecord[]> {
+  const rows = await ctx.handle().select<ChangeRow>(
+    `SELECT * FROM sync_log
+      WHERE store_name = ?
+        AND (status = 'pending'
+          OR (status = 'failed' AND COALESCE(failure_kind, 'TRANSIENT') = 'TRANSIENT'
+              AND (next_attempt_at IS NULL OR next_attempt_at <= ?)))
+      ORDER BY created_at ASC LIMIT ?`,
+    [storeName, nowIso(), limit],
+  );
+  const changes: ChangeRecord[] = [];
+  const unreadable: string[] = [];
+  for (const row of rows) {
+    let payload: DataRecord | null = null;
+    if (row.payload !== null) {
+      try {
+        const text = await plainText(ctx, row.id, 'payload', row.payload);
+        payload = JSON.parse(text as string) as DataRecord;
+      } catch (error) {
+        if (isLockError(error)) throw error;
+        console.warn(`[DB] change ${row.id} of "${storeName}" has an unreadable payload:`, errorMessage(error));
+        unreadable.push(row.id);
+        continue;
+      }
+    }
+    changes.push({
+      changeId: row.id,
+      storeName: row.store_name,
+      recordId: row.record_id,
+      operation: row.operation,
+      payload,
+      baseVersion: row.base_version ?? null,
+      baseUpdatedAt: row.base_updated_at ?? null,
+      status: row.status,
+      retryCount: row.retry_count as number,
+      sentCount: Number(row.sent_count ?? 0),
+      createdAt: row.created_at,
+    } as ChangeRecord);
+  }
+  if (unreadable.length > 0) await markFailed(ctx, unreadable, UNREADABLE_PAYLOAD_MESSAGE, 'REJECTED');
+  return changes;
+}
+
+function ids(changeIds: readonly string[] | null | undefined): string[] {
+  return Array.isArray(changeIds) ? changeIds.filter((id) => typeof id === 'string') : [];
+}
+
+export async function markSyncing(ctx: DataContext, changeIds: readonly string[]): Promise<void> {
+  const list = ids(changeIds);
+  if (list.length === 0) return;
+  await ctx.handle().execute(
+    `UPDATE sync_log SET status = 'syncing', sent_count = COALESCE(sent_count, 0) + 1 WHERE id IN (${placeholders(list.length)})`,
+    list,
+  );
+}
+
+export async function markSynced(
+  ctx: DataContext,
+  changeIds: readonly string[],
+  { kind = null }: { kind?: FailureKind | null } = {},
+): Promise<void> {
+  const list = ids(changeIds);
+  if (list.length === 0) return;
+  await ctx.handle().execute(
+    `UPDATE sync_log SET status = 'synced', synced_at = ?, failure_kind = ?, next_attempt_at = NULL, last_error = NULL
+      WHERE id IN (${placeholders(list.length)})`,
+    [nowIso(), kind, ...list],
+  );
+  ctx.notifyQueue(null);
+}
+
+export async function markSuperseded(ctx: DataContext, changeIds: readonly string[]): Promise<void> {
+  await markSynced(ctx, changeIds, { kind: 'MERGED' });
+}
+
+/**
+ * Records a failed attempt. A server copy of an encrypted store is sealed
+ * first, so nothing is written when the session is locked.
+ */
+export async function markFailed(
+  ctx: DataContext,
+  changeIdOrIds: string | readonly string[],
+  error: unknown,
+  kind: FailureKind = 'TRANSIENT',
+  options: { serverCopy?: unknown } = {},
+): Promise<void> {
+  const list = ids(typeof changeIdOrIds === 'string' ? [changeIdOrIds] : changeIdOrIds);
+  if (list.length === 0) return;
+  const handle = ctx.handle();
+  const message = cut(error === null || error === undefined ? '' : errorMessage(error));
+  const schedule = kind === 'TRANSIENT' ? NEXT_ATTEMPT_SQL : 'NULL';
+  const base = `UPDATE sync_log SET status = 'failed', failure_kind = ?, last_error = ?,
+      next_attempt_at = ${schedule}, retry_count = COALESCE(retry_count, 0) + 1`;
+  if (options.serverCopy === undefined) {
+    await handle.execute(`${base} WHERE id IN (${placeholders(list.length)})`, [kind, message, ...list]);
+  } else {
+    const stores = await handle.select<{ id: string; store_name: string }>(
+      `SELECT id, store_name FROM sync_log WHERE id IN (${placeholders(list.length)})`,
+      list,
+    );
+    const copies: [string, string | null][] = [];
+    for (const row of stores) {
+      copies.push([row.id, await storedText(ctx, row.store_name, row.id, 'server_copy', options.serverCopy)]);
+    }
+    for (const [id, copy] of copies) {
+      await handle.execute(`${base}, server_copy = ? WHERE id = ?`, [kind, message, copy, id]);
+    }
+  }
+  ctx.notifyQueue(null);
+}
+
+export async function markDeferred(ctx: DataContext, changeIds: readonly string[], reason?: string): Promise<void> {
+  const list = ids(changeIds);
+  if (list.length === 0) return;
+  await ctx.handle().execute(
+    `UPDATE sync_log SET status = 'pending', failure_kind = 'DEFERRED', last_error = ? WHERE id IN (${placeholders(list.length)})`,
+    [cut(reason ?? DEFAULT_DEFER_REASON), ...list],
+  );
+}
+
+/** Folds changes into one: the kept change takes `payload` (when given), the others become MERGED. */
+export async function mergeQueuedChanges(
+  ctx: DataContext,
+  keptChangeId: string,
+  payload: DataRecord | null | undefined,
+  supersededIds: readonly string[],
+): Promise<void> {
+  const handle = ctx.handle();
+  if (payload !== undefined) {
+    const [row] = await handle.select<{ store_name: string }>('SELECT store_name FROM sync_log WHERE id = ?', [keptChangeId]);
+    if (row) {
+      await handle.execute('UPDATE sync_log SET payload = ? WHERE id = ?', [
+        await storedText(ctx, row.store_name, keptChangeId, 'payload', payload),
+        keptChangeId,
+      ]);
+    }
+  }
+  const list = ids(supersededIds);
+  if (list.length > 0) {
+    await handle.execute(
+      `UPDATE sync_log SET status = 'synced', synced_at = ?, failure_kind = 'MERGED', next_attempt_at = NULL, last_error = NULL
+        WHERE id IN (${placeholders(list.length)})`,
+      [nowIso(), ...list],
+    );
+  }
+  ctx.notifyQueue(null);
+}
+
+/** Cancels the unsent changes of a record that never reached the server; false once any was sent. */
+export async function cancelUnsentTempRecord(ctx: DataContext, storeName: string, recordId: string): Promise<boolean> {
+  const handle = ctx.handle();
+  const open = await handle.select<{ id: string; sent_count: number | null }>(
+    `SELECT id, sent_count FROM sync_log WHERE store_name = ? AND record_id = ? AND status != 'synced'`,
+    [storeName, recordId],
+  );
+  if (open.some((row) => Number(row.sent_count ?? 0) > 0)) return false;
+  if (open.length > 0) await markSynced(ctx, open.map((row) => row.id), { kind: 'CANCELLED' });
+  return true;
+}
+
+export async function getUnsentRecordIds(ctx: DataContext, storeName: string): Promise<Set<string>> {
+  const rows = await ctx.handle().select<{ record_id: string }>(
+    `SELECT DISTINCT record_id FROM sync_log WHERE store_name = ? AND status IN ('pending', 'syncing', 'failed')`,
+    [storeName],
+  );
+  return new Set(rows.map((r) => r.record_id));
+}
+
+// ---- The Sync Centre's lists -------------------------------------------
+
+const WAITING_WHERE = `(status IN ('pending', 'syncing')
+  OR (status = 'failed' AND COALESCE(failure_kind, 'TRANSIENT') = 'TRANSIENT' AND COALESCE(retry_count, 0) < 5))`;
+const ATTENTION_WHERE = `(status = 'failed'
+  AND (failure_kind IN ('CONFLICT', 'REJECTED', 'DELETED') OR COALESCE(retry_count, 0) >= 5))`;
+
+export type SyncQueueList = 'waiting' | 'attention' | 'sent';
+
+export async function getSyncQueue(ctx: DataContext, list: SyncQueueList | string, limit = 200): Promise<ChangeRecord[]> {
+  let query: string;
+  let values: SqlValue[];
+  if (list === 'attention') {
+    query = `SELECT * FROM sync_log WHERE ${ATTENTION_WHERE} ORDER BY created_at DESC LIMIT ?`;
+    values = [limit];
+  } else if (list === 'sent') {
+    query = `SELECT * FROM sync_log WHERE status = 'synced' AND COALESCE(synced_at, created_at) >= ?
+      ORDER BY COALESCE(synced_at, created_at) DESC LIMIT ?`;
+    values = [new Date(Date.now() - SENT_LIST_AGE_MS).toISOString(), limit];
+  } else {
+    query = `SELECT * FROM sync_log WHERE ${WAITING_WHERE} ORDER BY created_at ASC LIMIT ?`;
+    values = [limit];
+  }
+  const rows = await ctx.handle().select<ChangeRow>(query, values);
+  const records: ChangeRecord[] = [];
+  for (const row of rows) records.push(await toChangeRecord(ctx, row));
+  return records;
+}
+
+export async function getSyncQueueCounts(ctx: DataContext): Promise<QueueCounts> {
+  const [row] = await ctx.handle().select<{ waiting: number; oldest: string | null; attention: number }>(
+    `SELECT
+       (SELECT COUNT(*) FROM sync_log WHERE ${WAITING_WHERE}) AS waiting,
+       (SELECT MIN(created_at) FROM sync_log WHERE ${WAITING_WHERE}) AS oldest,
+       (SELECT COUNT(*) FROM sync_log WHERE ${ATTENTION_WHERE}) AS attention`,
+  );
+  return { waiting: Number(row?.waiting ?? 0), oldestWaiting: row?.oldest ?? null, attention: Number(row?.attention ?? 0) };
+}
+
+export async function getSyncChange(ctx: DataContext, changeId: string): Promise<ChangeRecord | null> {
+  const [row] = await ctx.handle().select<ChangeRow>('SELECT * FROM sync_log WHERE id = ?', [changeId]);
+  return row ? toChangeRecord(ctx, row) : null;
+}
+
+/** Puts a change back in the queue, optionally with a new payload or base. */
+export async function requeueChange(
+  ctx: DataContext,
+  changeId: string,
+  fields: { payload?: DataRecord | null; baseVersion?: number | null; baseUpdatedAt?: string | null } = {},
+): Promise<void> {
+  const handle = ctx.handle();
+  const sets = [`status = 'pending'`, 'failure_kind = NULL', 'next_attempt_at = NULL', 'last_error = NULL', 'retry_count = 0'];
+  const values: SqlValue[] = [];
+  if (fields.payload !== undefined) {
+    const [row] = await handle.select<{ store_name: string }>('SELECT store_name FROM sync_log WHERE id = ?', [changeId]);
+    sets.push('payload = ?');
+    values.push(row ? await storedText(ctx, row.store_name, changeId, 'payload', fields.payload) : null);
+  }
+  if (fields.baseVersion !== undefined) {
+    sets.push('base_version = ?');
+    values.push(fields.baseVersion);
+  }
+  if (fields.baseUpdatedAt !== undefined) {
+    sets.push('base_updated_at = ?');
+    values.push(fields.baseUpdatedAt);
+  }
+  await handle.execute(`UPDATE sync_log SET ${sets.join(', ')} WHERE id = ?`, [...values, changeId]);
+  ctx.notifyQueue(null);
+}
+
+/** Re-sends a failed change as the creation of a new record; returns its new temporary id. */
+export async function requeueAsNewRecord(ctx: DataContext, changeId: string): Promise<string | null> {
+  const handle = ctx.handle();
+  const [row] = await handle.select<ChangeRow>('SELECT * FROM sync_log WHERE id = ?', [changeId]);
+  if (!row) return null;
+  const payload = parseOrNull(await plainText(ctx, changeId, 'payload', row.payload)) ?? {};
+  const { id: _id, _id: _serverId, version: _version, ...rest } = payload;
+  const newId = newLocalId();
+  await handle.execute(
+    `UPDATE sync_log SET operation = 'create', record_id = ?, payload = ?, status = 'pending', base_version = NULL,
+       base_updated_at = NULL, failure_kind = NULL, next_attempt_at = NULL, last_error = NULL, retry_count = 0,
+       sent_count = 0
+     WHERE id = ?`,
+    [newId, await storedText(ctx, row.store_name, changeId, 'payload', rest), changeId],
+  );
+  ctx.notifyQueue(row.store_name);
+  return newId;
+}
+
+/** Deletes a failed change; the record's row is marked clean when the record is a server record. */
+export async function discardFailedChange(ctx: DataContext, changeId: string): Promise<void> {
+  const handle = ctx.handle();
+  const [row] = await handle.select<{ store_name: string; record_id: string; status: string }>(
+    'SELECT store_name, record_id, status FROM sync_log WHERE id = ?',
+    [changeId],
+  );
+  if (!row || row.status !== 'failed') return;
+  await handle.execute('DELETE FROM sync_log WHERE id = ?', [changeId]);
+  if (!isLocalId(row.record_id)) {
+    try {
+      await handle.execute(`UPDATE ${quoteIdentifier(tableNameOrSelf(row.store_name))} SET is_dirty = 0 WHERE id = ?`, [
+        row.record_id,
+      ]);
+    } catch {
+      // The store may be gone or a view; the change is discarded either way.
+    }
+  }
+  ctx.notifyQueue(row.store_name);
+}
+
+export async function hasPendingChanges(ctx: DataContext): Promise<boolean> {
+  const rows = await ctx.handle().select(
+    `SELECT 1 AS found FROM sync_log WHERE status IN ('pending', 'syncing', 'failed') LIMIT 1`,
+  );
+  return rows.length > 0;
+}
+
+export async function getPendingForViewer(ctx: DataContext, limit = 100) {
+  const rows = await ctx.handle().select<ChangeRow>(
+    `SELECT * FROM sync_log WHERE status IN ('pending', 'syncing') ORDER BY created_at ASC LIMIT ?`,
+    [limit],
+  );
+  return rows.map((r) => ({
+    changeId: r.id,
+    storeName: r.store_name,
+    recordId: r.record_id,
+    operation: r.operation,
+    retryCount: Number(r.retry_count ?? 0),
+    createdAt: r.created_at,
+  }));
+}
+
+export async function getSyncErrors(ctx: DataContext, limit = 100) {
+  const rows = await ctx.handle().select<ChangeRow>(
+    `SELECT * FROM sync_log WHERE status = 'failed' ORDER BY created_at DESC LIMIT ?`,
+    [limit],
+  );
+  return rows.map((r) => ({
+    changeId: r.id,
+    storeName: r.store_name,
+    recordId: r.record_id,
+    operation: r.operation,
+    lastError: r.last_error ?? null,
+    retryCount: Number(r.retry_count ?? 0),
+    createdAt: r.created_at,
+  }));
+}
+
+/** Deletes synced changes older than `maxAgeMs`; the only way sent changes leave the log. */
+export async function purgeSyncLog(ctx: DataContext, maxAgeMs = SENT_LIST_AGE_MS): Promise<{ purged: number }> {
+  const cutoff = new Date(Date.now() - maxAgeMs).toISOString();
+  const { rowsAffected } = await ctx.handle().execute(
+    `DELETE FROM sync_log WHERE status = 'synced' AND COALESCE(synced_at, created_at) < ?`,
+    [cutoff],
+  );
+  return { purged: rowsAffected };
+}

@@ -1,0 +1,284 @@
+/**
+ * Reads of records: by id, by ids, by one column, whole stores, pages and
+ * text searches. Rows are decoded (decrypted, overlaid or mapped) at most 8
+ * at a time; list reads leave out rows that are absent or do not open.
+ */
+import { placeholders } from './changeLog';
+import { DECODE_CONCURRENCY, mapLimited, type DataContext } from './context';
+import { buildFtsQuery } from './ftsQuery';
+import type { DataRecord, Row } from './mapping/rowMapping';
+import { decodeRow, isDecryptionFailure } from './recordCrypto';
+import { errorMessage, quoteIdentifier, type SqlValue } from './sqlBridge';
+import { isViewStore, tableOfStore } from './storeMap';
+
+export interface PageResult<T = DataRecord> {
+  items: T[];
+  total: number;
+  hasMore: boolean;
+  /**
+   * Rows this read went through, kept or not: the next page starts at offset
+   * plus this, so rows left out (undecryptable) are not read twice.
+   */
+  consumed: number;
+}
+
+export interface WhereClause {
+  clause: string;
+  params?: readonly SqlValue[];
+}
+
+export const DEFAULT_ORDER = 'updated_at DESC';
+const ORDER_PATTERN = /^\s*[A-Za-z_][A-Za-z0-9_]*(\s+(ASC|DESC))?\s*$/i;
+const IDENTIFIER = /^[A-Za-z_][A-Za-z0-9_]*$/;
+
+export const GET_BY_FIELD_COLUMNS: ReadonlySet<string> = new Set([
+  'id', 'school_id', 'class_id', 'teacher_id', 'student_id', 'term_id', 'session_id', 'subject_id', 'exam_id',
+  'staff_id', 'is_dirty', 'updated_at', 'name', 'email', 'status', 'role', 'staff_type', 'is_active',
+  'employment_type', 'class_section_id',
+]);
+
+/** The sort order if it is one column with an optional direction, else the default. */
+export function acceptedOrder(orderBy: unknown): string {
+  return typeof orderBy === 'string' && ORDER_PATTERN.test(orderBy) ? orderBy.trim() : DEFAULT_ORDER;
+}
+
+function emptyPage(total: number): PageResult {
+  return { items: [], total, hasMore: false, consumed: 0 };
+}
+
+function hasClause(where: WhereClause | null | undefined): where is WhereClause {
+  return !!where && typeof where.clause === 'string' && where.clause.trim().length > 0;
+}
+
+async function requireKeyFor(ctx: DataContext, storeName: string): Promise<void> {
+  if (ctx.isEncrypted(storeName)) await ctx.keys.requireKey();
+}
+
+/** Decodes rows in order and drops the absent ones and those that did not open. */
+async function decodeList(ctx: DataContext, storeName: string, table: string, rows: Row[]): Promise<DataRecord[]> {
+  const decoded = await mapLimited(rows, DECODE_CONCURRENCY, (row) => decodeRow(ctx, storeName, table, row));
+  return decoded.filter((r): r is DataRecord => r !== null && !isDecryptionFailure(r));
+}
+
+export async function get(ctx: DataContext, storeName: string, id: string): Promise<DataRecord | null> {
+  const table = tableOfStore(storeName);
+  const [row] = await ctx.handle().select<Row>(`SELECT * FROM ${quoteIdentifier(table)} WHERE id = ?`, [String(id)]);
+  if (!row) return null;
+  if (ctx.isEncrypted(storeName)) ctx.touchIdle();
+  return decodeRow(ctx, storeName, table, row);
+}
+
+export async function getMany(ctx: DataContext, storeName: string, ids: readonly string[] | null | undefined) {
+  if (!Array.isArray(ids) || ids.length === 0) return [];
+  const table = tableOfStore(storeName);
+  const unique = [...new Set(ids.map(String))];
+  const byId = new Map<string, DataRecord>();
+  for (let at = 0; at < unique.length; at += 900) {
+    const chunk = unique.slice(at, at + 900);
+    const rows = await ctx.handle().select<Row>(
+      `SELECT * FROM ${quoteIdentifier(table)} WHERE id IN (${placeholders(chunk.length)})`,
+      chunk,
+    );
+    for (const record of await decodeList(ctx, storeName, table, rows)) byId.set(String(record.id), record);
+  }
+  return ids.map((id) => byId.get(String(id))).filter((r): r is DataRecord => r !== undefined);
+}
+
+export async function getByField(ctx: DataContext, storeName: string, column: string, value: unknown) {
+  if (value === null || value === undefined) return [];
+  const table = tableOfStore(storeName);
+  if (!GET_BY_FIELD_COLUMNS.has(column)) {
+    throw new Error(`[DB] Invalid column for getByField: "${column}" on table "${table}"`);
+  }
+  const bound = typeof value === 'boolean' ? (value ? 1 : 0) : (value as SqlValue);
+  const rows = await ctx.handle().select<Row>(
+    `SELECT * FROM ${quoteIdentifier(table)} WHERE ${column} = ? ORDER BY updated_at DESC`,
+    [bound],
+  );
+  return decodeList(ctx, storeName, table, rows);
+}
+
+export async function getAll(ctx: DataContext, storeName: string, orderBy?: string): Promise<DataRecord[]> {
+  const table = tableOfStore(storeName);
+  await requireKeyFor(ctx, storeName);
+  const rows = await ctx.handle().select<Row>(`SELECT * FROM ${quoteIdentifier(table)} ORDER BY ${acceptedOrder(orderBy)}`);
+  return decodeList(ctx, storeName, table, rows);
+}
+
+/** A page of a store, filtered by `where`; `total` counts the matching rows. */
+export async function getPage(
+  ctx: DataContext,
+  storeName: string,
+  pageSize = 20,
+  offset = 0,
+  where?: WhereClause | null,
+  orderBy?: string,
+): Promise<PageResult> {
+  const table = tableOfStore(storeName);
+  await requireKeyFor(ctx, storeName);
+  const filter = hasClause(where) ? ` WHERE ${where.clause}` : '';
+  const params = hasClause(where) ? [...(where.params ?? [])] : [];
+  const handle = ctx.handle();
+  const [counted] = await handle.select<{ total: number }>(
+    `SELECT COUNT(*) AS total FROM ${quoteIdentifier(table)}${filter}`,
+    params,
+  );
+  const total = Number(counted?.total ?? 0);
+  if (total === 0 || offset >= total) return emptyPage(total);
+  const order = acceptedOrder(orderBy);
+  // For a table, the page's rows are chosen first by rowid and only those 50
+  // are read whole: sorting whole rows would walk every sealed payload.
+  const rows = isViewStore(storeName)
+    ? await handle.select<Row>(`SELECT * FROM ${quoteIdentifier(table)}${filter} ORDER BY ${order} LIMIT ? OFFSET ?`, [
+        ...params,
+        pageSize,
+        offset,
+      ])
+    : await handle.select<Row>(
+        `SELECT t.* FROM (SELECT rowid AS page_rowid, row_number() OVER () AS page_position FROM
+           (SELECT rowid FROM ${quoteIdentifier(table)}${filter} ORDER BY ${order} LIMIT ? OFFSET ?)) AS p
+         JOIN ${quoteIdentifier(table)} AS t ON t.rowid = p.page_rowid ORDER BY p.page_position`,
+        [...params, pageSize, offset],
+      );
+  return {
+    items: await decodeList(ctx, storeName, table, rows),
+    total,
+    hasMore: offset + rows.length < total,
+    consumed: rows.length,
+  };
+}
+
+async function tableExists(ctx: DataContext, name: string): Promise<boolean> {
+  try {
+    const rows = await ctx.handle().select("SELECT 1 AS found FROM sqlite_master WHERE name = ?", [name]);
+    return rows.length > 0;
+  } catch {
+    return false;
+  }
+}
+
+/**
+ * Searches a store. With a full-text table the text and the filter narrow
+ * the rows in one query, before counting and paging, so `total` and the
+ * pages agree; without one, the fallback fields are matched with LIKE.
+ */
+export async function searchPage(
+  ctx: DataContext,
+  storeName: string,
+  text: string,
+  fallbackFields?: readonly string[] | null,
+  pageSize = 20,
+  offset = 0,
+  searchStore?: string | null,
+  where?: WhereClause | null,
+): Promise<PageResult> {
+  const table = tableOfStore(storeName);
+  await requireKeyFor(ctx, storeName);
+  const trimmed = typeof text === 'string' ? text.trim() : '';
+  if (!trimmed) return getPage(ctx, storeName, pageSize, offset, where);
+  const fts = `${searchStore ? tableOfStore(searchStore) : table}_fts`;
+  const filter = hasClause(where) ? ` WHERE ${where.clause}` : '';
+  const params = hasClause(where) ? [...(where.params ?? [])] : [];
+  const handle = ctx.handle();
+
+  if (await tableExists(ctx, fts)) {
+    const match = buildFtsQuery(trimmed);
+    if (match === null) return emptyPage(0);
+    const joined = `${quoteIdentifier(table)} AS t JOIN (SELECT id AS _fts_id, rank AS _fts_rank FROM ${quoteIdentifier(fts)}
+        WHERE ${quoteIdentifier(fts)} MATCH ?) AS m ON m._fts_id = t.id${filter}`;
+    const [counted] = await handle.select<{ total: number }>(`SELECT COUNT(*) AS total FROM ${joined}`, [match, ...params]);
+    const total = Number(counted?.total ?? 0);
+    if (total === 0 || offset >= total) return emptyPage(total);
+    const rows = await handle.select<Row>(`SELECT t.* FROM ${joined} ORDER BY m._fts_rank LIMIT ? OFFSET ?`, [
+      match,
+      ...params,
+      pageSize,
+      offset,
+    ]);
+    return {
+      items: await decodeList(ctx, storeName, table, rows),
+      total,
+      hasMore: offset + rows.length < total,
+      consumed: rows.length,
+    };
+  }
+
+  const fields = Array.isArray(fallbackFields) ? fallbackFields : [];
+  if (fields.length === 0) {
+    console.warn(`[DB] searchPage("${storeName}"): no FTS table and no fallback fields — returning empty`);
+    return emptyPage(0);
+  }
+  for (const field of fields) {
+    if (!IDENTIFIER.test(field)) throw new Error(`[DB] searchPage("${storeName}"): invalid search field "${field}"`);
+  }
+  const pattern = `%${trimmed.replace(/[%_]/g, '')}%`;
+  const likeGroup = `(${fields.map((f) => `${quoteIdentifier(f)} LIKE ?`).join(' OR ')})`;
+  const condition = hasClause(where) ? `${likeGroup} AND (${where.clause})` : likeGroup;
+  const values = [...fields.map(() => pattern), ...params];
+  const [counted] = await handle.select<{ total: number }>(
+    `SELECT COUNT(*) AS total FROM ${quoteIdentifier(table)} WHERE ${condition}`,
+    values,
+  );
+  const total = Number(counted?.total ?? 0);
+  if (total === 0 || offset >= total) return emptyPage(total);
+  const rows = await handle.select<Row>(
+    `SELECT * FROM ${quoteIdentifier(table)} WHERE ${condition} ORDER BY updated_at DESC LIMIT ? OFFSET ?`,
+    [...values, pageSize, offset],
+  );
+  return {
+    items: await decodeList(ctx, storeName, table, rows),
+    total,
+    hasMore: offset + rows.length < total,
+    consumed: rows.length,
+  };
+}
+
+/** Live rows of a store; all rows when the table has no `_deleted`; null when neither can be counted. */
+export async function countLocal(ctx: DataContext, storeName: string): Promise<number | null> {
+  let table: string;
+  try {
+    table = tableOfStore(storeName);
+  } catch {
+    return null;
+  }
+  const handle = ctx.handle();
+  try {
+    const [row] = await handle.select<{ n: number }>(
+      `SELECT COUNT(*) AS n FROM ${quoteIdentifier(table)} WHERE _deleted = 0 OR _deleted IS NULL`,
+    );
+    return Number(row.n);
+  } catch {
+    try {
+      const [row] = await handle.select<{ n: number }>(`SELECT COUNT(*) AS n FROM ${quoteIdentifier(table)}`);
+      return Number(row.n);
+    } catch {
+      return null;
+    }
+  }
+}
+
+const FTS_BACKFILLS: readonly { fts: string; source: string; columns: readonly string[] }[] = [
+  { fts: 'exams_fts', source: 'exams', columns: ['id', 'name'] },
+  { fts: 'students_fts', source: 'students', columns: ['id', 'first_name', 'last_name', 'student_id', 'email'] },
+  { fts: 'staff_fts', source: 'staff', columns: ['id', 'first_name', 'last_name', 'email'] },
+  { fts: 'teachers_fts', source: 'teachers', columns: ['id', 'first_name', 'last_name', 'email'] },
+];
+
+/** Adds the source rows missing from four full-text tables; reports rows added per source. */
+export async function populateFts(ctx: DataContext): Promise<Record<string, number>> {
+  const handle = ctx.handle();
+  const added: Record<string, number> = {};
+  for (const { fts, source, columns } of FTS_BACKFILLS) {
+    try {
+      const list = columns.join(', ');
+      const { rowsAffected } = await handle.execute(
+        `INSERT OR IGNORE INTO ${fts} (${list}) SELECT ${list} FROM ${source} WHERE id NOT IN (SELECT id FROM ${fts})`,
+      );
+      added[source] = rowsAffected;
+    } catch (error) {
+      console.warn(`[DB] populateFts: failed for ${fts}:`, errorMessage(error));
+      added[source] = 0;
+    }
+  }
+  return added;
+}

@@ -1,0 +1,257 @@
+/**
+ * Writes of records: one, several, many in few statements, removals. With
+ * the offline flag a write is a local change (row dirty, change queued);
+ * without it the record is the server's copy, stored clean.
+ */
+import { appendChange, DELETED_ELSEWHERE_MESSAGE, placeholders } from './changeLog';
+import { nowIso, type DataContext } from './context';
+import { DB_LOCKED_ERROR, isLockError } from './crypto/keyRing';
+import { validateRecord, validateWithStoredFallback } from './mapping/recordValidation';
+import { recordToRow, stripServerOnlyFields, type DataRecord, type Row } from './mapping/rowMapping';
+import { decodeRow, openStoredRecord, sealIntoRow } from './recordCrypto';
+import { quoteIdentifier, type SqlHandle, type SqlValue } from './sqlBridge';
+import { writableTableOfStore } from './storeMap';
+
+/** Statements bind at most this many values. */
+export const MAX_BOUND_VALUES = 900;
+
+function resolveOffline(ctx: DataContext, offline: boolean | undefined): boolean {
+  return typeof offline === 'boolean' ? offline : ctx.isOffline();
+}
+
+function hasId(record: unknown): record is DataRecord & { id: unknown } {
+  if (typeof record !== 'object' || record === null) return false;
+  const id = (record as DataRecord).id;
+  return id !== undefined && id !== null && id !== '';
+}
+
+async function hasCreatedAt(ctx: DataContext, handle: SqlHandle, table: string): Promise<boolean> {
+  const known = ctx.createdAtColumns.get(table);
+  if (known !== undefined) return known;
+  const rows = await handle.select("SELECT 1 AS found FROM pragma_table_info(?) WHERE name = 'created_at'", [table]);
+  ctx.createdAtColumns.set(table, rows.length > 0);
+  return rows.length > 0;
+}
+
+/** The change base of a local edit: the stored row's `updated_at` when it is clean, else none. */
+function changeBase(stored: Row | undefined): string | null {
+  if (!stored || Number(stored.is_dirty) === 1) return null;
+  return (stored.updated_at as string | null | undefined) ?? null;
+}
+
+/** The record with the bookkeeping the flag decides, mapped to its row. */
+function mappedRow(table: string, record: DataRecord, offline: boolean): Row {
+  const updatedAt = offline ? nowIso() : (record.updatedAt ?? nowIso());
+  return recordToRow(table, { ...record, updatedAt, isDirty: offline ? 1 : 0 });
+}
+
+/**
+ * What an encrypted write seals: for a local edit over a row that opens, the
+ * stored record overlaid with the edit's defined fields (so a partial edit
+ * keeps the rest); otherwise the record as given.
+ */
+async function recordToSeal(ctx: DataContext, table: string, record: DataRecord, stored: Row | undefined, merge: boolean) {
+  if (!merge || !stored || stored.enc_payload === null || stored.enc_payload === undefined) return record;
+  let previous: DataRecord;
+  try {
+    previous = await openStoredRecord(ctx, table, stored);
+  } catch (error) {
+    if (isLockError(error)) throw error;
+    return record;
+  }
+  const { isDirty: _dirty, updatedAt: _updated, ...rest } = previous;
+  const merged: DataRecord = { ...rest };
+  for (const [field, value] of Object.entries(record)) if (value !== undefined) merged[field] = value;
+  return merged;
+}
+
+async function selectRow(handle: SqlHandle, table: string, id: string): Promise<Row | undefined> {
+  const [row] = await handle.select<Row>(`SELECT * FROM ${quoteIdentifier(table)} WHERE id = ?`, [id]);
+  return row;
+}
+
+/** Writes one record; for a local change, queues it once the row is written. */
+export async function put(ctx: DataContext, storeName: string, record: DataRecord, offline?: boolean): Promise<true> {
+  if (!hasId(record)) throw new Error(`put(${storeName}): object must have an 'id' field`);
+  const isLocal = resolveOffline(ctx, offline);
+  const table = writableTableOfStore(storeName);
+  const stripped = stripServerOnlyFields(record);
+  const handle = ctx.handle();
+  const id = String(stripped.id);
+  const encrypted = ctx.isEncrypted(storeName);
+  if (encrypted && !ctx.keys.key) await ctx.keys.requireKey();
+  await validateWithStoredFallback(handle, storeName, table, stripped, (s, t, r) => decodeRow(ctx, s, t, r));
+  const stored = await selectRow(handle, table, id);
+  const base = isLocal ? changeBase(stored) : null;
+  const row = mappedRow(table, stripped, isLocal);
+  if (encrypted) {
+    if (!ctx.keys.key) throw DB_LOCKED_ERROR;
+    ctx.touchIdle();
+    await sealIntoRow(ctx, table, id, await recordToSeal(ctx, table, stripped, stored, true), row);
+  }
+  const columns = Object.keys(row).filter((c) => c !== 'id');
+  if (stored) {
+    await handle.execute(
+      `UPDATE ${quoteIdentifier(table)} SET ${columns.map((c) => `${quoteIdentifier(c)} = ?`).join(', ')} WHERE id = ?`,
+      [...columns.map((c) => row[c] as SqlValue), id],
+    );
+  } else {
+    if ((row.created_at === undefined || row.created_at === null) && (await hasCreatedAt(ctx, handle, table))) {
+      row.created_at = nowIso();
+    }
+    await upsertRows(handle, table, [{ ...row, id }]);
+  }
+  if (isLocal) await appendChange(ctx, storeName, stripped, 'update', base);
+  if (encrypted) ctx.touchIdle();
+  return true;
+}
+
+/** One multi-row insert-or-update of rows that all carry the same columns. */
+async function upsertRows(handle: SqlHandle, table: string, rows: Row[]): Promise<void> {
+  const columns = Object.keys(rows[0]);
+  const updates = columns.filter((c) => c !== 'id').map((c) => `${quoteIdentifier(c)} = excluded.${quoteIdentifier(c)}`);
+  const tuple = `(${placeholders(columns.length)})`;
+  await handle.execute(
+    `INSERT INTO ${quoteIdentifier(table)} (${columns.map(quoteIdentifier).join(', ')}) VALUES ${rows.map(() => tuple).join(', ')}
+     ON CONFLICT(id) DO ${updates.length > 0 ? `UPDATE SET ${updates.join(', ')}` : 'NOTHING'}`,
+    rows.flatMap((row) => columns.map((c) => row[c] as SqlValue)),
+  );
+}
+
+export async function bulkPut(ctx: DataContext, storeName: string, records: DataRecord[] | null | undefined, offline?: boolean) {
+  writableTableOfStore(storeName);
+  if (!Array.isArray(records) || records.length === 0) return true;
+  for (const record of records) await put(ctx, storeName, record, offline);
+  return true as const;
+}
+
+async function storedRowsById(handle: SqlHandle, table: string, idList: string[]): Promise<Map<string, Row>> {
+  const found = new Map<string, Row>();
+  const unique = [...new Set(idList)];
+  for (let at = 0; at < unique.length; at += MAX_BOUND_VALUES) {
+    const chunk = unique.slice(at, at + MAX_BOUND_VALUES);
+    const rows = await handle.select<Row>(
+      `SELECT * FROM ${quoteIdentifier(table)} WHERE id IN (${placeholders(chunk.length)})`,
+      chunk,
+    );
+    for (const row of rows) found.set(String(row.id), row);
+  }
+  return found;
+}
+
+/**
+ * Writes many records in few statements (pulled pages). Records are grouped
+ * by the columns they carry, so every record writes exactly its own fields:
+ * a field one record lacks is neither dropped from the others nor written as
+ * NULL over a stored value. Each statement binds at most 900 values; a
+ * failing statement leaves earlier ones written.
+ */
+export async function bulkPutAtomic(
+  ctx: DataContext,
+  storeName: string,
+  records: DataRecord[] | null | undefined,
+  offline?: boolean,
+): Promise<true> {
+  if (!Array.isArray(records) || records.length === 0) return true;
+  const table = writableTableOfStore(storeName);
+  const isLocal = resolveOffline(ctx, offline);
+  const handle = ctx.handle();
+  const encrypted = ctx.isEncrypted(storeName);
+  const stripped = records.map((record) => {
+    if (!hasId(record)) throw new Error(`put(${storeName}): object must have an 'id' field`);
+    return stripServerOnlyFields(record);
+  });
+  if (encrypted) await ctx.keys.requireKey();
+  const stored = isLocal ? await storedRowsById(handle, table, stripped.map((r) => String(r.id))) : new Map<string, Row>();
+  const bases = stripped.map((r) => (isLocal ? changeBase(stored.get(String(r.id))) : null));
+
+  const groups = new Map<string, Row[]>();
+  const groupOfId = new Map<string, string>();
+  const flush = async () => {
+    for (const rows of groups.values()) {
+      const perStatement = Math.max(1, Math.floor(MAX_BOUND_VALUES / Object.keys(rows[0]).length));
+      for (let at = 0; at < rows.length; at += perStatement) await upsertRows(handle, table, rows.slice(at, at + perStatement));
+    }
+    groups.clear();
+    groupOfId.clear();
+  };
+  for (const record of stripped) {
+    if (isLocal) await validateWithStoredFallback(handle, storeName, table, record, (s, t, r) => decodeRow(ctx, s, t, r));
+    else validateRecord(storeName, record);
+    const id = String(record.id);
+    const row = mappedRow(table, record, isLocal);
+    if (encrypted) {
+      if (!ctx.keys.key) throw DB_LOCKED_ERROR;
+      await sealIntoRow(ctx, table, id, await recordToSeal(ctx, table, record, stored.get(id), isLocal), row);
+    }
+    const shape = Object.keys(row).sort().join(',');
+    // The same record twice in one call: write what came first before the later copy.
+    const earlier = groupOfId.get(id);
+    if (earlier !== undefined && earlier !== shape) await flush();
+    groupOfId.set(id, shape);
+    const group = groups.get(shape);
+    if (group) group.push(row);
+    else groups.set(shape, [row]);
+  }
+  await flush();
+  if (isLocal) {
+    for (let i = 0; i < stripped.length; i++) await appendChange(ctx, storeName, stripped[i], 'update', bases[i]);
+  }
+  return true;
+}
+
+/** Queues the deletion, then deletes the row. Every removal is sent to the server. */
+export async function remove(ctx: DataContext, storeName: string, id: string): Promise<void> {
+  const table = writableTableOfStore(storeName);
+  const handle = ctx.handle();
+  await appendChange(ctx, storeName, { id }, 'delete', null);
+  await handle.execute(`DELETE FROM ${quoteIdentifier(table)} WHERE id = ?`, [String(id)]);
+}
+
+/**
+ * Deletes rows. With `remoteDelete` (the server reported them gone) their
+ * open edits fail as DELETED and their open deletions count as done;
+ * otherwise every change of them counts as done.
+ */
+export async function removeMany(
+  ctx: DataContext,
+  storeName: string,
+  idList: readonly string[] | null | undefined,
+  { remoteDelete = false }: { remoteDelete?: boolean } = {},
+): Promise<void> {
+  if (!Array.isArray(idList) || idList.length === 0) return;
+  const handle = ctx.handle();
+  const table = writableTableOfStore(storeName);
+  const ids = idList.map(String);
+  for (let at = 0; at < ids.length; at += MAX_BOUND_VALUES) {
+    const chunk = ids.slice(at, at + MAX_BOUND_VALUES);
+    await handle.execute(`DELETE FROM ${quoteIdentifier(table)} WHERE id IN (${placeholders(chunk.length)})`, chunk);
+    const inList = `record_id IN (${placeholders(chunk.length)})`;
+    const open = `status IN ('pending', 'syncing', 'failed')`;
+    const quietly = (query: string, values: SqlValue[]) => handle.execute(query, values).catch(() => undefined);
+    if (remoteDelete) {
+      await quietly(
+        `UPDATE sync_log SET status = 'failed', failure_kind = 'DELETED', next_attempt_at = NULL, last_error = ?
+          WHERE ${inList} AND ${open} AND operation != 'delete'`,
+        [DELETED_ELSEWHERE_MESSAGE, ...chunk],
+      );
+      await quietly(
+        `UPDATE sync_log SET status = 'synced', synced_at = ? WHERE ${inList} AND ${open} AND operation = 'delete'`,
+        [nowIso(), ...chunk],
+      );
+    } else {
+      await quietly(`UPDATE sync_log SET status = 'synced' WHERE ${inList}`, chunk);
+    }
+  }
+}
+
+export async function clearDirty(ctx: DataContext, storeName: string, idList: readonly string[] | null | undefined) {
+  if (!Array.isArray(idList) || idList.length === 0) return;
+  const handle = ctx.handle();
+  const table = writableTableOfStore(storeName);
+  const ids = idList.map(String);
+  for (let at = 0; at < ids.length; at += MAX_BOUND_VALUES) {
+    const chunk = ids.slice(at, at + MAX_BOUND_VALUES);
+    await handle.execute(`UPDATE ${quoteIdentifier(table)} SET is_dirty = 0 WHERE id IN (${placeholders(chunk.length)})`, chunk);
+  }
+}

@@ -1,0 +1,200 @@
+/**
+ * Moves a record created here from its temporary id to the id the server
+ * gave it, together with every reference to it: queued changes, columns of
+ * other tables, and records sealed in encrypted rows.
+ */
+import { plainText, storedText } from './changeLog';
+import type { DataContext } from './context';
+import { isSealedBlob } from './crypto/sealing';
+import type { DataRecord, Row } from './mapping/rowMapping';
+import { encryptedStoreOfTable, openStoredRecord, sealIntoRow } from './recordCrypto';
+import { errorMessage, quoteIdentifier, type SqlHandle, type SqlValue } from './sqlBridge';
+import { STORE_MAP, writableTableOfStore } from './storeMap';
+
+/** Tables (not virtual, not the change log) to their TEXT columns other than `id`; the schema is fixed per page. */
+const textColumnsByHandle = new WeakMap<SqlHandle, Map<string, string[]>>();
+
+async function textColumnsOf(handle: SqlHandle): Promise<Map<string, string[]>> {
+  const cached = textColumnsByHandle.get(handle);
+  if (cached) return cached;
+  const tables = await handle.select<{ name: string; sql: string | null }>(
+    "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+  );
+  const result = new Map<string, string[]>();
+  for (const { name, sql } of tables) {
+    if (name === 'sync_log' || /^\s*CREATE\s+VIRTUAL/i.test(sql ?? '')) continue;
+    const columns = await handle.select<{ name: string; type: string }>('SELECT name, type FROM pragma_table_info(?)', [name]);
+    const text = columns.filter((c) => c.name !== 'id' && c.type.toUpperCase() === 'TEXT').map((c) => c.name);
+    if (text.length > 0) result.set(name, text);
+  }
+  textColumnsByHandle.set(handle, result);
+  return result;
+}
+
+function replaceAllText(text: string, from: string, to: string): string {
+  return text.split(from).join(to);
+}
+
+/** The record of an encrypted row re-sealed with every temporary id replaced; null when it cannot be opened. */
+async function resealed(ctx: DataContext, table: string, row: Row, rowId: string, tempId: string, serverId: string) {
+  if (!ctx.keys.key || row.enc_payload === null || row.enc_payload === undefined) return null;
+  try {
+    const record = await openStoredRecord(ctx, table, row);
+    const replaced = JSON.parse(replaceAllText(JSON.stringify(record), tempId, serverId)) as DataRecord;
+    replaced.id = rowId;
+    const columns: Row = {};
+    await sealIntoRow(ctx, table, rowId, replaced, columns);
+    return columns;
+  } catch {
+    return null;
+  }
+}
+
+/** Forgets the pull cursors of every store kept in `table`, so the server's copies are pulled again. */
+async function pullAgain(handle: SqlHandle, table: string): Promise<void> {
+  for (const [store, [target]] of STORE_MAP) {
+    if (target === table) await handle.execute('DELETE FROM _meta WHERE key = ?', [`lastSync_${store}`]);
+  }
+}
+
+async function moveRow(handle: SqlHandle, table: string, tempId: string, serverId: string, extra: Row): Promise<void> {
+  const sets = ['id = ?', 'is_dirty = 0', ...Object.keys(extra).map((c) => `${quoteIdentifier(c)} = ?`)];
+  const update = () =>
+    handle.execute(`UPDATE ${quoteIdentifier(table)} SET ${sets.join(', ')} WHERE id = ?`, [
+      serverId,
+      ...Object.values(extra).map((v) => v as SqlValue),
+      tempId,
+    ]);
+  try {
+    await update();
+  } catch (error) {
+    // A copy pulled under the server id meanwhile: the moved row, which is
+    // what the server accepted, takes its place.
+    if (!/UNIQUE constraint failed/i.test(errorMessage(error))) throw error;
+    await handle.execute(`DELETE FROM ${quoteIdentifier(table)} WHERE id = ?`, [serverId]);
+    await update();
+  }
+}
+
+/** Rewrites a queued payload with the ids replaced; null when it stays as it is (sealed and not openable). */
+async function rewrittenPayload(ctx: DataContext, change: { id: string; store_name: string; payload: string | null }, tempId: string, serverId: string) {
+  if (change.payload === null) return null;
+  let text: string | null;
+  try {
+    text = await plainText(ctx, change.id, 'payload', change.payload);
+  } catch (error) {
+    console.warn(`[DB] replaceTempId: change ${change.id} could not be opened:`, errorMessage(error));
+    return null;
+  }
+  if (text === null || !text.includes(tempId)) return null;
+  const replaced = replaceAllText(text, tempId, serverId);
+  if (!isSealedBlob(change.payload)) return replaced;
+  return storedText(ctx, change.store_name, change.id, 'payload', JSON.parse(replaced));
+}
+
+export async function replaceTempId(ctx: DataContext, storeName: string, tempId: string, serverId: string): Promise<Set<string>> {
+  const table = writableTableOfStore(storeName);
+  if (typeof tempId !== 'string' || !tempId || typeof serverId !== 'string' || !serverId) {
+    throw new Error('replaceTempId: temporary and server ids are required');
+  }
+  const handle = ctx.handle();
+  const [row] = await handle.select<Row>(`SELECT * FROM ${quoteIdentifier(table)} WHERE id = ?`, [tempId]);
+  if (!row) {
+    console.warn(`[DB] replaceTempId: ${tempId} not found in ${table}`);
+    return new Set();
+  }
+
+  // 1. The row itself, in one statement: it is never absent under both ids.
+  let extra: Row = {};
+  if (ctx.isEncrypted(storeName) && row.enc_payload !== null && row.enc_payload !== undefined) {
+    const columns = await resealed(ctx, table, row, serverId, tempId, serverId);
+    if (columns) {
+      extra = columns;
+    } else {
+      console.warn(`[DB] replaceTempId: ${table}/${tempId} could not be re-encrypted under ${serverId}`);
+      // The payload stays bound to the temporary id and no longer opens;
+      // the server holds the record now, so its copy is pulled again.
+      await pullAgain(handle, table);
+    }
+  }
+  await moveRow(handle, table, tempId, serverId, extra);
+
+  // 2. The record's own queued changes.
+  const own = await handle.select<{ id: string; store_name: string; payload: string | null }>(
+    'SELECT id, store_name, payload FROM sync_log WHERE record_id = ?',
+    [tempId],
+  );
+  for (const change of own) {
+    const payload = await rewrittenPayload(ctx, change, tempId, serverId);
+    await handle.execute(
+      `UPDATE sync_log SET record_id = ?, payload = COALESCE(?, payload),
+         base_version = CASE WHEN status = 'synced' THEN base_version ELSE NULL END,
+         base_updated_at = CASE WHEN status = 'synced' THEN base_updated_at ELSE NULL END
+       WHERE id = ?`,
+      [serverId, payload, change.id],
+    );
+  }
+
+  // 3. Changes of other records that mention the temporary id are sent again.
+  const stores = new Set<string>();
+  try {
+    const others = await handle.select<{ id: string; store_name: string; payload: string | null }>(
+      `SELECT id, store_name, payload FROM sync_log
+        WHERE record_id != ? AND record_id != ? AND payload IS NOT NULL
+          AND (instr(payload, ?) > 0 OR substr(payload, 1, 10) = '{"$sealed"')`,
+      [tempId, serverId, tempId],
+    );
+    for (const change of others) {
+      const payload = await rewrittenPayload(ctx, change, tempId, serverId);
+      if (payload === null) continue;
+      stores.add(change.store_name);
+      await handle.execute(
+        `UPDATE sync_log SET payload = ?, status = CASE WHEN status = 'synced' THEN 'pending' ELSE status END WHERE id = ?`,
+        [payload, change.id],
+      );
+    }
+  } catch (error) {
+    console.warn('[DB] replaceTempId: sync_log payload update failed:', errorMessage(error));
+  }
+
+  // 4. References in other tables, and the sealed records of encrypted rows that hold them.
+  for (const [other, columns] of await textColumnsOf(handle)) {
+    if (other === table) continue;
+    const encryptedStore = encryptedStoreOfTable(ctx, other);
+    const mentions = columns.map((c) => `instr(${quoteIdentifier(c)}, ?) > 0`).join(' OR ');
+    let noted: Row[] = [];
+    try {
+      if (encryptedStore) {
+        noted = await handle.select<Row>(
+          `SELECT * FROM ${quoteIdentifier(other)} WHERE ${mentions}`,
+          columns.map(() => tempId),
+        );
+      }
+      await handle.execute(
+        `UPDATE ${quoteIdentifier(other)} SET ${columns.map((c) => `${quoteIdentifier(c)} = replace(${quoteIdentifier(c)}, ?, ?)`).join(', ')}
+          WHERE ${mentions}`,
+        [...columns.flatMap(() => [tempId, serverId]), ...columns.map(() => tempId)],
+      );
+    } catch (error) {
+      console.warn(`[DB] replaceTempId: ${other}.${columns.join(',')}:`, errorMessage(error));
+      continue;
+    }
+    for (const child of noted) {
+      if (child.enc_payload === null || child.enc_payload === undefined) continue;
+      const childId = String(child.id);
+      try {
+        const sealed = await resealed(ctx, other, child, childId, tempId, serverId);
+        if (!sealed) throw new Error('the record could not be opened');
+        await handle.execute(`UPDATE ${quoteIdentifier(other)} SET enc_payload = ?, dek_iv = ?, dek_cipher = ? WHERE id = ?`, [
+          sealed.enc_payload as string,
+          sealed.dek_iv as string,
+          sealed.dek_cipher as string,
+          childId,
+        ]);
+      } catch (error) {
+        console.warn(`[DB] replaceTempId: re-encrypt ${other}/${childId}:`, errorMessage(error));
+      }
+    }
+  }
+  return stores;
+}

@@ -1,0 +1,174 @@
+/**
+ * Reads a local store for a list or detail screen: a page at a time, one
+ * record by id, or a text search, narrowed by a filter object, and read
+ * again whenever a sync pushes or pulls data for a table behind the store.
+ */
+import { useCallback, useContext, useEffect, useRef, useState } from 'react';
+import { buildWhereClause, type Filters } from './buildWhereClause';
+import { DB } from './DB';
+import type { DataRecord } from './mapping/rowMapping';
+import { SyncEventsContext } from './syncEvents';
+
+export interface LoadFromDBOptions {
+  store: string;
+  /** Store whose full-text table the search uses. */
+  ftsStore?: string;
+  /** Columns searched with LIKE when there is no full-text table. */
+  searchFields?: readonly string[];
+  pageSize?: number;
+  filters?: Filters;
+  search?: string;
+  /** Read this one record instead of a page. */
+  id?: string;
+  enabled?: boolean;
+  orderBy?: string;
+  /** Refresh on sync events. */
+  live?: boolean;
+}
+
+export interface LoadFromDBResult<T = DataRecord> {
+  items: T[];
+  total: number;
+  hasMore: boolean;
+  loading: boolean;
+  error: string | null;
+  reload: () => Promise<void>;
+  loadPage: (offset?: number) => Promise<void>;
+  loadMore: () => Promise<void>;
+}
+
+interface ReadRequest {
+  offset: number;
+  append: boolean;
+  refresh: boolean;
+}
+
+const EMPTY_FIELDS: readonly string[] = [];
+
+export function useLoadFromDB<T = DataRecord>(options: LoadFromDBOptions): LoadFromDBResult<T> {
+  const {
+    store,
+    ftsStore,
+    searchFields = EMPTY_FIELDS,
+    pageSize = 20,
+    filters,
+    search = '',
+    id,
+    enabled = true,
+    orderBy,
+    live = true,
+  } = options;
+  const filtersKey = JSON.stringify(filters ?? {});
+  const syncEvents = useContext(SyncEventsContext);
+
+  const [items, setItems] = useState<T[]>([]);
+  const [total, setTotal] = useState(0);
+  const [hasMore, setHasMore] = useState(false);
+  const [loading, setLoading] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+
+  const loadedCount = useRef(0);
+  const loadingMore = useRef(false);
+  const hasMoreRef = useRef(false);
+  // Every read takes a ticket; a result is applied only while its ticket is
+  // the latest of the reads that replace the list, so a slow, superseded read
+  // never overwrites what a newer one showed.
+  const latestTicket = useRef(0);
+  // Read through a ref: a change of the search fields alone starts no read.
+  const searchFieldsRef = useRef(searchFields);
+  searchFieldsRef.current = searchFields;
+
+  const read = useCallback(
+    async ({ offset, append, refresh }: ReadRequest): Promise<void> => {
+      if (!store || !enabled) return;
+      const ticket = append ? latestTicket.current : ++latestTicket.current;
+      const size = refresh ? Math.max(pageSize, loadedCount.current) : pageSize;
+      const where = buildWhereClause(JSON.parse(filtersKey));
+      const text = search.trim();
+      try {
+        let page: { items: T[]; total: number; hasMore: boolean; consumed: number };
+        if (id) {
+          const record = await DB.get(store, id);
+          page = record
+            ? { items: [record as T], total: 1, hasMore: false, consumed: 1 }
+            : { items: [], total: 0, hasMore: false, consumed: 0 };
+        } else if (text) {
+          const result = await DB.searchPage(store, text, searchFieldsRef.current, size, offset, ftsStore, where);
+          page = result as typeof page;
+        } else {
+          const result = await DB.getPage(store, size, offset, where, orderBy);
+          page = result as typeof page;
+        }
+        if (ticket !== latestTicket.current) return;
+        loadedCount.current = offset + (page.consumed ?? page.items.length);
+        hasMoreRef.current = page.hasMore;
+        setTotal(page.total);
+        setHasMore(page.hasMore);
+        setError(null);
+        setItems((previous) => {
+          if (append) return [...previous, ...page.items];
+          if (refresh && JSON.stringify(previous) === JSON.stringify(page.items)) return previous;
+          return page.items;
+        });
+      } catch (failure) {
+        if (ticket !== latestTicket.current) return;
+        console.error(`[useLoadFromDB] read failed for "${store}":`, failure);
+        setError(failure instanceof Error && failure.message ? failure.message : String(failure));
+      }
+    },
+    [store, ftsStore, pageSize, filtersKey, search, id, enabled, orderBy],
+  );
+
+  const readRef = useRef(read);
+  readRef.current = read;
+
+  const loadPage = useCallback(async (offset = 0) => {
+    setLoading(true);
+    loadedCount.current = 0;
+    try {
+      await readRef.current({ offset, append: false, refresh: false });
+    } finally {
+      setLoading(false);
+    }
+  }, []);
+
+  const reload = useCallback(() => loadPage(0), [loadPage]);
+
+  const loadMore = useCallback(async () => {
+    if (!hasMoreRef.current || loadingMore.current) return;
+    loadingMore.current = true;
+    try {
+      await readRef.current({ offset: loadedCount.current, append: true, refresh: false });
+    } finally {
+      loadingMore.current = false;
+    }
+  }, []);
+
+  useEffect(() => {
+    if (!store || !enabled) return;
+    void loadPage(0);
+  }, [read, store, enabled, loadPage]);
+
+  useEffect(() => {
+    if (!syncEvents || !live || !store || !enabled) return;
+    let mounted = true;
+    const baseTables = DB.baseTablesOf(store).then(
+      (tables) => tables,
+      () => null,
+    );
+    const unsubscribe = syncEvents.on('syncSuccess', (event) => {
+      if (!event || (!event.pushed && !event.pulled)) return;
+      void baseTables.then((tables) => {
+        if (!mounted || loadingMore.current) return;
+        if (tables && tables.size > 0 && !tables.has(DB.tableNameOf(event.store))) return;
+        void readRef.current({ offset: 0, append: false, refresh: true });
+      });
+    });
+    return () => {
+      mounted = false;
+      unsubscribe();
+    };
+  }, [syncEvents, live, store, enabled]);
+
+  return { items, total, hasMore, loading, error, reload, loadPage, loadMore };
+}

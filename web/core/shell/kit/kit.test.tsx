@@ -1,0 +1,135 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { useState } from 'react';
+import { Provider } from 'react-redux';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { createAppStore } from '@/core/shell/store/store';
+import { notify, resetNotification, setNotification } from '@/core/shell/store/notificationSlice';
+import { CardCarousel } from './CardCarousel';
+import { Input } from './Input';
+import { NotificationPortal } from './NotificationPortal';
+import { Radio } from './Radio';
+import type { InputKind } from './inputRules';
+
+afterEach(cleanup);
+
+function renderWithStore(ui: React.ReactElement) {
+  const writer = { put: vi.fn(async () => {}), bulkPut: vi.fn(async () => {}), putTeacher: vi.fn(async () => {}) };
+  const { store } = createAppStore({ writer, clearDerivedKey: () => {} });
+  return { store, ...render(<Provider store={store}>{ui}</Provider>) };
+}
+
+function Field({ type, len, min, initial = '' }: { type?: InputKind; len?: number; min?: number; initial?: string | number }) {
+  const [value, setValue] = useState<string | number>(initial);
+  const [touched, setTouched] = useState(false);
+  return (
+    <>
+      <Input value={value} setValue={setValue} type={type} len={len} min={min} IsTouched={touched} setIsTouched={setTouched} placeholderIfValid="Name" placeholderIfInvalid="Enter a valid name" />
+      <output>{JSON.stringify(value)}</output>
+    </>
+  );
+}
+
+describe('Input', () => {
+  it('refuses text longer than its limit with a notice and keeps what it had', () => {
+    const { store } = renderWithStore(<Field len={20} />);
+    const field = screen.getByPlaceholderText('Name');
+    fireEvent.change(field, { target: { value: 'a'.repeat(20) } });
+    fireEvent.change(field, { target: { value: 'a'.repeat(21) } });
+    expect(document.querySelector('output')!.textContent).toBe(JSON.stringify('a'.repeat(20)));
+    expect(store.getState().notification).toMatchObject({ result: 'error', message: "Text can't be longer than 20 characters" });
+  });
+
+  it('trims the value and turns invalid only once touched', () => {
+    renderWithStore(<Field />);
+    const field = screen.getByPlaceholderText('Name');
+    fireEvent.change(field, { target: { value: ' ab ' } });
+    expect(document.querySelector('output')!.textContent).toBe('"ab"');
+    expect(field.getAttribute('aria-invalid')).toBe('false');
+    fireEvent.blur(field);
+    expect(screen.getByPlaceholderText('Enter a valid name').getAttribute('aria-invalid')).toBe('true');
+  });
+
+  it.each([
+    ['an empty number field passes an empty text', '', '""'],
+    ['a typed number passes a number', '7', '7'],
+  ])('%s', (_name, typed, expected) => {
+    renderWithStore(<Field type="number" min={0} initial={3} />);
+    fireEvent.change(screen.getByPlaceholderText('Name'), { target: { value: typed } });
+    expect(document.querySelector('output')!.textContent).toBe(expected);
+  });
+
+  it('shows NaN as an empty, invalid number field instead of the text NaN', () => {
+    function NaNField() {
+      return <Input value={Number.NaN} setValue={() => {}} type="number" min={0} IsTouched placeholderIfValid="Amount" placeholderIfInvalid="Enter an amount" />;
+    }
+    renderWithStore(<NaNField />);
+    const field = screen.getByPlaceholderText('Enter an amount') as HTMLInputElement;
+    expect(field.value).toBe('');
+  });
+});
+
+describe('Radio', () => {
+  it('hands setValue an updater that flips the value', () => {
+    const setValue = vi.fn();
+    render(<Radio value={false} setValue={setValue} on="Allowed" off="Not allowed" />);
+    expect(screen.getByText('Not allowed')).toBeTruthy();
+    fireEvent.click(screen.getByRole('switch'));
+    expect(setValue.mock.calls[0][0](false)).toBe(true);
+  });
+});
+
+describe('CardCarousel', () => {
+  it('draws only the card for one slide', () => {
+    render(<CardCarousel slideCount={1} activeIndex={0}>Only</CardCarousel>);
+    expect(screen.queryByRole('tab')).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Previous' })).toBeNull();
+  });
+
+  it('labels the dots, marks the current one and honours enabled and arrows', () => {
+    const onDotClick = vi.fn();
+    render(
+      <CardCarousel slideCount={3} activeIndex={1} canGoPrev onDotClick={onDotClick} dotEnabled={(i) => i < 2}>
+        Two
+      </CardCarousel>,
+    );
+    const dots = screen.getAllByRole('tab');
+    expect(dots.map((d) => d.getAttribute('aria-label'))).toEqual(['Go to slide 1', 'Go to slide 2', 'Go to slide 3']);
+    expect(dots[1].getAttribute('aria-selected')).toBe('true');
+    expect((dots[2] as HTMLButtonElement).disabled).toBe(true);
+    expect((screen.getByRole('button', { name: 'Next' }) as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.click(dots[0]);
+    expect(onDotClick).toHaveBeenCalledWith(0);
+  });
+});
+
+describe('NotificationPortal', () => {
+  it('shows the loading overlay until the next notification replaces it', () => {
+    const { store } = renderWithStore(<NotificationPortal />);
+    act(() => void store.dispatch(setNotification(notify('loading', 'Logging in...'))));
+    expect(screen.getByText('Logging in...')).toBeTruthy();
+    act(() => void store.dispatch(setNotification(notify('success', 'Welcome'))));
+    expect(screen.queryByText('Logging in...')).toBeNull();
+  });
+
+  it('raises a toast for each of two identical success messages, and clears them on reset', async () => {
+    vi.useFakeTimers({ toFake: ['Date'], now: 1000 });
+    const { store } = renderWithStore(<NotificationPortal />);
+    act(() => void store.dispatch(setNotification(notify('success', 'Saved'))));
+    vi.setSystemTime(2000);
+    act(() => void store.dispatch(setNotification(notify('success', 'Saved'))));
+    vi.useRealTimers();
+    await vi.waitFor(() => expect(screen.getAllByText('Saved')).toHaveLength(2));
+    act(() => void store.dispatch(resetNotification()));
+    await vi.waitFor(() => expect(screen.queryAllByText('Saved')).toHaveLength(0));
+  });
+
+  it('shows the alert card until "Ok" clears the notification', () => {
+    const { store } = renderWithStore(<NotificationPortal />);
+    act(() => void store.dispatch(setNotification(notify('alert', 'Your session has expired. Please log in again.', 'Session Expired'))));
+    expect(screen.getByRole('heading', { name: 'Session Expired' })).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Ok' }));
+    expect(store.getState().notification.notify).toBe(false);
+    expect(screen.queryByText('Session Expired')).toBeNull();
+  });
+});

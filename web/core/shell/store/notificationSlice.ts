@@ -1,0 +1,51 @@
+import { createSlice, type PayloadAction } from '@reduxjs/toolkit';
+
+/** How an outcome is shown: four kinds of toast, a blocking busy overlay, or a modal alert. */
+export type NotificationResult = 'success' | 'error' | 'warning' | 'info' | 'loading' | 'alert';
+
+/** What a screen hands to `setNotification`. */
+export interface NotificationPayload {
+  result: NotificationResult;
+  message: string;
+  /** Only the "alert" card shows it. */
+  header?: string;
+}
+
+export interface NotificationState {
+  header: string;
+  result: NotificationResult | '';
+  message: string;
+  notify: boolean;
+  /** When it was set, in milliseconds: the same message set twice is two notifications. */
+  id: number | null;
+}
+
+/** Builds the payload of `setNotification`. */
+export function notify(result: NotificationResult, message: string, header?: string): NotificationPayload {
+  return { result, message, header };
+}
+
+const initialState: NotificationState = { header: '', result: '', message: '', notify: false, id: null };
+
+// The slice name is shared with the status slice below; their action names differ.
+const notificationSlice = createSlice({
+  name: 'nofication',
+  initialState,
+  reducers: {
+    setNotification: {
+      reducer(state, action: PayloadAction<NotificationPayload, string, { at: number }>) {
+        state.notify = true;
+        state.result = action.payload.result;
+        state.header = action.payload.header ?? '';
+        state.message = action.payload.message;
+        state.id = action.meta.at;
+      },
+      // The stamp is taken when the action is made, keeping the reducer pure.
+      prepare: (payload: NotificationPayload) => ({ payload, meta: { at: Date.now() } }),
+    },
+    resetNotification: () => initialState,
+  },
+});
+
+export const { setNotification, resetNotification } = notificationSlice.actions;
+export const notificationReducer = notificationSlice.reducer;

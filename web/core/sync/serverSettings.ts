@@ -1,0 +1,28 @@
+/**
+ * Addresses of the school server, fixed at build time. Unset settings point at
+ * the stand-in server on this machine, so a plain development build works.
+ */
+const env = import.meta.env as Record<string, string | undefined>;
+
+const STAND_IN_SERVER = 'http://127.0.0.1:4000';
+
+/** Base address of the school server; empty means the build is misconfigured. */
+export const SERVER_URL: string = env.REACT_APP_SERVER ?? STAND_IN_SERVER;
+
+/** Base address of the socket server. */
+export const SOCKET_SERVER_URL: string = env.REACT_APP_SOCKET_SERVER ?? SERVER_URL;
+
+/**
+ * The two connectivity-check endpoints, probed in turn. They belong to two
+ * providers in a school's build; the stand-in server answers both here.
+ */
+export const PROBE_URLS: readonly [string, string] = [
+  env.REACT_APP_PROBE_URL_1 ?? `${SERVER_URL || STAND_IN_SERVER}/connectivity/a`,
+  env.REACT_APP_PROBE_URL_2 ?? `${SERVER_URL || STAND_IN_SERVER}/connectivity/b`,
+];
+
+/** GraphQL over HTTP: the base address followed by "/graphql". */
+export const graphqlHttpUrl = (base: string) => `${base.replace(/\/+$/, '')}/graphql`;
+
+/** GraphQL over WebSocket: "http" becomes "ws" (so "https" becomes "wss"). */
+export const graphqlWsUrl = (base: string) => graphqlHttpUrl(base).replace(/^http/, 'ws');

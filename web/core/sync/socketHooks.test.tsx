@@ -1,0 +1,84 @@
+// @vitest-environment jsdom
+import { act, cleanup, renderHook } from '@testing-library/react';
+import { EventEmitter } from 'node:events';
+import type { Socket } from 'socket.io-client';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+
+// The page's own socket would connect at import; these tests bring their own.
+vi.mock('./socketClient', () => ({ socket: null, socketStatus: null }));
+
+const { useSchoolRoom, useSocketProgress } = await import('./socketHooks');
+const { SocketStatusTracker } = await import('./socketConnection');
+
+/** A socket stand-in: records emits, and lets the test fire socket and manager events. */
+function fakeSocket() {
+  const events = new EventEmitter();
+  const manager = new EventEmitter();
+  const emitted: Array<[string, unknown]> = [];
+  const socket = {
+    connected: false,
+    io: manager,
+    on: (name: string, fn: (...a: unknown[]) => void) => events.on(name, fn),
+    off: (name: string, fn: (...a: unknown[]) => void) => events.off(name, fn),
+    emit: (name: string, payload: unknown) => emitted.push([name, payload]),
+  };
+  return { socket: socket as unknown as Socket, events, manager, emitted };
+}
+
+afterEach(() => {
+  cleanup();
+  sessionStorage.clear();
+});
+
+describe('useSchoolRoom', () => {
+  it('joins when connected, leaves when the connection drops, and joins again', () => {
+    sessionStorage.setItem('token', 'tok');
+    const fake = fakeSocket();
+    const tracker = new SocketStatusTracker(fake.socket);
+    renderHook(() => useSchoolRoom('school-1', fake.socket, tracker));
+    expect(fake.emitted).toEqual([]);
+    act(() => void fake.events.emit('connect'));
+    act(() => void fake.events.emit('disconnect'));
+    act(() => void fake.manager.emit('reconnect'));
+    expect(fake.emitted).toEqual([
+      ['authenticate', { token: 'tok' }],
+      ['joinSchoolRoom', { schoolId: 'school-1' }],
+      ['leaveSchoolRoom', { schoolId: 'school-1' }],
+      ['authenticate', { token: 'tok' }],
+      ['joinSchoolRoom', { schoolId: 'school-1' }],
+    ]);
+  });
+
+  it('leaves the old school before joining the new one, and authenticates with null without a token', () => {
+    const fake = fakeSocket();
+    const tracker = new SocketStatusTracker(fake.socket);
+    act(() => void fake.events.emit('connect'));
+    const { rerender } = renderHook(({ id }) => useSchoolRoom(id, fake.socket, tracker), { initialProps: { id: 'a' as string | undefined } });
+    rerender({ id: 'b' });
+    rerender({ id: undefined });
+    expect(fake.emitted).toEqual([
+      ['authenticate', { token: null }],
+      ['joinSchoolRoom', { schoolId: 'a' }],
+      ['leaveSchoolRoom', { schoolId: 'a' }],
+      ['authenticate', { token: null }],
+      ['joinSchoolRoom', { schoolId: 'b' }],
+      ['leaveSchoolRoom', { schoolId: 'b' }],
+    ]);
+  });
+});
+
+describe('useSocketProgress', () => {
+  it('gives every listener each message and logs errors', () => {
+    const fake = fakeSocket();
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const first = renderHook(() => useSocketProgress('basic setup progress', 'Saving', fake.socket));
+    const second = renderHook(() => useSocketProgress('basic setup progress', 'Saving', fake.socket));
+    expect(first.result.current).toEqual({ text: 'Saving', progress: '' });
+    act(() => void fake.events.emit('basic setup progress', { stage: 'Saving address', progress: 40, error: 'slow disk' }));
+    expect(first.result.current).toEqual({ text: 'Saving address', progress: 40 });
+    expect(second.result.current).toEqual({ text: 'Saving address', progress: 40 });
+    expect(error).toHaveBeenCalledWith('Error: ', 'slow disk');
+    first.unmount();
+    expect(fake.events.listenerCount('basic setup progress')).toBe(1);
+  });
+});

@@ -1,0 +1,65 @@
+import { useEffect, useState } from 'react';
+import { ConnectivityChecker } from './connectivityCheck';
+
+export const VISIBLE_POLL_MS = 10_000;
+export const HIDDEN_POLL_MS = 30_000;
+
+const browserOnline = () => (typeof navigator === 'undefined' ? true : navigator.onLine !== false);
+
+/**
+ * Whether the machine can reach the internet right now: the browser's flag,
+ * confirmed by probes every `pollMs` while the window is visible and every
+ * 30 s while it is hidden. Each caller probes on its own.
+ */
+export function useOnlineStatus(pollMs = VISIBLE_POLL_MS, createChecker: () => ConnectivityChecker = () => new ConnectivityChecker()): boolean {
+  const [online, setOnline] = useState(browserOnline);
+
+  useEffect(() => {
+    const checker = createChecker();
+    let active = true;
+    let timer: ReturnType<typeof setInterval> | undefined;
+    let interval = pollMs;
+
+    const runCheck = () => {
+      checker
+        .check()
+        .then((answer) => {
+          if (active && answer !== null) setOnline(answer);
+        })
+        .catch(() => {});
+    };
+    const restartTimer = (ms: number) => {
+      clearInterval(timer);
+      interval = ms;
+      timer = setInterval(() => {
+        if (document.visibilityState === 'visible' || interval === HIDDEN_POLL_MS) runCheck();
+      }, ms);
+    };
+    const onVisibility = () => {
+      if (document.visibilityState === 'visible') {
+        runCheck();
+        restartTimer(pollMs);
+      } else {
+        restartTimer(HIDDEN_POLL_MS);
+      }
+    };
+    const onBrowserOffline = () => setOnline(false);
+
+    runCheck();
+    restartTimer(pollMs);
+    document.addEventListener('visibilitychange', onVisibility);
+    window.addEventListener('online', runCheck);
+    window.addEventListener('offline', onBrowserOffline);
+    return () => {
+      active = false;
+      clearInterval(timer);
+      document.removeEventListener('visibilitychange', onVisibility);
+      window.removeEventListener('online', runCheck);
+      window.removeEventListener('offline', onBrowserOffline);
+    };
+    // The checker is made once per mount; callers pass a fresh factory each render.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [pollMs]);
+
+  return online;
+}
