@@ -1,6 +1,7 @@
 import { useEffect, useState } from 'react';
 import { invoke, isNativeAvailable } from '@/core/native';
 import { KitGallery } from './kit/KitGallery';
+import { VoiceTestPage } from '@/voice/VoiceTestPage';
 import styles from './App.module.css';
 
 const FIRST_OPENED_KEY = 'firstOpenedAt';
@@ -41,6 +42,7 @@ export function App() {
   }, []);
 
   if (window.location.pathname === '/kit-gallery') return <KitGallery />;
+  if (window.location.pathname === '/voice-test') return <VoiceTestPage />;
 
   return (
     <main className={styles.page} data-shell-status={shellStatus} data-visit={returning ? 'returning' : 'first'}>
