@@ -86,6 +86,17 @@ describe('sealed rows', () => {
     expect(listed).toEqual([]);
   });
 
+  it.each([
+    ['put', (records: ReturnType<typeof student>[]) => db.put('students', records[0], false)],
+    ['bulkPutAtomic', (records: ReturnType<typeof student>[]) => db.bulkPutAtomic('students', records, false)],
+  ])('%s keeps a pulled field without a local column in the sealed payload only', async (_name, write) => {
+    const record = { ...student(), fieldFromANewerServer: 'kept' };
+    await write([record]);
+    const row = await rawRow('students', record.id);
+    expect(row).not.toHaveProperty('field_from_a_newer_server');
+    expect(await db.get('students', record.id)).toMatchObject({ id: record.id, fieldFromANewerServer: 'kept' });
+  });
+
   it('reads a wrong-password database without writing anything, and refuses its token', async () => {
     quiet();
     const record = student();

@@ -33,6 +33,30 @@ async function hasCreatedAt(ctx: DataContext, handle: SqlHandle, table: string):
   return rows.length > 0;
 }
 
+/**
+ * The table's columns, read once per handle. A sealed row keeps only these:
+ * its payload holds the whole record, so a field the local schema does not
+ * know (a newer server's) must not fail the write.
+ */
+const tableColumnsByHandle = new WeakMap<SqlHandle, Map<string, ReadonlySet<string>>>();
+
+async function tableColumns(handle: SqlHandle, table: string): Promise<ReadonlySet<string>> {
+  let tables = tableColumnsByHandle.get(handle);
+  if (!tables) tableColumnsByHandle.set(handle, (tables = new Map()));
+  const known = tables.get(table);
+  if (known) return known;
+  const rows = await handle.select<{ name: string }>('SELECT name FROM pragma_table_info(?)', [table]);
+  const columns = new Set(rows.map((r) => r.name));
+  if (columns.size > 0) tables.set(table, columns);
+  return columns;
+}
+
+async function keepTableColumns(handle: SqlHandle, table: string, row: Row): Promise<void> {
+  const columns = await tableColumns(handle, table);
+  if (columns.size === 0) return;
+  for (const column of Object.keys(row)) if (!columns.has(column)) delete row[column];
+}
+
 /** The change base of a local edit: the stored row's `updated_at` when it is clean, else none. */
 function changeBase(stored: Row | undefined): string | null {
   if (!stored || Number(stored.is_dirty) === 1) return null;
@@ -88,6 +112,7 @@ export async function put(ctx: DataContext, storeName: string, record: DataRecor
     if (!ctx.keys.key) throw DB_LOCKED_ERROR;
     ctx.touchIdle();
     await sealIntoRow(ctx, table, id, await recordToSeal(ctx, table, stripped, stored, true), row);
+    await keepTableColumns(handle, table, row);
   }
   const columns = Object.keys(row).filter((c) => c !== 'id');
   if (stored) {
@@ -183,6 +208,7 @@ export async function bulkPutAtomic(
     if (encrypted) {
       if (!ctx.keys.key) throw DB_LOCKED_ERROR;
       await sealIntoRow(ctx, table, id, await recordToSeal(ctx, table, record, stored.get(id), isLocal), row);
+      await keepTableColumns(handle, table, row);
     }
     const shape = Object.keys(row).sort().join(',');
     // The same record twice in one call: write what came first before the later copy.

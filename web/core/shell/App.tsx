@@ -1,8 +1,10 @@
-import { useEffect, useState } from 'react';
+import { lazy, Suspense, useEffect, useState } from 'react';
 import { invoke, isNativeAvailable } from '@/core/native';
 import { KitGallery } from './kit/KitGallery';
 import { VoiceTestPage } from '@/voice/VoiceTestPage';
 import styles from './App.module.css';
+
+const BackupTestPage = lazy(() => import('@/backups/testing/BackupTestPage').then((m) => ({ default: m.BackupTestPage })));
 
 const FIRST_OPENED_KEY = 'firstOpenedAt';
 
@@ -42,6 +44,13 @@ export function App() {
   }, []);
 
   if (window.location.pathname === '/kit-gallery') return <KitGallery />;
+  if (window.location.pathname === '/backup-test') {
+    return (
+      <Suspense fallback={null}>
+        <BackupTestPage />
+      </Suspense>
+    );
+  }
   if (window.location.pathname === '/voice-test') return <VoiceTestPage />;
 
   return (

@@ -1,0 +1,26 @@
+import type { ReactNode } from 'react';
+import styles from './BackupRestoreSettings.module.css';
+
+export interface BackupSectionProps {
+  title: string;
+  subtitle: string;
+  /** A warning (red) or a note (muted) under the subtitle. */
+  warning?: ReactNode;
+  note?: ReactNode;
+  children?: ReactNode;
+}
+
+/** One block of the panel: title, subtitle, optional warning or note, then its fields and buttons. */
+export function BackupSection({ title, subtitle, warning, note, children }: BackupSectionProps) {
+  return (
+    <section className={styles.section} aria-labelledby={`backup-${title}`}>
+      <h3 id={`backup-${title}`} className={styles.title}>
+        {title}
+      </h3>
+      <p className={styles.subtitle}>{subtitle}</p>
+      {warning && <p className={styles.warning}>{warning}</p>}
+      {note && <p className={styles.note}>{note}</p>}
+      {children}
+    </section>
+  );
+}

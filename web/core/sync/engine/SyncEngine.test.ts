@@ -1,0 +1,368 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { adminSyncConfigs } from '../configs/syncConfigs';
+import { ADMIN_SYNC_DOCUMENTS } from '../documents/adminSyncDocuments';
+import { LIST_DOCUMENTS } from '../documents/listDocuments';
+import { pullMarkKey, pullResumeKey } from './pullPhase';
+import { SyncEngine } from './SyncEngine';
+import type { SyncEventName } from './syncEvents';
+import { acceptAll, FakeClient, FakeDatabase, serverId } from './testing/fakes';
+
+const ALL = adminSyncConfigs(ADMIN_SYNC_DOCUMENTS, LIST_DOCUMENTS);
+const configsOf = (...stores: string[]) => ALL.filter((c) => stores.includes(c.storeName));
+
+const T0 = '2024-05-01T10:00:00.000Z';
+const subject = (n: number, extra: Record<string, unknown> = {}) => ({ id: serverId(n), name: `Subject ${n}`, updatedAt: T0, ...extra });
+
+/** Pages of the given sizes, chained by cursor, the last one answering lastSync "END". */
+function pagedPull(sizes: number[], first = 1) {
+  return (variables: Record<string, unknown>) => {
+    const input = variables.input as { cursor: string | null };
+    const index = input.cursor ? Number(input.cursor) : 0;
+    const start = first + sizes.slice(0, index).reduce((a, b) => a + b, 0);
+    const items = Array.from({ length: sizes[index] }, (_, i) => subject(start + i));
+    const last = index === sizes.length - 1;
+    return { hasMore: !last, cursor: last ? null : String(index + 1), lastSync: last ? 'END' : `P${index}`, items };
+  };
+}
+
+function newEngine(db: FakeDatabase, client: FakeClient, stores = ['subjects'], options: Partial<ConstructorParameters<typeof SyncEngine>[0]> = {}) {
+  const engine = new SyncEngine({ apolloClient: client, db, configs: configsOf(...stores), storage: null, auth: { id: 'school', type: 'admin' }, ...options });
+  engine.setOnline(true);
+  return engine;
+}
+
+function record(engine: SyncEngine, ...names: SyncEventName[]) {
+  const events: Array<[SyncEventName, unknown]> = [];
+  for (const name of names) engine.on(name, (payload) => events.push([name, payload]));
+  return events;
+}
+
+beforeEach(() => {
+  vi.spyOn(console, 'info').mockImplementation(() => {});
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+});
+
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+describe('pull', () => {
+  it('pulls three pages, writes them and saves the last page\'s time as the mark', async () => {
+    const db = new FakeDatabase();
+    const client = new FakeClient({ getSubjectChanges: pagedPull([50, 50, 7]) });
+    const engine = newEngine(db, client);
+    const pages = record(engine, 'syncPage');
+    expect(await engine.syncOne('subjects')).toBe(true);
+    expect(db.store('subjects').size).toBe(107);
+    expect(pages.map(([, p]) => (p as { total: number }).total)).toEqual([50, 100, 107]);
+    expect(db.meta.get(pullMarkKey('subjects'))).toBe('END');
+    expect(client.calls.map((c) => (c.variables.input as { cursor: unknown }).cursor)).toEqual([null, '1', '2']);
+  });
+
+  it('going offline at page 2 keeps what came, leaves the mark and reports a partial sync', async () => {
+    const db = new FakeDatabase();
+    db.meta.set(pullMarkKey('subjects'), 'OLD');
+    const pull = pagedPull([50, 50, 7]);
+    const client = new FakeClient();
+    const engine = newEngine(db, client);
+    client.on('getSubjectChanges', (v) => {
+      if ((v.input as { cursor: unknown }).cursor === '1') engine.setOnline(false);
+      return pull(v);
+    });
+    const events = record(engine, 'syncPartial', 'syncSuccess');
+    expect(await engine.syncOne('subjects')).toBe(false);
+    expect(db.store('subjects').size).toBe(100);
+    expect(db.meta.get(pullMarkKey('subjects'))).toBe('OLD');
+    expect(events.map(([name]) => name)).toEqual(['syncPartial']);
+  });
+
+  it('a page with hasMore but no cursor stores its items but neither saves the mark nor removes unseen records', async () => {
+    const db = new FakeDatabase();
+    db.store('subjects').set(serverId(999), subject(999, { isDirty: 0 }));
+    const client = new FakeClient({ getSubjectChanges: () => ({ hasMore: true, cursor: null, lastSync: 'T', items: [subject(1)] }) });
+    expect(await newEngine(db, client).syncOne('subjects')).toBe(false);
+    expect(db.store('subjects').has(serverId(1))).toBe(true);
+    expect(db.store('subjects').has(serverId(999))).toBe(true);
+    expect(db.meta.has(pullMarkKey('subjects'))).toBe(false);
+  });
+
+  it('stops at the page cap keeping the cursor, and the next run resumes from it', async () => {
+    const db = new FakeDatabase();
+    db.store('subjects').set(serverId(99_999), subject(99_999, { isDirty: 0 }));
+    const sizes = Array.from({ length: 502 }, () => 1);
+    const client = new FakeClient({ getSubjectChanges: pagedPull(sizes) });
+    const engine = newEngine(db, client);
+    expect(await engine.syncOne('subjects')).toBe(false);
+    expect(client.calls).toHaveLength(500);
+    expect(db.meta.has(pullMarkKey('subjects'))).toBe(false);
+    expect(JSON.parse(db.meta.get(pullResumeKey('subjects'))!)).toMatchObject({ cursor: '500', since: null });
+    expect(db.store('subjects').has(serverId(99_999))).toBe(true);
+
+    expect(await engine.syncOne('subjects')).toBe(true);
+    expect(client.calls.slice(500).map((c) => (c.variables.input as { cursor: unknown }).cursor)).toEqual(['500', '501']);
+    expect(db.meta.get(pullMarkKey('subjects'))).toBe('END');
+    expect(db.meta.has(pullResumeKey('subjects'))).toBe(false);
+    // The resumed pull did not see the first 500 pages, so it removed nothing.
+    expect(db.store('subjects').has(serverId(99_999))).toBe(true);
+  });
+
+  it.each([
+    ['a full pull removes a clean unseen record', null, 0, false],
+    ['a full pull keeps a dirty unseen record', null, 1, true],
+    ['an incremental pull keeps a clean unseen record', 'MARK', 0, true],
+  ])('%s', async (_name, mark, dirty, kept) => {
+    const db = new FakeDatabase();
+    if (mark) db.meta.set(pullMarkKey('subjects'), mark);
+    db.store('subjects').set(serverId(500), subject(500, { isDirty: dirty }));
+    db.store('subjects').set('local_1_orphan', { id: 'local_1_orphan', isDirty: 0 });
+    await newEngine(db, new FakeClient({ getSubjectChanges: pagedPull([2]) })).syncOne('subjects');
+    expect(db.store('subjects').has(serverId(500))).toBe(kept);
+    expect(db.store('subjects').has('local_1_orphan')).toBe(false);
+  });
+
+  it('skips items without required fields and counts them as pulled', async () => {
+    const db = new FakeDatabase();
+    const client = new FakeClient({
+      getStudentChanges: () => ({ hasMore: false, cursor: null, lastSync: 'T', items: [{ id: serverId(1), firstName: 'A' }, { firstName: 'no id' }] }),
+    });
+    const engine = newEngine(db, client, ['students']);
+    const success = record(engine, 'syncSuccess');
+    await engine.syncOne('students');
+    expect(db.store('students').size).toBe(0);
+    expect(success[0][1]).toMatchObject({ pulled: 2, pages: 1 });
+  });
+});
+
+describe('push', () => {
+  it('re-keys an offline create and settles the change', async () => {
+    const db = new FakeDatabase();
+    db.meta.set(pullMarkKey('subjects'), 'MARK');
+    const queued = db.queue('subjects', { id: 'local_1_maths', name: 'Maths' });
+    const client = new FakeClient({ syncSubject: acceptAll(), getSubjectChanges: pagedPull([0]) });
+    await newEngine(db, client).syncOne('subjects');
+    const sent = (client.calls[0].variables.input as { changes: unknown[] }).changes;
+    expect(sent).toEqual([{ changeId: queued.changeId, id: null, tempId: 'local_1_maths', operation: 'update', baseVersion: null, data: { name: 'Maths' } }]);
+    expect(db.changeOf(queued.changeId).status).toBe('synced');
+    expect(db.store('subjects').has(serverId(1000))).toBe(true);
+  });
+
+  it.each([
+    ['an empty answer', () => ({})],
+    ['a null answer', () => null],
+  ])('%s leaves the change failed TRANSIENT and the record in place', async (_name, answer) => {
+    const db = new FakeDatabase();
+    const queued = db.queue('subjects', { id: 'local_2_art', name: 'Art' });
+    const client = new FakeClient({ syncSubject: answer, getSubjectChanges: pagedPull([0]) });
+    const engine = newEngine(db, client);
+    const errors = record(engine, 'syncPushError');
+    await engine.syncOne('subjects');
+    expect(db.changeOf(queued.changeId)).toMatchObject({ status: 'failed', kind: 'TRANSIENT' });
+    // The full pull that follows must not take the unsent record for an orphan.
+    expect(db.store('subjects').has('local_2_art')).toBe(true);
+    expect(errors).toHaveLength(1);
+  });
+
+  it('stores refusals with the server copy and announces them once', async () => {
+    const db = new FakeDatabase();
+    const a = db.queue('subjects', { id: serverId(1), name: 'A' });
+    const b = db.queue('subjects', { id: serverId(2), name: 'B' });
+    const c = db.queue('subjects', { id: 'local_3_c', name: 'C' });
+    const client = new FakeClient({
+      syncSubject: () => ({
+        success: false,
+        syncedIds: [],
+        idMappings: [],
+        conflicts: [
+          { id: serverId(1), kind: 'CONFLICT', reason: null, serverVersion: { id: serverId(1), name: 'Theirs' } },
+          { id: serverId(2), kind: 'DELETED' },
+          { id: 'local_3_c', kind: 'DEFERRED', reason: null },
+        ],
+      }),
+      getSubjectChanges: pagedPull([0]),
+    });
+    const engine = newEngine(db, client);
+    const conflicts = record(engine, 'syncConflict');
+    await engine.syncOne('subjects');
+    expect(db.changeOf(a.changeId)).toMatchObject({ status: 'failed', kind: 'CONFLICT', serverCopy: { name: 'Theirs' } });
+    expect(db.changeOf(a.changeId).lastError).toBe('Someone else changed this record first. Your change was not applied.');
+    expect(db.changeOf(b.changeId)).toMatchObject({ status: 'failed', kind: 'DELETED', lastError: 'This record was deleted on another computer.' });
+    expect(db.changeOf(c.changeId)).toMatchObject({ status: 'pending', kind: 'DEFERRED', lastError: 'Waiting for a related record to reach the server first.' });
+    expect(conflicts).toHaveLength(1);
+    expect(conflicts[0][1]).toMatchObject({ store: 'subjects', count: 2 });
+  });
+
+  it('a failed push request marks the changes TRANSIENT and still pulls', async () => {
+    const db = new FakeDatabase();
+    const queued = db.queue('subjects', { id: serverId(1), name: 'A' });
+    const client = new FakeClient({
+      syncSubject: () => {
+        throw new Error('socket hang up');
+      },
+      getSubjectChanges: pagedPull([3], 10),
+    });
+    expect(await newEngine(db, client).syncOne('subjects')).toBe(true);
+    expect(db.changeOf(queued.changeId)).toMatchObject({ status: 'failed', kind: 'TRANSIENT', lastError: 'socket hang up' });
+    expect(db.store('subjects').size).toBe(4);
+  });
+
+  it('never sends the queued changes of a pull-only store', async () => {
+    const db = new FakeDatabase();
+    db.queue('lesson_notes', { id: serverId(1), content: 'x' });
+    const client = new FakeClient({ getAdminLessonNoteChanges: pagedPull([0]) });
+    await newEngine(db, client, ['lesson_notes']).syncOne('lesson_notes');
+    expect(client.calls.map((c) => c.field)).toEqual(['getAdminLessonNoteChanges']);
+  });
+
+  it('syncs the stores a new server id touched right after the pull', async () => {
+    const db = new FakeDatabase();
+    db.referringStores = new Set(['classes', 'not_configured']);
+    db.queue('subjects', { id: 'local_9_x', name: 'X' });
+    const client = new FakeClient({ syncSubject: acceptAll(), getSubjectChanges: pagedPull([0]), getClassChanges: pagedPull([0]) });
+    await newEngine(db, client, ['subjects', 'classes']).syncOne('subjects');
+    expect(client.calls.map((c) => c.field)).toEqual(['syncSubject', 'getSubjectChanges', 'getClassChanges']);
+  });
+});
+
+describe('engine triggers and retries', () => {
+  it('five edits within 4 s give one push 5 s after the last', async () => {
+    vi.useFakeTimers();
+    const db = new FakeDatabase();
+    const client = new FakeClient({ syncSubject: acceptAll(), getSubjectChanges: pagedPull([0]) });
+    const engine = newEngine(db, client);
+    engine.start();
+    await vi.runOnlyPendingTimersAsync();
+    client.calls.length = 0;
+    for (let i = 0; i < 5; i++) {
+      db.queue('subjects', { id: serverId(i + 1), name: `edit ${i}` });
+      await vi.advanceTimersByTimeAsync(900);
+    }
+    db.queue('timetables_with_details', { id: serverId(77) });
+    await vi.advanceTimersByTimeAsync(4_000);
+    expect(client.calls).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1_100);
+    expect(client.calls.filter((c) => c.field === 'syncSubject')).toHaveLength(1);
+    expect((client.calls[0].variables.input as { changes: unknown[] }).changes).toHaveLength(5);
+    engine.stop();
+  });
+
+  it('retries a network failure after 1, 2 and 4 s and gives up after the fourth attempt', async () => {
+    vi.useFakeTimers();
+    const db = new FakeDatabase();
+    const client = new FakeClient({
+      getSubjectChanges: () => {
+        throw new Error('Failed to fetch');
+      },
+    });
+    const engine = newEngine(db, client);
+    const errors = record(engine, 'syncError');
+    const done = engine.syncOne('subjects');
+    const at: number[] = [];
+    const start = Date.now();
+    engine.on('syncStart', () => at.push(Date.now() - start));
+    await vi.advanceTimersByTimeAsync(7_000);
+    expect(await done).toBe(false);
+    expect(at).toEqual([0, 1_000, 3_000, 7_000]);
+    expect(errors.map(([, e]) => [(e as { attempt: number }).attempt, (e as { isLast: boolean }).isLast])).toEqual([
+      [0, false],
+      [1, false],
+      [2, false],
+      [3, true],
+    ]);
+  });
+
+  it('tries a FORBIDDEN answer once', async () => {
+    const db = new FakeDatabase();
+    const forbidden = Object.assign(new Error('not yours'), { graphQLErrors: [{ message: 'not yours', extensions: { code: 'FORBIDDEN' } }] });
+    const client = new FakeClient({
+      getSubjectChanges: () => {
+        throw forbidden;
+      },
+    });
+    const engine = newEngine(db, client);
+    const errors = record(engine, 'syncError');
+    expect(await engine.syncOne('subjects')).toBe(false);
+    expect(errors).toEqual([['syncError', { store: 'subjects', error: forbidden, attempt: 0, isLast: true }]]);
+  });
+
+  it('a lock in the middle of a run stops the run and reports it locked', async () => {
+    const db = new FakeDatabase();
+    db.encryptedStores = new Set(['classes']);
+    const client = new FakeClient({
+      getSubjectChanges: () => {
+        db.locked = true;
+        return pagedPull([1])({ input: { cursor: null } });
+      },
+      getClassChanges: pagedPull([1]),
+      getTermChanges: pagedPull([1]),
+    });
+    const engine = newEngine(db, client, ['subjects', 'classes', 'terms']);
+    const events = record(engine, 'locked', 'syncComplete');
+    const result = await engine.syncAll();
+    // Sync order is subjects, terms, classes; classes is sealed and cannot be read while locked.
+    expect(result).toEqual({ succeeded: ['subjects', 'terms'], failed: [], offline: false, locked: true });
+    expect(client.calls.map((c) => c.field)).toEqual(['getSubjectChanges', 'getTermChanges']);
+    expect(events.map(([name]) => name)).toEqual(['locked', 'syncComplete']);
+    expect(engine.isLocked()).toBe(true);
+  });
+
+  it('runs after an unlock, and an unlock while offline waits for the online edge', async () => {
+    const db = new FakeDatabase();
+    db.locked = true;
+    const client = new FakeClient({ getSubjectChanges: pagedPull([0]) });
+    const engine = newEngine(db, client);
+    engine.start();
+    engine.setOnline(false);
+    db.setLocked(false);
+    await Promise.resolve();
+    expect(client.calls).toEqual([]);
+    const complete = new Promise((resolve) => engine.on('syncComplete', resolve));
+    engine.setOnline(true);
+    await complete;
+    expect(client.calls.map((c) => c.field)).toEqual(['getSubjectChanges']);
+    engine.stop();
+  });
+
+  it.each([
+    ['offline', (e: SyncEngine) => e.setOnline(false), { succeeded: [], failed: [], offline: true }],
+    ['with an expired token', (_e: SyncEngine, db: FakeDatabase) => void (db.tokenExpired = true), { succeeded: [], failed: [], offline: false, authExpired: true }],
+  ])('syncAll %s skips without syncComplete', async (_name, arrange, expected) => {
+    const db = new FakeDatabase();
+    const engine = newEngine(db, new FakeClient());
+    arrange(engine, db);
+    const events = record(engine, 'syncComplete');
+    expect(await engine.syncAll()).toEqual(expected);
+    expect(events).toEqual([]);
+  });
+
+  it('with no stores a run succeeds, stamps the full sync and announces the valid token', async () => {
+    const db = new FakeDatabase();
+    const storage = { setItem: vi.fn() };
+    const engine = newEngine(db, new FakeClient(), [], { storage });
+    const events = record(engine, 'authRestored', 'syncComplete');
+    expect(await engine.syncAll()).toEqual({ succeeded: [], failed: [], offline: false });
+    expect(db.meta.has('lastFullSync')).toBe(true);
+    expect(storage.setItem).toHaveBeenCalledWith('mirevald_last_sync', db.meta.get('lastFullSync'));
+    expect(events.map(([name]) => name)).toEqual(['authRestored', 'syncComplete']);
+  });
+
+  it('joins a second sync of a store to the one in flight', async () => {
+    const db = new FakeDatabase();
+    const client = new FakeClient({ getSubjectChanges: pagedPull([1]) });
+    const engine = newEngine(db, client);
+    const [a, b] = await Promise.all([engine.syncOne('subjects'), engine.syncOne('subjects')]);
+    expect([a, b]).toEqual([true, true]);
+    expect(client.calls).toHaveLength(1);
+  });
+
+  it.each([
+    ['no client', { configs: [] }, 'SyncEngine: apolloClient is required'],
+    ['no configs', { apolloClient: new FakeClient() }, 'SyncEngine: configs array is required'],
+  ])('refuses to start with %s', (_name, options, message) => {
+    expect(() => new SyncEngine({ db: new FakeDatabase(), ...options } as never)).toThrow(message);
+  });
+
+  it('names an unknown store', async () => {
+    await expect(newEngine(new FakeDatabase(), new FakeClient()).syncOne('nope')).rejects.toThrow('[SyncEngine] syncOne: unknown store "nope"');
+  });
+});

@@ -1,0 +1,347 @@
+/**
+ * Keeps the signed-in user's local database and the school server in step, one store at a time:
+ * a full run every interval, at start, when the machine comes back online and after an unlock;
+ * a store's push 5 s after its last queued change. Runs pause while offline, while the database
+ * is locked and while the token has expired, and resume on their own.
+ */
+import type { SyncAuth, SyncConfig } from '../wire';
+import { fetchStore, type FetchStatusListener } from './fetchStore';
+import type { SyncClient, SyncDatabase } from './ports';
+import { syncStore } from './storeStep';
+import { isLockError, messageOf, type StoreStepContext } from './storeStepContext';
+import { SyncEventEmitter, type StoreSyncResult, type SyncRunResult } from './syncEvents';
+
+export const PUSH_DELAY_MS = 5_000;
+export const DEFAULT_INTERVAL_MS = 300_000;
+
+/** The wait before attempt n + 1 of a store. */
+export const backoffDelay = (attempt: number): number => Math.min(1_000 * 2 ** attempt, 30_000);
+
+const NON_RETRYABLE_MESSAGES = ['missing required fields', "must have an 'id' field", 'must be a finite number'];
+
+function graphQLErrorCode(error: unknown): unknown {
+  if (!error || typeof error !== 'object') return undefined;
+  const source = error as { graphQLErrors?: unknown; errors?: unknown };
+  const list = Array.isArray(source.graphQLErrors) ? source.graphQLErrors : Array.isArray(source.errors) ? source.errors : [];
+  return (list[0] as { extensions?: { code?: unknown } } | undefined)?.extensions?.code;
+}
+
+/** Errors another attempt cannot cure: the lock, the local database's validation, a refused identity. */
+export function isNonRetryable(error: unknown): boolean {
+  if (isLockError(error)) return true;
+  const message = messageOf(error);
+  if (NON_RETRYABLE_MESSAGES.some((text) => message.includes(text))) return true;
+  const code = graphQLErrorCode(error);
+  return code === 'UNAUTHENTICATED' || code === 'FORBIDDEN';
+}
+
+export interface SyncEngineOptions {
+  apolloClient: SyncClient;
+  configs: SyncConfig[];
+  /** The local database; `DB.background` in the application, so sync work never postpones the idle lock. */
+  db: SyncDatabase;
+  intervalMs?: number;
+  maxRetries?: number;
+  pageSize?: number;
+  auth?: SyncAuth;
+  /** An extra online check; the engine is online only while both agree. */
+  isOnline?: (() => boolean) | null;
+  /** Local storage, for the "mirevald_last_sync" stamp. */
+  storage?: Pick<Storage, 'setItem'> | null;
+}
+
+const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+const browserOnline = () => (typeof navigator !== 'undefined' && typeof navigator.onLine === 'boolean' ? navigator.onLine : true);
+const eventTarget = (): Pick<Window, 'addEventListener' | 'removeEventListener'> | null =>
+  typeof window !== 'undefined' && typeof window.addEventListener === 'function' ? window : null;
+
+export class SyncEngine extends SyncEventEmitter {
+  private readonly _client: SyncClient;
+  private readonly _db: SyncDatabase;
+  private readonly _configs: SyncConfig[];
+  private readonly _configMap: Map<string, SyncConfig>;
+  private readonly _intervalMs: number;
+  private readonly _maxRetries: number;
+  private readonly _pageSize: number;
+  private readonly _auth: SyncAuth;
+  private readonly _externalIsOnline: (() => boolean) | null;
+  private readonly _storage: Pick<Storage, 'setItem'> | null;
+  private _onlineFlag = browserOnline();
+  private _syncing = false;
+  private _started = false;
+  private _stopped = false;
+  private _locked = false;
+  private _authExpired: boolean | undefined = undefined;
+  private _lastErrorWasLock = false;
+  private readonly _inFlightSyncs = new Map<string, Promise<boolean>>();
+  private readonly _pushTimers = new Map<string, ReturnType<typeof setTimeout>>();
+  private _timer: ReturnType<typeof setInterval> | null = null;
+  private _unsubLock: (() => void) | null = null;
+  private _unsubQueue: (() => void) | null = null;
+
+  constructor(options: SyncEngineOptions) {
+    super();
+    if (!options?.apolloClient) throw new Error('SyncEngine: apolloClient is required');
+    if (!Array.isArray(options.configs)) throw new Error('SyncEngine: configs array is required');
+    this._client = options.apolloClient;
+    this._db = options.db;
+    this._configs = [...options.configs];
+    this._configMap = new Map(this._configs.map((c) => [c.storeName, c]));
+    this._intervalMs = options.intervalMs ?? DEFAULT_INTERVAL_MS;
+    this._maxRetries = options.maxRetries ?? 3;
+    this._pageSize = options.pageSize ?? 50;
+    this._auth = options.auth ?? { id: null, type: null };
+    this._externalIsOnline = typeof options.isOnline === 'function' ? options.isOnline : null;
+    this._storage = options.storage === undefined ? (typeof localStorage !== 'undefined' ? localStorage : null) : options.storage;
+  }
+
+  // ---- state -------------------------------------------------------------------------------
+
+  isOnline(): boolean {
+    return this._onlineFlag && (this._externalIsOnline ? this._externalIsOnline() : true);
+  }
+
+  isSyncing(): boolean {
+    return this._syncing || this._inFlightSyncs.size > 0;
+  }
+
+  isLocked(): boolean {
+    return this._locked;
+  }
+
+  isAuthExpired(): boolean {
+    return this._authExpired === true;
+  }
+
+  get storeNames(): string[] {
+    return this._configs.map((c) => c.storeName);
+  }
+
+  // ---- life cycle --------------------------------------------------------------------------
+
+  start(): this {
+    if (this._started) return this;
+    this._started = true;
+    this._stopped = false;
+    eventTarget()?.addEventListener('online', this.onBrowserOnline);
+    eventTarget()?.addEventListener('offline', this.onBrowserOffline);
+    this._timer = setInterval(() => {
+      if (!this.isOnline() || this._syncing || this._locked) return;
+      this.syncAll().catch((error) => console.error('[SyncEngine] interval sync failed:', error));
+    }, this._intervalMs);
+    this._locked = this._db.isLocked() && !this._db.isKeyPending();
+    this._unsubLock = this._db.onLockChange(this.onLockChange);
+    this._unsubQueue = this._db.onQueueChange(this.onQueueChange);
+    if (this.isOnline() && !this._locked) {
+      this.syncAll().catch((error) => console.error('[SyncEngine] initial sync failed:', error));
+    }
+    return this;
+  }
+
+  stop(): void {
+    this._started = false;
+    this._syncing = false;
+    this._stopped = true;
+    eventTarget()?.removeEventListener('online', this.onBrowserOnline);
+    eventTarget()?.removeEventListener('offline', this.onBrowserOffline);
+    this._unsubLock?.();
+    this._unsubQueue?.();
+    this._unsubLock = this._unsubQueue = null;
+    for (const timer of this._pushTimers.values()) clearTimeout(timer);
+    this._pushTimers.clear();
+    if (this._timer) clearInterval(this._timer);
+    this._timer = null;
+  }
+
+  setOnline(flag: boolean): void {
+    const wasOnline = this.isOnline();
+    this._onlineFlag = Boolean(flag);
+    const nowOnline = this.isOnline();
+    if (!wasOnline && nowOnline) {
+      this.emit('online', undefined);
+      if (!this._locked) this.syncAll().catch((error) => console.error('[SyncEngine] reconnect sync failed:', error));
+    } else if (wasOnline && !nowOnline) {
+      this.emit('offline', undefined);
+    }
+  }
+
+  // The browser only ever says "offline" reliably; coming back is confirmed by the caller's check.
+  private readonly onBrowserOnline = () => {};
+  private readonly onBrowserOffline = () => this.setOnline(false);
+
+  private readonly onLockChange = (locked: boolean) => {
+    const wasLocked = this._locked;
+    this._locked = Boolean(locked);
+    if (wasLocked && !this._locked && this._started && this.isOnline()) {
+      this.syncAll().catch((error) => console.error('[SyncEngine] post-unlock sync failed:', error));
+    }
+  };
+
+  private readonly onQueueChange = (storeName: string | null) => {
+    if (!storeName || !this._configMap.has(storeName)) return;
+    const previous = this._pushTimers.get(storeName);
+    if (previous) clearTimeout(previous);
+    this._pushTimers.set(
+      storeName,
+      setTimeout(() => {
+        this._pushTimers.delete(storeName);
+        if (!this._started || !this.isOnline() || this._locked) return;
+        this.syncOne(storeName).catch(() => {});
+      }, PUSH_DELAY_MS),
+    );
+  };
+
+  // ---- runs --------------------------------------------------------------------------------
+
+  /** Asks the database whether the token has expired; announces a change of the answer. */
+  private async tokenExpired(): Promise<boolean> {
+    let expired = false;
+    try {
+      expired = await this._db.hasExpiredToken();
+    } catch {
+      expired = false;
+    }
+    if (expired !== this._authExpired) {
+      this._authExpired = expired;
+      this.emit(expired ? 'authExpired' : 'authRestored', undefined);
+    }
+    return expired;
+  }
+
+  async syncAll(): Promise<SyncRunResult> {
+    if (!this.isOnline()) {
+      console.info('[SyncEngine] syncAll() called while offline – skipped');
+      return { succeeded: [], failed: [], offline: true };
+    }
+    if (this._locked) {
+      console.info('[SyncEngine] syncAll() called while DB is locked – skipped');
+      return { succeeded: [], failed: [], offline: false, locked: true };
+    }
+    if (this._syncing) {
+      console.info('[SyncEngine] syncAll() called while already syncing – skipped');
+      return { succeeded: [], failed: [], offline: false };
+    }
+    this._syncing = true;
+    const succeeded: string[] = [];
+    const failed: string[] = [];
+    try {
+      if (await this.tokenExpired()) return { succeeded: [], failed: [], offline: false, authExpired: true };
+      for (const config of this._configs) {
+        if (!this.isOnline()) {
+          console.warn('[SyncEngine] went offline mid-sync, aborting remaining stores');
+          const result: SyncRunResult = { succeeded, failed, offline: true };
+          this._syncing = false;
+          this.emit('syncComplete', result);
+          return result;
+        }
+        if (this._stopped) break;
+        (await this.runStore(config.storeName) ? succeeded : failed).push(config.storeName);
+        if (this._lastErrorWasLock || this._locked) {
+          console.warn('[SyncEngine] DB locked — aborting sync, waiting for re-auth');
+          const result: SyncRunResult = { succeeded, failed: [], offline: false, locked: true };
+          this._syncing = false;
+          this.emit('locked', undefined);
+          this.emit('syncComplete', result);
+          return result;
+        }
+      }
+    } finally {
+      this._syncing = false;
+    }
+    if (failed.length === 0) {
+      const now = new Date().toISOString();
+      await this._db.setMeta('lastFullSync', now).catch(() => {});
+      try {
+        this._storage?.setItem('mirevald_last_sync', now);
+      } catch {
+        // Storage may be full or unavailable; the stamp is informative only.
+      }
+    }
+    const result: SyncRunResult = { succeeded, failed, offline: false };
+    this.emit('syncComplete', result);
+    return result;
+  }
+
+  async syncOne(storeName: string): Promise<boolean> {
+    if (!this.isOnline()) {
+      console.info(`[SyncEngine] syncOne("${storeName}") called while offline – skipped`);
+      return false;
+    }
+    if (this._locked) {
+      console.info(`[SyncEngine] syncOne("${storeName}") called while DB is locked – skipped`);
+      return false;
+    }
+    if (!this._configMap.has(storeName)) throw new Error(`[SyncEngine] syncOne: unknown store "${storeName}"`);
+    if (await this.tokenExpired()) return false;
+    return this.runStore(storeName);
+  }
+
+  /** The attempt loop of a store; a caller arriving while it runs joins it. */
+  private runStore(storeName: string): Promise<boolean> {
+    const inFlight = this._inFlightSyncs.get(storeName);
+    if (inFlight) return inFlight;
+    const run = this.attemptLoop(this._configMap.get(storeName)!).finally(() => this._inFlightSyncs.delete(storeName));
+    this._inFlightSyncs.set(storeName, run);
+    return run;
+  }
+
+  private async attemptLoop(config: SyncConfig): Promise<boolean> {
+    const store = config.storeName;
+    for (let attempt = 0; attempt <= this._maxRetries; attempt++) {
+      this._lastErrorWasLock = false;
+      if (!this.isOnline()) {
+        console.warn(`[SyncEngine] "${store}" — went offline between retries, aborting`);
+        return false;
+      }
+      this.emit('syncStart', { store, attempt });
+      let result: StoreSyncResult;
+      try {
+        result = await syncStore(this.stepContext(), config);
+      } catch (error) {
+        if (isLockError(error)) {
+          this._lastErrorWasLock = true;
+          if (!this._db.isKeyPending()) this._locked = true;
+          console.warn(`[SyncEngine] "${store}" — DB locked, sync paused`);
+          return false;
+        }
+        const isLast = attempt >= this._maxRetries || isNonRetryable(error);
+        this.emit('syncError', { store, error, attempt, isLast });
+        console.warn(`[SyncEngine] "${store}" attempt ${attempt + 1} failed:`, messageOf(error));
+        if (isLast) return false;
+        await wait(backoffDelay(attempt));
+        continue;
+      }
+      if (result.wentOffline) {
+        console.warn(`[SyncEngine] "${store}" — partial sync (went offline mid-pull), not marking fully synced`);
+        this.emit('syncPartial', { store, ...result });
+        return false;
+      }
+      const now = new Date().toISOString();
+      await this._db.setMeta(`lastSuccess_${store}`, now).catch(() => {});
+      await this._db.setMeta('lastOnlineCheck', now).catch(() => {});
+      this.emit('syncSuccess', { store, ...result });
+      return true;
+    }
+    return false;
+  }
+
+  private stepContext(): StoreStepContext & { isLocked(): boolean } {
+    return {
+      db: this._db,
+      client: this._client,
+      auth: this._auth,
+      pageSize: this._pageSize,
+      isOnline: () => this.isOnline(),
+      isStopped: () => this._stopped,
+      isLocked: () => this._locked,
+      emit: (event, payload) => this.emit(event, payload),
+      hasConfig: (store) => this._configMap.has(store),
+      followUp: (store) => (this.isOnline() ? this.runStore(store) : Promise.resolve(false)),
+    };
+  }
+
+  /** Fetches one store for a screen; answers a function that cancels it. */
+  fetch(storeName: string, filters: Record<string, unknown> = {}, onStatus?: FetchStatusListener): () => void {
+    return fetchStore(this.stepContext(), this._configMap.get(storeName), storeName, filters, onStatus);
+  }
+}

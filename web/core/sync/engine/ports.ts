@@ -1,0 +1,50 @@
+/**
+ * What the sync engine needs of the local database and of the GraphQL client. `DB` and the
+ * Apollo client satisfy these as they are; tests hand in small fakes.
+ */
+import type { DocumentNode } from 'graphql';
+import type { LocalDatabase } from '@/core/data/DB';
+
+export type SyncDatabase = Pick<
+  LocalDatabase,
+  | 'isLocked'
+  | 'isKeyPending'
+  | 'onLockChange'
+  | 'onQueueChange'
+  | 'hasExpiredToken'
+  | 'setMeta'
+  | 'getPendingChanges'
+  | 'markSyncing'
+  | 'markSynced'
+  | 'markDeferred'
+  | 'markFailed'
+  | 'mergeQueuedChanges'
+  | 'cancelUnsentTempRecord'
+  | 'clearDirty'
+  | 'replaceTempId'
+  | 'getAll'
+  | 'getUnsentRecordIds'
+  | 'bulkPutAtomic'
+  | 'bulkPut'
+  | 'removeMany'
+  | 'encryptedStores'
+  | '_getDb'
+  | '_tableName'
+>;
+
+export interface QueryResult<T> {
+  data?: T | null;
+}
+
+/** The parts of the GraphQL client the engine calls. */
+export interface SyncClient {
+  query<T = Record<string, unknown>>(options: {
+    query: DocumentNode;
+    variables?: Record<string, unknown>;
+    fetchPolicy?: 'no-cache';
+  }): Promise<QueryResult<T>>;
+  mutate<T = Record<string, unknown>>(options: {
+    mutation: DocumentNode;
+    variables?: Record<string, unknown>;
+  }): Promise<QueryResult<T>>;
+}

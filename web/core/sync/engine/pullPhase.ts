@@ -1,0 +1,221 @@
+/**
+ * Second half of a store step: pull the server's changes page by page from the store's mark,
+ * write what the merge rule accepts, remove stale records, and save the new mark.
+ *
+ * Only a pull that reached its last page saves the mark and cleans up: a pull cut short has not
+ * seen every record, so "not seen" would not mean "gone". At the page cap the cursor is kept and
+ * the next run resumes from it.
+ */
+import { isLocalId } from '@/core/data/changeLog';
+import type { DataRecord } from '@/core/data/mapping/rowMapping';
+import type { SyncChangesPage, SyncConfig, SyncInput, SyncItem } from '../wire';
+import { dropFieldsWithoutColumn } from './localColumns';
+import { isRecentlySaved, mergeStrategyOf, missingRequiredFields, shouldAcceptServerItem } from './mergeRules';
+import { isLockError, readMeta, writeMeta, type StoreStepContext } from './storeStepContext';
+
+export const MAX_PULL_PAGES = 500;
+
+export const pullMarkKey = (store: string) => `lastSync_${store}`;
+export const pullResumeKey = (store: string) => `pullResume_${store}`;
+
+interface ResumePoint {
+  cursor: string;
+  since: string | null;
+  lastSync: string | null;
+}
+
+export interface PullOutcome {
+  pulled: number;
+  pages: number;
+  wentOffline: boolean;
+}
+
+const isTombstone = (item: SyncItem) => item._deleted === true || item._deleted === 1;
+const hasId = (item: SyncItem) => item.id !== null && item.id !== undefined && item.id !== '';
+
+async function readResumePoint(ctx: StoreStepContext, store: string, since: string | null): Promise<ResumePoint | null> {
+  try {
+    const text = await readMeta(ctx.db, pullResumeKey(store));
+    if (!text) return null;
+    const point = JSON.parse(text) as ResumePoint;
+    // A mark reset since then (a scope change, a key rotation) asks for a fresh pull instead.
+    return typeof point.cursor === 'string' && point.since === since ? point : null;
+  } catch {
+    return null;
+  }
+}
+
+async function saveMeta(ctx: StoreStepContext, key: string, value: string | null): Promise<void> {
+  try {
+    await writeMeta(ctx.db, key, value);
+  } catch (error) {
+    if (isLockError(error)) throw error;
+    console.warn('[SyncEngine] _saveLastSync failed:', error);
+  }
+}
+
+export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Promise<PullOutcome> {
+  const { db, emit } = ctx;
+  const store = config.storeName;
+  const strategy = mergeStrategyOf(store);
+
+  const local = new Map<string, DataRecord>();
+  try {
+    for (const record of await db.getAll(store)) local.set(String(record.id), record);
+  } catch (error) {
+    if (isLockError(error)) throw error;
+    console.warn(`[SyncEngine] getAll("${store}") failed:`, error);
+    return { pulled: 0, pages: 0, wentOffline: false };
+  }
+
+  let since: string | null = null;
+  try {
+    since = await readMeta(db, pullMarkKey(store));
+  } catch (error) {
+    if (isLockError(error)) throw error;
+  }
+  const resume = await readResumePoint(ctx, store, since);
+  let cursor: string | null = resume?.cursor ?? null;
+  let timeToSave: string | null = resume?.lastSync ?? null;
+
+  const seen = new Set<string>();
+  let pages = 0;
+  let total = 0;
+  let stoppedEarly = false;
+  let reachedEnd = false;
+
+  for (;;) {
+    const input: SyncInput = { storeName: store, since, cursor, limit: ctx.pageSize, auth: { id: ctx.auth.id, type: ctx.auth.type } };
+    const answer = await ctx.client.query<Record<string, SyncChangesPage | null>>({
+      query: config.syncQuery,
+      variables: { input },
+      fetchPolicy: 'no-cache',
+    });
+    const page: Partial<SyncChangesPage> = answer.data?.[config.syncName] ?? {};
+    const items: SyncItem[] = Array.isArray(page.items) ? page.items : [];
+    const hasMore = page.hasMore === true;
+    const nextCursor = page.cursor ?? null;
+    timeToSave = page.lastSync ?? timeToSave ?? new Date().toISOString();
+
+    const tombstones: string[] = [];
+    const accepted: DataRecord[] = [];
+    for (const item of items) {
+      if (!item || !hasId(item)) {
+        console.warn(`[SyncEngine] "${store}" skipping item with no id:`, item);
+        continue;
+      }
+      const id = String(item.id);
+      if (isTombstone(item)) {
+        tombstones.push(id);
+        local.delete(id);
+        seen.add(id);
+        continue;
+      }
+      const missing = missingRequiredFields(store, item);
+      if (missing.length > 0) {
+        console.warn(`[SyncEngine] "${store}" skipping item ${id} — missing required fields: ${missing.join(', ')}`);
+        continue;
+      }
+      seen.add(id);
+      const current = local.get(id);
+      const keepLocal = current !== undefined && isRecentlySaved(store, id, item.updatedAt);
+      if (!keepLocal && shouldAcceptServerItem({ local: current, serverItem: item, mergeStrategy: strategy })) {
+        accepted.push(item);
+        local.set(id, item);
+      }
+    }
+
+    if (tombstones.length > 0) {
+      try {
+        await db.removeMany(store, tombstones, { remoteDelete: true });
+      } catch (error) {
+        if (isLockError(error)) throw error;
+        console.warn(`[SyncEngine] remote delete failed for "${store}":`, error);
+      }
+    }
+    if (accepted.length > 0) {
+      const rows = await dropFieldsWithoutColumn(db, store, accepted);
+      try {
+        await db.bulkPutAtomic(store, rows, false);
+      } catch (error) {
+        if (isLockError(error)) throw error;
+        console.warn(`[SyncEngine] bulkPutAtomic failed for "${store}", falling back to bulkPut:`, error);
+        await db.bulkPut(store, rows, false);
+      }
+    }
+
+    pages += 1;
+    total += items.length;
+    cursor = nextCursor;
+    emit('syncPage', { store, page: pages, pulled: items.length, total, hasMore });
+
+    if (!ctx.isOnline()) {
+      console.warn(`[SyncEngine] "${store}" — went offline during paginated pull, stopping at page ${pages}`);
+      stoppedEarly = true;
+      break;
+    }
+    if (ctx.isStopped()) {
+      console.warn(`[SyncEngine] "${store}" — stop() called during paginated pull, stopping at page ${pages}`);
+      stoppedEarly = true;
+      break;
+    }
+    if (!hasMore) {
+      reachedEnd = true;
+      break;
+    }
+    if (!cursor) {
+      console.warn(`[SyncEngine] "${store}" server returned hasMore=true but no cursor — stopping`);
+      stoppedEarly = true;
+      break;
+    }
+    if (pages >= MAX_PULL_PAGES) {
+      console.warn(`[SyncEngine] "${store}" — ${MAX_PULL_PAGES} pages pulled; the next sync resumes from here`);
+      await saveMeta(ctx, pullResumeKey(store), JSON.stringify({ cursor, since, lastSync: timeToSave } satisfies ResumePoint));
+      stoppedEarly = true;
+      break;
+    }
+  }
+
+  if (reachedEnd) {
+    // A resumed pull has not seen the pages of the earlier run, so it cannot judge staleness.
+    if (!resume) await removeStaleRecords(ctx, store, local, seen, since === null);
+    await saveMeta(ctx, pullMarkKey(store), timeToSave);
+    if (resume) await saveMeta(ctx, pullResumeKey(store), null);
+  }
+  return { pulled: total, pages, wentOffline: stoppedEarly };
+}
+
+async function removeStaleRecords(
+  ctx: StoreStepContext,
+  store: string,
+  local: Map<string, DataRecord>,
+  seen: Set<string>,
+  fullPull: boolean,
+): Promise<void> {
+  let unsent = new Set<string>();
+  try {
+    unsent = await ctx.db.getUnsentRecordIds(store);
+  } catch (error) {
+    if (isLockError(error)) throw error;
+  }
+  const orphans: string[] = [];
+  const expired: string[] = [];
+  for (const [id, record] of local) {
+    if (seen.has(id) || unsent.has(id)) continue;
+    if (isLocalId(id)) {
+      if (id.startsWith('local_')) orphans.push(id);
+      continue;
+    }
+    const dirty = record.isDirty === true || Number(record.isDirty) === 1;
+    if (fullPull && !dirty) expired.push(id);
+  }
+  const stale = [...orphans, ...expired];
+  if (stale.length === 0) return;
+  try {
+    await ctx.db.removeMany(store, stale);
+    console.info(`[SyncEngine] "${store}": removed ${stale.length} stale record(s) (${orphans.length} orphaned temp, ${expired.length} expired tombstone)`);
+  } catch (error) {
+    if (isLockError(error)) throw error;
+    console.warn(`[SyncEngine] stale cleanup for "${store}" failed:`, error);
+  }
+}

@@ -1,0 +1,110 @@
+/** First half of a store step: send the store's queued changes and settle them by the answer. */
+import type { ChangeRecord } from '@/core/data/changeLog';
+import type { SyncConfig, SyncMutationResult } from '../wire';
+import { coalescePendingChanges, toSyncChange } from './pushPlan';
+import { bucketPushResults } from './pushResults';
+import { isLockError, messageOf, type StoreStepContext } from './storeStepContext';
+import type { SyncConflictEntry } from './syncEvents';
+
+export const DEFAULT_DEFER_REASON = 'Waiting for a related record to reach the server first.';
+export const UNCONFIRMED_REASON = 'The server did not confirm this change; it will be sent again.';
+
+const REFUSAL_TEXTS = {
+  CONFLICT: 'Someone else changed this record first. Your change was not applied.',
+  REJECTED: 'The server refused this change.',
+  DELETED: 'This record was deleted on another computer.',
+} as const;
+
+export interface PushOutcome {
+  pushed: number;
+  /** Stores whose rows or queued changes referred to a record that now has its server id. */
+  followUpStores: Set<string>;
+}
+
+export async function pushPhase(ctx: StoreStepContext, config: SyncConfig): Promise<PushOutcome> {
+  const { db, emit } = ctx;
+  const store = config.storeName;
+  const outcome: PushOutcome = { pushed: 0, followUpStores: new Set() };
+  if (!config.syncMutation) return outcome;
+
+  let syncing: ChangeRecord[] = [];
+  try {
+    const pending = await db.getPendingChanges(store, ctx.pageSize);
+    if (pending.length === 0) return outcome;
+
+    const plan = coalescePendingChanges(pending);
+    for (const recordId of plan.cancelTemp) await db.cancelUnsentTempRecord(store, recordId);
+    for (const merge of plan.merges) await db.mergeQueuedChanges(merge.rep, merge.payload, merge.others);
+    if (plan.send.length === 0) return outcome;
+    await db.markSyncing(plan.send.map((c) => c.changeId));
+    syncing = plan.send;
+
+    const answer = await ctx.client.mutate<Record<string, SyncMutationResult>>({
+      mutation: config.syncMutation,
+      variables: { input: { storeName: store, changes: plan.send.map(toSyncChange), auth: ctx.auth } },
+    });
+    const data = answer.data ?? {};
+    const firstKey = Object.keys(data)[0];
+    const buckets = bucketPushResults(plan.send, firstKey === undefined ? null : data[firstKey]);
+
+    await db.markSynced(buckets.cleanChangeIds);
+    outcome.pushed = buckets.cleanChangeIds.length;
+
+    const deferred = buckets.byKind.DEFERRED;
+    if (deferred.length > 0) {
+      await db.markDeferred(deferred.map((e) => e.changeId), deferred[0].reason ?? DEFAULT_DEFER_REASON);
+    }
+    const refused: SyncConflictEntry[] = [];
+    for (const kind of ['CONFLICT', 'REJECTED', 'DELETED'] as const) {
+      for (const entry of buckets.byKind[kind]) {
+        await db.markFailed([entry.changeId], entry.reason ?? REFUSAL_TEXTS[kind], kind, { serverCopy: entry.serverVersion ?? null });
+        refused.push({ ...entry, kind });
+      }
+    }
+    if (buckets.unconfirmedChangeIds.length > 0) {
+      await db.markFailed(buckets.unconfirmedChangeIds, UNCONFIRMED_REASON, 'TRANSIENT');
+      emit('syncPushError', { store, error: UNCONFIRMED_REASON, count: buckets.unconfirmedChangeIds.length });
+    }
+    syncing = [];
+
+    if (buckets.cleanRecordIds.length > 0) {
+      try {
+        await db.clearDirty(store, buckets.cleanRecordIds);
+      } catch (error) {
+        if (isLockError(error)) throw error;
+        console.warn(`[SyncEngine] clearDirty("${store}") failed:`, error);
+      }
+    }
+    if (refused.length > 0) emit('syncConflict', { store, count: refused.length, conflicts: refused });
+
+    const result = firstKey === undefined ? null : data[firstKey];
+    for (const mapping of Array.isArray(result?.idMappings) ? result.idMappings : []) {
+      if (!mapping?.tempId || !mapping?.realId) continue;
+      try {
+        for (const other of await db.replaceTempId(store, String(mapping.tempId), String(mapping.realId))) {
+          outcome.followUpStores.add(other);
+        }
+      } catch (error) {
+        if (isLockError(error)) throw error;
+        console.warn(`[SyncEngine] replaceTempId(${mapping.tempId} → ${mapping.realId}) failed:`, error);
+      }
+    }
+    return outcome;
+  } catch (error) {
+    if (isLockError(error)) throw error;
+    if (syncing.length > 0) {
+      const message = messageOf(error);
+      try {
+        await db.markFailed(syncing.map((c) => c.changeId), message, 'TRANSIENT');
+      } catch (markError) {
+        if (isLockError(markError)) throw markError;
+        console.warn(`[SyncEngine] could not mark the changes of "${store}" failed:`, markError);
+      }
+      emit('syncPushError', { store, error: message, count: syncing.length });
+      console.warn(`[SyncEngine] Push failed for "${store}":`, error);
+    } else {
+      console.warn(`[SyncEngine] getPendingChanges("${store}") failed:`, error);
+    }
+    return outcome;
+  }
+}

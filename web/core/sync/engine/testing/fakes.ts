@@ -1,0 +1,224 @@
+/**
+ * In-memory stand-ins for the local database and the GraphQL client, for tests of the engine's
+ * decisions. Tests that need the real SQL and the real server use the loopback host and the
+ * stand-in server instead.
+ */
+import type { DocumentNode } from 'graphql';
+import { Kind } from 'graphql';
+import { isLocalId, type ChangeRecord, type FailureKind } from '@/core/data/changeLog';
+import type { DataRecord } from '@/core/data/mapping/rowMapping';
+import type { SqlHandle } from '@/core/data/sqlBridge';
+import type { SyncClient, SyncDatabase } from '../ports';
+
+let sequence = 0;
+
+/** A queued change with sensible defaults. */
+export function change(overrides: Partial<ChangeRecord> & Pick<ChangeRecord, 'recordId'>): ChangeRecord {
+  sequence += 1;
+  return {
+    changeId: `c${sequence}`,
+    storeName: 'subjects',
+    operation: 'update',
+    payload: { id: overrides.recordId, name: `edit ${sequence}` },
+    baseVersion: null,
+    baseUpdatedAt: null,
+    status: 'pending',
+    kind: null,
+    lastError: null,
+    retryCount: 0,
+    sentCount: 0,
+    nextAttemptAt: null,
+    createdAt: new Date(1_700_000_000_000 + sequence).toISOString(),
+    syncedAt: null,
+    serverCopy: null,
+    ...overrides,
+  };
+}
+
+export const serverId = (n: number) => n.toString(16).padStart(24, '0');
+
+export class FakeDatabase implements SyncDatabase {
+  rows = new Map<string, Map<string, DataRecord>>();
+  changes: ChangeRecord[] = [];
+  meta = new Map<string, string>();
+  columns = new Map<string, string[]>();
+  encryptedStores: ReadonlySet<string> = new Set();
+  locked = false;
+  tokenExpired = false;
+  writes: Array<{ store: string; ids: string[] }> = [];
+  private lockListeners = new Set<(locked: boolean) => void>();
+  private queueListeners = new Set<(store: string | null) => void>();
+
+  store(name: string): Map<string, DataRecord> {
+    let rows = this.rows.get(name);
+    if (!rows) this.rows.set(name, (rows = new Map()));
+    return rows;
+  }
+
+  /** Queues a local edit as a screen would. */
+  queue(store: string, record: DataRecord, operation: ChangeRecord['operation'] = 'update'): ChangeRecord {
+    const id = String(record.id);
+    if (operation !== 'delete') this.store(store).set(id, { ...this.store(store).get(id), ...record, isDirty: 1 });
+    const queued = change({ storeName: store, recordId: id, operation, payload: operation === 'delete' ? null : record });
+    this.changes.push(queued);
+    for (const listener of this.queueListeners) listener(store);
+    return queued;
+  }
+
+  setLocked(locked: boolean): void {
+    this.locked = locked;
+    for (const listener of this.lockListeners) listener(locked);
+  }
+
+  changeOf(id: string): ChangeRecord {
+    return this.changes.find((c) => c.changeId === id)!;
+  }
+
+  isLocked = () => this.locked;
+  isKeyPending = () => false;
+  onLockChange = (listener: (locked: boolean) => void) => {
+    this.lockListeners.add(listener);
+    return () => void this.lockListeners.delete(listener);
+  };
+  onQueueChange = (listener: (store: string | null) => void) => {
+    this.queueListeners.add(listener);
+    return () => void this.queueListeners.delete(listener);
+  };
+  hasExpiredToken = async () => this.tokenExpired;
+  setMeta = async (key: string, value: unknown) => {
+    if (value === null || value === undefined) this.meta.delete(key);
+    else this.meta.set(key, String(value));
+  };
+
+  getPendingChanges = async (store: string, limit = 50) => {
+    const now = Date.now();
+    return this.changes
+      .filter(
+        (c) =>
+          c.storeName === store &&
+          (c.status === 'pending' ||
+            (c.status === 'failed' && c.kind === 'TRANSIENT' && (!c.nextAttemptAt || Date.parse(c.nextAttemptAt) <= now))),
+      )
+      .slice(0, limit)
+      .map((c) => ({ ...c }));
+  };
+  markSyncing = async (ids: readonly string[]) => {
+    for (const id of ids) Object.assign(this.changeOf(id), { status: 'syncing', sentCount: this.changeOf(id).sentCount + 1 });
+  };
+  markSynced = async (ids: readonly string[], options?: { kind?: FailureKind | null }) => {
+    for (const id of ids) Object.assign(this.changeOf(id), { status: 'synced', kind: options?.kind ?? null });
+  };
+  markDeferred = async (ids: readonly string[], reason?: string) => {
+    for (const id of ids) Object.assign(this.changeOf(id), { status: 'pending', kind: 'DEFERRED', lastError: reason ?? null });
+  };
+  markFailed = async (ids: string | readonly string[], error: unknown, kind: FailureKind = 'TRANSIENT', options?: { serverCopy?: unknown }) => {
+    for (const id of typeof ids === 'string' ? [ids] : ids) {
+      const c = this.changeOf(id);
+      Object.assign(c, {
+        status: 'failed',
+        kind,
+        lastError: String(error),
+        retryCount: c.retryCount + 1,
+        nextAttemptAt: kind === 'TRANSIENT' ? new Date(Date.now() + 60_000).toISOString() : null,
+        serverCopy: (options?.serverCopy as DataRecord | null | undefined) ?? c.serverCopy,
+      });
+    }
+  };
+  mergeQueuedChanges = async (rep: string, payload: DataRecord | null | undefined, others: readonly string[]) => {
+    if (payload) this.changeOf(rep).payload = payload;
+    for (const id of others) Object.assign(this.changeOf(id), { status: 'synced', kind: 'MERGED' });
+  };
+  cancelUnsentTempRecord = async (store: string, id: string) => {
+    const open = this.changes.filter((c) => c.storeName === store && c.recordId === id && c.status !== 'synced');
+    if (open.some((c) => c.sentCount > 0)) return false;
+    for (const c of open) Object.assign(c, { status: 'synced', kind: 'CANCELLED' });
+    return true;
+  };
+  clearDirty = async (store: string, ids: readonly string[]) => {
+    for (const id of ids) {
+      const row = this.store(store).get(id);
+      if (row) row.isDirty = 0;
+    }
+  };
+  referringStores = new Set<string>();
+  replaceTempId = async (store: string, tempId: string, realId: string) => {
+    const rows = this.store(store);
+    const row = rows.get(tempId);
+    if (row) {
+      rows.delete(tempId);
+      rows.set(realId, { ...row, id: realId, isDirty: 0 });
+    }
+    for (const c of this.changes) if (c.storeName === store && c.recordId === tempId) c.recordId = realId;
+    return new Set(this.referringStores);
+  };
+  getAll = async (store: string) => {
+    if (this.locked && this.encryptedStores.has(store)) throw Object.assign(new Error('locked'), { code: 'DB_LOCKED' });
+    return [...this.store(store).values()].map((r) => ({ ...r }));
+  };
+  getUnsentRecordIds = async (store: string) =>
+    new Set(this.changes.filter((c) => c.storeName === store && c.status !== 'synced').map((c) => c.recordId));
+  bulkPutAtomic = async (store: string, records: DataRecord[]) => {
+    this.writes.push({ store, ids: records.map((r) => String(r.id)) });
+    for (const record of records) this.store(store).set(String(record.id), { ...record, isDirty: 0 });
+    return true as const;
+  };
+  bulkPut = this.bulkPutAtomic;
+  removeMany = async (store: string, ids: readonly string[]) => {
+    for (const id of ids) this.store(store).delete(id);
+  };
+  _tableName = (store: string) => store;
+  _getDb = (): SqlHandle => ({
+    path: 'sqlite:fake.db',
+    select: async <T,>(query: string, values: readonly unknown[] = []) => {
+      if (query.includes('pragma_table_info')) return (this.columns.get(String(values[0])) ?? []).map((name) => ({ name })) as T[];
+      const value = this.meta.get(String(values[0]));
+      return (value === undefined ? [] : [{ value }]) as T[];
+    },
+    execute: async (query: string, values: readonly unknown[] = []) => {
+      if (query.startsWith('DELETE')) this.meta.delete(String(values[0]));
+      else this.meta.set(String(values[0]), String(values[1]));
+      return { rowsAffected: 1, lastInsertId: 0 };
+    },
+  });
+}
+
+type Handler = (variables: Record<string, unknown>) => unknown;
+
+/** A client answering by root field; a handler that throws fails the request. */
+export class FakeClient implements SyncClient {
+  calls: Array<{ field: string; variables: Record<string, unknown> }> = [];
+  constructor(private readonly handlers: Record<string, Handler> = {}) {}
+
+  on(field: string, handler: Handler): this {
+    this.handlers[field] = handler;
+    return this;
+  }
+
+  private async answer(document: DocumentNode, variables: Record<string, unknown> = {}) {
+    const operation = document.definitions.find((d) => d.kind === Kind.OPERATION_DEFINITION);
+    const first = operation?.kind === Kind.OPERATION_DEFINITION ? operation.selectionSet.selections[0] : undefined;
+    const field = first?.kind === Kind.FIELD ? first.name.value : '';
+    this.calls.push({ field, variables });
+    const handler = this.handlers[field];
+    if (!handler) throw new Error(`FakeClient: no answer for ${field}`);
+    return { data: { [field]: await handler(variables) } as never };
+  }
+
+  query = async <T,>(options: { query: DocumentNode; variables?: Record<string, unknown> }) =>
+    (await this.answer(options.query, options.variables)) as { data: T };
+  mutate = async <T,>(options: { mutation: DocumentNode; variables?: Record<string, unknown> }) =>
+    (await this.answer(options.mutation, options.variables)) as { data: T };
+}
+
+/** Answers a push by accepting every change, mapping temporary ids to fresh server ids. */
+export function acceptAll(next = { n: 1000 }) {
+  return (variables: Record<string, unknown>) => {
+    const changes = (variables.input as { changes: Array<{ id: string | null; tempId?: string }> }).changes;
+    return {
+      success: true,
+      syncedIds: changes.map((c) => c.id).filter(Boolean),
+      conflicts: [],
+      idMappings: changes.filter((c) => c.tempId && isLocalId(c.tempId)).map((c) => ({ tempId: c.tempId, realId: serverId(next.n++) })),
+    };
+  };
+}

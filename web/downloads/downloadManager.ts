@@ -1,0 +1,280 @@
+/**
+ * `DownloadManager`: the one queue through which screens save files. A blob
+ * (a PDF, a CSV, the data export) is saved through the save dialog; a file
+ * item is a copy of a file already on this computer, made by the shell with
+ * progress, pause, resume and cancel. Callers do not wait: `enqueueDownload`
+ * returns the item's id at once and the download centre shows the outcome.
+ */
+import { invoke, isNativeAvailable, listen, type NativeEvent } from '@/core/native';
+import {
+  DOWNLOAD_KIND_LIMITS,
+  type DownloadItem,
+  type DownloadKind,
+  type DownloadProgress,
+  type DownloadResult,
+  type EnqueueRequest,
+  SAVE_DIALOG_CANCELLED,
+} from './types';
+
+export const REMOVE_FINISHED_AFTER_MS = 8_000;
+const KIND_ORDER: readonly DownloadKind[] = ['blob', 'file'];
+
+export type DownloadsListener = (items: DownloadItem[]) => void;
+
+export interface DownloadManagerDependencies {
+  invoke: (cmd: string, args: Record<string, unknown>) => Promise<unknown>;
+  listen: (event: string, handler: (e: NativeEvent<DownloadProgress>) => void) => Promise<() => void>;
+  /** Whether the page runs inside the desktop shell (or its loopback host). */
+  inShell: () => boolean;
+  /** Saves a blob item through the shell's dialog and file service. */
+  saveInShell: (item: DownloadItem) => Promise<void>;
+  /** Saves a blob item through the browser's download link. */
+  saveInBrowser: (item: DownloadItem) => void;
+  newId: () => string;
+  setTimer: (run: () => void, ms: number) => unknown;
+}
+
+export interface DownloadManager {
+  enqueueDownload(request: EnqueueRequest): string;
+  subscribeDownloads(listener: DownloadsListener): () => void;
+  pauseDownload(id: string): Promise<void>;
+  resumeDownload(id: string): Promise<void>;
+  cancelDownload(id: string): void;
+  retryDownload(id: string): void;
+}
+
+function failureMessage(error: unknown, fallback: string): string {
+  if (typeof error === 'string') return error;
+  if (error instanceof Error && error.message) return error.message;
+  const message = (error as { message?: unknown } | null)?.message;
+  return typeof message === 'string' && message ? message : fallback;
+}
+
+/** Rounded to the nearest integer, halves upwards. */
+function percentOf(copied: number, total: number): number {
+  return Math.floor((copied / total) * 100 + 0.5);
+}
+
+function saveThroughLink(item: DownloadItem): void {
+  const url = URL.createObjectURL(item.blob ?? new Blob([]));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = item.fileName;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  URL.revokeObjectURL(url);
+}
+
+const defaultDependencies: DownloadManagerDependencies = {
+  invoke: (cmd, args) => invoke(cmd, args),
+  listen: (event, handler) => listen(event, handler),
+  inShell: isNativeAvailable,
+  saveInShell: async (item) => (await import('./desktopSaveBlob')).desktopSaveBlob(item),
+  saveInBrowser: saveThroughLink,
+  newId: () => crypto.randomUUID(),
+  setTimer: (run, ms) => setTimeout(run, ms),
+};
+
+export function createDownloadManager(overrides: Partial<DownloadManagerDependencies> = {}): DownloadManager {
+  const deps: DownloadManagerDependencies = { ...defaultDependencies, ...overrides };
+  const items: DownloadItem[] = [];
+  const pending: string[] = [];
+  const listeners = new Set<DownloadsListener>();
+  const running: Record<DownloadKind, number> = { blob: 0, file: 0 };
+  let progressAttached = false;
+
+  const find = (id: string) => items.find((item) => item.id === id);
+
+  function changed(): void {
+    for (const listener of [...listeners]) listener([...items]);
+  }
+
+  function scheduleRemoval(item: DownloadItem): void {
+    if (item.status !== 'completed' && item.status !== 'cancelled') return;
+    deps.setTimer(() => {
+      const at = items.indexOf(item);
+      if (at < 0) return;
+      items.splice(at, 1);
+      changed();
+    }, REMOVE_FINISHED_AFTER_MS);
+  }
+
+  function applyResult(item: DownloadItem, result: DownloadResult | null | undefined): void {
+    item.status = result?.status ?? 'error';
+    if (result?.path) item.finalPath = result.path;
+    if (typeof result?.bytesCopied === 'number') item.bytesCopied = result.bytesCopied;
+    if (typeof result?.totalBytes === 'number') item.totalBytes = result.totalBytes;
+    if (item.status === 'completed') item.progress = 100;
+    else if (item.totalBytes > 0) item.progress = percentOf(item.bytesCopied, item.totalBytes);
+  }
+
+  function onProgress(event: NativeEvent<DownloadProgress>): void {
+    const { downloadId, bytesCopied, totalBytes } = event.payload ?? ({} as DownloadProgress);
+    const item = find(downloadId);
+    if (!item) return;
+    item.bytesCopied = bytesCopied;
+    item.totalBytes = totalBytes;
+    item.progress = totalBytes > 0 ? percentOf(bytesCopied, totalBytes) : 0;
+    changed();
+  }
+
+  function attachProgressListener(): void {
+    if (progressAttached) return;
+    progressAttached = true;
+    deps.listen('download-progress', onProgress).catch((error) => {
+      console.error('[DownloadManager] could not attach progress listener:', error);
+    });
+  }
+
+  async function saveBlob(item: DownloadItem): Promise<void> {
+    if (deps.inShell()) await deps.saveInShell(item);
+    else deps.saveInBrowser(item);
+    item.progress = 100;
+    item.status = 'completed';
+  }
+
+  async function start(item: DownloadItem): Promise<void> {
+    running[item.kind] += 1;
+    item.status = 'downloading';
+    item.error = null;
+    changed();
+    try {
+      if (item.kind === 'blob') {
+        await saveBlob(item);
+      } else {
+        const result = await deps.invoke('start_download', {
+          downloadId: item.id,
+          sourcePath: item.sourcePath,
+          destPath: item.destPath,
+        });
+        applyResult(item, result as DownloadResult);
+      }
+    } catch (error) {
+      const message = failureMessage(error, 'Download failed.');
+      if (message === SAVE_DIALOG_CANCELLED) {
+        item.status = 'cancelled';
+      } else {
+        console.error('[DownloadManager] download failed:', error);
+        item.status = 'error';
+        item.error = message;
+      }
+    } finally {
+      running[item.kind] -= 1;
+      changed();
+      scheduleRemoval(item);
+      pump();
+    }
+  }
+
+  function pump(): void {
+    for (const kind of KIND_ORDER) {
+      while (running[kind] < DOWNLOAD_KIND_LIMITS[kind]) {
+        const at = pending.findIndex((id) => find(id)?.kind === kind);
+        if (at < 0) break;
+        const [id] = pending.splice(at, 1);
+        void start(find(id)!);
+      }
+    }
+  }
+
+  return {
+    enqueueDownload({ kind = 'blob', blob, fileName, sourcePath, destPath }) {
+      const item: DownloadItem = {
+        id: deps.newId(),
+        kind,
+        blob: blob ?? null,
+        sourcePath: sourcePath || null,
+        destPath: destPath || null,
+        finalPath: null,
+        fileName,
+        status: 'queued',
+        progress: 0,
+        bytesCopied: 0,
+        totalBytes: 0,
+        error: null,
+      };
+      items.push(item);
+      pending.push(item.id);
+      changed();
+      if (kind === 'file') attachProgressListener();
+      pump();
+      return item.id;
+    },
+
+    subscribeDownloads(listener) {
+      listeners.add(listener);
+      listener([...items]);
+      return () => {
+        listeners.delete(listener);
+      };
+    },
+
+    async pauseDownload(id) {
+      const item = find(id);
+      if (!item || item.kind !== 'file' || item.status !== 'downloading') return;
+      try {
+        await deps.invoke('pause_download', { downloadId: id });
+        item.status = 'paused';
+        changed();
+      } catch (error) {
+        console.error('[DownloadManager] pause failed:', error);
+      }
+    },
+
+    async resumeDownload(id) {
+      const item = find(id);
+      if (!item || item.kind !== 'file' || item.status !== 'paused') return;
+      running.file += 1;
+      item.status = 'downloading';
+      item.error = null;
+      changed();
+      try {
+        applyResult(item, (await deps.invoke('resume_download', { downloadId: id })) as DownloadResult);
+      } catch (error) {
+        console.error('[DownloadManager] resume failed:', error);
+        item.status = 'error';
+        item.error = failureMessage(error, 'Resume failed.');
+      } finally {
+        running.file -= 1;
+        changed();
+        scheduleRemoval(item);
+        pump();
+      }
+    },
+
+    cancelDownload(id) {
+      const item = find(id);
+      if (!item) return;
+      const cancellable =
+        item.status === 'queued' || item.status === 'paused' || (item.status === 'downloading' && item.kind === 'file');
+      if (!cancellable) return;
+      const queuedAt = pending.indexOf(id);
+      if (queuedAt >= 0) pending.splice(queuedAt, 1);
+      item.status = 'cancelled';
+      changed();
+      scheduleRemoval(item);
+      if (item.kind === 'file') {
+        deps.invoke('cancel_download', { downloadId: id }).catch((error) => {
+          console.error('[DownloadManager] cancel failed:', error);
+        });
+      }
+    },
+
+    retryDownload(id) {
+      const item = find(id);
+      if (!item || item.status !== 'error') return;
+      item.status = 'queued';
+      item.error = null;
+      pending.push(id);
+      changed();
+      pump();
+    },
+  };
+}
+
+/** The page's one queue. */
+export const downloadManager = createDownloadManager();
+
+export const enqueueDownload = (request: EnqueueRequest): string => downloadManager.enqueueDownload(request);
+export const subscribeDownloads = (listener: DownloadsListener): (() => void) => downloadManager.subscribeDownloads(listener);
