@@ -35,7 +35,8 @@ afterAll(async () => {
 
 describe('the page through the loopback host', () => {
   it('strips the token from the address', async () => {
-    expect(page.url()).toBe(`${host.origin}/`);
+    // The start page sends a computer without a stored session on to sign-in.
+    expect(page.url()).toBe(`${host.origin}/login`);
   });
 
   it('greets', async () => {

@@ -1,5 +1,10 @@
 // The real desktop window under Xvfb: it opens "main" on the embedded page,
-// the page runs and reaches the shell, and its storage survives a restart.
+// the page runs and shows sign-in, a sign-in against the stand-in school
+// server works, and the stored session survives a restart: the next launch
+// opens on the unlock form, which takes the password typed straight away.
+//
+// The page build talks to the school server at its default address, so the
+// stand-in listens on 127.0.0.1:4000 here.
 import { execFile, spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -7,25 +12,29 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
+import { startServer, type RunningServer } from '../../server/src/index';
 import { startXvfb, type Display } from '../support/xvfb';
 
 const run = promisify(execFile);
 const APP = fileURLToPath(new URL('../../shell/build/qen-admin', import.meta.url));
-// The first page's accent: blue on a first launch, green once storage shows
-// an earlier one.
-const FIRST_LAUNCH = '#0969DA';
-const RETURNING = '#1A7F37';
+// The brand panel beside the sign-in and unlock forms (the theme's --primary-strong);
+// the administrator's pages behind them do not show it.
+const BRAND_PANEL = '#1E3A8A';
+const ADMIN = { email: 'admin@demo.school', password: 'demo-admin-2024' };
 
 let display: Display;
 let home: string;
+let server: RunningServer;
 
 beforeAll(async () => {
   display = await startXvfb();
   home = mkdtempSync(join(tmpdir(), 'qen-desktop-'));
+  server = await startServer({ port: 4000, dataDir: null });
 });
 
 afterAll(async () => {
   await display?.stop();
+  await server?.close();
   if (home) rmSync(home, { recursive: true, force: true });
 });
 
@@ -74,19 +83,42 @@ async function closeAndWait(app: ChildProcess, id: string): Promise<void> {
   await exited;
 }
 
-it('opens window "main" on the embedded page and keeps local storage across launches', async () => {
+/** Keys into the focused window: `type` a text, or `key` named keys. */
+async function keys(id: string, how: 'type' | 'key', ...what: string[]): Promise<void> {
+  const env = { ...process.env, DISPLAY: display.name };
+  // No window manager runs under Xvfb: give the window the keyboard focus directly.
+  await run('xdotool', ['windowfocus', '--sync', id], { env });
+  await run('xdotool', [how, '--delay', '20', ...what], { env });
+}
+
+const brandShown = async () => ((await pixelsOf(BRAND_PANEL)) > 10_000 ? true : undefined);
+const brandGone = async () => ((await pixelsOf(BRAND_PANEL)) < 1_000 ? true : undefined);
+
+it('opens window "main" on sign-in, signs in, and unlocks the stored session after a restart', async () => {
   const first = launch();
   const id = await waitFor('the window', windowId);
   const { stdout: title } = await run('xdotool', ['getwindowname', id], { env: { ...process.env, DISPLAY: display.name } });
   expect(title.trim()).toBe('QEN Admin');
-  // The accent bar is drawn only by the page's script.
-  await waitFor('the page', async () => ((await pixelsOf(FIRST_LAUNCH)) > 10_000 ? true : undefined));
+  // The brand panel is drawn only by the page's script: the sign-in page is up.
+  await waitFor('the sign-in page', brandShown);
+  // E-mail and password are the first two fields of the page.
+  await keys(id, 'key', 'Tab');
+  await keys(id, 'type', ADMIN.email);
+  await keys(id, 'key', 'Tab');
+  await keys(id, 'type', ADMIN.password);
+  await keys(id, 'key', 'Return');
+  await waitFor("the administrator's pages", brandGone);
   // Give the web view a moment to write storage before the window closes.
   await new Promise((r) => setTimeout(r, 1500));
   await closeAndWait(first, id);
 
+  // With the session stored, the start page is the unlock form, whose field has the focus:
+  // the password typed at once unlocks (a sign-in page would ignore it).
   const second = launch();
   const id2 = await waitFor('the window again', windowId);
-  await waitFor('the returning page', async () => ((await pixelsOf(RETURNING)) > 10_000 ? true : undefined));
+  await waitFor('the unlock form', brandShown);
+  await keys(id2, 'type', ADMIN.password);
+  await keys(id2, 'key', 'Return');
+  await waitFor("the administrator's pages after the unlock", brandGone);
   await closeAndWait(second, id2);
 });

@@ -138,6 +138,7 @@ describe('opening links', () => {
       'https://example.org/help',
       'mailto:office@school.example',
     ]);
-    expect(page.url()).toBe(`${host.origin}/`);
+    // The links opened outside: the page itself stayed where it was (the sign-in it started on).
+    expect(page.url()).toBe(`${host.origin}/login`);
   });
 });

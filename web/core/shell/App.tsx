@@ -1,69 +1,59 @@
-import { lazy, Suspense, useEffect, useState } from 'react';
-import { invoke, isNativeAvailable } from '@/core/native';
-import { KitGallery } from './kit/KitGallery';
-import { VoiceTestPage } from '@/voice/VoiceTestPage';
+/**
+ * The application: its page-wide start effects, the route table built once,
+ * and the overlays that sit beside the router.
+ */
+import { useEffect, useState } from 'react';
+import { createBrowserRouter, RouterProvider } from 'react-router-dom';
+import { DownloadCenter } from '@/downloads/components/DownloadCenter';
+import { useReconnectWhenOnline, useSchoolRoom } from '@/core/sync/socketHooks';
+import { Portals } from './kit/Portals';
+import { AppErrorBoundary } from './AppErrorBoundary';
+import { buildRouteTable, isStandalonePath } from './routes/routeTable';
+import { useActivityHeartbeat } from './startEffects/useActivityHeartbeat';
+import { useBlockedContextMenu } from './startEffects/useBlockedContextMenu';
+import { useDesktopNotificationPermission } from './startEffects/useDesktopNotificationPermission';
+import { useSchoolRoomId } from './startEffects/useSchoolRoomId';
+import { useShellStatus } from './startEffects/useShellStatus';
+import { useWebPushSubscription } from './startEffects/useWebPushSubscription';
 import styles from './App.module.css';
 
-const BackupTestPage = lazy(() => import('@/backups/testing/BackupTestPage').then((m) => ({ default: m.BackupTestPage })));
+type Router = ReturnType<typeof createBrowserRouter>;
 
-const FIRST_OPENED_KEY = 'firstOpenedAt';
-
-type ShellStatus = 'checking' | 'connected' | 'unavailable';
-
-/** Whether this computer has opened QEN before; remembers the first time. */
-function useReturningVisit(): boolean {
-  const [returning] = useState(() => {
-    try {
-      if (localStorage.getItem(FIRST_OPENED_KEY)) return true;
-      localStorage.setItem(FIRST_OPENED_KEY, new Date().toISOString());
-    } catch {
-      /* storage unavailable: treat as a first visit */
-    }
-    return false;
-  });
-  return returning;
+/** Whether the router shows a page that brings its own overlays (the pages the end-to-end tests drive alone). */
+function useStandalonePage(router: Router): boolean {
+  const [standalone, setStandalone] = useState(() => isStandalonePath(router.state.location.pathname));
+  useEffect(() => router.subscribe((state) => setStandalone(isStandalonePath(state.location.pathname))), [router]);
+  return standalone;
 }
 
-/**
- * First page until the application root lands: proves the page runs, keeps
- * its storage between launches and can reach the shell.
- */
 export function App() {
-  const [shellStatus, setShellStatus] = useState<ShellStatus>('checking');
-  const returning = useReturningVisit();
+  useReconnectWhenOnline();
+  useActivityHeartbeat();
+  useSchoolRoom(useSchoolRoomId());
+  useDesktopNotificationPermission();
+  useBlockedContextMenu();
+  useWebPushSubscription();
+
+  const shellStatus = useShellStatus();
+  const [router] = useState(() => createBrowserRouter(buildRouteTable()));
+  const standalone = useStandalonePage(router);
 
   useEffect(() => {
     document.title = 'QEN Admin';
-    if (!isNativeAvailable()) {
-      setShellStatus('unavailable');
-      return;
-    }
-    invoke<string>('greet', { name: 'QEN' })
-      .then(() => setShellStatus('connected'))
-      .catch(() => setShellStatus('unavailable'));
   }, []);
 
-  if (window.location.pathname === '/kit-gallery') return <KitGallery />;
-  if (window.location.pathname === '/backup-test') {
-    return (
-      <Suspense fallback={null}>
-        <BackupTestPage />
-      </Suspense>
-    );
-  }
-  if (window.location.pathname === '/voice-test') return <VoiceTestPage />;
-
   return (
-    <main className={styles.page} data-shell-status={shellStatus} data-visit={returning ? 'returning' : 'first'}>
-      <div className={`${styles.accent} ${returning ? styles.returning : styles.first}`} />
-      <h1>{returning ? 'Welcome back to QEN Admin' : 'Welcome to QEN Admin'}</h1>
-      <p>
-        {shellStatus === 'connected'
-          ? 'Connected to the desktop shell.'
-          : shellStatus === 'unavailable'
-            ? 'The desktop shell is not available.'
-            : 'Starting…'}
-      </p>
-    </main>
+    <div className={styles.root} data-shell-status={shellStatus}>
+      <AppErrorBoundary>
+        <RouterProvider router={router} />
+        {!standalone && (
+          <>
+            <Portals />
+            {/* UpdateNotification mounts here, between the portals and the download centre, once the update notice lands. */}
+            <DownloadCenter />
+          </>
+        )}
+      </AppErrorBoundary>
+    </div>
   );
 }

@@ -47,6 +47,8 @@ extend type Mutation {
 
 type Creds = { email: string; password: string };
 
+export const DEFAULT_TEACHER_ROLE = 'TEACHER';
+
 /** Sign-in, sign-up, e-mail codes, tokens, join codes and staff approval. */
 export function accountsModule(): FeatureModule {
   return {
@@ -64,7 +66,9 @@ export function accountsModule(): FeatureModule {
         },
         teacherLogin: async (_: unknown, a: Creds, ctx: Context) => {
           const { user, ...rest } = await signIn(ctx, 'teacher', a.email, a.password);
-          return { ...rest, teacher: user };
+          // The page keeps no teacher record without a role; teachers added before roles were
+          // recorded (the demo school's, self-signed ones) sign in as plain teachers.
+          return { ...rest, teacher: { ...user, role: (user as Record<string, unknown>).role ?? DEFAULT_TEACHER_ROLE } };
         },
         staffLogin: async (_: unknown, a: Creds, ctx: Context) => {
           const { user, ...rest } = await signIn(ctx, 'non-teaching-staff', a.email, a.password);

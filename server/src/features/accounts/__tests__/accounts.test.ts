@@ -76,7 +76,7 @@ describe('school sign-up with an e-mail code', () => {
 
 describe('join codes and staff approval', () => {
   const SELF_SIGNUP = 'mutation StaffSelfSignup($input: StaffSelfSignupInput!) { staffSelfSignup(input: $input) { success message } }';
-  const TEACHER_LOGIN = 'mutation($email: String!, $password: String!) { teacherLogin(email: $email, password: $password) { token teacher { id firstName schoolId } } }';
+  const TEACHER_LOGIN = 'mutation($email: String!, $password: String!) { teacherLogin(email: $email, password: $password) { token teacher { id firstName schoolId role } } }';
 
   it('finds the school by its code and keeps a self-signed teacher pending until approved', async () => {
     const lookup = await h.gql('query SchoolByJoinCode($joinCode: String!) { schoolByJoinCode(joinCode: $joinCode) { id name branding { logo } } }', { joinCode: 'demo42' });
@@ -100,7 +100,7 @@ describe('join codes and staff approval', () => {
     expect(approved.data.approveStaff).toEqual({ id: request.id, status: 'ACTIVE' });
 
     const now = await h.gql(TEACHER_LOGIN, { email: 'ngozi@example.test', password: 'teach-me-1' });
-    expect(now.data.teacherLogin.teacher).toEqual({ id: request.id, firstName: 'Ngozi', schoolId: admin.id });
+    expect(now.data.teacherLogin.teacher).toEqual({ id: request.id, firstName: 'Ngozi', schoolId: admin.id, role: 'TEACHER' });
   });
 
   it('answers NOT_FOUND when approving someone outside the school', async () => {

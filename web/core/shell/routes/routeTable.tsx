@@ -1,0 +1,110 @@
+/**
+ * The page's whole route table, built once when the application mounts.
+ */
+import { lazy, Suspense } from 'react';
+import { Navigate, type RouteObject } from 'react-router-dom';
+import { KitGallery } from '@/core/shell/kit/KitGallery';
+import { Landing } from '@/core/shell/signin/Landing';
+import { Login } from '@/core/shell/signin/Login';
+import { AdminLogin, NonTeachingStaffLogin, TeacherLogin } from '@/core/shell/signin/roleLoginPages';
+import { VoiceTestPage } from '@/voice/VoiceTestPage';
+import { FallbackComponent } from './FallbackComponent';
+import { NotFound } from './NotFound';
+import { RegisteredScreen } from './RegisteredScreen';
+import { AdminRoot, NonTeachingStaffRoot, TeacherRoot } from './roleRoots';
+import {
+  adminTree,
+  publicScreenRoutes,
+  ROLE_LAYOUTS,
+  staffTree,
+  teacherTree,
+  type RouteDeclaration,
+} from './routeDeclarations';
+
+const BackupTestPage = lazy(() => import('@/backups/testing/BackupTestPage').then((m) => ({ default: m.BackupTestPage })));
+
+/** Pages that mount their own overlays, so the application's stay away from them. */
+const STANDALONE_PATHS: ReadonlySet<string> = new Set(['/kit-gallery', '/voice-test', '/backup-test']);
+
+export function isStandalonePath(pathname: string): boolean {
+  return STANDALONE_PATHS.has(pathname.replace(/\/+$/, '') || '/');
+}
+
+/** The one handle object of online-only routes. */
+export const routeNeedsConnection = Object.freeze({ needsConnection: true as const });
+
+function elementOf(route: RouteDeclaration) {
+  const hasChildren = Boolean(route.children?.length);
+  if (!route.screen) return undefined;
+  const screen = <RegisteredScreen name={route.screen} props={route.props} hasChildren={hasChildren} />;
+  if (!route.provider) return screen;
+  return (
+    <RegisteredScreen name={route.provider} hasChildren>
+      {screen}
+    </RegisteredScreen>
+  );
+}
+
+/** Router entries of declared routes. */
+export function toRouteObjects(routes: readonly RouteDeclaration[]): RouteObject[] {
+  return routes.map((route): RouteObject => {
+    const handle = route.needsConnection ? routeNeedsConnection : undefined;
+    const element = elementOf(route);
+    if (route.index) return { index: true, element, handle };
+    return { path: route.path, element, handle, children: route.children ? toRouteObjects(route.children) : undefined };
+  });
+}
+
+function layout(name: string) {
+  return <RegisteredScreen name={name} hasChildren />;
+}
+
+export function buildRouteTable(): RouteObject[] {
+  return [
+    ...toRouteObjects(publicScreenRoutes()),
+    {
+      path: 'admin',
+      element: <AdminRoot>{layout(ROLE_LAYOUTS.admin)}</AdminRoot>,
+      errorElement: <FallbackComponent />,
+      children: toRouteObjects(adminTree()),
+    },
+    {
+      path: 'teacher',
+      element: <TeacherRoot>{layout(ROLE_LAYOUTS.teacher)}</TeacherRoot>,
+      errorElement: <FallbackComponent />,
+      children: toRouteObjects(teacherTree()),
+    },
+    {
+      path: 'non-teaching-staff',
+      element: <NonTeachingStaffRoot>{layout(ROLE_LAYOUTS['non-teaching-staff'])}</NonTeachingStaffRoot>,
+      handle: routeNeedsConnection,
+      errorElement: <FallbackComponent />,
+      children: toRouteObjects(staffTree()),
+    },
+    {
+      path: 'login',
+      element: <Login />,
+      children: [
+        { index: true, element: <AdminLogin /> },
+        { path: 'admin', element: <AdminLogin /> },
+        { path: 'teacher', element: <TeacherLogin /> },
+        { path: 'non-teaching-staff', element: <NonTeachingStaffLogin /> },
+      ],
+    },
+    { path: '/', element: <Landing /> },
+    // The desktop window opens on its page file by name; that is the start page too.
+    { path: 'index.html', element: <Navigate to="/" replace /> },
+    // Pages of the widget kit, voice and backups that the end-to-end tests drive on their own.
+    { path: 'kit-gallery', element: <KitGallery /> },
+    { path: 'voice-test', element: <VoiceTestPage /> },
+    {
+      path: 'backup-test',
+      element: (
+        <Suspense fallback={null}>
+          <BackupTestPage />
+        </Suspense>
+      ),
+    },
+    { path: '*', element: <NotFound /> },
+  ];
+}

@@ -1,0 +1,18 @@
+/**
+ * The screens this build has, by the names the route table uses. A route
+ * whose screen is not listed here shows "Not available in this build"; each
+ * feature area adds its screens here as it lands. Loaders keep this file
+ * free of the screens themselves, so scripts can read it without a bundler.
+ */
+import type { ComponentType } from 'react';
+
+// Each screen is its own component with its own props.
+// eslint-disable-next-line @typescript-eslint/no-explicit-any
+export type ScreenModule = { default: ComponentType<any> };
+export type ScreenLoader = () => Promise<ScreenModule>;
+
+export const BUILT_SCREENS: Readonly<Record<string, ScreenLoader>> = {};
+
+export function isScreenBuilt(name: string): boolean {
+  return Object.hasOwn(BUILT_SCREENS, name);
+}

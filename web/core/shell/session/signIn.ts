@@ -1,0 +1,77 @@
+/**
+ * The online sign-in after the role's login mutation answered: opens the
+ * user's database, keys it with the password, stores the user's own record
+ * and the session, and starts the token refresh.
+ */
+import { DB } from '@/core/data/DB';
+import { isDecryptionFailure } from '@/core/data/recordCrypto';
+import type { DataRecord } from '@/core/data/mapping/rowMapping';
+import { writeAuthSession, writeToken } from './authSession';
+import { isRole, LOGIN_ROLES, unknownRoleMessage, type Role } from './loginRoles';
+import { mergeServerRecord } from './mergeServerRecord';
+import { startTokenRefresh, type MutationClient } from './tokenRefresh';
+
+export interface SignInResult {
+  success: boolean;
+  error?: string;
+  user?: DataRecord;
+}
+
+export interface SignInArguments {
+  role: Role | string;
+  password: string;
+  /** The data of the role's login mutation. */
+  data: unknown;
+  apolloClient?: MutationClient | null;
+}
+
+function messageOf(error: unknown): string {
+  if (error instanceof Error && error.message) return error.message;
+  if (typeof error === 'object' && error !== null && typeof (error as { message?: unknown }).message === 'string') {
+    return (error as { message: string }).message;
+  }
+  return String(error);
+}
+
+async function readOwnRecord(store: string, id: string): Promise<DataRecord | null> {
+  try {
+    const record = await DB.get(store, id);
+    return record && !isDecryptionFailure(record) ? record : null;
+  } catch {
+    return null;
+  }
+}
+
+/** Completes an online sign-in; the first failing step ends it, keeping what was written before. */
+export async function loginAndRefreshToken({ role, password, data, apolloClient }: SignInArguments): Promise<SignInResult> {
+  try {
+    if (!isRole(role)) throw new Error(unknownRoleMessage(role));
+    const row = LOGIN_ROLES[role];
+    const answer = (data as Record<string, Record<string, unknown> | null | undefined> | null | undefined)?.[row.loginField];
+    const answeredUser = answer?.[row.userField] as DataRecord | null | undefined;
+    if (!answeredUser || typeof answeredUser !== 'object' || !answeredUser.id) throw new Error('[initDB] Could not extract userId');
+    // The staff answer carries the member's role beside the record, which is not stored without one.
+    const serverUser =
+      role === 'non-teaching-staff' && answeredUser.role == null && answer?.role != null ? { ...answeredUser, role: answer.role } : answeredUser;
+    const id = String(serverUser.id);
+    const token = answer?.token as string;
+    const name = serverUser[row.displayNameField];
+
+    await row.openDb(id);
+    DB.setPassword(password);
+    await DB.setToken(token);
+    await DB.deriveKey(id);
+
+    const stored = await readOwnRecord(row.profileStore, id);
+    const user = stored ? mergeServerRecord(stored, serverUser) : serverUser;
+    await DB.put(row.profileStore, user, false);
+
+    writeAuthSession({ id, name: typeof name === 'string' ? name : '', type: role });
+    writeToken(token);
+    if (apolloClient) startTokenRefresh(apolloClient, role, answer?.expiresIn);
+    return { success: true, user };
+  } catch (error) {
+    console.error('[loginAndRefreshToken]', error);
+    return { success: false, error: messageOf(error) };
+  }
+}

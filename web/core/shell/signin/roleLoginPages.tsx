@@ -1,0 +1,22 @@
+/** The three sign-in pages under "/login". */
+import { setNonTeachingStaff } from '@/core/shell/store/nonTeachingStaffSlice';
+import { setSchool } from '@/core/shell/store/schoolSlice';
+import { setTeacher } from '@/core/shell/store/teacherSlice';
+import { LOGIN, STAFF_LOGIN, TEACHER_LOGIN } from '@/core/shell/session/loginDocuments';
+import { LoginScreen } from './LoginScreen';
+
+// The school account signs up in place once the set-up wizard takes the answer over; until then
+// the page offers sign-in only.
+export function AdminLogin() {
+  return <LoginScreen LOGIN_MUTATION={LOGIN} setUser={setSchool} role="admin" />;
+}
+
+export function TeacherLogin() {
+  return <LoginScreen LOGIN_MUTATION={TEACHER_LOGIN} setUser={setTeacher} signupPath="/signup/teacher" role="teacher" />;
+}
+
+export function NonTeachingStaffLogin() {
+  return (
+    <LoginScreen LOGIN_MUTATION={STAFF_LOGIN} setUser={setNonTeachingStaff} signupPath="/signup/non-teaching" role="non-teaching-staff" />
+  );
+}
