@@ -19,6 +19,8 @@ import { testRoutesPlugin } from './transport/plugins/testRoutes.js';
 import type { HttpPlugin } from './transport/plugins/types.js';
 import { attachSocketIo } from './transport/socket.js';
 import { attachGraphQLWs } from './transport/ws.js';
+import { uploadsPlugin } from './features/uploads/uploadRoutes.js';
+import { UploadStore } from './features/uploads/uploadStore.js';
 
 export interface ServerOptions {
   /** Port of the main listener; 0 picks a free one. Default 4000. */
@@ -73,7 +75,8 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
   const { schema, publicFields } = buildAppSchema();
   const httpServer = createServer({ requestTimeout: 30_000 });
   const socketIo = attachSocketIo(httpServer, tokens, storage);
-  const services: Services = { storage, tokens, bus: new ChangeBus(), emitToUser: socketIo.emitToUser, testControls: controls };
+  const uploads = new UploadStore(options.dataDir ?? null);
+  const services: Services = { storage, tokens, bus: new ChangeBus(), emitToUser: socketIo.emitToUser, testControls: controls, uploads };
   const closeWs = attachGraphQLWs(httpServer, services, schema);
 
   const testDeps: TestRouteDeps | null = controls && {
@@ -89,6 +92,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     dateHeaderPlugin(controls),
     probesPlugin(controls),
     ...(testDeps ? [testRoutesPlugin(testDeps), faultsPlugin(testDeps.controls)] : []),
+    uploadsPlugin({ store: uploads, tokens, baseUrl: () => url }),
     graphqlPlugin(services, schema, publicFields),
   ];
   httpServer.on('request', pluginChain(plugins));
@@ -132,6 +136,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
         await new Promise<void>((resolve) => controlServer!.close(() => resolve()));
       }
       storage.close();
+      uploads.dispose();
     },
   };
 }

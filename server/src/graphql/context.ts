@@ -29,6 +29,8 @@ export interface Services {
   emitToUser: (userId: string, event: string, payload: ProgressMessage) => void;
   /** Present only in test mode. */
   testControls: TestControls | null;
+  /** The uploaded pictures, for operations that record a link to one. */
+  uploads?: { has(publicPath: string, folder?: string): boolean };
 }
 
 /** The per-request context: built once from the token, read by every resolver. */

@@ -3,6 +3,7 @@ import { accountsModule } from '../features/accounts/index.js';
 import { pushSubscriptionModule } from '../features/push/index.js';
 import { peopleModule } from '../features/people/index.js';
 import { setupModule } from '../features/setup/index.js';
+import { signatureModule } from '../features/uploads/signatureModule.js';
 import { syncModule } from '../sync/schema.js';
 import type { FeatureModule } from './feature.js';
 
@@ -16,7 +17,7 @@ type Subscription { _noop: Boolean }
 
 /** Every area's module, merged in this one place. */
 export function allModules(): FeatureModule[] {
-  return [syncModule(), accountsModule(), setupModule(), pushSubscriptionModule(), peopleModule()];
+  return [syncModule(), accountsModule(), setupModule(), pushSubscriptionModule(), peopleModule(), signatureModule()];
 }
 
 /** The executable schema and the root fields that need no token. */

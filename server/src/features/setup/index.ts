@@ -21,6 +21,8 @@ input ProfileSetup { id: ID, profile: JSON! }
 input ReportPreferencesSetup { id: ID, reportPreferences: JSON! }
 input AttendanceSettingsUpdate { id: ID, markAttendanceSettings: JSON, staffAttendanceSettings: JSON, location: JSON }
 input InfoUpdate { id: ID, name: String, phone: String }
+"An optional step the school leaves for later; its flag is set so the wizard moves on."
+input SkipSetupStep { id: ID, step: String! }
 extend type Mutation {
   basicSetup(input: BasicSetup!): School
   systemConfigurationSetup(input: SystemConfigurationSetup!): School
@@ -29,6 +31,7 @@ extend type Mutation {
   reportPreferencesSetup(input: ReportPreferencesSetup!): School
   attendanceSettingsUpdate(input: AttendanceSettingsUpdate!): School
   infoUpdate(input: InfoUpdate!): School
+  skipSetupStep(input: SkipSetupStep!): School
 }
 `;
 
@@ -117,10 +120,9 @@ const STEPS: Record<string, Step> = {
  * Runs a set-up step for the caller's own school: the bearer token says which school, and an
  * `id` naming another school is FORBIDDEN. Progress goes to the caller's sockets.
  */
-function runStep(ctx: Context, name: string, input: Input) {
+function runStep(ctx: Context, name: string, input: Input, step: Step = STEPS[name]) {
   const identity = requireIdentity(ctx, ['admin']);
   if (input.id != null && input.id !== identity.schoolId) throw forbidden('You may set up only your own school.');
-  const step = STEPS[name];
   const { storage, emitToUser, bus } = ctx.services;
   const school = storage.getRecord('schools', identity.schoolId);
   if (!school || school.deleted) throw notFound('No school account with that id.');
@@ -141,11 +143,25 @@ function runStep(ctx: Context, name: string, input: Input) {
   }
 }
 
+/** The steps a school may skip, by their flag, with the event their own save reports on. */
+const SKIPPABLE: Record<string, string> = {
+  sessionSetupCompleted: 'session setup progress',
+  attendanceSettingsSet: 'attendance settings setup progress',
+};
+
+function skipStep(ctx: Context, input: Input & { step?: unknown }) {
+  const event = typeof input.step === 'string' && Object.hasOwn(SKIPPABLE, input.step) ? SKIPPABLE[input.step] : null;
+  if (!event) throw badInput(`Only these steps can be skipped: ${Object.keys(SKIPPABLE).join(', ')}.`);
+  const flag = input.step as string;
+  return runStep(ctx, 'skipSetupStep', { id: input.id }, { event, flag, stage: 'Skipping this step', apply: (school) => school });
+}
+
 /** The set-up wizard's steps and the school name/phone update. */
 export function setupModule(): FeatureModule {
   const mutations: Record<string, unknown> = {};
   for (const name of Object.keys(STEPS)) {
     mutations[name] = (_: unknown, a: { input: Input }, ctx: Context) => runStep(ctx, name, a.input);
   }
+  mutations.skipSetupStep = (_: unknown, a: { input: Input }, ctx: Context) => skipStep(ctx, a.input);
   return { typeDefs, resolvers: { Mutation: mutations } };
 }

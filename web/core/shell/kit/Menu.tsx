@@ -2,6 +2,7 @@ import { Icon } from '@mdi/react';
 import { useState, type ComponentType, type CSSProperties, type MouseEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { usePopper } from 'react-popper';
+import { Upload } from '@/core/shell/images/Upload';
 import styles from './Menu.module.css';
 
 export interface MenuProps {
@@ -22,8 +23,13 @@ export interface MenuProps {
   onClick?: (event: MouseEvent<HTMLButtonElement>) => void;
   showUploadHandler?: () => void;
   incrementHandler?: () => void;
-  /** While an upload picker is open under the button, the label stays hidden. */
+  /** Shows an image picker under the button; the label stays hidden meanwhile. */
   showUpload?: boolean;
+  /** The picker's current picture. */
+  image?: string | null;
+  addHandler?: (image: string) => void;
+  cancelHandler?: () => void;
+  uploadClassName?: string;
 }
 
 /** An icon button with a label that appears on hover or keyboard focus. */
@@ -43,6 +49,10 @@ export function Menu({
   showUploadHandler,
   incrementHandler,
   showUpload = false,
+  image,
+  addHandler,
+  cancelHandler,
+  uploadClassName = '',
 }: MenuProps) {
   const [hovered, setHovered] = useState(false);
   const [anchor, setAnchor] = useState<HTMLButtonElement | null>(null);
@@ -90,6 +100,9 @@ export function Menu({
           </div>,
           document.body,
         )}
+      {showUpload && (
+        <Upload image={image} addHandler={addHandler} cancelHandler={cancelHandler} path={path || undefined} className={uploadClassName || undefined} allowUrl />
+      )}
     </div>
   );
 }

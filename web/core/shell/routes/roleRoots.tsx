@@ -13,6 +13,7 @@ import type { SyncConfig, SyncRole } from '@/core/sync/wire';
 import { useAppSelector } from '@/core/shell/store/hooks';
 import type { ServerRecord } from '@/core/shell/store/records';
 import { LockScreen } from '@/core/shell/signin/LockScreen';
+import { OfflineImageUploads } from '@/core/shell/images/useOfflineImageUploads';
 import { UNLOCK_FORMS } from '@/core/shell/signin/unlockForms';
 
 /** A full sync every hour from the role roots. */
@@ -51,6 +52,7 @@ function RoleRoot({ role, userId, schoolId, configs, children }: RoleRootProps) 
     >
       {children}
       <LockScreen {...UNLOCK_FORMS[role]} />
+      <OfflineImageUploads />
     </SyncEngineProvider>
   );
 }

@@ -11,7 +11,15 @@ import type { ComponentType } from 'react';
 export type ScreenModule = { default: ComponentType<any> };
 export type ScreenLoader = () => Promise<ScreenModule>;
 
-export const BUILT_SCREENS: Readonly<Record<string, ScreenLoader>> = {};
+export const BUILT_SCREENS: Readonly<Record<string, ScreenLoader>> = {
+  // Sign-up and the school's set-up wizard.
+  VerifyEmail: () => import('@/core/shell/signup/VerifyEmail').then((m) => ({ default: m.VerifyEmail })),
+  Welcome: () => import('@/core/shell/signup/Welcome').then((m) => ({ default: m.Welcome })),
+  Setup: () => import('@/core/shell/signup/Setup').then((m) => ({ default: m.Setup })),
+  Signup: () => import('@/core/shell/signup/Signup').then((m) => ({ default: m.Signup })),
+  TeacherSignupPage: () => import('@/core/shell/signup/TeacherSignup').then((m) => ({ default: m.TeacherSignupPage })),
+  NonTeachingStaffSignupPage: () => import('@/core/shell/signup/TeacherSignup').then((m) => ({ default: m.NonTeachingStaffSignupPage })),
+};
 
 export function isScreenBuilt(name: string): boolean {
   return Object.hasOwn(BUILT_SCREENS, name);

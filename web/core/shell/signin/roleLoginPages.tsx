@@ -4,11 +4,13 @@ import { setSchool } from '@/core/shell/store/schoolSlice';
 import { setTeacher } from '@/core/shell/store/teacherSlice';
 import { LOGIN, STAFF_LOGIN, TEACHER_LOGIN } from '@/core/shell/session/loginDocuments';
 import { LoginScreen } from './LoginScreen';
+import { SIGNUP } from '@/core/shell/signup/signupDocuments';
+import { useSignupLogic } from '@/core/shell/signup/signupLogic';
 
-// The school account signs up in place once the set-up wizard takes the answer over; until then
-// the page offers sign-in only.
+// The school account can also sign up in place; the set-up wizard takes the answer over.
 export function AdminLogin() {
-  return <LoginScreen LOGIN_MUTATION={LOGIN} setUser={setSchool} role="admin" />;
+  const signupLogic = useSignupLogic();
+  return <LoginScreen LOGIN_MUTATION={LOGIN} setUser={setSchool} SIGN_UP_MUTATION={SIGNUP} signupLogic={signupLogic} role="admin" />;
 }
 
 export function TeacherLogin() {

@@ -38,7 +38,7 @@ describe('schoolPeople', () => {
 
   it('needs a signed-in caller and stays inside their school', async () => {
     const anonymous = await h.gql(QUERY, { search: 'musa' });
-    expect(anonymous.errors?.[0].extensions.code).toBe('UNAUTHENTICATED');
+    expect(anonymous.errors?.[0]?.extensions?.code).toBe('UNAUTHENTICATED');
     const other = await h.gql('mutation { signup(email: "people@example.test", password: "people-pass") { token } }');
     const elsewhere = await search('musa', undefined, other.data.signup.token);
     expect(elsewhere.data.schoolPeople).toEqual([]);

@@ -64,6 +64,21 @@ describe('set-up steps', () => {
     expect(answer.errors?.[0].extensions?.code).toBe('FORBIDDEN');
   });
 
+  it('skipSetupStep marks an optional step done and reports on that step\'s event', async () => {
+    const events: Array<{ stage: string; progress: number }> = [];
+    socket.on('session setup progress', (msg) => events.push(msg));
+    const answer = await h.gql(`mutation SkipSetupStep($input: SkipSetupStep!) { skipSetupStep(input: $input) { id ${FLAGS} } }`, { input: { id: admin.id, step: 'sessionSetupCompleted' } }, admin.token);
+    expect(answer.errors).toBeUndefined();
+    expect(answer.data.skipSetupStep.accountSetup.sessionSetupCompleted).toBe(true);
+    await new Promise((r) => setTimeout(r, 100));
+    expect(events.map((e) => e.stage)).toEqual(['Skipping this step', 'Done']);
+  });
+
+  it.each(['basicSetupCompleted', 'profileCompleted', 'constructor', ''])('skipSetupStep refuses the step %j', async (step) => {
+    const answer = await h.gql('mutation($input: SkipSetupStep!) { skipSetupStep(input: $input) { id } }', { input: { id: admin.id, step } }, admin.token);
+    expect(answer.errors?.[0].extensions?.code).toBe('BAD_USER_INPUT');
+  });
+
   it('infoUpdate renames the school', async () => {
     const answer = await h.gql('mutation infoUpdate($input: InfoUpdate!) { infoUpdate(input: $input) { id phone name } }', { input: { id: admin.id, name: 'Wizard College' } }, admin.token);
     expect(answer.data.infoUpdate).toMatchObject({ id: admin.id, name: 'Wizard College' });

@@ -1,0 +1,71 @@
+import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
+import type { FeatureModule } from '../../graphql/feature.js';
+import { badInput, notFound } from '../../graphql/errors.js';
+import { PROFILE_COLLECTION } from '../accounts/accounts.js';
+import { SIGNATURE_FOLDER } from './uploadRoutes.js';
+
+const typeDefs = `
+extend type Query {
+  "The address of the caller's signature picture, or null."
+  mySignature: String
+}
+extend type Mutation {
+  "Records (or, with null, removes) the caller's signature: a link answered by POST /signature."
+  setMySignature(url: String): Boolean
+}
+`;
+
+/** The administrator's signature is the school's, kept with its branding; staff keep their own. */
+function readSignature(data: Record<string, unknown>, identity: Identity): string | null {
+  const value = identity.role === 'admin' ? (data.branding as Record<string, unknown> | undefined)?.signature : data.signature;
+  return typeof value === 'string' && value ? value : null;
+}
+
+function withSignature(data: Record<string, unknown>, identity: Identity, url: string | null): Record<string, unknown> {
+  if (identity.role === 'admin') return { ...data, branding: { ...(data.branding as object), signature: url } };
+  return { ...data, signature: url };
+}
+
+function ownRecord(ctx: Context) {
+  const identity = requireIdentity(ctx);
+  const record = ctx.services.storage.getRecord(PROFILE_COLLECTION[identity.role], identity.userId);
+  if (!record || record.deleted) throw notFound('Your account no longer exists.');
+  return { identity, record };
+}
+
+/**
+ * `mySignature` and `setMySignature`: whose signature it is comes from the bearer token alone,
+ * and only a picture this server stored through its signature upload can be recorded.
+ */
+export function signatureModule(): FeatureModule {
+  return {
+    typeDefs,
+    resolvers: {
+      Query: {
+        mySignature: (_: unknown, __: unknown, ctx: Context) => {
+          const { identity, record } = ownRecord(ctx);
+          return readSignature(record.data, identity);
+        },
+      },
+      Mutation: {
+        setMySignature: (_: unknown, a: { url?: string | null }, ctx: Context) => {
+          const { identity, record } = ownRecord(ctx);
+          const url = a.url ? a.url.trim() : null;
+          if (url) {
+            let path: string;
+            try {
+              path = new URL(url).pathname;
+            } catch {
+              throw badInput('The signature must be a picture uploaded through /signature.');
+            }
+            if (!ctx.services.uploads?.has(path, SIGNATURE_FOLDER)) throw badInput('The signature must be a picture uploaded through /signature.');
+          }
+          const { storage, bus } = ctx.services;
+          storage.saveDocument(record.collection, record.id, record.schoolId ?? identity.schoolId, withSignature(record.data, identity, url));
+          bus.publish({ schoolId: identity.schoolId, collections: [record.collection] });
+          return true;
+        },
+      },
+    },
+  };
+}

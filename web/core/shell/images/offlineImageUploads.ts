@@ -1,0 +1,140 @@
+/**
+ * Uploads the pictures that were kept on this computer while offline and puts their links in
+ * place of the local keys in every record that holds one. Each record change is queued like any
+ * local edit, so the server learns of the new link at the next push.
+ */
+import { isViewStore, STORE_MAP } from '@/core/data/storeMap';
+import { postMultipart, uploadedLink, type UploadAnswer } from './postMultipart';
+import {
+  listOfflineImages,
+  markOfflineImageUploaded,
+  removeOfflineImage,
+  type OfflineImage,
+} from './offlineImages';
+
+type Row = Record<string, unknown>;
+
+/** What the pass needs of the local database. */
+export interface ImageRecordStore {
+  getAll(storeName: string): Promise<Row[]>;
+  put(storeName: string, record: Row, offline?: boolean): Promise<unknown>;
+}
+
+export interface OfflineImageStore {
+  list(): Promise<OfflineImage[]>;
+  markUploaded(key: string, link: string): Promise<void>;
+  remove(key: string): Promise<void>;
+}
+
+export interface UploadPassDeps {
+  db: ImageRecordStore;
+  images?: OfflineImageStore;
+  post?: (body: FormData, path: string) => Promise<UploadAnswer>;
+  /** The stores searched for keys; every writable store by default. */
+  stores?: readonly string[];
+}
+
+export interface UploadPassResult {
+  uploaded: number;
+  recordsUpdated: number;
+  removed: number;
+  failed: number;
+}
+
+const browserImages: OfflineImageStore = { list: listOfflineImages, markUploaded: markOfflineImageUploaded, remove: removeOfflineImage };
+
+/** Every store that holds its own rows ("school" is another name for "schools"). */
+export function writableStores(): string[] {
+  return [...STORE_MAP.keys()].filter((name) => !isViewStore(name) && name !== 'school');
+}
+
+/** The value with every key replaced by its link, or the same value when it holds none. */
+function replaceKeys(value: unknown, links: ReadonlyMap<string, string>): unknown {
+  if (typeof value === 'string') {
+    if (!value.includes('local_img_')) return value;
+    let replaced = value;
+    for (const [key, link] of links) replaced = replaced.split(key).join(link);
+    return replaced;
+  }
+  if (Array.isArray(value)) {
+    const items = value.map((item) => replaceKeys(item, links));
+    return items.some((item, i) => item !== value[i]) ? items : value;
+  }
+  if (value && typeof value === 'object') {
+    let changed = false;
+    const copy: Row = {};
+    for (const [field, inner] of Object.entries(value)) {
+      copy[field] = replaceKeys(inner, links);
+      if (copy[field] !== inner) changed = true;
+    }
+    return changed ? copy : value;
+  }
+  return value;
+}
+
+/** The fields of a record that change when keys become links, with the record's id. */
+export function linkedFields(record: Row, links: ReadonlyMap<string, string>): Row | null {
+  const changes: Row = {};
+  for (const [field, value] of Object.entries(record)) {
+    const replaced = replaceKeys(value, links);
+    if (replaced !== value) changes[field] = replaced;
+  }
+  return Object.keys(changes).length ? { id: record.id, ...changes } : null;
+}
+
+async function uploadOne(image: OfflineImage, post: NonNullable<UploadPassDeps['post']>): Promise<string | null> {
+  const body = new FormData();
+  body.append('image', image.blob, image.blob instanceof File && image.blob.name ? image.blob.name : 'image.jpg');
+  body.append('folder', image.folder || 'general');
+  return uploadedLink(await post(body, '/image'));
+}
+
+/**
+ * One pass: upload what is not uploaded yet, place every link, and only then drop the stored
+ * pictures. A picture whose upload fails, or any store that cannot be searched, keeps the
+ * pictures for the next pass: a link is never lost before it is in place.
+ */
+export async function uploadOfflineImages({ db, images = browserImages, post = postMultipart, stores = writableStores() }: UploadPassDeps): Promise<UploadPassResult> {
+  const result: UploadPassResult = { uploaded: 0, recordsUpdated: 0, removed: 0, failed: 0 };
+  const pending = await images.list();
+  if (pending.length === 0) return result;
+
+  const links = new Map<string, string>();
+  for (const image of pending) {
+    if (image.link) {
+      links.set(image.key, image.link);
+      continue;
+    }
+    const link = await uploadOne(image, post).catch(() => null);
+    if (!link) {
+      result.failed += 1;
+      continue;
+    }
+    // Remembered at once, so a pass cut short later never uploads the same picture twice.
+    await images.markUploaded(image.key, link);
+    links.set(image.key, link);
+    result.uploaded += 1;
+  }
+  if (links.size === 0) return result;
+
+  let searchedAll = true;
+  for (const store of stores) {
+    try {
+      for (const record of await db.getAll(store)) {
+        const changes = linkedFields(record, links);
+        if (!changes) continue;
+        await db.put(store, changes, true);
+        result.recordsUpdated += 1;
+      }
+    } catch (error) {
+      searchedAll = false;
+      console.error(`[offlineImageUploads] could not place links in ${store}:`, error);
+    }
+  }
+  if (!searchedAll) return result;
+  for (const key of links.keys()) {
+    await images.remove(key);
+    result.removed += 1;
+  }
+  return result;
+}

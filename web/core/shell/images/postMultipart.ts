@@ -1,0 +1,46 @@
+/** The one call for multipart uploads to the school server. */
+import { SERVER_URL } from '@/core/sync/serverSettings';
+
+/** What an upload answers: the server's JSON, marked `ok` on success. */
+export interface UploadAnswer {
+  ok?: boolean;
+  /** The address of the stored picture, on success. */
+  link?: string;
+  message?: string;
+  /** The server could not be reached by name. */
+  connectionError?: boolean;
+  [field: string]: unknown;
+}
+
+function bearerHeader(): Record<string, string> {
+  try {
+    const token = sessionStorage.getItem('token');
+    return token ? { Authorization: `Bearer ${token}` } : {};
+  } catch {
+    return {};
+  }
+}
+
+/**
+ * Sends `body` to the school server at `path`. Never throws: a refused upload answers the
+ * server's JSON, and a failure to send or read answers the error itself, whose `message` the
+ * caller can show.
+ */
+export async function postMultipart(body: FormData, path: string, method = 'post', fetchImpl: typeof fetch = fetch): Promise<UploadAnswer> {
+  try {
+    const response = await fetchImpl(`${SERVER_URL.replace(/\/+$/, '')}${path}`, { method: method.toUpperCase(), body, headers: bearerHeader() });
+    const answer = (await response.json()) as UploadAnswer;
+    if (response.ok) return { ...answer, ok: true };
+    if (typeof answer?.message === 'string' && answer.message.includes('ENOTFOUND')) return { ...answer, connectionError: true };
+    console.error('post error: ', answer);
+    return answer;
+  } catch (error) {
+    console.error('post error: ', error);
+    return error as UploadAnswer;
+  }
+}
+
+/** The link of a successful upload; an answer without one is a failed upload, whatever its status. */
+export function uploadedLink(answer: UploadAnswer | null | undefined): string | null {
+  return answer?.ok && typeof answer.link === 'string' && answer.link ? answer.link : null;
+}
