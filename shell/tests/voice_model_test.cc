@@ -162,9 +162,11 @@ class model_server {
 
 class voice_model : public ::testing::Test {
  protected:
-  model_source source(const std::string& path, std::string sha256 = "") {
+  // A short stall time-out keeps the stall cases quick; tests that hold a
+  // body on purpose pass a longer one so a busy machine does not trip it.
+  model_source source(const std::string& path, std::string sha256 = "", long stall_timeout_s = 1) {
     return model_source{.url = server.url(path), .sha256 = std::move(sha256), .allow_loopback_http = true,
-                        .connect_timeout_s = 2, .stall_timeout_s = 1};
+                        .connect_timeout_s = 2, .stall_timeout_s = stall_timeout_s};
   }
   result<fs::path> app_data() const { return home.path() / "app"; }
   fs::path models() const { return home.path() / "app" / "models"; }
@@ -326,9 +328,9 @@ TEST_F(voice_model, overlapping_runs_download_once_and_leave_one_writer) {
   std::promise<void> release;
   auto held = std::make_shared<std::shared_future<void>>(release.get_future().share());
   server.set("/model", {.length = min_bytes, .hold_body = held});
-  auto first = std::async(std::launch::async, [&] { return ensure_speech_model(app_data(), source("/model")); });
+  auto first = std::async(std::launch::async, [&] { return ensure_speech_model(app_data(), source("/model", "", 30)); });
   while (server.requests() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  auto second = std::async(std::launch::async, [&] { return ensure_speech_model(app_data(), source("/model")); });
+  auto second = std::async(std::launch::async, [&] { return ensure_speech_model(app_data(), source("/model", "", 30)); });
   // Give the second run the chance to start a download of its own, were it allowed one.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   release.set_value();
