@@ -1,5 +1,7 @@
 #include "downloads/copy_job.h"
 
+#include "platform/posix_files.h"
+
 #include <fcntl.h>
 #include <glib.h>
 #include <stdio.h>
@@ -34,11 +36,8 @@ class fd_closer {
 // Moves the finished ".part" file to a name nobody holds yet. A file that
 // appeared at the destination meanwhile is kept, and so is the ".part".
 result<unit> publish(const std::filesystem::path& part, const std::filesystem::path& destination) {
-  if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0) return unit{};
-  if (errno != EINVAL && errno != ENOSYS) return fail(os_text(errno));
-  // File systems without RENAME_NOREPLACE: link fails on an existing name.
-  if (::link(part.c_str(), destination.c_str()) != 0) return fail(os_text(errno));
-  ::unlink(part.c_str());
+  const int err = move_without_replacing(part, destination);
+  if (err != 0) return fail(os_text(err));
   return unit{};
 }
 

@@ -1,5 +1,7 @@
 #include "lib/legacy_data.h"
 
+#include "platform/posix_files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,29 +30,10 @@ failure os_error(const std::string& what, const fs::path& path, int err) {
 
 enum class copy_outcome { copied, kept_existing };
 
-bool write_all(int fd, const char* data, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    data += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 /// Publishes `temp` as `target` only if nothing is there yet.
 result<copy_outcome> publish_without_replacing(const fs::path& temp, const fs::path& target) {
-  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return copy_outcome::copied;
-  int err = errno;
-  if (err == EINVAL || err == ENOSYS) {
-    // The file system cannot rename without replacing: a hard link never replaces either.
-    if (::link(temp.c_str(), target.c_str()) == 0) {
-      ::unlink(temp.c_str());
-      return copy_outcome::copied;
-    }
-    err = errno;
-  }
+  const int err = move_without_replacing(temp, target);
+  if (err == 0) return copy_outcome::copied;
   ::unlink(temp.c_str());
   if (err == EEXIST) return copy_outcome::kept_existing;  // appeared meanwhile: it is kept
   return os_error("publishing", target, err);

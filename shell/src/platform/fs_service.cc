@@ -1,5 +1,7 @@
 #include "platform/fs_service.h"
 
+#include "platform/posix_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,19 +61,6 @@ result<std::map<std::string, bool>> read_flags(const json& args, std::initialize
   return flags;
 }
 
-bool write_all(int fd, const std::string& bytes) {
-  const char* p = bytes.data();
-  std::size_t n = bytes.size();
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 result<unit> replace_file(const fs::path& path, const std::string& bytes, bool must_exist) {
   struct stat existing{};
   const bool exists = ::stat(path.c_str(), &existing) == 0;
@@ -85,7 +74,7 @@ result<unit> replace_file(const fs::path& path, const std::string& bytes, bool m
     ::unlink(temp.c_str());
     return fail("Could not write " + path.string() + ": " + why);
   };
-  if (!write_all(fd, bytes)) return give_up(errno_text());
+  if (!write_all(fd, bytes.data(), bytes.size())) return give_up(errno_text());
   if (::fchmod(fd, exists ? (existing.st_mode & 07777) : 0644) != 0) return give_up(errno_text());
   if (::fsync(fd) != 0) return give_up(errno_text());
   ::close(fd);
@@ -100,7 +89,7 @@ result<unit> replace_file(const fs::path& path, const std::string& bytes, bool m
 result<unit> append_file(const fs::path& path, const std::string& bytes, bool create) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
   if (fd < 0) return fail("Could not write " + path.string() + ": " + errno_text());
-  const bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+  const bool ok = write_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   const std::string why = errno_text();
   ::close(fd);
   if (!ok) return fail("Could not write " + path.string() + ": " + why);
@@ -225,7 +214,7 @@ void fs_service::write(invocation& inv) {
   std::lock_guard lock(m_mutex);
   const auto it = m_handles.find(rid->get<std::int64_t>());
   if (it == m_handles.end()) return inv.reply.reject("The file handle is not open.");
-  if (!write_all(it->second, data.value())) return inv.reply.reject("Could not write the file: " + errno_text());
+  if (!write_all(it->second, data.value().data(), data.value().size())) return inv.reply.reject("Could not write the file: " + errno_text());
   inv.reply.resolve(data.value().size());
 }
 

@@ -13,6 +13,7 @@ list(APPEND QEN_CORE_SOURCES
   src/platform/core_services.cc
   src/platform/unavailable_service.cc
   src/platform/base64.cc
+  src/platform/posix_files.cc
   src/platform/version.cc
   src/platform/minisign.cc
   src/platform/http_fetch.cc

@@ -1,5 +1,7 @@
 #include "platform/updater_service.h"
 
+#include "platform/posix_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,17 +98,6 @@ class temp_file {
   fs::path m_path;
   bool m_keep = false;
 };
-
-bool write_all(int fd, const char* data, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    data += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
 
 /// Downloads the release into a temporary file beside `executable`, sending
 /// progress, and keeps it only when its signature verifies.
