@@ -1,3 +1,4 @@
+import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
 import type { Role } from '../graphql/context.js';
 import { insertCredential } from '../features/accounts/accounts.js';
 import type { Storage } from '../storage/db.js';
@@ -103,7 +104,7 @@ export async function seedDemoSchool(storage: Storage): Promise<DemoSchool> {
       ['Grace', 'Adebayo', 'teacher1@demo.school', 'Mrs'],
       ['Musa', 'Ibrahim', 'teacher2@demo.school', 'Mr'],
     ].map(([firstName, lastName, email, title], i) => {
-      const id = put('teachers', { firstName, lastName, email, title, status: 'ACTIVE', isActive: true, staffType: 'Teacher', subjectIds: [subjectIds[i]], permissions: [] });
+      const id = put('teachers', { firstName, lastName, email, title, status: 'ACTIVE', isActive: true, staffType: 'Teacher', role: DEFAULT_TEACHER_ROLE, subjectIds: [subjectIds[i]], permissions: [] });
       insertCredential(storage, { userId: id, role: 'teacher', email, schoolId, hash: hashes.teacher, status: 'ACTIVE' });
       accounts.push({ role: 'teacher', id, name: `${firstName} ${lastName}`, email, password: DEMO_PASSWORDS.teacher });
       return id;

@@ -1,3 +1,4 @@
+import { DEFAULT_TEACHER_ROLE } from './roles.js';
 import type { Context } from '../../graphql/context.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { refresh, signIn } from './signin.js';
@@ -47,7 +48,6 @@ extend type Mutation {
 
 type Creds = { email: string; password: string };
 
-export const DEFAULT_TEACHER_ROLE = 'TEACHER';
 
 /** Sign-in, sign-up, e-mail codes, tokens, join codes and staff approval. */
 export function accountsModule(): FeatureModule {

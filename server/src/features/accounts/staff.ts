@@ -1,3 +1,4 @@
+import { DEFAULT_TEACHER_ROLE } from './roles.js';
 import { requireIdentity, type Context, type Role } from '../../graphql/context.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import { newId } from '../../storage/ids.js';
@@ -70,7 +71,7 @@ export async function staffSelfSignup(ctx: Context, input: StaffSelfSignupInput)
     schoolId: school.id,
   };
   storage.transaction(() => {
-    if (role === 'teacher') storage.saveDocument('teachers', id, school.id, { ...base, staffType: 'Teacher' });
+    if (role === 'teacher') storage.saveDocument('teachers', id, school.id, { ...base, staffType: 'Teacher', role: DEFAULT_TEACHER_ROLE });
     else storage.saveDocument('non_teaching_staff', id, school.id, { ...base, staffType: 'NonTeachingStaff', role: input.role, roleCategory: input.roleCategory });
     insertCredential(storage, { userId: id, role, email, schoolId: school.id, hash, status: 'PENDING' });
   });

@@ -55,7 +55,8 @@ function schoolPeople(ctx: Context, search: string, kind: string | null | undefi
   if (wantStaff) {
     for (const [collection, label] of STAFF_COLLECTIONS) {
       for (const d of find(collection)) {
-        const role = typeof d.role === 'string' && d.role ? d.role : label;
+        // A teacher's record role is always "TEACHER"; staff roles say more (BURSAR, LIBRARIAN…).
+        const role = collection !== 'teachers' && typeof d.role === 'string' && d.role ? d.role : label;
         people.push({ id: String(d.id), kind: 'STAFF', name: fullName(d), detail: role });
       }
     }

@@ -15,6 +15,7 @@ import type { ServerRecord } from '@/core/shell/store/records';
 import { LockScreen } from '@/core/shell/signin/LockScreen';
 import { OfflineImageUploads } from '@/core/shell/images/useOfflineImageUploads';
 import { UNLOCK_FORMS } from '@/core/shell/signin/unlockForms';
+import { RequireOpenDatabase } from './RequireOpenDatabase';
 
 /** A full sync every hour from the role roots. */
 export const SYNC_INTERVAL_MS = 3_600_000;
@@ -40,20 +41,22 @@ function RoleRoot({ role, userId, schoolId, configs, children }: RoleRootProps) 
   return (
     // The engine is made once per mount with the user it syncs for: after a reload the user is
     // known only once the lock screen has unlocked, and the engine starts afresh for them.
-    <SyncEngineProvider
-      key={userId ?? 'locked'}
-      apolloClient={apolloClient}
-      configs={configs}
-      auth={{ id: userId, type: role }}
-      school={schoolId}
-      intervalMs={SYNC_INTERVAL_MS}
-      maxRetries={3}
-      pageSize={50}
-    >
-      {children}
-      <LockScreen {...UNLOCK_FORMS[role]} />
-      <OfflineImageUploads />
-    </SyncEngineProvider>
+    <RequireOpenDatabase>
+      <SyncEngineProvider
+        key={userId ?? 'locked'}
+        apolloClient={apolloClient}
+        configs={configs}
+        auth={{ id: userId, type: role }}
+        school={schoolId}
+        intervalMs={SYNC_INTERVAL_MS}
+        maxRetries={3}
+        pageSize={50}
+      >
+        {children}
+        <LockScreen {...UNLOCK_FORMS[role]} />
+        <OfflineImageUploads />
+      </SyncEngineProvider>
+    </RequireOpenDatabase>
   );
 }
 
