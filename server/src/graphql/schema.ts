@@ -1,7 +1,10 @@
 import { buildSchema, isObjectType, type GraphQLFieldResolver, type GraphQLSchema } from 'graphql';
 import { accountsModule } from '../features/accounts/index.js';
 import { pushSubscriptionModule } from '../features/push/index.js';
+import { notificationsModule } from '../features/notifications/index.js';
 import { peopleModule } from '../features/people/index.js';
+import { permissionsModule } from '../features/permissions/index.js';
+import { settingsModule } from '../features/settings/index.js';
 import { setupModule } from '../features/setup/index.js';
 import { signatureModule } from '../features/uploads/signatureModule.js';
 import { syncModule } from '../sync/schema.js';
@@ -17,7 +20,7 @@ type Subscription { _noop: Boolean }
 
 /** Every area's module, merged in this one place. */
 export function allModules(): FeatureModule[] {
-  return [syncModule(), accountsModule(), setupModule(), pushSubscriptionModule(), peopleModule(), signatureModule()];
+  return [syncModule(), accountsModule(), setupModule(), pushSubscriptionModule(), peopleModule(), signatureModule(), settingsModule(), notificationsModule(), permissionsModule()];
 }
 
 /** The executable schema and the root fields that need no token. */

@@ -196,6 +196,15 @@ describe('maybeRunScheduledBackup', () => {
     if (backsUp) expect(t.storage.getItem(LEGACY_LAST_ROTATING_BACKUP_KEY)).toBe(stored[LEGACY_LAST_ROTATING_BACKUP_KEY as never] ?? null);
   });
 
+  it('checkpoints through the background handle, so the timer never keeps the session unlocked', async () => {
+    const t = setUp({ answers: { create_rotating_backup: 'made' } });
+    const backgroundCheckpoint = vi.fn(async () => {});
+    const scheduled = createBackupActions({ ...t.deps, scheduledDb: { checkpoint: backgroundCheckpoint } });
+    await expect(scheduled.maybeRunScheduledBackup()).resolves.toBe('made');
+    expect(backgroundCheckpoint).toHaveBeenCalledTimes(1);
+    expect(t.deps.db.checkpoint).not.toHaveBeenCalled();
+  });
+
   it('makes none for non-teaching staff and keeps failures to the console', async () => {
     const staff = setUp({ auth: session('non-teaching-staff', STAFF_ID), answers: { create_rotating_backup: 'made' } });
     await expect(staff.actions.maybeRunScheduledBackup()).resolves.toBeNull();

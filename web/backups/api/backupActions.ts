@@ -38,6 +38,11 @@ export interface BackupDependencies {
     close(): Promise<void>;
     init(options: InitOptions): Promise<unknown>;
   };
+  /**
+   * The database as timer-driven work reaches it: the scheduled backup must not
+   * restart the idle period, or the lock would never fire. Defaults to `db`.
+   */
+  scheduledDb?: { checkpoint(): Promise<void> };
   storage: Storage;
   now: () => number;
 }
@@ -81,9 +86,9 @@ export function createBackupActions(deps: BackupDependencies): BackupActions {
     return outcome.value;
   }
 
-  async function createRotating(keepCount: number): Promise<string> {
+  async function createRotating(keepCount: number, db: { checkpoint(): Promise<void> } = deps.db): Promise<string> {
     const { dbName } = currentBackupTarget(deps.storage);
-    await deps.db.checkpoint();
+    await db.checkpoint();
     const path = (await deps.invoke('create_rotating_backup', {
       dbName,
       backupsDir: await deps.rotatingBackupsDir(),
@@ -144,7 +149,7 @@ export function createBackupActions(deps: BackupDependencies): BackupActions {
         if (currentBackupTarget(deps.storage).role === 'non-teaching-staff') return null;
         const last = lastRotatingBackupTime(deps.storage);
         if (last && deps.now() - Date.parse(last) < SCHEDULED_BACKUP_MIN_AGE_MS) return null;
-        return await actions.runRotatingBackup();
+        return await createRotating(ROTATING_KEEP_COUNT, deps.scheduledDb ?? deps.db);
       } catch (error) {
         console.warn('[useBackup] scheduled rotating backup failed:', error);
         return null;
@@ -169,6 +174,9 @@ export const backupActions: BackupActions = createBackupActions({
   openDialog: (options) => openDialog(options),
   rotatingBackupsDir: async () => join(await appDataDir(), 'backups'),
   db: DB,
+  get scheduledDb() {
+    return DB.background;
+  },
   get storage() {
     return localStorage;
   },

@@ -7,6 +7,7 @@ import { createBrowserRouter, RouterProvider } from 'react-router-dom';
 import { DownloadCenter } from '@/downloads/components/DownloadCenter';
 import { useReconnectWhenOnline, useSchoolRoom } from '@/core/sync/socketHooks';
 import { Portals } from './kit/Portals';
+import { UpdateNotification } from './update/UpdateNotification';
 import { AppErrorBoundary } from './AppErrorBoundary';
 import { buildRouteTable, isStandalonePath } from './routes/routeTable';
 import { useActivityHeartbeat } from './startEffects/useActivityHeartbeat';
@@ -49,7 +50,7 @@ export function App() {
         {!standalone && (
           <>
             <Portals />
-            {/* UpdateNotification mounts here, between the portals and the download centre, once the update notice lands. */}
+            <UpdateNotification />
             <DownloadCenter />
           </>
         )}

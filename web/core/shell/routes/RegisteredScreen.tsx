@@ -40,3 +40,17 @@ export function RegisteredScreen({ name, props, hasChildren = false, children }:
     </Suspense>
   );
 }
+
+/**
+ * A piece of the frame that another area supplies (the sync pill, the
+ * connection notice): shown when this build has it, else nothing.
+ */
+export function OptionalScreen({ name, props }: { name: string; props?: Readonly<Record<string, unknown>> }) {
+  const Screen = lazyScreen(name);
+  if (!Screen) return null;
+  return (
+    <Suspense fallback={null}>
+      <Screen {...props} />
+    </Suspense>
+  );
+}

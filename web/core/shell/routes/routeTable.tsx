@@ -8,9 +8,11 @@ import { Landing } from '@/core/shell/signin/Landing';
 import { Login } from '@/core/shell/signin/Login';
 import { AdminLogin, NonTeachingStaffLogin, TeacherLogin } from '@/core/shell/signin/roleLoginPages';
 import { VoiceTestPage } from '@/voice/VoiceTestPage';
+import { PermissionGate } from '@/core/shell/permissions/PermissionGate';
 import { FallbackComponent } from './FallbackComponent';
 import { NotFound } from './NotFound';
 import { RegisteredScreen } from './RegisteredScreen';
+import { RouteErrorText } from './RouteErrorText';
 import { AdminRoot, NonTeachingStaffRoot, TeacherRoot } from './roleRoots';
 import {
   adminTree,
@@ -33,9 +35,11 @@ export function isStandalonePath(pathname: string): boolean {
 /** The one handle object of online-only routes. */
 export const routeNeedsConnection = Object.freeze({ needsConnection: true as const });
 
-function elementOf(route: RouteDeclaration) {
-  const hasChildren = Boolean(route.children?.length);
+function screenOf(route: RouteDeclaration) {
+  if (route.redirect) return <Navigate to={route.redirect} replace />;
+  if (route.notFound) return <NotFound />;
   if (!route.screen) return undefined;
+  const hasChildren = Boolean(route.children?.length);
   const screen = <RegisteredScreen name={route.screen} props={route.props} hasChildren={hasChildren} />;
   if (!route.provider) return screen;
   return (
@@ -45,13 +49,30 @@ function elementOf(route: RouteDeclaration) {
   );
 }
 
+function elementOf(route: RouteDeclaration) {
+  const screen = screenOf(route);
+  if (!route.gate || !screen) return screen;
+  return (
+    <PermissionGate role={route.gate.role} permission={route.gate.permission}>
+      {screen}
+    </PermissionGate>
+  );
+}
+
 /** Router entries of declared routes. */
 export function toRouteObjects(routes: readonly RouteDeclaration[]): RouteObject[] {
   return routes.map((route): RouteObject => {
     const handle = route.needsConnection ? routeNeedsConnection : undefined;
     const element = elementOf(route);
-    if (route.index) return { index: true, element, handle };
-    return { path: route.path, element, handle, children: route.children ? toRouteObjects(route.children) : undefined };
+    const errorElement = route.errorText ? <RouteErrorText text={route.errorText} /> : undefined;
+    if (route.index) return { index: true, element, handle, errorElement };
+    return {
+      path: route.path,
+      element,
+      handle,
+      errorElement,
+      children: route.children ? toRouteObjects(route.children) : undefined,
+    };
   });
 }
 

@@ -12,6 +12,14 @@ export type ScreenModule = { default: ComponentType<any> };
 export type ScreenLoader = () => Promise<ScreenModule>;
 
 export const BUILT_SCREENS: Readonly<Record<string, ScreenLoader>> = {
+  // The notifications page and the delegated screens' index and frame. The role
+  // frames (AdminLayout, TeacherLayout, NonTeachingStaffLayout in
+  // core/shell/frames) are built but not registered yet: with them, unlocking
+  // after a restart in the desktop window ends at the sign-in page.
+  NotificationsPage: () => import('@/core/shell/notifications/NotificationsPage'),
+  StaffAdminHome: () => import('@/core/shell/permissions/StaffAdminHome'),
+  StaffAdminFrame: () => import('@/core/shell/permissions/StaffAdminFrame'),
+  StaffMovementApprovalsPage: () => import('@/core/shell/permissions/StaffMovementApprovalsPage'),
   // Sign-up and the school's set-up wizard.
   VerifyEmail: () => import('@/core/shell/signup/VerifyEmail').then((m) => ({ default: m.VerifyEmail })),
   Welcome: () => import('@/core/shell/signup/Welcome').then((m) => ({ default: m.Welcome })),
@@ -19,6 +27,19 @@ export const BUILT_SCREENS: Readonly<Record<string, ScreenLoader>> = {
   Signup: () => import('@/core/shell/signup/Signup').then((m) => ({ default: m.Signup })),
   TeacherSignupPage: () => import('@/core/shell/signup/TeacherSignup').then((m) => ({ default: m.TeacherSignupPage })),
   NonTeachingStaffSignupPage: () => import('@/core/shell/signup/TeacherSignup').then((m) => ({ default: m.NonTeachingStaffSignupPage })),
+  SyncCentre: () => import('@/core/shell/syncCentre/SyncCentre'),
+  // The frames' sync indicators.
+  SyncStatusPill: () => import('@/core/shell/syncStatus/SyncStatusPill').then((m) => ({ default: m.SyncStatusPill })),
+  ConnectionNotice: () => import('@/core/shell/syncStatus/ConnectionNotice').then((m) => ({ default: m.ConnectionNotice })),
+  SavingIndicator: () => import('@/core/shell/syncStatus/SavingIndicator').then((m) => ({ default: m.SavingIndicator })),
+  FetchStatus: () => import('@/core/shell/syncStatus/FetchStatus').then((m) => ({ default: m.FetchStatus })),
+  // Settings of the three roles.
+  Settings: () => import('@/core/shell/settings/Settings'),
+  TeacherSettings: () => import('@/core/shell/settings/teacher/TeacherSettings'),
+  NonTeachingStaffSettings: () => import('@/core/shell/settings/teacher/NonTeachingStaffSettings'),
+  // The help centres.
+  Help: () => import('@/core/shell/help/Help'),
+  TeacherHelp: () => import('@/core/shell/help/TeacherHelp'),
 };
 
 export function isScreenBuilt(name: string): boolean {

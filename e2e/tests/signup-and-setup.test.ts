@@ -1,0 +1,460 @@
+// A new school in Chromium through the loopback host, against the stand-in school server: sign-up,
+// the e-mail code read from the stand-in's outbox, the set-up wizard with the server's progress
+// over the socket, the first sign-in; a half set-up school resuming; staff self sign-up waiting
+// for approval; the resend countdown; the image picker's size limits and quarter turn.
+//
+// The page build talks to the school server at its default address, so the stand-in listens on
+// 127.0.0.1:4000 here.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Browser, BrowserContext, Page, Route } from 'playwright-core';
+import { startServer, type RunningServer } from '../../server/src/index';
+import { launchChromium } from '../support/browser';
+import { startHost, type LoopbackHost } from '../support/host';
+
+const SERVER_PORT = 4000;
+const MIB = 1_048_576;
+
+let server: RunningServer;
+let host: LoopbackHost;
+let browser: Browser;
+
+beforeAll(async () => {
+  server = await startServer({ port: SERVER_PORT, dataDir: null, testMode: true });
+  host = await startHost();
+  browser = await launchChromium();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await host?.stop();
+  await server?.close();
+});
+
+let accountCount = 0;
+/** A fresh sign-in name per case: the stand-in keeps its data for the whole file. */
+const newEmail = (who: string) => `${who}-${Date.now()}-${++accountCount}@new.school`;
+
+/** A fresh browser profile on the start page, connected to the shell, with the page's clock under the test's control. */
+async function openApp(): Promise<{ context: BrowserContext; page: Page }> {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  page.on('pageerror', (err) => console.error('[page]', err.message));
+  await page.clock.install();
+  await page.goto(`${host.origin}/#token=${host.token}`);
+  await page.waitForSelector('[data-shell-status="connected"]');
+  return { context, page };
+}
+
+const toast = (page: Page, text: string) => page.getByText(text, { exact: true }).first().waitFor();
+
+/** The codes the stand-in "mailed" to an address, oldest first. */
+async function mailedCodes(to: string): Promise<string[]> {
+  const res = await fetch(`${server.controlUrl}/__test/outbox?to=${encodeURIComponent(to)}`);
+  expect(res.status).toBe(200);
+  return ((await res.json()) as Array<{ code: string | null }>).map(({ code }) => code ?? '');
+}
+
+async function graphql(query: string, variables: Record<string, unknown>, token?: string): Promise<Record<string, any>> {
+  const res = await fetch(`${server.url}/graphql`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
+    body: JSON.stringify({ query, variables }),
+  });
+  const body = (await res.json()) as { data?: Record<string, any>; errors?: Array<{ message: string }> };
+  if (body.errors?.length) throw new Error(body.errors[0].message);
+  return body.data!;
+}
+
+function storedSchool(id: string): Record<string, any> {
+  const row = server.services.storage.db.prepare("SELECT data FROM records WHERE collection = 'schools' AND id = ?").get(id) as { data: string };
+  return JSON.parse(row.data);
+}
+
+/** A PNG drawn by the page's canvas, optionally padded after its end to an exact size (decoders ignore the tail). */
+async function pngFile(page: Page, width: number, height: number, size?: number): Promise<Buffer> {
+  const base64 = await page.evaluate(
+    ([w, h]) => {
+      const canvas = document.createElement('canvas');
+      canvas.width = w;
+      canvas.height = h;
+      const ctx = canvas.getContext('2d')!;
+      ctx.fillStyle = '#1f6feb';
+      ctx.fillRect(0, 0, w, h);
+      ctx.fillStyle = '#f0a000';
+      ctx.fillRect(0, 0, w / 2, h / 2);
+      return canvas.toDataURL('image/png').split(',')[1];
+    },
+    [width, height],
+  );
+  const png = Buffer.from(base64, 'base64');
+  if (size === undefined) return png;
+  return Buffer.concat([png, Buffer.alloc(size - png.length)]);
+}
+
+/**
+ * Holds every set-up answer back for a moment after the stand-in has run the step, so the
+ * progress it sent over the socket is on screen before the wizard moves on.
+ */
+async function holdSetupAnswers(page: Page): Promise<void> {
+  const steps = /\b(basicSetup|systemConfigurationSetup|feesStructureSetup|profileSetup|reportPreferencesSetup|skipSetupStep)\b/;
+  await page.route(`${server.url}/graphql`, async (route: Route) => {
+    const body = route.request().postData() ?? '';
+    if (route.request().method() !== 'POST' || !steps.test(body)) return route.continue();
+    const answer = await route.fetch();
+    await new Promise((resolve) => setTimeout(resolve, 800));
+    await route.fulfill({ response: answer });
+  });
+}
+
+/** Signs a new school account up on the administrator's sign-in page; lands on the e-mail check. */
+async function signUpSchool(page: Page, email: string, password: string): Promise<void> {
+  await page.goto(`${host.origin}/login/admin`);
+  await page.getByRole('button', { name: 'Sign up' }).click();
+  await page.fill('#signin-email', email);
+  await page.fill('#signin-password', password);
+  await page.locator('form[aria-label="Admin Sign Up"] button[type="submit"]').click();
+  await page.waitForURL(`${host.origin}/verify-email`);
+}
+
+async function signInAdmin(page: Page, email: string, password: string): Promise<void> {
+  await page.goto(`${host.origin}/login/admin`);
+  await page.fill('#signin-email', email);
+  await page.fill('#signin-password', password);
+  await page.getByRole('button', { name: 'Sign in' }).click();
+}
+
+/** Chooses a picture in the picker `id`, crops it as it is and adds the uploaded link. */
+async function uploadPicture(page: Page, id: string, picture: Buffer, name = `${id}.png`): Promise<void> {
+  await page.setInputFiles(`#${id}`, { name, mimeType: 'image/png', buffer: picture });
+  const cropper = page.getByRole('dialog', { name: 'Crop image' });
+  await cropper.getByRole('button', { name: 'Crop & Save' }).click();
+  await cropper.waitFor({ state: 'detached' });
+  await page.getByRole('button', { name: 'Add', exact: true }).click();
+}
+
+describe('a new school account', () => {
+  it('signs up, verifies its e-mail, completes every set-up step and signs in to the administrator root', async () => {
+    const email = newEmail('head');
+    const password = 'new-school-pass';
+    const { context, page } = await openApp();
+    try {
+      await signUpSchool(page, email, password);
+      expect(await page.evaluate(() => JSON.stringify({ ...sessionStorage }))).not.toContain(password);
+
+      // Letters are dropped and a seventh digit is not taken.
+      const code = page.getByLabel('Verification code');
+      await code.fill('1a2b3c4d5e6f7');
+      expect(await code.inputValue()).toBe('123456');
+      await code.fill('12345');
+      await page.getByRole('button', { name: 'Verify' }).click();
+      await toast(page, 'Enter the 6-digit code sent to your email');
+
+      const [mailed] = await mailedCodes(email);
+      expect(mailed).toMatch(/^\d{6}$/);
+      await code.fill(mailed);
+      await page.getByRole('button', { name: 'Verify' }).click();
+      await page.waitForURL(`${host.origin}/welcome`);
+
+      await page.fill('#school-name', 'Greenwo');
+      await page.getByRole('button', { name: 'Continue' }).click();
+      await toast(page, 'Name is too short');
+      await page.fill('#school-name', 'Greenwood Academy');
+      await page.getByRole('button', { name: 'Continue' }).click();
+      await page.waitForURL(`${host.origin}/welcome/setup`);
+
+      await holdSetupAnswers(page);
+      const sentBodies: string[] = [];
+      page.on('request', (request) => {
+        if (request.url().startsWith(`${server.url}/graphql`)) sentBodies.push(request.postData() ?? '');
+      });
+      const showsServerProgress = () => page.getByRole('status').getByText('Done', { exact: true }).waitFor();
+
+      // Step 1: address, colour, logo and banner.
+      await page.getByLabel('Street').fill('12 Allen Avenue');
+      await page.getByLabel('City').fill('Ikeja');
+      await page.getByLabel('State').fill('Lagos');
+      await page.getByLabel('Country').fill('Nigeria');
+      await page.getByLabel('Phone number').fill('08012345678');
+      await page.getByRole('button', { name: "Choose your school's theme color" }).click();
+      await page.locator('.react-colorful__saturation').click({ position: { x: 60, y: 30 } });
+      await page.getByRole('button', { name: "Upload your school's logo and banner" }).click();
+      await uploadPicture(page, 'logo', await pngFile(page, 64, 48));
+      await uploadPicture(page, 'banner', await pngFile(page, 160, 48));
+      await page.getByRole('button', { name: 'Save and Continue' }).click();
+      await showsServerProgress();
+
+      // Step 2 is not part of this build: skipping marks it on the server.
+      await page.locator('[data-not-available="SessionSetupStep"]').waitFor();
+      await page.getByRole('button', { name: 'Skip', exact: true }).click();
+      await showsServerProgress();
+
+      await page.getByRole('heading', { name: 'Set Up System Preferences' }).waitFor();
+      await page.getByRole('button', { name: 'Save and Continue' }).click();
+      await showsServerProgress();
+
+      await page.locator('[data-not-available="AttendanceSettingsSetup"]').waitFor();
+      await page.getByRole('button', { name: 'Skip', exact: true }).click();
+      await showsServerProgress();
+
+      // Only numbers are amounts: letters typed into a fee leave it at 0.
+      const termly = page.getByRole('group', { name: 'Termly' });
+      await termly.getByLabel('Tuition').fill('25000');
+      await termly.getByLabel('Exam').pressSequentially('abc');
+      await page.getByRole('button', { name: 'Save and Continue' }).click();
+      await showsServerProgress();
+
+      await page.getByRole('heading', { name: 'Tell Us About Your School' }).waitFor();
+      await page.getByLabel('School motto').fill('Knowledge is Power');
+      await page.getByRole('button', { name: 'Save and Continue' }).click();
+      await showsServerProgress();
+
+      await page.getByRole('heading', { name: 'Set Your Report Preferences' }).waitFor();
+      await page.getByRole('button', { name: 'Save and Finish' }).click();
+      await showsServerProgress();
+
+      // The set-up steps go by the token alone.
+      expect(sentBodies.filter((body) => /Setup|skipSetupStep/.test(body))).toHaveLength(7);
+      expect(sentBodies.join('\n')).not.toContain(password);
+
+      // Sign-up signs nobody in: the finished wizard ends at the sign-in page.
+      await page.waitForURL(/\/login(\/admin)?$/);
+      await signInAdmin(page, email, password);
+      await page.waitForURL(`${host.origin}/admin`);
+      const schoolId = JSON.parse((await page.evaluate(() => localStorage.getItem('auth')))!).id;
+
+      const school = storedSchool(schoolId);
+      expect(school.name).toBe('Greenwood Academy');
+      expect(school.accountSetup).toMatchObject({
+        basicSetupCompleted: true,
+        sessionSetupCompleted: true,
+        systemConfigurationSet: true,
+        attendanceSettingsSet: true,
+        feesStructureSet: true,
+        profileCompleted: true,
+        reportPreferencesSet: true,
+      });
+      expect(school.address).toMatchObject({ street: '12 Allen Avenue', city: 'Ikeja', state: 'Lagos', country: 'Nigeria' });
+      expect(school.branding.themeColor).toMatch(/^#[0-9a-f]{6}$/i);
+      expect(school.branding.logo).toMatch(/\/uploads\/logos\/[^/]+$/);
+      expect(school.branding.banner).toMatch(/\/uploads\/banners\/[^/]+$/);
+      expect(school.feesStructure.termly).toMatchObject({ Tuition: 25000, Exam: 0 });
+      expect(school.profile.motto).toBe('Knowledge is Power');
+      expect((await fetch(school.branding.logo)).headers.get('content-type')).toMatch(/^image\//);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+/** A verified, named school made over the stand-in's API, with the given steps already done. */
+async function schoolWithSteps(email: string, password: string, steps: Array<(id: string, token: string) => Promise<unknown>>) {
+  const { signup } = await graphql('mutation ($email: String!, $password: String!) { signup(email: $email, password: $password) { token admin { id } } }', { email, password });
+  const { token } = signup;
+  const id = signup.admin.id as string;
+  const codes = await mailedCodes(email);
+  await graphql('mutation ($id: ID!, $code: String!) { verifySignupEmail(id: $id, code: $code) { id } }', { id, code: codes.at(-1) }, token);
+  await graphql('mutation ($input: InfoUpdate!) { infoUpdate(input: $input) { id } }', { input: { id, name: 'Riverside College' } }, token);
+  for (const step of steps) await step(id, token);
+  return id;
+}
+
+const basicStep = (id: string, token: string) =>
+  graphql(
+    'mutation ($input: BasicSetup!) { basicSetup(input: $input) { id } }',
+    {
+      input: {
+        id,
+        phone: '08012345678',
+        address: { street: '4 Marina Road', city: 'Lagos', state: 'Lagos', country: 'Nigeria' },
+        branding: { themeColor: '#336699', logo: 'https://example.invalid/logo.png', banner: 'https://example.invalid/banner.png', stamp: '' },
+      },
+    },
+    token,
+  );
+const skipSessionStep = (id: string, token: string) =>
+  graphql('mutation ($input: SkipSetupStep!) { skipSetupStep(input: $input) { id } }', { input: { id, step: 'sessionSetupCompleted' } }, token);
+const configurationStep = (id: string, token: string) =>
+  graphql('mutation ($input: SystemConfigurationSetup!) { systemConfigurationSetup(input: $input) { id } }', { input: { id, systemConfiguration: { noOfPeriods: 8 } } }, token);
+
+describe('a school part of the way through set-up', () => {
+  it('resumes at step 4 after signing in, with the later steps locked', async () => {
+    const email = newEmail('resume');
+    const password = 'resume-pass';
+    await schoolWithSteps(email, password, [basicStep, skipSessionStep, configurationStep]);
+    const { context, page } = await openApp();
+    try {
+      await signInAdmin(page, email, password);
+      await page.waitForURL(`${host.origin}/welcome/setup`);
+      await page.locator('[data-not-available="AttendanceSettingsSetup"]').waitFor();
+
+      const dots = page.getByRole('tablist', { name: 'Setup wizard steps' }).getByRole('tab');
+      const states = await dots.evaluateAll((tabs) => tabs.map((tab) => ({ selected: tab.getAttribute('aria-selected'), disabled: (tab as HTMLButtonElement).disabled })));
+      expect(states).toEqual([
+        { selected: 'false', disabled: false },
+        { selected: 'false', disabled: false },
+        { selected: 'false', disabled: false },
+        { selected: 'true', disabled: false },
+        { selected: 'false', disabled: true },
+        { selected: 'false', disabled: true },
+        { selected: 'false', disabled: true },
+      ]);
+      expect(await page.getByRole('button', { name: 'Next' }).isDisabled()).toBe(true);
+
+      // Skipping the attendance step unlocks the fees step.
+      await page.getByRole('button', { name: 'Skip', exact: true }).click();
+      await page.getByRole('heading', { name: 'Set Up Your Fees Structure' }).waitFor();
+      expect(await dots.nth(4).getAttribute('aria-selected')).toBe('true');
+      expect(await dots.nth(5).isDisabled()).toBe(true);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('the e-mail code', () => {
+  it('can be sent again only after 30 s, counted down on the button', async () => {
+    const email = newEmail('resend');
+    const { context, page } = await openApp();
+    try {
+      await signUpSchool(page, email, 'resend-pass');
+      const resend = page.getByRole('button', { name: /^Resend code/ });
+      // The stand-in spaces its mails by its own clock: let it believe the first one is 30 s old.
+      server.services.storage.db.prepare('UPDATE email_codes SET sent_ms = sent_ms - 30000').run();
+
+      await resend.click();
+      await toast(page, 'A new code has been sent');
+      expect(await resend.textContent()).toBe('Resend code (30s)');
+      expect(await resend.isDisabled()).toBe(true);
+      await page.clock.runFor(29_000);
+      expect(await resend.textContent()).toBe('Resend code (1s)');
+      expect(await resend.isDisabled()).toBe(true);
+      await page.clock.runFor(1_000);
+      expect(await resend.textContent()).toBe('Resend code');
+      expect(await resend.isDisabled()).toBe(false);
+
+      // The page's clock ran ahead; the stand-in still refuses a mail within 30 s of the last.
+      await resend.click();
+      await toast(page, 'A code was sent moments ago. Wait 30 seconds before asking again.');
+
+      const codes = await mailedCodes(email);
+      expect(codes).toHaveLength(2);
+      await page.getByLabel('Verification code').fill(codes[1]);
+      await page.getByRole('button', { name: 'Verify' }).click();
+      await page.waitForURL(`${host.origin}/welcome`);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('staff self sign-up by join code', () => {
+  it('is refused at sign-in until the administrator approves it', async () => {
+    const email = newEmail('teacher');
+    const password = 'teacher-pass';
+    const { context, page } = await openApp();
+    try {
+      await page.goto(`${host.origin}/signup/teacher`);
+      const joinCode = page.getByLabel('School join code');
+      await joinCode.fill('demo42');
+      expect(await joinCode.inputValue()).toBe('DEMO42');
+      await page.getByText('Joining: Mirevald Demo College').waitFor();
+
+      await page.fill('#firstName', 'A');
+      await page.fill('#lastName', 'Okafor');
+      await page.fill('#email', email);
+      await page.fill('#password', password);
+      await page.getByRole('button', { name: 'Sign up' }).click();
+      await toast(page, 'Please fill in all fields correctly');
+
+      await page.fill('#firstName', 'Ada');
+      await page.getByRole('button', { name: 'Sign up' }).click();
+      await page.getByText('Thanks for signing up!').waitFor();
+      await page.getByRole('button', { name: 'Back to sign in' }).click();
+      await page.waitForURL(`${host.origin}/login/teacher`);
+
+      const signInTeacher = async () => {
+        await page.fill('#signin-email', email);
+        await page.fill('#signin-password', password);
+        await page.getByRole('button', { name: 'Sign in' }).click();
+      };
+      await signInTeacher();
+      await toast(page, "Your account is waiting for your school's approval.");
+      expect(new URL(page.url()).pathname).toBe('/login/teacher');
+
+      const { userId } = server.services.storage.db.prepare("SELECT user_id AS userId FROM credentials WHERE email = ? AND status = 'PENDING'").get(email) as {
+        userId: string;
+      };
+      const admin = server.demo!.accounts.find((account) => account.role === 'admin')!;
+      const { login } = await graphql('mutation ($email: String!, $password: String!) { login(email: $email, password: $password) { token } }', {
+        email: admin.email,
+        password: admin.password,
+      });
+      await graphql('mutation ($id: ID!) { approveStaff(id: $id) { status } }', { id: userId }, login.token);
+
+      await page.goto(`${host.origin}/login/teacher`);
+      await signInTeacher();
+      await page.waitForURL(`${host.origin}/teacher`);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe("the image picker of the school's logo", () => {
+  let context: BrowserContext;
+  let page: Page;
+
+  beforeAll(async () => {
+    const email = newEmail('pictures');
+    await schoolWithSteps(email, 'pictures-pass', []);
+    ({ context, page } = await openApp());
+    await signInAdmin(page, email, 'pictures-pass');
+    await page.waitForURL(`${host.origin}/welcome/setup`);
+    await page.getByRole('button', { name: "Upload your school's logo and banner" }).click();
+  });
+
+  afterAll(async () => {
+    await context?.close();
+  });
+
+  it.each([
+    ['a file of 2 MiB', 'logo.png', 2 * MIB, 'Image is too large.'],
+    ['a name that is not .png, .jpg or .jpeg', 'logo.gif', undefined, 'Select a valid image.'],
+  ])('refuses %s before anything is sent', async (_, name, size, notice) => {
+    const uploads: string[] = [];
+    const onRequest = (request: { url(): string }) => void (request.url().endsWith('/image') && uploads.push(request.url()));
+    page.on('request', onRequest);
+    try {
+      await page.setInputFiles('#logo', { name, mimeType: 'image/png', buffer: await pngFile(page, 160, 48, size) });
+      await toast(page, notice);
+      expect(await page.getByRole('dialog', { name: 'Crop image' }).count()).toBe(0);
+      expect(uploads).toEqual([]);
+    } finally {
+      page.off('request', onRequest);
+    }
+  });
+
+  it('takes a file one byte under 2 MiB, and a quarter turn swaps the picture canvas before the crop', async () => {
+    await page.setInputFiles('#logo', { name: 'logo.png', mimeType: 'image/png', buffer: await pngFile(page, 160, 48, 2 * MIB - 1) });
+    const cropper = page.getByRole('dialog', { name: 'Crop image' });
+    await cropper.waitFor();
+    await page.evaluate(() => {
+      const made: HTMLCanvasElement[] = [];
+      (window as unknown as { madeCanvases: HTMLCanvasElement[] }).madeCanvases = made;
+      const create = document.createElement.bind(document);
+      document.createElement = ((tag: string, options?: ElementCreationOptions) => {
+        const element = create(tag, options);
+        if (tag.toLowerCase() === 'canvas') made.push(element as HTMLCanvasElement);
+        return element;
+      }) as typeof document.createElement;
+    });
+    await cropper.getByLabel('Rotate').fill('90');
+    const answer = page.waitForResponse((response) => response.url() === `${server.url}/image`);
+    await cropper.getByRole('button', { name: 'Crop & Save' }).click();
+    expect((await answer).status()).toBe(200);
+
+    const sizes = await page.evaluate(() => (window as unknown as { madeCanvases: HTMLCanvasElement[] }).madeCanvases.map((c) => [c.width, c.height]));
+    expect(sizes[0]).toEqual([48, 160]);
+    await page.getByRole('button', { name: 'Add', exact: true }).waitFor();
+  });
+});

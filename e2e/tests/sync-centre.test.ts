@@ -1,0 +1,261 @@
+// The offline road in Chromium through the loopback host, against the stand-in
+// school server. User A (the administrator in the app) edits subjects while the
+// page is offline; user B edits and deletes the same records straight through
+// the stand-in's GraphQL. When A reconnects, the push brings back a conflict, a
+// record deleted elsewhere and a refused change, and A settles each of them in
+// the Sync Centre; a push whose answer is lost is retried from there.
+//
+// The app has no subject screen yet, so A's offline edits are written the way
+// the offline save writes them: the row marked dirty and an update queued in
+// the change log with the row's last server time as its base.
+import { randomUUID } from 'node:crypto';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { startServer, type RunningServer } from '../../server/src/index';
+import { launchChromium } from '../support/browser';
+import { startHost, type LoopbackHost } from '../support/host';
+
+const SERVER_PORT = 4000;
+const ADMIN = { email: 'admin@demo.school', password: 'demo-admin-2024' };
+const SHOTS = join(import.meta.dirname, '..', 'test-results', 'sync-centre');
+const MISSING_ID = 'f'.repeat(24);
+
+let server: RunningServer;
+let host: LoopbackHost;
+let browser: Browser;
+let context: BrowserContext;
+let page: Page;
+let schoolId: string;
+let tokenB: string;
+
+interface SubjectRow {
+  id: string;
+  name: string;
+  type: string;
+  category: string;
+  updated_at: string;
+}
+
+async function faults(patch: Record<string, unknown>): Promise<void> {
+  const res = await fetch(`${server.controlUrl}/__test/faults`, { method: 'POST', body: JSON.stringify(patch), headers: { 'Content-Type': 'application/json' } });
+  expect(res.status).toBe(200);
+}
+
+/** A GraphQL request of user B, straight to the stand-in. */
+async function graphqlB<T>(query: string, variables: Record<string, unknown>): Promise<T> {
+  const res = await fetch(`${server.url}/graphql`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', ...(tokenB ? { Authorization: `Bearer ${tokenB}` } : {}) },
+    body: JSON.stringify({ query, variables }),
+  });
+  const body = (await res.json()) as { data: T; errors?: Array<{ message: string }> };
+  if (body.errors?.length) throw new Error(body.errors[0].message);
+  return body.data;
+}
+
+async function pushAsB(change: Record<string, unknown>) {
+  const data = await graphqlB<{ syncSubject: { syncedIds: string[]; conflicts: unknown[] } }>(
+    `mutation SyncSubject($input: SyncMutationInput!) { syncSubject(input: $input) { syncedIds conflicts { id kind } } }`,
+    { input: { storeName: 'subjects', auth: { id: schoolId, type: 'admin' }, changes: [{ changeId: randomUUID(), ...change }] } },
+  );
+  expect(data.syncSubject.conflicts).toEqual([]);
+}
+
+const database = () => `sqlite:mirevald-admin-${schoolId}.db`;
+
+/** SQL on A's database through the page's own bridge. */
+async function sql<T>(query: string, values: unknown[] = [], write = false): Promise<T[]> {
+  return page.evaluate(
+    async ({ db, query, values, write }) => {
+      const native = (window as unknown as { qenNative: { invoke(cmd: string, args: unknown): Promise<unknown> } }).qenNative;
+      await native.invoke('plugin:sql|load', { db });
+      if (write) {
+        await native.invoke('plugin:sql|execute', { db, query, values });
+        return [];
+      }
+      return (await native.invoke('plugin:sql|select', { db, query, values })) as never;
+    },
+    { db: database(), query, values, write },
+  );
+}
+
+async function subject(name: string): Promise<SubjectRow> {
+  const [row] = await sql<SubjectRow>('SELECT id, name, type, category, updated_at FROM subjects WHERE name = ?', [name]);
+  expect(row, `subject ${name} in A's database`).toBeTruthy();
+  return row;
+}
+
+/** An edit saved on A's computer while offline: the row dirty and an update queued. */
+async function editOffline(row: Pick<SubjectRow, 'id' | 'updated_at'>, record: Record<string, unknown>) {
+  const now = new Date().toISOString();
+  await sql('UPDATE subjects SET name = ?, category = ?, is_dirty = 1, updated_at = ? WHERE id = ?', [record.name, record.category, now, row.id], true);
+  await sql(
+    `INSERT INTO sync_log (id, store_name, record_id, operation, payload, base_version, base_updated_at, status, created_at)
+     VALUES (?, 'subjects', ?, 'update', ?, NULL, ?, 'pending', ?)`,
+    [randomUUID(), row.id, JSON.stringify({ id: row.id, ...record }), row.updated_at, now],
+    true,
+  );
+}
+
+const serverSubject = (id: string) => server.services.storage.getRecord('subjects', id);
+const serverSubjectsNamed = (name: string) =>
+  (server.services.storage.db.prepare("SELECT id FROM records WHERE collection = 'subjects'").all() as Array<{ id: string }>)
+    .map(({ id }) => server.services.storage.getRecord('subjects', id))
+    .filter((record) => record && !record.deleted && record.data.name === name);
+
+/** The page build calls the server at port 4000, which other browser test files also use: wait for it. */
+async function startServerWhenPortFree(): Promise<RunningServer> {
+  for (let attempt = 0; ; attempt += 1) {
+    try {
+      return await startServer({ port: SERVER_PORT, dataDir: null, testMode: true });
+    } catch (error) {
+      if (!String(error).includes('EADDRINUSE') || attempt >= 150) throw error;
+      await new Promise((r) => setTimeout(r, 2_000));
+    }
+  }
+}
+
+async function waitUntil(check: () => Promise<boolean>, timeoutMs: number): Promise<void> {
+  const end = Date.now() + timeoutMs;
+  while (!(await check())) {
+    if (Date.now() > end) throw new Error('Timed out waiting for the first sync run.');
+    await new Promise((r) => setTimeout(r, 250));
+  }
+}
+
+const lead = () => page.locator('p', { hasText: 'Everything you save is kept on this computer first' });
+const shot = (name: string) => page.screenshot({ path: join(SHOTS, `${name}.png`), fullPage: true });
+
+beforeAll(async () => {
+  mkdirSync(SHOTS, { recursive: true });
+  server = await startServerWhenPortFree();
+  host = await startHost();
+  browser = await launchChromium();
+  context = await browser.newContext();
+  page = await context.newPage();
+  page.on('pageerror', (err) => console.error('[page]', err.message));
+  await page.goto(`${host.origin}/#token=${host.token}`);
+  await page.waitForSelector('[data-shell-status="connected"]');
+  await page.goto(`${host.origin}/login/admin`);
+  await page.fill('#signin-email', ADMIN.email);
+  await page.fill('#signin-password', ADMIN.password);
+  await page.getByRole('button', { name: 'Sign in' }).click();
+  await page.waitForURL(`${host.origin}/admin`);
+  schoolId = JSON.parse((await page.evaluate(() => localStorage.getItem('auth')))!).id;
+  // The end of the first run (a store the stand-in serves badly may keep it from counting as a full sync).
+  await waitUntil(async () => (await sql("SELECT value FROM _meta WHERE key = 'lastOnlineCheck'")).length > 0, 60_000);
+
+  tokenB = '';
+  const login = await graphqlB<{ login: { token: string } }>('mutation login($email: String!, $password: String!) { login(email: $email, password: $password) { token } }', ADMIN);
+  tokenB = login.login.token;
+}, 420_000);
+
+afterAll(async () => {
+  await context?.close();
+  await browser?.close();
+  await host?.stop();
+  await server?.close();
+});
+
+describe('the Sync Centre settles what the sync could not', () => {
+  let maths: SubjectRow;
+  let english: SubjectRow;
+
+  it('shows the offline state, then the three changes that need the user after reconnecting', async () => {
+    // Inside the page, as a link would: a reload would drop the unlocked database.
+    await page.evaluate(() => {
+      history.pushState({}, '', '/admin/sync');
+      dispatchEvent(new PopStateEvent('popstate'));
+    });
+    await page.getByRole('heading', { name: 'Sync Centre' }).waitFor();
+    await expect.poll(() => lead().textContent(), { timeout: 20_000 }).toMatch(/^(All synced · |Not synced yet)/);
+
+    maths = await subject('Mathematics');
+    english = await subject('English Language');
+    await faults({ probesDown: true });
+    await expect.poll(() => lead().textContent(), { timeout: 40_000 }).toMatch(/^Offline · all work saved here\. Last synced /);
+
+    await editOffline(maths, { name: 'Mathematics (A)', type: maths.type, category: 'SCIENCE' });
+    await editOffline(english, { name: 'English (A)', type: english.type, category: english.category });
+    await editOffline({ id: MISSING_ID, updated_at: maths.updated_at }, { name: 'Ghost subject', type: 'CORE', category: 'GENERAL' });
+    await expect.poll(() => lead().textContent(), { timeout: 40_000 }).toMatch(/^Offline · 3 changes saved here\./);
+
+    // Meanwhile B, online, edits Mathematics and deletes English Language.
+    await pushAsB({ id: maths.id, operation: 'update', baseUpdatedAt: maths.updated_at, data: { name: 'Mathematics (B)', type: 'ELECTIVE' } });
+    await pushAsB({ id: english.id, operation: 'delete', baseUpdatedAt: english.updated_at });
+
+    await faults({ probesDown: false });
+    await expect.poll(() => lead().textContent(), { timeout: 60_000 }).toMatch(/^3 changes need you\. Open to see what happened/);
+    await page.getByRole('tab', { name: /Needs you/ }).click();
+    await page.getByText('Changed elsewhere').waitFor();
+    await shot('1-needs-you');
+  }, 120_000);
+
+  it('shows both sides field by field and sends the merged record', async () => {
+    await page.getByRole('button', { name: /Edited: Mathematics \(A\)/ }).click();
+    const dialog = page.getByRole('dialog');
+    await dialog.getByText('Someone else changed this record before your change arrived').waitFor();
+    const cells = async (label: string) => dialog.locator('tr', { has: page.locator('td', { hasText: new RegExp(`^${label}$`) }) }).locator('td').allTextContents();
+    expect((await cells('Name')).slice(0, 3)).toEqual(['Name', 'Mathematics (A)', 'Mathematics (B)']);
+    expect((await cells('Type')).slice(0, 3)).toEqual(['Type', maths.type, 'ELECTIVE']);
+    expect((await cells('Category')).slice(0, 3)).toEqual(['Category', 'SCIENCE', maths.category]);
+
+    await dialog.getByRole('group', { name: 'Keep for Type' }).getByRole('button', { name: "Server's" }).click();
+    await shot('2-conflict-choices');
+    await dialog.getByRole('button', { name: 'Keep my choices' }).click();
+    await page.getByText('Sent again.', { exact: true }).first().waitFor();
+
+    await expect.poll(() => serverSubject(maths.id)?.data, { timeout: 30_000 }).toMatchObject({ name: 'Mathematics (A)', type: 'ELECTIVE', category: 'SCIENCE' });
+    await expect.poll(() => lead().textContent(), { timeout: 30_000 }).toMatch(/^2 changes need you\./);
+  }, 90_000);
+
+  it('restores a change to a record deleted elsewhere as a new record', async () => {
+    await page.getByRole('button', { name: /Edited: English \(A\)/ }).click();
+    const dialog = page.getByRole('dialog');
+    await dialog.getByText('This record was deleted on another computer.').waitFor();
+    await shot('3-deleted-elsewhere');
+    await dialog.getByRole('button', { name: 'Restore as a new record' }).click();
+    await page.getByText('Restored as a new record.', { exact: true }).first().waitFor();
+
+    await expect.poll(() => serverSubjectsNamed('English (A)').map((record) => record!.id), { timeout: 30_000 }).toHaveLength(1);
+    expect(serverSubjectsNamed('English (A)')[0]!.id).not.toBe(english.id);
+    expect(serverSubject(english.id)?.deleted).toBe(true);
+    await expect.poll(() => lead().textContent(), { timeout: 30_000 }).toMatch(/^1 change needs you\. Open to see what happened/);
+  }, 90_000);
+
+  it('discards a refused change after confirmation', async () => {
+    await page.getByRole('button', { name: /Edited: Ghost subject/ }).click();
+    const dialog = page.getByRole('dialog');
+    await dialog.getByText('The server refused this change: This record does not exist on the server.').waitFor();
+    await shot('4-refused');
+    await dialog.getByRole('button', { name: 'Discard my change' }).click();
+    await page.getByRole('alertdialog').getByRole('button', { name: 'Discard change' }).click();
+    await page.getByText("Change discarded. The server's version is kept.", { exact: true }).first().waitFor();
+    await expect.poll(() => lead().textContent(), { timeout: 30_000 }).not.toMatch(/needs? you/);
+    expect(await sql('SELECT id FROM sync_log WHERE record_id = ? AND status = ?', [MISSING_ID, 'failed'])).toEqual([]);
+  }, 90_000);
+
+  it('retries a change whose push answer was lost', async () => {
+    const science = await subject('Basic Science');
+    await faults({ dropPushCount: 1000 });
+    await editOffline(science, { name: 'Basic Science (A)', type: science.type, category: science.category });
+    await page.getByRole('button', { name: 'Sync now' }).click();
+    await page.getByRole('tab', { name: /Waiting to send/ }).click();
+    const row = page.getByRole('button', { name: /Edited: Basic Science \(A\)/ });
+    await row.getByText(/Didn't go through \(tried \d+×\)/).waitFor({ timeout: 60_000 });
+    await faults({ dropPushCount: 0 });
+
+    await row.click();
+    const dialog = page.getByRole('dialog');
+    await dialog.getByText(/^This change keeps failing to send: /).waitFor();
+    await shot('5-keeps-failing');
+    await dialog.getByRole('button', { name: 'Retry now' }).click();
+    await page.getByText('Trying again now.', { exact: true }).first().waitFor();
+    await expect.poll(() => serverSubject(science.id)?.data.name, { timeout: 30_000 }).toBe('Basic Science (A)');
+    await page.getByRole('tab', { name: 'Sent' }).click();
+    await page.getByText('Edited: Basic Science (A)').waitFor();
+    await shot('6-sent');
+  }, 120_000);
+});

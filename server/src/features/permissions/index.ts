@@ -1,0 +1,86 @@
+import { forbidden, badInput, notFound } from '../../graphql/errors.js';
+import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
+import type { FeatureModule } from '../../graphql/feature.js';
+import type { Storage } from '../../storage/db.js';
+import { PERMISSION_KEYS } from './keys.js';
+
+const typeDefs = `
+extend type Query {
+  "The signed-in teacher's or staff member's permission keys; empty for the administrator, who needs none."
+  myStaffPermissions: [String!]!
+}
+extend type Mutation {
+  "The administrator grants a teacher or staff member of the school exactly these keys."
+  setStaffPermissions(staffId: ID!, permissions: [String!]!): [String!]!
+}
+`;
+
+const COLLECTION_OF_ROLE = { teacher: 'teachers', 'non-teaching-staff': 'non_teaching_staff' } as const;
+
+function keysOf(value: unknown): string[] | null {
+  return Array.isArray(value) ? value.filter((k) => k != null).map((k) => String(k).toUpperCase()) : null;
+}
+
+/** The keys a staff record holds: the effective list when the record has one, else its own list. */
+function recordKeys(data: Record<string, unknown>): string[] {
+  return keysOf(data.effectivePermissions) ?? keysOf(data.permissions) ?? [];
+}
+
+/** The keys the caller holds now, read from their record (never from the token, so a revoked key stops at once). */
+export function heldPermissions(storage: Storage, identity: Identity): string[] {
+  if (identity.role === 'admin') return [];
+  const record = storage.getRecord(COLLECTION_OF_ROLE[identity.role], identity.userId);
+  if (!record || record.deleted || record.schoolId !== identity.schoolId) return [];
+  return recordKeys(record.data);
+}
+
+/**
+ * The check every delegated operation makes before it runs: the school's
+ * administrator passes; a teacher or staff member must hold one of the keys.
+ * The interface hides screens a user lacks the key for, but some of them are
+ * reachable by address, so the server is where access is decided.
+ */
+export function requirePermission(ctx: Context, keys: readonly string[]): Identity {
+  const identity = requireIdentity(ctx);
+  if (identity.role === 'admin') return identity;
+  const held = heldPermissions(ctx.services.storage, identity);
+  if (!keys.some((key) => held.includes(key))) {
+    throw forbidden("You don't have permission for this. Ask your school's admin.");
+  }
+  return identity;
+}
+
+function setStaffPermissions(ctx: Context, staffId: string, permissions: string[]): string[] {
+  const identity = requireIdentity(ctx, ['admin']);
+  const keys = [...new Set(permissions.map((k) => String(k).trim().toUpperCase()))];
+  const unknown = keys.filter((k) => !PERMISSION_KEYS.has(k));
+  if (unknown.length > 0) throw badInput(`Unknown permission key: ${unknown.join(', ')}.`);
+  for (const collection of Object.values(COLLECTION_OF_ROLE)) {
+    const record = ctx.services.storage.getRecord(collection, staffId);
+    if (!record || record.deleted || record.schoolId !== identity.schoolId) continue;
+    ctx.services.storage.saveDocument(collection, staffId, identity.schoolId, {
+      ...record.data,
+      permissions: keys,
+      effectivePermissions: keys,
+    });
+    ctx.services.bus.publish({ schoolId: identity.schoolId, collections: [collection] });
+    return keys;
+  }
+  throw notFound('No teacher or staff member of your school has that id.');
+}
+
+export function permissionsModule(): FeatureModule {
+  return {
+    typeDefs,
+    resolvers: {
+      Query: {
+        myStaffPermissions: (_: unknown, __: unknown, ctx: Context) =>
+          heldPermissions(ctx.services.storage, requireIdentity(ctx)),
+      },
+      Mutation: {
+        setStaffPermissions: (_: unknown, a: { staffId: string; permissions: string[] }, ctx: Context) =>
+          setStaffPermissions(ctx, a.staffId, a.permissions),
+      },
+    },
+  };
+}

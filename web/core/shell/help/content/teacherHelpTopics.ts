@@ -1,0 +1,36 @@
+import {
+  mdiAccountClockOutline,
+  mdiBookOpenPageVariantOutline,
+  mdiCalendarClock,
+  mdiClipboardListOutline,
+  mdiClipboardTextOutline,
+  mdiGoogleClassroom,
+  mdiHelpCircleOutline,
+  mdiNotebookOutline,
+  mdiRun,
+  mdiSchoolOutline,
+  mdiSync,
+} from '@mdi/js';
+import type { HelpLink, HelpTopic } from '../helpTypes';
+
+export const teacherHelpTopics: readonly HelpTopic[] = [
+  { id: 'all', label: 'All topics', icon: mdiHelpCircleOutline },
+  { id: 'attendance', label: 'Attendance', icon: mdiAccountClockOutline },
+  { id: 'lessons', label: 'Lesson Notes & Scheme of Work', icon: mdiNotebookOutline },
+  { id: 'class', label: 'My Class', icon: mdiGoogleClassroom },
+  { id: 'cass', label: 'CASS & Grades', icon: mdiClipboardTextOutline },
+  { id: 'schedule', label: 'Schedule & Duties', icon: mdiCalendarClock },
+  { id: 'assignments', label: 'Assignments', icon: mdiClipboardListOutline },
+  { id: 'questions', label: 'Questions', icon: mdiBookOpenPageVariantOutline },
+  { id: 'sports', label: 'Interhouse Sports', icon: mdiRun },
+  { id: 'offline', label: 'Offline & Sync', icon: mdiSync },
+  { id: 'account', label: 'Account', icon: mdiSchoolOutline },
+];
+
+/** Each tile names one place of the teacher's tree; the tiles do not navigate. */
+export const teacherHelpLinks: readonly HelpLink[] = [
+  { label: 'My Attendance', to: '/teacher/attendance', icon: mdiAccountClockOutline },
+  { label: 'Assignments', to: '/teacher/assignments', icon: mdiClipboardListOutline },
+  { label: 'Questions', to: '/teacher/questions', icon: mdiBookOpenPageVariantOutline },
+  { label: 'Sync & Data', to: '/teacher/settings', icon: mdiSync },
+];

@@ -1,0 +1,179 @@
+/**
+ * The administrator's settings page: a side index beside one scrolling column
+ * of sections. The school's own sections save through the common save path;
+ * the panels of feature areas load and save their own data.
+ */
+import { mdiChevronRight, mdiWifi, mdiWifiOff } from '@mdi/js';
+import { Icon } from '@mdi/react';
+import { useMemo, useRef, useState, type ReactNode } from 'react';
+import { BackupRestoreSettings } from '@/backups/components/BackupRestoreSettings';
+import { Prompt } from '@/core/shell/kit/Prompt';
+import { titleCase } from '@/core/shell/kit/textCase';
+import { useNotify } from '@/core/shell/kit/useNotify';
+import { UNSYNCED_CHANGES_HEADER, unsentChangesText } from '@/core/shell/session/signOut';
+import { useResetApp } from '@/core/shell/session/useResetApp';
+import { useAppDispatch, useAppSelector } from '@/core/shell/store/hooks';
+import { setSchool } from '@/core/shell/store/schoolSlice';
+import { apolloClient } from '@/core/sync/apolloClient';
+import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
+import { DELETE_ACCOUNT } from './api/settingsDocuments';
+import { SettingsContext, type SettingsPageContext } from './SettingsContext';
+import { PanelNotBuilt } from './SettingsWidgets';
+import { settingsSections, type SettingsSectionEntry } from './settingsSections';
+import { usePageOperations } from './usePageOperations';
+import { useSchoolSectionSave } from './useSchoolSectionSave';
+import { AccountSection, AddressSection, BrandingSection, brandingForm, ProfileSection, SignatureSection } from './sections/IdentitySections';
+import { AttendanceSettingsSection } from './sections/AttendanceSection';
+import { DataManagementSection, FeesStructureSection, MobileAppSection, SecuritySection, SessionSettingsSection, SystemConfigurationSection } from './sections/PolicySections';
+import { ReportPreferencesSection } from './sections/ReportPreferencesSection';
+import { FeedbackSection, IntegrationSection, SupportSection, SyncSection } from './sections/OutsideSections';
+import { useRecordForm } from './useRecordForm';
+import styles from './Settings.module.css';
+
+/** Hosted panels not in this build show the not-built notice in their card. */
+function hosted(id: string): ReactNode {
+  const entry = settingsSections.find((s) => s.id === id)!;
+  return <PanelNotBuilt title={entry.label} icon={entry.icon} />;
+}
+
+function SideIndex({ active, onPick, isOnline }: { active: string; onPick: (entry: SettingsSectionEntry) => void; isOnline: boolean }) {
+  const school = useAppSelector((s) => s.school.school);
+  const name = typeof school.name === 'string' ? school.name : '';
+  const logo = (school.branding as { logo?: string } | undefined)?.logo;
+  return (
+    <aside className={styles.aside}>
+      <div className={styles.identity}>
+        {logo ? <img className={styles.avatar} src={logo} alt="" /> : <span className={styles.avatarPlaceholder}>{(name[0] ?? 'S').toUpperCase()}</span>}
+        <div>
+          <strong>{name ? titleCase(name) : 'School'}</strong>
+          <small className={styles.muted}>Administrator</small>
+        </div>
+      </div>
+      <nav aria-label="Settings sections" className={styles.index}>
+        {settingsSections.map((entry) => (
+          <button
+            key={entry.id}
+            type="button"
+            className={[styles.indexButton, active === entry.id ? styles.indexActive : ''].join(' ')}
+            aria-current={active === entry.id ? 'true' : undefined}
+            onClick={() => onPick(entry)}
+          >
+            <Icon path={entry.icon} size={0.8} />
+            <span>{entry.label}</span>
+            <Icon path={mdiChevronRight} size={0.7} />
+          </button>
+        ))}
+      </nav>
+      <div className={styles.connection}>
+        <Icon path={isOnline ? mdiWifi : mdiWifiOff} size={0.75} />
+        {isOnline ? 'Online' : 'Offline'}
+      </div>
+    </aside>
+  );
+}
+
+export function Settings() {
+  const school = useAppSelector((s) => s.school.school);
+  const dispatch = useAppDispatch();
+  const show = useNotify();
+  const engine = useOptionalSyncEngine();
+  const { resetApp, pendingWarning, confirmLogout, cancelLogout } = useResetApp(engine);
+  const track = usePageOperations();
+  const { saveSection, isOnline } = useSchoolSectionSave(track);
+  const [active, setActive] = useState('profile');
+  const anchors = useRef(new Map<string, HTMLDivElement | null>());
+  const [branding, setBranding] = useRecordForm(school, brandingForm);
+  const [deleting, setDeleting] = useState(false);
+
+  const ctx = useMemo<SettingsPageContext>(() => ({ school, isOnline, saveSection, track }), [school, isOnline, saveSection, track]);
+
+  const pick = (entry: SettingsSectionEntry) => {
+    setActive(entry.id);
+    anchors.current.get(entry.id)?.scrollIntoView?.({ behavior: 'smooth', block: 'start' });
+  };
+
+  const deleteAccount = async (typed: string) => {
+    if (typed !== 'DELETE') return show('error', 'Type DELETE to confirm');
+    setDeleting(true);
+    try {
+      const result = await track(() => apolloClient.mutate({ mutation: DELETE_ACCOUNT }));
+      const answer = (result.data as { deleteAccount?: { success?: boolean; message?: string } } | null)?.deleteAccount;
+      show(answer?.success ? 'success' : 'error', answer?.message ?? '');
+      // The sign-out empties the school. Emptying it first would let the frame unmount this page,
+      // and with it the "Unsynced changes" prompt the sign-out may need to show.
+      if (answer?.success) await resetApp();
+    } catch (error) {
+      show('error', (error instanceof Error && error.message) || 'Could not delete account');
+    } finally {
+      setDeleting(false);
+    }
+  };
+
+  const mergeSignature = (url: string) => {
+    setBranding({ ...branding, signature: url });
+    // The store's middleware keeps the local copy; nothing else is sent.
+    dispatch(setSchool({ ...school, branding: { ...((school.branding as object) ?? {}), signature: url } }));
+  };
+
+  const blocks: Record<string, ReactNode> = {
+    profile: <ProfileSection />,
+    address: <AddressSection />,
+    branding: <BrandingSection form={branding} setForm={setBranding} />,
+    signature: <SignatureSection onSaved={mergeSignature} />,
+    system: <SystemConfigurationSection />,
+    session: <SessionSettingsSection />,
+    security: <SecuritySection />,
+    fees: <FeesStructureSection panel={<p className={styles.muted}>Fee types: not available in this build.</p>} />,
+    financePayments: hosted('financePayments'),
+    attendance: <AttendanceSettingsSection />,
+    teacherAttendance: hosted('teacherAttendance'),
+    messaging: hosted('messaging'),
+    idCards: hosted('idCards'),
+    reports: <ReportPreferencesSection />,
+    cassScores: hosted('cassScores'),
+    integration: <IntegrationSection />,
+    dataManagement: <DataManagementSection />,
+    mobileApp: <MobileAppSection />,
+    feedback: <FeedbackSection />,
+    support: <SupportSection />,
+    sync: <SyncSection engine={engine} />,
+    controlRoom: hosted('controlRoom'),
+    schoolAlerts: hosted('schoolAlerts'),
+    riskWeights: hosted('riskWeights'),
+    gamification: hosted('gamification'),
+    gradeLevels: hosted('gradeLevels'),
+    schoolHealthReport: hosted('schoolHealthReport'),
+    crossSchoolBenchmarking: hosted('crossSchoolBenchmarking'),
+    backupRestore: <BackupRestoreSettings />,
+    continuity: hosted('continuity'),
+    account: <AccountSection onSignOut={() => void resetApp()} onDelete={deleteAccount} deleting={deleting} />,
+  };
+  const bodyOrder = [...settingsSections].sort((a, b) => a.body - b.body);
+
+  return (
+    <SettingsContext.Provider value={ctx}>
+      <div className={styles.page}>
+        <SideIndex active={active} onPick={pick} isOnline={isOnline} />
+        <main className={styles.column}>
+          {bodyOrder.map((entry) => (
+            <div key={entry.id} id={`settings-${entry.id}`} data-section={entry.id} ref={(el) => void anchors.current.set(entry.id, el)}>
+              {blocks[entry.id]}
+            </div>
+          ))}
+        </main>
+      </div>
+      <Prompt
+        header={UNSYNCED_CHANGES_HEADER}
+        text={pendingWarning !== null ? unsentChangesText(pendingWarning) : ''}
+        show={pendingWarning !== null}
+        setShow={(shown) => {
+          if (!shown) cancelLogout();
+        }}
+        onClick={() => void confirmLogout()}
+        cancel={cancelLogout}
+      />
+    </SettingsContext.Provider>
+  );
+}
+
+export default Settings;

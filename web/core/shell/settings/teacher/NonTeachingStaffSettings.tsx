@@ -1,0 +1,45 @@
+import { mdiLogout } from '@mdi/js';
+import { Icon } from '@mdi/react';
+import { Button } from '@/core/shell/kit/Button';
+import { Card } from '@/core/shell/kit/Card';
+import { Prompt } from '@/core/shell/kit/Prompt';
+import { UNSYNCED_CHANGES_HEADER, unsentChangesText } from '@/core/shell/session/signOut';
+import { useResetApp } from '@/core/shell/session/useResetApp';
+import { SignatureSetup } from '@/core/shell/signature/SignatureSetup';
+import { useAppSelector } from '@/core/shell/store/hooks';
+import { staffName } from './personName';
+import styles from '../Settings.module.css';
+
+/** The non-teaching staff member's short settings page: contacts, signature and sign-out. */
+export function NonTeachingStaffSettings() {
+  const staff = useAppSelector((s) => s.nonTeachingStaff.nonTeachingStaff);
+  const { resetApp, pendingWarning, confirmLogout, cancelLogout } = useResetApp();
+  return (
+    <div className={styles.column}>
+      <Card className={styles.section}>
+        <h2 className={styles.sectionTitle}>{staffName(staff)}</h2>
+        <p className={styles.muted}>{typeof staff.email === 'string' ? staff.email : ''}</p>
+        <p className={styles.muted}>{typeof staff.phone === 'string' ? staff.phone : ''}</p>
+      </Card>
+      <Card className={styles.section}>
+        <h2 className={styles.sectionTitle}>Signature</h2>
+        <SignatureSetup description="Your own signature. Draw it, or upload a photo of it." />
+      </Card>
+      <Button className={styles.dangerOutline} onClick={() => void resetApp()}>
+        <Icon path={mdiLogout} size={0.7} /> Sign out
+      </Button>
+      <Prompt
+        header={UNSYNCED_CHANGES_HEADER}
+        text={pendingWarning !== null ? unsentChangesText(pendingWarning) : ''}
+        show={pendingWarning !== null}
+        setShow={(shown) => {
+          if (!shown) cancelLogout();
+        }}
+        onClick={() => void confirmLogout()}
+        cancel={cancelLogout}
+      />
+    </div>
+  );
+}
+
+export default NonTeachingStaffSettings;

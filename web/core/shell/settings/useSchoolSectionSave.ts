@@ -1,0 +1,50 @@
+import { useCallback } from 'react';
+import { apolloClient } from '@/core/sync/apolloClient';
+import { useOfflineSave } from '@/core/sync/hooks/useOfflineSave';
+import { useStore } from 'react-redux';
+import { useAppDispatch } from '@/core/shell/store/hooks';
+import type { AppStore } from '@/core/shell/store/store';
+import { setSchool } from '@/core/shell/store/schoolSlice';
+import type { SectionSave } from './SettingsContext';
+
+const camel = (key: string) => key.replace(/_([a-z])/g, (_m, c: string) => c.toUpperCase());
+
+/** The record as the state store holds records: camel-case keys. */
+export function camelKeys(record: Record<string, unknown>): Record<string, unknown> {
+  return Object.fromEntries(Object.entries(record).map(([k, v]) => [camel(k), v]));
+}
+
+/**
+ * The common save path of the school's sections: online through the section's
+ * mutation, offline into the change log under the store "school"; the saved
+ * record is merged into the store's school as it is at the moment the answer arrives.
+ */
+export function useSchoolSectionSave(track: <T>(run: () => Promise<T>) => Promise<T>) {
+  const { save, isOnline } = useOfflineSave({ store: 'school' });
+  const dispatch = useAppDispatch();
+  const store = useStore.withTypes<AppStore>()();
+
+  const saveSection = useCallback(
+    async ({ mutation, input, rootField, localRecord, successMessage }: SectionSave): Promise<boolean> => {
+      const id = (store.getState().school.school as { id?: string }).id;
+      if (!id) return false;
+      const result = await track(() =>
+        save<Record<string, Record<string, unknown>>>({
+          mutate: () => apolloClient.mutate({ mutation, variables: { input: { id, ...input } }, errorPolicy: 'all' }),
+          pickRecord: (data) => data?.[rootField] ?? null,
+          localRecord: localRecord ? { id, ...localRecord } : null,
+          successMessage,
+        }),
+      );
+      if (result === false) return false;
+      if (typeof result === 'object' && result && 'id' in result) {
+        // The local record names its object by column; the store keeps camel case.
+        dispatch(setSchool({ ...store.getState().school.school, ...camelKeys(result as Record<string, unknown>) }));
+      }
+      return true;
+    },
+    [dispatch, save, store, track],
+  );
+
+  return { saveSection, isOnline };
+}
