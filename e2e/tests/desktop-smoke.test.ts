@@ -108,8 +108,10 @@ it('opens window "main" on sign-in, signs in, and unlocks the stored session aft
   await keys(id, 'type', ADMIN.password);
   await keys(id, 'key', 'Return');
   await waitFor("the administrator's pages", brandGone);
-  // Give the web view a moment to write storage before the window closes.
-  await new Promise((r) => setTimeout(r, 1500));
+  // WebKitGTK writes local storage to disk a few seconds after a change, and a
+  // window closed sooner loses it (a known gap: the session must then be signed
+  // in again). Wait past that before closing.
+  await new Promise((r) => setTimeout(r, 6000));
   await closeAndWait(first, id);
 
   // With the session stored, the start page is the unlock form, whose field has the focus:
