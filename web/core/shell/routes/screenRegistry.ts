@@ -12,10 +12,10 @@ export type ScreenModule = { default: ComponentType<any> };
 export type ScreenLoader = () => Promise<ScreenModule>;
 
 export const BUILT_SCREENS: Readonly<Record<string, ScreenLoader>> = {
-  // The notifications page and the delegated screens' index and frame. The role
-  // frames (AdminLayout, TeacherLayout, NonTeachingStaffLayout in
-  // core/shell/frames) are built but not registered yet: with them, unlocking
-  // after a restart in the desktop window ends at the sign-in page.
+  // The role frames, the notifications page and the delegated screens' index and frame.
+  AdminLayout: () => import('@/core/shell/frames/AdminLayout'),
+  TeacherLayout: () => import('@/core/shell/frames/TeacherLayout'),
+  NonTeachingStaffLayout: () => import('@/core/shell/frames/NonTeachingStaffLayout'),
   NotificationsPage: () => import('@/core/shell/notifications/NotificationsPage'),
   StaffAdminHome: () => import('@/core/shell/permissions/StaffAdminHome'),
   StaffAdminFrame: () => import('@/core/shell/permissions/StaffAdminFrame'),

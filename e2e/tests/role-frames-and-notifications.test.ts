@@ -1,5 +1,3 @@
-// Not run yet (outside tests/): it needs the role frames registered, which
-// waits on the unlock-after-restart fault in the desktop window.
 // The role frames in Chromium through the loopback host against the stand-in
 // school server: each role's navigation and header, the delegated screens of
 // a teacher given MANAGE_FINANCES (online and, from the kept list, offline),
