@@ -27,6 +27,8 @@ step "copy tests under ThreadSanitizer" bash -c '
   cmake -S shell -B shell/build-tsan -G Ninja -DQEN_TSAN_COPY_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null &&
   ninja -C shell/build-tsan qen-copy-tsan-tests &&
   ctest --test-dir shell/build-tsan -L tsan --output-on-failure'
+step "type checks" bash -c '
+  npx tsc --noEmit -p web && npx tsc --noEmit -p server/tsconfig.json && npx tsc --noEmit -p e2e'
 step "page tests" npx vitest run --root web
 if [[ -d server/src ]]; then
   step "stand-in server tests" npx vitest run --root server

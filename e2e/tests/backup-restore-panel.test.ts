@@ -6,29 +6,19 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { launchChromium } from '../support/browser';
-import { startHost, type LoopbackHost } from '../support/host';
+import type { Page } from 'playwright-core';
+import { hostDoor, startHostRig, type HostRig } from '../support/schoolRig';
 
 const USER_ID = '65f1c0ffee00112233445566';
 const DB = `sqlite:mirevald-admin-${USER_ID}.db`;
 
 type Bridge = { qenNative: { invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown> } };
 
-let host: LoopbackHost;
-let browser: Browser;
+let rig: HostRig;
 let page: Page;
 const pageErrors: string[] = [];
 
-async function testDoor(route: string, body?: unknown) {
-  const res = await fetch(`${host.origin}/__qen/test/${route}`, {
-    method: body === undefined ? 'GET' : 'POST',
-    headers: { 'X-QEN-Token': host.token, 'Content-Type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  expect(res.status).toBe(200);
-  return res.json() as Promise<{ dialogs: Array<Record<string, unknown>>; notifications: unknown[] }>;
-}
+const testDoor = (route: string, body?: unknown) => hostDoor(rig.host, route, body);
 
 async function sessionCount(): Promise<string> {
   return (await page.getByTestId('session-count').textContent()) ?? '';
@@ -37,22 +27,18 @@ async function sessionCount(): Promise<string> {
 const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor();
 
 beforeAll(async () => {
-  host = await startHost();
-  browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1280, height: 1000 } });
+  rig = await startHostRig();
+  page = await rig.browser.newPage({ viewport: { width: 1280, height: 1000 } });
   page.on('pageerror', (err) => pageErrors.push(err.message));
   await page.addInitScript((userId) => {
     localStorage.setItem('auth', JSON.stringify({ id: userId, name: 'Greenfield College', type: 'admin' }));
   }, USER_ID);
-  await page.goto(`${host.origin}/backup-test#token=${host.token}`);
+  await page.goto(`${rig.host.origin}/backup-test#token=${rig.host.token}`);
   await page.waitForSelector('[data-backup-test="ready"]');
-  for (const folder of ['usb', 'copies']) mkdirSync(join(host.dataHome, folder));
+  for (const folder of ['usb', 'copies']) mkdirSync(join(rig.host.dataHome, folder));
 });
 
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+afterAll(() => rig?.stop());
 
 /** Runs one statement on the signed-in user's database, as the page's bridge does. */
 async function run(query: string, values: unknown[] = []) {
@@ -78,7 +64,7 @@ describe('passphrase backups', () => {
 
   it('exports a backup to the chosen file', async () => {
     await run("INSERT INTO sessions (id, year) VALUES ('65f1c0ffee00112233440001', 2024), ('65f1c0ffee00112233440002', 2025)");
-    const chosen = join(host.dataHome, 'usb', 'school.mirevaldbackup');
+    const chosen = join(rig.host.dataHome, 'usb', 'school.mirevaldbackup');
     await testDoor('dialog-answers', [chosen]);
     await page.getByPlaceholder('Backup passphrase (min. 8 characters)').fill('correct horse');
     await page.getByPlaceholder('Confirm passphrase').fill('correct horse');
@@ -100,12 +86,12 @@ describe('passphrase backups', () => {
     await page.getByRole('dialog', { name: 'Restore from backup?' }).getByRole('button', { name: 'Ok' }).click();
     await expect.poll(async () => (await testDoor('record')).dialogs.at(-1)).toMatchObject({ kind: 'open', title: 'Restore QEN backup' });
     await page.getByRole('button', { name: 'Choose backup file & restore' }).and(page.locator(':enabled')).waitFor();
-    expect(existsSync(join(host.appDataDir, 'backups'))).toBe(false);
+    expect(existsSync(join(rig.host.appDataDir, 'backups'))).toBe(false);
   });
 
   it('says so for a wrong passphrase and keeps the page as it is', async () => {
     await run('DELETE FROM sessions');
-    await testDoor('dialog-answers', [join(host.dataHome, 'usb', 'school.mirevaldbackup')]);
+    await testDoor('dialog-answers', [join(rig.host.dataHome, 'usb', 'school.mirevaldbackup')]);
     await page.getByPlaceholder('Backup passphrase', { exact: true }).fill('wrong horse');
     await page.getByRole('button', { name: 'Choose backup file & restore' }).click();
     await page.getByRole('dialog', { name: 'Restore from backup?' }).getByRole('button', { name: 'Ok' }).click();
@@ -115,7 +101,7 @@ describe('passphrase backups', () => {
   });
 
   it('restores the backup, reloads the page and shows the data again', async () => {
-    await testDoor('dialog-answers', [join(host.dataHome, 'usb', 'school.mirevaldbackup')]);
+    await testDoor('dialog-answers', [join(rig.host.dataHome, 'usb', 'school.mirevaldbackup')]);
     await page.getByPlaceholder('Backup passphrase', { exact: true }).fill('correct horse');
     await page.getByRole('button', { name: 'Choose backup file & restore' }).click();
     const reloaded = page.waitForEvent('load');
@@ -125,7 +111,7 @@ describe('passphrase backups', () => {
     await page.waitForSelector('[data-backup-test="ready"]');
     expect(await sessionCount()).toBe('2');
     // The safety copy of the emptied database was made before the restore.
-    const backups = readdirSync(join(host.appDataDir, 'backups'));
+    const backups = readdirSync(join(rig.host.appDataDir, 'backups'));
     expect(backups).toHaveLength(2);
   });
 });
@@ -137,7 +123,7 @@ describe('rotating backups', () => {
     const rows = page.locator('main').getByRole('listitem');
     await expect.poll(() => rows.count()).toBe(3);
 
-    const folder = join(host.dataHome, 'copies');
+    const folder = join(rig.host.dataHome, 'copies');
     await testDoor('dialog-answers', [folder]);
     await rows.nth(0).getByRole('checkbox').check();
     await rows.nth(2).getByRole('checkbox').check();
@@ -150,7 +136,7 @@ describe('rotating backups', () => {
     expect(copied).toHaveLength(2);
     expect(copied.filter((name) => name.endsWith('.part'))).toEqual([]);
     for (const name of copied) {
-      expect(readFileSync(join(folder, name)).equals(readFileSync(join(host.appDataDir, 'backups', name)))).toBe(true);
+      expect(readFileSync(join(folder, name)).equals(readFileSync(join(rig.host.appDataDir, 'backups', name)))).toBe(true);
     }
     expect((await testDoor('record')).dialogs.at(-1)).toMatchObject({ kind: 'open', directory: true });
   });
@@ -158,7 +144,7 @@ describe('rotating backups', () => {
 
 describe('the data export', () => {
   it('saves a ZIP of the stores it can read through the save dialog', async () => {
-    const chosen = join(host.dataHome, 'usb', 'data.zip');
+    const chosen = join(rig.host.dataHome, 'usb', 'data.zip');
     await testDoor('dialog-answers', [chosen]);
     await page.getByRole('button', { name: 'Export data' }).click();
     await toast('Data exported. See the downloads tray.');

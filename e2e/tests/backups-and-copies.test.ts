@@ -4,26 +4,13 @@
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { launchChromium, openHostPage } from '../support/browser';
-import { startHost, type LoopbackHost } from '../support/host';
-
-type Native = {
-  invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown>;
-  listen(event: string, handler: (e: { payload: unknown }) => void): Promise<() => void>;
-};
-declare global {
-  interface Window {
-    qenNative: Native;
-    qenProgress: unknown[];
-  }
-}
+import type { Page } from 'playwright-core';
+import { hostDoor, startHostRig, type HostRig } from '../support/schoolRig';
 
 const DB_NAME = 'mirevald-admin-65f1c0ffee00112233445566';
 const DB = `sqlite:${DB_NAME}.db`;
 
-let host: LoopbackHost;
-let browser: Browser;
+let rig: HostRig;
 let page: Page;
 
 function call<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T | { rejected: unknown }> {
@@ -35,17 +22,11 @@ function call<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Pro
 
 /** Queues the answer of the next save dialog in the host's scripted desktop. */
 async function answerNextDialog(path: string): Promise<void> {
-  const res = await fetch(`${host.origin}/__qen/test/dialog-answers`, {
-    method: 'POST',
-    headers: { 'X-QEN-Token': host.token, 'Content-Type': 'application/json' },
-    body: JSON.stringify([path]),
-  });
-  expect(res.status).toBe(200);
+  await hostDoor(rig.host, 'dialog-answers', [path]);
 }
 
 async function notifications(): Promise<unknown[]> {
-  const res = await fetch(`${host.origin}/__qen/test/record`, { headers: { 'X-QEN-Token': host.token } });
-  return ((await res.json()) as { notifications: unknown[] }).notifications;
+  return (await hostDoor(rig.host, 'record')).notifications;
 }
 
 async function names(): Promise<unknown> {
@@ -53,23 +34,19 @@ async function names(): Promise<unknown> {
 }
 
 beforeAll(async () => {
-  host = await startHost();
-  browser = await launchChromium();
-  page = await openHostPage(browser, host.origin, host.token);
-  mkdirSync(join(host.dataHome, 'chosen'));
+  rig = await startHostRig();
+  page = await rig.openPage();
+  mkdirSync(join(rig.host.dataHome, 'chosen'));
   await call('plugin:sql|load', { db: DB });
   await call('plugin:sql|execute', { db: DB, query: 'CREATE TABLE students (id TEXT PRIMARY KEY, name TEXT)', values: [] });
   await call('plugin:sql|execute', { db: DB, query: "INSERT INTO students VALUES ('s1', 'Ada'), ('s2', 'Émile')", values: [] });
 });
 
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+afterAll(() => rig?.stop());
 
 describe('backups from the page', () => {
   it('exports to the file chosen in the save dialog and restores it once the database is closed', async () => {
-    const chosen = join(host.dataHome, 'chosen', 'school.mirevaldbackup');
+    const chosen = join(rig.host.dataHome, 'chosen', 'school.mirevaldbackup');
     await answerNextDialog(chosen);
     const dest = await call<string>('plugin:dialog|save', { options: { defaultPath: 'school.mirevaldbackup' } });
     expect(dest).toBe(chosen);
@@ -94,7 +71,7 @@ describe('backups from the page', () => {
   });
 
   it('makes, lists and restores rotating backups', async () => {
-    const backupsDir = join(host.appDataDir, 'backups');
+    const backupsDir = join(rig.host.appDataDir, 'backups');
     const made = (await call<string>('create_rotating_backup', { dbName: DB_NAME, backupsDir, keepCount: 5 })) as string;
     expect(made).toMatch(new RegExp(`^${backupsDir}/${DB_NAME}-\\d{13}\\.mirevaldbackup$`));
     const listed = (await call('list_rotating_backups', { dbName: DB_NAME, backupsDir })) as Array<Record<string, unknown>>;
@@ -102,8 +79,8 @@ describe('backups from the page', () => {
     expect(listed[0]).toMatchObject({ path: made, sizeBytes: readFileSync(made).length });
     expect(String(listed[0].createdAtMillis)).toBe(/-(\d{13})\./.exec(made)![1]);
 
-    expect(await call('create_rotating_backup', { dbName: DB_NAME, backupsDir: join(host.dataHome, 'elsewhere'), keepCount: 5 })).toEqual({
-      rejected: `Backups folder ${join(host.dataHome, 'elsewhere')} is not allowed: rotating backups are kept in ${backupsDir}.`,
+    expect(await call('create_rotating_backup', { dbName: DB_NAME, backupsDir: join(rig.host.dataHome, 'elsewhere'), keepCount: 5 })).toEqual({
+      rejected: `Backups folder ${join(rig.host.dataHome, 'elsewhere')} is not allowed: rotating backups are kept in ${backupsDir}.`,
     });
 
     await call('plugin:sql|execute', { db: DB, query: "DELETE FROM students WHERE id = 's1'", values: [] });
@@ -116,11 +93,11 @@ describe('backups from the page', () => {
 
 describe('file copies from the page', () => {
   it('copies a file of the data folder to the chosen place with progress events and a notice', async () => {
-    const source = join(host.appDataDir, 'large-export.bin');
+    const source = join(rig.host.appDataDir, 'large-export.bin');
     const content = Buffer.alloc(24 * 1024 * 1024 + 7);
     for (let i = 0; i < content.length; i += 4096) content[i] = (i / 4096) % 251;
     writeFileSync(source, content);
-    const chosen = join(host.dataHome, 'chosen', 'copy.bin');
+    const chosen = join(rig.host.dataHome, 'chosen', 'copy.bin');
     await answerNextDialog(chosen);
     const dest = await call<string>('plugin:dialog|save', { options: { defaultPath: 'copy.bin' } });
 
@@ -143,8 +120,8 @@ describe('file copies from the page', () => {
     expect(await notifications()).toContainEqual({ title: 'Download complete', body: 'copy.bin' });
 
     // A destination the user never chose is refused; unknown ids are paused and cancelled silently.
-    expect(await call('start_download', { downloadId: 'copy-2', sourcePath: source, destPath: join(host.dataHome, 'x.bin') })).toEqual({
-      rejected: `Saving to ${join(host.dataHome, 'x.bin')} is not allowed: choose the destination in a save dialog first.`,
+    expect(await call('start_download', { downloadId: 'copy-2', sourcePath: source, destPath: join(rig.host.dataHome, 'x.bin') })).toEqual({
+      rejected: `Saving to ${join(rig.host.dataHome, 'x.bin')} is not allowed: choose the destination in a save dialog first.`,
     });
     expect(await call('pause_download', { downloadId: 'nobody' })).toBeNull();
     expect(await call('cancel_download', { downloadId: 'nobody' })).toBeNull();

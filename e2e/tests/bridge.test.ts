@@ -2,41 +2,25 @@
 // commands and services; and the host refusing sockets it did not hand out.
 import { readFileSync } from 'node:fs';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import WebSocket from 'ws';
-import { launchChromium, openHostPage } from '../support/browser';
-import { startHost, type LoopbackHost } from '../support/host';
+import type { LoopbackHost } from '../support/host';
+import { startHostRig, type HostRig } from '../support/schoolRig';
 
-type Native = {
-  invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown>;
-  listen(event: string, handler: (e: { payload: unknown }) => void): Promise<() => void>;
-  emit(event: string, payload?: unknown): Promise<void>;
-};
-declare global {
-  interface Window {
-    qenNative: Native;
-  }
-}
-
-let host: LoopbackHost;
-let browser: Browser;
+let rig: HostRig;
 let page: Page;
 
 beforeAll(async () => {
-  host = await startHost();
-  browser = await launchChromium();
-  page = await openHostPage(browser, host.origin, host.token);
+  rig = await startHostRig();
+  page = await rig.openPage();
 });
 
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+afterAll(() => rig?.stop());
 
 describe('the page through the loopback host', () => {
   it('strips the token from the address', async () => {
     // The start page sends a computer without a stored session on to sign-in.
-    expect(page.url()).toBe(`${host.origin}/login`);
+    expect(page.url()).toBe(`${rig.host.origin}/login`);
   });
 
   it('greets', async () => {
@@ -76,7 +60,7 @@ describe('the page through the loopback host', () => {
   });
 
   it('serves page routes and keeps working after a reload', async () => {
-    await page.goto(`${host.origin}/login/admin`);
+    await page.goto(`${rig.host.origin}/login/admin`);
     await page.waitForSelector('[data-shell-status="connected"]');
     await expect(page.evaluate(() => window.qenNative.invoke('greet', { name: 'again' }))).resolves.toContain('again');
   });
@@ -101,24 +85,24 @@ describe('bridge sockets', () => {
     ['another Origin', (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge?token=${h.token}`, () => 'http://evil.example'],
     ['no Origin', (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge?token=${h.token}`, () => undefined],
   ])('are refused with %s', async (_name, url, origin) => {
-    expect(await upgrade(url(host), origin(host))).toBe(403);
+    expect(await upgrade(url(rig.host), origin(rig.host))).toBe(403);
   });
 
   it('open with the token and the host Origin', async () => {
-    expect(await upgrade(`${host.origin.replace('http', 'ws')}/__qen/bridge?token=${host.token}`, host.origin)).toBe('open');
+    expect(await upgrade(`${rig.host.origin.replace('http', 'ws')}/__qen/bridge?token=${rig.host.token}`, rig.host.origin)).toBe('open');
   });
 
   it('close on an oversized message and keep serving', async () => {
-    const url = `${host.origin.replace('http', 'ws')}/__qen/bridge?token=${host.token}`;
+    const url = `${rig.host.origin.replace('http', 'ws')}/__qen/bridge?token=${rig.host.token}`;
     const code = await new Promise<number>((resolve) => {
-      const ws = new WebSocket(url, { origin: host.origin });
+      const ws = new WebSocket(url, { origin: rig.host.origin });
       ws.on('open', () => ws.send('x'.repeat(65 * 1024 * 1024)));
       ws.on('close', (c) => resolve(c));
       ws.on('error', () => {});
     });
     expect(code).toBe(1009); // message too big
     const answer = await new Promise<unknown>((resolve) => {
-      const ws = new WebSocket(url, { origin: host.origin });
+      const ws = new WebSocket(url, { origin: rig.host.origin });
       ws.on('open', () => ws.send(JSON.stringify({ id: 1, cmd: 'greet', args: { name: 'still here' } })));
       ws.on('message', (data) => {
         resolve(JSON.parse(String(data)));
@@ -129,7 +113,7 @@ describe('bridge sockets', () => {
   });
 
   it('listen on 127.0.0.1 only', () => {
-    const port = Number(new URL(host.origin).port);
+    const port = Number(new URL(rig.host.origin).port);
     // /proc/net/tcp lists local address:port in hex; state 0A is LISTEN.
     const listening = readFileSync('/proc/net/tcp', 'utf8')
       .split('\n')

@@ -4,30 +4,24 @@
 import { mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { launchChromium } from '../support/browser';
-import { startHost, type LoopbackHost } from '../support/host';
+import type { Page } from 'playwright-core';
+import { startHostRig, type HostRig } from '../support/schoolRig';
 
 const OUTPUT_DIR = fileURLToPath(new URL('../test-results/', import.meta.url));
 
-let host: LoopbackHost;
-let browser: Browser;
+let rig: HostRig;
 let page: Page;
 const pageErrors: string[] = [];
 
 beforeAll(async () => {
-  host = await startHost();
-  browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
+  rig = await startHostRig();
+  page = await rig.browser.newPage({ viewport: { width: 1440, height: 900 } });
   page.on('pageerror', (err) => pageErrors.push(err.message));
-  await page.goto(`${host.origin}/kit-gallery#token=${host.token}`);
+  await page.goto(`${rig.host.origin}/kit-gallery#token=${rig.host.token}`);
   await page.waitForSelector('[data-gallery="ready"]');
 });
 
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+afterAll(() => rig?.stop());
 
 describe('the kit gallery', () => {
   it('renders both kits without a page error', async () => {

@@ -5,34 +5,16 @@ import { mkdtempSync, readFileSync, existsSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { launchChromium, openHostPage } from '../support/browser';
-import { startHost, type LoopbackHost } from '../support/host';
+import type { Page } from 'playwright-core';
+import { hostDoor, startHostRig, type HostRig } from '../support/schoolRig';
 
 type PageWithNative = { qenNative: { invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown> } };
 
-interface Record_ {
-  dialogs: Array<{ kind: string; defaultPath: string | null }>;
-  notifications: Array<{ title: string; body: string }>;
-  opened: string[];
-  pendingDialogAnswers: number;
-}
-
-let host: LoopbackHost;
-let browser: Browser;
+let rig: HostRig;
 let page: Page;
 let folder: string;
 
-/** The loopback host's test door, reached with the launch token. */
-async function testDoor(path: string, body?: unknown): Promise<Record_> {
-  const res = await fetch(`${host.origin}/__qen/test/${path}`, {
-    method: body === undefined ? 'GET' : 'POST',
-    headers: { 'X-QEN-Token': host.token, 'Content-Type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  expect(res.status).toBe(200);
-  return (await res.json()) as Record_;
-}
+const testDoor = (route: string, body?: unknown) => hostDoor(rig.host, route, body);
 
 /** Runs one native call in the page; answers {ok, value} so refusals can be compared. */
 function call(cmd: string, args: Record<string, unknown> = {}) {
@@ -50,14 +32,12 @@ function call(cmd: string, args: Record<string, unknown> = {}) {
 
 beforeAll(async () => {
   folder = mkdtempSync(join(tmpdir(), 'qen-e2e-files-'));
-  host = await startHost();
-  browser = await launchChromium();
-  page = await openHostPage(browser, host.origin, host.token);
+  rig = await startHostRig();
+  page = await rig.openPage();
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
+  await rig?.stop();
   rmSync(folder, { recursive: true, force: true });
 });
 
@@ -66,7 +46,7 @@ describe('the test door', () => {
     ['no token', {}],
     ['a wrong token', { 'X-QEN-Token': '0'.repeat(64) }],
   ])('refuses a request with %s', async (_name, headers) => {
-    const res = await fetch(`${host.origin}/__qen/test/dialog-answers`, { method: 'POST', headers, body: '["/etc/passwd"]' });
+    const res = await fetch(`${rig.host.origin}/__qen/test/dialog-answers`, { method: 'POST', headers, body: '["/etc/passwd"]' });
     expect(res.status).toBe(403);
     expect((await testDoor('record')).pendingDialogAnswers).toBe(0);
   });
@@ -139,6 +119,6 @@ describe('opening links', () => {
       'mailto:office@school.example',
     ]);
     // The links opened outside: the page itself stayed where it was (the sign-in it started on).
-    expect(page.url()).toBe(`${host.origin}/login`);
+    expect(page.url()).toBe(`${rig.host.origin}/login`);
   });
 });

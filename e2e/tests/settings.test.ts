@@ -1,55 +1,32 @@
 // The administrator's settings page in Chromium through the loopback host,
 // against the stand-in school server: sections save online (the server holds
 // the value) and offline (row stored dirty, change queued, sent on
-// reconnect); the password change keeps the local data open under the new
-// password; the API key is shown once; "Sync now" reports its counts; the
+// reconnect); a branding saved offline keeps the school's signature locally
+// but never sends it; the password change keeps the local data open under the
+// new password; the API key is shown once; "Sync now" reports its counts; the
 // account deletion refuses "delete" and asks first when changes are unsent.
-//
-// The page build talks to the school server at its default address, so the
-// stand-in listens on 127.0.0.1:4000 here.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { startServer, type RunningServer } from '../../server/src/index';
-import { launchChromium } from '../support/browser';
-import { startHost, type LoopbackHost } from '../support/host';
+import type { Locator, Page } from 'playwright-core';
+import { ACCOUNTS, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
-const SERVER_PORT = 4000;
-const ADMIN = { email: 'admin@demo.school', password: 'demo-admin-2024' };
 const NEW_PASSWORD = 'demo-admin-2025!';
 
-let server: RunningServer;
-let host: LoopbackHost;
-let browser: Browser;
-let context: BrowserContext;
+let rig: SchoolRig;
 let page: Page;
 let schoolId: string;
 
-async function faults(patch: Record<string, unknown>): Promise<void> {
-  const res = await fetch(`${server.controlUrl}/__test/faults`, { method: 'POST', body: JSON.stringify(patch), headers: { 'Content-Type': 'application/json' } });
-  expect(res.status).toBe(200);
-}
-
-const serverSchool = () => server.services.storage.getRecord('schools', schoolId)!.data as Record<string, Record<string, unknown>>;
-
-async function sql<T>(query: string, values: unknown[] = []): Promise<T[]> {
-  return page.evaluate(
-    async ({ db, query, values }) => {
-      const native = (window as unknown as { qenNative: { invoke(cmd: string, args: unknown): Promise<unknown> } }).qenNative;
-      return (await native.invoke('plugin:sql|select', { db, query, values })) as never;
-    },
-    { db: `sqlite:mirevald-admin-${schoolId}.db`, query, values },
-  );
-}
+const serverSchool = () => rig.server.services.storage.getRecord('schools', schoolId)!.data as Record<string, Record<string, unknown>>;
+const sql = <T>(query: string, values: unknown[] = []) => pageSql<T>(page, `sqlite:mirevald-admin-${schoolId}.db`, query, values);
 
 const pendingSchoolChanges = () => sql<{ n: number }>("SELECT count(*) AS n FROM sync_log WHERE store_name = 'school' AND status = 'pending'").then((r) => Number(r[0].n));
+/** The branding as this computer keeps it (the column is not sealed). */
+const localBranding = () =>
+  sql<{ branding: string | null }>('SELECT branding FROM schools WHERE id = ?', [schoolId]).then((r) => JSON.parse(r[0]?.branding ?? 'null') as Record<string, unknown> | null);
 const section = (id: string) => page.locator(`[data-section="${id}"]`);
 const toast = (text: string | RegExp) => page.getByText(text).first().waitFor({ timeout: 20_000 });
 
 async function goToSettings() {
-  await page.evaluate(() => {
-    history.pushState({}, '', '/admin/settings');
-    dispatchEvent(new PopStateEvent('popstate'));
-  });
+  await navigate(page, '/admin/settings');
   await page.getByRole('navigation', { name: 'Settings sections' }).waitFor();
 }
 
@@ -58,30 +35,40 @@ async function waitForConnection(text: 'Online' | 'Offline') {
   await page.getByRole('complementary').getByText(text, { exact: true }).waitFor({ timeout: 40_000 });
 }
 
+/** Draws a stroke on the signature pad inside `container` and saves it. */
+async function drawSignature(container: Locator) {
+  await container.getByRole('button', { name: 'Draw signature' }).click();
+  const pad = container.getByRole('img', { name: 'Signature pad. Draw your signature here.' });
+  await pad.scrollIntoViewIfNeeded();
+  const box = (await pad.boundingBox())!;
+  await page.mouse.move(box.x + box.width * 0.1, box.y + box.height * 0.6);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width * 0.5, box.y + box.height * 0.3, { steps: 5 });
+  await page.mouse.move(box.x + box.width * 0.9, box.y + box.height * 0.7, { steps: 5 });
+  await page.mouse.up();
+  await container.getByRole('button', { name: 'Use this signature' }).click();
+  await toast('Signature saved');
+}
+
+/** The inputs of every school push the page sends from now on. */
+function recordSchoolPushes(): Array<{ changes: Array<{ data?: Record<string, any> }> }> {
+  const pushes: Array<{ changes: Array<{ data?: Record<string, any> }> }> = [];
+  page.on('request', (request) => {
+    if (request.method() !== 'POST' || !request.url().endsWith('/graphql')) return;
+    const body = request.postDataJSON() as { query?: string; variables?: { input?: never } } | null;
+    if (body?.query && /\bsyncSchool\s*\(/.test(body.query) && body.variables?.input) pushes.push(body.variables.input);
+  });
+  return pushes;
+}
+
 beforeAll(async () => {
-  server = await startServer({ port: SERVER_PORT, dataDir: null, testMode: true });
-  host = await startHost();
-  browser = await launchChromium();
-  context = await browser.newContext();
-  page = await context.newPage();
-  page.on('pageerror', (err) => console.error('[page]', err.message));
-  await page.goto(`${host.origin}/#token=${host.token}`);
-  await page.waitForSelector('[data-shell-status="connected"]');
-  await page.goto(`${host.origin}/login/admin`);
-  await page.fill('#signin-email', ADMIN.email);
-  await page.fill('#signin-password', ADMIN.password);
-  await page.getByRole('button', { name: 'Sign in' }).click();
-  await page.waitForURL(`${host.origin}/admin`);
-  schoolId = JSON.parse((await page.evaluate(() => localStorage.getItem('auth')))!).id;
+  rig = await startSchoolRig();
+  ({ page } = await rig.openApp());
+  schoolId = await rig.signInToRoot(page, 'admin');
   await goToSettings();
 }, 120_000);
 
-afterAll(async () => {
-  await context?.close();
-  await browser?.close();
-  await host?.stop();
-  await server?.close();
-});
+afterAll(() => rig?.stop());
 
 describe('saving sections', () => {
   it('saves online: the server holds the value', async () => {
@@ -92,9 +79,18 @@ describe('saving sections', () => {
     expect(serverSchool().sessionSettings).toEqual({ spansTwoYears: false });
   });
 
-  it("saves offline: 45 is stored as 30, the change is queued and sent on reconnect; the branding keeps the server's signature", async () => {
-    const signature = serverSchool().branding?.signature ?? null;
-    await faults({ probesDown: true });
+  it('records a drawn signature on the server and keeps it in the local copy', async () => {
+    await drawSignature(section('signature'));
+    const signature = serverSchool().branding?.signature;
+    expect(signature).toMatch(/\/signatures\//);
+    await expect.poll(async () => (await localBranding())?.signature, { timeout: 20_000 }).toBe(signature);
+  }, 60_000);
+
+  it('saves offline: 45 is stored as 30, the changes are queued and sent on reconnect; the branding never sends the signature', async () => {
+    const signature = serverSchool().branding?.signature;
+    expect(signature).toBeTruthy();
+    const pushes = recordSchoolPushes();
+    await rig.faults({ probesDown: true });
     await waitForConnection('Offline');
     const flag = section('attendance').getByLabel('Flag after days absent in a row');
     await flag.fill('45');
@@ -102,19 +98,31 @@ describe('saving sections', () => {
     await section('attendance').getByRole('button', { name: 'Save' }).click();
     await toast("Attendance settings saved — offline, will sync when you're back online");
     await section('branding').getByRole('button', { name: 'Edit' }).click();
+    await section('branding').getByLabel('Theme color').fill('#123456');
     await section('branding').getByRole('button', { name: 'Save' }).first().click();
     await toast("Branding updated — offline, will sync when you're back online");
 
-    // The row is stored (the store's record mirror then rewrites it from the merged school) and the change is queued.
-    expect(await sql('SELECT id FROM schools WHERE id = ?', [schoolId])).toHaveLength(1);
+    // The row is stored with the signature still in it, and the changes are queued.
+    await expect.poll(localBranding, { timeout: 20_000 }).toMatchObject({ themeColor: '#123456', signature });
     expect(await pendingSchoolChanges()).toBeGreaterThan(0);
     expect(serverSchool().markAttendanceSettings?.consecutiveAbsenceAlertDays).not.toBe(30);
+    expect(pushes).toEqual([]);
 
-    await faults({ probesDown: false });
+    await rig.faults({ probesDown: false });
     await waitForConnection('Online');
     await expect.poll(() => serverSchool().markAttendanceSettings?.consecutiveAbsenceAlertDays, { timeout: 60_000 }).toBe(30);
+    await expect.poll(() => serverSchool().branding?.themeColor, { timeout: 30_000 }).toBe('#123456');
     await expect.poll(pendingSchoolChanges, { timeout: 30_000 }).toBe(0);
-    expect(serverSchool().branding?.signature ?? null).toBe(signature);
+
+    // What the change log sent carried the branding without the signature; the server's stays.
+    const sentBrandings = pushes.flatMap((p) => p.changes).map((c) => c.data?.branding).filter(Boolean);
+    expect(sentBrandings.length).toBeGreaterThan(0);
+    for (const branding of sentBrandings) {
+      expect(branding).toMatchObject({ themeColor: '#123456' });
+      expect(branding).not.toHaveProperty('signature');
+    }
+    expect(serverSchool().branding?.signature).toBe(signature);
+    expect((await localBranding())?.signature).toBe(signature);
   }, 120_000);
 });
 
@@ -126,10 +134,7 @@ describe('integration and sync', () => {
     expect(key).toMatch(/^qen_[0-9a-f]{48}$/);
     expect((serverSchool().apiAccess as Record<string, unknown>).apiKey).toBeNull();
     // Leaving the page forgets it; the hint stays.
-    await page.evaluate(() => {
-      history.pushState({}, '', '/admin');
-      dispatchEvent(new PopStateEvent('popstate'));
-    });
+    await navigate(page, '/admin');
     await goToSettings();
     await section('integration').getByText(`…${key!.slice(-4)}`).waitFor();
     expect(await section('integration').getByTestId('api-key').count()).toBe(0);
@@ -152,10 +157,7 @@ describe('integration and sync', () => {
 
 describe('help centre', () => {
   it('counts its topics, searches "(a+" literally and shows typed HTML as text', async () => {
-    await page.evaluate(() => {
-      history.pushState({}, '', '/admin/help');
-      dispatchEvent(new PopStateEvent('popstate'));
-    });
+    await navigate(page, '/admin/help');
     const topics = page.getByRole('navigation', { name: 'Topics' });
     await topics.waitFor();
     expect(await topics.getByRole('button', { name: /^All topics/ }).textContent()).toContain('207');
@@ -173,7 +175,7 @@ describe('help centre', () => {
 describe('password', () => {
   it('needs 8 characters, then changes it and leaves the local data open under the new one', async () => {
     const security = section('security');
-    await security.locator('input[aria-label="Current password"]').fill(ADMIN.password);
+    await security.locator('input[aria-label="Current password"]').fill(ACCOUNTS.admin.password);
     await security.locator('input[aria-label="New password"]').fill('seven77');
     await security.locator('input[aria-label="Confirm new password"]').fill('seven77');
     await security.getByRole('button', { name: /Update Password/ }).click();
@@ -185,10 +187,10 @@ describe('password', () => {
     await toast('Password changed successfully');
 
     // A fresh start asks for the password; the new one opens the rows sealed before the change.
-    await page.goto(`${host.origin}/`);
+    await page.goto(`${rig.host.origin}/`);
     await page.fill('#unlock-password', NEW_PASSWORD);
     await page.getByRole('button', { name: 'Unlock' }).click();
-    await page.waitForURL(`${host.origin}/admin`);
+    await page.waitForURL(`${rig.host.origin}/admin`);
     await goToSettings();
     await expect.poll(() => section('profile').getByText('admin@demo.school').count(), { timeout: 20_000 }).toBeGreaterThan(0);
   }, 90_000);
@@ -201,10 +203,10 @@ describe('account deletion', () => {
     await account.getByPlaceholder('DELETE').fill('delete');
     await account.getByRole('button', { name: 'Confirm delete' }).click();
     await toast('Type DELETE to confirm');
-    expect(server.services.storage.getRecord('schools', schoolId)!.deleted).toBe(false);
+    expect(rig.server.services.storage.getRecord('schools', schoolId)!.deleted).toBe(false);
 
     // An unsent change: saved while the page believes it is offline.
-    await faults({ probesDown: true });
+    await rig.faults({ probesDown: true });
     await waitForConnection('Offline');
     await section('mobileApp').getByRole('switch', { name: 'Enable mobile app access' }).click();
     await section('mobileApp').getByRole('button', { name: 'Save' }).click();
@@ -213,13 +215,10 @@ describe('account deletion', () => {
     await account.getByPlaceholder('DELETE').fill('DELETE');
     await account.getByRole('button', { name: 'Confirm delete' }).click();
     const prompt = page.getByRole('dialog', { name: 'Unsynced changes' });
-    await prompt.waitFor({ timeout: 20_000 }).catch(async (error) => {
-      await page.screenshot({ path: '/tmp/qen-settings-delete.png' });
-      throw error;
-    });
-    expect(server.services.storage.getRecord('schools', schoolId)!.deleted).toBe(true);
+    await prompt.waitFor({ timeout: 20_000 });
+    expect(rig.server.services.storage.getRecord('schools', schoolId)!.deleted).toBe(true);
     await prompt.getByRole('button', { name: 'Ok' }).click();
     await page.waitForURL(/\/login/, { timeout: 20_000 });
-    await faults({ probesDown: false });
+    await rig.faults({ probesDown: false });
   }, 90_000);
 });

@@ -3,61 +3,22 @@
 // within 14 days of the last server contact and not after, the idle lock over
 // the frame, sign-out with unsent changes, the kiosk path, the blocked
 // context menu and the school room across a socket drop.
-//
-// The page build talks to the school server at its default address, so the
-// stand-in listens on 127.0.0.1:4000 here.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { startServer, type RunningServer } from '../../server/src/index';
-import { launchChromium } from '../support/browser';
-import { startHost, type LoopbackHost } from '../support/host';
+import type { BrowserContext, Page } from 'playwright-core';
+import { ACCOUNTS, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
-const SERVER_PORT = 4000;
 const DAY = 86_400_000;
-const ACCOUNTS = {
-  admin: { email: 'admin@demo.school', password: 'demo-admin-2024' },
-  teacher: { email: 'teacher1@demo.school', password: 'demo-teacher-2024' },
-  'non-teaching-staff': { email: 'staff@demo.school', password: 'demo-staff-2024' },
-} as const;
 
-let server: RunningServer;
-let host: LoopbackHost;
-let browser: Browser;
+let rig: SchoolRig;
 
 beforeAll(async () => {
-  server = await startServer({ port: SERVER_PORT, dataDir: null, testMode: true });
-  host = await startHost();
-  browser = await launchChromium();
+  rig = await startSchoolRig();
 });
 
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-  await server?.close();
-});
+afterAll(() => rig?.stop());
 
-async function faults(patch: Record<string, unknown>): Promise<void> {
-  const res = await fetch(`${server.controlUrl}/__test/faults`, { method: 'POST', body: JSON.stringify(patch), headers: { 'Content-Type': 'application/json' } });
-  expect(res.status).toBe(200);
-}
-
-/** A fresh browser profile on the start page, connected to the shell, with the page's clock under the test's control. */
-async function openApp(): Promise<{ context: BrowserContext; page: Page }> {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  page.on('pageerror', (err) => console.error('[page]', err.message));
-  await page.clock.install();
-  await page.goto(`${host.origin}/#token=${host.token}`);
-  await page.waitForSelector('[data-shell-status="connected"]');
-  return { context, page };
-}
-
-async function signIn(page: Page, role: keyof typeof ACCOUNTS, password: string = ACCOUNTS[role].password) {
-  await page.goto(`${host.origin}/login/${role}`);
-  await page.fill('#signin-email', ACCOUNTS[role].email);
-  await page.fill('#signin-password', password);
-  await page.getByRole('button', { name: 'Sign in' }).click();
-}
+/** A fresh browser profile on the start page, with the page's clock under the test's control. */
+const openApp = () => rig.openApp({ clock: true });
 
 async function unlock(page: Page, password: string) {
   await page.fill('#unlock-password', password);
@@ -67,16 +28,8 @@ async function unlock(page: Page, password: string) {
 const toast = (page: Page, text: string) => page.getByText(text, { exact: true }).first().waitFor();
 
 async function databaseTables(page: Page, dbName: string): Promise<number> {
-  return page.evaluate(async (db) => {
-    const native = (window as unknown as { qenNative: { invoke(cmd: string, args: unknown): Promise<unknown> } }).qenNative;
-    await native.invoke('plugin:sql|load', { db });
-    const rows = (await native.invoke('plugin:sql|select', {
-      db,
-      query: "SELECT count(*) AS n FROM sqlite_master WHERE type IN ('table', 'view')",
-      values: [],
-    })) as Array<{ n: number }>;
-    return Number(rows[0].n);
-  }, `sqlite:${dbName}.db`);
+  const rows = await pageSql<{ n: number }>(page, `sqlite:${dbName}.db`, "SELECT count(*) AS n FROM sqlite_master WHERE type IN ('table', 'view')");
+  return Number(rows[0].n);
 }
 
 describe('sign-in at each role page', () => {
@@ -87,9 +40,9 @@ describe('sign-in at each role page', () => {
   ] as const)('as %s lands on %s', async (role, path, home) => {
     const { context, page } = await openApp();
     try {
-      await page.waitForURL(`${host.origin}/login`);
-      await signIn(page, role);
-      await page.waitForURL(`${host.origin}${path}`);
+      await page.waitForURL(`${rig.host.origin}/login`);
+      await rig.signIn(page, role);
+      await page.waitForURL(`${rig.host.origin}${path}`);
       await page.locator(`[data-missing-screen="${home}"]`).getByText('Not available in this build').waitFor();
       expect(await page.evaluate(() => sessionStorage.getItem('token'))).toMatch(/\..+\./);
     } finally {
@@ -100,7 +53,7 @@ describe('sign-in at each role page', () => {
   it("shows the server's message for a wrong password", async () => {
     const { context, page } = await openApp();
     try {
-      await signIn(page, 'teacher', 'not-the-password');
+      await rig.signIn(page, 'teacher', 'not-the-password');
       await toast(page, 'Incorrect email or password.');
       expect(new URL(page.url()).pathname).toBe('/login/teacher');
     } finally {
@@ -117,9 +70,7 @@ describe('a signed-in administrator', () => {
 
   beforeAll(async () => {
     ({ context, page } = await openApp());
-    await signIn(page, 'admin');
-    await page.waitForURL(`${host.origin}/admin`);
-    schoolId = JSON.parse((await page.evaluate(() => localStorage.getItem('auth')))!).id;
+    schoolId = await rig.signInToRoot(page, 'admin');
   });
 
   afterAll(async () => {
@@ -133,12 +84,12 @@ describe('a signed-in administrator', () => {
     page.on('request', (request) => {
       if (request.method() === 'POST' && request.url().includes('/socket-io/')) sent.push(...(request.postData() ?? '').split('\x1e'));
     });
-    await expect.poll(() => server.schoolRoomSize(schoolId), { timeout: 10_000 }).toBe(1);
+    await expect.poll(() => rig.server.schoolRoomSize(schoolId), { timeout: 10_000 }).toBe(1);
 
-    await faults({ serverDown: true });
-    await expect.poll(() => server.schoolRoomSize(schoolId), { timeout: 10_000 }).toBe(0);
-    await faults({ serverDown: false });
-    await expect.poll(() => server.schoolRoomSize(schoolId), { timeout: 30_000 }).toBe(1);
+    await rig.faults({ serverDown: true });
+    await expect.poll(() => rig.server.schoolRoomSize(schoolId), { timeout: 10_000 }).toBe(0);
+    await rig.faults({ serverDown: false });
+    await expect.poll(() => rig.server.schoolRoomSize(schoolId), { timeout: 30_000 }).toBe(1);
 
     const events = sent.map((frame) => /^42\["(\w+)"/.exec(frame)?.[1]).filter(Boolean);
     expect(events).toEqual(['leaveSchoolRoom', 'authenticate', 'joinSchoolRoom']);
@@ -175,48 +126,47 @@ describe('a signed-in administrator', () => {
   });
 
   it('unlocks offline at the start page within 14 days of the last server contact and refuses after', async () => {
-    await faults({ serverDown: true });
+    await rig.faults({ serverDown: true });
     try {
       const signedInAt = await page.evaluate(() => Date.now());
       await page.clock.setSystemTime(signedInAt + 13 * DAY);
-      await page.goto(`${host.origin}/`);
+      await page.goto(`${rig.host.origin}/`);
       await page.getByText('Welcome, Mirevald Demo College').waitFor();
       await unlock(page, 'wrong password');
       await toast(page, 'Invalid password');
       await unlock(page, ACCOUNTS.admin.password);
-      await page.waitForURL(`${host.origin}/admin`);
+      await page.waitForURL(`${rig.host.origin}/admin`);
 
       // The unlock at day 13 reached no server: the last contact is still the sign-in.
       await page.clock.setSystemTime(signedInAt + 15 * DAY);
-      await page.goto(`${host.origin}/`);
+      await page.goto(`${rig.host.origin}/`);
       await unlock(page, ACCOUNTS.admin.password);
       await page.getByText(/^This computer last reached the server on .+ Offline sign-in works for 14 days after that\./).first().waitFor();
-      await page.waitForURL(`${host.origin}/login/admin`);
+      await page.waitForURL(`${rig.host.origin}/login/admin`);
     } finally {
-      await faults({ serverDown: false });
+      await rig.faults({ serverDown: false });
     }
   });
 
   it('warns about unsent changes at sign-out and then leaves the database with no tables', async () => {
-    await page.goto(`${host.origin}/`);
+    await page.goto(`${rig.host.origin}/`);
     await page.getByText('Welcome, Mirevald Demo College').waitFor();
-    await page.evaluate(async (db) => {
-      const native = (window as unknown as { qenNative: { invoke(cmd: string, args: unknown): Promise<unknown> } }).qenNative;
-      await native.invoke('plugin:sql|load', { db });
-      await native.invoke('plugin:sql|execute', {
-        db,
-        query:
-          "INSERT INTO sync_log (id, store_name, record_id, operation, payload, status, created_at) VALUES ('c1', 'subjects', 'local_1', 'create', '{}', 'pending', ?)",
-        values: [new Date().toISOString()],
-      });
-    }, `sqlite:${adminDb()}.db`);
+    // Stamped by the page's own (fast-forwarded) clock, as the page would stamp it.
+    const createdAt = await page.evaluate(() => new Date().toISOString());
+    await pageSql(
+      page,
+      `sqlite:${adminDb()}.db`,
+      "INSERT INTO sync_log (id, store_name, record_id, operation, payload, status, created_at) VALUES ('c1', 'subjects', 'local_1', 'create', '{}', 'pending', ?)",
+      [createdAt],
+      true,
+    );
 
     await page.getByRole('button', { name: 'Logout' }).click();
     await page.getByRole('dialog', { name: 'Unsynced changes' }).getByText(/^1 change hasn't reached the server yet\./).waitFor();
     expect(await databaseTables(page, adminDb())).toBeGreaterThan(0);
     await page.getByRole('dialog', { name: 'Unsynced changes' }).getByRole('button', { name: 'Ok' }).click();
 
-    await page.waitForURL(`${host.origin}/login`);
+    await page.waitForURL(`${rig.host.origin}/login`);
     await toast(page, 'Logged out successfully');
     expect(await databaseTables(page, adminDb())).toBe(0);
     expect(await page.evaluate(() => [localStorage.length, sessionStorage.length])).toEqual([0, 0]);
@@ -227,7 +177,7 @@ describe('paths outside the role trees', () => {
   it('opens the kiosk without a stored session or an unlock', async () => {
     const { context, page } = await openApp();
     try {
-      await page.goto(`${host.origin}/kiosk/class/device-123`);
+      await page.goto(`${rig.host.origin}/kiosk/class/device-123`);
       await page.locator('[data-missing-screen="ClassroomKiosk"]').waitFor();
       expect(await page.locator('#unlock-password, #signin-email').count()).toBe(0);
       expect(new URL(page.url()).pathname).toBe('/kiosk/class/device-123');
@@ -239,7 +189,7 @@ describe('paths outside the role trees', () => {
   it.each(['/nowhere', '/admin/nowhere'])('shows the not-found page at %s', async (path) => {
     const { context, page } = await openApp();
     try {
-      await page.goto(`${host.origin}${path}`);
+      await page.goto(`${rig.host.origin}${path}`);
       await page.getByText('404 - Page Not Found').waitFor();
       await page.getByText(`No page found at ${path}`).waitFor();
     } finally {

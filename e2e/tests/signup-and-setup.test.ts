@@ -2,71 +2,31 @@
 // the e-mail code read from the stand-in's outbox, the set-up wizard with the server's progress
 // over the socket, the first sign-in; a half set-up school resuming; staff self sign-up waiting
 // for approval; the resend countdown; the image picker's size limits and quarter turn.
-//
-// The page build talks to the school server at its default address, so the stand-in listens on
-// 127.0.0.1:4000 here.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext, Page, Route } from 'playwright-core';
-import { startServer, type RunningServer } from '../../server/src/index';
-import { launchChromium } from '../support/browser';
-import { startHost, type LoopbackHost } from '../support/host';
+import type { BrowserContext, Page, Route } from 'playwright-core';
+import { startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
-const SERVER_PORT = 4000;
 const MIB = 1_048_576;
 
-let server: RunningServer;
-let host: LoopbackHost;
-let browser: Browser;
+let rig: SchoolRig;
 
 beforeAll(async () => {
-  server = await startServer({ port: SERVER_PORT, dataDir: null, testMode: true });
-  host = await startHost();
-  browser = await launchChromium();
-});
+  rig = await startSchoolRig();
+}, 180_000);
 
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-  await server?.close();
-});
+afterAll(() => rig?.stop());
 
 let accountCount = 0;
 /** A fresh sign-in name per case: the stand-in keeps its data for the whole file. */
 const newEmail = (who: string) => `${who}-${Date.now()}-${++accountCount}@new.school`;
 
-/** A fresh browser profile on the start page, connected to the shell, with the page's clock under the test's control. */
-async function openApp(): Promise<{ context: BrowserContext; page: Page }> {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  page.on('pageerror', (err) => console.error('[page]', err.message));
-  await page.clock.install();
-  await page.goto(`${host.origin}/#token=${host.token}`);
-  await page.waitForSelector('[data-shell-status="connected"]');
-  return { context, page };
-}
+/** A fresh browser profile on the start page, with the page's clock under the test's control. */
+const openApp = () => rig.openApp({ clock: true });
 
 const toast = (page: Page, text: string) => page.getByText(text, { exact: true }).first().waitFor();
 
-/** The codes the stand-in "mailed" to an address, oldest first. */
-async function mailedCodes(to: string): Promise<string[]> {
-  const res = await fetch(`${server.controlUrl}/__test/outbox?to=${encodeURIComponent(to)}`);
-  expect(res.status).toBe(200);
-  return ((await res.json()) as Array<{ code: string | null }>).map(({ code }) => code ?? '');
-}
-
-async function graphql(query: string, variables: Record<string, unknown>, token?: string): Promise<Record<string, any>> {
-  const res = await fetch(`${server.url}/graphql`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
-    body: JSON.stringify({ query, variables }),
-  });
-  const body = (await res.json()) as { data?: Record<string, any>; errors?: Array<{ message: string }> };
-  if (body.errors?.length) throw new Error(body.errors[0].message);
-  return body.data!;
-}
-
 function storedSchool(id: string): Record<string, any> {
-  const row = server.services.storage.db.prepare("SELECT data FROM records WHERE collection = 'schools' AND id = ?").get(id) as { data: string };
+  const row = rig.server.services.storage.db.prepare("SELECT data FROM records WHERE collection = 'schools' AND id = ?").get(id) as { data: string };
   return JSON.parse(row.data);
 }
 
@@ -97,7 +57,7 @@ async function pngFile(page: Page, width: number, height: number, size?: number)
  */
 async function holdSetupAnswers(page: Page): Promise<void> {
   const steps = /\b(basicSetup|systemConfigurationSetup|feesStructureSetup|profileSetup|reportPreferencesSetup|skipSetupStep)\b/;
-  await page.route(`${server.url}/graphql`, async (route: Route) => {
+  await page.route(`${rig.server.url}/graphql`, async (route: Route) => {
     const body = route.request().postData() ?? '';
     if (route.request().method() !== 'POST' || !steps.test(body)) return route.continue();
     const answer = await route.fetch();
@@ -108,16 +68,16 @@ async function holdSetupAnswers(page: Page): Promise<void> {
 
 /** Signs a new school account up on the administrator's sign-in page; lands on the e-mail check. */
 async function signUpSchool(page: Page, email: string, password: string): Promise<void> {
-  await page.goto(`${host.origin}/login/admin`);
+  await page.goto(`${rig.host.origin}/login/admin`);
   await page.getByRole('button', { name: 'Sign up' }).click();
   await page.fill('#signin-email', email);
   await page.fill('#signin-password', password);
   await page.locator('form[aria-label="Admin Sign Up"] button[type="submit"]').click();
-  await page.waitForURL(`${host.origin}/verify-email`);
+  await page.waitForURL(`${rig.host.origin}/verify-email`);
 }
 
 async function signInAdmin(page: Page, email: string, password: string): Promise<void> {
-  await page.goto(`${host.origin}/login/admin`);
+  await page.goto(`${rig.host.origin}/login/admin`);
   await page.fill('#signin-email', email);
   await page.fill('#signin-password', password);
   await page.getByRole('button', { name: 'Sign in' }).click();
@@ -149,23 +109,23 @@ describe('a new school account', () => {
       await page.getByRole('button', { name: 'Verify' }).click();
       await toast(page, 'Enter the 6-digit code sent to your email');
 
-      const [mailed] = await mailedCodes(email);
+      const [mailed] = await rig.mailedCodes(email);
       expect(mailed).toMatch(/^\d{6}$/);
       await code.fill(mailed);
       await page.getByRole('button', { name: 'Verify' }).click();
-      await page.waitForURL(`${host.origin}/welcome`);
+      await page.waitForURL(`${rig.host.origin}/welcome`);
 
       await page.fill('#school-name', 'Greenwo');
       await page.getByRole('button', { name: 'Continue' }).click();
       await toast(page, 'Name is too short');
       await page.fill('#school-name', 'Greenwood Academy');
       await page.getByRole('button', { name: 'Continue' }).click();
-      await page.waitForURL(`${host.origin}/welcome/setup`);
+      await page.waitForURL(`${rig.host.origin}/welcome/setup`);
 
       await holdSetupAnswers(page);
       const sentBodies: string[] = [];
       page.on('request', (request) => {
-        if (request.url().startsWith(`${server.url}/graphql`)) sentBodies.push(request.postData() ?? '');
+        if (request.url().startsWith(`${rig.server.url}/graphql`)) sentBodies.push(request.postData() ?? '');
       });
       const showsServerProgress = () => page.getByRole('status').getByText('Done', { exact: true }).waitFor();
 
@@ -219,7 +179,7 @@ describe('a new school account', () => {
       // Sign-up signs nobody in: the finished wizard ends at the sign-in page.
       await page.waitForURL(/\/login(\/admin)?$/);
       await signInAdmin(page, email, password);
-      await page.waitForURL(`${host.origin}/admin`);
+      await page.waitForURL(`${rig.host.origin}/admin`);
       const schoolId = JSON.parse((await page.evaluate(() => localStorage.getItem('auth')))!).id;
 
       const school = storedSchool(schoolId);
@@ -248,18 +208,18 @@ describe('a new school account', () => {
 
 /** A verified, named school made over the stand-in's API, with the given steps already done. */
 async function schoolWithSteps(email: string, password: string, steps: Array<(id: string, token: string) => Promise<unknown>>) {
-  const { signup } = await graphql('mutation ($email: String!, $password: String!) { signup(email: $email, password: $password) { token admin { id } } }', { email, password });
+  const { signup } = await rig.graphql('mutation ($email: String!, $password: String!) { signup(email: $email, password: $password) { token admin { id } } }', { email, password });
   const { token } = signup;
   const id = signup.admin.id as string;
-  const codes = await mailedCodes(email);
-  await graphql('mutation ($id: ID!, $code: String!) { verifySignupEmail(id: $id, code: $code) { id } }', { id, code: codes.at(-1) }, token);
-  await graphql('mutation ($input: InfoUpdate!) { infoUpdate(input: $input) { id } }', { input: { id, name: 'Riverside College' } }, token);
+  const codes = await rig.mailedCodes(email);
+  await rig.graphql('mutation ($id: ID!, $code: String!) { verifySignupEmail(id: $id, code: $code) { id } }', { id, code: codes.at(-1) }, token);
+  await rig.graphql('mutation ($input: InfoUpdate!) { infoUpdate(input: $input) { id } }', { input: { id, name: 'Riverside College' } }, token);
   for (const step of steps) await step(id, token);
   return id;
 }
 
 const basicStep = (id: string, token: string) =>
-  graphql(
+  rig.graphql(
     'mutation ($input: BasicSetup!) { basicSetup(input: $input) { id } }',
     {
       input: {
@@ -272,9 +232,9 @@ const basicStep = (id: string, token: string) =>
     token,
   );
 const skipSessionStep = (id: string, token: string) =>
-  graphql('mutation ($input: SkipSetupStep!) { skipSetupStep(input: $input) { id } }', { input: { id, step: 'sessionSetupCompleted' } }, token);
+  rig.graphql('mutation ($input: SkipSetupStep!) { skipSetupStep(input: $input) { id } }', { input: { id, step: 'sessionSetupCompleted' } }, token);
 const configurationStep = (id: string, token: string) =>
-  graphql('mutation ($input: SystemConfigurationSetup!) { systemConfigurationSetup(input: $input) { id } }', { input: { id, systemConfiguration: { noOfPeriods: 8 } } }, token);
+  rig.graphql('mutation ($input: SystemConfigurationSetup!) { systemConfigurationSetup(input: $input) { id } }', { input: { id, systemConfiguration: { noOfPeriods: 8 } } }, token);
 
 describe('a school part of the way through set-up', () => {
   it('resumes at step 4 after signing in, with the later steps locked', async () => {
@@ -284,7 +244,7 @@ describe('a school part of the way through set-up', () => {
     const { context, page } = await openApp();
     try {
       await signInAdmin(page, email, password);
-      await page.waitForURL(`${host.origin}/welcome/setup`);
+      await page.waitForURL(`${rig.host.origin}/welcome/setup`);
       await page.locator('[data-not-available="AttendanceSettingsSetup"]').waitFor();
 
       const dots = page.getByRole('tablist', { name: 'Setup wizard steps' }).getByRole('tab');
@@ -319,7 +279,7 @@ describe('the e-mail code', () => {
       await signUpSchool(page, email, 'resend-pass');
       const resend = page.getByRole('button', { name: /^Resend code/ });
       // The stand-in spaces its mails by its own clock: let it believe the first one is 30 s old.
-      server.services.storage.db.prepare('UPDATE email_codes SET sent_ms = sent_ms - 30000').run();
+      rig.server.services.storage.db.prepare('UPDATE email_codes SET sent_ms = sent_ms - 30000').run();
 
       await resend.click();
       await toast(page, 'A new code has been sent');
@@ -336,11 +296,11 @@ describe('the e-mail code', () => {
       await resend.click();
       await toast(page, 'A code was sent moments ago. Wait 30 seconds before asking again.');
 
-      const codes = await mailedCodes(email);
+      const codes = await rig.mailedCodes(email);
       expect(codes).toHaveLength(2);
       await page.getByLabel('Verification code').fill(codes[1]);
       await page.getByRole('button', { name: 'Verify' }).click();
-      await page.waitForURL(`${host.origin}/welcome`);
+      await page.waitForURL(`${rig.host.origin}/welcome`);
     } finally {
       await context.close();
     }
@@ -353,7 +313,7 @@ describe('staff self sign-up by join code', () => {
     const password = 'teacher-pass';
     const { context, page } = await openApp();
     try {
-      await page.goto(`${host.origin}/signup/teacher`);
+      await page.goto(`${rig.host.origin}/signup/teacher`);
       const joinCode = page.getByLabel('School join code');
       await joinCode.fill('demo42');
       expect(await joinCode.inputValue()).toBe('DEMO42');
@@ -370,7 +330,7 @@ describe('staff self sign-up by join code', () => {
       await page.getByRole('button', { name: 'Sign up' }).click();
       await page.getByText('Thanks for signing up!').waitFor();
       await page.getByRole('button', { name: 'Back to sign in' }).click();
-      await page.waitForURL(`${host.origin}/login/teacher`);
+      await page.waitForURL(`${rig.host.origin}/login/teacher`);
 
       const signInTeacher = async () => {
         await page.fill('#signin-email', email);
@@ -381,19 +341,14 @@ describe('staff self sign-up by join code', () => {
       await toast(page, "Your account is waiting for your school's approval.");
       expect(new URL(page.url()).pathname).toBe('/login/teacher');
 
-      const { userId } = server.services.storage.db.prepare("SELECT user_id AS userId FROM credentials WHERE email = ? AND status = 'PENDING'").get(email) as {
+      const { userId } = rig.server.services.storage.db.prepare("SELECT user_id AS userId FROM credentials WHERE email = ? AND status = 'PENDING'").get(email) as {
         userId: string;
       };
-      const admin = server.demo!.accounts.find((account) => account.role === 'admin')!;
-      const { login } = await graphql('mutation ($email: String!, $password: String!) { login(email: $email, password: $password) { token } }', {
-        email: admin.email,
-        password: admin.password,
-      });
-      await graphql('mutation ($id: ID!) { approveStaff(id: $id) { status } }', { id: userId }, login.token);
+      await rig.graphql('mutation ($id: ID!) { approveStaff(id: $id) { status } }', { id: userId }, await rig.tokenOf('admin'));
 
-      await page.goto(`${host.origin}/login/teacher`);
+      await page.goto(`${rig.host.origin}/login/teacher`);
       await signInTeacher();
-      await page.waitForURL(`${host.origin}/teacher`);
+      await page.waitForURL(`${rig.host.origin}/teacher`);
     } finally {
       await context.close();
     }
@@ -409,7 +364,7 @@ describe("the image picker of the school's logo", () => {
     await schoolWithSteps(email, 'pictures-pass', []);
     ({ context, page } = await openApp());
     await signInAdmin(page, email, 'pictures-pass');
-    await page.waitForURL(`${host.origin}/welcome/setup`);
+    await page.waitForURL(`${rig.host.origin}/welcome/setup`);
     await page.getByRole('button', { name: "Upload your school's logo and banner" }).click();
   });
 
@@ -449,7 +404,7 @@ describe("the image picker of the school's logo", () => {
       }) as typeof document.createElement;
     });
     await cropper.getByLabel('Rotate').fill('90');
-    const answer = page.waitForResponse((response) => response.url() === `${server.url}/image`);
+    const answer = page.waitForResponse((response) => response.url() === `${rig.server.url}/image`);
     await cropper.getByRole('button', { name: 'Crop & Save' }).click();
     expect((await answer).status()).toBe(200);
 

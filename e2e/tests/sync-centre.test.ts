@@ -12,19 +12,13 @@ import { randomUUID } from 'node:crypto';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { startServer, type RunningServer } from '../../server/src/index';
-import { launchChromium } from '../support/browser';
-import { startHost, type LoopbackHost } from '../support/host';
+import type { BrowserContext, Page } from 'playwright-core';
+import { navigate, pageSql, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
 
-const SERVER_PORT = 4000;
-const ADMIN = { email: 'admin@demo.school', password: 'demo-admin-2024' };
 const SHOTS = join(import.meta.dirname, '..', 'test-results', 'sync-centre');
 const MISSING_ID = 'f'.repeat(24);
 
-let server: RunningServer;
-let host: LoopbackHost;
-let browser: Browser;
+let rig: SchoolRig;
 let context: BrowserContext;
 let page: Page;
 let schoolId: string;
@@ -38,22 +32,8 @@ interface SubjectRow {
   updated_at: string;
 }
 
-async function faults(patch: Record<string, unknown>): Promise<void> {
-  const res = await fetch(`${server.controlUrl}/__test/faults`, { method: 'POST', body: JSON.stringify(patch), headers: { 'Content-Type': 'application/json' } });
-  expect(res.status).toBe(200);
-}
-
 /** A GraphQL request of user B, straight to the stand-in. */
-async function graphqlB<T>(query: string, variables: Record<string, unknown>): Promise<T> {
-  const res = await fetch(`${server.url}/graphql`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', ...(tokenB ? { Authorization: `Bearer ${tokenB}` } : {}) },
-    body: JSON.stringify({ query, variables }),
-  });
-  const body = (await res.json()) as { data: T; errors?: Array<{ message: string }> };
-  if (body.errors?.length) throw new Error(body.errors[0].message);
-  return body.data;
-}
+const graphqlB = <T>(query: string, variables: Record<string, unknown>) => rig.graphql<T>(query, variables, tokenB);
 
 async function pushAsB(change: Record<string, unknown>) {
   const data = await graphqlB<{ syncSubject: { syncedIds: string[]; conflicts: unknown[] } }>(
@@ -66,20 +46,7 @@ async function pushAsB(change: Record<string, unknown>) {
 const database = () => `sqlite:mirevald-admin-${schoolId}.db`;
 
 /** SQL on A's database through the page's own bridge. */
-async function sql<T>(query: string, values: unknown[] = [], write = false): Promise<T[]> {
-  return page.evaluate(
-    async ({ db, query, values, write }) => {
-      const native = (window as unknown as { qenNative: { invoke(cmd: string, args: unknown): Promise<unknown> } }).qenNative;
-      await native.invoke('plugin:sql|load', { db });
-      if (write) {
-        await native.invoke('plugin:sql|execute', { db, query, values });
-        return [];
-      }
-      return (await native.invoke('plugin:sql|select', { db, query, values })) as never;
-    },
-    { db: database(), query, values, write },
-  );
-}
+const sql = <T>(query: string, values: unknown[] = [], write = false) => pageSql<T>(page, database(), query, values, write);
 
 async function subject(name: string): Promise<SubjectRow> {
   const [row] = await sql<SubjectRow>('SELECT id, name, type, category, updated_at FROM subjects WHERE name = ?', [name]);
@@ -99,64 +66,30 @@ async function editOffline(row: Pick<SubjectRow, 'id' | 'updated_at'>, record: R
   );
 }
 
-const serverSubject = (id: string) => server.services.storage.getRecord('subjects', id);
+const serverSubject = (id: string) => rig.server.services.storage.getRecord('subjects', id);
 const serverSubjectsNamed = (name: string) =>
-  (server.services.storage.db.prepare("SELECT id FROM records WHERE collection = 'subjects'").all() as Array<{ id: string }>)
-    .map(({ id }) => server.services.storage.getRecord('subjects', id))
+  (rig.server.services.storage.db.prepare("SELECT id FROM records WHERE collection = 'subjects'").all() as Array<{ id: string }>)
+    .map(({ id }) => rig.server.services.storage.getRecord('subjects', id))
     .filter((record) => record && !record.deleted && record.data.name === name);
-
-/** The page build calls the server at port 4000, which other browser test files also use: wait for it. */
-async function startServerWhenPortFree(): Promise<RunningServer> {
-  for (let attempt = 0; ; attempt += 1) {
-    try {
-      return await startServer({ port: SERVER_PORT, dataDir: null, testMode: true });
-    } catch (error) {
-      if (!String(error).includes('EADDRINUSE') || attempt >= 150) throw error;
-      await new Promise((r) => setTimeout(r, 2_000));
-    }
-  }
-}
-
-async function waitUntil(check: () => Promise<boolean>, timeoutMs: number): Promise<void> {
-  const end = Date.now() + timeoutMs;
-  while (!(await check())) {
-    if (Date.now() > end) throw new Error('Timed out waiting for the first sync run.');
-    await new Promise((r) => setTimeout(r, 250));
-  }
-}
 
 const lead = () => page.locator('p', { hasText: 'Everything you save is kept on this computer first' });
 const shot = (name: string) => page.screenshot({ path: join(SHOTS, `${name}.png`), fullPage: true });
 
 beforeAll(async () => {
   mkdirSync(SHOTS, { recursive: true });
-  server = await startServerWhenPortFree();
-  host = await startHost();
-  browser = await launchChromium();
-  context = await browser.newContext();
-  page = await context.newPage();
-  page.on('pageerror', (err) => console.error('[page]', err.message));
-  await page.goto(`${host.origin}/#token=${host.token}`);
-  await page.waitForSelector('[data-shell-status="connected"]');
-  await page.goto(`${host.origin}/login/admin`);
-  await page.fill('#signin-email', ADMIN.email);
-  await page.fill('#signin-password', ADMIN.password);
-  await page.getByRole('button', { name: 'Sign in' }).click();
-  await page.waitForURL(`${host.origin}/admin`);
-  schoolId = JSON.parse((await page.evaluate(() => localStorage.getItem('auth')))!).id;
+  rig = await startSchoolRig();
+  ({ context, page } = await rig.openApp());
+  schoolId = await rig.signInToRoot(page, 'admin');
   // The end of the first run (a store the stand-in serves badly may keep it from counting as a full sync).
-  await waitUntil(async () => (await sql("SELECT value FROM _meta WHERE key = 'lastOnlineCheck'")).length > 0, 60_000);
+  await waitUntil(async () => (await sql("SELECT value FROM _meta WHERE key = 'lastOnlineCheck'")).length > 0, 60_000, 'the first sync run');
 
-  tokenB = '';
-  const login = await graphqlB<{ login: { token: string } }>('mutation login($email: String!, $password: String!) { login(email: $email, password: $password) { token } }', ADMIN);
-  tokenB = login.login.token;
+  // B signs in on its own, apart from A's page.
+  tokenB = await rig.tokenOf('admin');
 }, 420_000);
 
 afterAll(async () => {
   await context?.close();
-  await browser?.close();
-  await host?.stop();
-  await server?.close();
+  await rig?.stop();
 });
 
 describe('the Sync Centre settles what the sync could not', () => {
@@ -165,16 +98,13 @@ describe('the Sync Centre settles what the sync could not', () => {
 
   it('shows the offline state, then the three changes that need the user after reconnecting', async () => {
     // Inside the page, as a link would: a reload would drop the unlocked database.
-    await page.evaluate(() => {
-      history.pushState({}, '', '/admin/sync');
-      dispatchEvent(new PopStateEvent('popstate'));
-    });
+    await navigate(page, '/admin/sync');
     await page.getByRole('heading', { name: 'Sync Centre' }).waitFor();
     await expect.poll(() => lead().textContent(), { timeout: 20_000 }).toMatch(/^(All synced · |Not synced yet)/);
 
     maths = await subject('Mathematics');
     english = await subject('English Language');
-    await faults({ probesDown: true });
+    await rig.faults({ probesDown: true });
     await expect.poll(() => lead().textContent(), { timeout: 40_000 }).toMatch(/^Offline · all work saved here\. Last synced /);
 
     await editOffline(maths, { name: 'Mathematics (A)', type: maths.type, category: 'SCIENCE' });
@@ -186,7 +116,7 @@ describe('the Sync Centre settles what the sync could not', () => {
     await pushAsB({ id: maths.id, operation: 'update', baseUpdatedAt: maths.updated_at, data: { name: 'Mathematics (B)', type: 'ELECTIVE' } });
     await pushAsB({ id: english.id, operation: 'delete', baseUpdatedAt: english.updated_at });
 
-    await faults({ probesDown: false });
+    await rig.faults({ probesDown: false });
     await expect.poll(() => lead().textContent(), { timeout: 60_000 }).toMatch(/^3 changes need you\. Open to see what happened/);
     await page.getByRole('tab', { name: /Needs you/ }).click();
     await page.getByText('Changed elsewhere').waitFor();
@@ -239,13 +169,13 @@ describe('the Sync Centre settles what the sync could not', () => {
 
   it('retries a change whose push answer was lost', async () => {
     const science = await subject('Basic Science');
-    await faults({ dropPushCount: 1000 });
+    await rig.faults({ dropPushCount: 1000 });
     await editOffline(science, { name: 'Basic Science (A)', type: science.type, category: science.category });
     await page.getByRole('button', { name: 'Sync now' }).click();
     await page.getByRole('tab', { name: /Waiting to send/ }).click();
     const row = page.getByRole('button', { name: /Edited: Basic Science \(A\)/ });
     await row.getByText(/Didn't go through \(tried \d+×\)/).waitFor({ timeout: 60_000 });
-    await faults({ dropPushCount: 0 });
+    await rig.faults({ dropPushCount: 0 });
 
     await row.click();
     const dialog = page.getByRole('dialog');

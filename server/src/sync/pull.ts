@@ -2,6 +2,7 @@ import { checkAuthMatches, requireIdentity, type Context } from '../graphql/cont
 import { badInput, forbidden } from '../graphql/errors.js';
 import { decodeCursor, encodeCursor } from './cursor.js';
 import { equalityFilters, iso, storeOfOperation, toItem, toWholeItem } from './records.js';
+import { pullScope } from './scope.js';
 import type { SyncOp } from './stores.js';
 
 /** The `SyncInput` of a pull as the page sends it. */
@@ -24,7 +25,8 @@ export interface ChangesPage {
 const MAX_LIMIT = 200;
 
 /**
- * One page of a store's changes for the caller's school, in (updatedAt, id) order.
+ * One page of a store's changes for the caller's school, in (updatedAt, id) order, narrowed to
+ * what the caller's role may see (see scope.ts).
  * Page 1 fixes a snapshot time that travels inside the cursor, so writes made while the page
  * loop runs wait for the next pull instead of shifting the pages; `lastSync` is the last item's
  * time while more pages follow, and the snapshot time on the last page.
@@ -37,6 +39,7 @@ export function pullPage(ctx: Context, op: SyncOp, input: SyncInput): ChangesPag
   if (identity.role !== op.role) throw forbidden(`${op.field} is not available to your account.`);
   const store = storeOfOperation(op, input.storeName);
   const storage = ctx.services.storage;
+  const scope = pullScope(identity, store);
 
   const limit = input.limit ?? 50;
   if (!Number.isInteger(limit) || limit < 1) throw badInput('limit must be a positive whole number.');
@@ -62,9 +65,9 @@ export function pullPage(ctx: Context, op: SyncOp, input: SyncInput): ChangesPag
     untilMs: snapshotMs,
     after,
     limit: pageSize + 1,
-    where: equalityFilters(input.filters),
-    // A teacher's own profile is the only teacher record a teacher pulls.
-    ids: identity.role === 'teacher' && store.store === 'teachers' ? [identity.userId] : undefined,
+    // The caller's filters can only narrow what their role may see, never widen it.
+    where: [...equalityFilters(input.filters), ...scope.where],
+    ids: scope.ids,
   });
   const hasMore = rows.length > pageSize;
   const page = rows.slice(0, pageSize);

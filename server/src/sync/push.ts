@@ -4,6 +4,7 @@ import type { StoredRecord, Storage } from '../storage/db.js';
 import { isServerId, newId } from '../storage/ids.js';
 import { refId } from './projection.js';
 import { fullCopy, iso, missingRequired, storeOfOperation } from './records.js';
+import { notificationScopeProblem } from './scope.js';
 import type { StoreDef, SyncOp } from './stores.js';
 
 /** One change as the page sends it. */
@@ -160,6 +161,7 @@ function applyChange(storage: Storage, identity: Identity, op: SyncOp, store: St
   }
 
   const merged: Record<string, unknown> = { ...(existing?.data ?? {}), ...data };
+  if (store.collection === 'schools' && 'branding' in data) merged.branding = brandingKeepingSignature(data.branding, existing);
   const missing = missingRequired(store, merged);
   if (missing.length) return refuse('REJECTED', `Missing required fields: ${missing.join(', ')}.`);
 
@@ -209,14 +211,28 @@ function staleness(store: StoreDef, existing: StoredRecord, change: SyncChange):
   return null;
 }
 
-/** A teacher writes only records of their own (their profile; notes and questions they own). */
+/** A teacher writes only records of their own (their profile; notes and questions they own; notifications addressed to them). */
 function teacherScopeProblem(identity: Identity, store: StoreDef, existing: StoredRecord | null, data: Record<string, unknown>): string | null {
   if (identity.role !== 'teacher') return null;
   if (store.store === 'teachers') {
     return existing && existing.id !== identity.userId ? 'Teachers may change only their own profile.' : null;
   }
+  if (store.store === 'notifications') return notificationScopeProblem(identity, existing, data);
   const owner = refId(data.teacher) ?? refId(data.teacherId) ?? (existing ? refId(existing.data.teacher) ?? refId(existing.data.teacherId) : null);
   return owner && owner !== identity.userId ? 'This record belongs to another teacher.' : null;
+}
+
+/**
+ * The pushed branding with the stored signature in place of whatever the push says about it: the
+ * school's signature is recorded only through `setMySignature`, so a queued branding change made on
+ * an older copy can neither replace nor clear it.
+ */
+function brandingKeepingSignature(pushed: unknown, existing: StoredRecord | null): unknown {
+  const stored = (existing?.data.branding as Record<string, unknown> | null | undefined)?.signature;
+  const isObject = typeof pushed === 'object' && pushed !== null && !Array.isArray(pushed);
+  if (!isObject) return stored == null ? pushed : { signature: stored };
+  const { signature: _ignored, ...rest } = pushed as Record<string, unknown>;
+  return stored == null ? rest : { ...rest, signature: stored };
 }
 
 function stripBookkeeping(data: Record<string, unknown>): Record<string, unknown> {

@@ -1,3 +1,4 @@
+import { TEACHER_SYNC_ROWS } from '../../../web/core/sync/documents/teacherSyncRows.js';
 import type { Role } from '../graphql/context.js';
 
 /**
@@ -123,34 +124,6 @@ const ADMIN_OPS: Array<[string, string | null, string | null, boolean?]> = [
   ['assets', 'Asset', 'Asset'], ['staff', null, 'Staff'],
 ];
 
-/** Teacher operations, named Get<entity>Changes and Sync<entity> with "Teacher" after the verb. */
-const TEACHER_OPS: Array<[string, string | null, string | null, boolean?]> = [
-  ['schools', 'TeacherSchool', null], ['teachers', 'TeacherProfile', 'TeacherProfile'],
-  ['sessions', 'TeacherSession', null], ['terms', 'TeacherTerm', null], ['cass', 'TeacherCass', null],
-  ['subjects', 'TeacherSubject', null], ['classes', 'TeacherClass', null],
-  ['class_sections', 'TeacherClassSection', null], ['subject_assignments', 'TeacherSubjectAssignment', null],
-  ['teacher_availability', 'TeacherTeacherAvailability', 'TeacherTeacherAvailability'],
-  ['questions', 'TeacherQuestion', 'TeacherQuestion'], ['assignments', 'TeacherAssignment', 'TeacherAssignment'],
-  ['scheme_of_work_weeks', 'TeacherSchemeOfWorkWeek', 'TeacherSchemeOfWorkWeek', true],
-  ['lesson_notes', 'TeacherLessonNote', 'TeacherLessonNote'],
-  ['lesson_summaries', 'TeacherLessonSummary', 'TeacherLessonSummary'],
-  ['lesson_key_points', 'TeacherLessonKeyPoints', 'TeacherLessonKeyPoints'],
-  ['students', 'TeacherStudent', null], ['events', 'TeacherEvent', 'TeacherEvent'],
-  ['exams', 'TeacherExam', null], ['exam_types', 'TeacherExamType', null],
-  ['weekly_reports', 'TeacherWeeklyReport', 'TeacherWeeklyReport'],
-  ['attendance', 'TeacherAttendance', 'TeacherAttendance'],
-  ['terminal_reports', 'TeacherTerminalReport', 'TeacherTerminalReport'],
-  ['mid_term_reports', 'TeacherMidTermReport', 'TeacherMidTermReport'],
-  ['notifications', 'TeacherNotification', 'TeacherNotification'],
-  ['daily_reports', 'TeacherDailyReport', 'TeacherDailyReport'],
-  ['grade_records', 'TeacherGradeRecord', 'TeacherGradeRecord'],
-  ['teaching_aids', 'TeacherTeachingAid', 'TeacherTeachingAid'],
-  ['staff_attendance', 'TeacherStaffAttendance', null], ['timetables', 'TeacherTimetable', 'TeacherTimetable'],
-  ['timetable_constraints', 'TeacherTimetableConstraint', null],
-  ['disciplinary_records', 'TeacherDisciplinaryRecord', null],
-  ['student_exam_sessions', 'TeacherStudentExamSession', 'TeacherStudentExamSession'],
-];
-
 export const STORES: Map<string, StoreDef> = new Map(
   STORE_TYPES.map(([store, typeName]) => [
     store,
@@ -164,13 +137,16 @@ export const STORES: Map<string, StoreDef> = new Map(
   ]),
 );
 
-function buildOps(role: Role, rows: typeof ADMIN_OPS): { pulls: SyncOp[]; pushes: SyncOp[] } {
+/** [store, pull entity or null, push entity or null, whole-record pull (true or 'whole')]. */
+type OpRow = readonly [store: string, pull: string | null, push: string | null, whole?: boolean | 'whole'];
+
+function buildOps(role: Role, rows: readonly OpRow[]): { pulls: SyncOp[]; pushes: SyncOp[] } {
   const pulls: SyncOp[] = [];
   const pushes: SyncOp[] = [];
   for (const [store, pull, push, whole] of rows) {
     if (pull) {
       const field = `get${pull}Changes`;
-      pulls.push({ field, role, store, whole: whole === true });
+      pulls.push({ field, role, store, whole: Boolean(whole) });
     }
     if (push) pushes.push({ field: `sync${push}`, role, store, whole: false });
   }
@@ -178,7 +154,9 @@ function buildOps(role: Role, rows: typeof ADMIN_OPS): { pulls: SyncOp[]; pushes
 }
 
 const admin = buildOps('admin', ADMIN_OPS);
-const teacher = buildOps('teacher', TEACHER_OPS);
+// The teacher's operations come from the page's table, named Get<entity>Changes and Sync<entity>
+// with "Teacher" after the verb.
+const teacher = buildOps('teacher', TEACHER_SYNC_ROWS);
 
 /** Every pull root field. */
 export const PULL_OPS: SyncOp[] = [...admin.pulls, ...teacher.pulls];

@@ -25,6 +25,29 @@ export const RELOAD_AFTER_RESTORE_MS = 1_200;
 
 const localTime = (millis: number) => new Date(millis).toLocaleString('en-GB');
 
+interface PassphraseInputProps {
+  placeholder: string;
+  /** A passphrase being chosen (the browser may suggest one) rather than one being recalled. */
+  isNew?: boolean;
+  value: string;
+  disabled: boolean;
+  onChange: (value: string) => void;
+}
+
+function PassphraseInput({ placeholder, isNew = false, value, disabled, onChange }: PassphraseInputProps) {
+  return (
+    <input
+      type="password"
+      className={styles.field}
+      placeholder={placeholder}
+      autoComplete={isNew ? 'new-password' : 'off'}
+      value={value}
+      disabled={disabled}
+      onChange={(e) => onChange(e.target.value)}
+    />
+  );
+}
+
 export function BackupRestoreSettings() {
   const backup = useBackup();
   const engine = useOptionalSyncEngine();
@@ -62,6 +85,18 @@ export function BackupRestoreSettings() {
     setTimeout(reloadPage, RELOAD_AFTER_RESTORE_MS);
   };
 
+  /** Runs `work` with `setBusy` raised meanwhile; a failure becomes an error toast (`fallback` when it carries no text). */
+  async function attempt(fallback: string, work: () => Promise<void>, setBusy?: (busy: boolean) => void) {
+    setBusy?.(true);
+    try {
+      await work();
+    } catch (error) {
+      notify('error', failureText(error, fallback));
+    } finally {
+      setBusy?.(false);
+    }
+  }
+
   async function onExportBackup() {
     if (exportPassphrase.length < MIN_PASSPHRASE_LENGTH) {
       notify('error', 'Choose a passphrase of at least 8 characters.');
@@ -71,19 +106,17 @@ export function BackupRestoreSettings() {
       notify('error', "Passphrases don't match.");
       return;
     }
-    setExportingBackup(true);
-    try {
-      const path = await backup.exportBackup(exportPassphrase);
-      if (path) {
+    await attempt(
+      'Backup export failed.',
+      async () => {
+        const path = await backup.exportBackup(exportPassphrase);
+        if (!path) return;
         notify('success', `Backup saved to ${path}.`);
         setExportPassphrase('');
         setConfirmPassphrase('');
-      }
-    } catch (error) {
-      notify('error', failureText(error, 'Backup export failed.'));
-    } finally {
-      setExportingBackup(false);
-    }
+      },
+      setExportingBackup,
+    );
   }
 
   async function onRestoreFromFile() {
@@ -92,49 +125,45 @@ export function BackupRestoreSettings() {
       notify('error', "Enter the backup's passphrase.");
       return;
     }
-    setRestoring(true);
-    try {
-      // The file comes first: a dismissed dialog costs no safety copy.
-      const file = await backup.chooseBackupFile();
-      if (!file) return;
-      await backup.makeSafetyCopy(file);
-      await backup.importBackup(restorePassphrase, file);
-      afterRestore();
-    } catch (error) {
-      notify('error', failureText(error, 'Restore failed — the live database was not changed.'));
-    } finally {
-      setRestoring(false);
-    }
+    await attempt(
+      'Restore failed — the live database was not changed.',
+      async () => {
+        // The file comes first: a dismissed dialog costs no safety copy.
+        const file = await backup.chooseBackupFile();
+        if (!file) return;
+        await backup.makeSafetyCopy(file);
+        await backup.importBackup(restorePassphrase, file);
+        afterRestore();
+      },
+      setRestoring,
+    );
   }
 
   async function onRestoreListed(entry: RotatingBackupEntry) {
     setRestoreTarget(null);
-    setRestoring(true);
-    try {
-      await backup.makeSafetyCopy(entry.path);
-      await backup.restoreRotatingBackup(entry.path);
-      afterRestore();
-    } catch (error) {
-      notify('error', failureText(error, 'Restore failed. The data on this computer was not changed.'));
-    } finally {
-      setRestoring(false);
-    }
+    await attempt(
+      'Restore failed. The data on this computer was not changed.',
+      async () => {
+        await backup.makeSafetyCopy(entry.path);
+        await backup.restoreRotatingBackup(entry.path);
+        afterRestore();
+      },
+      setRestoring,
+    );
   }
 
   async function onRunRotating() {
-    try {
+    await attempt('Rotating backup failed.', async () => {
       const path = await backup.runRotatingBackup();
       notify('success', `Rotating backup saved (${path}).`);
       await readList();
-    } catch (error) {
-      notify('error', failureText(error, 'Rotating backup failed.'));
-    }
+    });
   }
 
   async function onDownloadSelected() {
     const chosen = rotating.filter((entry) => selection.has(entry.path));
     if (chosen.length === 0) return;
-    try {
+    await attempt('Could not copy the backups.', async () => {
       const folder = await openDialog({ title: 'Choose a folder to copy backups into', directory: true, multiple: false });
       if (!folder) return;
       for (const entry of chosen) {
@@ -142,21 +171,18 @@ export function BackupRestoreSettings() {
       }
       notify('success', `Copying ${chosen.length} backup${chosen.length > 1 ? 's' : ''} — see the downloads tray.`);
       setSelection(new Set());
-    } catch (error) {
-      notify('error', failureText(error, 'Could not copy the backups.'));
-    }
+    });
   }
 
   async function onExportData() {
-    setExportingData(true);
-    try {
-      const written = await exportLocalData(engine ? engine.storeNames : undefined);
-      notify('success', written > 0 ? 'Data exported. See the downloads tray.' : 'There is nothing to export yet.');
-    } catch (error) {
-      notify('error', failureText(error, 'Export failed.'));
-    } finally {
-      setExportingData(false);
-    }
+    await attempt(
+      'Export failed.',
+      async () => {
+        const written = await exportLocalData(engine ? engine.storeNames : undefined);
+        notify('success', written > 0 ? 'Data exported. See the downloads tray.' : 'There is nothing to export yet.');
+      },
+      setExportingData,
+    );
   }
 
   const toggle = (path: string) =>
@@ -174,24 +200,14 @@ export function BackupRestoreSettings() {
         warning="There is no passphrase recovery. If you lose this passphrase, this backup cannot be decrypted — by anyone, including support. Store it somewhere safe."
       >
         <div className={styles.fields}>
-          <input
-            type="password"
-            className={styles.field}
+          <PassphraseInput
             placeholder="Backup passphrase (min. 8 characters)"
-            autoComplete="new-password"
+            isNew
             value={exportPassphrase}
             disabled={exportingBackup}
-            onChange={(e) => setExportPassphrase(e.target.value)}
+            onChange={setExportPassphrase}
           />
-          <input
-            type="password"
-            className={styles.field}
-            placeholder="Confirm passphrase"
-            autoComplete="new-password"
-            value={confirmPassphrase}
-            disabled={exportingBackup}
-            onChange={(e) => setConfirmPassphrase(e.target.value)}
-          />
+          <PassphraseInput placeholder="Confirm passphrase" isNew value={confirmPassphrase} disabled={exportingBackup} onChange={setConfirmPassphrase} />
         </div>
         <div className={styles.buttons}>
           <Button onClick={() => void onExportBackup()} disabled={exportingBackup}>
@@ -206,15 +222,7 @@ export function BackupRestoreSettings() {
         warning="This replaces the data on this computer with the backup's. A copy of what is here now is saved first (under Rotating local backups), so you can go back. After the restore, changes in the backup that never reached the server are sent (if the backup is under 30 days old), and anything newer on the server comes back on the next sync."
       >
         <div className={styles.fields}>
-          <input
-            type="password"
-            className={styles.field}
-            placeholder="Backup passphrase"
-            autoComplete="off"
-            value={restorePassphrase}
-            disabled={restoring}
-            onChange={(e) => setRestorePassphrase(e.target.value)}
-          />
+          <PassphraseInput placeholder="Backup passphrase" value={restorePassphrase} disabled={restoring} onChange={setRestorePassphrase} />
         </div>
         <div className={styles.buttons}>
           <Button onClick={() => setConfirmFileRestore(true)} disabled={restoring || !restorePassphrase}>

@@ -4,19 +4,15 @@
  * bookkeeping or secret reaches the archive.
  */
 import { strFromU8, unzipSync } from 'fflate';
-import { beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { LocalDatabase } from '@/core/data/DB';
-import { randomServerId, useBridgeDatabase } from '@/core/data/testing/bridgeDatabase';
-import { openUnlocked, student } from '@/core/data/testing/unlockedDatabase';
+import { randomServerId } from '@/core/data/testing/bridgeDatabase';
+import { student, useUnlockedDatabase } from '@/core/data/testing/unlockedDatabase';
 import type { EnqueueRequest } from '@/downloads/types';
 import { exportLocalData, LOCAL_EXPORT_DROPPED_FIELDS } from './exportLocalData';
 
-const bridge = useBridgeDatabase();
 let db: LocalDatabase;
-
-beforeAll(async () => {
-  ({ db } = await openUnlocked(bridge));
-});
+useUnlockedDatabase((opened) => ({ db } = opened));
 
 async function exportArchive() {
   const queued: EnqueueRequest[] = [];

@@ -525,19 +525,24 @@ export async function hasPendingChanges(ctx: DataContext): Promise<boolean> {
   return rows.length > 0;
 }
 
-export async function getPendingForViewer(ctx: DataContext, limit = 100) {
-  const rows = await ctx.handle().select<ChangeRow>(
-    `SELECT * FROM sync_log WHERE status IN ('pending', 'syncing') ORDER BY created_at ASC LIMIT ?`,
-    [limit],
-  );
-  return rows.map((r) => ({
+/** How a queued change is listed to the user. */
+function changeForViewer(r: ChangeRow) {
+  return {
     changeId: r.id,
     storeName: r.store_name,
     recordId: r.record_id,
     operation: r.operation,
     retryCount: Number(r.retry_count ?? 0),
     createdAt: r.created_at,
-  }));
+  };
+}
+
+export async function getPendingForViewer(ctx: DataContext, limit = 100) {
+  const rows = await ctx.handle().select<ChangeRow>(
+    `SELECT * FROM sync_log WHERE status IN ('pending', 'syncing') ORDER BY created_at ASC LIMIT ?`,
+    [limit],
+  );
+  return rows.map(changeForViewer);
 }
 
 export async function getSyncErrors(ctx: DataContext, limit = 100) {
@@ -545,15 +550,7 @@ export async function getSyncErrors(ctx: DataContext, limit = 100) {
     `SELECT * FROM sync_log WHERE status = 'failed' ORDER BY created_at DESC LIMIT ?`,
     [limit],
   );
-  return rows.map((r) => ({
-    changeId: r.id,
-    storeName: r.store_name,
-    recordId: r.record_id,
-    operation: r.operation,
-    lastError: r.last_error ?? null,
-    retryCount: Number(r.retry_count ?? 0),
-    createdAt: r.created_at,
-  }));
+  return rows.map((r) => ({ ...changeForViewer(r), lastError: r.last_error ?? null }));
 }
 
 /** Deletes synced changes older than `maxAgeMs`; the only way sent changes leave the log. */

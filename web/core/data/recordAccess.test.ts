@@ -1,17 +1,12 @@
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { LocalDatabase } from './DB';
 import type { SqlHandle } from './sqlBridge';
-import { randomServerId, useBridgeDatabase } from './testing/bridgeDatabase';
-import { openUnlocked, student } from './testing/unlockedDatabase';
+import { randomServerId } from './testing/bridgeDatabase';
+import { student, useUnlockedDatabase } from './testing/unlockedDatabase';
 
-const bridge = useBridgeDatabase();
 let db: LocalDatabase;
 let raw: SqlHandle;
-
-beforeAll(async () => {
-  ({ db } = await openUnlocked(bridge));
-  raw = db._getDb()!;
-});
+useUnlockedDatabase((opened) => ({ db, raw } = opened));
 
 afterEach(() => {
   vi.restoreAllMocks();

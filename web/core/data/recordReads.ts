@@ -60,6 +60,16 @@ async function decodeList(ctx: DataContext, storeName: string, table: string, ro
   return decoded.filter((r): r is DataRecord => r !== null && !isDecryptionFailure(r));
 }
 
+/** The page of `rows` read at `offset` out of `total` matching rows, decoded. */
+async function decodedPage(ctx: DataContext, storeName: string, table: string, rows: Row[], total: number, offset: number): Promise<PageResult> {
+  return {
+    items: await decodeList(ctx, storeName, table, rows),
+    total,
+    hasMore: offset + rows.length < total,
+    consumed: rows.length,
+  };
+}
+
 export async function get(ctx: DataContext, storeName: string, id: string): Promise<DataRecord | null> {
   const table = tableOfStore(storeName);
   const [row] = await ctx.handle().select<Row>(`SELECT * FROM ${quoteIdentifier(table)} WHERE id = ?`, [String(id)]);
@@ -140,12 +150,7 @@ export async function getPage(
          JOIN ${quoteIdentifier(table)} AS t ON t.rowid = p.page_rowid ORDER BY p.page_position`,
         [...params, pageSize, offset],
       );
-  return {
-    items: await decodeList(ctx, storeName, table, rows),
-    total,
-    hasMore: offset + rows.length < total,
-    consumed: rows.length,
-  };
+  return decodedPage(ctx, storeName, table, rows, total, offset);
 }
 
 async function tableExists(ctx: DataContext, name: string): Promise<boolean> {
@@ -195,12 +200,7 @@ export async function searchPage(
       pageSize,
       offset,
     ]);
-    return {
-      items: await decodeList(ctx, storeName, table, rows),
-      total,
-      hasMore: offset + rows.length < total,
-      consumed: rows.length,
-    };
+    return decodedPage(ctx, storeName, table, rows, total, offset);
   }
 
   const fields = Array.isArray(fallbackFields) ? fallbackFields : [];
@@ -225,12 +225,7 @@ export async function searchPage(
     `SELECT * FROM ${quoteIdentifier(table)} WHERE ${condition} ORDER BY updated_at DESC LIMIT ? OFFSET ?`,
     [...values, pageSize, offset],
   );
-  return {
-    items: await decodeList(ctx, storeName, table, rows),
-    total,
-    hasMore: offset + rows.length < total,
-    consumed: rows.length,
-  };
+  return decodedPage(ctx, storeName, table, rows, total, offset);
 }
 
 /** Live rows of a store; all rows when the table has no `_deleted`; null when neither can be counted. */

@@ -15,6 +15,13 @@ import { writableTableOfStore } from './storeMap';
 /** Statements bind at most this many values. */
 export const MAX_BOUND_VALUES = 900;
 
+/** `items` in slices of at most `size`, by default as many as one statement may bind. */
+function chunksOf<T>(items: readonly T[], size = MAX_BOUND_VALUES): T[][] {
+  const chunks: T[][] = [];
+  for (let at = 0; at < items.length; at += size) chunks.push(items.slice(at, at + size));
+  return chunks;
+}
+
 function resolveOffline(ctx: DataContext, offline: boolean | undefined): boolean {
   return typeof offline === 'boolean' ? offline : ctx.isOffline();
 }
@@ -152,9 +159,7 @@ export async function bulkPut(ctx: DataContext, storeName: string, records: Data
 
 async function storedRowsById(handle: SqlHandle, table: string, idList: string[]): Promise<Map<string, Row>> {
   const found = new Map<string, Row>();
-  const unique = [...new Set(idList)];
-  for (let at = 0; at < unique.length; at += MAX_BOUND_VALUES) {
-    const chunk = unique.slice(at, at + MAX_BOUND_VALUES);
+  for (const chunk of chunksOf([...new Set(idList)])) {
     const rows = await handle.select<Row>(
       `SELECT * FROM ${quoteIdentifier(table)} WHERE id IN (${placeholders(chunk.length)})`,
       chunk,
@@ -195,7 +200,7 @@ export async function bulkPutAtomic(
   const flush = async () => {
     for (const rows of groups.values()) {
       const perStatement = Math.max(1, Math.floor(MAX_BOUND_VALUES / Object.keys(rows[0]).length));
-      for (let at = 0; at < rows.length; at += perStatement) await upsertRows(handle, table, rows.slice(at, at + perStatement));
+      for (const chunk of chunksOf(rows, perStatement)) await upsertRows(handle, table, chunk);
     }
     groups.clear();
     groupOfId.clear();
@@ -248,9 +253,7 @@ export async function removeMany(
   if (!Array.isArray(idList) || idList.length === 0) return;
   const handle = ctx.handle();
   const table = writableTableOfStore(storeName);
-  const ids = idList.map(String);
-  for (let at = 0; at < ids.length; at += MAX_BOUND_VALUES) {
-    const chunk = ids.slice(at, at + MAX_BOUND_VALUES);
+  for (const chunk of chunksOf(idList.map(String))) {
     await handle.execute(`DELETE FROM ${quoteIdentifier(table)} WHERE id IN (${placeholders(chunk.length)})`, chunk);
     const inList = `record_id IN (${placeholders(chunk.length)})`;
     const open = `status IN ('pending', 'syncing', 'failed')`;
@@ -275,9 +278,7 @@ export async function clearDirty(ctx: DataContext, storeName: string, idList: re
   if (!Array.isArray(idList) || idList.length === 0) return;
   const handle = ctx.handle();
   const table = writableTableOfStore(storeName);
-  const ids = idList.map(String);
-  for (let at = 0; at < ids.length; at += MAX_BOUND_VALUES) {
-    const chunk = ids.slice(at, at + MAX_BOUND_VALUES);
+  for (const chunk of chunksOf(idList.map(String))) {
     await handle.execute(`UPDATE ${quoteIdentifier(table)} SET is_dirty = 0 WHERE id IN (${placeholders(chunk.length)})`, chunk);
   }
 }

@@ -1,4 +1,4 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { gql } from '@apollo/client';
 import WebSocket from 'ws';
 import { ReachabilityTracker } from './reachability';
@@ -6,16 +6,12 @@ import { SavingCounter } from './savingCounter';
 import { ServerClock } from './serverClock';
 import { createServerClient } from './serverClient';
 import { SessionExpiry, SESSION_EXPIRED_HEADER, SESSION_EXPIRED_MESSAGE } from './sessionExpiry';
-import { memoryStorage, startStandInServer, type StandInServer } from './testSupport/standInServer';
+import { memoryStorage } from '@/testing/memoryStorage';
+import { useSignedInStandInServer, type AdminSession, type StandInServer } from './testSupport/standInServer';
 
 let server: StandInServer;
-let admin: { token: string; schoolId: string };
-
-beforeAll(async () => {
-  server = await startStandInServer();
-  admin = await server.signInAdmin();
-}, 60_000);
-afterAll(() => server?.stop());
+let admin: AdminSession;
+useSignedInStandInServer((started) => ({ server, admin } = started));
 afterEach(() => server.faults({ latencyMs: 0, clockSkewMs: 0, serverDown: false }));
 
 function clientFixture({ token = admin.token as string | null, auth = '{"id":"x","type":"admin"}' } = {}) {

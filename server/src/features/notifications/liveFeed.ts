@@ -1,63 +1,29 @@
 /** New notifications announced to their recipient's open subscriptions, per running server. */
+import { KeyedPubSub } from '../../graphql/pubsub.js';
 import type { Storage } from '../../storage/db.js';
 import type { FeedNotification } from './feed.js';
 
-type Listener = (notification: FeedNotification) => void;
+const byServer = new WeakMap<Storage, KeyedPubSub<FeedNotification>>();
 
-const byServer = new WeakMap<Storage, Map<string, Set<Listener>>>();
-
-function listenersOf(storage: Storage): Map<string, Set<Listener>> {
-  let map = byServer.get(storage);
-  if (!map) {
-    map = new Map();
-    byServer.set(storage, map);
+function feedsOf(storage: Storage): KeyedPubSub<FeedNotification> {
+  let feeds = byServer.get(storage);
+  if (!feeds) {
+    feeds = new KeyedPubSub();
+    byServer.set(storage, feeds);
   }
-  return map;
+  return feeds;
 }
 
 export function announce(storage: Storage, recipientId: string, notification: FeedNotification): void {
-  for (const listener of [...(listenersOf(storage).get(recipientId) ?? [])]) listener(notification);
+  byServer.get(storage)?.publish(recipientId, notification);
 }
 
 /** An async iterator of one recipient's new notifications, ended by `return()`. */
 export function follow(storage: Storage, recipientId: string): AsyncIterableIterator<FeedNotification> {
-  const map = listenersOf(storage);
-  const set = map.get(recipientId) ?? new Set<Listener>();
-  map.set(recipientId, set);
-  const queue: FeedNotification[] = [];
-  let wake: ((r: IteratorResult<FeedNotification>) => void) | null = null;
-  let done = false;
-  const listener: Listener = (n) => {
-    if (wake) {
-      const w = wake;
-      wake = null;
-      w({ value: n, done: false });
-    } else queue.push(n);
-  };
-  set.add(listener);
-  const finish = (): Promise<IteratorResult<FeedNotification>> => {
-    done = true;
-    set.delete(listener);
-    if (set.size === 0) map.delete(recipientId);
-    if (wake) wake({ value: undefined, done: true });
-    wake = null;
-    return Promise.resolve({ value: undefined, done: true });
-  };
-  return {
-    next: () => {
-      if (queue.length) return Promise.resolve({ value: queue.shift()!, done: false });
-      if (done) return Promise.resolve({ value: undefined, done: true });
-      return new Promise((resolve) => (wake = resolve));
-    },
-    return: finish,
-    throw: (err?: unknown) => finish().then(() => Promise.reject(err)),
-    [Symbol.asyncIterator]() {
-      return this;
-    },
-  };
+  return feedsOf(storage).subscribe(recipientId);
 }
 
 /** Open subscriptions of one recipient (for tests). */
 export function followerCount(storage: Storage, recipientId: string): number {
-  return byServer.get(storage)?.get(recipientId)?.size ?? 0;
+  return byServer.get(storage)?.listenerCount(recipientId) ?? 0;
 }

@@ -1,22 +1,7 @@
-/** The permission keys a school can give its teachers and non-teaching staff. */
-export const PERMISSION_KEYS: ReadonlySet<string> = new Set([
-  'VIEW_REPORTS',
-  'MANAGE_FINANCES',
-  'ACADEMIC_QUALITY',
-  'MANAGE_CONTINUITY',
-  'MANAGE_WEBSITE',
-  'VIEW_AUDIT_LEDGER',
-  'MONITOR_ATTENDANCE',
-  'MANAGE_SECURITY',
-  'MANAGE_STUDENTS',
-  'MANAGE_ADMISSIONS',
-  'EDIT_RESULTS',
-  'MANAGE_LIBRARY',
-  'MANAGE_HOSTEL',
-  'MANAGE_TRANSPORT',
-  'MANAGE_LABORATORY',
-  'MANAGE_HEALTH',
-  'GENERAL_SUPPORT',
-  'MANAGE_SPORTS',
-  'MANAGE_EXAMS',
-]);
+/**
+ * The permission keys a school can give its teachers and non-teaching staff. The page's list is
+ * the one source, so a key its screens offer is a key this server accepts.
+ */
+import { PERMISSION_KEYS as PAGE_PERMISSION_KEYS } from '../../../../web/core/shell/permissions/permissionKeys.js';
+
+export const PERMISSION_KEYS: ReadonlySet<string> = new Set(PAGE_PERMISSION_KEYS);

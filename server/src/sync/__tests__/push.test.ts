@@ -199,6 +199,33 @@ describe('OnStoresChanged', () => {
   });
 });
 
+describe('push: the school signature', () => {
+  /** Puts the school's branding straight into storage, as `setMySignature` would leave it. */
+  function storeBranding(branding: Record<string, unknown>) {
+    const school = h.server.services.storage.getRecord('schools', admin.id)!;
+    h.server.services.storage.saveDocument('schools', admin.id, admin.id, { ...school.data, branding });
+  }
+
+  it.each([
+    ['another signature', { logo: 'new.png', signature: '/uploads/signatures/forged.png' }, { logo: 'new.png', signature: '/uploads/signatures/kept.png' }],
+    ['a null signature', { logo: 'new.png', signature: null }, { logo: 'new.png', signature: '/uploads/signatures/kept.png' }],
+    // The branding is replaced whole, so a branding without the signature must not drop it.
+    ['no signature at all', { logo: 'new.png' }, { logo: 'new.png', signature: '/uploads/signatures/kept.png' }],
+    ['a null branding', null, { signature: '/uploads/signatures/kept.png' }],
+  ])('a branding with %s keeps the stored signature', async (_name, branding, expected) => {
+    storeBranding({ logo: 'old.png', signature: '/uploads/signatures/kept.png' });
+    const answer = await pushOk('syncSchool', 'school', [{ changeId: changeId(), id: admin.id, operation: 'update', data: { branding } }]);
+    expect(answer.conflicts).toEqual([]);
+    expect((await serverCopy('schools', admin.id))?.branding).toEqual(expected);
+  });
+
+  it('records no signature a push brings when the school has none', async () => {
+    storeBranding({ logo: 'old.png' });
+    await pushOk('syncSchool', 'school', [{ changeId: changeId(), id: admin.id, operation: 'update', data: { branding: { logo: 'new.png', signature: '/uploads/signatures/forged.png' } } }]);
+    expect((await serverCopy('schools', admin.id))?.branding).toEqual({ logo: 'new.png' });
+  });
+});
+
 async function waitFor(check: () => boolean, ms = 3000): Promise<void> {
   const end = Date.now() + ms;
   while (!check()) {

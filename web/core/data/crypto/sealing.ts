@@ -140,19 +140,24 @@ export async function sealText(
   };
 }
 
+/** The data key wrapped in `key`, unwrapped under `kek`; malformed or wrong-length bytes throw `UnsealError`. */
+function unwrapDataKey(kek: CryptoKey, key: WrappedKey, extractable: boolean, usages: KeyUsage[]): Promise<CryptoKey> {
+  return subtle.unwrapKey(
+    'raw',
+    bytesOf(key.wrapped, DATA_KEY_BYTES + 16),
+    kek,
+    { name: 'AES-GCM', iv: bytesOf(key.iv, IV_BYTES) },
+    'AES-GCM',
+    extractable,
+    usages,
+  );
+}
+
 /** Opens what `sealText` made; any mismatch throws `UnsealError`. */
 export async function openText(kek: CryptoKey, binding: string, payload: EncryptedPayload, key: WrappedKey): Promise<string> {
   let dataKey: CryptoKey;
   try {
-    dataKey = await subtle.unwrapKey(
-      'raw',
-      bytesOf(key.wrapped, DATA_KEY_BYTES + 16),
-      kek,
-      { name: 'AES-GCM', iv: bytesOf(key.iv, IV_BYTES) },
-      'AES-GCM',
-      false,
-      ['decrypt'],
-    );
+    dataKey = await unwrapDataKey(kek, key, false, ['decrypt']);
   } catch (error) {
     throw error instanceof UnsealError ? error : new UnsealError('the data key does not unwrap under this key');
   }
@@ -175,15 +180,7 @@ export async function openText(kek: CryptoKey, binding: string, payload: Encrypt
 export async function rewrapKey(oldKek: CryptoKey, newKek: CryptoKey, key: WrappedKey): Promise<WrappedKey> {
   let raw: Uint8Array<ArrayBuffer> | null = null;
   try {
-    const dataKey = await subtle.unwrapKey(
-      'raw',
-      bytesOf(key.wrapped, DATA_KEY_BYTES + 16),
-      oldKek,
-      { name: 'AES-GCM', iv: bytesOf(key.iv, IV_BYTES) },
-      'AES-GCM',
-      true,
-      ['encrypt', 'decrypt'],
-    );
+    const dataKey = await unwrapDataKey(oldKek, key, true, ['encrypt', 'decrypt']);
     raw = new Uint8Array(await subtle.exportKey('raw', dataKey));
     const extractable = await subtle.importKey('raw', raw, 'AES-GCM', true, ['encrypt', 'decrypt']);
     const iv = randomBytes(IV_BYTES);

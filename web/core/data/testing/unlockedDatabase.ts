@@ -1,10 +1,12 @@
 /**
  * Opens a role's database over the bridge and unlocks it, as sign-in does.
  */
+import { beforeAll } from 'vitest';
 import type { DatabaseRole } from '../databaseName';
 import type { LocalDatabase, LocalDatabaseDependencies } from '../DB';
 import { ADMIN_ENCRYPTED_STORES, STAFF_ENCRYPTED_STORES, TEACHER_ENCRYPTED_STORES } from '../encryptedStores';
-import { randomServerId, type BridgeDatabase } from './bridgeDatabase';
+import type { SqlHandle } from '../sqlBridge';
+import { randomServerId, useBridgeDatabase, type BridgeDatabase } from './bridgeDatabase';
 
 export const ENCRYPTED_STORES_OF: Record<DatabaseRole, readonly string[]> = {
   admin: ADMIN_ENCRYPTED_STORES,
@@ -31,6 +33,23 @@ export async function openUnlocked(
   await db.deriveKey(userId);
   db.confirmUnlocked();
   return { db, dbName, userId, password };
+}
+
+/**
+ * One unlocked admin database shared by a whole test file, over the file's own
+ * loopback host. `onOpen` gets the service and its raw SQL handle (for checking
+ * rows as stored) before the first test:
+ *
+ *   let db: LocalDatabase;
+ *   let raw: SqlHandle;
+ *   useUnlockedDatabase((opened) => ({ db, raw } = opened));
+ */
+export function useUnlockedDatabase(onOpen: (opened: { db: LocalDatabase; raw: SqlHandle }) => void): void {
+  const bridge = useBridgeDatabase();
+  beforeAll(async () => {
+    const { db } = await openUnlocked(bridge);
+    onOpen({ db, raw: db._getDb()! });
+  });
 }
 
 /** A second service on the same database file, unlocked with `password`. */

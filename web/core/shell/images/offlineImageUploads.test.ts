@@ -1,6 +1,11 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { OfflineImage } from './offlineImages';
-import { linkedFields, uploadOfflineImages, type OfflineImageStore } from './offlineImageUploads';
+import { linkedFields, searchedStores, uploadOfflineImages, type OfflineImageStore } from './offlineImageUploads';
+import { adminSyncConfigs, teacherSyncConfigs } from '@/core/sync/configs/syncConfigs';
+import { ADMIN_SYNC_DOCUMENTS } from '@/core/sync/documents/adminSyncDocuments';
+import { LIST_DOCUMENTS } from '@/core/sync/documents/listDocuments';
+import { TEACHER_SYNC_DOCUMENTS } from '@/core/sync/documents/teacherSyncDocuments';
+import { tableOfStore } from '@/core/data/storeMap';
 import { randomServerId, useBridgeDatabase } from '@/core/data/testing/bridgeDatabase';
 import { openUnlocked, student } from '@/core/data/testing/unlockedDatabase';
 
@@ -35,6 +40,24 @@ describe('linkedFields', () => {
       note: '<img src="http://s/a.png">',
     });
     expect(linkedFields({ id: '2', image: 'http://x', count: 3 }, links)).toBeNull();
+  });
+});
+
+describe('searchedStores', () => {
+  const adminStores = adminSyncConfigs(ADMIN_SYNC_DOCUMENTS, LIST_DOCUMENTS).map((c) => c.storeName);
+  const teacherStores = teacherSyncConfigs(TEACHER_SYNC_DOCUMENTS, LIST_DOCUMENTS).map((c) => c.storeName);
+
+  it.each([
+    { engine: 'no engine', synced: [] as string[], schoolStore: 'schools' },
+    { engine: "the administrator's engine", synced: adminStores, schoolStore: 'school' },
+    { engine: "a teacher's engine", synced: teacherStores, schoolStore: 'schools' },
+  ])('with $engine searches every table once, the school table as "$schoolStore"', ({ synced, schoolStore }) => {
+    const stores = searchedStores(synced);
+    const tables = stores.map(tableOfStore);
+    expect(new Set(tables).size).toBe(tables.length);
+    expect(stores).toContain(schoolStore);
+    expect(stores).toEqual(expect.arrayContaining(['students', 'facilities', 'non_teaching_staff']));
+    expect(stores).not.toContain('students_with_class');
   });
 });
 
@@ -107,5 +130,21 @@ describe('uploadOfflineImages over the local database', () => {
     expect(pupilChanges).toHaveLength(1);
     expect(JSON.stringify(pupilChanges[0].payload)).not.toContain('local_img_');
     expect(offline.kept.size).toBe(0);
+  });
+
+  it("queues the school record's link under the name the administrator's engine sends", async () => {
+    const { db } = await openUnlocked(bridge);
+    const school = { id: randomServerId(), name: 'Demo College', email: 'office@demo.test', branding: { logo: KEY_A, themeColor: '#112233' } };
+    await db.put('school', school, false);
+    const synced = adminSyncConfigs(ADMIN_SYNC_DOCUMENTS, LIST_DOCUMENTS).map((c) => c.storeName);
+
+    const result = await uploadOfflineImages({ db, images: memoryImages([image(KEY_A, { folder: 'school' })]), post: okPost('http://s/uploads/school/a.png'), stores: searchedStores(synced) });
+
+    expect(result).toMatchObject({ uploaded: 1, recordsUpdated: 1, removed: 1 });
+    expect((await db.get('school', school.id))!.branding).toEqual({ logo: 'http://s/uploads/school/a.png', themeColor: '#112233' });
+    const queued = await db.getPendingChanges('school');
+    expect(queued).toHaveLength(1);
+    expect(queued[0].payload).toMatchObject({ branding: { logo: 'http://s/uploads/school/a.png' } });
+    expect(await db.getPendingChanges('schools')).toEqual([]);
   });
 });

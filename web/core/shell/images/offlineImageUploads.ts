@@ -30,7 +30,7 @@ export interface UploadPassDeps {
   db: ImageRecordStore;
   images?: OfflineImageStore;
   post?: (body: FormData, path: string) => Promise<UploadAnswer>;
-  /** The stores searched for keys; every writable store by default. */
+  /** The stores searched for keys; every table under its own name by default. */
   stores?: readonly string[];
 }
 
@@ -43,9 +43,20 @@ export interface UploadPassResult {
 
 const browserImages: OfflineImageStore = { list: listOfflineImages, markUploaded: markOfflineImageUploaded, remove: removeOfflineImage };
 
-/** Every store that holds its own rows ("school" is another name for "schools"). */
-export function writableStores(): string[] {
-  return [...STORE_MAP.keys()].filter((name) => !isViewStore(name) && name !== 'school');
+/**
+ * Every table that holds its own rows, once, under the name the sync engine sends its changes
+ * by. A change is queued under the store name it is written through and the engine sends only
+ * the names it syncs: the administrator syncs the school record as "school", so a link written
+ * through "schools" would stay on this computer for good.
+ */
+export function searchedStores(synced: readonly string[] = []): string[] {
+  const byTable = new Map<string, string>();
+  for (const [name, [table]] of STORE_MAP) {
+    if (isViewStore(name)) continue;
+    const chosen = byTable.get(table);
+    if (chosen === undefined || (!synced.includes(chosen) && (synced.includes(name) || name === table))) byTable.set(table, name);
+  }
+  return [...byTable.values()];
 }
 
 /** The value with every key replaced by its link, or the same value when it holds none. */
@@ -94,7 +105,7 @@ async function uploadOne(image: OfflineImage, post: NonNullable<UploadPassDeps['
  * pictures. A picture whose upload fails, or any store that cannot be searched, keeps the
  * pictures for the next pass: a link is never lost before it is in place.
  */
-export async function uploadOfflineImages({ db, images = browserImages, post = postMultipart, stores = writableStores() }: UploadPassDeps): Promise<UploadPassResult> {
+export async function uploadOfflineImages({ db, images = browserImages, post = postMultipart, stores = searchedStores() }: UploadPassDeps): Promise<UploadPassResult> {
   const result: UploadPassResult = { uploaded: 0, recordsUpdated: 0, removed: 0, failed: 0 };
   const pending = await images.list();
   if (pending.length === 0) return result;

@@ -1,13 +1,12 @@
 import type { ReactNode } from 'react';
-import styles from './InputContainer.module.css';
+import { FormContainer } from './FormContainer';
 
 export interface InputContainerProps {
   showInput?: boolean;
   children?: ReactNode;
 }
 
-/** A full-window overlay for a screen's inline input dialogs; its children sit in the centre. */
+/** The overlay for a screen's inline input dialogs: the same overlay as `FormContainer`, under the name the screens use. */
 export function InputContainer({ showInput = false, children }: InputContainerProps) {
-  if (!showInput) return null;
-  return <div className={styles.overlay}>{children}</div>;
+  return <FormContainer showForm={showInput}>{children}</FormContainer>;
 }

@@ -1,6 +1,6 @@
 import { print, type DocumentNode } from 'graphql';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startStandInServer, type StandInServer } from '@/core/sync/testSupport/standInServer';
+import { describe, expect, it } from 'vitest';
+import { useSignedInStandInServer, type AdminSession, type StandInServer } from '@/core/sync/testSupport/standInServer';
 import { MY_STAFF_PERMISSIONS } from '@/core/shell/permissions/myStaffPermissions';
 import {
   GET_NOTIFICATIONS,
@@ -10,13 +10,8 @@ import {
 } from './notificationDocuments';
 
 let server: StandInServer;
-let admin: { token: string; schoolId: string };
-
-beforeAll(async () => {
-  server = await startStandInServer();
-  admin = await server.signInAdmin();
-}, 60_000);
-afterAll(() => server?.stop());
+let admin: AdminSession;
+useSignedInStandInServer((started) => ({ server, admin } = started));
 
 async function run(document: DocumentNode | string, variables: Record<string, unknown> = {}) {
   const res = await fetch(`${server.url}/graphql`, {

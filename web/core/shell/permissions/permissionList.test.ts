@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { memoryStorage } from '@/core/shell/testing/sessionFixtures';
+import { memoryStorage } from '@/testing/memoryStorage';
 import { effectivePermissions, PERMISSION_CACHE_PREFIX, readCachedPermissions, writeCachedPermissions } from './permissionList';
 
 describe('effectivePermissions', () => {

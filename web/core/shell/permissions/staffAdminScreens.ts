@@ -5,33 +5,10 @@
  * scripts.
  */
 import type { RouteDeclaration } from '../routes/routeDeclarations';
+import type { PermissionKey } from './permissionKeys';
 
 /** Which staff tree a delegated screen is mounted in. */
 export type StaffRole = 'teacher' | 'staff';
-
-export const PERMISSION_KEYS = [
-  'VIEW_REPORTS',
-  'MANAGE_FINANCES',
-  'ACADEMIC_QUALITY',
-  'MANAGE_CONTINUITY',
-  'MANAGE_WEBSITE',
-  'VIEW_AUDIT_LEDGER',
-  'MONITOR_ATTENDANCE',
-  'MANAGE_SECURITY',
-  'MANAGE_STUDENTS',
-  'MANAGE_ADMISSIONS',
-  'EDIT_RESULTS',
-  'MANAGE_LIBRARY',
-  'MANAGE_HOSTEL',
-  'MANAGE_TRANSPORT',
-  'MANAGE_LABORATORY',
-  'MANAGE_HEALTH',
-  'GENERAL_SUPPORT',
-  'MANAGE_SPORTS',
-  'MANAGE_EXAMS',
-] as const;
-
-export type PermissionKey = (typeof PERMISSION_KEYS)[number];
 
 /** A registered screen with the props it is mounted with. */
 export interface ScreenElement {

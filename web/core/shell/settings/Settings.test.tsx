@@ -29,7 +29,8 @@ const SCHOOL_ID = 'a'.repeat(24);
 const SUFFIX = " — offline, will sync when you're back online";
 
 function renderPage(school: Record<string, unknown> = { id: SCHOOL_ID, name: 'green hill', email: 'admin@green.test' }) {
-  const { store } = createAppStore({ writer: { put: async () => {}, bulkPut: async () => {}, putTeacher: async () => {} } as never, clearDerivedKey: () => {} });
+  const mirrored = { put: vi.fn(async () => {}), bulkPut: async () => {}, putTeacher: async () => {} };
+  const { store } = createAppStore({ writer: mirrored as never, clearDerivedKey: () => {} });
   store.dispatch(setSchool(school));
   render(
     <Provider store={store}>
@@ -39,7 +40,7 @@ function renderPage(school: Record<string, unknown> = { id: SCHOOL_ID, name: 'gr
     </Provider>,
   );
   const toast = () => ({ kind: store.getState().notification.result, message: store.getState().notification.message });
-  return { store, toast };
+  return { store, toast, mirrored };
 }
 
 const section = (id: string) => within(document.querySelector(`[data-section="${id}"]`) as HTMLElement);
@@ -83,17 +84,21 @@ describe('the common save path', () => {
     expect(toast().message).toBe('');
   });
 
-  it('keeps the signature in the offline branding record, and never sends it online', async () => {
+  it('keeps the signature locally when branding is saved offline, but never queues or sends it', async () => {
     online.value = false;
     const branding = { logo: 'l.png', banner: '', stamp: '', signature: 'sig.png', themeColor: '#112233' };
-    const { store, toast } = renderPage({ id: SCHOOL_ID, branding });
+    const { signature: _kept, ...sent } = branding;
+    const { store, toast, mirrored } = renderPage({ id: SCHOOL_ID, branding });
     fireEvent.click(section('branding').getByRole('button', { name: 'Edit' }));
     fireEvent.click(section('branding').getAllByRole('button', { name: 'Save' })[0]);
     await flush();
     expect(server.mutate).not.toHaveBeenCalled();
-    expect(db.put).toHaveBeenCalledWith('school', { id: SCHOOL_ID, branding }, true);
+    // The queued change is what the sync engine sends later: no signature in it.
+    expect(db.put).toHaveBeenCalledWith('school', { id: SCHOOL_ID, branding: sent }, true);
     expect(toast()).toEqual({ kind: 'success', message: `Branding updated${SUFFIX}` });
+    // The store and the local copy it mirrors keep the signature.
     expect(store.getState().school.school.branding).toEqual(branding);
+    expect(mirrored.put).toHaveBeenLastCalledWith('school', expect.objectContaining({ id: SCHOOL_ID, branding }), false);
 
     cleanup();
     online.value = true;
@@ -103,6 +108,20 @@ describe('the common save path', () => {
     fireEvent.click(section('branding').getAllByRole('button', { name: 'Save' })[0]);
     await flush();
     expect(lastInput()).toEqual({ id: SCHOOL_ID, branding: { logo: 'l.png', banner: '', stamp: '', themeColor: '#112233' } });
+  });
+
+  it('takes a picture link that replaced a local key while branding is open, keeping the colour typed meanwhile', async () => {
+    const branding = { logo: 'local_img_1', banner: 'b.png', stamp: '', signature: '', themeColor: '#112233' };
+    const link = 'http://127.0.0.1:4000/uploads/school/logo.png';
+    server.mutate.mockResolvedValue({ data: { brandingUpdate: { id: SCHOOL_ID, branding } } });
+    const { store } = renderPage({ id: SCHOOL_ID, branding });
+    fireEvent.click(section('branding').getByRole('button', { name: 'Edit' }));
+    fireEvent.change(section('branding').getByLabelText('Theme color'), { target: { value: '#445566' } });
+    // What the upload pass does once the picture is on the server.
+    act(() => void store.dispatch(setSchool({ ...store.getState().school.school, branding: { ...branding, logo: link } })));
+    fireEvent.click(section('branding').getAllByRole('button', { name: 'Save' })[0]);
+    await flush();
+    expect(lastInput()).toEqual({ id: SCHOOL_ID, branding: { logo: link, banner: 'b.png', stamp: '', themeColor: '#445566' } });
   });
 
   it('queues an offline attendance save under the store "school" with the fields the server knows', async () => {

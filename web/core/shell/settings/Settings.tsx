@@ -7,10 +7,9 @@ import { mdiChevronRight, mdiWifi, mdiWifiOff } from '@mdi/js';
 import { Icon } from '@mdi/react';
 import { useMemo, useRef, useState, type ReactNode } from 'react';
 import { BackupRestoreSettings } from '@/backups/components/BackupRestoreSettings';
-import { Prompt } from '@/core/shell/kit/Prompt';
 import { titleCase } from '@/core/shell/kit/textCase';
 import { useNotify } from '@/core/shell/kit/useNotify';
-import { UNSYNCED_CHANGES_HEADER, unsentChangesText } from '@/core/shell/session/signOut';
+import { UnsentChangesPrompt } from '@/core/shell/session/UnsentChangesPrompt';
 import { useResetApp } from '@/core/shell/session/useResetApp';
 import { useAppDispatch, useAppSelector } from '@/core/shell/store/hooks';
 import { setSchool } from '@/core/shell/store/schoolSlice';
@@ -77,7 +76,7 @@ export function Settings() {
   const dispatch = useAppDispatch();
   const show = useNotify();
   const engine = useOptionalSyncEngine();
-  const { resetApp, pendingWarning, confirmLogout, cancelLogout } = useResetApp(engine);
+  const { resetApp, ...unsentChanges } = useResetApp(engine);
   const track = usePageOperations();
   const { saveSection, isOnline } = useSchoolSectionSave(track);
   const [active, setActive] = useState('profile');
@@ -162,16 +161,7 @@ export function Settings() {
           ))}
         </main>
       </div>
-      <Prompt
-        header={UNSYNCED_CHANGES_HEADER}
-        text={pendingWarning !== null ? unsentChangesText(pendingWarning) : ''}
-        show={pendingWarning !== null}
-        setShow={(shown) => {
-          if (!shown) cancelLogout();
-        }}
-        onClick={() => void confirmLogout()}
-        cancel={cancelLogout}
-      />
+      <UnsentChangesPrompt {...unsentChanges} />
     </SettingsContext.Provider>
   );
 }

@@ -15,6 +15,21 @@ export function camelKeys(record: Record<string, unknown>): Record<string, unkno
 }
 
 /**
+ * The saved record laid over the store's school. No section save carries the
+ * signature (the Signature section records it on its own), so a saved branding
+ * without one keeps the signature the store already holds.
+ */
+export function mergeSavedSchool(school: Record<string, unknown>, saved: Record<string, unknown>): Record<string, unknown> {
+  const merged = { ...school, ...camelKeys(saved) };
+  const branding = merged.branding as Record<string, unknown> | null | undefined;
+  const signature = (school.branding as Record<string, unknown> | null | undefined)?.signature;
+  if (branding && typeof branding === 'object' && !('signature' in branding) && signature !== undefined) {
+    merged.branding = { ...branding, signature };
+  }
+  return merged;
+}
+
+/**
  * The common save path of the school's sections: online through the section's
  * mutation, offline into the change log under the store "school"; the saved
  * record is merged into the store's school as it is at the moment the answer arrives.
@@ -39,7 +54,7 @@ export function useSchoolSectionSave(track: <T>(run: () => Promise<T>) => Promis
       if (result === false) return false;
       if (typeof result === 'object' && result && 'id' in result) {
         // The local record names its object by column; the store keeps camel case.
-        dispatch(setSchool({ ...store.getState().school.school, ...camelKeys(result as Record<string, unknown>) }));
+        dispatch(setSchool(mergeSavedSchool(store.getState().school.school, result as Record<string, unknown>)));
       }
       return true;
     },

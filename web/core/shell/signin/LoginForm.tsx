@@ -1,9 +1,10 @@
-import { mdiEmailOutline, mdiLockOutline } from '@mdi/js';
+import { mdiEmailOutline } from '@mdi/js';
 import { useState, type FormEvent } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { Button } from '@/core/shell/kit/Button';
 import { Input } from '@/core/shell/kit/Input';
 import { titleCase } from '@/core/shell/kit/textCase';
+import { PasswordField } from './PasswordField';
 import styles from './LoginForm.module.css';
 
 export interface LoginFormProps {
@@ -55,18 +56,13 @@ export function LoginForm({ header, loginHandler, signupHandler, loading = false
         IsTouched={emailTouched}
         setIsTouched={setEmailTouched}
       />
-      <Input
-        type="password"
+      <PasswordField
         id="signin-password"
         value={password}
-        setValue={(value) => setPassword(String(value))}
-        placeholderIfValid="Password"
-        placeholderIfInvalid="Password must be at least six characters"
-        path={mdiLockOutline}
-        IsTouched={passwordTouched}
-        setIsTouched={setPasswordTouched}
-        // A password is sent exactly as typed: spaces are part of it.
-        useValue
+        setValue={setPassword}
+        touched={passwordTouched}
+        setTouched={setPasswordTouched}
+        invalidText="Password must be at least six characters"
       />
       <Button type="submit" disabled={loading}>
         {mode === 'login' ? 'Sign in' : 'Sign up'}

@@ -1,19 +1,18 @@
 import { Icon } from '@mdi/react';
-import { mdiArrowRight, mdiLockOutline } from '@mdi/js';
+import { mdiArrowRight } from '@mdi/js';
 import { useApolloClient } from '@apollo/client';
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { Button } from '@/core/shell/kit/Button';
-import { Input } from '@/core/shell/kit/Input';
-import { Prompt } from '@/core/shell/kit/Prompt';
 import { titleCase } from '@/core/shell/kit/textCase';
 import { useAppDispatch } from '@/core/shell/store/hooks';
 import { notify, resetNotification, setNotification } from '@/core/shell/store/notificationSlice';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { readAuthSession } from '@/core/shell/session/authSession';
 import { NO_STORED_SESSION, unlockSession } from '@/core/shell/session/unlock';
-import { UNSYNCED_CHANGES_HEADER, unsentChangesText } from '@/core/shell/session/signOut';
+import { UnsentChangesPrompt } from '@/core/shell/session/UnsentChangesPrompt';
 import { useResetApp } from '@/core/shell/session/useResetApp';
+import { PasswordField } from './PasswordField';
 import { copyForStore, destinationAfterSignIn } from './signInNavigation';
 import type { UnlockFormSettings } from './unlockForms';
 import styles from './LoginForm.module.css';
@@ -30,7 +29,7 @@ export function OfflineLoginForm({ type, store, setUser, svg, onSuccess }: Offli
   const client = useApolloClient();
   // Inside a role root the running engine is stopped before a sign-out wipes its data.
   const engine = useOptionalSyncEngine();
-  const { resetApp, pendingWarning, confirmLogout, cancelLogout } = useResetApp(engine);
+  const { resetApp, ...unsentChanges } = useResetApp(engine);
   const [auth] = useState(readAuthSession);
   const [password, setPassword] = useState('');
   const [touched, setTouched] = useState(false);
@@ -83,17 +82,13 @@ export function OfflineLoginForm({ type, store, setUser, svg, onSuccess }: Offli
           <h2 className={styles.title}>Welcome, {titleCase(auth.name)}</h2>
         </div>
         <div className={styles.row}>
-          <Input
-            type="password"
+          <PasswordField
             id="unlock-password"
             value={password}
-            setValue={(value) => setPassword(String(value))}
-            placeholderIfValid="Password"
-            placeholderIfInvalid="Password must be at least 8 characters"
-            path={mdiLockOutline}
-            IsTouched={touched}
-            setIsTouched={setTouched}
-            useValue
+            setValue={setPassword}
+            touched={touched}
+            setTouched={setTouched}
+            invalidText="Password must be at least 8 characters"
             autoFocus
           />
           <Button type="submit">
@@ -106,16 +101,7 @@ export function OfflineLoginForm({ type, store, setUser, svg, onSuccess }: Offli
           </button>
         </p>
       </form>
-      <Prompt
-        header={UNSYNCED_CHANGES_HEADER}
-        text={pendingWarning !== null ? unsentChangesText(pendingWarning) : ''}
-        show={pendingWarning !== null}
-        setShow={(show) => {
-          if (!show) cancelLogout();
-        }}
-        onClick={() => void confirmLogout()}
-        cancel={cancelLogout}
-      />
+      <UnsentChangesPrompt {...unsentChanges} />
     </>
   );
 }

@@ -13,6 +13,11 @@ export interface WizardStepState {
 
 type Flags = Record<string, unknown> | null | undefined;
 
+/** Whether the school record has its set-up flag `key` set. */
+export function isSetupFlagSet(school: Record<string, unknown>, key: string): boolean {
+  return (school.accountSetup as Flags)?.[key] === true;
+}
+
 /** The first step whose flag is not set, or one past the last when all are. */
 export function firstUnfinishedStep(flags: Flags): number {
   return setupSteps.find(({ key }) => flags?.[key] !== true)?.step ?? LAST_STEP + 1;

@@ -5,6 +5,7 @@ import { MemoryRouter } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ChangeRecord } from '@/core/data/changeLog';
 import { SyncEventEmitter } from '@/core/sync/engine/syncEvents';
+import { change as queuedChange } from '@/core/sync/engine/testing/fakes';
 import type { SyncEngine } from '@/core/sync/engine/SyncEngine';
 import { SyncEngineContext } from '@/core/sync/provider/SyncEngineContext';
 import { createAppStore } from '@/core/shell/store/store';
@@ -32,25 +33,15 @@ const { changeTitle, fieldLabel, formatFieldValue } = await import('./changeText
 const SERVER_ID = 'c'.repeat(24);
 
 function change(overrides: Partial<ChangeRecord> = {}): ChangeRecord {
-  return {
+  return queuedChange({
     changeId: 'ch1',
     storeName: 'students',
     recordId: SERVER_ID,
-    operation: 'update',
     payload: { id: SERVER_ID, firstName: 'Ada', lastName: 'Lovelace', phone: '111', address: 'Old Road', version: 2 },
     baseVersion: 2,
-    baseUpdatedAt: null,
-    status: 'pending',
-    kind: null,
-    lastError: null,
-    retryCount: 0,
-    sentCount: 0,
-    nextAttemptAt: null,
     createdAt: new Date(Date.now() - 60_000).toISOString(),
-    syncedAt: null,
-    serverCopy: null,
     ...overrides,
-  };
+  });
 }
 
 const conflict = (payload: Record<string, unknown>, serverCopy: Record<string, unknown>) =>

@@ -1,20 +1,7 @@
 /** Small factories for session tests: storages, tokens and login answers. */
 import { randomBytes } from 'node:crypto';
 
-/** A `Storage` kept in memory. */
-export function memoryStorage(initial: Record<string, string> = {}): Storage {
-  const data = new Map(Object.entries(initial));
-  return {
-    get length() {
-      return data.size;
-    },
-    clear: () => data.clear(),
-    getItem: (key) => data.get(key) ?? null,
-    key: (index) => [...data.keys()][index] ?? null,
-    removeItem: (key) => void data.delete(key),
-    setItem: (key, value) => void data.set(key, String(value)),
-  };
-}
+export { memoryStorage } from '@/testing/memoryStorage';
 
 export function serverId(): string {
   return randomBytes(12).toString('hex');

@@ -94,25 +94,33 @@ describe('checking', () => {
 });
 
 describe('updating', () => {
-  it('fills the bar from the progress events, then offers the restart', async () => {
+  /** Offers 1.0.13 and clicks "Update Now"; the download then waits on the returned controls. */
+  async function startUpdate() {
     shell.check.mockResolvedValue(release('1.0.13'));
-    let emit: (e: DownloadEvent) => void = () => {};
-    let finish: () => void = () => {};
+    const download = { emit: (_e: DownloadEvent) => {}, finish: () => {}, fail: (_e: unknown) => {} };
     shell.downloadAndInstall.mockImplementation((_u, onEvent) => {
-      emit = onEvent;
-      return new Promise<void>((r) => (finish = r));
+      download.emit = onEvent;
+      return new Promise<void>((resolve, reject) => {
+        download.finish = resolve;
+        download.fail = reject;
+      });
     });
     render(<UpdateNotification />);
     await flush();
     fireEvent.click(screen.getByRole('button', { name: 'Update Now' }));
-    act(() => emit({ event: 'Started', data: { contentLength: 200 } }));
-    act(() => emit({ event: 'Progress', data: { chunkLength: 50 } }));
+    return download;
+  }
+
+  it('fills the bar from the progress events, then offers the restart', async () => {
+    const download = await startUpdate();
+    act(() => download.emit({ event: 'Started', data: { contentLength: 200 } }));
+    act(() => download.emit({ event: 'Progress', data: { chunkLength: 50 } }));
     expect(screen.getByText('25%')).toBeTruthy();
     const fill = screen.getByRole('progressbar').firstElementChild as HTMLElement;
     expect(fill.style.width).toBe('25%');
     expect(screen.queryByRole('button', { name: 'Dismiss' })).toBeNull();
-    act(() => emit({ event: 'Finished' }));
-    await act(async () => finish());
+    act(() => download.emit({ event: 'Finished' }));
+    await act(async () => download.finish());
     expect(screen.getByText('Update ready')).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'Restart Now' }));
     expect(shell.relaunch).toHaveBeenCalledOnce();
@@ -120,20 +128,11 @@ describe('updating', () => {
 
   it('returns to "available" with progress 0 when the download fails after 40 %', async () => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => {});
-    shell.check.mockResolvedValue(release('1.0.13'));
-    let emit: (e: DownloadEvent) => void = () => {};
-    let fail: (e: unknown) => void = () => {};
-    shell.downloadAndInstall.mockImplementation((_u, onEvent) => {
-      emit = onEvent;
-      return new Promise<void>((_r, j) => (fail = j));
-    });
-    render(<UpdateNotification />);
-    await flush();
-    fireEvent.click(screen.getByRole('button', { name: 'Update Now' }));
-    act(() => emit({ event: 'Started', data: { contentLength: 100 } }));
-    act(() => emit({ event: 'Progress', data: { chunkLength: 40 } }));
+    const download = await startUpdate();
+    act(() => download.emit({ event: 'Started', data: { contentLength: 100 } }));
+    act(() => download.emit({ event: 'Progress', data: { chunkLength: 40 } }));
     expect(screen.getByText('40%')).toBeTruthy();
-    await act(async () => fail('the release\'s signature does not verify'));
+    await act(async () => download.fail('the release\'s signature does not verify'));
     expect(log).toHaveBeenCalledWith('Update download/install failed:', "the release's signature does not verify");
     expect(screen.getByText('Update v1.0.13 available')).toBeTruthy();
     expect(screen.getByRole('button', { name: 'Later' })).toBeTruthy();

@@ -1,10 +1,10 @@
 /**
  * The engine against the stand-in school server on loopback, writing through the real SQL bridge.
  */
-import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { LocalDatabase } from '@/core/data/DB';
 import { useBridgeDatabase } from '@/core/data/testing/bridgeDatabase';
-import { startStandInServer, type StandInServer } from '../testSupport/standInServer';
+import { useSignedInStandInServer, type AdminSession, type StandInServer } from '../testSupport/standInServer';
 import { adminSyncConfigs } from '../configs/syncConfigs';
 import { ADMIN_SYNC_DOCUMENTS } from '../documents/adminSyncDocuments';
 import { LIST_DOCUMENTS } from '../documents/listDocuments';
@@ -14,15 +14,8 @@ import { httpSyncClient } from './testing/httpSyncClient';
 
 const bridge = useBridgeDatabase();
 let server: StandInServer;
-let session: { token: string; schoolId: string };
-
-beforeAll(async () => {
-  server = await startStandInServer();
-  session = await server.signInAdmin();
-}, 60_000);
-afterAll(async () => {
-  await server?.stop();
-});
+let session: AdminSession;
+useSignedInStandInServer((started) => ({ server, admin: session } = started));
 
 const CONFIGS = adminSyncConfigs(ADMIN_SYNC_DOCUMENTS, LIST_DOCUMENTS);
 

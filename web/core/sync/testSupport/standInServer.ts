@@ -5,8 +5,15 @@
 import { spawn, type ChildProcess } from 'node:child_process';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
+import { afterAll, beforeAll } from 'vitest';
 
 const REPO_ROOT = fileURLToPath(new URL('../../../..', import.meta.url));
+
+/** The demo administrator's sign-in: the bearer token and the school id. */
+export interface AdminSession {
+  token: string;
+  schoolId: string;
+}
 
 export interface StandInServer {
   url: string;
@@ -16,7 +23,7 @@ export interface StandInServer {
   /** Switches test faults through the control port. */
   faults(patch: Record<string, unknown>): Promise<void>;
   /** Signs in the demo administrator; answers the token and school id. */
-  signInAdmin(): Promise<{ token: string; schoolId: string }>;
+  signInAdmin(): Promise<AdminSession>;
   stop(): Promise<void>;
 }
 
@@ -78,17 +85,19 @@ export async function startStandInServer(): Promise<StandInServer> {
   };
 }
 
-/** A Map-backed stand-in for the browser's storages. */
-export function memoryStorage(initial: Record<string, string> = {}): Storage {
-  const items = new Map(Object.entries(initial));
-  return {
-    get length() {
-      return items.size;
-    },
-    clear: () => items.clear(),
-    getItem: (key) => items.get(key) ?? null,
-    key: (index) => [...items.keys()][index] ?? null,
-    removeItem: (key) => void items.delete(key),
-    setItem: (key, value) => void items.set(key, String(value)),
-  };
+/**
+ * Starts the server and signs in the demo administrator before a test file's
+ * tests, and stops the server after them. `onStart` gets both once ready:
+ *
+ *   let server: StandInServer;
+ *   let admin: AdminSession;
+ *   useSignedInStandInServer((started) => ({ server, admin } = started));
+ */
+export function useSignedInStandInServer(onStart: (started: { server: StandInServer; admin: AdminSession }) => void): void {
+  let server: StandInServer | undefined;
+  beforeAll(async () => {
+    server = await startStandInServer();
+    onStart({ server, admin: await server.signInAdmin() });
+  }, 60_000);
+  afterAll(() => server?.stop());
 }

@@ -141,15 +141,12 @@ export function BrandingSection({ form, setForm }: { form: Branding; setForm: (b
   return (
     <EditableSection
       id="branding"
-      request={() => ({
-        mutation: BRANDING_UPDATE,
-        // The signature has its own operation and never travels with the branding.
-        input: { branding: { logo: form.logo, banner: form.banner, stamp: form.stamp, themeColor: form.themeColor } },
-        rootField: 'brandingUpdate',
-        // Kept locally with the signature the page knows; an empty one is left out rather than queued as "".
-        localRecord: { branding: form.signature ? { ...form } : { logo: form.logo, banner: form.banner, stamp: form.stamp, themeColor: form.themeColor } },
-        successMessage: 'Branding updated',
-      })}
+      request={() => {
+        // The signature has its own operation and never travels with the branding, neither now
+        // nor later from the change log; the local copy keeps it through the merge into the store.
+        const branding = { logo: form.logo, banner: form.banner, stamp: form.stamp, themeColor: form.themeColor };
+        return { mutation: BRANDING_UPDATE, input: { branding }, rootField: 'brandingUpdate', localRecord: { branding }, successMessage: 'Branding updated' };
+      }}
     >
       {(editing) =>
         editing ? (

@@ -2,8 +2,7 @@ import { mdiLogout } from '@mdi/js';
 import { Icon } from '@mdi/react';
 import { Button } from '@/core/shell/kit/Button';
 import { Card } from '@/core/shell/kit/Card';
-import { Prompt } from '@/core/shell/kit/Prompt';
-import { UNSYNCED_CHANGES_HEADER, unsentChangesText } from '@/core/shell/session/signOut';
+import { UnsentChangesPrompt } from '@/core/shell/session/UnsentChangesPrompt';
 import { useResetApp } from '@/core/shell/session/useResetApp';
 import { SignatureSetup } from '@/core/shell/signature/SignatureSetup';
 import { useAppSelector } from '@/core/shell/store/hooks';
@@ -13,7 +12,7 @@ import styles from '../Settings.module.css';
 /** The non-teaching staff member's short settings page: contacts, signature and sign-out. */
 export function NonTeachingStaffSettings() {
   const staff = useAppSelector((s) => s.nonTeachingStaff.nonTeachingStaff);
-  const { resetApp, pendingWarning, confirmLogout, cancelLogout } = useResetApp();
+  const { resetApp, ...unsentChanges } = useResetApp();
   return (
     <div className={styles.column}>
       <Card className={styles.section}>
@@ -28,16 +27,7 @@ export function NonTeachingStaffSettings() {
       <Button className={styles.dangerOutline} onClick={() => void resetApp()}>
         <Icon path={mdiLogout} size={0.7} /> Sign out
       </Button>
-      <Prompt
-        header={UNSYNCED_CHANGES_HEADER}
-        text={pendingWarning !== null ? unsentChangesText(pendingWarning) : ''}
-        show={pendingWarning !== null}
-        setShow={(shown) => {
-          if (!shown) cancelLogout();
-        }}
-        onClick={() => void confirmLogout()}
-        cancel={cancelLogout}
-      />
+      <UnsentChangesPrompt {...unsentChanges} />
     </div>
   );
 }

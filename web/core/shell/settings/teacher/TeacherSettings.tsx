@@ -21,9 +21,8 @@ import { useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { BackupRestoreSettings } from '@/backups/components/BackupRestoreSettings';
 import { Button } from '@/core/shell/kit/Button';
-import { Prompt } from '@/core/shell/kit/Prompt';
 import { titleCase } from '@/core/shell/kit/textCase';
-import { UNSYNCED_CHANGES_HEADER, unsentChangesText } from '@/core/shell/session/signOut';
+import { UnsentChangesPrompt } from '@/core/shell/session/UnsentChangesPrompt';
 import { useResetApp } from '@/core/shell/session/useResetApp';
 import { SignatureSetup } from '@/core/shell/signature/SignatureSetup';
 import { useAppSelector } from '@/core/shell/store/hooks';
@@ -108,7 +107,7 @@ export function TeacherSettings() {
   const teacher = useAppSelector((s) => s.teacher.teacher);
   const engine = useOptionalSyncEngine();
   const navigate = useNavigate();
-  const { resetApp, pendingWarning, confirmLogout, cancelLogout } = useResetApp(engine);
+  const { resetApp, ...unsentChanges } = useResetApp(engine);
   const { saveTeacher, busy, isOnline } = useTeacherSave();
   const trackPassword = usePageOperations('Updating password…');
   const [active, setActive] = useState('profile');
@@ -214,16 +213,7 @@ export function TeacherSettings() {
           ))}
         </main>
       </div>
-      <Prompt
-        header={UNSYNCED_CHANGES_HEADER}
-        text={pendingWarning !== null ? unsentChangesText(pendingWarning) : ''}
-        show={pendingWarning !== null}
-        setShow={(shown) => {
-          if (!shown) cancelLogout();
-        }}
-        onClick={() => void confirmLogout()}
-        cancel={cancelLogout}
-      />
+      <UnsentChangesPrompt {...unsentChanges} />
     </>
   );
 }

@@ -9,6 +9,7 @@ import { Upload } from '@/core/shell/images/Upload';
 import { Chevron } from '../Chevron';
 import { BASIC_SETUP } from '../signupDocuments';
 import { useStepSave, type StepProps } from '../useStepSave';
+import { isSetupFlagSet } from '../wizardSteps';
 import { TextField } from './fields';
 import { StepCard } from './StepCard';
 import styles from './StepCard.module.css';
@@ -100,7 +101,7 @@ export function Basic(props: StepProps) {
         { text: 'Choose a theme color from a color picker to represent your brand.', isValid: valid.colour },
         { text: 'Upload branding materials e.g., a banner image for your dashboard or profile header', isValid: valid.images },
         { text: 'Review all the entered details and uploaded branding materials', isValid: valid.address && valid.colour && valid.images },
-        { text: 'Confirm the details to save and continue.', isValid: (school.accountSetup as Record<string, unknown> | undefined)?.basicSetupCompleted === true },
+        { text: 'Confirm the details to save and continue.', isValid: isSetupFlagSet(school, 'basicSetupCompleted') },
       ]}
     >
       <form className={styles.form} onSubmit={onSubmit}>

@@ -5,6 +5,7 @@ import { useState, type ReactNode, type SetStateAction } from 'react';
 import { Radio } from '@/core/shell/kit/Radio';
 import { SYSTEM_CONFIGURATION_SETUP } from '../signupDocuments';
 import { useStepSave, type StepProps } from '../useStepSave';
+import { isSetupFlagSet } from '../wizardSteps';
 import { SaveButtons } from './SaveButtons';
 import { StepCard } from './StepCard';
 import styles from './StepCard.module.css';
@@ -85,7 +86,7 @@ export function Customization(props: StepProps) {
         { text: "Control whether parents can access their child's academic progress online." },
         { text: 'Choose whether teachers can override grades and whether online exams are enabled.' },
         { text: 'Set how many periods make up your school day, plus your privacy and self-signup preferences.' },
-        { text: 'Confirm your settings to save and continue.', isValid: (school.accountSetup as Record<string, unknown> | undefined)?.systemConfigurationSet === true },
+        { text: 'Confirm your settings to save and continue.', isValid: isSetupFlagSet(school, 'systemConfigurationSet') },
       ]}
     >
       <Setting title="Allow Parent Access" desc="Grant parents access to view their child's academic progress, attendance, behavior reports, and other updates.">

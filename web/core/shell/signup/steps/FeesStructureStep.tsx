@@ -2,6 +2,7 @@ import { useMutation } from '@apollo/client';
 import { useState } from 'react';
 import { FEES_STRUCTURE_SETUP } from '../signupDocuments';
 import { useStepSave, type StepProps } from '../useStepSave';
+import { isSetupFlagSet } from '../wizardSteps';
 import { TextField } from './fields';
 import { SaveButtons } from './SaveButtons';
 import { StepCard } from './StepCard';
@@ -61,7 +62,7 @@ export function FeesStructureStep(props: StepProps) {
       saving={saving}
       progress={progress}
       checklist={[
-        { text: 'Set termly and annual amounts for each fee type.', isValid: (school.accountSetup as Record<string, unknown> | undefined)?.feesStructureSet === true },
+        { text: 'Set termly and annual amounts for each fee type.', isValid: isSetupFlagSet(school, 'feesStructureSet') },
         { text: "Leave amounts at 0 for now and adjust them later in Settings if you're not ready." },
       ]}
     >

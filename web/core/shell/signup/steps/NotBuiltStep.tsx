@@ -1,6 +1,7 @@
 import { useMutation } from '@apollo/client';
 import { SKIP_SETUP_STEP } from '../signupDocuments';
 import { useStepSave, type StepProps } from '../useStepSave';
+import { isSetupFlagSet } from '../wizardSteps';
 import { StepCard } from './StepCard';
 import styles from './StepCard.module.css';
 
@@ -18,7 +19,7 @@ interface NotBuiltStepProps extends StepProps {
 function NotBuiltStep({ heading, screen, flag, progressEvent, ...props }: NotBuiltStepProps) {
   const { run, saving, progress, school } = useStepSave(props, progressEvent);
   const [skip] = useMutation(SKIP_SETUP_STEP);
-  const done = (school.accountSetup as Record<string, unknown> | undefined)?.[flag] === true;
+  const done = isSetupFlagSet(school, flag);
 
   const onSkip = () =>
     void run(async () => {

@@ -2,6 +2,7 @@ import { useMutation } from '@apollo/client';
 import { useState } from 'react';
 import { PROFILE_SETUP } from '../signupDocuments';
 import { useStepSave, type StepProps } from '../useStepSave';
+import { isSetupFlagSet } from '../wizardSteps';
 import { TextField } from './fields';
 import { SaveButtons } from './SaveButtons';
 import { StepCard } from './StepCard';
@@ -37,7 +38,7 @@ export function Profile(props: StepProps) {
       saving={saving}
       progress={progress}
       checklist={[
-        { text: 'A short description, motto, and contact details for your school profile.', isValid: (school.accountSetup as Record<string, unknown> | undefined)?.profileCompleted === true },
+        { text: 'A short description, motto, and contact details for your school profile.', isValid: isSetupFlagSet(school, 'profileCompleted') },
         { text: "Every field here is optional — skip if you're not ready." },
       ]}
     >

@@ -3,6 +3,7 @@ import { useState, type SetStateAction } from 'react';
 import { Radio } from '@/core/shell/kit/Radio';
 import { REPORT_PREFERENCES_SETUP } from '../signupDocuments';
 import { useStepSave, type StepProps } from '../useStepSave';
+import { isSetupFlagSet } from '../wizardSteps';
 import { TextField } from './fields';
 import { SaveButtons } from './SaveButtons';
 import { StepCard } from './StepCard';
@@ -58,7 +59,7 @@ export function ReportPreferences(props: StepProps) {
       saving={saving}
       progress={progress}
       checklist={[
-        { text: "Choose a report card title and what shows on your students' report cards.", isValid: (school.accountSetup as Record<string, unknown> | undefined)?.reportPreferencesSet === true },
+        { text: "Choose a report card title and what shows on your students' report cards.", isValid: isSetupFlagSet(school, 'reportPreferencesSet') },
         { text: 'Fine-grained grading/attendance report settings can be adjusted later in Settings.' },
       ]}
     >

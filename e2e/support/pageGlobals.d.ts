@@ -1,0 +1,14 @@
+// What browser tests reach on the page's window: the shell bridge the page
+// exposes, and scratch space a test may use inside page.evaluate.
+export type PageNative = {
+  invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown>;
+  listen(event: string, handler: (e: { payload: unknown }) => void): Promise<() => void>;
+  emit(event: string, payload?: unknown): Promise<void>;
+};
+
+declare global {
+  interface Window {
+    qenNative: PageNative;
+    qenProgress: unknown[];
+  }
+}

@@ -1,0 +1,255 @@
+/**
+ * What most browser test files need: the stand-in school server in this
+ * process, a loopback host serving the page, and Debian's Chromium.
+ *
+ *   let rig: SchoolRig;
+ *   beforeAll(async () => { rig = await startSchoolRig(); });
+ *   afterAll(() => rig?.stop());
+ *   ...
+ *   const { page } = await rig.openApp();
+ *   await rig.signIn(page, 'admin');
+ *
+ * The page build talks to the school server at its default address, so the
+ * stand-in listens on 127.0.0.1:4000; a file that starts right after another
+ * waits for that port to come free. Pages that need no school server use
+ * startHostRig() (host and Chromium only) and hostDoor() for the host's
+ * scripted dialogs and recorded notices.
+ */
+import { expect } from 'vitest';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { startServer, type RunningServer } from '../../server/src/index';
+import { launchChromium, openHostPage } from './browser';
+import { startHost, type LoopbackHost } from './host';
+
+export const SERVER_PORT = 4000;
+
+/** The demo school's accounts (printed by the run command too). */
+export const ACCOUNTS = {
+  admin: { email: 'admin@demo.school', password: 'demo-admin-2024' },
+  teacher: { email: 'teacher1@demo.school', password: 'demo-teacher-2024' },
+  teacher2: { email: 'teacher2@demo.school', password: 'demo-teacher-2024' },
+  'non-teaching-staff': { email: 'staff@demo.school', password: 'demo-staff-2024' },
+} as const;
+
+export type DemoAccount = keyof typeof ACCOUNTS;
+
+/** The sign-in page of each account's role. */
+const LOGIN_PATH: Record<DemoAccount, string> = {
+  admin: '/login/admin',
+  teacher: '/login/teacher',
+  teacher2: '/login/teacher',
+  'non-teaching-staff': '/login/non-teaching-staff',
+};
+
+/** Where each role lands after signing in. */
+export const ROLE_ROOT: Record<DemoAccount, string> = {
+  admin: '/admin',
+  teacher: '/teacher',
+  teacher2: '/teacher',
+  'non-teaching-staff': '/non-teaching-staff',
+};
+
+export interface OpenOptions {
+  /** Put the page's clock under the test's control before the page loads. */
+  clock?: boolean;
+}
+
+export interface SchoolRig {
+  server: RunningServer;
+  host: LoopbackHost;
+  browser: Browser;
+  /** A GraphQL request straight to the stand-in; throws the first error's message. */
+  graphql<T = Record<string, any>>(query: string, variables?: Record<string, unknown>, token?: string): Promise<T>;
+  /** A bearer token of a demo account, from the stand-in's own sign-in. */
+  tokenOf(account: DemoAccount): Promise<string>;
+  /** Changes the stand-in's test-mode faults (server down, probes down, latency, …). */
+  faults(patch: Record<string, unknown>): Promise<void>;
+  /** The codes the stand-in "mailed" to an address, oldest first. */
+  mailedCodes(to: string): Promise<string[]>;
+  /** Desktop notices the loopback host recorded. */
+  recordedNotices(): Promise<Array<{ title: string; body: string }>>;
+  /** A fresh browser profile on the start page, connected to the shell. */
+  openApp(options?: OpenOptions): Promise<{ context: BrowserContext; page: Page }>;
+  /** Fills the role's sign-in form and submits it (does not wait for the landing). */
+  signIn(page: Page, account: DemoAccount, password?: string): Promise<void>;
+  /** Signs in and waits for the role's root; answers the signed-in record's id. */
+  signInToRoot(page: Page, account: DemoAccount): Promise<string>;
+  stop(): Promise<void>;
+}
+
+/** SQL on a user's database through the page's own bridge (reads answer rows; writes answer nothing). */
+export function pageSql<T>(page: Page, db: string, query: string, values: unknown[] = [], write = false): Promise<T[]> {
+  return page.evaluate(
+    async ({ db, query, values, write }) => {
+      const native = (window as unknown as { qenNative: { invoke(cmd: string, args: unknown): Promise<unknown> } }).qenNative;
+      await native.invoke('plugin:sql|load', { db });
+      if (write) {
+        await native.invoke('plugin:sql|execute', { db, query, values });
+        return [];
+      }
+      return (await native.invoke('plugin:sql|select', { db, query, values })) as never;
+    },
+    { db, query, values, write },
+  );
+}
+
+/** The id in the page's stored session ("auth"). */
+export async function sessionId(page: Page): Promise<string> {
+  return JSON.parse((await page.evaluate(() => localStorage.getItem('auth')))!).id;
+}
+
+/** Moves the page to another path inside the app without reloading it. */
+export async function navigate(page: Page, path: string): Promise<void> {
+  await page.evaluate((to) => {
+    history.pushState({}, '', to);
+    dispatchEvent(new PopStateEvent('popstate'));
+  }, path);
+}
+
+/** Polls `check` every 250 ms until it holds. */
+export async function waitUntil(check: () => Promise<boolean> | boolean, timeoutMs: number, what = 'the condition'): Promise<void> {
+  const end = Date.now() + timeoutMs;
+  while (!(await check())) {
+    if (Date.now() > end) throw new Error(`Timed out waiting for ${what}.`);
+    await new Promise((r) => setTimeout(r, 250));
+  }
+}
+
+async function startServerWhenPortFree(): Promise<RunningServer> {
+  for (let attempt = 0; ; attempt += 1) {
+    try {
+      return await startServer({ port: SERVER_PORT, dataDir: null, testMode: true });
+    } catch (error) {
+      if (!String(error).includes('EADDRINUSE') || attempt >= 150) throw error;
+      await new Promise((r) => setTimeout(r, 2_000));
+    }
+  }
+}
+
+export async function startSchoolRig(): Promise<SchoolRig> {
+  const server = await startServerWhenPortFree();
+  const host = await startHost();
+  const browser = await launchChromium();
+  const tokens = new Map<DemoAccount, string>();
+
+  const graphql = async <T>(query: string, variables: Record<string, unknown> = {}, token?: string): Promise<T> => {
+    const res = await fetch(`${server.url}/graphql`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
+      body: JSON.stringify({ query, variables }),
+    });
+    const body = (await res.json()) as { data?: T; errors?: Array<{ message: string }> };
+    if (body.errors?.length) throw new Error(body.errors[0].message);
+    return body.data as T;
+  };
+
+  const rig: SchoolRig = {
+    server,
+    host,
+    browser,
+    graphql,
+    async tokenOf(account) {
+      const known = tokens.get(account);
+      if (known) return known;
+      const root = account === 'admin' ? 'login' : account === 'non-teaching-staff' ? 'staffLogin' : 'teacherLogin';
+      const data = await graphql<Record<string, { token: string }>>(
+        `mutation($email: String!, $password: String!) { ${root}(email: $email, password: $password) { token } }`,
+        { ...ACCOUNTS[account] },
+      );
+      tokens.set(account, data[root].token);
+      return data[root].token;
+    },
+    async faults(patch) {
+      const res = await fetch(`${server.controlUrl}/__test/faults`, {
+        method: 'POST',
+        body: JSON.stringify(patch),
+        headers: { 'Content-Type': 'application/json' },
+      });
+      expect(res.status).toBe(200);
+    },
+    async mailedCodes(to) {
+      const res = await fetch(`${server.controlUrl}/__test/outbox?to=${encodeURIComponent(to)}`);
+      expect(res.status).toBe(200);
+      return ((await res.json()) as Array<{ code: string | null }>).map(({ code }) => code ?? '');
+    },
+    async recordedNotices() {
+      const res = await fetch(`${host.origin}/__qen/test/record`, { headers: { 'X-QEN-Token': host.token } });
+      return ((await res.json()) as { notifications: Array<{ title: string; body: string }> }).notifications;
+    },
+    async openApp(options = {}) {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      page.on('pageerror', (err) => console.error('[page]', err.message));
+      if (options.clock) await page.clock.install();
+      await page.goto(`${host.origin}/#token=${host.token}`);
+      await page.waitForSelector('[data-shell-status="connected"]');
+      return { context, page };
+    },
+    async signIn(page, account, password = ACCOUNTS[account].password) {
+      await page.goto(`${host.origin}${LOGIN_PATH[account]}`);
+      await page.fill('#signin-email', ACCOUNTS[account].email);
+      await page.fill('#signin-password', password);
+      await page.getByRole('button', { name: 'Sign in' }).click();
+    },
+    async signInToRoot(page, account) {
+      await rig.signIn(page, account);
+      await page.waitForURL(`${host.origin}${ROLE_ROOT[account]}`);
+      return sessionId(page);
+    },
+    async stop() {
+      await browser.close().catch(() => undefined);
+      await host.stop();
+      await server.close();
+    },
+  };
+  return rig;
+}
+
+/** What the loopback host's test door has recorded since it started. */
+export interface HostRecord {
+  dialogs: Array<Record<string, unknown>>;
+  notifications: Array<{ title: string; body: string }>;
+  opened: string[];
+  pendingDialogAnswers: number;
+}
+
+/**
+ * The loopback host's test door, reached with its launch token: `record`
+ * answers what the host recorded; `dialog-answers` with a list queues the
+ * answers of the next file dialogs (null for a dismissed one).
+ */
+export async function hostDoor(host: LoopbackHost, route: string, body?: unknown): Promise<HostRecord> {
+  const res = await fetch(`${host.origin}/__qen/test/${route}`, {
+    method: body === undefined ? 'GET' : 'POST',
+    headers: { 'X-QEN-Token': host.token, 'Content-Type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  expect(res.status).toBe(200);
+  return (await res.json()) as HostRecord;
+}
+
+/** The loopback host and Chromium alone, for pages that need no school server. */
+export interface HostRig {
+  host: LoopbackHost;
+  browser: Browser;
+  /** A new page on the start page, connected to the shell. */
+  openPage(): Promise<Page>;
+  stop(): Promise<void>;
+}
+
+export async function startHostRig(): Promise<HostRig> {
+  const host = await startHost();
+  const browser = await launchChromium().catch(async (error: unknown) => {
+    await host.stop();
+    throw error;
+  });
+  return {
+    host,
+    browser,
+    openPage: () => openHostPage(browser, host.origin, host.token),
+    async stop() {
+      await browser.close().catch(() => undefined);
+      await host.stop();
+    },
+  };
+}

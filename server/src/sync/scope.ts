@@ -1,0 +1,58 @@
+import type { Identity } from '../graphql/context.js';
+import type { StoredRecord } from '../storage/db.js';
+import type { StoreDef } from './stores.js';
+
+/**
+ * Where a notification names the one person it is for. A record carries a single recipient and a
+ * single read flag, so there is no broadcast form: a notice for several people is several records.
+ * The reference is read as leniently as every other one (`recipientId`, `recipient: "…"`,
+ * `recipient: {id}`), and the same paths serve the SQL filter of a pull and the check of a push.
+ */
+const RECIPIENT_PATHS: Array<[string, string?]> = [['recipientId'], ['recipient'], ['recipient', 'id'], ['recipient', '_id']];
+
+/** What a pull of one store is narrowed to beyond the caller's school. */
+export interface PullScope {
+  /** Only these record ids. */
+  ids?: string[];
+  /** JSON equality filters, each matching when any of its paths holds the value. */
+  where: Array<{ paths: string[]; value: unknown }>;
+}
+
+/**
+ * The part of a school's store the caller may pull. The administrator pulls the whole school; a
+ * teacher pulls only their own profile among the teachers and only the notifications addressed to
+ * them (the school account's own and other people's stay out).
+ */
+export function pullScope(identity: Identity, store: StoreDef): PullScope {
+  if (identity.role !== 'teacher') return { where: [] };
+  if (store.store === 'teachers') return { ids: [identity.userId], where: [] };
+  if (store.store === 'notifications') return { where: [{ paths: RECIPIENT_PATHS.map((p) => `$.${p.join('.')}`), value: identity.userId }] };
+  return { where: [] };
+}
+
+/** The ids a notification's data names at its recipient paths (none when it names nobody). */
+function recipientIds(data: Record<string, unknown>): unknown[] {
+  const out: unknown[] = [];
+  for (const [key, inner] of RECIPIENT_PATHS) {
+    let value = data[key];
+    if (inner !== undefined) value = value !== null && typeof value === 'object' ? (value as Record<string, unknown>)[inner] : undefined;
+    if (value !== undefined && value !== null && (inner !== undefined || typeof value !== 'object')) out.push(value);
+  }
+  return out;
+}
+
+const ONLY_THEIRS = 'Teachers may change only notifications addressed to them.';
+
+/**
+ * Why a teacher may not write this notification, or null. A teacher changes only notifications
+ * addressed to them alone (marking them read, say) and may not readdress one to someone else or
+ * to nobody; a delete of a record the server does not have carries nothing to check and stays
+ * harmless.
+ */
+export function notificationScopeProblem(identity: Identity, existing: StoredRecord | null, data: Record<string, unknown>): string | null {
+  const onlyThem = (ids: unknown[]) => ids.length > 0 && ids.every((id) => id === identity.userId);
+  if (existing && !onlyThem(recipientIds(existing.data))) return ONLY_THEIRS;
+  if (!existing && Object.keys(data).length === 0) return null;
+  // The record as it would be stored: clearing the recipient readdresses it too.
+  return onlyThem(recipientIds({ ...existing?.data, ...data })) ? null : ONLY_THEIRS;
+}
