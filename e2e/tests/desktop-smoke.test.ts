@@ -13,13 +13,16 @@ import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { startServer, type RunningServer } from '../../server/src/index';
-import { startXvfb, type Display } from '../support/xvfb';
+import { requestClose, startXvfb, type Display } from '../support/xvfb';
 
 const run = promisify(execFile);
 const APP = fileURLToPath(new URL('../../shell/build/qen-admin', import.meta.url));
 // The brand panel beside the sign-in and unlock forms (the theme's --primary-strong);
 // the administrator's pages behind them do not show it.
 const BRAND_PANEL = '#1E3A8A';
+// The same panel under the "Logging in..." overlay (the theme's --overlay, black at
+// 45 %), which covers the form while a sign-in or an unlock runs.
+const BRAND_PANEL_DIMMED = '#10204C';
 const ADMIN = { email: 'admin@demo.school', password: 'demo-admin-2024' };
 
 let display: Display;
@@ -35,7 +38,7 @@ beforeAll(async () => {
 afterAll(async () => {
   await display?.stop();
   await server?.close();
-  if (home) rmSync(home, { recursive: true, force: true });
+  if (home) rmSync(home, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
 });
 
 function launch(): ChildProcess {
@@ -68,19 +71,23 @@ async function windowId(): Promise<string | undefined> {
   return stdout.trim().split('\n')[0] || undefined;
 }
 
-/** Pixels of `colour` on the screen, counted from a screenshot's histogram. */
-async function pixelsOf(colour: string): Promise<number> {
+/** Pixels of each of `colours` on the screen, counted from one screenshot's histogram. */
+async function pixelsOf(...colours: string[]): Promise<number[]> {
   const shot = join(home, 'shot.png');
   await run('import', ['-window', 'root', shot], { env: { ...process.env, DISPLAY: display.name } });
   const { stdout } = await run('convert', [shot, '-format', '%c', 'histogram:info:-'], { maxBuffer: 16 << 20 });
-  const line = stdout.split('\n').find((l) => l.includes(colour));
-  return line ? Number(line.trim().split(':')[0]) : 0;
+  return colours.map((colour) => {
+    const line = stdout.split('\n').find((l) => l.includes(colour));
+    return line ? Number(line.trim().split(':')[0]) : 0;
+  });
 }
 
+/** Closes the window as its close button does and waits for the application to end. */
 async function closeAndWait(app: ChildProcess, id: string): Promise<void> {
-  const exited = new Promise((r) => app.once('exit', r));
-  await run('xdotool', ['windowclose', id], { env: { ...process.env, DISPLAY: display.name } });
-  await exited;
+  const exited = new Promise<number | null>((r) => app.once('exit', r));
+  await requestClose(display, id);
+  // dbus-run-session passes on the application's own exit status.
+  expect(await exited).toBe(0);
 }
 
 /** Keys into the focused window: `type` a text, or `key` named keys. */
@@ -91,8 +98,11 @@ async function keys(id: string, how: 'type' | 'key', ...what: string[]): Promise
   await run('xdotool', [how, '--delay', '20', ...what], { env });
 }
 
-const brandShown = async () => ((await pixelsOf(BRAND_PANEL)) > 10_000 ? true : undefined);
-const brandGone = async () => ((await pixelsOf(BRAND_PANEL)) < 1_000 ? true : undefined);
+const brandShown = async () => ((await pixelsOf(BRAND_PANEL))[0] > 10_000 ? true : undefined);
+// The page leaves the form only once the sign-in or unlock has finished (and the
+// session is stored); while it runs the panel still shows, dimmed.
+const adminPagesShown = async () =>
+  (await pixelsOf(BRAND_PANEL, BRAND_PANEL_DIMMED)).every((n) => n < 1_000) ? true : undefined;
 
 it('opens window "main" on sign-in, signs in, and unlocks the stored session after a restart', async () => {
   const first = launch();
@@ -107,11 +117,9 @@ it('opens window "main" on sign-in, signs in, and unlocks the stored session aft
   await keys(id, 'key', 'Tab');
   await keys(id, 'type', ADMIN.password);
   await keys(id, 'key', 'Return');
-  await waitFor("the administrator's pages", brandGone);
-  // WebKitGTK writes local storage to disk a few seconds after a change, and a
-  // window closed sooner loses it (a known gap: the session must then be signed
-  // in again). Wait past that before closing.
-  await new Promise((r) => setTimeout(r, 6000));
+  await waitFor("the administrator's pages", adminPagesShown);
+  // Closed at once: the window writes the web view's storage out before the
+  // process ends, so the session stored an instant ago is there at the next start.
   await closeAndWait(first, id);
 
   // With the session stored, the start page is the unlock form, whose field has the focus:
@@ -121,6 +129,6 @@ it('opens window "main" on sign-in, signs in, and unlocks the stored session aft
   await waitFor('the unlock form', brandShown);
   await keys(id2, 'type', ADMIN.password);
   await keys(id2, 'key', 'Return');
-  await waitFor("the administrator's pages after the unlock", brandGone);
+  await waitFor("the administrator's pages after the unlock", adminPagesShown);
   await closeAndWait(second, id2);
 });

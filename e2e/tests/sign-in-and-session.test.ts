@@ -112,6 +112,9 @@ describe('a signed-in administrator', () => {
     await page.evaluate(() => {
       (document.querySelector('[data-missing-screen="AdminMain"]') as HTMLElement).dataset.mark = 'before the lock';
     });
+    // Every database read counts as activity, the screens' reloads after a sync run too: the quiet
+    // period starts once the run that followed the reconnect above has ended.
+    await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: 30_000 });
     await page.clock.fastForward('14:00');
     expect(await page.locator('#unlock-password').count()).toBe(0);
     await page.clock.fastForward('01:01');

@@ -28,6 +28,7 @@ list(APPEND QEN_CORE_SOURCES
 list(APPEND QEN_DESKTOP_SOURCES
   src/platform/webkit_window.cc
   src/platform/webkit_scheme.cc
+  src/platform/webkit_shutdown.cc
   src/platform/gtk_desktop.cc)
 # Only in the loopback host (libsoup).
 list(APPEND QEN_LOOPBACK_SOURCES

@@ -1,14 +1,20 @@
 #include "platform/webkit_window.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "platform/app_paths.h"
+#include "platform/gobject_ptr.h"
 #include "platform/gtk_desktop.h"
 #include "platform/webkit_scheme.h"
+#include "platform/webkit_shutdown.h"
 
 namespace qen {
 
@@ -18,6 +24,11 @@ extern const std::size_t window_icon_png_size;
 namespace {
 constexpr gsize max_message_bytes = 64ull * 1024 * 1024;
 constexpr const char* handler_name = "qen";
+// How long closing waits for the page to finish the task it is running, and
+// then for WebKit's helper processes to write the profile and end. Either may
+// hang; the application still ends once these have passed.
+constexpr std::chrono::milliseconds page_settle_limit{1000};
+constexpr std::chrono::milliseconds helpers_end_limit{3000};
 }  // namespace
 
 namespace {
@@ -41,6 +52,15 @@ struct webkit_window::impl {
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   WebKitUserContentManager* content = nullptr;
+  // Our own references, dropped in order when the window closes: the view,
+  // then its context and the profile's data manager, whose release ends the
+  // storage process after it has written local storage to disk.
+  g_object_ptr<WebKitWebView> view_ref;
+  g_object_ptr<WebKitUserContentManager> content_ref;
+  g_object_ptr<WebKitWebContext> context_ref;
+  g_object_ptr<WebKitWebsiteDataManager> data_manager_ref;
+  bool window_destroyed = false;
+  guint signal_sources[2] = {0, 0};
 
   bool shows_embedded_content() const {
     const char* uri = webkit_web_view_get_uri(view);
@@ -75,7 +95,73 @@ struct webkit_window::impl {
         invocation{call["cmd"].get<std::string>(), std::move(args), caller{"main", shows_embedded_content()}, reply});
   }
 
-  static void on_destroy(GtkWidget*, gpointer) { gtk_main_quit(); }
+  // Closing the window, SIGTERM or SIGINT only end the event loop; the window
+  // and its web view are taken down in order afterwards (`close_profile`).
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer) {
+    gtk_main_quit();
+    return TRUE;
+  }
+
+  // The X window can also vanish without a close request (destroyed from outside).
+  static void on_destroy(GtkWidget*, gpointer data) {
+    static_cast<impl*>(data)->window_destroyed = true;
+    gtk_main_quit();
+  }
+
+  static gboolean on_stop_signal(gpointer) {
+    gtk_main_quit();
+    return G_SOURCE_CONTINUE;
+  }
+
+  // Lets the page finish the task it is running (a sign-in writing its
+  // session, say) before the view goes: one script round trip, bounded. A
+  // page that cannot answer in time is stuck, and its web process would
+  // outlive us spinning: it is ended instead.
+  void settle_page() {
+    auto settled = std::make_shared<bool>(false);
+    g_object_ptr<GCancellable> cancel(g_cancellable_new());
+    webkit_web_view_evaluate_javascript(
+        view, "0", -1, nullptr, nullptr, cancel.get(),
+        [](GObject* source, GAsyncResult* res, gpointer data) {
+          std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(data));
+          JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), res, nullptr);
+          if (value) g_object_unref(value);
+          **flag = true;
+        },
+        new std::shared_ptr<bool>(settled));
+    if (webkit_shutdown::turn_main_loop_until([&] { return *settled; }, page_settle_limit)) return;
+    std::fprintf(stderr, "[window] the page did not answer while closing; ending its web process\n");
+    g_cancellable_cancel(cancel.get());
+    webkit_web_view_terminate_web_process(view);
+  }
+
+  // WebKit keeps local storage in its network process. When this process
+  // just exits, that helper finishes writing on its own after we are gone:
+  // the next start (a restart re-executes at once) may read the profile
+  // first, and a session that ends the whole process group loses the write.
+  // So the view, its context and the data manager are released in order and
+  // the helpers are awaited: the network process closes its databases as it
+  // ends, and no web process is left running without its window.
+  void close_profile() {
+    for (guint& source : signal_sources) {
+      if (source) g_source_remove(source);
+      source = 0;
+    }
+    g_signal_handlers_disconnect_by_data(content, this);
+    g_signal_handlers_disconnect_by_data(view, this);
+    if (!window_destroyed) {
+      g_signal_handlers_disconnect_by_data(window, this);
+      g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(on_delete), nullptr);
+      settle_page();
+      gtk_widget_destroy(window);
+    }
+    view_ref.reset();
+    content_ref.reset();
+    context_ref.reset();
+    data_manager_ref.reset();
+    if (!webkit_shutdown::wait_for_helpers(helpers_end_limit))
+      std::fprintf(stderr, "[window] WebKit's helper processes did not end in time; recent page changes may be lost\n");
+  }
 
   // Runs before WebKit's own handling, which still delivers the drop to the page.
   static void on_drag_data_received(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, guint, guint,
@@ -101,6 +187,7 @@ webkit_window::webkit_window(std::unique_ptr<impl> p) : m_impl(std::move(p)) {}
 webkit_window::~webkit_window() {
   if (m_impl->desktop) m_impl->desktop->set_parent(nullptr);
   m_impl->application->page().attach(nullptr);
+  m_impl->close_profile();
 }
 
 void webkit_window::deliver(const std::string& message) {
@@ -125,18 +212,20 @@ result<std::unique_ptr<webkit_window>> webkit_window::create(app& application, g
   WebKitWebsiteDataManager* data_manager =
       webkit_website_data_manager_new("base-data-directory", data_dir.c_str(), "base-cache-directory",
                                       cache_dir.c_str(), nullptr);
+  p->data_manager_ref.reset(data_manager);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data_manager);
-  g_object_unref(data_manager);
+  p->context_ref.reset(context);
   register_app_scheme(context, application);
 
   p->content = webkit_user_content_manager_new();
+  p->content_ref.reset(p->content);
   g_signal_connect(p->content, ("script-message-received::" + std::string(handler_name)).c_str(),
                    G_CALLBACK(impl::on_script_message), p.get());
   webkit_user_content_manager_register_script_message_handler(p->content, handler_name);
 
   p->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                          p->content, nullptr));
-  g_object_unref(context);
+  p->view_ref.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(p->view)));
   WebKitSettings* settings = webkit_web_view_get_settings(p->view);
   webkit_settings_set_enable_developer_extras(settings, cfg.window.devtools);
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
@@ -148,7 +237,10 @@ result<std::unique_ptr<webkit_window>> webkit_window::create(app& application, g
   set_window_icon(GTK_WINDOW(p->window));
   if (cfg.window.maximized) gtk_window_maximize(GTK_WINDOW(p->window));
   gtk_container_add(GTK_CONTAINER(p->window), GTK_WIDGET(p->view));
-  g_signal_connect(p->window, "destroy", G_CALLBACK(impl::on_destroy), nullptr);
+  g_signal_connect(p->window, "delete-event", G_CALLBACK(impl::on_delete), nullptr);
+  g_signal_connect(p->window, "destroy", G_CALLBACK(impl::on_destroy), p.get());
+  p->signal_sources[0] = g_unix_signal_add(SIGTERM, impl::on_stop_signal, nullptr);
+  p->signal_sources[1] = g_unix_signal_add(SIGINT, impl::on_stop_signal, nullptr);
   if (cfg.window.file_drop)
     g_signal_connect(p->view, "drag-data-received", G_CALLBACK(impl::on_drag_data_received), p.get());
   p->desktop = desktop;
