@@ -9,6 +9,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { navigate, pageSql, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { keptPictureKeys, pngFile } from '../support/pictures';
 
 let rig: SchoolRig;
 let context: BrowserContext;
@@ -36,28 +37,6 @@ const adminDb = () => `sqlite:mirevald-admin-${schoolId}.db`;
 /** Waits until the settings page's online flag follows the probes. */
 const connection = (text: 'Online' | 'Offline') => page.getByRole('complementary').getByText(text, { exact: true }).waitFor({ timeout: 40_000 });
 
-/** The keys of the pictures kept in the page's offline image store. */
-function keptPictureKeys(): Promise<string[]> {
-  return page.evaluate(
-    () =>
-      new Promise<string[]>((resolve, reject) => {
-        const request = indexedDB.open('mirevald_offline_images', 1);
-        // Made the way the page makes it, should the test be first to open it.
-        request.onupgradeneeded = () => request.result.createObjectStore('images', { keyPath: 'key' });
-        request.onerror = () => reject(request.error);
-        request.onsuccess = () => {
-          const db = request.result;
-          const keys = db.transaction('images', 'readonly').objectStore('images').getAllKeys();
-          keys.onsuccess = () => {
-            db.close();
-            resolve(keys.result.map(String));
-          };
-          keys.onerror = () => reject(keys.error);
-        };
-      }),
-  );
-}
-
 /** The logo as the page's local school row holds it. */
 async function localLogo(): Promise<unknown> {
   const [row] = await pageSql<{ branding: string | null }>(page, adminDb(), 'SELECT branding FROM schools WHERE id = ?', [schoolId]);
@@ -67,22 +46,6 @@ async function localLogo(): Promise<unknown> {
 /** Waits until the first picture picker of a section previews `src`. */
 const pickerShows = (where: ReturnType<typeof section>, src: string, what: string) =>
   waitUntil(async () => (await where.getByRole('img', { name: 'Chosen' }).first().getAttribute('src', { timeout: 1_000 }).catch(() => null)) === src, 20_000, what);
-
-/** A small PNG drawn by the page's canvas. */
-async function pngFile(): Promise<Buffer> {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.createElement('canvas');
-    canvas.width = 64;
-    canvas.height = 48;
-    const ctx = canvas.getContext('2d')!;
-    ctx.fillStyle = '#1f6feb';
-    ctx.fillRect(0, 0, 64, 48);
-    ctx.fillStyle = '#f0a000';
-    ctx.fillRect(0, 0, 32, 24);
-    return canvas.toDataURL('image/png').split(',')[1];
-  });
-  return Buffer.from(base64, 'base64');
-}
 
 describe('a logo picked offline', () => {
   it('resolves from IndexedDB, and on reconnect is uploaded, replaced in the record on the stand-in and dropped', async () => {
@@ -99,12 +62,12 @@ describe('a logo picked offline', () => {
       await branding.getByRole('button', { name: 'Edit' }).click();
       await branding.getByText('Offline — images will be uploaded automatically when back online').first().waitFor();
       // The logo is the first of the branding's pictures.
-      await branding.locator('input[type="file"]').first().setInputFiles({ name: 'logo.png', mimeType: 'image/png', buffer: await pngFile() });
+      await branding.locator('input[type="file"]').first().setInputFiles({ name: 'logo.png', mimeType: 'image/png', buffer: await pngFile(page, 64, 48) });
       const cropper = page.getByRole('dialog', { name: 'Crop image' });
       await cropper.getByRole('button', { name: 'Crop & Save' }).click();
       await cropper.waitFor({ state: 'detached' });
       await notice("You're offline — image saved locally and will be uploaded when back online.");
-      const [key] = await keptPictureKeys();
+      const [key] = await keptPictureKeys(page);
       expect(key).toMatch(/^local_img_[0-9a-f-]{36}$/);
       await branding.getByRole('button', { name: 'Add', exact: true }).click();
       await branding.getByRole('button', { name: 'Save' }).first().click();
@@ -128,7 +91,7 @@ describe('a logo picked offline', () => {
     await waitUntil(() => /\/uploads\/school\/[0-9a-f]{32}\.jpeg$/.test(String(serverSchool().branding?.logo)), 60_000, 'the stand-in to hold the link');
     const link = serverSchool().branding.logo as string;
     expect((await fetch(link)).headers.get('content-type')).toBe('image/jpeg');
-    await waitUntil(async () => (await keptPictureKeys()).length === 0, 20_000, 'the kept picture to be dropped');
+    await waitUntil(async () => (await keptPictureKeys(page)).length === 0, 20_000, 'the kept picture to be dropped');
     expect(await localLogo()).toBe(link);
     expect(uploads).toHaveLength(1);
 

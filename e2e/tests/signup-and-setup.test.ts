@@ -5,6 +5,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page, Route } from 'playwright-core';
 import { startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { pngFile } from '../support/pictures';
 
 const MIB = 1_048_576;
 
@@ -28,27 +29,6 @@ const toast = (page: Page, text: string) => page.getByText(text, { exact: true }
 function storedSchool(id: string): Record<string, any> {
   const row = rig.server.services.storage.db.prepare("SELECT data FROM records WHERE collection = 'schools' AND id = ?").get(id) as { data: string };
   return JSON.parse(row.data);
-}
-
-/** A PNG drawn by the page's canvas, optionally padded after its end to an exact size (decoders ignore the tail). */
-async function pngFile(page: Page, width: number, height: number, size?: number): Promise<Buffer> {
-  const base64 = await page.evaluate(
-    ([w, h]) => {
-      const canvas = document.createElement('canvas');
-      canvas.width = w;
-      canvas.height = h;
-      const ctx = canvas.getContext('2d')!;
-      ctx.fillStyle = '#1f6feb';
-      ctx.fillRect(0, 0, w, h);
-      ctx.fillStyle = '#f0a000';
-      ctx.fillRect(0, 0, w / 2, h / 2);
-      return canvas.toDataURL('image/png').split(',')[1];
-    },
-    [width, height],
-  );
-  const png = Buffer.from(base64, 'base64');
-  if (size === undefined) return png;
-  return Buffer.concat([png, Buffer.alloc(size - png.length)]);
 }
 
 /**

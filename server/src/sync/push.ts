@@ -160,8 +160,7 @@ function applyChange(storage: Storage, identity: Identity, op: SyncOp, store: St
     return refuse('REJECTED', 'Only your own school record can be changed.');
   }
 
-  const merged: Record<string, unknown> = { ...(existing?.data ?? {}), ...data };
-  if (store.collection === 'schools' && 'branding' in data) merged.branding = brandingKeepingSignature(data.branding, existing);
+  const merged: Record<string, unknown> = { ...(existing?.data ?? {}), ...keepingStoredSignature(store.collection, data, existing) };
   const missing = missingRequired(store, merged);
   if (missing.length) return refuse('REJECTED', `Missing required fields: ${missing.join(', ')}.`);
 
@@ -223,12 +222,32 @@ function teacherScopeProblem(identity: Identity, store: StoreDef, existing: Stor
 }
 
 /**
- * The pushed branding with the stored signature in place of whatever the push says about it: the
- * school's signature is recorded only through `setMySignature`, so a queued branding change made on
- * an older copy can neither replace nor clear it.
+ * Where a collection keeps its owner's signature: inside the named object field (the school's in its
+ * branding), or on the record itself (null) for teachers and non-teaching staff.
  */
-function brandingKeepingSignature(pushed: unknown, existing: StoredRecord | null): unknown {
-  const stored = (existing?.data.branding as Record<string, unknown> | null | undefined)?.signature;
+const SIGNATURE_HOLDER: Readonly<Record<string, string | null>> = { schools: 'branding', teachers: null, non_teaching_staff: null };
+
+/**
+ * The pushed data with the stored signature in place of whatever the push says about it. A
+ * signature is recorded only through `setMySignature`, so a queued profile or branding change made
+ * on an older copy (or by another user who pulled the record) can neither replace nor clear it, and
+ * a new record never brings one. Collections without a signature get the data as it came.
+ */
+function keepingStoredSignature(collection: string, data: Record<string, unknown>, existing: StoredRecord | null): Record<string, unknown> {
+  if (!(collection in SIGNATURE_HOLDER)) return data;
+  const holder = SIGNATURE_HOLDER[collection];
+  if (holder === null) return withStoredSignature(data, existing?.data.signature) as Record<string, unknown>;
+  // A push that leaves the holder out leaves it as stored.
+  if (!(holder in data)) return data;
+  const stored = (existing?.data[holder] as Record<string, unknown> | null | undefined)?.signature;
+  return { ...data, [holder]: withStoredSignature(data[holder], stored) };
+}
+
+/**
+ * `pushed` with `stored` as its signature, whatever it said itself; without a stored one, without a
+ * signature. The holder is replaced whole by the merge, so leaving the signature out would drop it.
+ */
+function withStoredSignature(pushed: unknown, stored: unknown): unknown {
   const isObject = typeof pushed === 'object' && pushed !== null && !Array.isArray(pushed);
   if (!isObject) return stored == null ? pushed : { signature: stored };
   const { signature: _ignored, ...rest } = pushed as Record<string, unknown>;

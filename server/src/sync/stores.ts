@@ -1,3 +1,4 @@
+import { ADMIN_SYNC_ROWS } from '../../../web/core/sync/documents/adminSyncRows.js';
 import { TEACHER_SYNC_ROWS } from '../../../web/core/sync/documents/teacherSyncRows.js';
 import type { Role } from '../graphql/context.js';
 
@@ -79,51 +80,6 @@ const STORE_TYPES: Array<[string, string]> = [
   ['continuity_incidents', 'ContinuityIncident'], ['assets', 'Asset'], ['staff', 'Staff'],
 ];
 
-/**
- * Administrator operations: [store, entity of the pull (null: none), entity of the push (null:
- * pull-only), whole-record pull]. Operation names are Get<entity>Changes and Sync<entity>.
- */
-const ADMIN_OPS: Array<[string, string | null, string | null, boolean?]> = [
-  ['school', 'School', 'School'], ['subjects', 'Subject', 'Subject'],
-  ['subject_assignments', 'SubjectAssignment', 'SubjectAssignment'], ['sessions', 'Session', 'Session'],
-  ['terms', 'Term', 'Term'], ['cass', 'Cass', 'Cass'], ['students', 'Student', 'Student'],
-  ['teachers', 'Teacher', 'Teacher'], ['teacher_availability', 'TeacherAvailability', 'TeacherAvailability'],
-  ['classes', 'Class', 'Class'], ['class_sections', 'ClassSection', 'ClassSection'], ['events', 'Event', 'Event'],
-  ['exams', 'Exam', 'Exam'], ['exam_types', 'ExamType', 'ExamType'], ['questions', 'Question', 'Question'],
-  ['assignments', 'Assignment', 'Assignment'],
-  ['student_exam_sessions', 'StudentExamSession', 'StudentExamSession'],
-  ['exam_access_codes', 'ExamAccessCode', 'ExamAccessCode'],
-  ['timetable_constraints', 'TimetableConstraint', 'TimetableConstraint'], ['equipment', 'Equipment', 'Equipment'],
-  ['equipment_units', 'EquipmentUnit', 'EquipmentUnit'], ['facilities', 'Facility', 'Facility'],
-  ['awards', 'Award', 'Award'], ['award_assignments', 'AwardAssignment', 'AwardAssignment'],
-  ['vote_sessions', 'VoteSession', 'VoteSession'], ['weekly_reports', 'WeeklyReport', 'WeeklyReport'],
-  ['attendance', 'Attendance', 'Attendance'], ['grade_records', 'GradeRecord', 'GradeRecord'],
-  ['transportation', 'Transportation', 'Transportation'], ['vehicle_movements', 'VehicleMovement', 'VehicleMovement'],
-  ['disciplinary_records', 'DisciplinaryRecord', 'DisciplinaryRecord'],
-  ['notifications', 'Notification', 'Notification'], ['terminal_reports', 'TerminalReport', 'TerminalReport'],
-  ['mid_term_reports', 'MidTermReport', 'MidTermReport'], ['library_books', 'Library', 'Library'],
-  ['book_loans', 'BookLoan', 'BookLoan'], ['vehicle_assignments', 'VehicleAssignment', 'VehicleAssignment'],
-  ['trip_sessions', 'TripSession', 'TripSession'], ['wards', 'Ward', 'Ward'], ['rooms', 'Room', 'Room'],
-  ['room_allocations', 'RoomAllocation', 'RoomAllocation'], ['duty_rosters', 'DutyRoster', 'DutyRoster'],
-  ['activity_schedules', 'ActivitySchedule', 'ActivitySchedule'],
-  ['non_teaching_staff', 'NonTeachingStaff', 'NonTeachingStaff'],
-  ['staff_attendance', 'StaffAttendance', 'StaffAttendance'],
-  // The page names this pull GetStaffMovementChanges but selects the root field below.
-  ['staff_movement_logs', 'StaffMovementLog', 'StaffMovementLog'], ['payments', 'Payment', 'Payment'],
-  ['invoices', 'Invoice', 'Invoice'], ['expenses', 'Expense', 'Expense'],
-  ['equipment_assignments', 'EquipmentAssignment', 'EquipmentAssignment'], ['clubs', 'Club', 'Club'],
-  ['scholarships', 'Scholarship', 'Scholarship'], ['teaching_aids', 'TeachingAid', 'TeachingAid'],
-  ['timetables', 'Timetable', 'Timetable'], ['maintenance_logs', 'MaintenanceLog', 'MaintenanceLog'],
-  ['daily_reports', 'DailyReport', 'DailyReport'], ['policies', 'Policy', 'Policy'],
-  ['announcements', 'Announcement', 'Announcement'],
-  ['lesson_notes', 'AdminLessonNote', null, true], ['lesson_summaries', 'AdminLessonSummary', null, true],
-  ['lesson_key_points', 'AdminLessonKeyPoints', null, true],
-  ['scheme_of_work_weeks', 'AdminSchemeOfWorkWeek', null, true],
-  ['period_attendance', 'AdminPeriodAttendance', null, true], ['staff_duties', 'AdminStaffDuty', null, true],
-  ['continuity_incidents', 'ContinuityIncident', 'ContinuityIncident', true],
-  ['assets', 'Asset', 'Asset'], ['staff', null, 'Staff'],
-];
-
 export const STORES: Map<string, StoreDef> = new Map(
   STORE_TYPES.map(([store, typeName]) => [
     store,
@@ -137,15 +93,18 @@ export const STORES: Map<string, StoreDef> = new Map(
   ]),
 );
 
-/** [store, pull entity or null, push entity or null, whole-record pull (true or 'whole')]. */
-type OpRow = readonly [store: string, pull: string | null, push: string | null, whole?: boolean | 'whole'];
+/**
+ * [store, pull entity (or [entity, root field] for a pull not answered on get<entity>Changes) or
+ * null, push entity or null, whole-record pull].
+ */
+type OpRow = readonly [store: string, pull: string | readonly [entity: string, rootField: string] | null, push: string | null, whole?: 'whole'];
 
 function buildOps(role: Role, rows: readonly OpRow[]): { pulls: SyncOp[]; pushes: SyncOp[] } {
   const pulls: SyncOp[] = [];
   const pushes: SyncOp[] = [];
   for (const [store, pull, push, whole] of rows) {
     if (pull) {
-      const field = `get${pull}Changes`;
+      const field = typeof pull === 'string' ? `get${pull}Changes` : pull[1];
       pulls.push({ field, role, store, whole: Boolean(whole) });
     }
     if (push) pushes.push({ field: `sync${push}`, role, store, whole: false });
@@ -153,9 +112,9 @@ function buildOps(role: Role, rows: readonly OpRow[]): { pulls: SyncOp[]; pushes
   return { pulls, pushes };
 }
 
-const admin = buildOps('admin', ADMIN_OPS);
-// The teacher's operations come from the page's table, named Get<entity>Changes and Sync<entity>
-// with "Teacher" after the verb.
+// Both roles' operations come from the page's tables, so the page and the server cannot name
+// different ones; the teacher's have "Teacher" after the verb.
+const admin = buildOps('admin', ADMIN_SYNC_ROWS);
 const teacher = buildOps('teacher', TEACHER_SYNC_ROWS);
 
 /** Every pull root field. */

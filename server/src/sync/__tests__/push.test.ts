@@ -226,6 +226,51 @@ describe('push: the school signature', () => {
   });
 });
 
+describe('push: teacher and staff signatures', () => {
+  const KEPT = '/uploads/signatures/kept.png';
+  const FORGED = '/uploads/signatures/forged.png';
+  type Owner = 'teacher1' | 'staff';
+  const COLLECTION: Record<Owner, string> = { teacher1: 'teachers', staff: 'non_teaching_staff' };
+
+  /** Puts a signature (or none) straight onto the person's record, as `setMySignature` would leave it. */
+  function storeSignature(owner: Owner, id: string, signature: string | null) {
+    const record = h.server.services.storage.getRecord(COLLECTION[owner], id)!;
+    const { signature: _old, ...rest } = record.data;
+    h.server.services.storage.saveDocument(COLLECTION[owner], id, admin.id, signature ? { ...rest, signature } : rest);
+  }
+
+  // [case, owner of the record, who pushes, stored signature, pushed fields, expected signature]
+  it.each<[string, Owner, 'owner' | 'admin', string | null, Record<string, unknown>, string | undefined]>([
+    ["a teacher's own push of another signature", 'teacher1', 'owner', KEPT, { phone: '0802', signature: FORGED }, KEPT],
+    ["a teacher's own push of a null signature", 'teacher1', 'owner', KEPT, { phone: '0803', signature: null }, KEPT],
+    ["a teacher's own push without one", 'teacher1', 'owner', KEPT, { phone: '0804' }, KEPT],
+    ["a teacher's own push when none is stored", 'teacher1', 'owner', null, { phone: '0805', signature: FORGED }, undefined],
+    // The administrator pulls every teacher and staff record, so an edit there carries an old copy.
+    ["the administrator's push of a teacher", 'teacher1', 'admin', KEPT, { phone: '0806', signature: FORGED }, KEPT],
+    ["the administrator's push of a staff member, clearing it", 'staff', 'admin', KEPT, { phone: '0807', signature: null }, KEPT],
+    ["the administrator's push of a staff member when none is stored", 'staff', 'admin', null, { phone: '0808', signature: FORGED }, undefined],
+  ])('%s keeps the stored signature and applies the rest', async (_name, owner, pusher, stored, data, expected) => {
+    const person = await h.signIn(owner);
+    storeSignature(owner, person.id, stored);
+    const field = pusher === 'admin' ? (owner === 'staff' ? 'syncNonTeachingStaff' : 'syncTeacher') : 'syncTeacherProfile';
+    const who = pusher === 'admin' ? admin : person;
+    const answer = await pushOk(field, COLLECTION[owner], [{ changeId: changeId(), id: person.id, operation: 'update', data }], who, pusher === 'admin' ? 'admin' : 'teacher');
+    expect(answer.conflicts).toEqual([]);
+    const copy = await serverCopy(COLLECTION[owner], person.id);
+    expect(copy?.phone).toBe(data.phone);
+    expect(copy?.signature).toBe(expected);
+  });
+
+  it('records no signature on a teacher the administrator creates with one', async () => {
+    const answer = await pushOk('syncTeacher', 'teachers', [
+      { changeId: changeId(), id: null, tempId: 'local_new_teacher', operation: 'update', data: { firstName: 'New', lastName: 'Teacher', signature: FORGED } },
+    ]);
+    const copy = await serverCopy('teachers', answer.idMappings[0].realId);
+    expect(copy).toMatchObject({ firstName: 'New', lastName: 'Teacher' });
+    expect(copy).not.toHaveProperty('signature');
+  });
+});
+
 async function waitFor(check: () => boolean, ms = 3000): Promise<void> {
   const end = Date.now() + ms;
   while (!check()) {

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { OfflineImage } from './offlineImages';
-import { linkedFields, searchedStores, uploadOfflineImages, type OfflineImageStore } from './offlineImageUploads';
+import { linkedFields, localImageKeys, searchedStores, uploadOfflineImages, type OfflineImageStore } from './offlineImageUploads';
 import { adminSyncConfigs, teacherSyncConfigs } from '@/core/sync/configs/syncConfigs';
 import { ADMIN_SYNC_DOCUMENTS } from '@/core/sync/documents/adminSyncDocuments';
 import { LIST_DOCUMENTS } from '@/core/sync/documents/listDocuments';
@@ -40,6 +40,14 @@ describe('linkedFields', () => {
       note: '<img src="http://s/a.png">',
     });
     expect(linkedFields({ id: '2', image: 'http://x', count: 3 }, links)).toBeNull();
+  });
+});
+
+describe('localImageKeys', () => {
+  it('finds each key once, in fields, lists, nested objects and inside text, and nothing in a record without one', () => {
+    const record = { id: '1', image: KEY_A, gallery: [KEY_A, { note: `<p><img src="${KEY_B}"></p>` }], count: 3, gone: null };
+    expect(localImageKeys(record)).toEqual([KEY_A, KEY_B]);
+    expect(localImageKeys({ id: 'local_17_ab', image: 'http://s/a.png', when: new Date(0) })).toEqual([]);
   });
 });
 

@@ -6,6 +6,7 @@
 import { isViewStore, STORE_MAP } from '@/core/data/storeMap';
 import { postMultipart, uploadedLink, type UploadAnswer } from './postMultipart';
 import {
+  LOCAL_IMAGE_PREFIX,
   listOfflineImages,
   markOfflineImageUploaded,
   removeOfflineImage,
@@ -62,7 +63,7 @@ export function searchedStores(synced: readonly string[] = []): string[] {
 /** The value with every key replaced by its link, or the same value when it holds none. */
 function replaceKeys(value: unknown, links: ReadonlyMap<string, string>): unknown {
   if (typeof value === 'string') {
-    if (!value.includes('local_img_')) return value;
+    if (!value.includes(LOCAL_IMAGE_PREFIX)) return value;
     let replaced = value;
     for (const [key, link] of links) replaced = replaced.split(key).join(link);
     return replaced;
@@ -93,11 +94,83 @@ export function linkedFields(record: Row, links: ReadonlyMap<string, string>): R
   return Object.keys(changes).length ? { id: record.id, ...changes } : null;
 }
 
+/** `value` with every key of `links` replaced by its link; the same value when it holds none. */
+export function withImageLinks<T>(value: T, links: ReadonlyMap<string, string>): T {
+  return links.size === 0 ? value : (replaceKeys(value, links) as T);
+}
+
+const KEY_IN_TEXT = new RegExp(`${LOCAL_IMAGE_PREFIX}[A-Za-z0-9-]+`, 'g');
+
+function collectKeys(value: unknown, found: Set<string>): void {
+  if (typeof value === 'string') {
+    if (value.includes(LOCAL_IMAGE_PREFIX)) for (const [key] of value.matchAll(KEY_IN_TEXT)) found.add(key);
+  } else if (Array.isArray(value)) {
+    for (const item of value) collectKeys(item, found);
+  } else if (value && typeof value === 'object') {
+    for (const inner of Object.values(value)) collectKeys(inner, found);
+  }
+}
+
+/**
+ * The local keys a value holds anywhere (a field, a list, a nested object, or inside a text such
+ * as rich text), each once. A value without any costs one walk and no allocation beyond the set.
+ */
+export function localImageKeys(value: unknown): string[] {
+  const found = new Set<string>();
+  collectKeys(value, found);
+  return [...found];
+}
+
 async function uploadOne(image: OfflineImage, post: NonNullable<UploadPassDeps['post']>): Promise<string | null> {
   const body = new FormData();
   body.append('image', image.blob, image.blob instanceof File && image.blob.name ? image.blob.name : 'image.jpg');
   body.append('folder', image.folder || 'general');
   return uploadedLink(await post(body, '/image'));
+}
+
+/**
+ * The links of the pictures that reached the server while this page runs. A form opened before
+ * its picture was placed keeps the key it was given (the user's value outranks the record's), so a
+ * later save of it must still find the link once the stored picture is gone.
+ */
+const placedLinks = new Map<string, string>();
+
+/**
+ * The link of a stored picture: the one remembered from an earlier upload, else a new upload,
+ * remembered at once so a pass or save cut short later never uploads the same picture twice.
+ * Null when the upload fails.
+ */
+async function linkOf(image: OfflineImage, images: OfflineImageStore, post: NonNullable<UploadPassDeps['post']>): Promise<string | null> {
+  const link = image.link ?? (await uploadOne(image, post).catch(() => null));
+  if (!link) return null;
+  if (!image.link) await images.markUploaded(image.key, link);
+  placedLinks.set(image.key, link);
+  return link;
+}
+
+export interface KeyUploadDeps {
+  images?: OfflineImageStore;
+  post?: UploadPassDeps['post'];
+}
+
+/**
+ * Uploads the stored pictures of `keys` for a record about to be saved online and answers each
+ * key's link (a picture placed and dropped earlier in this run answers the link it got). Null when
+ * any of them cannot be had (a failed upload, or no picture and no link): the record must then keep
+ * its keys and wait for the pass. The pictures stay stored, marked with their links, so the pass
+ * can still place a link in other records holding the same key before it removes them.
+ */
+export async function uploadImagesOf(keys: readonly string[], { images = browserImages, post = postMultipart }: KeyUploadDeps = {}): Promise<Map<string, string> | null> {
+  const links = new Map<string, string>();
+  if (keys.length === 0) return links;
+  const stored = new Map((await images.list()).map((image) => [image.key, image]));
+  for (const key of keys) {
+    const image = stored.get(key);
+    const link = image ? await linkOf(image, images, post) : (placedLinks.get(key) ?? null);
+    if (!link) return null;
+    links.set(key, link);
+  }
+  return links;
 }
 
 /**
@@ -112,19 +185,14 @@ export async function uploadOfflineImages({ db, images = browserImages, post = p
 
   const links = new Map<string, string>();
   for (const image of pending) {
-    if (image.link) {
-      links.set(image.key, image.link);
-      continue;
-    }
-    const link = await uploadOne(image, post).catch(() => null);
+    const uploadedBefore = Boolean(image.link);
+    const link = await linkOf(image, images, post);
     if (!link) {
       result.failed += 1;
       continue;
     }
-    // Remembered at once, so a pass cut short later never uploads the same picture twice.
-    await images.markUploaded(image.key, link);
+    if (!uploadedBefore) result.uploaded += 1;
     links.set(image.key, link);
-    result.uploaded += 1;
   }
   if (links.size === 0) return result;
 

@@ -3,9 +3,7 @@
  * of sections. The school's own sections save through the common save path;
  * the panels of feature areas load and save their own data.
  */
-import { mdiChevronRight, mdiWifi, mdiWifiOff } from '@mdi/js';
-import { Icon } from '@mdi/react';
-import { useMemo, useRef, useState, type ReactNode } from 'react';
+import { useMemo, useState, type ReactNode } from 'react';
 import { BackupRestoreSettings } from '@/backups/components/BackupRestoreSettings';
 import { titleCase } from '@/core/shell/kit/textCase';
 import { useNotify } from '@/core/shell/kit/useNotify';
@@ -18,7 +16,8 @@ import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngin
 import { DELETE_ACCOUNT } from './api/settingsDocuments';
 import { SettingsContext, type SettingsPageContext } from './SettingsContext';
 import { PanelNotBuilt } from './SettingsWidgets';
-import { settingsSections, type SettingsSectionEntry } from './settingsSections';
+import { SettingsSideIndex } from './SettingsSideIndex';
+import { settingsSections } from './settingsSections';
 import { usePageOperations } from './usePageOperations';
 import { useSchoolSectionSave } from './useSchoolSectionSave';
 import { AccountSection, AddressSection, BrandingSection, brandingForm, ProfileSection, SignatureSection } from './sections/IdentitySections';
@@ -27,48 +26,13 @@ import { DataManagementSection, FeesStructureSection, MobileAppSection, Security
 import { ReportPreferencesSection } from './sections/ReportPreferencesSection';
 import { FeedbackSection, IntegrationSection, SupportSection, SyncSection } from './sections/OutsideSections';
 import { useRecordForm } from './useRecordForm';
+import { useSectionIndex } from './useSectionIndex';
 import styles from './Settings.module.css';
 
 /** Hosted panels not in this build show the not-built notice in their card. */
 function hosted(id: string): ReactNode {
   const entry = settingsSections.find((s) => s.id === id)!;
   return <PanelNotBuilt title={entry.label} icon={entry.icon} />;
-}
-
-function SideIndex({ active, onPick, isOnline }: { active: string; onPick: (entry: SettingsSectionEntry) => void; isOnline: boolean }) {
-  const school = useAppSelector((s) => s.school.school);
-  const name = typeof school.name === 'string' ? school.name : '';
-  const logo = (school.branding as { logo?: string } | undefined)?.logo;
-  return (
-    <aside className={styles.aside}>
-      <div className={styles.identity}>
-        {logo ? <img className={styles.avatar} src={logo} alt="" /> : <span className={styles.avatarPlaceholder}>{(name[0] ?? 'S').toUpperCase()}</span>}
-        <div>
-          <strong>{name ? titleCase(name) : 'School'}</strong>
-          <small className={styles.muted}>Administrator</small>
-        </div>
-      </div>
-      <nav aria-label="Settings sections" className={styles.index}>
-        {settingsSections.map((entry) => (
-          <button
-            key={entry.id}
-            type="button"
-            className={[styles.indexButton, active === entry.id ? styles.indexActive : ''].join(' ')}
-            aria-current={active === entry.id ? 'true' : undefined}
-            onClick={() => onPick(entry)}
-          >
-            <Icon path={entry.icon} size={0.8} />
-            <span>{entry.label}</span>
-            <Icon path={mdiChevronRight} size={0.7} />
-          </button>
-        ))}
-      </nav>
-      <div className={styles.connection}>
-        <Icon path={isOnline ? mdiWifi : mdiWifiOff} size={0.75} />
-        {isOnline ? 'Online' : 'Offline'}
-      </div>
-    </aside>
-  );
 }
 
 export function Settings() {
@@ -79,17 +43,11 @@ export function Settings() {
   const { resetApp, ...unsentChanges } = useResetApp(engine);
   const track = usePageOperations();
   const { saveSection, isOnline } = useSchoolSectionSave(track);
-  const [active, setActive] = useState('profile');
-  const anchors = useRef(new Map<string, HTMLDivElement | null>());
+  const { active, pick, anchor } = useSectionIndex('profile');
   const [branding, setBranding] = useRecordForm(school, brandingForm);
   const [deleting, setDeleting] = useState(false);
 
   const ctx = useMemo<SettingsPageContext>(() => ({ school, isOnline, saveSection, track }), [school, isOnline, saveSection, track]);
-
-  const pick = (entry: SettingsSectionEntry) => {
-    setActive(entry.id);
-    anchors.current.get(entry.id)?.scrollIntoView?.({ behavior: 'smooth', block: 'start' });
-  };
 
   const deleteAccount = async (typed: string) => {
     if (typed !== 'DELETE') return show('error', 'Type DELETE to confirm');
@@ -148,14 +106,24 @@ export function Settings() {
     account: <AccountSection onSignOut={() => void resetApp()} onDelete={deleteAccount} deleting={deleting} />,
   };
   const bodyOrder = [...settingsSections].sort((a, b) => a.body - b.body);
+  const name = typeof school.name === 'string' ? school.name : '';
 
   return (
     <SettingsContext.Provider value={ctx}>
       <div className={styles.page}>
-        <SideIndex active={active} onPick={pick} isOnline={isOnline} />
+        <SettingsSideIndex
+          entries={settingsSections}
+          active={active}
+          onPick={pick}
+          isOnline={isOnline}
+          image={(school.branding as { logo?: string } | undefined)?.logo}
+          initials={(name[0] ?? 'S').toUpperCase()}
+          name={name ? titleCase(name) : 'School'}
+          caption="Administrator"
+        />
         <main className={styles.column}>
           {bodyOrder.map((entry) => (
-            <div key={entry.id} id={`settings-${entry.id}`} data-section={entry.id} ref={(el) => void anchors.current.set(entry.id, el)}>
+            <div key={entry.id} id={`settings-${entry.id}`} data-section={entry.id} ref={anchor(entry.id)}>
               {blocks[entry.id]}
             </div>
           ))}

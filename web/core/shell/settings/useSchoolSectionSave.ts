@@ -45,7 +45,7 @@ export function useSchoolSectionSave(track: <T>(run: () => Promise<T>) => Promis
       if (!id) return false;
       const result = await track(() =>
         save<Record<string, Record<string, unknown>>>({
-          mutate: () => apolloClient.mutate({ mutation, variables: { input: { id, ...input } }, errorPolicy: 'all' }),
+          mutate: (withLinks) => apolloClient.mutate({ mutation, variables: { input: withLinks({ id, ...input }) }, errorPolicy: 'all' }),
           pickRecord: (data) => data?.[rootField] ?? null,
           localRecord: localRecord ? { id, ...localRecord } : null,
           successMessage,

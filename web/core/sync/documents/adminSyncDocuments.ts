@@ -1,79 +1,8 @@
 /** The administrator's pull and push documents, keyed by constant (`GET_SCHOOL_CHANGES`, `SYNC_SCHOOL`). */
+import { ADMIN_SYNC_ROWS } from './adminSyncRows';
 import { ADMIN_PULL_SELECTIONS } from './selections';
-import { buildSyncDocumentSet, type SyncDocumentRow } from './syncDocumentSet';
+import { buildSyncDocumentSet } from './syncDocumentSet';
 
-const ADMIN_ROWS: readonly SyncDocumentRow[] = [
-  ['school', 'School', 'School'],
-  ['subjects', 'Subject', 'Subject'],
-  ['subject_assignments', 'SubjectAssignment', 'SubjectAssignment'],
-  ['sessions', 'Session', 'Session'],
-  ['terms', 'Term', 'Term'],
-  ['cass', 'Cass', 'Cass'],
-  ['students', 'Student', 'Student'],
-  ['teachers', 'Teacher', 'Teacher'],
-  ['teacher_availability', 'TeacherAvailability', 'TeacherAvailability'],
-  ['classes', 'Class', 'Class'],
-  ['class_sections', 'ClassSection', 'ClassSection'],
-  ['events', 'Event', 'Event'],
-  ['exams', 'Exam', 'Exam'],
-  ['exam_types', 'ExamType', 'ExamType'],
-  ['questions', 'Question', 'Question'],
-  ['assignments', 'Assignment', 'Assignment'],
-  ['student_exam_sessions', 'StudentExamSession', 'StudentExamSession'],
-  ['exam_access_codes', 'ExamAccessCode', 'ExamAccessCode'],
-  ['timetable_constraints', 'TimetableConstraint', 'TimetableConstraint'],
-  ['equipment', 'Equipment', 'Equipment'],
-  ['equipment_units', 'EquipmentUnit', 'EquipmentUnit'],
-  ['facilities', 'Facility', 'Facility'],
-  ['awards', 'Award', 'Award'],
-  ['award_assignments', 'AwardAssignment', 'AwardAssignment'],
-  ['vote_sessions', 'VoteSession', 'VoteSession'],
-  ['weekly_reports', 'WeeklyReport', 'WeeklyReport'],
-  ['attendance', 'Attendance', 'Attendance'],
-  ['grade_records', 'GradeRecord', 'GradeRecord'],
-  ['transportation', 'Transportation', 'Transportation'],
-  ['vehicle_movements', 'VehicleMovement', 'VehicleMovement'],
-  ['disciplinary_records', 'DisciplinaryRecord', 'DisciplinaryRecord'],
-  ['notifications', 'Notification', 'Notification'],
-  ['terminal_reports', 'TerminalReport', 'TerminalReport'],
-  ['mid_term_reports', 'MidTermReport', 'MidTermReport'],
-  ['library_books', 'Library', 'Library'],
-  ['book_loans', 'BookLoan', 'BookLoan'],
-  ['vehicle_assignments', 'VehicleAssignment', 'VehicleAssignment'],
-  ['trip_sessions', 'TripSession', 'TripSession'],
-  ['wards', 'Ward', 'Ward'],
-  ['rooms', 'Room', 'Room'],
-  ['room_allocations', 'RoomAllocation', 'RoomAllocation'],
-  ['duty_rosters', 'DutyRoster', 'DutyRoster'],
-  ['activity_schedules', 'ActivitySchedule', 'ActivitySchedule'],
-  ['non_teaching_staff', 'NonTeachingStaff', 'NonTeachingStaff'],
-  ['staff_attendance', 'StaffAttendance', 'StaffAttendance'],
-  ['staff_movement_logs', 'StaffMovement', 'StaffMovementLog'],
-  ['payments', 'Payment', 'Payment'],
-  ['invoices', 'Invoice', 'Invoice'],
-  ['expenses', 'Expense', 'Expense'],
-  ['equipment_assignments', 'EquipmentAssignment', 'EquipmentAssignment'],
-  ['clubs', 'Club', 'Club'],
-  ['scholarships', 'Scholarship', 'Scholarship'],
-  ['teaching_aids', 'TeachingAid', 'TeachingAid'],
-  ['timetables', 'Timetable', 'Timetable'],
-  ['maintenance_logs', 'MaintenanceLog', 'MaintenanceLog'],
-  ['daily_reports', 'DailyReport', 'DailyReport'],
-  ['policies', 'Policy', 'Policy'],
-  ['announcements', 'Announcement', 'Announcement'],
-  // Teacher-written stores the administrator reads but never writes.
-  ['lesson_notes', 'AdminLessonNote', null, 'whole'],
-  ['lesson_summaries', 'AdminLessonSummary', null, 'whole'],
-  ['lesson_key_points', 'AdminLessonKeyPoints', null, 'whole'],
-  ['scheme_of_work_weeks', 'AdminSchemeOfWorkWeek', null, 'whole'],
-  ['period_attendance', 'AdminPeriodAttendance', null, 'whole'],
-  ['staff_duties', 'AdminStaffDuty', null, 'whole'],
-  ['continuity_incidents', 'ContinuityIncident', 'ContinuityIncident', 'whole'],
-  // Complete the server contract; no configuration sends them.
-  ['assets', 'Asset', 'Asset'],
-  ['staff', null, 'Staff'],
-];
-
-export const adminSyncDocumentSet = buildSyncDocumentSet(ADMIN_ROWS, (store) => ADMIN_PULL_SELECTIONS[store] ?? null);
+export const adminSyncDocumentSet = buildSyncDocumentSet(ADMIN_SYNC_ROWS, (store) => ADMIN_PULL_SELECTIONS[store] ?? null);
 
 export const ADMIN_SYNC_DOCUMENTS = adminSyncDocumentSet.documents;

@@ -3,10 +3,15 @@
  * the store's pull (`Get<entity>Changes`) and push (`Sync<entity>`) operations.
  */
 import type { DocumentNode } from 'graphql';
+import { ADMIN_SYNC_ROWS } from './adminSyncRows';
 import { constantNameOf, pullDocument, pushDocument, rootFieldOf } from './documentBuilders';
+import { TEACHER_SYNC_ROWS } from './teacherSyncRows';
+
+/** A pull's entity, or [entity, root field] for a pull not answered on `get<entity>Changes`. */
+export type SyncPullEntity = string | readonly [entity: string, rootField: string];
 
 /** [store, pull entity or null, push entity or null, the pull answers whole records]. */
-export type SyncDocumentRow = readonly [store: string, pull: string | null, push: string | null, whole?: 'whole'];
+export type SyncDocumentRow = readonly [store: string, pull: SyncPullEntity | null, push: string | null, whole?: 'whole'];
 
 /** One generated operation, described for lookups and checks. */
 export interface SyncOperationInfo {
@@ -25,13 +30,25 @@ export interface SyncDocumentSet {
   operations: readonly SyncOperationInfo[];
 }
 
-/** The one pull whose root field is not its operation's name. */
-const ROOT_FIELD_EXCEPTIONS: Readonly<Record<string, string>> = {
-  GetStaffMovementChanges: 'getStaffMovementLogChanges',
-};
+/** A pull row's operation name and the root field it selects. */
+function pullOf(pull: SyncPullEntity): { operation: string; rootField: string } {
+  if (typeof pull === 'string') {
+    const operation = `Get${pull}Changes`;
+    return { operation, rootField: rootFieldOf(operation) };
+  }
+  return { operation: `Get${pull[0]}Changes`, rootField: pull[1] };
+}
 
+/** The pulls whose root field is not their operation's name, as the store tables give them. */
+const ROOT_FIELD_EXCEPTIONS: ReadonlyMap<string, string> = new Map(
+  [...ADMIN_SYNC_ROWS, ...TEACHER_SYNC_ROWS].flatMap(([, pull]) =>
+    pull && typeof pull !== 'string' ? [[pullOf(pull).operation, pull[1]] as const] : [],
+  ),
+);
+
+/** The root field a pull operation selects. */
 export function pullRootFieldOf(operation: string): string {
-  return ROOT_FIELD_EXCEPTIONS[operation] ?? rootFieldOf(operation);
+  return ROOT_FIELD_EXCEPTIONS.get(operation) ?? rootFieldOf(operation);
 }
 
 export function buildSyncDocumentSet(
@@ -47,8 +64,7 @@ export function buildSyncDocumentSet(
   };
   for (const [store, pull, push, whole] of rows) {
     if (pull) {
-      const operation = `Get${pull}Changes`;
-      const rootField = pullRootFieldOf(operation);
+      const { operation, rootField } = pullOf(pull);
       const selection = whole ? null : selectionOf(store);
       if (!whole && !selection) throw new Error(`Sync documents: no field list for the pull of "${store}"`);
       add(

@@ -1,11 +1,15 @@
 /**
  * The save helper of feature screens: server first while online, the local
- * change log while offline, and a toast saying which happened.
+ * change log while offline, and a toast saying which happened. Pictures picked
+ * offline are uploaded before an online save sends the record that names them.
  */
 import { useCallback, useMemo } from 'react';
 import { DB } from '@/core/data/DB';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
+import { localImageKeys, uploadImagesOf, withImageLinks } from '@/core/shell/images/offlineImageUploads';
+import { runOfflineImageUploads } from '@/core/shell/images/useOfflineImageUploads';
 import { useNotify } from '@/core/shell/kit/useNotify';
+import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import {
   COULD_NOT_REMOVE,
@@ -19,8 +23,15 @@ import {
   type MutationResult,
 } from './saveOutcome';
 
+/** What a save sends, with the links of the pictures the save uploaded in place of their local keys. */
+export type WithLinks = <T>(value: T) => T;
+
 export interface SaveRequest<TData = unknown> {
-  mutate?: () => Promise<MutationResult<TData>>;
+  /**
+   * The server call. What it sends goes through `withLinks`, so a picture picked offline that the
+   * local record still names by its local key is sent as the link it was just uploaded to.
+   */
+  mutate?: (withLinks: WithLinks) => Promise<MutationResult<TData>>;
   pickRecord?: (data: TData | null | undefined) => DataRecord | null | undefined;
   localRecord?: DataRecord | null;
   successMessage?: string;
@@ -29,7 +40,8 @@ export interface SaveRequest<TData = unknown> {
 
 export interface BulkSaveRequest<TItem, TData = unknown> {
   items: readonly TItem[];
-  mutateOne?: (item: TItem) => Promise<MutationResult<TData>>;
+  /** As `SaveRequest.mutate`, for one item. */
+  mutateOne?: (item: TItem, withLinks: WithLinks) => Promise<MutationResult<TData>>;
   pickRecord?: (data: TData | null | undefined, item: TItem) => DataRecord | null | undefined;
   localRecordFor?: (item: TItem) => DataRecord | null | undefined;
   successMessage?: string;
@@ -64,9 +76,37 @@ async function settle<T>(call: () => Promise<T>): Promise<{ result?: T; thrown: 
 
 const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
+const AS_IS: WithLinks = (value) => value;
+
+/**
+ * Before an online save: uploads the pictures picked offline that the local records still name
+ * by their local keys, and answers how to put the links in what the save sends. Null when one
+ * could not be uploaded: the save then takes the offline path, keys and all, for the picture pass
+ * to upload later, since a key the server receives names nothing anyone else can see. Records
+ * without a key cost one walk.
+ */
+async function linksForSave(records: readonly unknown[]): Promise<{ withLinks: WithLinks; uploaded: boolean } | null> {
+  const keys = localImageKeys(records);
+  if (keys.length === 0) return { withLinks: AS_IS, uploaded: false };
+  const links = await uploadImagesOf(keys).catch((error) => {
+    console.error('[useOfflineSave] pictures not uploaded, saving offline:', error);
+    return null;
+  });
+  return links ? { withLinks: (value) => withImageLinks(value, links), uploaded: true } : null;
+}
+
 export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
   const isOnline = useOnlineStatus();
   const show = useNotify();
+  const engine = useOptionalSyncEngine();
+
+  /**
+   * Once a save that uploaded pictures is through: the picture pass places their links in any
+   * other local record that holds the keys, and only then drops the kept pictures.
+   */
+  const afterUploads = useCallback(() => {
+    void runOfflineImageUploads(engine?.storeNames ?? []);
+  }, [engine]);
 
   const offlineText = useCallback(
     (successMessage: string, offlineMessage?: string) => offlineMessage ?? `${successMessage}${OFFLINE_SUFFIX}`,
@@ -75,8 +115,9 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
 
   const save = useCallback(
     async <TData,>({ mutate, pickRecord, localRecord, successMessage = 'Saved', offlineMessage }: SaveRequest<TData>) => {
-      if (isOnline && mutate) {
-        const { result, thrown } = await settle(mutate);
+      const links = isOnline && mutate ? await linksForSave([localRecord]) : null;
+      if (links && mutate) {
+        const { result, thrown } = await settle(() => mutate(links.withLinks));
         const failure = failureOf(result, thrown);
         if (failure) {
           show('error', failureMessage(failure, COULD_NOT_SAVE));
@@ -87,6 +128,7 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
           // The server already holds it; the local copy is a clean cache, so a failed write loses nothing.
           await DB.put(store, serverCopy, false).catch(() => {});
         }
+        if (links.uploaded) afterUploads();
         reload?.();
         show('success', successMessage);
         return serverCopy ?? true;
@@ -105,7 +147,7 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
       show('success', offlineText(successMessage, offlineMessage));
       return localRecord;
     },
-    [isOnline, offlineText, reload, show, store],
+    [afterUploads, isOnline, offlineText, reload, show, store],
   );
 
   const saveMany = useCallback(
@@ -118,8 +160,9 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
       offlineMessage,
     }: BulkSaveRequest<TItem, TData>): Promise<BulkResult<TItem>> => {
       if (items.length === 0) return { succeeded: [], failed: [] };
-      if (isOnline && mutateOne) {
-        const outcomes = await Promise.all(items.map((item) => settle(() => mutateOne(item))));
+      const links = isOnline && mutateOne ? await linksForSave(items.map((item) => localRecordFor?.(item))) : null;
+      if (links && mutateOne) {
+        const outcomes = await Promise.all(items.map((item) => settle(() => mutateOne(item, links.withLinks))));
         const succeeded: TItem[] = [];
         const failed: TItem[] = [];
         const serverCopies: DataRecord[] = [];
@@ -134,6 +177,7 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
           if (hasId(copy)) serverCopies.push(copy);
         });
         if (serverCopies.length > 0) await DB.bulkPut(store, serverCopies, false).catch(() => {});
+        if (links.uploaded && succeeded.length > 0) afterUploads();
         reload?.();
         if (failed.length > 0) show('error', `${successMessage} — ${failed.length} failed`);
         else show('success', successMessage);
@@ -169,7 +213,7 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
       else show('success', text);
       return { succeeded, failed };
     },
-    [isOnline, offlineText, reload, show, store],
+    [afterUploads, isOnline, offlineText, reload, show, store],
   );
 
   const removeRecord = useCallback(

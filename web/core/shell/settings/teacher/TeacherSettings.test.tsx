@@ -121,6 +121,18 @@ describe('saving the teacher record', () => {
     expect(db.put).toHaveBeenCalledWith('teachers', expect.objectContaining({ id: TEACHER_ID, emergencyContact: expect.objectContaining({ name: 'Ngozi Obi' }) }), true);
   });
 
+  it('never queues the signature the teacher record holds: only its own operation records it', async () => {
+    online.value = false;
+    renderPage({ id: TEACHER_ID, firstName: 'ada', lastName: 'obi', signature: 'http://s/uploads/signatures/t.png' });
+    fireEvent.click(section('profile').getByRole('button', { name: 'Edit' }));
+    fireEvent.click(section('profile').getByRole('button', { name: /Save Profile/ }));
+    await flush();
+    const [store, queued, offline] = db.put.mock.calls[0];
+    expect([store, offline]).toEqual(['teachers', true]);
+    expect(queued).toMatchObject({ id: TEACHER_ID, firstName: 'ada' });
+    expect(queued).not.toHaveProperty('signature');
+  });
+
   it('refuses a document without a name or a file, inline', () => {
     renderPage();
     fireEvent.click(section('documents').getByRole('button', { name: 'Add documents' }));

@@ -4,7 +4,6 @@ import {
   mdiAccountCircleOutline,
   mdiAlertCircleOutline,
   mdiAlertOutline,
-  mdiChevronRight,
   mdiFileDocumentOutline,
   mdiLock,
   mdiLogout,
@@ -13,11 +12,9 @@ import {
   mdiSignatureFreehand,
   mdiSync,
   mdiToggleSwitchOutline,
-  mdiWifi,
-  mdiWifiOff,
 } from '@mdi/js';
 import { Icon } from '@mdi/react';
-import { useRef, useState } from 'react';
+import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { BackupRestoreSettings } from '@/backups/components/BackupRestoreSettings';
 import { Button } from '@/core/shell/kit/Button';
@@ -29,10 +26,12 @@ import { useAppSelector } from '@/core/shell/store/hooks';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { ChangePassword } from '../ChangePassword';
 import { TEACHER_PASSWORD_UPDATE } from '../api/settingsDocuments';
+import { SettingsSideIndex } from '../SettingsSideIndex';
 import { SettingRow, SettingsSection, ToggleRow } from '../SettingsWidgets';
 import { LocalDatabaseNote } from '../sections/PolicySections';
 import { SyncControls } from '../sections/OutsideSections';
 import { usePageOperations } from '../usePageOperations';
+import { useSectionIndex } from '../useSectionIndex';
 import { DocumentsSection } from './DocumentsSection';
 import { initials, staffName } from './personName';
 import { readTeacherPrefs, writeTeacherPrefs, type TeacherPrefs } from './teacherPrefs';
@@ -110,8 +109,7 @@ export function TeacherSettings() {
   const { resetApp, ...unsentChanges } = useResetApp(engine);
   const { saveTeacher, busy, isOnline } = useTeacherSave();
   const trackPassword = usePageOperations('Updating password…');
-  const [active, setActive] = useState('profile');
-  const anchors = useRef(new Map<string, HTMLDivElement | null>());
+  const { active, pick, anchor } = useSectionIndex('profile');
   const props: TeacherSectionProps = { teacher, busy, isOnline, saveTeacher };
   const name = staffName(teacher);
   const department = typeof teacher.department === 'string' && teacher.department ? titleCase(teacher.department) : 'Teacher';
@@ -174,40 +172,19 @@ export function TeacherSettings() {
   return (
     <>
       <div className={styles.page}>
-        <aside className={styles.aside}>
-          <div className={styles.identity}>
-            {typeof teacher.image === 'string' && teacher.image ? <img className={styles.avatar} src={teacher.image} alt="" /> : <span className={styles.avatarPlaceholder}>{initials(teacher)}</span>}
-            <div>
-              <strong>{name || 'Teacher'}</strong>
-              <small className={styles.muted}>{department}</small>
-            </div>
-          </div>
-          <nav aria-label="Settings sections" className={styles.index}>
-            {teacherSettingsSections.map((entry) => (
-              <button
-                key={entry.id}
-                type="button"
-                className={[styles.indexButton, active === entry.id ? styles.indexActive : ''].join(' ')}
-                aria-current={active === entry.id ? 'true' : undefined}
-                onClick={() => {
-                  setActive(entry.id);
-                  anchors.current.get(entry.id)?.scrollIntoView?.({ behavior: 'smooth', block: 'start' });
-                }}
-              >
-                <Icon path={entry.icon} size={0.8} />
-                <span>{entry.label}</span>
-                <Icon path={mdiChevronRight} size={0.7} />
-              </button>
-            ))}
-          </nav>
-          <div className={styles.connection}>
-            <Icon path={isOnline ? mdiWifi : mdiWifiOff} size={0.75} />
-            {isOnline ? 'Online' : 'Offline'}
-          </div>
-        </aside>
+        <SettingsSideIndex
+          entries={teacherSettingsSections}
+          active={active}
+          onPick={pick}
+          isOnline={isOnline}
+          image={typeof teacher.image === 'string' && teacher.image ? teacher.image : undefined}
+          initials={initials(teacher)}
+          name={name || 'Teacher'}
+          caption={department}
+        />
         <main className={styles.column}>
           {teacherSettingsSections.map((entry) => (
-            <div key={entry.id} data-section={entry.id} ref={(el) => void anchors.current.set(entry.id, el)}>
+            <div key={entry.id} data-section={entry.id} ref={anchor(entry.id)}>
               {blocks[entry.id]}
             </div>
           ))}
