@@ -15,14 +15,8 @@ using qen::json;
 using qen::testing::services_fixture;
 using qen::testing::temp_dir;
 
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void write_text(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+using qen::testing::read_text;
+using qen::testing::write_text;
 
 json write_args(const fs::path& p, const std::string& bytes) {
   return {{"path", p.string()}, {"data", qen::base64_encode(bytes)}};

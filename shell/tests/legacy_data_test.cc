@@ -25,17 +25,8 @@ using qen::testing::temp_dir;
 constexpr const char* current_id = "olvex.mirevaldtanso.admin";
 constexpr const char* legacy_id = "olvex.mirevald.admin";
 
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void write_text(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
+using qen::testing::read_text;
+using qen::testing::write_text;
 
 /// A home with the three XDG base folders; the environment points at it while it lives.
 class xdg_home {

@@ -1,7 +1,9 @@
 #pragma once
 // Shared fixtures of the shell's unit tests.
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,20 @@
 #include "platform/asset_table.h"
 
 namespace qen::testing {
+
+/// The whole file as bytes in a string (empty when it cannot be read).
+inline std::string read_text(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+/// Writes `text` as the whole file, making its folder first.
+inline void write_text(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
 
 /// A fresh folder, removed with everything in it at the end.
 class temp_dir {

@@ -20,14 +20,8 @@ using qen::testing::http_fixture_server;
 using qen::testing::services_fixture;
 using qen::testing::temp_dir;
 
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void write_text(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+using qen::testing::read_text;
+using qen::testing::write_text;
 
 bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
