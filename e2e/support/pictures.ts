@@ -1,5 +1,5 @@
 /** Pictures for browser tests: made by the page's own canvas, and the page's store of pictures kept offline. */
-import type { Page } from 'playwright-core';
+import type { Locator, Page } from 'playwright-core';
 
 /**
  * A PNG of `width` × `height` drawn by the page's canvas (two colours, so a crop or a turn shows),
@@ -45,4 +45,19 @@ export function keptPictureKeys(page: Page): Promise<string[]> {
         };
       }),
   );
+}
+
+/** Draws one stroke across the signature pad inside `container`, keeps it, and waits for "Signature saved". */
+export async function drawSignature(page: Page, container: Locator): Promise<void> {
+  await container.getByRole('button', { name: 'Draw signature' }).click();
+  const pad = container.getByRole('img', { name: 'Signature pad. Draw your signature here.' });
+  await pad.scrollIntoViewIfNeeded();
+  const box = (await pad.boundingBox())!;
+  await page.mouse.move(box.x + box.width * 0.1, box.y + box.height * 0.6);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width * 0.5, box.y + box.height * 0.3, { steps: 5 });
+  await page.mouse.move(box.x + box.width * 0.9, box.y + box.height * 0.7, { steps: 5 });
+  await page.mouse.up();
+  await container.getByRole('button', { name: 'Use this signature' }).click();
+  await page.getByText('Signature saved').first().waitFor({ timeout: 20_000 });
 }

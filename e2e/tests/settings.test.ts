@@ -6,8 +6,9 @@
 // new password; the API key is shown once; "Sync now" reports its counts; the
 // account deletion refuses "delete" and asks first when changes are unsent.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Locator, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { ACCOUNTS, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { drawSignature } from '../support/pictures';
 
 const NEW_PASSWORD = 'demo-admin-2025!';
 
@@ -33,21 +34,6 @@ async function goToSettings() {
 /** Waits until the page's online flag follows the probes. */
 async function waitForConnection(text: 'Online' | 'Offline') {
   await page.getByRole('complementary').getByText(text, { exact: true }).waitFor({ timeout: 40_000 });
-}
-
-/** Draws a stroke on the signature pad inside `container` and saves it. */
-async function drawSignature(container: Locator) {
-  await container.getByRole('button', { name: 'Draw signature' }).click();
-  const pad = container.getByRole('img', { name: 'Signature pad. Draw your signature here.' });
-  await pad.scrollIntoViewIfNeeded();
-  const box = (await pad.boundingBox())!;
-  await page.mouse.move(box.x + box.width * 0.1, box.y + box.height * 0.6);
-  await page.mouse.down();
-  await page.mouse.move(box.x + box.width * 0.5, box.y + box.height * 0.3, { steps: 5 });
-  await page.mouse.move(box.x + box.width * 0.9, box.y + box.height * 0.7, { steps: 5 });
-  await page.mouse.up();
-  await container.getByRole('button', { name: 'Use this signature' }).click();
-  await toast('Signature saved');
 }
 
 /** The inputs of every school push the page sends from now on. */
@@ -80,7 +66,7 @@ describe('saving sections', () => {
   });
 
   it('records a drawn signature on the server and keeps it in the local copy', async () => {
-    await drawSignature(section('signature'));
+    await drawSignature(page, section('signature'));
     const signature = serverSchool().branding?.signature;
     expect(signature).toMatch(/\/signatures\//);
     await expect.poll(async () => (await localBranding())?.signature, { timeout: 20_000 }).toBe(signature);

@@ -7,8 +7,9 @@
 // and the local data opening under the new password; the staff page's
 // signature and its sign-out that asks about unsent changes.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Locator, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { ACCOUNTS, navigate, pageSql, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { drawSignature } from '../support/pictures';
 
 const NEW_TEACHER_PASSWORD = 'demo-teacher-2025!';
 const PREFS_KEY = 'mirevald_teacher_prefs';
@@ -25,21 +26,6 @@ afterAll(() => rig?.stop());
 
 const toast = (page: Page, text: string | RegExp) => page.getByText(text).first().waitFor({ timeout: 20_000 });
 const inSection = (page: Page, id: string) => page.locator(`[data-section="${id}"]`);
-
-/** Draws a stroke on the signature pad inside `container` and saves it. */
-async function drawSignature(page: Page, container: Locator) {
-  await container.getByRole('button', { name: 'Draw signature' }).click();
-  const pad = container.getByRole('img', { name: 'Signature pad. Draw your signature here.' });
-  await pad.scrollIntoViewIfNeeded();
-  const box = (await pad.boundingBox())!;
-  await page.mouse.move(box.x + box.width * 0.1, box.y + box.height * 0.6);
-  await page.mouse.down();
-  await page.mouse.move(box.x + box.width * 0.5, box.y + box.height * 0.3, { steps: 5 });
-  await page.mouse.move(box.x + box.width * 0.9, box.y + box.height * 0.7, { steps: 5 });
-  await page.mouse.up();
-  await container.getByRole('button', { name: 'Use this signature' }).click();
-  await toast(page, 'Signature saved');
-}
 
 /** The `updateTeacher` inputs the page sends from now on. */
 function recordTeacherUpdates(page: Page): Array<Record<string, unknown>> {
