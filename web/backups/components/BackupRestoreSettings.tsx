@@ -40,6 +40,7 @@ function PassphraseInput({ placeholder, isNew = false, value, disabled, onChange
       type="password"
       className={styles.field}
       placeholder={placeholder}
+      aria-label={placeholder}
       autoComplete={isNew ? 'new-password' : 'off'}
       value={value}
       disabled={disabled}

@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import { useId, type ReactNode } from 'react';
 import styles from './BackupRestoreSettings.module.css';
 
 export interface BackupSectionProps {
@@ -12,9 +12,11 @@ export interface BackupSectionProps {
 
 /** One block of the panel: title, subtitle, optional warning or note, then its fields and buttons. */
 export function BackupSection({ title, subtitle, warning, note, children }: BackupSectionProps) {
+  // aria-labelledby takes a list of ids split at spaces, so the title itself cannot be the id.
+  const headingId = useId();
   return (
-    <section className={styles.section} aria-labelledby={`backup-${title}`}>
-      <h3 id={`backup-${title}`} className={styles.title}>
+    <section className={styles.section} aria-labelledby={headingId}>
+      <h3 id={headingId} className={styles.title}>
         {title}
       </h3>
       <p className={styles.subtitle}>{subtitle}</p>

@@ -20,7 +20,8 @@ export function Avatar({ src, name }: { src?: string | null; name?: unknown }) {
   if (src && loaded) return <img className={styles.avatar} src={src} alt="Display pic" />;
   const initial = typeof name === 'string' && name.length > 0 ? name[0].toUpperCase() : '';
   return (
-    <div className={styles.avatarInitial} aria-label="Display pic">
+    // An image of the user like the picture it stands in for, so its name is announced.
+    <div className={styles.avatarInitial} role="img" aria-label="Display pic">
       {initial}
     </div>
   );

@@ -150,7 +150,7 @@ export function HelpPage(props: HelpPageProps) {
         </div>
 
         <div className={styles.main}>
-          <div className={styles.results} aria-label="Help results">
+          <div className={styles.results} role="region" aria-label="Help results">
             {groups.length === 0 ? (
               <div className={styles.empty}>
                 <Icon path={mdiHelpCircleOutline} size={1.4} />

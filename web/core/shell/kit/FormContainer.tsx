@@ -1,13 +1,23 @@
 import type { ReactNode } from 'react';
 import styles from './FormContainer.module.css';
+import { useContainedFocus } from './useContainedFocus';
 
 export interface FormContainerProps {
   showForm?: boolean;
   children?: ReactNode;
 }
 
-/** A full-window overlay for forms and prompts over a screen; its children sit in the centre. */
+/**
+ * A full-window overlay for forms and prompts over a screen; its children sit in the centre.
+ * It covers the screen for the keyboard as it does for the pointer: nothing underneath (the
+ * frame behind the lock, a screen behind a prompt) can be reached until it closes.
+ */
 export function FormContainer({ showForm = false, children }: FormContainerProps) {
+  const { ref, onKeyDown } = useContainedFocus<HTMLDivElement>(showForm);
   if (!showForm) return null;
-  return <div className={styles.overlay}>{children}</div>;
+  return (
+    <div ref={ref} className={styles.overlay} onKeyDown={onKeyDown}>
+      {children}
+    </div>
+  );
 }

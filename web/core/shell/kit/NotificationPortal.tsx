@@ -1,4 +1,4 @@
-import { useEffect } from 'react';
+import { useEffect, type CSSProperties } from 'react';
 import { toast, Toaster } from 'sonner';
 import { useAppDispatch, useAppSelector } from '@/core/shell/store/hooks';
 import { resetNotification } from '@/core/shell/store/notificationSlice';
@@ -8,6 +8,25 @@ import styles from './NotificationPortal.module.css';
 
 const TOAST_RESULTS = new Set(['success', 'error', 'warning', 'info']);
 export const TOAST_DURATION_MS = 4_000;
+
+/**
+ * The toasts' tones in the theme's colours: the toast library's own light tones put
+ * their text below a readable contrast on their pale backgrounds (green 4.25:1, amber 3:1).
+ */
+const TOAST_TONES = {
+  '--success-bg': 'var(--ok-soft)',
+  '--success-border': 'var(--ok)',
+  '--success-text': 'var(--ok)',
+  '--info-bg': 'var(--primary-soft)',
+  '--info-border': 'var(--primary)',
+  '--info-text': 'var(--primary-strong)',
+  '--warning-bg': 'var(--warn-soft)',
+  '--warning-border': 'var(--warn)',
+  '--warning-text': 'var(--warn)',
+  '--error-bg': 'var(--bad-soft)',
+  '--error-border': 'var(--bad)',
+  '--error-text': 'var(--bad)',
+} as CSSProperties;
 
 /** Draws the current notification: a toast, the busy overlay or the alert card. */
 export function NotificationPortal() {
@@ -24,7 +43,7 @@ export function NotificationPortal() {
 
   return (
     <>
-      {notify && <Toaster position="top-center" richColors closeButton duration={TOAST_DURATION_MS} />}
+      {notify && <Toaster position="top-center" richColors closeButton duration={TOAST_DURATION_MS} style={TOAST_TONES} />}
       {notify && result === 'loading' && (
         <div className={styles.loading} role="alert" aria-busy="true">
           <span className={styles.ring} aria-hidden="true" />

@@ -6,6 +6,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createAppStore } from '@/core/shell/store/store';
 import { notify, resetNotification, setNotification } from '@/core/shell/store/notificationSlice';
 import { CardCarousel } from './CardCarousel';
+import { FormContainer } from './FormContainer';
 import { Input } from './Input';
 import { NotificationPortal } from './NotificationPortal';
 import { Radio } from './Radio';
@@ -100,6 +101,41 @@ describe('CardCarousel', () => {
     expect((screen.getByRole('button', { name: 'Next' }) as HTMLButtonElement).disabled).toBe(true);
     fireEvent.click(dots[0]);
     expect(onDotClick).toHaveBeenCalledWith(0);
+  });
+});
+
+describe('FormContainer', () => {
+  function Screen({ open }: { open: boolean }) {
+    return (
+      <>
+        <button type="button">Behind</button>
+        <FormContainer showForm={open}>
+          <input aria-label="Password" />
+          <button type="button" disabled>
+            Busy
+          </button>
+          <button type="button">Unlock</button>
+        </FormContainer>
+      </>
+    );
+  }
+
+  it('takes focus when it opens and keeps Tab inside, past disabled controls, both ways', () => {
+    const { rerender } = render(<Screen open={false} />);
+    screen.getByRole('button', { name: 'Behind' }).focus();
+    rerender(<Screen open />);
+    const password = screen.getByLabelText('Password');
+    const unlock = screen.getByRole('button', { name: 'Unlock' });
+    expect(document.activeElement).toBe(password);
+
+    unlock.focus();
+    expect(fireEvent.keyDown(unlock, { key: 'Tab' })).toBe(false);
+    expect(document.activeElement).toBe(password);
+    expect(fireEvent.keyDown(password, { key: 'Tab', shiftKey: true })).toBe(false);
+    expect(document.activeElement).toBe(unlock);
+    // Between the ends the browser moves focus as usual.
+    password.focus();
+    expect(fireEvent.keyDown(password, { key: 'Tab' })).toBe(true);
   });
 });
 

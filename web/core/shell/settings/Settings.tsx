@@ -15,7 +15,7 @@ import { apolloClient } from '@/core/sync/apolloClient';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { DELETE_ACCOUNT } from './api/settingsDocuments';
 import { SettingsContext, type SettingsPageContext } from './SettingsContext';
-import { PanelNotBuilt } from './SettingsWidgets';
+import { PanelNotBuilt, SettingsSection } from './SettingsWidgets';
 import { SettingsSideIndex } from './SettingsSideIndex';
 import { settingsSections } from './settingsSections';
 import { usePageOperations } from './usePageOperations';
@@ -28,6 +28,16 @@ import { FeedbackSection, IntegrationSection, SupportSection, SyncSection } from
 import { useRecordForm } from './useRecordForm';
 import { useSectionIndex } from './useSectionIndex';
 import styles from './Settings.module.css';
+
+/** A hosted panel in the card of its section, titled like its index entry. */
+function hostedPanel(id: string, panel: ReactNode): ReactNode {
+  const entry = settingsSections.find((s) => s.id === id)!;
+  return (
+    <SettingsSection title={entry.label} icon={entry.icon}>
+      {panel}
+    </SettingsSection>
+  );
+}
 
 /** Hosted panels not in this build show the not-built notice in their card. */
 function hosted(id: string): ReactNode {
@@ -101,7 +111,7 @@ export function Settings() {
     gradeLevels: hosted('gradeLevels'),
     schoolHealthReport: hosted('schoolHealthReport'),
     crossSchoolBenchmarking: hosted('crossSchoolBenchmarking'),
-    backupRestore: <BackupRestoreSettings />,
+    backupRestore: hostedPanel('backupRestore', <BackupRestoreSettings />),
     continuity: hosted('continuity'),
     account: <AccountSection onSignOut={() => void resetApp()} onDelete={deleteAccount} deleting={deleting} />,
   };
@@ -121,13 +131,13 @@ export function Settings() {
           name={name ? titleCase(name) : 'School'}
           caption="Administrator"
         />
-        <main className={styles.column}>
+        <div className={styles.column}>
           {bodyOrder.map((entry) => (
             <div key={entry.id} id={`settings-${entry.id}`} data-section={entry.id} ref={anchor(entry.id)}>
               {blocks[entry.id]}
             </div>
           ))}
-        </main>
+        </div>
       </div>
       <UnsentChangesPrompt {...unsentChanges} />
     </SettingsContext.Provider>

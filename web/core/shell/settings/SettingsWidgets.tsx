@@ -43,7 +43,7 @@ export interface SettingRowProps {
 export function SettingRow({ label, value, editing, children, hint }: SettingRowProps) {
   const empty = value === undefined || value === null || value === '';
   return (
-    <div className={styles.row}>
+    <div className={[styles.row, editing ? styles.rowEditing : ''].join(' ')}>
       <span className={styles.rowLabel}>{label}</span>
       <div className={styles.rowValue}>
         {editing ? (

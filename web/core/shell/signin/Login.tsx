@@ -32,8 +32,11 @@ export function Login() {
         {choosing ? (
           <label className={styles.roleHint}>
             Log in as
+            {/* Focus follows the "Click here" that opened the choice, which is gone now. */}
             <select
+              className={styles.roleSelect}
               defaultValue=""
+              autoFocus
               onChange={(event) => {
                 if (!event.target.value) return;
                 setChoosing(false);

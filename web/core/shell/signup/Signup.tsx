@@ -25,14 +25,16 @@ export function Signup() {
 
   return (
     <SignupBackdrop>
-      <div className={styles.form}>
+      <div className={`${styles.form} ${styles.column}`}>
         <Outlet />
         {choosing ? (
-          <label className={styles.row}>
+          <label className={`${styles.row} ${styles.switch}`}>
             Signup as
+            {/* Focus follows the "Click here" that opened the choice, which is gone now. */}
             <select
               className={styles.select}
               defaultValue=""
+              autoFocus
               onChange={(event) => {
                 const value = event.target.value;
                 if (!value) return;
@@ -49,7 +51,7 @@ export function Signup() {
             </select>
           </label>
         ) : (
-          <p className={styles.row}>
+          <p className={`${styles.row} ${styles.switch}`}>
             {role === 'admin' ? `You are not an ${role}?` : `You are not a ${role}?`}
             <button type="button" className={styles.link} onClick={() => setChoosing(true)}>
               Click here

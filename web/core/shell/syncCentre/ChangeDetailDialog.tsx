@@ -3,6 +3,7 @@ import { DB } from '@/core/data/DB';
 import type { ChangeRecord } from '@/core/data/changeLog';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import { confirmDialog } from '@/core/shell/kit/confirmDialog';
+import { useContainedFocus } from '@/core/shell/kit/useContainedFocus';
 import styles from '@/core/shell/syncStatus/Sync.module.css';
 import { timeAgo } from '@/core/shell/syncStatus/timeAgo';
 import type { SyncEngine } from '@/core/sync/engine/SyncEngine';
@@ -55,6 +56,8 @@ export function ChangeDetailDialog({ change, engine, onClose, onDone }: ChangeDe
   const differing = state === 'CONFLICT' && serverCopy ? differingFields(change.payload, serverCopy) : [];
   const [choices, setChoices] = useState<Record<string, FieldChoice>>(() => Object.fromEntries(differing.map((field) => [field, 'mine'])));
   const [busy, setBusy] = useState(false);
+  // The dialog itself takes focus first, so its title is read before any of its choices.
+  const focus = useContainedFocus<HTMLDivElement>(true, true);
   const [error, setError] = useState<string | null>(null);
 
   const run = async (action: () => Promise<string | undefined>) => {
@@ -129,7 +132,22 @@ export function ChangeDetailDialog({ change, engine, onClose, onDone }: ChangeDe
         if (event.target === event.currentTarget) onClose();
       }}
     >
-      <div className={styles.dialog} role="dialog" aria-modal="true" aria-labelledby={titleId}>
+      <div
+        ref={focus.ref}
+        className={styles.dialog}
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby={titleId}
+        tabIndex={-1}
+        onKeyDown={(event) => {
+          if (event.key === 'Escape' && !busy) {
+            event.stopPropagation();
+            onClose();
+            return;
+          }
+          focus.onKeyDown(event);
+        }}
+      >
         <h2 className={styles.dialogTitle} id={titleId}>
           {storeLabel(change.storeName)}: {title}
         </h2>

@@ -217,6 +217,29 @@ describe('other dialog states', () => {
   });
 });
 
+describe('dialog and keyboard', () => {
+  it('takes focus as it opens, keeps Tab inside, and Escape closes it back onto its row', async () => {
+    queues({ attention: [change({ status: 'failed', kind: 'REJECTED', lastError: 'Invalid phone' })] });
+    renderCentre();
+    const panel = await screen.findByRole('tabpanel');
+    const row = await within(panel).findByRole('button');
+    row.focus();
+    fireEvent.click(row);
+    const dialog = await screen.findByRole('dialog');
+    expect(document.activeElement).toBe(dialog);
+    const buttons = within(dialog).getAllByRole('button');
+    fireEvent.keyDown(dialog, { key: 'Tab', shiftKey: true });
+    expect(document.activeElement).toBe(buttons.at(-1));
+
+    fireEvent.keyDown(buttons.at(-1)!, { key: 'Tab' });
+    expect(document.activeElement).toBe(buttons[0]);
+
+    fireEvent.keyDown(buttons[0], { key: 'Escape' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(document.activeElement).toBe(row);
+  });
+});
+
 describe('texts', () => {
   it('describes a failed waiting change with its tries and next attempt', () => {
     const now = Date.now();

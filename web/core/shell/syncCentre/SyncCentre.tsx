@@ -135,7 +135,7 @@ export function SyncCentre() {
 
       <Tabs tab={tab} onChoose={setTab} attention={data.attention.length} waiting={data.waiting.length} />
 
-      <div role="tabpanel">
+      <div role="tabpanel" id={TAB_PANEL_ID} aria-labelledby={tab ? tabId(tab) : undefined}>
         {tab === 'computer' ? (
           <LocalStoresTable stores={data.stores} lastOnlineCheck={data.lastOnlineCheck} />
         ) : tab ? (
@@ -158,6 +158,9 @@ function Tile({ label, value, note, tone }: { label: string; value: string; note
   );
 }
 
+const TAB_PANEL_ID = 'sync-centre-panel';
+const tabId = (tab: Tab) => `sync-centre-tab-${tab}`;
+
 interface TabsProps {
   tab: Tab | null;
   onChoose: (tab: Tab) => void;
@@ -179,6 +182,8 @@ function Tabs({ tab, onChoose, attention, waiting }: TabsProps) {
           key={id}
           type="button"
           role="tab"
+          id={tabId(id)}
+          aria-controls={TAB_PANEL_ID}
           aria-selected={tab === id}
           className={`${styles.tab} ${tab === id ? styles.tabActive : ''}`}
           onClick={() => onChoose(id)}

@@ -116,7 +116,7 @@ describe('updating', () => {
     act(() => download.emit({ event: 'Started', data: { contentLength: 200 } }));
     act(() => download.emit({ event: 'Progress', data: { chunkLength: 50 } }));
     expect(screen.getByText('25%')).toBeTruthy();
-    const fill = screen.getByRole('progressbar').firstElementChild as HTMLElement;
+    const fill = screen.getByRole('progressbar', { name: 'Update download' }).firstElementChild as HTMLElement;
     expect(fill.style.width).toBe('25%');
     expect(screen.queryByRole('button', { name: 'Dismiss' })).toBeNull();
     act(() => download.emit({ event: 'Finished' }));

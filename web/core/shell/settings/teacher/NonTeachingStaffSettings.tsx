@@ -14,7 +14,7 @@ export function NonTeachingStaffSettings() {
   const staff = useAppSelector((s) => s.nonTeachingStaff.nonTeachingStaff);
   const { resetApp, ...unsentChanges } = useResetApp();
   return (
-    <div className={styles.column}>
+    <div className={[styles.column, styles.shortPage].join(' ')}>
       <Card className={styles.section}>
         <h2 className={styles.sectionTitle}>{staffName(staff)}</h2>
         <p className={styles.muted}>{typeof staff.email === 'string' ? staff.email : ''}</p>

@@ -182,13 +182,13 @@ export function TeacherSettings() {
           name={name || 'Teacher'}
           caption={department}
         />
-        <main className={styles.column}>
+        <div className={styles.column}>
           {teacherSettingsSections.map((entry) => (
             <div key={entry.id} data-section={entry.id} ref={anchor(entry.id)}>
               {blocks[entry.id]}
             </div>
           ))}
-        </main>
+        </div>
       </div>
       <UnsentChangesPrompt {...unsentChanges} />
     </>

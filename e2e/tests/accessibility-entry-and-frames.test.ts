@@ -1,0 +1,255 @@
+// The way in and the frames around every screen, checked by axe-core in Chromium through the
+// loopback host against the stand-in school server: the sign-in pages, the role switch, the
+// unlock form at the start page and over a frame, the school's sign-up, e-mail check and set-up
+// wizard, staff self sign-up, the three role frames, the Sync Centre and the widget kits'
+// gallery. Each page is looked at in the desktop window's size and a small laptop's, with a
+// screenshot of each kept under test-results/ui-review/ for anyone to look at; neither size may
+// break a WCAG 2 A or AA rule.
+import { mkdirSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { BrowserContext, Page } from 'playwright-core';
+import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+
+const require = createRequire(import.meta.url);
+const AXE_SCRIPT = require.resolve('axe-core/axe.min.js');
+const SHOTS = join(import.meta.dirname, '..', 'test-results', 'ui-review');
+
+const SIZES = [
+  { name: '1200x800', width: 1200, height: 800 },
+  { name: '1024x640', width: 1024, height: 640 },
+] as const;
+
+interface Violation {
+  rule: string;
+  help: string;
+  nodes: string[];
+}
+
+let rig: SchoolRig;
+
+beforeAll(async () => {
+  mkdirSync(SHOTS, { recursive: true });
+  rig = await startSchoolRig();
+}, 180_000);
+
+afterAll(() => rig?.stop());
+
+/** The WCAG 2 A and AA rules the page breaks, each with the elements that break it. */
+async function axeViolations(page: Page): Promise<Violation[]> {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: AXE_SCRIPT });
+  return page.evaluate(async () => {
+    const axe = (window as unknown as { axe: { run(context: Document, options: object): Promise<{ violations: any[] }> } }).axe;
+    const { violations } = await axe.run(document, { runOnly: ['wcag2a', 'wcag2aa'] });
+    return violations.map((violation) => ({
+      rule: violation.id as string,
+      help: violation.help as string,
+      nodes: (violation.nodes as Array<{ target: string[]; failureSummary?: string }>).map(
+        ({ target, failureSummary }) => `${target.join(' ')}: ${(failureSummary ?? '').replace(/\s+/g, ' ')}`,
+      ),
+    }));
+  });
+}
+
+/**
+ * Looks at the page in each window size: a screenshot under `name`, then axe. Answers every
+ * violation found, marked with the size it was found in.
+ */
+async function review(page: Page, name: string): Promise<Violation[]> {
+  const found: Violation[] = [];
+  for (const size of SIZES) {
+    await page.setViewportSize({ width: size.width, height: size.height });
+    // Let layout and any transition settle at the new size before the picture and the check.
+    await page.waitForTimeout(400);
+    await page.screenshot({ path: join(SHOTS, `${name}-${size.name}.png`) });
+    for (const violation of await axeViolations(page)) found.push({ ...violation, rule: `${violation.rule} (${size.name})` });
+  }
+  return found;
+}
+
+describe('the sign-in pages, before anyone has signed in', () => {
+  let context: BrowserContext;
+  let page: Page;
+
+  beforeAll(async () => {
+    ({ context, page } = await rig.openApp());
+  });
+  afterAll(() => context?.close());
+
+  const form = (page: Page, name: string) => page.locator(`form[aria-label="${name}"]`).waitFor();
+
+  it.each([
+    ['login', '/login', 'Admin'],
+    ['login-admin', '/login/admin', 'Admin'],
+    ['login-teacher', '/login/teacher', 'Teacher'],
+    ['login-non-teaching-staff', '/login/non-teaching-staff', 'Non'],
+  ])('%s', async (name, path, heading) => {
+    await page.goto(`${rig.host.origin}${path}`);
+    await page.getByRole('heading', { name: new RegExp(`^${heading}.* Login$`, 'i') }).waitFor();
+    expect(await review(page, name)).toEqual([]);
+  });
+
+  it('login-role-choice: the switch to another role, focused once it opens', async () => {
+    await page.goto(`${rig.host.origin}/login/teacher`);
+    await page.getByRole('button', { name: 'Click here' }).click();
+    await page.getByRole('combobox').waitFor();
+    // The button that opened the choice is gone: focus must not fall back to the page's start.
+    expect(await page.evaluate(() => document.activeElement?.tagName)).toBe('SELECT');
+    expect(await review(page, 'login-role-choice')).toEqual([]);
+  });
+
+  it('login-touched: the sign-in form sent empty', async () => {
+    await page.goto(`${rig.host.origin}/login/admin`);
+    await page.getByRole('button', { name: 'Sign in' }).click();
+    expect(await review(page, 'login-touched')).toEqual([]);
+  });
+
+  it('signup-admin: the school account signs up in place', async () => {
+    await page.goto(`${rig.host.origin}/login/admin`);
+    await page.getByRole('button', { name: 'Sign up' }).click();
+    await form(page, 'Admin Sign Up');
+    expect(await review(page, 'signup-admin')).toEqual([]);
+  });
+
+  it('kit-gallery: every widget of both kits, as the screens use them', async () => {
+    await page.goto(`${rig.host.origin}/kit-gallery`);
+    await page.waitForSelector('[data-gallery="ready"]');
+    expect(await review(page, 'kit-gallery')).toEqual([]);
+  });
+
+  it.each([
+    ['signup-teacher', '/signup/teacher'],
+    ['signup-non-teaching', '/signup/non-teaching'],
+  ])('%s: staff self sign-up', async (name, path) => {
+    await page.goto(`${rig.host.origin}${path}`);
+    await page.getByLabel('School join code').waitFor();
+    expect(await review(page, name)).toEqual([]);
+  });
+});
+
+describe('a new school from sign-up to the last set-up step', () => {
+  let context: BrowserContext;
+  let page: Page;
+  const email = `a11y-${Date.now()}@new.school`;
+  const password = 'a11y-school-pass';
+
+  beforeAll(async () => {
+    ({ context, page } = await rig.openApp());
+  });
+  afterAll(() => context?.close());
+
+  it('verify-email', async () => {
+    await page.goto(`${rig.host.origin}/login/admin`);
+    await page.getByRole('button', { name: 'Sign up' }).click();
+    await page.fill('#signin-email', email);
+    await page.fill('#signin-password', password);
+    await page.locator('form[aria-label="Admin Sign Up"] button[type="submit"]').click();
+    await page.waitForURL(`${rig.host.origin}/verify-email`);
+    await page.getByLabel('Verification code').waitFor();
+    expect(await review(page, 'verify-email')).toEqual([]);
+  });
+
+  it('welcome: the school names itself', async () => {
+    const [code] = await rig.mailedCodes(email);
+    await page.getByLabel('Verification code').fill(code);
+    await page.getByRole('button', { name: 'Verify' }).click();
+    await page.waitForURL(`${rig.host.origin}/welcome`);
+    await page.locator('#school-name').waitFor();
+    expect(await review(page, 'welcome')).toEqual([]);
+  });
+
+  it('setup-step-1 .. setup-step-7: every step of the wizard', async () => {
+    await page.fill('#school-name', 'Accessible Academy');
+    await page.getByRole('button', { name: 'Continue' }).click();
+    await page.waitForURL(`${rig.host.origin}/welcome/setup`);
+    await page.getByRole('button', { name: 'Save and Continue' }).waitFor();
+    const found = await review(page, 'setup-step-1');
+
+    // Every step but the last marked done on the stand-in, so a fresh sign-in opens the wizard
+    // at step 7 with all the dots open.
+    const storage = rig.server.services.storage;
+    const { id } = storage.db.prepare("SELECT id FROM records WHERE collection = 'schools' AND json_extract(data, '$.email') = ?").get(email) as { id: string };
+    const record = storage.getRecord('schools', id)!;
+    const flags = ['basicSetupCompleted', 'sessionSetupCompleted', 'systemConfigurationSet', 'attendanceSettingsSet', 'feesStructureSet', 'profileCompleted'];
+    record.data.accountSetup = { ...(record.data.accountSetup ?? {}), ...Object.fromEntries(flags.map((flag) => [flag, true])) };
+    storage.putRecord(record);
+
+    await page.goto(`${rig.host.origin}/login/admin`);
+    await page.fill('#signin-email', email);
+    await page.fill('#signin-password', password);
+    await page.getByRole('button', { name: 'Sign in' }).click();
+    await page.waitForURL(`${rig.host.origin}/welcome/setup`);
+    const dots = page.getByRole('tablist', { name: 'Setup wizard steps' }).getByRole('tab');
+    for (const step of [2, 3, 4, 5, 6, 7]) {
+      await dots.nth(step - 1).click();
+      await expect.poll(() => dots.nth(step - 1).getAttribute('aria-selected')).toBe('true');
+      found.push(...(await review(page, `setup-step-${step}`)));
+    }
+    expect(found).toEqual([]);
+  }, 120_000);
+});
+
+// Staff keep nothing on the computer, so their frame has no database to lock.
+describe.each([
+  ['admin', '/admin', true],
+  ['teacher', '/teacher', true],
+  ['non-teaching-staff', '/non-teaching-staff', false],
+] as const)('the %s frame', (role, root, locksWhenIdle) => {
+  let context: BrowserContext;
+  let page: Page;
+
+  beforeAll(async () => {
+    ({ context, page } = await rig.openApp({ clock: true }));
+    await rig.signInToRoot(page, role);
+  });
+  afterAll(() => context?.close());
+
+  it(`frame-${role}: header, navigation, bell, sync pill and the root's notice`, async () => {
+    await page.getByRole('navigation').waitFor();
+    await page.locator('[data-missing-screen]').first().waitFor();
+    expect(await review(page, `frame-${role}`)).toEqual([]);
+  });
+
+  it(`frame-${role}-nav: a sidebar link reached with the keyboard, then under the pointer`, async () => {
+    const second = page.getByRole('navigation').getByRole('link').nth(1);
+    const name = (await second.getAttribute('aria-label'))!;
+    for (let presses = 0; presses < 30; presses += 1) {
+      await page.keyboard.press('Tab');
+      if (await second.evaluate((link) => link === document.activeElement)) break;
+    }
+    expect(await page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe(name);
+    const found = await review(page, `frame-${role}-nav-focus`);
+    await second.hover();
+    found.push(...(await review(page, `frame-${role}-nav-hover`)));
+    expect(found).toEqual([]);
+  });
+
+  it(`sync-centre-${role}`, async () => {
+    // Inside the page, as a link would: a reload would lock the database.
+    await navigate(page, `${root}/sync`);
+    await page.getByRole('heading', { name: 'Sync Centre' }).waitFor();
+    await page.getByText(/Everything you save is kept on this computer first|nothing is kept on this computer/).waitFor();
+    expect(await review(page, `sync-centre-${role}`)).toEqual([]);
+  });
+
+  it(`unlock-${role}: the unlock form over the frame after the idle lock, then at the start page`, async () => {
+    const found: Violation[] = [];
+    if (locksWhenIdle) {
+      // The quiet period starts once the first sync run, which reads the database, has ended.
+      await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: 30_000 });
+      await page.clock.fastForward('15:01');
+      await page.locator('#unlock-password').waitFor();
+      found.push(...(await review(page, `unlock-over-frame-${role}`)));
+      // The frame underneath is out of the keyboard's reach too, not only the pointer's.
+      for (let presses = 0; presses < 5; presses += 1) {
+        await page.keyboard.press('Tab');
+        expect(await page.evaluate(() => Boolean(document.activeElement?.closest('form[aria-label="Unlock"]')))).toBe(true);
+      }
+    }
+    await page.goto(`${rig.host.origin}/`);
+    await page.locator('#unlock-password').waitFor();
+    found.push(...(await review(page, `unlock-start-${role}`)));
+    expect(found).toEqual([]);
+  });
+});
