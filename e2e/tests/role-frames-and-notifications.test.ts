@@ -160,3 +160,34 @@ describe('notifications of the administrator', () => {
     await page.unroute('**/graphql');
   });
 });
+
+describe('notifications raised right after signing in', () => {
+  it('all reach the bell once each, with the count to match', async () => {
+    const { context, page } = await rig.openApp();
+    try {
+      // A teacher nobody else in this file notifies, so the feed starts empty.
+      const teacherId = await rig.signInToRoot(page, 'teacher2');
+      const token = await rig.tokenOf('admin');
+      const titles = ['Exam timetable out', 'Lesson note reviewed', 'Staff meeting moved'];
+      // While the bell is still loading its feed and opening its live subscription.
+      for (const title of titles) {
+        await rig.graphql(
+          'mutation($input: CreateNotificationInput!) { createNotification(input: $input) { id } }',
+          { input: { recipientId: teacherId, title } },
+          token,
+        );
+      }
+      await expect.poll(() => bell(page).getAttribute('aria-label'), { timeout: 10_000 }).toBe('Notifications, 3 unread');
+      await bell(page).click();
+      const dropdown = page.getByRole('dialog', { name: 'Notifications' });
+      const rows = dropdown.locator('[role="button"]');
+      await expect.poll(() => rows.count(), { timeout: 10_000 }).toBe(3);
+      for (const title of titles) expect(await rows.filter({ hasText: title }).count()).toBe(1);
+      const shown = await rows.allTextContents();
+      expect(shown.map((text) => titles.find((title) => text.includes(title)))).toEqual([...titles].reverse());
+      expect(await dropdown.getByLabel('Unread').count()).toBe(3);
+    } finally {
+      await context.close();
+    }
+  });
+});

@@ -34,6 +34,7 @@ extend type Mutation {
   createNotification(input: CreateNotificationInput!): Notification!
 }
 extend type Subscription {
+  "null once the recipient is followed (read the feed after it to miss nothing), then each new notification."
   notificationCreated(recipientId: ID!): Notification
 }
 `;
@@ -151,7 +152,7 @@ export function notificationsModule(): FeatureModule {
             if (a.recipientId !== recipientOf(identity)) throw forbidden('You may follow only your own notifications.');
             return follow(ctx.services.storage, a.recipientId);
           },
-          resolve: (notification: FeedNotification) => notification,
+          resolve: (notification: FeedNotification | null) => notification,
         },
       },
     },

@@ -18,9 +18,27 @@ export function announce(storage: Storage, recipientId: string, notification: Fe
   byServer.get(storage)?.publish(recipientId, notification);
 }
 
-/** An async iterator of one recipient's new notifications, ended by `return()`. */
-export function follow(storage: Storage, recipientId: string): AsyncIterableIterator<FeedNotification> {
-  return feedsOf(storage).subscribe(recipientId);
+/**
+ * An async iterator of one recipient's new notifications, ended by `return()`.
+ * Its first value is null, sent once the recipient is registered: a client that
+ * reads the feed only after that null cannot miss a notification between its
+ * read and the start of the live feed (every later one is announced to it).
+ */
+export function follow(storage: Storage, recipientId: string): AsyncIterableIterator<FeedNotification | null> {
+  const live = feedsOf(storage).subscribe(recipientId);
+  let started = false;
+  return {
+    next: () => {
+      if (started) return live.next();
+      started = true;
+      return Promise.resolve({ value: null, done: false });
+    },
+    return: () => live.return!(),
+    throw: (error?: unknown) => live.throw!(error),
+    [Symbol.asyncIterator]() {
+      return this;
+    },
+  };
 }
 
 /** Open subscriptions of one recipient (for tests). */

@@ -70,14 +70,16 @@ afterEach(cleanup);
 
 describe('notifications', () => {
   it('a live notification reaches bell and page with one desktop notice and the count up by one', async () => {
-    const server = feedServer([entry(1)]);
+    const entries = [entry(1)];
+    const server = feedServer(entries);
     mountBoth(server);
     await waitFor(() => expect(bell().getAttribute('aria-label')).toBe('Notifications, 1 unread'));
     // Both copies follow the feed; the client shares one server subscription between them.
     await waitFor(() => expect(server.subscriberCount('OnNotificationCreated')).toBe(1));
     expect(server.calls.find((c) => c.name === 'OnNotificationCreated')?.variables).toEqual({ recipientId: 't1' });
 
-    await act(async () => server.push('OnNotificationCreated', { notificationCreated: entry(2, { title: '', message: 'Staff meeting' }) }));
+    entries.push(entry(2, { title: '', message: 'Staff meeting' }));
+    await act(async () => server.push('OnNotificationCreated', { notificationCreated: entries[1] }));
     await waitFor(() => expect(bell().getAttribute('aria-label')).toBe('Notifications, 2 unread'));
     expect(within(page()).getByText('2 unread')).toBeTruthy();
     expect(within(page()).getByText('Staff meeting')).toBeTruthy();
@@ -88,6 +90,57 @@ describe('notifications', () => {
     await act(async () => server.push('OnNotificationCreated', { notificationCreated: entry(2, { title: '' }) }));
     expect(sendNotification).toHaveBeenCalledTimes(1);
     expect(bell().getAttribute('aria-label')).toBe('Notifications, 2 unread');
+  });
+
+  it('notifications arriving live while the bell loads its first page are each listed and counted once', async () => {
+    const entries = [entry(1)];
+    const server = feedServer(entries);
+    const answer = server.handlers.GetNotifications;
+    // The first page is read by the server and answered later, under the test's control.
+    let read!: () => void;
+    let deliver!: () => void;
+    server.handlers.GetNotifications = (variables) =>
+      new Promise((resolve) => {
+        let page: unknown;
+        read = () => (page = answer(variables));
+        deliver = () => resolve(page);
+      });
+    const { wrap } = renderTree(server, '/teacher', (s) => s.dispatch(teacherActions.setTeacher({ id: 't1' })));
+    render(wrap(<Notifications />));
+    await waitFor(() => expect(server.subscriberCount('OnNotificationCreated')).toBe(1));
+    await waitFor(() => expect(read).toBeTypeOf('function'));
+    const arrive = async (n: Entry) => {
+      entries.unshift(n);
+      await act(async () => server.push('OnNotificationCreated', { notificationCreated: n }));
+    };
+
+    await arrive(entry(2, { createdAt: new Date(Date.now() + 1000).toISOString() })); // before the server reads the page: in it too
+    read();
+    await arrive(entry(3, { createdAt: new Date(Date.now() + 2000).toISOString() })); // after the read, while the answer is on its way
+    await act(async () => deliver());
+
+    fireEvent.click(bell());
+    const dropdown = screen.getByRole('dialog', { name: 'Notifications' });
+    await waitFor(() => expect(within(dropdown).getAllByRole('button', { name: /^Note/ }).map((row) => row.textContent)).toEqual(['Note 3just now', 'Note 2just now', 'Note 1just now']));
+    await waitFor(() => expect(bell().getAttribute('aria-label')).toBe('Notifications, 3 unread'));
+  });
+
+  it('once the server follows the feed, the bell reads it again and shows what the live feed missed', async () => {
+    const entries = [entry(1)];
+    const server = feedServer(entries);
+    const { wrap } = renderTree(server, '/teacher', (s) => s.dispatch(teacherActions.setTeacher({ id: 't1' })));
+    render(wrap(<Notifications />));
+    fireEvent.click(bell());
+    const dropdown = screen.getByRole('dialog', { name: 'Notifications' });
+    await waitFor(() => expect(within(dropdown).getByText('Note 1')).toBeTruthy());
+    await waitFor(() => expect(bell().getAttribute('aria-label')).toBe('Notifications, 1 unread'));
+
+    // Created after the first page was read and before the subscription started: never announced.
+    entries.unshift(entry(2, { createdAt: new Date(Date.now() + 1000).toISOString() }));
+    await act(async () => server.push('OnNotificationCreated', { notificationCreated: null }));
+    await waitFor(() => expect(within(dropdown).getAllByRole('button', { name: /^Note/ })).toHaveLength(2));
+    await waitFor(() => expect(bell().getAttribute('aria-label')).toBe('Notifications, 2 unread'));
+    expect(sendNotification).not.toHaveBeenCalled();
   });
 
   it('shows "99+" on the badge and the full count on the page', async () => {

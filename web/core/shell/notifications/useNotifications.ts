@@ -43,6 +43,18 @@ function useRecipientId(): string | null {
   return teacherId ?? schoolId;
 }
 
+const createdMs = (item: AppNotification) => Date.parse(item.createdAt) || 0;
+
+/**
+ * One list, newest first, of everything in `fresher` and `older`, each id once
+ * (the copy in `fresher` wins). The feed is ordered by creation time, then id.
+ */
+function mergeFeed(fresher: readonly AppNotification[], older: readonly AppNotification[]): AppNotification[] {
+  const byId = new Map<string, AppNotification>();
+  for (const item of [...older, ...fresher]) byId.set(item.id, item);
+  return [...byId.values()].sort((a, b) => createdMs(b) - createdMs(a) || (a.id < b.id ? 1 : a.id > b.id ? -1 : 0));
+}
+
 function applyReadChange(items: AppNotification[], change: ReadChange, filter: NotificationFilter): AppNotification[] {
   if ('reload' in change) return items;
   if ('all' in change) return filter === 'unread' ? [] : items.map((item) => ({ ...item, isRead: true }));
@@ -68,6 +80,10 @@ export function useNotifications({ pageSize = 20 }: { pageSize?: number } = {}):
   const ticket = useRef(0);
   const filterRef = useRef(filter);
   filterRef.current = filter;
+  /** Whether a first page of the current filter has been shown. */
+  const firstPageShown = useRef(false);
+  /** Live notifications received since the running first-page load was sent. */
+  const liveDuringLoad = useRef(new Map<string, AppNotification>());
 
   const { data: countData } = useQuery<{ unreadNotificationCount: number }>(GET_UNREAD_NOTIFICATION_COUNT, {
     fetchPolicy: 'cache-and-network',
@@ -87,14 +103,45 @@ export function useNotifications({ pageSize = 20 }: { pageSize?: number } = {}):
     client.query({ query: GET_UNREAD_NOTIFICATION_COUNT, fetchPolicy: 'network-only' }).catch(() => undefined);
   }, [client]);
 
+  // Live events come in bursts; one count fetch at a time, and one more after
+  // it when events arrived meanwhile, keeps the badge on the server's number.
+  const countFetch = useRef({ running: false, again: false });
+  const refreshCount = useCallback(() => {
+    const state = countFetch.current;
+    if (state.running) {
+      state.again = true;
+      return;
+    }
+    state.running = true;
+    client
+      .query({ query: GET_UNREAD_NOTIFICATION_COUNT, fetchPolicy: 'network-only' })
+      .catch(() => undefined)
+      .finally(() => {
+        state.running = false;
+        if (state.again) {
+          state.again = false;
+          refreshCount();
+        }
+      });
+  }, [client]);
+
+  /**
+   * 'first' replaces the list with the first page; 'more' appends the next
+   * page; 'catchUp' reads the first page again once the live feed is known to
+   * be running and merges it into what is shown. A page answer is only as new
+   * as the moment the server read it, so live events that arrived while it was
+   * on its way stay in the list.
+   */
   const loadPage = useCallback(
-    async (further: boolean) => {
+    async (kind: 'first' | 'more' | 'catchUp') => {
       const mine = ++ticket.current;
+      if (kind === 'first') firstPageShown.current = false;
+      if (kind !== 'more') liveDuringLoad.current = new Map();
       loadingRef.current = true;
       setListLoading(true);
       const input: Record<string, unknown> = { limit: pageSize, sortBy: 'createdAt', sortOrder: 'DESC' };
       if (filterRef.current === 'unread') input.isRead = false;
-      if (further && cursor.current) input.cursor = cursor.current;
+      if (kind === 'more' && cursor.current) input.cursor = cursor.current;
       let page: NotificationPage | null = null;
       let failure: unknown = null;
       try {
@@ -120,17 +167,50 @@ export function useNotifications({ pageSize = 20 }: { pageSize?: number } = {}):
         return;
       }
       setLoadError(null);
-      setHasMore(Boolean(page.hasMore));
-      cursor.current = page.cursor ?? null;
       const received = Array.isArray(page.items) ? page.items : [];
-      setItems((previous) => (further ? [...previous, ...received] : received));
+      const liveMeanwhile = [...liveDuringLoad.current.values()];
+      // A catch-up keeps the pages already shown and the position after them.
+      const keepShown = kind === 'more' || (kind === 'catchUp' && firstPageShown.current);
+      if (kind !== 'catchUp' || !firstPageShown.current) {
+        setHasMore(Boolean(page.hasMore));
+        cursor.current = page.cursor ?? null;
+      }
+      firstPageShown.current = true;
+      setItems((previous) => mergeFeed(received, keepShown ? mergeFeed(liveMeanwhile, previous) : liveMeanwhile));
     },
     [client, dispatch, pageSize],
   );
 
+  // Followed before the first page is read. The server answers null once it
+  // follows the recipient: a page read after that misses nothing, so every
+  // copy then catches up (again after each reconnection) and reads the count
+  // afresh with it.
+  useSubscription<{ notificationCreated: AppNotification | null }>(ON_NOTIFICATION_CREATED, {
+    variables: { recipientId },
+    skip: !recipientId,
+    onData: ({ data }) => {
+      const created = data.data?.notificationCreated;
+      if (created === null) {
+        void loadPage('catchUp');
+        refreshCount();
+        return;
+      }
+      if (!created?.id) return;
+      if (notificationHub.firstAnnouncement(created.id)) {
+        sendNotification(created.title || 'QEN', created.message || '').catch(() => undefined);
+      }
+      liveDuringLoad.current.set(created.id, created);
+      setItems((previous) => (previous.some((item) => item.id === created.id) ? previous : [created, ...previous]));
+      if (!created.isRead && notificationHub.firstCount(created.id)) {
+        adjustCount((count) => count + 1);
+        refreshCount();
+      }
+    },
+  });
+
   useEffect(() => {
     cursor.current = null;
-    void loadPage(false);
+    void loadPage('first');
   }, [filter, loadPage]);
 
   useEffect(
@@ -138,35 +218,26 @@ export function useNotifications({ pageSize = 20 }: { pageSize?: number } = {}):
       notificationHub.subscribe((change) => {
         if ('reload' in change) {
           cursor.current = null;
-          void loadPage(false);
+          void loadPage('first');
           return;
+        }
+        for (const [id, item] of liveDuringLoad.current) {
+          const [changed] = applyReadChange([item], change, filterRef.current);
+          if (changed) liveDuringLoad.current.set(id, changed);
+          else liveDuringLoad.current.delete(id);
         }
         setItems((previous) => applyReadChange(previous, change, filterRef.current));
       }),
     [loadPage],
   );
 
-  useSubscription<{ notificationCreated: AppNotification | null }>(ON_NOTIFICATION_CREATED, {
-    variables: { recipientId },
-    skip: !recipientId,
-    onData: ({ data }) => {
-      const created = data.data?.notificationCreated;
-      if (!created?.id) return;
-      if (notificationHub.firstAnnouncement(created.id)) {
-        sendNotification(created.title || 'QEN', created.message || '').catch(() => undefined);
-      }
-      setItems((previous) => (previous.some((item) => item.id === created.id) ? previous : [created, ...previous]));
-      if (!created.isRead && notificationHub.firstCount(created.id)) adjustCount((count) => count + 1);
-    },
-  });
-
   const loadMore = useCallback(() => {
-    if (hasMore && !loadingRef.current) void loadPage(true);
+    if (hasMore && !loadingRef.current) void loadPage('more');
   }, [hasMore, loadPage]);
 
   const reload = useCallback(() => {
     cursor.current = null;
-    void loadPage(false);
+    void loadPage('first');
   }, [loadPage]);
 
   const markRead = useCallback(

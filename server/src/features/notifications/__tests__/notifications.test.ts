@@ -102,20 +102,31 @@ describe('OnNotificationCreated', () => {
       connectionParams: { authorization: `Bearer ${token}` },
       retryAttempts: 0,
     });
+    const events: unknown[] = [];
     const first = new Promise<unknown>((resolve) => {
       client.subscribe(
         { query: `subscription OnNotificationCreated($recipientId: ID!) { notificationCreated(recipientId: $recipientId) { ${FIELDS} } }`, variables: { recipientId } },
-        { next: resolve, error: resolve, complete: () => undefined },
+        {
+          next: (event) => {
+            events.push(event);
+            resolve(event);
+          },
+          error: resolve,
+          complete: () => undefined,
+        },
       );
     });
-    return { client, first };
+    return { client, first, events };
   };
 
-  it('delivers a new notification to its recipient live', async () => {
-    const { client, first } = subscribe(teacher.token, teacher.id);
-    await waitFor(() => followerCount(h.server.services.storage, teacher.id) > 0);
+  it('answers null once following, then delivers each new notification to its recipient live', async () => {
+    const { client, first, events } = subscribe(teacher.token, teacher.id);
+    // The null comes only after the recipient is registered, so nothing created from here on is missed.
+    expect(await first).toEqual({ data: { notificationCreated: null } });
+    expect(followerCount(h.server.services.storage, teacher.id)).toBe(1);
     await notifyPerson(teacher.id, 'Live one', { entity: { model: 'Question', id: 'q1' } });
-    const message = (await first) as { data: { notificationCreated: { title: string; entity: unknown; isRead: boolean } } };
+    await waitFor(() => events.length === 2);
+    const message = events[1] as { data: { notificationCreated: { title: string; entity: unknown; isRead: boolean } } };
     expect(message.data.notificationCreated).toMatchObject({ title: 'Live one', isRead: false, entity: { model: 'Question', id: 'q1' } });
     await client.dispose();
   });
