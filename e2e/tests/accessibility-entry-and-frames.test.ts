@@ -68,6 +68,24 @@ async function review(page: Page, name: string): Promise<Violation[]> {
   return found;
 }
 
+/**
+ * What Chromium hands a screen reader for the element at `selector`: its name, its description
+ * and whether it is marked invalid, read from the browser's own accessibility tree.
+ */
+async function announced(page: Page, selector: string): Promise<{ name?: string; description?: string; invalid?: string }> {
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
+    const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+    const { nodes } = await cdp.send('Accessibility.getPartialAXTree', { nodeId, fetchRelatives: false });
+    const [node] = nodes;
+    const invalid = node.properties?.find((property) => property.name === 'invalid')?.value.value;
+    return { name: node.name?.value, description: node.description?.value, invalid: invalid === undefined ? undefined : String(invalid) };
+  } finally {
+    await cdp.detach();
+  }
+}
+
 describe('the sign-in pages, before anyone has signed in', () => {
   let context: BrowserContext;
   let page: Page;
@@ -103,6 +121,24 @@ describe('the sign-in pages, before anyone has signed in', () => {
     await page.goto(`${rig.host.origin}/login/admin`);
     await page.getByRole('button', { name: 'Sign in' }).click();
     expect(await review(page, 'login-touched')).toEqual([]);
+  });
+
+  it('login-typed-errors: a typed value that breaks its rule keeps its name and is described by the error', async () => {
+    await page.goto(`${rig.host.origin}/login/admin`);
+    // The placeholder was the only place the error showed, and typed text hides it.
+    const fields = [
+      ['#signin-email', 'head@school', 'Email', 'Enter a valid email'],
+      ['#signin-password', 'abc', 'Password', 'Password must be at least six characters'],
+    ] as const;
+    for (const [selector, typed] of fields) {
+      await page.fill(selector, typed);
+      await page.locator(selector).blur();
+    }
+    for (const [selector, , name, error] of fields) {
+      expect(await announced(page, selector)).toEqual({ name, description: error, invalid: 'true' });
+      await expect.poll(() => page.getByText(error, { exact: true }).isVisible()).toBe(true);
+    }
+    expect(await review(page, 'login-typed-errors')).toEqual([]);
   });
 
   it('signup-admin: the school account signs up in place', async () => {

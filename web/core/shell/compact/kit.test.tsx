@@ -5,7 +5,7 @@ import type { ReactNode } from 'react';
 import { Provider } from 'react-redux';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createAppStore } from '@/core/shell/store/store';
-import { KitModal, KitSelect, KitTable, PersonPicker, PERSON_SEARCH_DELAY_MS } from './kit';
+import { KitField, KitInput, KitModal, KitSelect, KitTable, KitTextArea, PersonPicker, PERSON_SEARCH_DELAY_MS } from './kit';
 import { confirmDelete, formatDate, humanizeEnum, useRunMutation, useSchoolIdForRole } from './kitHelpers';
 import { setSchool } from '@/core/shell/store/schoolSlice';
 import { setTeacher } from '@/core/shell/store/teacherSlice';
@@ -55,6 +55,21 @@ it('KitSelect shows bare values through humanizeEnum and keeps [value, label] pa
     ['FULL_TIME', 'Full time'],
     ['PT', 'Part-timer'],
   ]);
+});
+
+// A placeholder is out of sight once something is typed, so a control with no other name keeps
+// it as its label; a visible label or a name given by the screen wins.
+it.each<[string, React.ReactElement, string, string | null]>([
+  ['an input named by its placeholder alone', <KitInput placeholder="Search fees" defaultValue="Tuition" />, 'Search fees', 'Search fees'],
+  ['a text area named by its placeholder alone', <KitTextArea placeholder="Anything else" />, 'Anything else', 'Anything else'],
+  ['a select named by its placeholder option', <KitSelect options={['FIRST_TERM']} placeholder="All terms" />, 'All terms', 'All terms'],
+  ['an input in a labelled field', <KitField label="Name"><KitInput placeholder="e.g. Tuition" /></KitField>, 'Name', null],
+  ['an input with its own name', <KitInput placeholder="Search" aria-label="Search fees" />, 'Search fees', 'Search fees'],
+  ['an input with an id for an outside label', <><label htmlFor="fee">Fee</label><KitInput id="fee" placeholder="e.g. Tuition" /></>, 'Fee', null],
+])('%s keeps a name', (_name, ui, name, ariaLabel) => {
+  render(ui);
+  const control = screen.getByLabelText(name);
+  expect(control.getAttribute('aria-label')).toBe(ariaLabel);
 });
 
 describe('helpers', () => {

@@ -11,6 +11,7 @@ import { Input } from './Input';
 import { NotificationPortal } from './NotificationPortal';
 import { Radio } from './Radio';
 import type { InputKind } from './inputRules';
+import inputStyles from './Input.module.css';
 
 afterEach(cleanup);
 
@@ -58,6 +59,62 @@ describe('Input', () => {
     renderWithStore(<Field type="number" min={0} initial={3} />);
     fireEvent.change(screen.getByPlaceholderText('Name'), { target: { value: typed } });
     expect(document.querySelector('output')!.textContent).toBe(expected);
+  });
+
+  // The placeholder turns into the error text and vanishes under typed text, so the field keeps
+  // its valid placeholder as its name and carries the error as its description; the error line
+  // is visible only when a value hides the placeholder.
+  it.each<[string, string, boolean, string | null, 'shown' | 'for screen readers' | null]>([
+    ['untouched and too short', 'ab', false, null, null],
+    ['touched and empty', '', true, 'Enter a valid name', 'for screen readers'],
+    ['touched and too short', 'ab', true, 'Enter a valid name', 'shown'],
+    ['touched and valid', 'abc', true, null, null],
+  ])('%s: keeps its name and describes the error', (_name, typed, touch, description, line) => {
+    renderWithStore(<Field />);
+    const field = screen.getByRole('textbox', { name: 'Name' });
+    fireEvent.change(field, { target: { value: typed } });
+    if (touch) fireEvent.blur(field);
+    expect(field.getAttribute('aria-label')).toBe('Name');
+    expect(field.getAttribute('aria-invalid')).toBe(String(description !== null));
+    const describedBy = field.getAttribute('aria-describedby');
+    const described = describedBy ? document.getElementById(describedBy) : null;
+    expect(described?.textContent ?? null).toBe(description);
+    const lineClass = { shown: inputStyles.error, 'for screen readers': inputStyles.hiddenError };
+    expect(described?.className ?? null).toBe(line ? lineClass[line] : null);
+  });
+
+  it('keeps focus in the field while its error line comes and goes', () => {
+    renderWithStore(<Field />);
+    const field = screen.getByRole('textbox', { name: 'Name' });
+    fireEvent.blur(field);
+    field.focus();
+    for (const typed of ['a', 'abc', 'a']) {
+      fireEvent.change(field, { target: { value: typed } });
+      expect(document.activeElement).toBe(field);
+      expect(screen.getByRole('textbox', { name: 'Name' })).toBe(field);
+    }
+    expect(screen.getByText('Enter a valid name').className).toBe(inputStyles.error);
+  });
+
+  it('holds its error line back until a press that left the field has made its click', async () => {
+    renderWithStore(
+      <>
+        <Field />
+        <button type="submit">Continue</button>
+      </>,
+    );
+    const field = screen.getByRole('textbox', { name: 'Name' });
+    const submit = screen.getByRole('button', { name: 'Continue' });
+    fireEvent.change(field, { target: { value: 'ab' } });
+    fireEvent.pointerDown(submit);
+    fireEvent.blur(field);
+    // Described at once, but not yet drawn: the button below must not move under the pointer.
+    const line = document.getElementById(field.getAttribute('aria-describedby')!)!;
+    expect(line.textContent).toBe('Enter a valid name');
+    expect(line.className).toBe(inputStyles.hiddenError);
+    fireEvent.pointerUp(submit);
+    await act(() => new Promise((resolve) => setTimeout(resolve)));
+    expect(line.className).toBe(inputStyles.error);
   });
 
   it('shows NaN as an empty, invalid number field instead of the text NaN', () => {
