@@ -127,6 +127,21 @@ describe('restores', () => {
     await expect(t.actions.importBackup('pass phrase', '/b.mirevaldbackup')).rejects.toThrow('disk I/O error');
   });
 
+  it.each([
+    ['a restore that succeeds', {}],
+    ['a restore that fails', { import_backup: 'Wrong passphrase, or the backup file is corrupted.' }],
+  ])('%s holds a running sync off from before the close until after the re-open', async (_name, failures) => {
+    const t = setUp({ failures });
+    const sync = {
+      pause: vi.fn(async () => {
+        t.steps.push('sync paused');
+        return () => void t.steps.push('sync resumed');
+      }),
+    };
+    await t.actions.importBackup('pass phrase', '/b.mirevaldbackup', sync).catch(() => undefined);
+    expect(t.steps).toEqual(['sync paused', 'close', 'import_backup', 'init', 'sync resumed']);
+  });
+
   it('refuses before closing anything when nobody is signed in', async () => {
     const t = setUp({ auth: '{not json' });
     await expect(t.actions.importBackup('pass phrase', '/b.mirevaldbackup')).rejects.toThrow('Not signed in.');

@@ -47,14 +47,20 @@ export interface BackupDependencies {
   now: () => number;
 }
 
+/** A running sync that a restore holds off while it replaces the database; the sync engine is one. */
+export interface PausableSync {
+  /** Resolves once runs in flight stopped; the answered function lets them go again. */
+  pause(): Promise<() => void>;
+}
+
 export interface BackupActions {
   /** The chosen file path, or null when the save dialog was dismissed. */
   exportBackup(passphrase: string): Promise<string | null>;
   /** The backup file the user picks to restore, or null when the dialog was dismissed. */
   chooseBackupFile(): Promise<string | null>;
   /** Restores a passphrase backup picked with `chooseBackupFile`. */
-  importBackup(passphrase: string, srcPath: string): Promise<true>;
-  restoreRotatingBackup(srcPath: string): Promise<true>;
+  importBackup(passphrase: string, srcPath: string, sync?: PausableSync | null): Promise<true>;
+  restoreRotatingBackup(srcPath: string, sync?: PausableSync | null): Promise<true>;
   /** The path of the new rotating backup. */
   runRotatingBackup(): Promise<string>;
   /** The rotating backup made before a restore; never prunes the file about to be restored. */
@@ -70,20 +76,29 @@ function utcDate(millis: number): string {
 }
 
 export function createBackupActions(deps: BackupDependencies): BackupActions {
-  /** Closes the database for `action` and opens it again whatever happens. */
-  async function withDatabaseClosed<T>(action: (dbName: string) => Promise<T>): Promise<T> {
+  /**
+   * Closes the database for `action` and opens it again whatever happens. A
+   * running sync is stopped first and let go after, so it neither fails on the
+   * closed database nor writes into the file being replaced.
+   */
+  async function withDatabaseClosed<T>(action: (dbName: string) => Promise<T>, sync?: PausableSync | null): Promise<T> {
     const target = currentBackupTarget(deps.storage);
-    await deps.db.close();
-    let outcome: { ok: true; value: T } | { ok: false; error: unknown };
+    const resume = sync ? await sync.pause() : null;
     try {
-      outcome = { ok: true, value: await action(target.dbName) };
-    } catch (error) {
-      outcome = { ok: false, error };
+      await deps.db.close();
+      let outcome: { ok: true; value: T } | { ok: false; error: unknown };
+      try {
+        outcome = { ok: true, value: await action(target.dbName) };
+      } catch (error) {
+        outcome = { ok: false, error };
+      }
+      // A failed re-open leaves no usable database, which matters more than the action's outcome.
+      await deps.db.init({ dbName: target.dbName, encryptedStores: target.encryptedStores });
+      if (!outcome.ok) throw outcome.error;
+      return outcome.value;
+    } finally {
+      resume?.();
     }
-    // A failed re-open leaves no usable database, which matters more than the action's outcome.
-    await deps.db.init({ dbName: target.dbName, encryptedStores: target.encryptedStores });
-    if (!outcome.ok) throw outcome.error;
-    return outcome.value;
   }
 
   async function createRotating(keepCount: number, db: { checkpoint(): Promise<void> } = deps.db): Promise<string> {
@@ -117,13 +132,13 @@ export function createBackupActions(deps: BackupDependencies): BackupActions {
       return chosen || null;
     },
 
-    async importBackup(passphrase, srcPath) {
-      await withDatabaseClosed((dbName) => deps.invoke('import_backup', { passphrase, srcPath, dbName }));
+    async importBackup(passphrase, srcPath, sync) {
+      await withDatabaseClosed((dbName) => deps.invoke('import_backup', { passphrase, srcPath, dbName }), sync);
       return true;
     },
 
-    async restoreRotatingBackup(srcPath) {
-      await withDatabaseClosed((dbName) => deps.invoke('import_rotating_backup', { srcPath, dbName }));
+    async restoreRotatingBackup(srcPath, sync) {
+      await withDatabaseClosed((dbName) => deps.invoke('import_rotating_backup', { srcPath, dbName }), sync);
       return true;
     },
 

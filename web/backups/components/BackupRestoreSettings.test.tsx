@@ -152,9 +152,10 @@ describe('Restore from a backup', () => {
     expect(toasts).toEqual([]);
   });
 
-  it('picks the file, saves a safety copy, restores and reloads 1.2 s later', async () => {
+  it('picks the file, saves a safety copy, restores with the running sync held off and reloads 1.2 s later', async () => {
     vi.useFakeTimers();
-    const actions = await renderPanel();
+    const engine = { storeNames: ['students'], pause: vi.fn() };
+    const actions = await renderPanel({ engine });
     const order: string[] = [];
     actions.chooseBackupFile.mockImplementation(async () => (order.push('choose'), '/media/usb/old.mirevaldbackup'));
     actions.makeSafetyCopy.mockImplementation(async () => void order.push('safety copy'));
@@ -162,7 +163,7 @@ describe('Restore from a backup', () => {
     await confirmRestore();
     expect(order).toEqual(['choose', 'safety copy', 'import']);
     expect(actions.makeSafetyCopy).toHaveBeenCalledWith('/media/usb/old.mirevaldbackup');
-    expect(actions.importBackup).toHaveBeenCalledWith('correct horse', '/media/usb/old.mirevaldbackup');
+    expect(actions.importBackup).toHaveBeenCalledWith('correct horse', '/media/usb/old.mirevaldbackup', engine);
     expect(toasts).toEqual(['success: Backup restored. Reloading…']);
     vi.advanceTimersByTime(1_199);
     expect(fakes.reloadPage).not.toHaveBeenCalled();
@@ -217,7 +218,7 @@ describe('rotating backups', () => {
     expect(dialog.textContent).toContain(`with the backup from ${new Date(OLDER.createdAtMillis).toLocaleString('en-GB')}.`);
     await click(within(dialog).getByRole('button', { name: 'Ok' }));
     expect(actions.makeSafetyCopy).toHaveBeenCalledWith(OLDER.path);
-    expect(actions.restoreRotatingBackup).toHaveBeenCalledWith(OLDER.path);
+    expect(actions.restoreRotatingBackup).toHaveBeenCalledWith(OLDER.path, null);
     expect(toasts).toEqual(['success: Backup restored. Reloading…']);
     vi.advanceTimersByTime(1_200);
     expect(fakes.reloadPage).toHaveBeenCalledTimes(1);

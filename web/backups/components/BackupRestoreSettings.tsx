@@ -133,7 +133,7 @@ export function BackupRestoreSettings() {
         const file = await backup.chooseBackupFile();
         if (!file) return;
         await backup.makeSafetyCopy(file);
-        await backup.importBackup(restorePassphrase, file);
+        await backup.importBackup(restorePassphrase, file, engine);
         afterRestore();
       },
       setRestoring,
@@ -146,7 +146,7 @@ export function BackupRestoreSettings() {
       'Restore failed. The data on this computer was not changed.',
       async () => {
         await backup.makeSafetyCopy(entry.path);
-        await backup.restoreRotatingBackup(entry.path);
+        await backup.restoreRotatingBackup(entry.path, engine);
         afterRestore();
       },
       setRestoring,

@@ -24,12 +24,13 @@ import type { ChangeRecord, FailureKind, QueueCounts } from './changeLog';
 import type { DataContext } from './context';
 import { KeyRing, type LockListener } from './crypto/keyRing';
 import { readOrCreateSalt, rotateKeys, type RotationResult } from './keyRotation';
+import * as passwordChange from './passwordChange';
 import type { DataRecord, Row } from './mapping/rowMapping';
 import * as reads from './recordReads';
 import type { PageResult, WhereClause } from './recordReads';
 import { decodeRow } from './recordCrypto';
 import * as writes from './recordWrites';
-import { replaceTempId } from './replaceTempId';
+import { replaceTempId, requeueUnmovedCreations } from './replaceTempId';
 import { TokenKeeper, type TokenClaims } from './tokenStore';
 
 export const DB_NOT_INITIALISED_MESSAGE = 'DB not initialised — call DB.init() first';
@@ -442,7 +443,7 @@ export class LocalDatabase {
     if (rowsAffected > 0) {
       console.info(`[DB] resetStuckSyncing: ${rowsAffected} interrupted change(s) back in the queue`);
     }
-    return rowsAffected;
+    return rowsAffected + (await requeueUnmovedCreations(handle));
   }
 
   // ---- Keys, idle lock and token ----------------------------------------
@@ -505,6 +506,36 @@ export class LocalDatabase {
    */
   rotateKeys(newPassword: string | Uint8Array, userId: string): Promise<RotationResult> {
     return this.state.gate.exclusive(() => rotateKeys(this.ctx, this.takeHandle(), newPassword, userId));
+  }
+
+  /** Writes a password change down before the server is asked to take it; needs the unlocked session. */
+  notePasswordChange(previousPassword: string, newPassword: string, userId: string): Promise<void> {
+    return this.run(() => passwordChange.notePasswordChange(this.ctx, this.takeHandle(), previousPassword, newPassword, userId));
+  }
+
+  /** The server took the noted change. */
+  confirmPasswordChange(): Promise<void> {
+    return this.run(() => passwordChange.confirmPasswordChange(this.takeHandle()));
+  }
+
+  /** The server turned the noted change down. */
+  dropPasswordChange(): Promise<void> {
+    return this.run(() => passwordChange.dropPasswordChange(this.takeHandle()));
+  }
+
+  /** What the unlock form tells while a password change waits for this computer, or null. Needs no key. */
+  passwordChangeNotice(): Promise<string | null> {
+    return this.run(() => passwordChange.passwordChangeNotice(this.ctx, this.takeHandle()));
+  }
+
+  /** Finishes a confirmed password change after an unlock with the previous password; null when none waits. */
+  finishPasswordChange(userId: string): Promise<RotationResult | null> {
+    return this.state.gate.exclusive(() => passwordChange.finishPasswordChangeAfterUnlock(this.ctx, this.takeHandle(), userId));
+  }
+
+  /** Settles a waiting password change after an online sign-in with `password`; null when none waits. */
+  settlePasswordChangeAtSignIn(password: string, userId: string): Promise<RotationResult | null> {
+    return this.state.gate.exclusive(() => passwordChange.settlePasswordChangeAtSignIn(this.ctx, this.takeHandle(), password, userId));
   }
 
   setToken(token: string): Promise<void> {
@@ -702,6 +733,48 @@ export class LocalDatabase {
 
   replaceTempId(storeName: string, tempId: string, serverId: string): Promise<Set<string>> {
     return this.run(() => replaceTempId(this.ctx, storeName, tempId, serverId));
+  }
+
+  /**
+   * Marks changes the server accepted as synced and their rows clean, in one
+   * transaction: a crash leaves the changes queued (the server answers a resend
+   * from its record of them) rather than synced over a dirty row.
+   */
+  settleAccepted(storeName: string, changeIds: readonly string[], recordIds: readonly string[]): Promise<void> {
+    return this.inTransaction(async () => {
+      await changeLog.markSynced(this.ctx, changeIds);
+      await writes.clearDirty(this.ctx, storeName, recordIds);
+    });
+  }
+
+  /**
+   * Moves a record created here to the id the server gave it and marks its
+   * accepted changes synced, in one transaction. Resolves to the other stores
+   * whose rows or queued changes referred to the temporary id.
+   */
+  settleNewRecord(storeName: string, tempId: string, serverId: string, changeIds: readonly string[]): Promise<Set<string>> {
+    return this.inTransaction(async () => {
+      const touched = await replaceTempId(this.ctx, storeName, tempId, serverId);
+      await changeLog.markSynced(this.ctx, changeIds);
+      return touched;
+    });
+  }
+
+  /** Runs `work` in one transaction while every other call waits: all of it lands or none. */
+  private inTransaction<T>(work: () => Promise<T>): Promise<T> {
+    return this.state.gate.exclusive(async () => {
+      const handle = this.takeHandle();
+      await handle.execute('BEGIN IMMEDIATE');
+      try {
+        const result = await work();
+        await handle.execute('COMMIT');
+        return result;
+      } catch (error) {
+        await handle.execute('ROLLBACK').catch(() => undefined);
+        this.state.readCache.clear();
+        throw error;
+      }
+    });
   }
 
   getUnsentRecordIds(storeName: string): Promise<Set<string>> {

@@ -5,7 +5,7 @@
  */
 import { nowIso, type DataContext } from './context';
 import { isLockError } from './crypto/keyRing';
-import { isSealedBlob, openBlob, sealBlob } from './crypto/sealing';
+import { isKeyMismatch, isSealedBlob, openBlob, sealBlob } from './crypto/sealing';
 import { normaliseForServer } from './mapping/normaliseForServer';
 import type { DataRecord } from './mapping/rowMapping';
 import { errorMessage, quoteIdentifier, type SqlValue } from './sqlBridge';
@@ -260,6 +260,12 @@ export async function getPendingChanges(ctx: DataContext, storeName: string, lim
         payload = JSON.parse(text as string) as DataRecord;
       } catch (error) {
         if (isLockError(error)) throw error;
+        if (isKeyMismatch(error)) {
+          // Sealed under another password's key (a password change not finished
+          // here): the unlock that finishes it makes the change readable again.
+          console.warn(`[DB] change ${row.id} of "${storeName}" is sealed under another key; it stays queued`);
+          continue;
+        }
         console.warn(`[DB] change ${row.id} of "${storeName}" has an unreadable payload:`, errorMessage(error));
         unreadable.push(row.id);
         continue;

@@ -2,42 +2,23 @@
  * Kills the shell mid-rotation and opens the database again in a new shell:
  * the engine's own recovery must leave every row under one of the passwords.
  */
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { afterAll, expect, it, vi } from 'vitest';
-import { startLoopbackHost, type LoopbackHost } from '@/testing/loopbackHost';
+import { expect, it, vi } from 'vitest';
+import { killOn, useRestartableHosts } from '@/testing/crashingHost';
 import { LocalDatabase } from './DB';
 import { ADMIN_ENCRYPTED_STORES } from './encryptedStores';
-import { loadDatabase } from './sqlBridge';
 import { randomServerId } from './testing/bridgeDatabase';
 import { student } from './testing/unlockedDatabase';
 
-const dataHome = mkdtempSync(join(tmpdir(), 'qen-rotation-crash-'));
-let second: LoopbackHost | null = null;
-
-afterAll(async () => {
-  await second?.stop();
-  rmSync(dataHome, { recursive: true, force: true });
-});
+const hosts = useRestartableHosts();
 
 it('leaves every row openable by the old password after the shell dies mid-rotation', async () => {
   vi.spyOn(console, 'warn').mockImplementation(() => {});
-  const first = await startLoopbackHost({ dataHome });
-  const firstExited = new Promise((resolve) => first.process.once('exit', resolve));
+  const dataHome = hosts.freshHome();
+  const first = await hosts.startDoomed(dataHome);
   let rewraps = 0;
   const db = new LocalDatabase({
     isOffline: () => false,
-    load: async (connection) => {
-      const handle = await loadDatabase(connection);
-      return {
-        ...handle,
-        execute: (query, values) => {
-          if (query.startsWith('UPDATE "students" SET dek_iv') && ++rewraps === 4) first.process.kill('SIGKILL');
-          return handle.execute(query, values);
-        },
-      };
-    },
+    load: killOn(first.host, (query) => query.startsWith('UPDATE "students" SET dek_iv') && ++rewraps === 4),
   });
   const dbName = `mirevald-admin-${randomServerId()}`;
   const userId = randomServerId();
@@ -50,9 +31,9 @@ it('leaves every row openable by the old password after the shell dies mid-rotat
 
   await expect(db.rotateKeys('new password', userId)).rejects.toBeDefined();
   db.clearSession();
-  await firstExited;
+  await first.exited;
 
-  second = await startLoopbackHost({ dataHome });
+  await hosts.start(dataHome);
   const reopened = new LocalDatabase({ isOffline: () => false });
   await reopened.init({ dbName, encryptedStores: ADMIN_ENCRYPTED_STORES });
   expect(reopened.keyVersion).toBe(1);

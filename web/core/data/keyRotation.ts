@@ -13,6 +13,9 @@ import { STORE_MAP, tableNameOrSelf } from './storeMap';
 
 const SALT_BYTES = 16;
 
+/** `_meta` key of a password change the server may have taken before this computer re-wrapped its keys. */
+export const PASSWORD_CHANGE_KEY = 'passwordChange';
+
 /** The database's salt; created (once, for good) when absent. */
 export async function readOrCreateSalt(handle: SqlHandle): Promise<Uint8Array<ArrayBuffer>> {
   const [row] = await handle.select<{ value: string | null }>("SELECT value FROM _meta WHERE key = 'salt'");
@@ -54,7 +57,22 @@ export async function rotateKeys(
   const salt = await readOrCreateSalt(handle);
   const newVersion = ctx.keyVersion + 1;
   const newKek = await ctx.keys.deriveFor(newPassword, userId, salt, newVersion);
+  return rewrapAll(ctx, handle, oldKek, newKek, userId);
+}
 
+/**
+ * Re-wraps every data key from `oldKek` to `newKek` (the next key version) in
+ * one transaction and makes the new key the session's. A password change left
+ * pending is finished by it, so its record goes in the same transaction.
+ */
+export async function rewrapAll(
+  ctx: DataContext,
+  handle: SqlHandle,
+  oldKek: CryptoKey,
+  newKek: CryptoKey,
+  userId: string,
+): Promise<RotationResult> {
+  const newVersion = ctx.keyVersion + 1;
   const result: RotationResult = { rewrapped: 0, cleared: 0 };
   const toClear: PendingClear[] = [];
   await handle.execute('BEGIN IMMEDIATE');
@@ -101,6 +119,7 @@ export async function rotateKeys(
     }
     result.cleared = toClear.length;
     await handle.execute("INSERT OR REPLACE INTO _meta (key, value) VALUES ('kek_version', ?)", [String(newVersion)]);
+    await handle.execute('DELETE FROM _meta WHERE key = ?', [PASSWORD_CHANGE_KEY]);
     await handle.execute('COMMIT');
   } catch (error) {
     await handle.execute('ROLLBACK').catch(() => undefined);

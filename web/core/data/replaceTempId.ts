@@ -198,3 +198,31 @@ export async function replaceTempId(ctx: DataContext, storeName: string, tempId:
   }
   return stores;
 }
+
+/**
+ * Puts back in the queue the accepted creations whose rows still carry their
+ * temporary id: left by a run that stopped between marking them synced and
+ * moving them. The server answers the resend from its record of the change,
+ * with the same server id, and the push then moves the row. Returns how many.
+ */
+export async function requeueUnmovedCreations(handle: SqlHandle): Promise<number> {
+  const changes = await handle.select<{ id: string; store_name: string; record_id: string }>(
+    `SELECT id, store_name, record_id FROM sync_log
+      WHERE status = 'synced' AND failure_kind IS NULL AND record_id LIKE 'local\\_%' ESCAPE '\\'`,
+  );
+  let requeued = 0;
+  for (const change of changes) {
+    let table: string;
+    try {
+      table = writableTableOfStore(change.store_name);
+    } catch {
+      continue;
+    }
+    const [row] = await handle.select(`SELECT 1 AS present FROM ${quoteIdentifier(table)} WHERE id = ?`, [change.record_id]);
+    if (!row) continue;
+    await handle.execute("UPDATE sync_log SET status = 'pending', synced_at = NULL WHERE id = ?", [change.id]);
+    requeued++;
+  }
+  if (requeued > 0) console.info(`[DB] ${requeued} accepted creation(s) still under a temporary id, sent again to learn their server id`);
+  return requeued;
+}

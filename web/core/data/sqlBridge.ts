@@ -3,6 +3,7 @@
  * Everything the local database does goes through `select` and `execute` here.
  */
 import { invoke } from '@/core/native';
+import { StorageFailureError, storageFailureOfResult } from './storageFailure';
 
 /** A row as the bridge returns it: column name to stored text, integer, real or null. */
 export type SqlRow = Record<string, unknown>;
@@ -45,8 +46,12 @@ export function errorMessage(error: unknown): string {
   return String(error);
 }
 
-function asSqlError(error: unknown): SqlError {
-  return error instanceof SqlError ? error : new SqlError(errorMessage(error));
+/** A bridge rejection as an error: the storage's own failures in plain words, the rest as SQLite gave them. */
+function asSqlError(error: unknown): SqlError | StorageFailureError {
+  if (error instanceof SqlError || error instanceof StorageFailureError) return error;
+  const sqlError = new SqlError(errorMessage(error));
+  const storage = storageFailureOfResult(sqlError.code);
+  return storage ? new StorageFailureError(storage, sqlError.message) : sqlError;
 }
 
 function bindable(values: readonly SqlValue[] | undefined): SqlValue[] {

@@ -38,10 +38,18 @@ export interface SealedColumns {
 
 /** Thrown when a sealed value does not open: wrong key, wrong binding, tampering or a malformed form. */
 export class UnsealError extends Error {
-  constructor(message: string) {
+  /** KEY_MISMATCH: the data key does not unwrap under the key at hand, which another password's key may fix. */
+  readonly code: 'KEY_MISMATCH' | 'UNSEAL_FAILED';
+
+  constructor(message: string, code: 'KEY_MISMATCH' | 'UNSEAL_FAILED' = 'UNSEAL_FAILED') {
     super(message);
     this.name = 'UnsealError';
+    this.code = code;
   }
+}
+
+export function isKeyMismatch(error: unknown): boolean {
+  return error instanceof UnsealError && error.code === 'KEY_MISMATCH';
 }
 
 export function randomBytes(count: number): Uint8Array<ArrayBuffer> {
@@ -159,7 +167,7 @@ export async function openText(kek: CryptoKey, binding: string, payload: Encrypt
   try {
     dataKey = await unwrapDataKey(kek, key, false, ['decrypt']);
   } catch (error) {
-    throw error instanceof UnsealError ? error : new UnsealError('the data key does not unwrap under this key');
+    throw error instanceof UnsealError ? error : new UnsealError('the data key does not unwrap under this key', 'KEY_MISMATCH');
   }
   try {
     const plain = await subtle.decrypt(

@@ -61,6 +61,8 @@ export async function loginAndRefreshToken({ role, password, data, apolloClient 
     DB.setPassword(password);
     await DB.setToken(token);
     await DB.deriveKey(id);
+    // A password change this computer did not finish is finished from what the server just confirmed.
+    if (await DB.settlePasswordChangeAtSignIn(password, id)) await DB.setToken(token);
 
     const stored = await readOwnRecord(row.profileStore, id);
     const user = stored ? mergeServerRecord(stored, serverUser) : serverUser;

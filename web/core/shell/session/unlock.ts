@@ -62,14 +62,40 @@ async function lastServerContact(claims: TokenClaims): Promise<number | null> {
   return typeof seconds === 'number' && Number.isFinite(seconds) ? seconds * 1_000 : null;
 }
 
+/** What the unlock form tells before a password is typed, when a password change waits for this computer; null otherwise. */
+export async function pendingPasswordNotice(userId: string, role: Role | string): Promise<string | null> {
+  try {
+    await unlockOpenerOf(role)(userId);
+    return await DB.passwordChangeNotice();
+  } catch {
+    return null;
+  }
+}
+
+/** A wrong password's refusal; it names the password to use while a password change waits for this computer. */
+async function refusalText(): Promise<string> {
+  return (await DB.passwordChangeNotice().catch(() => null)) ?? INVALID_PASSWORD;
+}
+
 async function openToken(): Promise<string> {
   try {
     const token = await DB.getCurrentToken();
     if (token === null) throw new UnlockRefused(NO_STORED_SESSION);
     return token;
   } catch (error) {
-    if (error instanceof InvalidPasswordError) throw new UnlockRefused(INVALID_PASSWORD, true);
+    if (error instanceof InvalidPasswordError) throw new UnlockRefused(await refusalText(), true);
     throw error;
+  }
+}
+
+/** Re-wraps the keys under a new password the server took after an unlock with the previous one. */
+async function finishPasswordChange(userId: string): Promise<void> {
+  try {
+    const rotation = await DB.finishPasswordChange(userId);
+    if (rotation) console.info(`[unlockSession] password change finished on this computer (${rotation.rewrapped} keys re-wrapped)`);
+  } catch (error) {
+    // The session stays open under the previous password; the next unlock tries again.
+    console.error('[unlockSession] finishing the password change failed:', error);
   }
 }
 
@@ -103,10 +129,11 @@ export async function unlockSession(
 
     const user = await DB.get(store, userId);
     if (!user) throw new UnlockRefused(LOCAL_DATA_UNAVAILABLE);
-    if (isDecryptionFailure(user)) throw new UnlockRefused(INVALID_PASSWORD, true);
+    if (isDecryptionFailure(user)) throw new UnlockRefused(await refusalText(), true);
 
     const token = await openToken();
     DB.confirmUnlocked();
+    await finishPasswordChange(userId);
     writeToken(token);
     if (apolloClient && !expired) startTokenRefresh(apolloClient, role, remainingLifetime(token));
     return { success: true, user };

@@ -4,6 +4,7 @@ import { Icon } from '@mdi/react';
 import type { DocumentNode } from 'graphql';
 import { useState } from 'react';
 import { DB } from '@/core/data/DB';
+import { errorMessage } from '@/core/data/sqlBridge';
 import { Button } from '@/core/shell/kit/Button';
 import { useNotify } from '@/core/shell/kit/useNotify';
 import { apolloClient } from '@/core/sync/apolloClient';
@@ -12,7 +13,7 @@ import styles from './Settings.module.css';
 
 export const MIN_NEW_PASSWORD_LENGTH = 8;
 export const LOCAL_KEYS_NOT_CHANGED =
-  "Your password was changed, but this computer's offline data is still locked with your previous password. Use your previous password to unlock while offline, and sign in online again to finish.";
+  "Your password was changed, but this computer's offline data is still locked with your previous password. Unlock with your previous password, or sign in online with the new one, to finish.";
 export const UNLOCK_FIRST = 'Unlock the app before changing your password.';
 
 type Fields = { currentPassword: string; newPassword: string; confirmPassword: string };
@@ -24,6 +25,11 @@ export function passwordProblem(f: Fields): string | null {
   if (f.newPassword.length < MIN_NEW_PASSWORD_LENGTH) return `New password must be at least ${MIN_NEW_PASSWORD_LENGTH} characters`;
   if (f.newPassword !== f.confirmPassword) return 'Passwords do not match';
   return null;
+}
+
+/** A failure of the transport rather than an answer: the server may or may not have applied the call. */
+function isNetworkFailure(error: unknown): boolean {
+  return typeof error === 'object' && error !== null && Boolean((error as { networkError?: unknown }).networkError);
 }
 
 /** Re-wraps the record keys under the new password; one retry, since the rotation is all-or-nothing. */
@@ -63,14 +69,27 @@ export function ChangePassword({ mutation, rootField, userId, logTag, track }: C
     if (DB.isLocked() || !userId) return setError(UNLOCK_FIRST);
     setBusy(true);
     try {
+      // Written down first: a crash after the server took the password still leaves a way to finish here.
+      try {
+        await DB.notePasswordChange(fields.currentPassword, fields.newPassword, userId);
+      } catch (err) {
+        console.error(`[${logTag}] noting the password change failed:`, err);
+        return setError(errorMessage(err) || 'Password change failed');
+      }
       let answer: { success?: boolean; message?: string } | null | undefined;
       try {
         const result = await track(() => apolloClient.mutate({ mutation, variables: { input: { currentPassword: fields.currentPassword, newPassword: fields.newPassword } } }));
         answer = (result.data as Record<string, typeof answer> | null | undefined)?.[rootField];
       } catch (err) {
+        // Lost on the way, the server may have taken it: an online sign-in tells which password it holds.
+        if (!isNetworkFailure(err)) await DB.dropPasswordChange().catch(() => undefined);
         return setError((err instanceof Error && err.message) || 'Password change failed');
       }
-      if (!answer?.success) return setError(answer?.message || 'Password change failed');
+      if (!answer?.success) {
+        await DB.dropPasswordChange().catch(() => undefined);
+        return setError(answer?.message || 'Password change failed');
+      }
+      await DB.confirmPasswordChange().catch((err: unknown) => console.error(`[${logTag}] confirming the password change failed:`, err));
       const rewrapped = await rewrapLocalKeys(fields.newPassword, userId, logTag);
       setFields(EMPTY);
       if (!rewrapped) {

@@ -6,7 +6,15 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createAppStore } from '@/core/shell/store/store';
 import { setSchool } from '@/core/shell/store/schoolSlice';
 
-const db = vi.hoisted(() => ({ put: vi.fn(), rotateKeys: vi.fn(), isLocked: vi.fn(), purgeSyncLog: vi.fn() }));
+const db = vi.hoisted(() => ({
+  put: vi.fn(),
+  rotateKeys: vi.fn(),
+  isLocked: vi.fn(),
+  purgeSyncLog: vi.fn(),
+  notePasswordChange: vi.fn(),
+  confirmPasswordChange: vi.fn(),
+  dropPasswordChange: vi.fn(),
+}));
 const online = vi.hoisted(() => ({ value: true }));
 const server = vi.hoisted(() => ({ mutate: vi.fn() }));
 const session = vi.hoisted(() => ({ resetApp: vi.fn() }));
@@ -55,6 +63,7 @@ beforeEach(() => {
   db.put.mockResolvedValue(true);
   db.isLocked.mockReturnValue(false);
   db.rotateKeys.mockResolvedValue({ rewrapped: 3, cleared: 0 });
+  for (const step of [db.notePasswordChange, db.confirmPasswordChange, db.dropPasswordChange]) step.mockResolvedValue(undefined);
   Element.prototype.scrollIntoView = vi.fn();
 });
 afterEach(cleanup);
@@ -213,6 +222,10 @@ describe('password change', () => {
     const { toast } = renderPage();
     fill('old-pass', 'new-password');
     await flush();
+    // Noted before the server hears of it, confirmed once the server agreed, then re-wrapped.
+    expect(db.notePasswordChange).toHaveBeenCalledWith('old-pass', 'new-password', SCHOOL_ID);
+    expect(db.notePasswordChange.mock.invocationCallOrder[0]).toBeLessThan(server.mutate.mock.invocationCallOrder[0]);
+    expect(db.confirmPasswordChange).toHaveBeenCalled();
     expect(db.rotateKeys).toHaveBeenCalledWith('new-password', SCHOOL_ID);
     expect(toast()).toEqual({ kind: 'success', message: 'Password changed successfully' });
     expect((section('security').getByLabelText('New password') as HTMLInputElement).value).toBe('');
@@ -231,6 +244,18 @@ describe('password change', () => {
     log.mockRestore();
   });
 
+  it.each([
+    ['a network failure, which the server may have applied', Object.assign(new Error('Failed to fetch'), { networkError: new Error('offline') }), false],
+    ['a GraphQL refusal', new Error('Current password is incorrect'), true],
+  ])('after %s, the noted change is dropped only if the server answered', async (_label, failure, dropped) => {
+    server.mutate.mockRejectedValue(failure);
+    renderPage();
+    fill('old-pass', 'new-password');
+    await flush();
+    expect(db.dropPasswordChange).toHaveBeenCalledTimes(dropped ? 1 : 0);
+    expect(db.rotateKeys).not.toHaveBeenCalled();
+  });
+
   it('sends nothing while the database is locked', async () => {
     db.isLocked.mockReturnValue(true);
     renderPage();
@@ -247,6 +272,7 @@ describe('password change', () => {
     await flush();
     expect(section('security').getByRole('alert').textContent).toContain('Current password is incorrect');
     expect(db.rotateKeys).not.toHaveBeenCalled();
+    expect(db.dropPasswordChange).toHaveBeenCalled();
     expect(store.getState().notification.result).toBe('');
   });
 });

@@ -9,7 +9,7 @@ import { useAppDispatch } from '@/core/shell/store/hooks';
 import { notify, resetNotification, setNotification } from '@/core/shell/store/notificationSlice';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { readAuthSession } from '@/core/shell/session/authSession';
-import { NO_STORED_SESSION, unlockSession } from '@/core/shell/session/unlock';
+import { NO_STORED_SESSION, pendingPasswordNotice, unlockSession } from '@/core/shell/session/unlock';
 import { UnsentChangesPrompt } from '@/core/shell/session/UnsentChangesPrompt';
 import { useResetApp } from '@/core/shell/session/useResetApp';
 import { PasswordField } from './PasswordField';
@@ -34,6 +34,16 @@ export function OfflineLoginForm({ type, store, setUser, svg, onSuccess }: Offli
   const [password, setPassword] = useState('');
   const [touched, setTouched] = useState(false);
   const busy = useRef(false);
+  const [passwordNotice, setPasswordNotice] = useState<string | null>(null);
+
+  useEffect(() => {
+    if (!auth) return undefined;
+    let live = true;
+    void pendingPasswordNotice(auth.id, type).then((notice) => live && setPasswordNotice(notice));
+    return () => {
+      live = false;
+    };
+  }, [auth, type]);
 
   useEffect(() => {
     if (auth) return;
@@ -81,6 +91,11 @@ export function OfflineLoginForm({ type, store, setUser, svg, onSuccess }: Offli
           <Icon path={svg} size={2} aria-hidden="true" />
           <h2 className={styles.title}>Welcome, {titleCase(auth.name)}</h2>
         </div>
+        {passwordNotice && (
+          <p className={styles.hint} role="status">
+            {passwordNotice}
+          </p>
+        )}
         <div className={styles.row}>
           <PasswordField
             id="unlock-password"

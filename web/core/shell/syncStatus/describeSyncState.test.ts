@@ -28,13 +28,17 @@ describe('timeAgo', () => {
 });
 
 describe('syncStateOf', () => {
-  const base = { online: true, syncing: false, waiting: 0, attention: 0, oldestWaiting: null as string | null, lastFullSync: null as string | null, hasLocalData: true, authExpired: false };
+  const base = { online: true, syncing: false, waiting: 0, attention: 0, oldestWaiting: null as string | null, lastFullSync: null as string | null, failure: null as string | null, hasLocalData: true, authExpired: false };
   it.each<[string, Partial<typeof base>, SyncState]>([
     ['no synced store', { hasLocalData: false, attention: 3 }, 'online-only'],
     ['attention outranks offline', { attention: 1, waiting: 3, online: false }, 'attention'],
     ['offline', { online: false, authExpired: true, syncing: true }, 'offline'],
     ['expired token', { authExpired: true, syncing: true }, 'signin'],
     ['a run in progress', { syncing: true, waiting: 2 }, 'syncing'],
+    ['a run in progress outranks the last failure', { syncing: true, failure: 'The disk is full.' }, 'syncing'],
+    // An older full run must not read "all synced" over a store that is failing now.
+    ['a failed store after a completed run', { failure: 'The disk is full.', lastFullSync: ago(10) }, 'failed'],
+    ['a failed store with queued changes', { failure: 'The disk is full.', waiting: 2 }, 'failed'],
     ['queued changes', { waiting: 2, lastFullSync: ago(10) }, 'waiting'],
     ['a completed run', { lastFullSync: ago(10) }, 'synced'],
     ['a fresh database', {}, 'never'],
@@ -44,7 +48,7 @@ describe('syncStateOf', () => {
 });
 
 describe('describeSyncState', () => {
-  const status = (state: SyncState, over: Partial<{ online: boolean; waiting: number; attention: number; lastFullSync: string | null }> = {}) => ({
+  const status = (state: SyncState, over: Partial<{ online: boolean; waiting: number; attention: number; lastFullSync: string | null; failure: string | null }> = {}) => ({
     state,
     online: true,
     waiting: 0,
@@ -64,6 +68,8 @@ describe('describeSyncState', () => {
     [status('syncing', { waiting: 1 }), 'busy', 'Sending 1 change…', undefined],
     [status('syncing'), 'busy', 'Syncing…', undefined],
     [status('waiting', { waiting: 4 }), 'warn', '4 changes waiting to send', 'Saved on this computer and queued.'],
+    [status('failed', { failure: 'The disk is full.' }), 'bad', 'Sync failed', 'The disk is full.'],
+    [status('failed', { failure: 'The disk is full.', waiting: 2 }), 'bad', 'Sync failed · 2 changes not sent', 'The disk is full.'],
     [status('never'), 'busy', 'Not synced yet', undefined],
     [status('synced', { lastFullSync: ago(30) }), 'ok', 'All synced · just now', 'Every change on this computer is on the server.'],
     [status('synced', { lastFullSync: ago(90) }), 'ok', 'All synced · 2 min ago', 'Every change on this computer is on the server.'],

@@ -14,7 +14,7 @@ export interface PillDescription {
 const changes = (count: number) => `${count} change${count === 1 ? '' : 's'}`;
 
 /** What the pill shows for a sync status. */
-export function describeSyncState(status: Pick<SyncStatus, 'state' | 'online' | 'waiting' | 'attention' | 'lastFullSync'>, now?: number): PillDescription {
+export function describeSyncState(status: Pick<SyncStatus, 'state' | 'online' | 'waiting' | 'attention' | 'lastFullSync'> & Partial<Pick<SyncStatus, 'failure'>>, now?: number): PillDescription {
   const { waiting, attention } = status;
   switch (status.state) {
     case 'online-only':
@@ -41,6 +41,13 @@ export function describeSyncState(status: Pick<SyncStatus, 'state' | 'online' | 
       };
     case 'syncing':
       return { tone: 'busy', icon: 'cloudSync', text: waiting > 0 ? `Sending ${changes(waiting)}…` : 'Syncing…' };
+    case 'failed':
+      return {
+        tone: 'bad',
+        icon: 'alert',
+        text: waiting > 0 ? `Sync failed · ${changes(waiting)} not sent` : 'Sync failed',
+        detail: status.failure ?? 'The last sync did not finish.',
+      };
     case 'waiting':
       return { tone: 'warn', icon: 'cloudUpload', text: `${changes(waiting)} waiting to send`, detail: 'Saved on this computer and queued.' };
     case 'never':

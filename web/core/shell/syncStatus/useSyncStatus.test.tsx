@@ -27,8 +27,10 @@ class FakeEngine extends SyncEventEmitter {
   storeNames = ['students'];
   syncing = false;
   expired = false;
+  failure: string | null = null;
   isSyncing = () => this.syncing;
   isAuthExpired = () => this.expired;
+  lastFailure = () => this.failure;
 }
 
 const flush = () => act(async () => {});
@@ -85,6 +87,22 @@ describe('useSyncStatus', () => {
     engine.expired = true;
     await act(async () => void engine.emit('syncComplete', { succeeded: [], failed: [], offline: false }));
     expect(result.current).toMatchObject({ state: 'signin', syncing: false, lastFullSync: '2026-01-01T00:00:00.000Z' });
+  });
+
+  it('reports a failed store over an older full run, and clears it when the store syncs again', async () => {
+    db.getMeta.mockResolvedValue('2026-01-01T00:00:00.000Z');
+    const engine = new FakeEngine();
+    const { result } = renderStatus(engine);
+    await flush();
+    expect(result.current.state).toBe('synced');
+
+    engine.failure = 'The disk is full.';
+    await act(async () => void engine.emit('syncError', { store: 'students', error: new Error('full'), attempt: 0, isLast: true }));
+    expect(result.current).toMatchObject({ state: 'failed', failure: 'The disk is full.' });
+
+    engine.failure = null;
+    await act(async () => void engine.emit('syncSuccess', { store: 'students', pushed: 0, pulled: 0, pages: 1, wentOffline: false }));
+    expect(result.current.state).toBe('synced');
   });
 
   it('keeps the last counts when a recount fails', async () => {

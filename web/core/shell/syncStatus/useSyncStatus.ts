@@ -5,7 +5,7 @@ import type { SyncEventName } from '@/core/sync/engine/syncEvents';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 
-export type SyncState = 'online-only' | 'attention' | 'offline' | 'signin' | 'syncing' | 'waiting' | 'synced' | 'never';
+export type SyncState = 'online-only' | 'attention' | 'offline' | 'signin' | 'syncing' | 'failed' | 'waiting' | 'synced' | 'never';
 
 export interface SyncStatus {
   state: SyncState;
@@ -15,6 +15,8 @@ export interface SyncStatus {
   attention: number;
   oldestWaiting: string | null;
   lastFullSync: string | null;
+  /** Why a store's last sync failed, while one's has; the headline must not claim all is sent then. */
+  failure: string | null;
   hasLocalData: boolean;
   authExpired: boolean;
   refresh: () => Promise<void>;
@@ -27,6 +29,7 @@ const ENGINE_STATE_EVENTS: readonly SyncEventName[] = [
   'syncSuccess',
   'syncPartial',
   'syncPushError',
+  'syncError',
   'syncConflict',
   'online',
   'offline',
@@ -43,6 +46,7 @@ export function syncStateOf(facts: StatusFacts): SyncState {
   if (!facts.online) return 'offline';
   if (facts.authExpired) return 'signin';
   if (facts.syncing) return 'syncing';
+  if (facts.failure) return 'failed';
   if (facts.waiting > 0) return 'waiting';
   if (facts.lastFullSync) return 'synced';
   return 'never';
@@ -57,6 +61,7 @@ export function useSyncStatus(): SyncStatus {
   const [lastFullSync, setLastFullSync] = useState<string | null>(null);
   const [syncing, setSyncing] = useState(false);
   const [authExpired, setAuthExpired] = useState(() => engine?.isAuthExpired() ?? false);
+  const [failure, setFailure] = useState<string | null>(() => engine?.lastFailure() ?? null);
   const mounted = useRef(true);
 
   useEffect(() => {
@@ -93,10 +98,12 @@ export function useSyncStatus(): SyncStatus {
   useEffect(() => {
     if (!engine) return undefined;
     setAuthExpired(engine.isAuthExpired());
+    setFailure(engine.lastFailure());
     const onStart = () => setSyncing(true);
     const onChange = () => {
       setSyncing(engine.isSyncing());
       setAuthExpired(engine.isAuthExpired());
+      setFailure(engine.lastFailure());
       void refresh();
     };
     engine.on('syncStart', onStart);
@@ -107,6 +114,6 @@ export function useSyncStatus(): SyncStatus {
     };
   }, [engine, refresh]);
 
-  const facts: StatusFacts = { online, syncing, ...counts, lastFullSync, hasLocalData, authExpired };
+  const facts: StatusFacts = { online, syncing, ...counts, lastFullSync, failure, hasLocalData, authExpired };
   return { ...facts, state: syncStateOf(facts), refresh };
 }

@@ -6,6 +6,7 @@ import { pullMarkKey, pullResumeKey } from './pullPhase';
 import { SyncEngine } from './SyncEngine';
 import type { SyncEventName } from './syncEvents';
 import { acceptAll, FakeClient, FakeDatabase, serverId } from './testing/fakes';
+import { DISK_FULL_MESSAGE, StorageFailureError } from '@/core/data/storageFailure';
 
 const ALL = adminSyncConfigs(ADMIN_SYNC_DOCUMENTS, LIST_DOCUMENTS);
 const configsOf = (...stores: string[]) => ALL.filter((c) => stores.includes(c.storeName));
@@ -285,6 +286,38 @@ describe('engine triggers and retries', () => {
     expect(errors).toEqual([['syncError', { store: 'subjects', error: forbidden, attempt: 0, isLast: true }]]);
   });
 
+  it('a full disk fails the store at once, is told in plain words, and clears when the store syncs again', async () => {
+    const db = new FakeDatabase();
+    const client = new FakeClient({ getSubjectChanges: pagedPull([3]) });
+    const full = new StorageFailureError('DISK_FULL', 'database or disk is full (code 13)');
+    const write = db.bulkPutAtomic;
+    db.bulkPutAtomic = db.bulkPut = async () => {
+      throw full;
+    };
+    const engine = newEngine(db, client);
+    const errors = record(engine, 'syncError');
+    expect(await engine.syncOne('subjects')).toBe(false);
+    expect(errors).toEqual([['syncError', { store: 'subjects', error: full, attempt: 0, isLast: true }]]);
+    expect(engine.lastFailure()).toBe(DISK_FULL_MESSAGE);
+
+    db.bulkPutAtomic = db.bulkPut = write;
+    expect(await engine.syncOne('subjects')).toBe(true);
+    expect(engine.lastFailure()).toBeNull();
+  });
+
+  it('a full disk while settling a push leaves the change queued and fails the store', async () => {
+    const db = new FakeDatabase();
+    const queued = db.queue('subjects', { id: 'local_1_maths', name: 'Maths' });
+    const client = new FakeClient({ syncSubject: acceptAll(), getSubjectChanges: pagedPull([0]) });
+    db.settleNewRecord = async () => {
+      throw new StorageFailureError('DISK_FULL', 'database or disk is full (code 13)');
+    };
+    const engine = newEngine(db, client, ['subjects'], { maxRetries: 0 });
+    await engine.syncOne('subjects');
+    expect(db.changeOf(queued.changeId)).toMatchObject({ status: 'failed', kind: 'TRANSIENT' });
+    expect(db.store('subjects').has('local_1_maths')).toBe(true);
+  });
+
   it('a lock in the middle of a run stops the run and reports it locked', async () => {
     const db = new FakeDatabase();
     db.encryptedStores = new Set(['classes']);
@@ -333,6 +366,43 @@ describe('engine triggers and retries', () => {
     const events = record(engine, 'syncComplete');
     expect(await engine.syncAll()).toEqual(expected);
     expect(events).toEqual([]);
+  });
+
+  it('a pause waits for the run in flight to stop after its store and holds new runs off until the resume', async () => {
+    const db = new FakeDatabase();
+    let release!: () => void;
+    let entered!: () => void;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    const inStore = new Promise<void>((resolve) => (entered = resolve));
+    const client = new FakeClient({
+      getSubjectChanges: async () => {
+        entered();
+        await held;
+        return pagedPull([1])({ input: { cursor: null } });
+      },
+      getTermChanges: pagedPull([0]),
+    });
+    const engine = newEngine(db, client, ['subjects', 'terms']);
+    const running = engine.syncAll();
+    await inStore;
+    let paused = false;
+    const pausing = engine.pause().then((resume) => {
+      paused = true;
+      return resume;
+    });
+    await Promise.resolve();
+    expect(paused).toBe(false);
+
+    release();
+    const resume = await pausing;
+    // The run stopped after the store it was on; the next store was left for later.
+    expect(await running).toEqual({ succeeded: ['subjects'], failed: [], offline: false });
+    expect(client.calls.map((c) => c.field)).toEqual(['getSubjectChanges']);
+    expect(await engine.syncOne('terms')).toBe(false);
+    expect(await engine.syncAll()).toEqual({ succeeded: [], failed: [], offline: false });
+
+    resume();
+    expect(await engine.syncAll()).toEqual({ succeeded: ['subjects', 'terms'], failed: [], offline: false });
   });
 
   it('with no stores a run succeeds, stamps the full sync and announces the valid token', async () => {

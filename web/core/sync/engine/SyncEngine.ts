@@ -4,11 +4,12 @@
  * a store's push 5 s after its last queued change. Runs pause while offline, while the database
  * is locked and while the token has expired, and resume on their own.
  */
+import { isStorageFailure } from '@/core/data/storageFailure';
 import type { SyncAuth, SyncConfig } from '../wire';
 import { fetchStore, type FetchStatusListener } from './fetchStore';
 import type { SyncClient, SyncDatabase } from './ports';
 import { syncStore } from './storeStep';
-import { isLockError, messageOf, type StoreStepContext } from './storeStepContext';
+import { isLockError, messageOf, userMessageOf, type StoreStepContext } from './storeStepContext';
 import { SyncEventEmitter, type StoreSyncResult, type SyncRunResult } from './syncEvents';
 
 export const PUSH_DELAY_MS = 5_000;
@@ -28,7 +29,7 @@ function graphQLErrorCode(error: unknown): unknown {
 
 /** Errors another attempt cannot cure: the lock, the local database's validation, a refused identity. */
 export function isNonRetryable(error: unknown): boolean {
-  if (isLockError(error)) return true;
+  if (isLockError(error) || isStorageFailure(error)) return true;
   const message = messageOf(error);
   if (NON_RETRYABLE_MESSAGES.some((text) => message.includes(text))) return true;
   const code = graphQLErrorCode(error);
@@ -73,7 +74,12 @@ export class SyncEngine extends SyncEventEmitter {
   private _locked = false;
   private _authExpired: boolean | undefined = undefined;
   private _lastErrorWasLock = false;
+  /** Holders of `pause`; no run starts while there is one. */
+  private _pauses = 0;
+  private _fullRun: Promise<SyncRunResult> | null = null;
   private readonly _inFlightSyncs = new Map<string, Promise<boolean>>();
+  /** Stores whose last attempt loop ended in failure, with what the user is told about it. */
+  private readonly _failedStores = new Map<string, string>();
   private readonly _pushTimers = new Map<string, ReturnType<typeof setTimeout>>();
   private _timer: ReturnType<typeof setInterval> | null = null;
   private _unsubLock: (() => void) | null = null;
@@ -111,6 +117,13 @@ export class SyncEngine extends SyncEventEmitter {
 
   isAuthExpired(): boolean {
     return this._authExpired === true;
+  }
+
+  /** The plain account of the most recent store whose last sync failed, or null when none did. */
+  lastFailure(): string | null {
+    let latest: string | null = null;
+    for (const message of this._failedStores.values()) latest = message;
+    return latest;
   }
 
   get storeNames(): string[] {
@@ -191,6 +204,31 @@ export class SyncEngine extends SyncEventEmitter {
     );
   };
 
+  /**
+   * Holds every run off and resolves once the runs in flight have stopped (a
+   * full run stops after its current store, retries are dropped), so the local
+   * database can be closed or replaced underneath. Call the answered function
+   * to let runs go again; a full run follows when the engine is running.
+   */
+  async pause(): Promise<() => void> {
+    this._pauses++;
+    const running = [this._fullRun, ...this._inFlightSyncs.values()];
+    await Promise.all(running.map((run) => run?.catch(() => undefined)));
+    let resumed = false;
+    return () => {
+      if (resumed) return;
+      resumed = true;
+      this._pauses--;
+      if (this._pauses === 0 && this._started && this.isOnline() && !this._locked) {
+        this.syncAll().catch((error) => console.error('[SyncEngine] sync after a pause failed:', error));
+      }
+    };
+  }
+
+  isPaused(): boolean {
+    return this._pauses > 0;
+  }
+
   // ---- runs --------------------------------------------------------------------------------
 
   /** Asks the database whether the token has expired; announces a change of the answer. */
@@ -208,7 +246,24 @@ export class SyncEngine extends SyncEventEmitter {
     return expired;
   }
 
-  async syncAll(): Promise<SyncRunResult> {
+  syncAll(): Promise<SyncRunResult> {
+    if (this._pauses > 0) {
+      console.info('[SyncEngine] syncAll() called while paused – skipped');
+      return Promise.resolve({ succeeded: [], failed: [], offline: false });
+    }
+    const run = this.fullRun();
+    // A call made while a run goes on answers at once; the run in flight is the one a pause waits for.
+    if (this._fullRun === null) {
+      this._fullRun = run;
+      const forget = () => {
+        if (this._fullRun === run) this._fullRun = null;
+      };
+      run.then(forget, forget);
+    }
+    return run;
+  }
+
+  private async fullRun(): Promise<SyncRunResult> {
     if (!this.isOnline()) {
       console.info('[SyncEngine] syncAll() called while offline – skipped');
       return { succeeded: [], failed: [], offline: true };
@@ -234,7 +289,7 @@ export class SyncEngine extends SyncEventEmitter {
           this.emit('syncComplete', result);
           return result;
         }
-        if (this._stopped) break;
+        if (this._stopped || this._pauses > 0) break;
         (await this.runStore(config.storeName) ? succeeded : failed).push(config.storeName);
         if (this._lastErrorWasLock || this._locked) {
           console.warn('[SyncEngine] DB locked — aborting sync, waiting for re-auth');
@@ -272,6 +327,7 @@ export class SyncEngine extends SyncEventEmitter {
       return false;
     }
     if (!this._configMap.has(storeName)) throw new Error(`[SyncEngine] syncOne: unknown store "${storeName}"`);
+    if (this._pauses > 0) return false;
     if (await this.tokenExpired()) return false;
     return this.runStore(storeName);
   }
@@ -289,6 +345,7 @@ export class SyncEngine extends SyncEventEmitter {
     const store = config.storeName;
     for (let attempt = 0; attempt <= this._maxRetries; attempt++) {
       this._lastErrorWasLock = false;
+      if (attempt > 0 && this._pauses > 0) return false;
       if (!this.isOnline()) {
         console.warn(`[SyncEngine] "${store}" — went offline between retries, aborting`);
         return false;
@@ -305,6 +362,7 @@ export class SyncEngine extends SyncEventEmitter {
           return false;
         }
         const isLast = attempt >= this._maxRetries || isNonRetryable(error);
+        if (isLast) this.noteFailure(store, error);
         this.emit('syncError', { store, error, attempt, isLast });
         console.warn(`[SyncEngine] "${store}" attempt ${attempt + 1} failed:`, messageOf(error));
         if (isLast) return false;
@@ -319,10 +377,17 @@ export class SyncEngine extends SyncEventEmitter {
       const now = new Date().toISOString();
       await this._db.setMeta(`lastSuccess_${store}`, now).catch(() => {});
       await this._db.setMeta('lastOnlineCheck', now).catch(() => {});
+      this._failedStores.delete(store);
       this.emit('syncSuccess', { store, ...result });
       return true;
     }
     return false;
+  }
+
+  private noteFailure(store: string, error: unknown): void {
+    // Re-inserted so the newest failure is the one reported.
+    this._failedStores.delete(store);
+    this._failedStores.set(store, userMessageOf(error));
   }
 
   private stepContext(): StoreStepContext & { isLocked(): boolean } {

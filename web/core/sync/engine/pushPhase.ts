@@ -1,5 +1,6 @@
 /** First half of a store step: send the store's queued changes and settle them by the answer. */
 import type { ChangeRecord } from '@/core/data/changeLog';
+import { isStorageFailure } from '@/core/data/storageFailure';
 import type { SyncConfig, SyncMutationResult } from '../wire';
 import { coalescePendingChanges, toSyncChange } from './pushPlan';
 import { bucketPushResults } from './pushResults';
@@ -19,6 +20,45 @@ export interface PushOutcome {
   pushed: number;
   /** Stores whose rows or queued changes referred to a record that now has its server id. */
   followUpStores: Set<string>;
+}
+
+interface NewRecord {
+  tempId: string;
+  serverId: string;
+  changes: ChangeRecord[];
+  changeIds: string[];
+}
+
+/** The records created here that the server accepted, each with its server id and accepted changes. */
+function newRecordsOf(sent: readonly ChangeRecord[], acceptedIds: readonly string[], result: SyncMutationResult | null | undefined): NewRecord[] {
+  const accepted = new Set(acceptedIds);
+  const records: NewRecord[] = [];
+  for (const mapping of Array.isArray(result?.idMappings) ? result.idMappings : []) {
+    if (!mapping?.tempId || !mapping?.realId) continue;
+    const tempId = String(mapping.tempId);
+    const changes = sent.filter((c) => String(c.recordId) === tempId && accepted.has(c.changeId));
+    records.push({ tempId, serverId: String(mapping.realId), changes, changeIds: changes.map((c) => c.changeId) });
+  }
+  return records;
+}
+
+/**
+ * Moves one accepted new record to its server id. When that fails nothing of it
+ * landed: its changes go back in the queue, and the server answers the resend
+ * with the same id.
+ */
+async function settleNewRecord(ctx: StoreStepContext, store: string, record: NewRecord, outcome: PushOutcome): Promise<void> {
+  try {
+    for (const other of await ctx.db.settleNewRecord(store, record.tempId, record.serverId, record.changeIds)) {
+      outcome.followUpStores.add(other);
+    }
+    outcome.pushed += record.changeIds.length;
+  } catch (error) {
+    if (isLockError(error)) throw error;
+    console.warn(`[SyncEngine] moving ${record.tempId} to ${record.serverId} failed:`, error);
+    await ctx.db.markFailed(record.changeIds, messageOf(error), 'TRANSIENT');
+    ctx.emit('syncPushError', { store, error: messageOf(error), count: record.changeIds.length });
+  }
 }
 
 export async function pushPhase(ctx: StoreStepContext, config: SyncConfig): Promise<PushOutcome> {
@@ -47,8 +87,13 @@ export async function pushPhase(ctx: StoreStepContext, config: SyncConfig): Prom
     const firstKey = Object.keys(data)[0];
     const buckets = bucketPushResults(plan.send, firstKey === undefined ? null : data[firstKey]);
 
-    await db.markSynced(buckets.cleanChangeIds);
-    outcome.pushed = buckets.cleanChangeIds.length;
+    const result = firstKey === undefined ? null : data[firstKey];
+    const newRecords = newRecordsOf(plan.send, buckets.cleanChangeIds, result);
+    const settledLater = new Set(newRecords.flatMap((r) => r.changeIds));
+    const settledNow = new Set(buckets.cleanChangeIds.filter((id) => !settledLater.has(id)));
+    await db.settleAccepted(store, [...settledNow], buckets.cleanRecordIds);
+    outcome.pushed = settledNow.size;
+    syncing = plan.send.filter((c) => !settledNow.has(c.changeId) && !settledLater.has(c.changeId));
 
     const deferred = buckets.byKind.DEFERRED;
     if (deferred.length > 0) {
@@ -67,28 +112,9 @@ export async function pushPhase(ctx: StoreStepContext, config: SyncConfig): Prom
     }
     syncing = [];
 
-    if (buckets.cleanRecordIds.length > 0) {
-      try {
-        await db.clearDirty(store, buckets.cleanRecordIds);
-      } catch (error) {
-        if (isLockError(error)) throw error;
-        console.warn(`[SyncEngine] clearDirty("${store}") failed:`, error);
-      }
-    }
     if (refused.length > 0) emit('syncConflict', { store, count: refused.length, conflicts: refused });
 
-    const result = firstKey === undefined ? null : data[firstKey];
-    for (const mapping of Array.isArray(result?.idMappings) ? result.idMappings : []) {
-      if (!mapping?.tempId || !mapping?.realId) continue;
-      try {
-        for (const other of await db.replaceTempId(store, String(mapping.tempId), String(mapping.realId))) {
-          outcome.followUpStores.add(other);
-        }
-      } catch (error) {
-        if (isLockError(error)) throw error;
-        console.warn(`[SyncEngine] replaceTempId(${mapping.tempId} → ${mapping.realId}) failed:`, error);
-      }
-    }
+    for (const record of newRecords) await settleNewRecord(ctx, store, record, outcome);
     return outcome;
   } catch (error) {
     if (isLockError(error)) throw error;
@@ -105,6 +131,8 @@ export async function pushPhase(ctx: StoreStepContext, config: SyncConfig): Prom
     } else {
       console.warn(`[SyncEngine] getPendingChanges("${store}") failed:`, error);
     }
+    // The pull could not save either: the run fails and the user is told why.
+    if (isStorageFailure(error)) throw error;
     return outcome;
   }
 }

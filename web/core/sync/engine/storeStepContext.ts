@@ -1,4 +1,5 @@
 /** What one store step works with: the database, the client, the engine's state and its events. */
+import { isStorageFailure } from '@/core/data/storageFailure';
 import type { SyncAuth } from '../wire';
 import type { SyncDatabase, SyncClient } from './ports';
 import type { SyncEventPayloads, SyncEventName } from './syncEvents';
@@ -23,6 +24,12 @@ export function messageOf(error: unknown): string {
     return (error as { message: string }).message;
   }
   return String(error);
+}
+
+/** What the user is told about a failed sync: a storage failure as it is, anything else with its cause. */
+export function userMessageOf(error: unknown): string {
+  if (isStorageFailure(error)) return error.message;
+  return `The last sync did not finish: ${messageOf(error)}`;
 }
 
 export const isLockError = (error: unknown): boolean =>

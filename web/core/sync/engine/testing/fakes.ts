@@ -151,6 +151,15 @@ export class FakeDatabase implements SyncDatabase {
     for (const c of this.changes) if (c.storeName === store && c.recordId === tempId) c.recordId = realId;
     return new Set(this.referringStores);
   };
+  settleAccepted = async (store: string, changeIds: readonly string[], recordIds: readonly string[]) => {
+    await this.markSynced(changeIds);
+    await this.clearDirty(store, recordIds);
+  };
+  settleNewRecord = async (store: string, tempId: string, realId: string, changeIds: readonly string[]) => {
+    const touched = await this.replaceTempId(store, tempId, realId);
+    await this.markSynced(changeIds);
+    return touched;
+  };
   getAll = async (store: string) => {
     if (this.locked && this.encryptedStores.has(store)) throw Object.assign(new Error('locked'), { code: 'DB_LOCKED' });
     return [...this.store(store).values()].map((r) => ({ ...r }));
