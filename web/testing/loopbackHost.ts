@@ -38,6 +38,11 @@ export interface StartOptions {
   connect?: boolean;
   /** Reuse an existing data folder instead of a fresh one. */
   dataHome?: string;
+  /**
+   * Starts the host through another program (the host's path and arguments
+   * follow the ones given), such as `unshare` putting it in its own mounts.
+   */
+  launcher?: readonly string[];
 }
 
 /** Spawns the host, waits for its address line and (by default) connects to it. */
@@ -46,7 +51,8 @@ export async function startLoopbackHost(options: StartOptions = {}): Promise<Loo
     throw new Error(`Loopback host not built: ${LOOPBACK_HOST_BIN} (run the shell build first)`);
   }
   const dataHome = options.dataHome ?? mkdtempSync(join(tmpdir(), 'qen-host-'));
-  const child = spawn(LOOPBACK_HOST_BIN, ['--port', '0'], {
+  const [file, ...args] = [...(options.launcher ?? []), LOOPBACK_HOST_BIN, '--port', '0'];
+  const child = spawn(file, args, {
     env: { ...process.env, XDG_DATA_HOME: dataHome },
     stdio: ['ignore', 'pipe', 'inherit'],
   });
