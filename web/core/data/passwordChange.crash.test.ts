@@ -42,6 +42,9 @@ const CASES: Case[] = [
     comeBack: async (db, userId) => {
       // Sign-in keys the session with the password the server accepted before anything is read.
       await keyed(db, NEW, userId);
+      // Sealed under the previous key, the queued change does not open yet: it waits, it is not set aside.
+      expect(await db.getPendingChanges('students')).toEqual([]);
+      expect(await db.getSyncQueueCounts()).toMatchObject({ waiting: 1, attention: 0 });
       return db.settlePasswordChangeAtSignIn(NEW, userId);
     },
   },

@@ -93,7 +93,7 @@ export async function pushPhase(ctx: StoreStepContext, config: SyncConfig): Prom
     const settledNow = new Set(buckets.cleanChangeIds.filter((id) => !settledLater.has(id)));
     await db.settleAccepted(store, [...settledNow], buckets.cleanRecordIds);
     outcome.pushed = settledNow.size;
-    syncing = plan.send.filter((c) => !settledNow.has(c.changeId) && !settledLater.has(c.changeId));
+    syncing = plan.send.filter((c) => !settledNow.has(c.changeId));
 
     const deferred = buckets.byKind.DEFERRED;
     if (deferred.length > 0) {
