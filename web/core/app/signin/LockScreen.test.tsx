@@ -21,6 +21,7 @@ const lock = vi.hoisted(() => {
   };
 });
 const unlockSession = vi.hoisted(() => vi.fn<(...args: unknown[]) => Promise<UnlockResult>>());
+const pendingPasswordNotice = vi.hoisted(() => vi.fn<(...args: unknown[]) => Promise<string | null>>());
 
 vi.mock('@/core/data/DB', () => ({
   DB: {
@@ -34,6 +35,7 @@ vi.mock('@/core/data/DB', () => ({
 vi.mock('@/core/app/session/unlock', async (original) => ({
   ...(await original<typeof import('@/core/app/session/unlock')>()),
   unlockSession,
+  pendingPasswordNotice,
 }));
 
 const { LockScreen } = await import('./LockScreen');
@@ -65,6 +67,7 @@ beforeEach(() => {
   vi.stubGlobal('sessionStorage', memoryStorage());
   lock.locked = false;
   unlockSession.mockReset();
+  pendingPasswordNotice.mockReset().mockResolvedValue(null);
 });
 
 afterEach(() => {
@@ -106,6 +109,15 @@ describe('LockScreen', () => {
     await waitFor(() => expect(screen.queryByRole('form', { name: 'Unlock' })).toBeNull());
     expect(unlockSession).toHaveBeenLastCalledWith('right password', ADMIN.id, 'admin', 'schools', expect.anything());
     expect((screen.getByLabelText('Lesson note') as HTMLTextAreaElement).value).toBe('Half-written note');
+  });
+
+  it('names the previous password while a password change waits for this computer', async () => {
+    const notice = 'Your password was changed on the server but not yet on this computer: unlock with your previous password to finish.';
+    pendingPasswordNotice.mockResolvedValue(notice);
+    renderAt('/admin', routes);
+    act(() => lock.set(true));
+    expect((await screen.findByRole('status')).textContent).toBe(notice);
+    expect(pendingPasswordNotice).toHaveBeenCalledWith(ADMIN.id, 'admin');
   });
 
   it('refuses fewer than 3 characters without trying, and sends the user online for other refusals', async () => {
