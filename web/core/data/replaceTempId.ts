@@ -6,6 +6,7 @@
 import { plainText, storedText } from './changeLog';
 import type { DataContext } from './context';
 import { isSealedBlob } from './crypto/sealing';
+import { isStorageFailure } from './storageFailure';
 import type { DataRecord, Row } from './mapping/rowMapping';
 import { encryptedStoreOfTable, openStoredRecord, sealIntoRow } from './recordCrypto';
 import { errorMessage, quoteIdentifier, type SqlHandle, type SqlValue } from './sqlBridge';
@@ -29,6 +30,15 @@ async function textColumnsOf(handle: SqlHandle): Promise<Map<string, string[]>> 
   }
   textColumnsByHandle.set(handle, result);
   return result;
+}
+
+/**
+ * A step that may fail alone is logged and skipped, unless the storage itself
+ * failed: SQLite may have ended the transaction then, so nothing further may land.
+ */
+function warnUnlessStorageFailed(what: string, error: unknown): void {
+  if (isStorageFailure(error)) throw error;
+  console.warn(`[DB] replaceTempId: ${what}`, errorMessage(error));
 }
 
 function replaceAllText(text: string, from: string, to: string): string {
@@ -154,7 +164,7 @@ export async function replaceTempId(ctx: DataContext, storeName: string, tempId:
       );
     }
   } catch (error) {
-    console.warn('[DB] replaceTempId: sync_log payload update failed:', errorMessage(error));
+    warnUnlessStorageFailed('sync_log payload update failed:', error);
   }
 
   // 4. References in other tables, and the sealed records of encrypted rows that hold them.
@@ -176,7 +186,7 @@ export async function replaceTempId(ctx: DataContext, storeName: string, tempId:
         [...columns.flatMap(() => [tempId, serverId]), ...columns.map(() => tempId)],
       );
     } catch (error) {
-      console.warn(`[DB] replaceTempId: ${other}.${columns.join(',')}:`, errorMessage(error));
+      warnUnlessStorageFailed(`${other}.${columns.join(',')}:`, error);
       continue;
     }
     for (const child of noted) {
@@ -192,7 +202,7 @@ export async function replaceTempId(ctx: DataContext, storeName: string, tempId:
           childId,
         ]);
       } catch (error) {
-        console.warn(`[DB] replaceTempId: re-encrypt ${other}/${childId}:`, errorMessage(error));
+        warnUnlessStorageFailed(`re-encrypt ${other}/${childId}:`, error);
       }
     }
   }
