@@ -5,6 +5,7 @@
 #include "backup/backup_files.h"
 #include "backup/rotating_backups.h"
 #include "lib/config.h"
+#include "lib/unfinished_files.h"
 #include "platform/app_paths.h"
 #include "platform/sql_service.h"
 
@@ -43,15 +44,22 @@ result<unit> export_backup(const backup_env& env, const std::string& passphrase,
   wiped_key key{derive_passphrase_key(passphrase, salt)};
 
   // Through a temporary file: a failed export leaves an earlier backup of that name whole.
+  // The temporary file sits in the user's folder, so it is journaled for a start-up after a kill.
+  const auto data = env.data_dir();
+  const unfinished_files journal(data ? data.value() : std::filesystem::path());
   std::string cipher_error;
-  auto written = write_file_atomically(dest_path, 0600, [&](int fd) {
-    auto out = encrypt_backup_to(key.key, snapshot.value().bytes(), salt, backup_key_mode::passphrase,
-                                 [fd](std::span<const std::uint8_t> piece) { return write_all(fd, piece.data(), piece.size()); });
-    if (!out && out.error().starts_with("Encryption failed: ")) cipher_error = out.error();
-    return out;
-  });
+  auto written = write_file_atomically(
+      dest_path, 0600,
+      [&](int fd) {
+        auto out = encrypt_backup_to(key.key, snapshot.value().bytes(), salt, backup_key_mode::passphrase,
+                                     [fd](std::span<const std::uint8_t> piece) { return write_all(fd, piece.data(), piece.size()); });
+        if (!out && out.error().starts_with("Encryption failed: ")) cipher_error = out.error();
+        return out;
+      },
+      publish_mode::replace, nullptr,
+      [&journal](const std::filesystem::path& temp, bool present) { present ? journal.note(temp) : journal.done(temp); });
   if (!written)
-    return fail(cipher_error.empty() ? "Could not write backup to " + dest_path + ": " + written.error() : cipher_error);
+    return fail(cipher_error.empty() ? with_context("Could not write backup to " + dest_path, written.error()) : cipher_error);
   return unit{};
 }
 

@@ -15,8 +15,6 @@ namespace qen {
 
 namespace fs = std::filesystem;
 
-std::string os_error_text(int err) { return std::error_code(err, std::generic_category()).message(); }
-
 namespace {
 
 // Closes a descriptor once.
@@ -102,12 +100,24 @@ result<unit> write_all(int fd, const std::uint8_t* data, std::size_t size) {
 }
 
 result<unit> write_file_atomically(const fs::path& target, unsigned mode,
-                                   const std::function<result<unit>(int fd)>& fill, publish_mode how, int* err) {
+                                   const std::function<result<unit>(int fd)>& fill, publish_mode how, int* err,
+                                   const temp_file_observer& observe) {
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const fs::path temp = folder / ("." + target.filename().string() + ".tmp-" + random_suffix());
+  const auto gone = [&] {
+    if (observe) observe(temp, false);
+  };
+  if (observe) observe(temp, true);
   fd_guard fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-  if (fd.get() < 0) return errno_failure(err);
-  const auto discard = [&temp] { ::unlink(temp.c_str()); };
+  if (fd.get() < 0) {
+    auto f = errno_failure(err);
+    gone();
+    return f;
+  }
+  const auto discard = [&temp, &gone] {
+    ::unlink(temp.c_str());
+    gone();
+  };
 
   if (auto filled = fill(fd.get()); !filled) {
     fd.reset();
@@ -131,6 +141,7 @@ result<unit> write_file_atomically(const fs::path& target, unsigned mode,
       discard();
       return f;
     }
+    gone();
   } else {
     const int rc = ::link(temp.c_str(), target.c_str());
     const int e = errno;

@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix_files.h"
 #include "platform/result.h"
 
 namespace qen {
-
-/// The operating system's text for an errno value ("No such file or directory").
-std::string os_error_text(int err);
 
 /// Reads a whole file; fails with the system's reason only. `err` (optional)
 /// receives the errno of a failure.
@@ -27,6 +25,10 @@ enum class publish_mode {
   keep_first,  // link(2): an existing file wins and the call fails with EEXIST
 };
 
+/// Told of the temporary file of `write_file_atomically`: `present` true just
+/// before it is created, false once it is gone (moved into place or removed).
+using temp_file_observer = std::function<void(const std::filesystem::path& temp, bool present)>;
+
 /// Writes `target` through a temporary file beside it: `fill` writes the
 /// content to the open descriptor, then the file is flushed, closed and moved
 /// into place. Nothing of an earlier file at `target` is lost when any step
@@ -34,7 +36,8 @@ enum class publish_mode {
 /// `err` (optional) receives the errno of a failed publish step.
 result<unit> write_file_atomically(const std::filesystem::path& target, unsigned mode,
                                    const std::function<result<unit>(int fd)>& fill,
-                                   publish_mode how = publish_mode::replace, int* err = nullptr);
+                                   publish_mode how = publish_mode::replace, int* err = nullptr,
+                                   const temp_file_observer& observe = {});
 
 /// Flushes a folder's entries (a rename inside it) to disk; best effort.
 void sync_folder(const std::filesystem::path& folder);

@@ -24,6 +24,8 @@ constexpr unsigned char sqlite_header[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 
 constexpr const char* not_a_database = "Decrypted backup is not a valid SQLite database.";
 
 std::string sqlite_reason(sqlite3* db, int rc) {
+  const int code = (db ? sqlite3_extended_errcode(db) : rc) & 0xff;
+  if (code == SQLITE_FULL) return disk_full_message;
   return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc));
 }
 
@@ -197,7 +199,7 @@ result<unit> restore_database(const backup_env& env, const std::string& db_name,
 
   const fs::path staging = db_file.string() + ".staging";
   if (auto staged = write_staging(staging, plaintext); !staged)
-    return fail("Could not write staging file: " + staged.error());
+    return fail(with_context("Could not write staging file", staged.error()));
   const auto drop_staging = [&staging] { ::unlink(staging.c_str()); };
   if (!passes_quick_check(staging)) {
     drop_staging();

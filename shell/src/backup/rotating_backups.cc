@@ -116,7 +116,7 @@ result<std::string> create_rotating_backup(const backup_env& env, const std::str
     if (!out && out.error().starts_with("Encryption failed: ")) cipher_error = out.error();
     return out;
   });
-  if (!written) return fail(cipher_error.empty() ? "Could not write rotating backup: " + written.error() : cipher_error);
+  if (!written) return fail(cipher_error.empty() ? with_context("Could not write rotating backup", written.error()) : cipher_error);
 
   if (auto pruned = prune_rotating_backups(folder.value(), db_name, keep_count, target); !pruned)
     return fail(pruned.error());

@@ -17,7 +17,7 @@ namespace qen {
 
 namespace {
 
-std::string os_text(int err) { return std::error_code(err, std::generic_category()).message(); }
+std::string os_text(int err) { return os_error_text(err); }
 
 class fd_closer {
  public:
@@ -107,7 +107,7 @@ result<copy_outcome> copy_resumable(const download_job& job, const copy_hooks& h
       for (ssize_t done = 0; done < got;) {
         const ssize_t n = ::write(part.get(), buffer.data() + done, static_cast<std::size_t>(got - done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail("Write failed: " + os_text(errno));
+        if (n < 0) return fail(with_context("Write failed", os_text(errno)));
         done += n;
       }
     }
@@ -124,9 +124,9 @@ result<copy_outcome> copy_resumable(const download_job& job, const copy_hooks& h
   }
 
   emit();  // always the last event of a completed run
-  if (::fsync(part.get()) != 0) return fail("Could not finalize destination file: " + os_text(errno));
+  if (::fsync(part.get()) != 0) return fail(with_context("Could not finalize destination file", os_text(errno)));
   if (auto placed = publish(job.part, job.destination); !placed)
-    return fail("Could not finalize downloaded file: " + placed.error());
+    return fail(with_context("Could not finalize downloaded file", placed.error()));
   if (hooks.completed) hooks.completed(notice_name(job.destination));
   return copy_outcome::completed;
 }

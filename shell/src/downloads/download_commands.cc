@@ -4,6 +4,7 @@
 
 #include "downloads/download_runner.h"
 #include "lib/config.h"
+#include "lib/unfinished_files.h"
 #include "platform/app_paths.h"
 
 namespace qen {
@@ -47,19 +48,29 @@ copy_hooks hooks_of(app& application) {
   return hooks;
 }
 
+// Runs a copy with its ".part" file in the journal until the copy is done
+// with it: a paused or failed copy keeps it for a resume in this session only.
+result<json> run_noted(DownloadManagerState& state, const download_job& job, app& application) {
+  const auto journal = app_unfinished_files();
+  journal.note(job.part);
+  auto outcome = run_download_job(state, job, application.blocking(), hooks_of(application));
+  if (outcome && outcome.value().value("status", "") != "paused") journal.done(job.part);
+  return outcome;
+}
+
 }  // namespace
 
 result<json> start_download(app& application, DownloadManagerState& state, const std::string& download_id,
                             const std::string& source_path, const std::string& dest_path) {
   auto job = begin_download(state, download_id, source_path, dest_path, path_check_of(application));
   if (!job) return fail(job.error());
-  return run_download_job(state, job.value(), application.blocking(), hooks_of(application));
+  return run_noted(state, job.value(), application);
 }
 
 result<json> resume_download(app& application, DownloadManagerState& state, const std::string& download_id) {
   auto job = admit_resume(state, download_id);
   if (!job) return fail(job.error());
-  return run_download_job(state, job.value(), application.blocking(), hooks_of(application));
+  return run_noted(state, job.value(), application);
 }
 
 }  // namespace qen

@@ -5,6 +5,7 @@
 #include "lib/commands.h"
 #include "lib/config.h"
 #include "lib/legacy_data.h"
+#include "lib/unfinished_files.h"
 #include "platform/app_paths.h"
 #include "platform/core_services.h"
 #include "platform/dialog_service.h"
@@ -33,8 +34,12 @@ app_builder make_app_builder() {
       .plugin(std::make_unique<event_service>())
       .plugin(std::make_unique<app_info_service>())
       .plugin(std::make_unique<resources_service>())
-      // The earlier release's data is merged before the page's first call is served.
-      .setup([](app& application) { migrate_legacy_data(application.context().config.identifier); })
+      // Before the page's first call is served: the earlier release's data is
+      // merged, and what a killed export, restore or copy left is removed.
+      .setup([](app& application) {
+        migrate_legacy_data(application.context().config.identifier);
+        app_unfinished_files().clear_leftovers();
+      })
       .manage<VoiceCaptureState>()
       .manage<DownloadManagerState>()
       .invoke_handler(invoke_handler);

@@ -4,6 +4,7 @@ list(APPEND QEN_CORE_SOURCES
   src/lib/app_context.cc
   src/lib/commands.cc
   src/lib/legacy_data.cc
+  src/lib/unfinished_files.cc
   src/lib/assemble.cc)
 
 # The updater's build settings. The product points at an HTTPS release

@@ -1,0 +1,94 @@
+// What a killed export, restore or copy leaves behind, and what the next
+// start-up removes; and the plain words for a full disk.
+#include "lib/unfinished_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "backup/backup_files.h"
+#include "platform/posix_files.h"
+#include "test_support.h"
+
+namespace qen {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_text;
+using testing::write_text;
+
+class UnfinishedFiles : public ::testing::Test {
+ public:
+  testing::temp_dir home;
+  fs::path data = home.path() / "qen-data";
+  fs::path chosen = home.path() / "Documents";
+  unfinished_files journal{data};
+};
+
+TEST_F(UnfinishedFiles, StartUpRemovesNotedWorkingFilesAndWipesStagingOnly) {
+  const fs::path export_temp = chosen / ".backup.mirevaldbackup.tmp-0a1b2c";
+  const fs::path copy_part = chosen / "report.pdf.part";
+  const fs::path finished_copy = chosen / "done.pdf.part";
+  const fs::path not_ours = chosen / "notes.txt";  // a journal line must never reach a user's file
+  const fs::path staging = data / "mirevald-admin-65f1c0ffee00112233445566.db.staging";
+  const fs::path live = data / "mirevald-admin-65f1c0ffee00112233445566.db";
+  for (const auto& file : {export_temp, copy_part, finished_copy, not_ours, staging, live}) write_text(file, "records");
+  for (const auto& file : {export_temp, copy_part, finished_copy, not_ours}) journal.note(file);
+  journal.done(finished_copy);
+
+  EXPECT_EQ(journal.clear_leftovers(), 3u);
+
+  EXPECT_FALSE(fs::exists(export_temp));
+  EXPECT_FALSE(fs::exists(copy_part));
+  EXPECT_FALSE(fs::exists(staging));
+  EXPECT_TRUE(fs::exists(finished_copy)) << "forgotten once done: not the journal's to remove";
+  EXPECT_EQ(read_text(not_ours), "records");
+  EXPECT_EQ(read_text(live), "records");
+  EXPECT_FALSE(fs::exists(data / ".unfinished-files"));
+  EXPECT_EQ(journal.clear_leftovers(), 0u) << "a second start-up finds nothing";
+}
+
+TEST_F(UnfinishedFiles, AnExportNotesItsTemporaryFileOnlyWhileItExists) {
+  std::vector<std::pair<fs::path, bool>> seen;
+  const auto observe = [&](const fs::path& temp, bool present) {
+    seen.emplace_back(temp, present);
+    present ? journal.note(temp) : journal.done(temp);
+  };
+  const fs::path target = chosen / "backup.mirevaldbackup";
+  fs::create_directories(chosen);
+  const auto fill_then = [](bool ok) {
+    return [ok](int fd) -> result<unit> {
+      const std::uint8_t byte = 1;
+      if (auto w = write_all(fd, &byte, 1); !w) return w;
+      return ok ? result<unit>(unit{}) : result<unit>(fail("Encryption failed: test"));
+    };
+  };
+
+  for (const bool ok : {true, false}) {
+    seen.clear();
+    const auto written = write_file_atomically(target, 0600, fill_then(ok), publish_mode::replace, nullptr, observe);
+    EXPECT_EQ(written.ok(), ok);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first, seen[1].first);
+    EXPECT_TRUE(seen[0].second);
+    EXPECT_FALSE(seen[1].second);
+    EXPECT_FALSE(fs::exists(seen[0].first));
+    EXPECT_FALSE(fs::exists(data / ".unfinished-files")) << "nothing left noted after " << (ok ? "success" : "failure");
+  }
+}
+
+TEST(DiskFullWords, AFullDiskIsToldPlainlyWithoutItsContext) {
+  struct plain_case {
+    int err;
+    std::string expected;
+  };
+  const std::vector<plain_case> cases = {
+      {ENOSPC, disk_full_message},
+      {EDQUOT, disk_full_message},  // a quota is a full disk to the user
+      {EACCES, "Could not write backup: Permission denied"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(with_context("Could not write backup", os_error_text(c.err)), c.expected) << c.err;
+}
+
+}  // namespace
+}  // namespace qen
