@@ -60,7 +60,10 @@ export function useRestartableHosts(): RestartableHosts {
 }
 
 /** A database loader whose handles kill `host` (SIGKILL) just before sending the statement `when` picks. */
-export function killOn(host: LoopbackHost, when: (query: string) => boolean): (connection: string) => Promise<SqlHandle> {
+export function killOn(
+  host: LoopbackHost,
+  when: (query: string) => boolean,
+): (connection: string) => Promise<SqlHandle> {
   return async (connection) => {
     const handle = await loadDatabase(connection);
     return {

@@ -88,7 +88,10 @@ it.each(CASES)('a password change cut short after the server took it is finished
 
   // From now on the new password is this computer's too.
   await keyed(reopened, NEW, userId);
-  const read = await reopened.getMany('students', [...records, edited].map((r) => r.id));
+  const read = await reopened.getMany(
+    'students',
+    [...records, edited].map((r) => r.id),
+  );
   expect(read.map((r) => r.firstName)).toEqual([...records.map(() => 'Ada'), 'Queued']);
   const queued = await reopened.getPendingChanges('students');
   expect(queued.map((c) => c.recordId)).toEqual([edited.id]);

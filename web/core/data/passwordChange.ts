@@ -32,7 +32,9 @@ const FORWARD = `_meta:${PASSWORD_CHANGE_KEY}:forward`;
 const BACKWARD = `_meta:${PASSWORD_CHANGE_KEY}:backward`;
 
 async function readPending(handle: SqlHandle): Promise<PendingPasswordChange | null> {
-  const [row] = await handle.select<{ value: string | null }>('SELECT value FROM _meta WHERE key = ?', [PASSWORD_CHANGE_KEY]);
+  const [row] = await handle.select<{ value: string | null }>('SELECT value FROM _meta WHERE key = ?', [
+    PASSWORD_CHANGE_KEY,
+  ]);
   if (!row?.value) return null;
   try {
     const pending = JSON.parse(row.value) as PendingPasswordChange;
@@ -43,7 +45,10 @@ async function readPending(handle: SqlHandle): Promise<PendingPasswordChange | n
 }
 
 async function writePending(handle: SqlHandle, pending: PendingPasswordChange): Promise<void> {
-  await handle.execute('INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)', [PASSWORD_CHANGE_KEY, JSON.stringify(pending)]);
+  await handle.execute('INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)', [
+    PASSWORD_CHANGE_KEY,
+    JSON.stringify(pending),
+  ]);
 }
 
 export async function dropPasswordChange(handle: SqlHandle): Promise<void> {
@@ -88,7 +93,11 @@ export async function passwordChangeNotice(ctx: DataContext, handle: SqlHandle):
  * there was nothing to finish. A change the server never confirmed waits for
  * an online sign-in, which shows which password the server holds.
  */
-export async function finishPasswordChangeAfterUnlock(ctx: DataContext, handle: SqlHandle, userId: string): Promise<RotationResult | null> {
+export async function finishPasswordChangeAfterUnlock(
+  ctx: DataContext,
+  handle: SqlHandle,
+  userId: string,
+): Promise<RotationResult | null> {
   const pending = await readPending(handle);
   if (!pending?.confirmed) return null;
   if (pending.fromVersion !== ctx.keyVersion) {
@@ -125,7 +134,10 @@ export async function settlePasswordChangeAtSignIn(
   try {
     previousPassword = await openBlob(newKek, BACKWARD, pending.backward);
   } catch (error) {
-    console.info('[DB] the password signed in with is not the pending new one; the change is dropped:', errorMessage(error));
+    console.info(
+      '[DB] the password signed in with is not the pending new one; the change is dropped:',
+      errorMessage(error),
+    );
     await dropPasswordChange(handle);
     return null;
   }

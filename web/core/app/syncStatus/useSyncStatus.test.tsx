@@ -97,11 +97,17 @@ describe('useSyncStatus', () => {
     expect(result.current.state).toBe('synced');
 
     engine.failure = 'The disk is full.';
-    await act(async () => void engine.emit('syncError', { store: 'students', error: new Error('full'), attempt: 0, isLast: true }));
+    await act(
+      async () =>
+        void engine.emit('syncError', { store: 'students', error: new Error('full'), attempt: 0, isLast: true }),
+    );
     expect(result.current).toMatchObject({ state: 'failed', failure: 'The disk is full.' });
 
     engine.failure = null;
-    await act(async () => void engine.emit('syncSuccess', { store: 'students', pushed: 0, pulled: 0, pages: 1, wentOffline: false }));
+    await act(
+      async () =>
+        void engine.emit('syncSuccess', { store: 'students', pushed: 0, pulled: 0, pages: 1, wentOffline: false }),
+    );
     expect(result.current.state).toBe('synced');
   });
 

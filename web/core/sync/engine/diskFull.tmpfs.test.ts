@@ -33,7 +33,10 @@ function mountNamespacesAllowed(): boolean {
 }
 
 const allowed = mountNamespacesAllowed();
-if (!allowed) console.warn('[diskFull] skipped: this machine does not allow a mount namespace with a tmpfs (unshare -m, mount -t tmpfs)');
+if (!allowed)
+  console.warn(
+    '[diskFull] skipped: this machine does not allow a mount namespace with a tmpfs (unshare -m, mount -t tmpfs)',
+  );
 
 const dataHome = mkdtempSync(join(tmpdir(), 'qen-disk-full-'));
 let host: LoopbackHost | null = null;
@@ -54,29 +57,32 @@ function endlessSubjects(variables: Record<string, unknown>) {
   return { hasMore: true, cursor: String(page + 1), lastSync: 'END', items };
 }
 
-it.skipIf(!allowed)('a pull that fills the disk fails with the plain disk-full words and leaves the database whole', async () => {
-  vi.spyOn(console, 'warn').mockImplementation(() => {});
-  vi.spyOn(console, 'info').mockImplementation(() => {});
-  host = await startLoopbackHost({ dataHome, launcher: ['unshare', '-m', 'sh', '-c', MOUNT_THEN_RUN, dataHome] });
-  const db = new LocalDatabase({ isOffline: () => false });
-  await db.init({ dbName: `mirevald-admin-${randomServerId()}` });
-  const engine = new SyncEngine({
-    apolloClient: new FakeClient({ getSubjectChanges: endlessSubjects }),
-    db,
-    configs: adminSyncConfigs(ADMIN_SYNC_DOCUMENTS, LIST_DOCUMENTS).filter((c) => c.storeName === 'subjects'),
-    auth: { id: randomServerId(), type: 'admin' },
-    storage: null,
-  });
-  engine.setOnline(true);
-  const errors: unknown[] = [];
-  engine.on('syncError', ({ error }) => errors.push(error));
+it.skipIf(!allowed)(
+  'a pull that fills the disk fails with the plain disk-full words and leaves the database whole',
+  async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    vi.spyOn(console, 'info').mockImplementation(() => {});
+    host = await startLoopbackHost({ dataHome, launcher: ['unshare', '-m', 'sh', '-c', MOUNT_THEN_RUN, dataHome] });
+    const db = new LocalDatabase({ isOffline: () => false });
+    await db.init({ dbName: `mirevald-admin-${randomServerId()}` });
+    const engine = new SyncEngine({
+      apolloClient: new FakeClient({ getSubjectChanges: endlessSubjects }),
+      db,
+      configs: adminSyncConfigs(ADMIN_SYNC_DOCUMENTS, LIST_DOCUMENTS).filter((c) => c.storeName === 'subjects'),
+      auth: { id: randomServerId(), type: 'admin' },
+      storage: null,
+    });
+    engine.setOnline(true);
+    const errors: unknown[] = [];
+    engine.on('syncError', ({ error }) => errors.push(error));
 
-  expect(await engine.syncOne('subjects')).toBe(false);
-  expect(engine.lastFailure()).toBe(DISK_FULL_MESSAGE);
-  expect(errors).toEqual([expect.objectContaining({ code: 'DISK_FULL', message: DISK_FULL_MESSAGE })]);
+    expect(await engine.syncOne('subjects')).toBe(false);
+    expect(engine.lastFailure()).toBe(DISK_FULL_MESSAGE);
+    expect(errors).toEqual([expect.objectContaining({ code: 'DISK_FULL', message: DISK_FULL_MESSAGE })]);
 
-  const handle = db._getDb()!;
-  expect(await handle.select('PRAGMA quick_check')).toEqual([{ quick_check: 'ok' }]);
-  // What was saved before the disk filled is still there and readable.
-  expect((await db.getAll('subjects')).length).toBeGreaterThan(0);
-});
+    const handle = db._getDb()!;
+    expect(await handle.select('PRAGMA quick_check')).toEqual([{ quick_check: 'ok' }]);
+    // What was saved before the disk filled is still there and readable.
+    expect((await db.getAll('subjects')).length).toBeGreaterThan(0);
+  },
+);

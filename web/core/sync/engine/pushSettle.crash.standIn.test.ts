@@ -45,7 +45,10 @@ interface Case {
 const CASES: Case[] = [
   { name: 'as the interrupted move left it', leftover: null },
   // What a run that marked the change synced before moving the row left behind.
-  { name: 'with the change already marked synced', leftover: "UPDATE sync_log SET status = 'synced' WHERE record_id LIKE 'local\\_%' ESCAPE '\\'" },
+  {
+    name: 'with the change already marked synced',
+    leftover: "UPDATE sync_log SET status = 'synced' WHERE record_id LIKE 'local\\_%' ESCAPE '\\'",
+  },
 ];
 
 it.each(CASES)('a store killed while moving a new record to its server id syncs again, $name', async ({ leftover }) => {
@@ -57,7 +60,10 @@ it.each(CASES)('a store killed while moving a new record to its server id syncs 
   const tempId = `local_${Date.now()}_${randomServerId().slice(0, 8)}`;
 
   const first = await hosts.startDoomed(dataHome);
-  const db = new LocalDatabase({ isOffline: () => false, load: killOn(first.host, (query) => query.startsWith('UPDATE "subjects" SET id = ?')) });
+  const db = new LocalDatabase({
+    isOffline: () => false,
+    load: killOn(first.host, (query) => query.startsWith('UPDATE "subjects" SET id = ?')),
+  });
   await db.init({ dbName });
   await db.put('subjects', { id: tempId, name: subject, type: 'core' }, true);
   await newEngine(db, 0).syncOne('subjects');
