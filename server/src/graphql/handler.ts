@@ -81,7 +81,12 @@ export async function prepareOperation(
   try {
     document = parse(query, { maxTokens: limits.tokens });
   } catch (err) {
-    return refusal(400, (err as GraphQLError).message, 'GRAPHQL_PARSE_FAILED');
+    // graphql-js stops at the token bound with a syntax error; say what it is.
+    const message = (err as GraphQLError).message;
+    if (/Document contains more tha[nt] \d+ tokens/.test(message)) {
+      return refusal(400, `The request is too large: more than ${limits.tokens} tokens.`, 'QUERY_TOO_COMPLEX');
+    }
+    return refusal(400, message, 'GRAPHQL_PARSE_FAILED');
   }
   const shapeErrors = validate(schema, document, [noPrototypeKeysRule, ...limitRules(limits)]);
   const validationErrors = shapeErrors.length ? shapeErrors : validate(schema, document);

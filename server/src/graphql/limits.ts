@@ -17,11 +17,12 @@ export interface QueryLimits {
 
 /**
  * A caller without a valid token may only sign in, sign up or look up a join code: one small
- * operation. The signed-in limits leave the page's largest documents (the administrator's school
- * pull, about 330 fields) several times their size.
+ * operation. The signed-in limits leave room above the page's largest documents (the
+ * administrator's school pull); the page's documents are checked against both in
+ * `__tests__/documents.test.ts`.
  */
 export const LIMITS: Readonly<Record<'anonymous' | 'signedIn', QueryLimits>> = {
-  anonymous: { tokens: 400, depth: 4, aliases: 3, cost: 60 },
+  anonymous: { tokens: 600, depth: 8, aliases: 3, cost: 150 },
   signedIn: { tokens: 20_000, depth: 12, aliases: 50, cost: 2_500 },
 };
 
