@@ -1,6 +1,6 @@
 import type { Identity } from '../graphql/context.js';
 import type { StoredRecord } from '../storage/db.js';
-import { teacherPullSelection } from '../../../web/core/sync/documents/selections.js';
+import { teacherPullSelection } from '@qen/contract';
 import type { StoreDef } from './stores.js';
 import { parseSelection } from './typegen.js';
 
