@@ -77,18 +77,24 @@ export async function prepareOperation(
 
   const context = await buildContext(services, bearerToken(req.authorization), req.client ?? null);
   const limits = context.identity ? LIMITS.signedIn : LIMITS.anonymous;
+  // A token that was sent but proves nothing gets the anonymous limits; a page whose session
+  // expired must still learn that, not that its usual pull is too large for a stranger.
+  const overLimit = (message: string): Prepared =>
+    context.tokenProblem
+      ? { ok: false, status: 200, errors: [tokenError(context.tokenProblem)], rootFields: [] }
+      : refusal(400, message, 'QUERY_TOO_COMPLEX');
   let document: DocumentNode;
   try {
     document = parse(query, { maxTokens: limits.tokens });
   } catch (err) {
     // graphql-js stops at the token bound with a syntax error; say what it is.
     const message = (err as GraphQLError).message;
-    if (/Document contains more tha[nt] \d+ tokens/.test(message)) {
-      return refusal(400, `The request is too large: more than ${limits.tokens} tokens.`, 'QUERY_TOO_COMPLEX');
-    }
+    if (/Document contains more tha[nt] \d+ tokens/.test(message)) return overLimit(`The request is too large: more than ${limits.tokens} tokens.`);
     return refusal(400, message, 'GRAPHQL_PARSE_FAILED');
   }
   const shapeErrors = validate(schema, document, [noPrototypeKeysRule, ...limitRules(limits)]);
+  const limitError = shapeErrors.find((e) => e.extensions.code === 'QUERY_TOO_COMPLEX');
+  if (limitError) return overLimit(limitError.message);
   const validationErrors = shapeErrors.length ? shapeErrors : validate(schema, document);
   if (validationErrors.length) {
     const errors = validationErrors.map((e) => new GraphQLError(e.message, { nodes: e.nodes, extensions: { code: e.extensions.code ?? 'GRAPHQL_VALIDATION_FAILED' } }));

@@ -26,9 +26,10 @@ describe('query limits', () => {
     expect(answer.errors?.[0]).toMatchObject({ message: expect.stringMatching(message), extensions: { code } });
   });
 
-  it('counts an expired token as no token', async () => {
+  it('counts an expired token as no token, and tells its holder the session expired', async () => {
     const { token } = await h.server.services.tokens.issue({ userId: admin.id, role: 'admin', schoolId: admin.id }, -5);
-    expect((await h.gql(aliases(10), {}, token)).errors?.[0].extensions?.code).toBe('QUERY_TOO_COMPLEX');
+    const expired = await h.gql(aliases(10), {}, token);
+    expect(expired.errors?.[0]).toMatchObject({ message: 'Your session has expired. Please sign in again.', extensions: { code: 'UNAUTHENTICATED' } });
     expect((await h.gql(aliases(10), {}, admin.token)).errors).toBeUndefined();
   });
 
