@@ -13,6 +13,8 @@ export interface Identity {
   userId: string;
   role: Role;
   schoolId: string;
+  /** The sign-in this token belongs to; refreshes keep it, a new sign-in makes a new one. */
+  sessionId?: string;
 }
 
 /** Progress of a set-up step, sent to the caller's sockets. */

@@ -1,6 +1,6 @@
 import { SignJWT, jwtVerify, errors as joseErrors } from 'jose';
 import { randomBytes } from 'node:crypto';
-import { sessionState } from '../features/sessions/sessionVersions.js';
+import { isCurrentSession, sessionState } from '../features/sessions/sessionVersions.js';
 import type { Storage } from '../storage/db.js';
 import type { Identity, Role } from './context.js';
 
@@ -17,7 +17,7 @@ export interface VerifiedToken {
 
 /**
  * Signs and checks the bearer tokens: HS256 JWTs carrying `sub`, `role`, `school`, `sv` (the
- * account's session version), `iat` and `exp`.
+ * account's session version), `sid` (the sign-in, kept by refreshes), `iat` and `exp`.
  */
 export class TokenService {
   private readonly key: Uint8Array;
@@ -42,7 +42,8 @@ export class TokenService {
   async issue(identity: Identity, lifetime = this.lifetimeSeconds()): Promise<{ token: string; expiresIn: string }> {
     const now = Math.floor(Date.now() / 1000);
     const sv = sessionState(this.storage, identity.userId)?.version ?? 0;
-    const token = await new SignJWT({ role: identity.role, school: identity.schoolId, sv })
+    const sid = identity.sessionId ?? randomBytes(12).toString('hex');
+    const token = await new SignJWT({ role: identity.role, school: identity.schoolId, sv, sid })
       .setProtectedHeader({ alg: 'HS256' })
       .setSubject(identity.userId)
       .setIssuer(ISSUER)
@@ -70,8 +71,9 @@ export class TokenService {
       if (typeof payload.sub !== 'string' || typeof payload.school !== 'string' || typeof payload.exp !== 'number') return 'invalid';
       if (role !== 'admin' && role !== 'teacher' && role !== 'non-teaching-staff') return 'invalid';
       const state = sessionState(this.storage, payload.sub);
-      if (!state || !state.active || state.version !== payload.sv) return 'revoked';
-      return { identity: { userId: payload.sub, role, schoolId: payload.school }, expiresAtMs: payload.exp * 1000 };
+      if (!state || !state.active || !isCurrentSession(state, payload.sv, payload.sid)) return 'revoked';
+      const sessionId = typeof payload.sid === 'string' ? payload.sid : undefined;
+      return { identity: { userId: payload.sub, role, schoolId: payload.school, sessionId }, expiresAtMs: payload.exp * 1000 };
     } catch (err) {
       return err instanceof joseErrors.JWTExpired ? 'expired' : 'invalid';
     }

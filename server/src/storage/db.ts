@@ -43,6 +43,7 @@ CREATE TABLE IF NOT EXISTS credentials (
   hash TEXT NOT NULL,
   status TEXT NOT NULL,
   session_version INTEGER NOT NULL DEFAULT 0,
+  kept_session TEXT,
   UNIQUE (role, email)
 );
 CREATE TABLE IF NOT EXISTS email_codes (
@@ -264,6 +265,7 @@ export function privateDatabaseFile(dataDir: string): string {
 /** Columns added after a data folder may have been created; each is added once. */
 const LATER_COLUMNS: Array<[table: string, column: string, definition: string]> = [
   ['credentials', 'session_version', 'INTEGER NOT NULL DEFAULT 0'],
+  ['credentials', 'kept_session', 'TEXT'],
 ];
 
 function addMissingColumns(db: Database.Database): void {

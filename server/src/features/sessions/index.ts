@@ -11,11 +11,11 @@ extend type Mutation {
 `;
 
 /**
- * Ends every session of these accounts: their tokens and refreshes are refused from now on and
- * their live connections are dropped. Answers the ids that had an account.
+ * Ends every session of these accounts but `keep`: their tokens and refreshes are refused from
+ * now on and their live connections are dropped. Answers the ids that had an account.
  */
-export function endSessions(services: Pick<Services, 'storage' | 'sessions'>, userIds: readonly string[]): string[] {
-  const ended = raiseSessionVersions(services.storage, userIds);
+export function endSessions(services: Pick<Services, 'storage' | 'sessions'>, userIds: readonly string[], keep: string | null = null): string[] {
+  const ended = raiseSessionVersions(services.storage, userIds, keep);
   services.sessions.ended(ended);
   return ended;
 }

@@ -7,17 +7,34 @@ import type { Storage } from '../../storage/db.js';
  */
 
 /** The account's sign-in state as the token check needs it, or null when the account is gone. */
-export function sessionState(storage: Storage, userId: string): { version: number; active: boolean } | null {
-  const row = storage.db.prepare('SELECT session_version AS version, status FROM credentials WHERE user_id = ?').get(userId) as
-    | { version: number; status: string }
-    | undefined;
-  return row ? { version: row.version, active: row.status === 'ACTIVE' } : null;
+export interface SessionState {
+  version: number;
+  active: boolean;
+  /** The one session that outlived the last raise (the one that changed the password), or null. */
+  keptSession: string | null;
 }
 
-/** Raises the session version of these accounts; answers the ids that had an account. */
-export function raiseSessionVersions(storage: Storage, userIds: readonly string[]): string[] {
-  const raise = storage.db.prepare('UPDATE credentials SET session_version = session_version + 1 WHERE user_id = ?');
-  return userIds.filter((id) => raise.run(id).changes > 0);
+export function sessionState(storage: Storage, userId: string): SessionState | null {
+  const row = storage.db
+    .prepare('SELECT session_version AS version, status, kept_session AS kept FROM credentials WHERE user_id = ?')
+    .get(userId) as { version: number; status: string; kept: string | null } | undefined;
+  return row ? { version: row.version, active: row.status === 'ACTIVE', keptSession: row.kept } : null;
+}
+
+/** Whether a token of this session version and session id still proves something. */
+export function isCurrentSession(state: SessionState, version: unknown, sessionId: unknown): boolean {
+  if (version === state.version) return true;
+  return version === state.version - 1 && typeof sessionId === 'string' && sessionId === state.keptSession;
+}
+
+/**
+ * Raises the session version of these accounts; answers the ids that had an account. `keep` names
+ * a session whose tokens of the previous version stay good (the one that changed the password, so
+ * its requests already on their way do not fail before it takes its new token).
+ */
+export function raiseSessionVersions(storage: Storage, userIds: readonly string[], keep: string | null = null): string[] {
+  const raise = storage.db.prepare('UPDATE credentials SET session_version = session_version + 1, kept_session = ? WHERE user_id = ?');
+  return userIds.filter((id) => raise.run(keep, id).changes > 0);
 }
 
 /** The ids of every account of a school (its administrator's and its staff's). */

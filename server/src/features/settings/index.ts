@@ -172,7 +172,7 @@ async function changePassword(ctx: Context, input: Input, role: 'admin' | 'teach
   if (!(await verifyPassword(currentPassword, row.hash))) return { success: false, message: 'Current password is incorrect' };
   db.prepare('UPDATE credentials SET hash = ? WHERE user_id = ? AND role = ?').run(await hashPassword(newPassword), identity.userId, role);
   // Whoever held a token of the old password is signed out; the caller goes on with a new one.
-  endSessions(ctx.services, [identity.userId]);
+  endSessions(ctx.services, [identity.userId], identity.sessionId ?? null);
   const issued = await ctx.services.tokens.issue(identity);
   return { success: true, message: 'Password changed successfully', ...issued };
 }

@@ -44,10 +44,17 @@ async function liveSocket(session: Session): Promise<{ socket: Socket; ended: Pr
 
 const CASES: Array<[event: string, start: () => Promise<Session>, end: (s: Session) => Promise<unknown>]> = [
   ['a password change', () => teacherSession('teacher2@demo.school'), async (s) => {
-    const changed = await h.gql('mutation m($input: PasswordUpdate!) { teacherPasswordUpdate(input: $input) { success token } }', { input: { currentPassword: DEMO_PASSWORDS.teacher, newPassword: 'a-new-password' } }, s.token);
+    const changer = await teacherSession('teacher2@demo.school');
+    const changed = await h.gql('mutation m($input: PasswordUpdate!) { teacherPasswordUpdate(input: $input) { success token } }', { input: { currentPassword: DEMO_PASSWORDS.teacher, newPassword: 'a-new-password' } }, changer.token);
     expect(changed.data.teacherPasswordUpdate.success).toBe(true);
-    // The session that changed it goes on with the new token.
+    // The session that changed it goes on: with the answer's token, and with its old one for the
+    // requests already under way; a second change ends that old one too.
     expect((await h.gql(s.probe, {}, changed.data.teacherPasswordUpdate.token)).errors).toBeUndefined();
+    expect((await h.gql(s.probe, {}, changer.token)).errors).toBeUndefined();
+    const again = await h.gql('mutation m($input: PasswordUpdate!) { teacherPasswordUpdate(input: $input) { success token } }', { input: { currentPassword: 'a-new-password', newPassword: 'a-newer-password' } }, changed.data.teacherPasswordUpdate.token);
+    expect(again.data.teacherPasswordUpdate.success).toBe(true);
+    expect((await h.gql(s.probe, {}, changer.token)).errors?.[0].extensions?.code).toBe('UNAUTHENTICATED');
+    expect((await h.gql(s.probe, {}, again.data.teacherPasswordUpdate.token)).errors).toBeUndefined();
   }],
   ['a staff disapproval', async () => {
     const input = { joinCode: 'DEMO42', staffType: 'TEACHER', firstName: 'Amaka', lastName: 'Eze', email: 'amaka@example.test', password: 'amaka-pass-1' };
