@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test of QEN Admin: the shell's GoogleTest suites (also under the
-# address and undefined-behaviour sanitizers), the page's and the stand-in
-# server's Vitest suites, and the end-to-end tests in Chromium and in the real
-# window under Xvfb.
+# address and undefined-behaviour sanitizers), the lint step (import fences,
+# formatting), the page's and the stand-in server's Vitest suites, and the
+# end-to-end tests in Chromium and in the real window under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -29,6 +29,7 @@ step "copy tests under ThreadSanitizer" bash -c '
   ctest --test-dir shell/build-tsan -L tsan --output-on-failure'
 step "type checks" bash -c '
   npx tsc --noEmit -p web && npx tsc --noEmit -p server/tsconfig.json && npx tsc --noEmit -p e2e'
+step "lint: import fences and formatting" npm run lint --silent
 step "page tests" npx vitest run --root web
 if [[ -d server/src ]]; then
   step "stand-in server tests" npx vitest run --root server
