@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test of QEN Admin: the shell's GoogleTest suites (also under the
-# address and undefined-behaviour sanitizers), the lint step (import fences,
+# Runs every test of QEN Admin: a layout and clang-tidy check of the C++ lines
+# this branch changes, the shell's GoogleTest suites (also under the address
+# and undefined-behaviour sanitizers), the lint step (import fences,
 # formatting), the page's and the stand-in server's Vitest suites, and the
 # end-to-end tests in Chromium and in the real window under Xvfb.
 set -euo pipefail
@@ -18,6 +19,7 @@ step() {
   fi
 }
 
+step "format and clang-tidy over the changed C++ lines" ./scripts/check-changed-cc.sh
 step "shell unit tests" ctest --test-dir shell/build --output-on-failure
 step "shell unit tests under ASan/UBSan" bash -c '
   cmake -S shell -B shell/build-asan -G Ninja -DQEN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug > /dev/null &&

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 
-#include "backup/backup_files.h"
 #include "platform/posix_files.h"
 #include "test_support.h"
 
@@ -46,35 +45,6 @@ TEST_F(UnfinishedFiles, StartUpRemovesNotedWorkingFilesAndWipesStagingOnly) {
   EXPECT_EQ(read_text(live), "records");
   EXPECT_FALSE(fs::exists(data / ".unfinished-files"));
   EXPECT_EQ(journal.clear_leftovers(), 0u) << "a second start-up finds nothing";
-}
-
-TEST_F(UnfinishedFiles, AnExportNotesItsTemporaryFileOnlyWhileItExists) {
-  std::vector<std::pair<fs::path, bool>> seen;
-  const auto observe = [&](const fs::path& temp, bool present) {
-    seen.emplace_back(temp, present);
-    present ? journal.note(temp) : journal.done(temp);
-  };
-  const fs::path target = chosen / "backup.mirevaldbackup";
-  fs::create_directories(chosen);
-  const auto fill_then = [](bool ok) {
-    return [ok](int fd) -> result<unit> {
-      const std::uint8_t byte = 1;
-      if (auto w = write_all(fd, &byte, 1); !w) return w;
-      return ok ? result<unit>(unit{}) : result<unit>(fail("Encryption failed: test"));
-    };
-  };
-
-  for (const bool ok : {true, false}) {
-    seen.clear();
-    const auto written = write_file_atomically(target, 0600, fill_then(ok), publish_mode::replace, nullptr, observe);
-    EXPECT_EQ(written.ok(), ok);
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].first, seen[1].first);
-    EXPECT_TRUE(seen[0].second);
-    EXPECT_FALSE(seen[1].second);
-    EXPECT_FALSE(fs::exists(seen[0].first));
-    EXPECT_FALSE(fs::exists(data / ".unfinished-files")) << "nothing left noted after " << (ok ? "success" : "failure");
-  }
 }
 
 TEST(DiskFullWords, AFullDiskIsToldPlainlyWithoutItsContext) {

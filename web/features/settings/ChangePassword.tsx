@@ -5,6 +5,7 @@ import type { DocumentNode } from 'graphql';
 import { useState } from 'react';
 import { DB } from '@/core/data/DB';
 import { errorMessage } from '@/core/data/sqlBridge';
+import { adoptToken } from '@/core/app/session/tokenRefresh';
 import { Button } from '@/core/ui/kit/Button';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { apolloClient } from '@/core/sync/apolloClient';
@@ -22,7 +23,8 @@ const EMPTY: Fields = { currentPassword: '', newPassword: '', confirmPassword: '
 /** The first rule the fields break, or null. The length rule is 8 whatever the school's policy says. */
 export function passwordProblem(f: Fields): string | null {
   if (!f.currentPassword || !f.newPassword || !f.confirmPassword) return 'All fields are required';
-  if (f.newPassword.length < MIN_NEW_PASSWORD_LENGTH) return `New password must be at least ${MIN_NEW_PASSWORD_LENGTH} characters`;
+  if (f.newPassword.length < MIN_NEW_PASSWORD_LENGTH)
+    return `New password must be at least ${MIN_NEW_PASSWORD_LENGTH} characters`;
   if (f.newPassword !== f.confirmPassword) return 'Passwords do not match';
   return null;
 }
@@ -57,7 +59,11 @@ export interface ChangePasswordProps {
 export function ChangePassword({ mutation, rootField, userId, logTag, track }: ChangePasswordProps) {
   const show = useNotify();
   const [fields, setFields] = useState<Fields>(EMPTY);
-  const [shown, setShown] = useState<Record<keyof Fields, boolean>>({ currentPassword: false, newPassword: false, confirmPassword: false });
+  const [shown, setShown] = useState<Record<keyof Fields, boolean>>({
+    currentPassword: false,
+    newPassword: false,
+    confirmPassword: false,
+  });
   const [error, setError] = useState('');
   const [busy, setBusy] = useState(false);
 
@@ -76,9 +82,15 @@ export function ChangePassword({ mutation, rootField, userId, logTag, track }: C
         console.error(`[${logTag}] noting the password change failed:`, err);
         return setError(errorMessage(err) || 'Password change failed');
       }
-      let answer: { success?: boolean; message?: string } | null | undefined;
+      let answer:
+        { success?: boolean; message?: string; token?: string | null; expiresIn?: string | null } | null | undefined;
       try {
-        const result = await track(() => apolloClient.mutate({ mutation, variables: { input: { currentPassword: fields.currentPassword, newPassword: fields.newPassword } } }));
+        const result = await track(() =>
+          apolloClient.mutate({
+            mutation,
+            variables: { input: { currentPassword: fields.currentPassword, newPassword: fields.newPassword } },
+          }),
+        );
         answer = (result.data as Record<string, typeof answer> | null | undefined)?.[rootField];
       } catch (err) {
         // Lost on the way, the server may have taken it: an online sign-in tells which password it holds.
@@ -89,8 +101,15 @@ export function ChangePassword({ mutation, rootField, userId, logTag, track }: C
         await DB.dropPasswordChange().catch(() => undefined);
         return setError(answer?.message || 'Password change failed');
       }
-      await DB.confirmPasswordChange().catch((err: unknown) => console.error(`[${logTag}] confirming the password change failed:`, err));
+      await DB.confirmPasswordChange().catch((err: unknown) =>
+        console.error(`[${logTag}] confirming the password change failed:`, err),
+      );
       const rewrapped = await rewrapLocalKeys(fields.newPassword, userId, logTag);
+      // The change ended every session of the account; this one goes on with the answer's token.
+      if (answer.token)
+        await adoptToken(answer.token, answer.expiresIn).catch((err: unknown) =>
+          console.error(`[${logTag}] keeping the new token failed:`, err),
+        );
       setFields(EMPTY);
       if (!rewrapped) {
         setError(LOCAL_KEYS_NOT_CHANGED);
@@ -115,7 +134,12 @@ export function ChangePassword({ mutation, rootField, userId, logTag, track }: C
           value={fields[key]}
           onChange={(e) => setFields({ ...fields, [key]: e.target.value })}
         />
-        <button type="button" className={styles.iconButton} aria-label={shown[key] ? `Hide ${label.toLowerCase()}` : `Show ${label.toLowerCase()}`} onClick={() => setShown({ ...shown, [key]: !shown[key] })}>
+        <button
+          type="button"
+          className={styles.iconButton}
+          aria-label={shown[key] ? `Hide ${label.toLowerCase()}` : `Show ${label.toLowerCase()}`}
+          onClick={() => setShown({ ...shown, [key]: !shown[key] })}
+        >
           <Icon path={shown[key] ? mdiEyeOff : mdiEye} size={0.75} />
         </button>
       </div>

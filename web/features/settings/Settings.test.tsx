@@ -11,6 +11,7 @@ const db = vi.hoisted(() => ({
   rotateKeys: vi.fn(),
   isLocked: vi.fn(),
   purgeSyncLog: vi.fn(),
+  setToken: vi.fn(),
   notePasswordChange: vi.fn(),
   confirmPasswordChange: vi.fn(),
   dropPasswordChange: vi.fn(),
@@ -25,18 +26,27 @@ vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => online.va
 vi.mock('@/core/sync/apolloClient', () => ({ apolloClient: { mutate: (o: unknown) => server.mutate(o) } }));
 vi.mock('@/core/sync/provider/useOptionalSyncEngine', () => ({ useOptionalSyncEngine: () => engine }));
 vi.mock('@/core/app/session/useResetApp', () => ({
-  useResetApp: () => ({ resetApp: session.resetApp, pendingWarning: null, confirmLogout: vi.fn(), cancelLogout: vi.fn() }),
+  useResetApp: () => ({
+    resetApp: session.resetApp,
+    pendingWarning: null,
+    confirmLogout: vi.fn(),
+    cancelLogout: vi.fn(),
+  }),
 }));
 vi.mock('@/features/signature/SignatureSetup', () => ({ SignatureSetup: () => <p>signature panel</p> }));
 vi.mock('@/core/ui/images/Upload', () => ({ Upload: ({ heading }: { heading: string }) => <p>{heading}</p> }));
-vi.mock('@/features/backups/components/BackupRestoreSettings', () => ({ BackupRestoreSettings: () => <p>backup panel</p> }));
+vi.mock('@/features/backups/components/BackupRestoreSettings', () => ({
+  BackupRestoreSettings: () => <p>backup panel</p>,
+}));
 
 const { Settings } = await import('./Settings');
 
 const SCHOOL_ID = 'a'.repeat(24);
 const SUFFIX = " — offline, will sync when you're back online";
 
-function renderPage(school: Record<string, unknown> = { id: SCHOOL_ID, name: 'green hill', email: 'admin@green.test' }) {
+function renderPage(
+  school: Record<string, unknown> = { id: SCHOOL_ID, name: 'green hill', email: 'admin@green.test' },
+) {
   const mirrored = { put: vi.fn(async () => {}), bulkPut: async () => {}, putTeacher: async () => {} };
   const { store } = createAppStore({ writer: mirrored as never, clearDerivedKey: () => {} });
   store.dispatch(setSchool(school));
@@ -52,10 +62,12 @@ function renderPage(school: Record<string, unknown> = { id: SCHOOL_ID, name: 'gr
 }
 
 const section = (id: string) => within(document.querySelector(`[data-section="${id}"]`) as HTMLElement);
-const flush = () => act(async () => {
-  for (let i = 0; i < 5; i++) await Promise.resolve();
-});
-const lastInput = () => (server.mutate.mock.calls.at(-1)![0] as { variables: { input: Record<string, unknown> } }).variables.input;
+const flush = () =>
+  act(async () => {
+    for (let i = 0; i < 5; i++) await Promise.resolve();
+  });
+const lastInput = () =>
+  (server.mutate.mock.calls.at(-1)![0] as { variables: { input: Record<string, unknown> } }).variables.input;
 
 beforeEach(() => {
   vi.clearAllMocks();
@@ -63,22 +75,31 @@ beforeEach(() => {
   db.put.mockResolvedValue(true);
   db.isLocked.mockReturnValue(false);
   db.rotateKeys.mockResolvedValue({ rewrapped: 3, cleared: 0 });
-  for (const step of [db.notePasswordChange, db.confirmPasswordChange, db.dropPasswordChange]) step.mockResolvedValue(undefined);
+  for (const step of [db.notePasswordChange, db.confirmPasswordChange, db.dropPasswordChange])
+    step.mockResolvedValue(undefined);
   Element.prototype.scrollIntoView = vi.fn();
 });
 afterEach(cleanup);
 
 describe('the common save path', () => {
   it('saves the profile online and merges the answer into the store', async () => {
-    server.mutate.mockResolvedValue({ data: { infoUpdate: { id: SCHOOL_ID, name: 'Green Hill College', phone: '+234 1' } } });
+    server.mutate.mockResolvedValue({
+      data: { infoUpdate: { id: SCHOOL_ID, name: 'Green Hill College', phone: '+234 1' } },
+    });
     const { store, toast } = renderPage();
     fireEvent.click(section('profile').getByRole('button', { name: 'Edit' }));
-    fireEvent.change(section('profile').getByPlaceholderText('School name'), { target: { value: 'Green Hill College' } });
+    fireEvent.change(section('profile').getByPlaceholderText('School name'), {
+      target: { value: 'Green Hill College' },
+    });
     fireEvent.change(section('profile').getByPlaceholderText('+234 000 0000'), { target: { value: '+234 1' } });
     fireEvent.click(section('profile').getAllByRole('button', { name: 'Save' })[0]);
     await flush();
     expect(lastInput()).toEqual({ id: SCHOOL_ID, name: 'Green Hill College', phone: '+234 1' });
-    expect(db.put).toHaveBeenCalledWith('school', { id: SCHOOL_ID, name: 'Green Hill College', phone: '+234 1' }, false);
+    expect(db.put).toHaveBeenCalledWith(
+      'school',
+      { id: SCHOOL_ID, name: 'Green Hill College', phone: '+234 1' },
+      false,
+    );
     expect(store.getState().school.school).toMatchObject({ name: 'Green Hill College', email: 'admin@green.test' });
     expect(toast()).toEqual({ kind: 'success', message: 'School profile updated' });
     expect(section('profile').getByRole('button', { name: 'Edit' })).toBeTruthy();
@@ -107,7 +128,11 @@ describe('the common save path', () => {
     expect(toast()).toEqual({ kind: 'success', message: `Branding updated${SUFFIX}` });
     // The store and the local copy it mirrors keep the signature.
     expect(store.getState().school.school.branding).toEqual(branding);
-    expect(mirrored.put).toHaveBeenLastCalledWith('school', expect.objectContaining({ id: SCHOOL_ID, branding }), false);
+    expect(mirrored.put).toHaveBeenLastCalledWith(
+      'school',
+      expect.objectContaining({ id: SCHOOL_ID, branding }),
+      false,
+    );
 
     cleanup();
     online.value = true;
@@ -116,7 +141,10 @@ describe('the common save path', () => {
     fireEvent.click(section('branding').getByRole('button', { name: 'Edit' }));
     fireEvent.click(section('branding').getAllByRole('button', { name: 'Save' })[0]);
     await flush();
-    expect(lastInput()).toEqual({ id: SCHOOL_ID, branding: { logo: 'l.png', banner: '', stamp: '', themeColor: '#112233' } });
+    expect(lastInput()).toEqual({
+      id: SCHOOL_ID,
+      branding: { logo: 'l.png', banner: '', stamp: '', themeColor: '#112233' },
+    });
   });
 
   it('takes a picture link that replaced a local key while branding is open, keeping the colour typed meanwhile', async () => {
@@ -127,10 +155,16 @@ describe('the common save path', () => {
     fireEvent.click(section('branding').getByRole('button', { name: 'Edit' }));
     fireEvent.change(section('branding').getByLabelText('Theme color'), { target: { value: '#445566' } });
     // What the upload pass does once the picture is on the server.
-    act(() => void store.dispatch(setSchool({ ...store.getState().school.school, branding: { ...branding, logo: link } })));
+    act(
+      () =>
+        void store.dispatch(setSchool({ ...store.getState().school.school, branding: { ...branding, logo: link } })),
+    );
     fireEvent.click(section('branding').getAllByRole('button', { name: 'Save' })[0]);
     await flush();
-    expect(lastInput()).toEqual({ id: SCHOOL_ID, branding: { logo: link, banner: 'b.png', stamp: '', themeColor: '#445566' } });
+    expect(lastInput()).toEqual({
+      id: SCHOOL_ID,
+      branding: { logo: link, banner: 'b.png', stamp: '', themeColor: '#445566' },
+    });
   });
 
   it('queues an offline attendance save under the store "school" with the fields the server knows', async () => {
@@ -146,7 +180,9 @@ describe('the common save path', () => {
     // Queued changes are sent as written, so they carry the record's own field names.
     expect(Object.keys(record).sort()).toEqual(['id', 'location', 'markAttendanceSettings', 'staffAttendanceSettings']);
     expect(record.markAttendanceSettings.consecutiveAbsenceAlertDays).toBe(30);
-    expect((store.getState().school.school.markAttendanceSettings as Record<string, unknown>).consecutiveAbsenceAlertDays).toBe(30);
+    expect(
+      (store.getState().school.school.markAttendanceSettings as Record<string, unknown>).consecutiveAbsenceAlertDays,
+    ).toBe(30);
   });
 
   it.each([
@@ -155,7 +191,9 @@ describe('the common save path', () => {
   ])('stores %s of the absence flag as a number', async (_n, typed, stored) => {
     online.value = false;
     renderPage();
-    fireEvent.change(section('attendance').getByLabelText('Flag after days absent in a row'), { target: { value: typed } });
+    fireEvent.change(section('attendance').getByLabelText('Flag after days absent in a row'), {
+      target: { value: typed },
+    });
     fireEvent.click(section('attendance').getByRole('button', { name: 'Save' }));
     await flush();
     expect(db.put.mock.calls[0][1].markAttendanceSettings.consecutiveAbsenceAlertDays).toBe(stored);
@@ -180,8 +218,13 @@ describe('the common save path', () => {
 
   it('saves the current spelling of a legacy remark key', async () => {
     server.mutate.mockResolvedValue({ data: { reportPreferencesSetup: { id: SCHOOL_ID } } });
-    renderPage({ id: SCHOOL_ID, reportPreferences: { __typename: 'R', remarksSettings: { showBehaviouralNote: true, __typename: 'X' } } });
-    expect(section('reports').getByRole('switch', { name: 'Behavioural note' }).getAttribute('aria-checked')).toBe('true');
+    renderPage({
+      id: SCHOOL_ID,
+      reportPreferences: { __typename: 'R', remarksSettings: { showBehaviouralNote: true, __typename: 'X' } },
+    });
+    expect(section('reports').getByRole('switch', { name: 'Behavioural note' }).getAttribute('aria-checked')).toBe(
+      'true',
+    );
     fireEvent.click(section('reports').getByRole('button', { name: 'Save' }));
     await flush();
     expect(lastInput().reportPreferences).toEqual({ remarksSettings: { showBehavioralNote: true } });
@@ -231,6 +274,21 @@ describe('password change', () => {
     expect((section('security').getByLabelText('New password') as HTMLInputElement).value).toBe('');
   });
 
+  it('goes on with the token of the answer, sealed after the re-wrap, as the change ended every other session', async () => {
+    const order: string[] = [];
+    db.rotateKeys.mockImplementation(async () => void order.push('rotateKeys'));
+    db.setToken.mockImplementation(async (token: string) => void order.push(`setToken ${token}`));
+    server.mutate.mockResolvedValue({
+      data: { passwordUpdate: { success: true, message: 'ok', token: 'fresh.token.value', expiresIn: '3600' } },
+    });
+    const { toast } = renderPage();
+    fill('old-pass', 'new-password');
+    await flush();
+    expect(order).toEqual(['rotateKeys', 'setToken fresh.token.value']);
+    expect(sessionStorage.getItem('token')).toBe('fresh.token.value');
+    expect(toast()).toEqual({ kind: 'success', message: 'Password changed successfully' });
+  });
+
   it('shows an error when the local re-wrap fails, instead of reporting success', async () => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => {});
     server.mutate.mockResolvedValue({ data: { passwordUpdate: { success: true } } });
@@ -245,7 +303,11 @@ describe('password change', () => {
   });
 
   it.each([
-    ['a network failure, which the server may have applied', Object.assign(new Error('Failed to fetch'), { networkError: new Error('offline') }), false],
+    [
+      'a network failure, which the server may have applied',
+      Object.assign(new Error('Failed to fetch'), { networkError: new Error('offline') }),
+      false,
+    ],
     ['a GraphQL refusal', new Error('Current password is incorrect'), true],
   ])('after %s, the noted change is dropped only if the server answered', async (_label, failure, dropped) => {
     server.mutate.mockRejectedValue(failure);
@@ -266,7 +328,9 @@ describe('password change', () => {
   });
 
   it('shows a refusal from the server inline, keeps the keys and lifts the loading overlay', async () => {
-    server.mutate.mockResolvedValue({ data: { passwordUpdate: { success: false, message: 'Current password is incorrect' } } });
+    server.mutate.mockResolvedValue({
+      data: { passwordUpdate: { success: false, message: 'Current password is incorrect' } },
+    });
     const { store } = renderPage();
     fill('wrong-pass', 'new-password');
     await flush();
@@ -314,14 +378,20 @@ describe('account', () => {
 
 describe('integration, feedback and sync', () => {
   it('shows a regenerated key once and stores only copies without it', async () => {
-    server.mutate.mockResolvedValue({ data: { regenerateApiKey: { id: SCHOOL_ID, apiAccess: { apiKey: 'qen_secret1234', apiKeyHint: '…1234' } } } });
+    server.mutate.mockResolvedValue({
+      data: { regenerateApiKey: { id: SCHOOL_ID, apiAccess: { apiKey: 'qen_secret1234', apiKeyHint: '…1234' } } },
+    });
     const { store, toast } = renderPage();
     fireEvent.click(section('integration').getByRole('button', { name: 'Regenerate key' }));
     await flush();
     expect(section('integration').getByTestId('api-key').textContent).toBe('qen_secret1234');
     expect(section('integration').getByRole('button', { name: /Copy key/ })).toBeTruthy();
     expect((store.getState().school.school.apiAccess as Record<string, unknown>).apiKey).toBeNull();
-    expect(db.put).toHaveBeenCalledWith('schools', { id: SCHOOL_ID, apiAccess: { apiKey: null, apiKeyHint: '…1234' } }, false);
+    expect(db.put).toHaveBeenCalledWith(
+      'schools',
+      { id: SCHOOL_ID, apiAccess: { apiKey: null, apiKeyHint: '…1234' } },
+      false,
+    );
     expect(toast().message).toBe("New API key created. Copy it now — it won't be shown again.");
     cleanup();
     renderPage(store.getState().school.school);
@@ -341,7 +411,10 @@ describe('integration, feedback and sync', () => {
   });
 
   it('refuses a feedback subject of spaces, and splits support requests from submissions', async () => {
-    const { toast } = renderPage({ id: SCHOOL_ID, feedback: [{ id: 'f1', category: 'SUPPORT', subject: 'Help me', message: 'm', status: 'OPEN' }] });
+    const { toast } = renderPage({
+      id: SCHOOL_ID,
+      feedback: [{ id: 'f1', category: 'SUPPORT', subject: 'Help me', message: 'm', status: 'OPEN' }],
+    });
     expect(section('feedback').queryByText('Your submissions')).toBeNull();
     expect(section('support').getByText('Your support requests')).toBeTruthy();
     fireEvent.change(section('feedback').getByLabelText('Feedback subject'), { target: { value: '   ' } });
