@@ -37,6 +37,24 @@ const teacherSession = async (email: string, password = DEMO_PASSWORDS.teacher):
   };
 };
 
+/** A teacher who signed up with the join code and was approved, signed in. */
+async function approvedSelfSignedTeacher(firstName: string, email: string): Promise<Session> {
+  const input = {
+    joinCode: 'DEMO42',
+    staffType: 'TEACHER',
+    firstName,
+    lastName: 'Okafor',
+    email,
+    password: 'self-signed-1',
+  };
+  await h.gql('mutation($input: StaffSelfSignupInput!) { staffSelfSignup(input: $input) { success } }', { input });
+  const { user_id: id } = h.server.services.storage.db
+    .prepare('SELECT user_id FROM credentials WHERE email = ?')
+    .get(email) as { user_id: string };
+  await h.gql('mutation($id: ID!) { approveStaff(id: $id) { id } }', { id }, admin.token);
+  return teacherSession(email, 'self-signed-1');
+}
+
 /** A socket authenticated with the session's token; answers once it sits in its user's room. */
 async function liveSocket(session: Session): Promise<{ socket: Socket; ended: Promise<unknown> }> {
   const socket = connect(h.url, { path: '/socket-io', transports: ['websocket'] });
@@ -76,24 +94,7 @@ const CASES: Array<[event: string, start: () => Promise<Session>, end: (s: Sessi
   ],
   [
     'a staff disapproval',
-    async () => {
-      const input = {
-        joinCode: 'DEMO42',
-        staffType: 'TEACHER',
-        firstName: 'Amaka',
-        lastName: 'Eze',
-        email: 'amaka@example.test',
-        password: 'amaka-pass-1',
-      };
-      await h.gql('mutation($input: StaffSelfSignupInput!) { staffSelfSignup(input: $input) { success } }', { input });
-      const id = (
-        h.server.services.storage.db
-          .prepare("SELECT user_id FROM credentials WHERE email = 'amaka@example.test'")
-          .get() as { user_id: string }
-      ).user_id;
-      await h.gql('mutation($id: ID!) { approveStaff(id: $id) { id } }', { id }, admin.token);
-      return teacherSession('amaka@example.test', 'amaka-pass-1');
-    },
+    () => approvedSelfSignedTeacher('Amaka', 'amaka@example.test'),
     (s) => h.gql('mutation($id: ID!) { disapproveStaff(id: $id) { status } }', { id: s.userId }, admin.token),
   ],
   [
@@ -133,24 +134,7 @@ const CASES: Array<[event: string, start: () => Promise<Session>, end: (s: Sessi
   ],
   [
     "the staff record's deletion",
-    async () => {
-      const input = {
-        joinCode: 'DEMO42',
-        staffType: 'TEACHER',
-        firstName: 'Bola',
-        lastName: 'Ade',
-        email: 'bola@example.test',
-        password: 'bola-pass-1',
-      };
-      await h.gql('mutation($input: StaffSelfSignupInput!) { staffSelfSignup(input: $input) { success } }', { input });
-      const id = (
-        h.server.services.storage.db
-          .prepare("SELECT user_id FROM credentials WHERE email = 'bola@example.test'")
-          .get() as { user_id: string }
-      ).user_id;
-      await h.gql('mutation($id: ID!) { approveStaff(id: $id) { id } }', { id }, admin.token);
-      return teacherSession('bola@example.test', 'bola-pass-1');
-    },
+    () => approvedSelfSignedTeacher('Bola', 'bola@example.test'),
     async (s) => {
       const input = {
         storeName: 'teachers',
