@@ -21,6 +21,7 @@ import { attachSocketIo } from './transport/socket.js';
 import { attachGraphQLWs } from './transport/ws.js';
 import { uploadsPlugin } from './features/uploads/uploadRoutes.js';
 import { UploadStore } from './features/uploads/uploadStore.js';
+import type { OutgoingMail } from './features/accounts/accounts.js';
 
 export interface ServerOptions {
   /** Port of the main listener; 0 picks a free one. Default 4000. */
@@ -37,6 +38,8 @@ export interface ServerOptions {
   reset?: boolean;
   /** Seed the demo school when the data is empty. Default true. */
   seed?: boolean;
+  /** Sees every outgoing e-mail (the stand-in sends none for real). */
+  onMail?: (mail: OutgoingMail) => void;
 }
 
 export interface RunningServer {
@@ -76,7 +79,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
   const httpServer = createServer({ requestTimeout: 30_000 });
   const socketIo = attachSocketIo(httpServer, tokens, storage);
   const uploads = new UploadStore(options.dataDir ?? null);
-  const services: Services = { storage, tokens, bus: new ChangeBus(), emitToUser: socketIo.emitToUser, testControls: controls, uploads };
+  const services: Services = { storage, tokens, bus: new ChangeBus(), emitToUser: socketIo.emitToUser, testControls: controls, uploads, onMail: options.onMail };
   const closeWs = attachGraphQLWs(httpServer, services, schema);
 
   const testDeps: TestRouteDeps | null = controls && {

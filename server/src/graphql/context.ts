@@ -1,3 +1,4 @@
+import type { OutgoingMail } from '../features/accounts/accounts.js';
 import type { Storage } from '../storage/db.js';
 import type { TestControls } from '../test-mode/controls.js';
 import { forbidden, unauthenticated } from './errors.js';
@@ -31,6 +32,8 @@ export interface Services {
   testControls: TestControls | null;
   /** The uploaded pictures, for operations that record a link to one. */
   uploads?: { has(publicPath: string, folder?: string): boolean };
+  /** Sees every outgoing e-mail after it reaches the outbox (the run command prints them). */
+  onMail?: (mail: OutgoingMail) => void;
 }
 
 /** The per-request context: built once from the token, read by every resolver. */
