@@ -40,6 +40,7 @@ export const BUILT_SCREENS: Readonly<Record<string, ScreenLoader>> = {
   // The help centres.
   Help: () => import('@/core/shell/help/Help'),
   TeacherHelp: () => import('@/core/shell/help/TeacherHelp'),
+  StaffHelp: () => import('@/core/shell/help/StaffHelp'),
 };
 
 export function isScreenBuilt(name: string): boolean {
