@@ -11,8 +11,8 @@ export type ErrorCode =
   | 'INTERNAL_SERVER_ERROR';
 
 /** An expected failure: a GraphQL error whose `extensions.code` says what kind it is. */
-export function coded(code: ErrorCode, message: string): GraphQLError {
-  return new GraphQLError(message, { extensions: { code } });
+export function coded(code: ErrorCode, message: string, details: Record<string, unknown> = {}): GraphQLError {
+  return new GraphQLError(message, { extensions: { ...details, code } });
 }
 
 export const unauthenticated = (message = 'Sign in to continue.') => coded('UNAUTHENTICATED', message);
