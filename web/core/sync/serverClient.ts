@@ -71,6 +71,7 @@ function errorLink(reachability: ReachabilityTracker, sessionExpiry: SessionExpi
     // No status code: the request never reached the server.
     if (networkError && typeof (networkError as { statusCode?: unknown }).statusCode !== 'number') {
       reachability.markPageUnreachable(operation.operationName);
+      reachability.requestFailed();
     }
     const bodyErrors = (networkError as { result?: { errors?: [] } } | null)?.result?.errors;
     if (isUnauthenticated(graphQLErrors) || isUnauthenticated(Array.isArray(bodyErrors) ? bodyErrors : undefined)) {
