@@ -27,6 +27,23 @@ async function unlock(page: Page, password: string) {
 
 const toast = (page: Page, text: string) => page.getByText(text, { exact: true }).first().waitFor();
 
+/** Collects every text containing `needle` that the page shows from its next load on; answers a reader. */
+async function watchTexts(page: Page, needle: string): Promise<() => Promise<string[]>> {
+  await page.addInitScript((needle) => {
+    const seen: string[] = [];
+    (window as unknown as { seenTexts: string[] }).seenTexts = seen;
+    new MutationObserver((records) => {
+      for (const record of records) {
+        for (const node of [record.target, ...record.addedNodes]) {
+          const text = node.textContent ?? '';
+          if (text.includes(needle)) seen.push(text);
+        }
+      }
+    }).observe(document, { childList: true, characterData: true, subtree: true });
+  }, needle);
+  return () => page.evaluate(() => (window as unknown as { seenTexts: string[] }).seenTexts);
+}
+
 async function databaseTables(page: Page, dbName: string): Promise<number> {
   const rows = await pageSql<{ n: number }>(page, `sqlite:${dbName}.db`, "SELECT count(*) AS n FROM sqlite_master WHERE type IN ('table', 'view')");
   return Number(rows[0].n);
@@ -37,14 +54,36 @@ describe('sign-in at each role page', () => {
     ['admin', '/admin', 'AdminMain'],
     ['teacher', '/teacher', 'TeacherDashboard'],
     ['non-teaching-staff', '/non-teaching-staff', 'NonTeachingStaffDashboard'],
-  ] as const)('as %s lands on %s', async (role, path, home) => {
+  ] as const)('as %s lands on %s, with no "Back online" from an app that never went offline', async (role, path, home) => {
     const { context, page } = await openApp();
     try {
       await page.waitForURL(`${rig.host.origin}/login`);
+      const seen = await watchTexts(page, 'Back online');
       await rig.signIn(page, role);
       await page.waitForURL(`${rig.host.origin}${path}`);
       await page.locator(`[data-missing-screen="${home}"]`).getByText('Not available in this build').waitFor();
       expect(await page.evaluate(() => sessionStorage.getItem('token'))).toMatch(/\..+\./);
+      // The first full sync runs only once the connection check has answered.
+      await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: 30_000 });
+      expect(await seen()).toEqual([]);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it.each([
+    ['/login/admin', 'teacher', "This account is a teacher's: use the teacher sign-in."],
+    ['/login/teacher', 'non-teaching-staff', "This account is a non-teaching staff member's: use the non-teaching staff sign-in."],
+    ['/login/non-teaching-staff', 'admin', "This account is the school administrator's: use the admin sign-in."],
+  ] as const)('on %s the details of a %s name the right form', async (form, account, message) => {
+    const { context, page } = await openApp();
+    try {
+      await page.goto(`${rig.host.origin}${form}`);
+      await page.fill('#signin-email', ACCOUNTS[account].email);
+      await page.fill('#signin-password', ACCOUNTS[account].password);
+      await page.getByRole('button', { name: 'Sign in' }).click();
+      await toast(page, message);
+      expect(new URL(page.url()).pathname).toBe(form);
     } finally {
       await context.close();
     }
@@ -126,6 +165,33 @@ describe('a signed-in administrator', () => {
     await page.locator('#unlock-password').waitFor({ state: 'detached' });
     expect(new URL(page.url()).pathname).toBe('/admin');
     expect(await page.locator('[data-missing-screen="AdminMain"]').getAttribute('data-mark')).toBe('before the lock');
+  });
+
+  it('an unlock sent while a wrong password is still being checked is checked after it, and opens', async () => {
+    await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: 30_000 });
+    await page.clock.fastForward('15:01');
+    await page.locator('#unlock-password').waitFor();
+    // The first check's key derivation waits at a gate the test opens.
+    await page.evaluate(() => {
+      const subtle = crypto.subtle;
+      const derive = subtle.deriveBits.bind(subtle);
+      const w = window as unknown as { derivations: number; openGate: () => void };
+      const gate = new Promise<void>((open) => (w.openGate = open));
+      w.derivations = 0;
+      subtle.deriveBits = async (...args: Parameters<SubtleCrypto['deriveBits']>) => {
+        if (w.derivations++ === 0) await gate;
+        return derive(...args);
+      };
+    });
+    const derivations = () => page.evaluate(() => (window as unknown as { derivations: number }).derivations);
+    await unlock(page, 'wrong password');
+    await expect.poll(derivations).toBe(1);
+    await unlock(page, ACCOUNTS.admin.password);
+    await page.evaluate(() => (window as unknown as { openGate: () => void }).openGate());
+    await page.locator('#unlock-password').waitFor({ state: 'detached' });
+    expect(await derivations()).toBeGreaterThanOrEqual(2);
+    expect(new URL(page.url()).pathname).toBe('/admin');
+    expect(await page.getByText('Invalid password', { exact: true }).count()).toBe(0);
   });
 
   it('unlocks offline at the start page within 14 days of the last server contact and refuses after', async () => {
