@@ -94,6 +94,12 @@ describe('saving sections', () => {
     expect(serverSchool().markAttendanceSettings?.consecutiveAbsenceAlertDays).not.toBe(30);
     expect(pushes).toEqual([]);
 
+    // The Sync Centre names each queued section by the school and the fields it carries.
+    await navigate(page, '/admin/sync');
+    await page.getByText(/^Edited: Mirevald Demo College — Mark attendance settings$/).waitFor();
+    await page.getByText(/^Edited: Mirevald Demo College — Branding$/).waitFor();
+    await goToSettings();
+
     await rig.faults({ probesDown: false });
     await waitForConnection('Online');
     await expect.poll(() => serverSchool().markAttendanceSettings?.consecutiveAbsenceAlertDays, { timeout: 60_000 }).toBe(30);
