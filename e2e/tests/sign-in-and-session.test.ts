@@ -5,7 +5,7 @@
 // context menu and the school room across a socket drop.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
-import { ACCOUNTS, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { ACCOUNTS, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
 const DAY = 86_400_000;
 
@@ -145,6 +145,21 @@ describe('a signed-in administrator', () => {
       return [onField.defaultPrevented, onPage.defaultPrevented];
     });
     expect(prevented).toEqual([true, true]);
+  });
+
+  it('turns offline at the first request that fails, with the clock stopped so no probe can tell', async () => {
+    await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: 30_000 });
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1_000);
+    await rig.faults({ serverDown: true });
+    try {
+      await navigate(page, '/admin/notifications');
+      await page.getByRole('button', { name: /^Offline/ }).waitFor();
+    } finally {
+      await rig.faults({ serverDown: false });
+      await page.clock.resume();
+    }
+    await navigate(page, '/admin');
+    await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: 40_000 });
   });
 
   it('locks after 15 minutes without activity and unlocks over the same frame', async () => {
