@@ -24,6 +24,7 @@ vi.mock('@/core/shell/images/Upload', () => ({ Upload: ({ heading }: { heading: 
 vi.mock('@/backups/components/BackupRestoreSettings', () => ({ BackupRestoreSettings: () => <p>backup panel</p> }));
 
 const { Settings } = await import('./Settings');
+const { settingsSections } = await import('./settingsSections');
 
 const SCHOOL_ID = 'a'.repeat(24);
 const SUFFIX = " — offline, will sync when you're back online";
@@ -341,11 +342,14 @@ describe('integration, feedback and sync', () => {
 });
 
 describe('side index', () => {
-  it('puts "Finance & Payments" just above Account and scrolls to it; the entry stays active', () => {
+  it('lists the sections in the order of their blocks, "Finance & Payments" just above Account, and scrolls to it; the entry stays active', () => {
     renderPage();
     const blocks = [...document.querySelectorAll('[data-section]')].map((b) => b.getAttribute('data-section'));
-    expect(blocks).toHaveLength(31);
+    expect(blocks).toHaveLength(32);
     expect(blocks.slice(-2)).toEqual(['financePayments', 'account']);
+    const index = screen.getByRole('navigation', { name: 'Settings sections' });
+    const labels = within(index).getAllByRole('button').map((b) => b.textContent?.trim());
+    expect(labels).toEqual(blocks.map((id) => settingsSections.find((s) => s.id === id)!.label));
     const button = screen.getByRole('button', { name: /Finance & Payments/ });
     fireEvent.click(button);
     expect(Element.prototype.scrollIntoView).toHaveBeenCalledWith({ behavior: 'smooth', block: 'start' });

@@ -16,6 +16,7 @@ import { useSettingsPage, type SectionSave } from '../SettingsContext';
 import {
   dataManagementForm,
   feesStructureForm,
+  type FeesStructure,
   mobileAppForm,
   newsletterFrequencies,
   numberFromInput,
@@ -153,12 +154,25 @@ interface FeeType {
   order?: number;
 }
 
+/**
+ * The fee rows: the school's visible fee types in their order, then any fee the stored structure
+ * holds besides them (the set-up wizard stores its own five before any fee type exists), but not
+ * a type hidden on purpose.
+ */
+export function feeRowNames(feeTypes: readonly FeeType[] | undefined, structure: FeesStructure): string[] {
+  const typed = (feeTypes ?? [])
+    .filter((t) => t && t.isVisible && t.name)
+    .sort((a, b) => (a.order ?? 0) - (b.order ?? 0))
+    .map((t) => t.name!);
+  const hidden = new Set((feeTypes ?? []).filter((t) => t && !t.isVisible && t.name).map((t) => t.name!));
+  const stored = [...Object.keys(structure.termly), ...Object.keys(structure.annual)].filter((name) => !hidden.has(name));
+  return [...new Set([...typed, ...stored])];
+}
+
 export function FeesStructureSection({ panel }: { panel: ReactNode }) {
   const { school } = useSettingsPage();
   const [form, setForm] = useRecordForm(school, feesStructureForm);
-  const feeTypes = ((school.feeTypes as FeeType[] | undefined) ?? [])
-    .filter((t) => t && t.isVisible && t.name)
-    .sort((a, b) => (a.order ?? 0) - (b.order ?? 0));
+  const feeNames = feeRowNames(school.feeTypes as FeeType[] | undefined, form);
   return (
     <SavingSection
       id="fees"
@@ -171,13 +185,13 @@ export function FeesStructureSection({ panel }: { panel: ReactNode }) {
       {(['termly', 'annual'] as const).map((period) => (
         <div key={period} className={styles.group}>
           <h3 className={styles.subHeading}>{titleCase(period)} Fees</h3>
-          {feeTypes.map((t) => (
+          {feeNames.map((name) => (
             <NumberRow
-              key={t.name}
-              label={t.name!}
+              key={name}
+              label={name}
               min={0}
-              value={form[period][t.name!] ?? 0}
-              onChange={(n) => setForm({ ...form, [period]: { ...form[period], [t.name!]: n } })}
+              value={form[period][name] ?? 0}
+              onChange={(n) => setForm({ ...form, [period]: { ...form[period], [name]: n } })}
             />
           ))}
         </div>
