@@ -101,6 +101,14 @@ function authLink(getToken: () => string | null): ApolloLink {
   });
 }
 
+/**
+ * The school's small state objects carry no id, so a newer answer (the e-mail verified, a set-up
+ * step done) is merged into the cached one instead of replacing it with a warning.
+ */
+const TYPE_POLICIES = {
+  School: { fields: { emailVerification: { merge: true }, accountSetup: { merge: true } } },
+};
+
 /** Builds a client; the page uses the single `apolloClient`, tests build their own. */
 export function createServerClient(options: ServerClientOptions): ApolloClient<unknown> {
   const baseFetch = options.fetch ?? ((...args: Parameters<typeof fetch>) => fetch(...args));
@@ -129,5 +137,5 @@ export function createServerClient(options: ServerClientOptions): ApolloClient<u
     removeTypenameFromVariables(),
     split(({ query }) => operationKind(query) === 'subscription', wsLink, requestChain),
   ]);
-  return new ApolloClient({ link, cache: new InMemoryCache() });
+  return new ApolloClient({ link, cache: new InMemoryCache({ typePolicies: TYPE_POLICIES }) });
 }
