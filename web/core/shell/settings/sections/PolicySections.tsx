@@ -138,7 +138,7 @@ export function SecuritySection() {
       <ToggleRow label="Require a special character" sub="New passwords must include a symbol (!,@,#, etc.)" checked={form.requireSpecialChar} onChange={(v) => set({ requireSpecialChar: v })} />
       <ToggleRow label="Require two-factor authentication" sub="Staff must verify a second factor when signing in" checked={form.twoFactorRequired} onChange={(v) => set({ twoFactorRequired: v })} />
       <h3 className={styles.subHeading}>Sessions &amp; Lockouts</h3>
-      <NumberRow label="Session timeout" sub="Minutes of inactivity before sign-out" min={5} value={form.sessionTimeoutMinutes} onChange={(n) => set({ sessionTimeoutMinutes: n })} />
+      <NumberRow label="Session timeout" sub="Minutes of inactivity before the school's server signs a session out. Apart from this, the app locks itself after 15 idle minutes (or at once with Lock, Ctrl+Shift+L)." min={5} value={form.sessionTimeoutMinutes} onChange={(n) => set({ sessionTimeoutMinutes: n })} />
       <NumberRow label="Max login attempts" min={1} value={form.maxLoginAttempts} onChange={(n) => set({ maxLoginAttempts: n })} />
       <NumberRow label="Lockout duration" sub="Minutes locked out after too many failed attempts" min={1} value={form.lockoutDurationMinutes} onChange={(n) => set({ lockoutDurationMinutes: n })} />
       <NumberRow label="Audit log retention" sub="Days activity logs are kept" min={7} value={form.auditLogRetentionDays} onChange={(n) => set({ auditLogRetentionDays: n })} />
