@@ -2,12 +2,12 @@ import { ApolloProvider } from '@apollo/client';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { Provider } from 'react-redux';
-import '@/core/theme.css';
-import { App } from '@/core/shell/App';
-import { connectSessionExpiry } from '@/core/shell/session/connectSessionExpiry';
-import { store } from '@/core/shell/store/store';
+import '@/core/ui/theme.css';
+import { App } from '@/core/app/App';
+import { connectSessionExpiry } from '@/core/app/session/connectSessionExpiry';
+import { store } from '@/core/app/store/store';
 import { apolloClient } from '@/core/sync/apolloClient';
-import { exposeForLoopbackTests } from '@/core/native/testHook';
+import { exposeForLoopbackTests } from '@/testBuild/testHook';
 
 exposeForLoopbackTests();
 connectSessionExpiry();

@@ -3,8 +3,8 @@
  *
  *   cd web && npx tsx scripts/missing-screens.ts
  */
-import { declaredScreens } from '../core/shell/routes/routeDeclarations';
-import { isScreenBuilt } from '../core/shell/routes/screenRegistry';
+import { declaredScreens } from '../core/app/routes/routeDeclarations';
+import { isScreenBuilt } from '../core/app/routes/screenRegistry';
 
 const declared = declaredScreens();
 const missing = declared.filter((name) => !isScreenBuilt(name));

@@ -6,6 +6,6 @@
  * The page's field lists are the one source: the server reads them from the page's sync documents
  * module, so a field the page starts to select is a field the server offers.
  */
-import { selectionsByCollection } from '../../../web/core/sync/documents/selections.js';
+import { selectionsByCollection } from '@qen/contract';
 
 export const SELECTIONS: Record<string, string[]> = selectionsByCollection();

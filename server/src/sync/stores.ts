@@ -1,5 +1,5 @@
-import { ADMIN_SYNC_ROWS } from '../../../web/core/sync/documents/adminSyncRows.js';
-import { TEACHER_SYNC_ROWS } from '../../../web/core/sync/documents/teacherSyncRows.js';
+import { ADMIN_SYNC_ROWS } from '@qen/contract';
+import { TEACHER_SYNC_ROWS } from '@qen/contract';
 import type { Role } from '../graphql/context.js';
 
 /**

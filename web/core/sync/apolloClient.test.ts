@@ -1,8 +1,8 @@
 import { expect, it, vi } from 'vitest';
 import WebSocket from 'ws';
 import { InMemoryCache } from '@apollo/client';
-import { store } from '@/core/shell/store/store';
-import { nonTeachingStaffLogout } from '@/core/shell/store/nonTeachingStaffSlice';
+import { store } from '@/core/app/store/store';
+import { nonTeachingStaffLogout } from '@/core/app/store/nonTeachingStaffSlice';
 
 it('the page client empties its cache when a frame signs out', async () => {
   // Node 20 has no WebSocket of its own; the page's client needs one for subscriptions.

@@ -1,5 +1,5 @@
 /** The page's single GraphQL client, with its trackers. */
-import { startAppListening, isSignOut, store } from '@/core/shell/store/store';
+import { startAppListening, isSignOut, store } from '@/core/app/store/store';
 import { reachability } from './reachability';
 import { savingCounter } from './savingCounter';
 import { recordServerDate } from './serverClock';

@@ -2,7 +2,7 @@
  * Ends an expired session once: however many requests come back refused
  * together, the user sees one alert and the page loads the sign-in once.
  */
-import { notify, setNotification, type NotificationPayload } from '@/core/shell/store/notificationSlice';
+import { notify, setNotification, type NotificationPayload } from '@/core/app/store/notificationSlice';
 
 export const SESSION_EXPIRED_MESSAGE = 'Your session has expired. Please log in again.';
 export const SESSION_EXPIRED_HEADER = 'Session Expired';

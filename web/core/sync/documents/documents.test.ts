@@ -5,7 +5,7 @@ import { adminSyncDocumentSet } from './adminSyncDocuments';
 import * as coreMutations from './coreMutations';
 import { constantNameOf } from './documentBuilders';
 import { LIST_DOCUMENTS, LIST_OPERATIONS } from './listDocuments';
-import { ADMIN_PULL_SELECTIONS, applySelectionRule, parseSelection, printSelection, teacherPullSelection } from './selections';
+import { ADMIN_PULL_SELECTIONS, applySelectionRule, parseSelection, printSelection, teacherPullSelection } from '@qen/contract';
 import { ON_STORES_CHANGED } from './storesChanged';
 import { teacherSyncDocumentSet } from './teacherSyncDocuments';
 

@@ -4,7 +4,7 @@
  */
 import type { DocumentNode } from 'graphql';
 import { listDocument } from './documentBuilders';
-import { LIST_SELECTIONS } from './selections';
+import { LIST_SELECTIONS } from '@qen/contract';
 
 const PAGE = ['total', 'page', 'limit'] as const;
 

@@ -3,9 +3,9 @@
  * the store's pull (`Get<entity>Changes`) and push (`Sync<entity>`) operations.
  */
 import type { DocumentNode } from 'graphql';
-import { ADMIN_SYNC_ROWS } from './adminSyncRows';
+import { ADMIN_SYNC_ROWS } from '@qen/contract';
 import { constantNameOf, pullDocument, pushDocument, rootFieldOf } from './documentBuilders';
-import { TEACHER_SYNC_ROWS } from './teacherSyncRows';
+import { TEACHER_SYNC_ROWS } from '@qen/contract';
 
 /** A pull's entity, or [entity, root field] for a pull not answered on `get<entity>Changes`. */
 export type SyncPullEntity = string | readonly [entity: string, rootField: string];

@@ -16,7 +16,7 @@ for (const [name, value] of Object.entries({ window: dom.window, document: dom.w
 }
 const { act, renderHook } = await import('@testing-library/react');
 const { Provider } = await import('react-redux');
-const { createAppStore } = await import('@/core/shell/store/store');
+const { createAppStore } = await import('@/core/app/store/store');
 const { useOfflineSave } = await import('./useOfflineSave');
 
 const bridge = useBridgeDatabase();

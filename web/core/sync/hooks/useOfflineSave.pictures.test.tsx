@@ -5,13 +5,13 @@ import 'fake-indexeddb/auto';
 import { JSDOM } from 'jsdom';
 import type { ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { listOfflineImages, removeOfflineImage, saveOfflineImage } from '@/core/shell/images/offlineImages';
+import { listOfflineImages, removeOfflineImage, saveOfflineImage } from '@/core/sync/pictures/offlineImages';
 
 const db = vi.hoisted(() => ({ put: vi.fn(), bulkPut: vi.fn(), remove: vi.fn(), background: { getAll: vi.fn(), put: vi.fn() } }));
 const post = vi.hoisted(() => vi.fn());
 vi.mock('@/core/data/DB', () => ({ DB: db }));
 vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => true }));
-vi.mock('@/core/shell/images/postMultipart', async (original) => ({ ...(await original<object>()), postMultipart: post }));
+vi.mock('@/core/sync/pictures/postMultipart', async (original) => ({ ...(await original<object>()), postMultipart: post }));
 
 const dom = new JSDOM('<!doctype html><html><body></body></html>', { url: 'http://localhost/' });
 for (const [name, value] of Object.entries({ window: dom.window, document: dom.window.document, navigator: dom.window.navigator, IS_REACT_ACT_ENVIRONMENT: true })) {
@@ -19,7 +19,7 @@ for (const [name, value] of Object.entries({ window: dom.window, document: dom.w
 }
 const { act, renderHook, waitFor } = await import('@testing-library/react');
 const { Provider } = await import('react-redux');
-const { createAppStore } = await import('@/core/shell/store/store');
+const { createAppStore } = await import('@/core/app/store/store');
 const { useOfflineSave } = await import('./useOfflineSave');
 
 const SUFFIX = " — offline, will sync when you're back online";

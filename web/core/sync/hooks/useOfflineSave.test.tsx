@@ -3,7 +3,7 @@ import { act, renderHook } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { Provider } from 'react-redux';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { createAppStore } from '@/core/shell/store/store';
+import { createAppStore } from '@/core/app/store/store';
 
 const db = vi.hoisted(() => ({ put: vi.fn(), bulkPut: vi.fn(), remove: vi.fn() }));
 const online = vi.hoisted(() => ({ value: true }));

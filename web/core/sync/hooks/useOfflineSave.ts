@@ -6,9 +6,9 @@
 import { useCallback, useMemo } from 'react';
 import { DB } from '@/core/data/DB';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
-import { localImageKeys, uploadImagesOf, withImageLinks } from '@/core/shell/images/offlineImageUploads';
-import { runOfflineImageUploads } from '@/core/shell/images/useOfflineImageUploads';
-import { useNotify } from '@/core/shell/kit/useNotify';
+import { localImageKeys, uploadImagesOf, withImageLinks } from '@/core/sync/pictures/offlineImageUploads';
+import { runOfflineImageUploads } from '@/core/sync/pictures/useOfflineImageUploads';
+import { useNotify } from '@/core/ui/kit/useNotify';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import {

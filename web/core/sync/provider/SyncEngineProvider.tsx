@@ -6,7 +6,7 @@ import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import type { DocumentNode } from 'graphql';
 import { DB } from '@/core/data/DB';
 import { SyncEventsContext, type SyncEventSource } from '@/core/data/syncEvents';
-import { useAppDispatch } from '@/core/shell/store/hooks';
+import { useAppDispatch } from '@/core/app/store/hooks';
 import { useOnlineStatus } from '../useOnlineStatus';
 import { ON_STORES_CHANGED, type StoresChangedMessage } from '../documents/storesChanged';
 import type { SyncClient, SyncDatabase } from '../engine/ports';

@@ -3,8 +3,8 @@
  * dispatch state-store actions.
  */
 import type { UnknownAction } from '@reduxjs/toolkit';
-import { notify, setNotification } from '@/core/shell/store/notificationSlice';
-import { resetStatus, setStatus } from '@/core/shell/store/statusSlice';
+import { notify, setNotification } from '@/core/app/store/notificationSlice';
+import { resetStatus, setStatus } from '@/core/app/store/statusSlice';
 import { storeLabel } from '../storeLabels';
 import type { SyncEngine } from '../engine/SyncEngine';
 import type { SyncEventHandler, SyncEventName } from '../engine/syncEvents';

@@ -1,0 +1,86 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { useNavigate } from 'react-router-dom';
+import { DB } from '@/core/data/DB';
+import { isDecryptionFailure } from '@/core/data/recordCrypto';
+import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
+import { useAppDispatch } from '@/core/app/store/hooks';
+import { notify, setNotification } from '@/core/app/store/notificationSlice';
+import type { ServerRecord } from '@/core/app/store/records';
+import { readStoredSession, type FrameRecordConfig, type StoredSession } from './frameRecords';
+
+export type ReadRecord = (store: string, id: string) => Promise<unknown>;
+
+const readFromDB: ReadRecord = (store, id) => DB.get(store, id);
+
+function isLocked(error: unknown): boolean {
+  return Boolean(error && typeof error === 'object' && (error as { code?: unknown }).code === 'DB_LOCKED');
+}
+
+/**
+ * Loads the signed-in user's own record for a frame, publishes it to the
+ * store and reloads it on the sync events the config names. A locked
+ * database is not a failure: the lock screen is showing and a later sync
+ * reloads the record.
+ *
+ * @param read the record read; the local database unless a test hands in another.
+ */
+export function useFrameRecord(
+  config: FrameRecordConfig,
+  read: ReadRecord = readFromDB,
+): { record: ServerRecord | null; session: StoredSession | null } {
+  const navigate = useNavigate();
+  const dispatch = useAppDispatch();
+  const engine = useOptionalSyncEngine();
+  const [session] = useState(() => readStoredSession());
+  const [record, setRecord] = useState<ServerRecord | null>(null);
+  const mounted = useRef(true);
+  const sessionId = session?.id == null || session.id === '' ? null : String(session.id);
+
+  const load = useCallback(async () => {
+    if (!sessionId) {
+      navigate(config.noSessionPath, { replace: true });
+      return;
+    }
+    const fail = (path: string, message: string) => {
+      navigate(path, { replace: true });
+      dispatch(setNotification(notify('error', message)));
+    };
+    try {
+      const found = await read(config.store, sessionId);
+      if (!mounted.current) return;
+      if (!found) return fail(config.signInPath, config.missingMessage);
+      if (isDecryptionFailure(found)) return fail(config.signInPath, config.undecryptableMessage);
+      const kept = config.normalise ? config.normalise(found as ServerRecord) : (found as ServerRecord);
+      setRecord(kept);
+      dispatch(config.publish(kept));
+    } catch (error) {
+      if (!mounted.current || isLocked(error)) return;
+      console.error(config.failedLog, error);
+      fail('/login', config.failedMessage);
+    }
+  }, [config, dispatch, navigate, read, sessionId]);
+
+  useEffect(() => {
+    mounted.current = true;
+    void load();
+    return () => {
+      mounted.current = false;
+    };
+  }, [load]);
+
+  useEffect(() => {
+    if (!engine || config.reloadOn === 'never') return;
+    const onComplete = () => void load();
+    const onSuccess = ({ store }: { store: string }) => {
+      if (store === 'school') void load();
+    };
+    engine.on('syncComplete', onComplete);
+    if (config.reloadOn === 'syncCompleteOrSchoolStore') engine.on('syncSuccess', onSuccess);
+    return () => {
+      engine.off('syncComplete', onComplete);
+      engine.off('syncSuccess', onSuccess);
+    };
+  }, [engine, config.reloadOn, load]);
+
+  return { record, session };
+}

@@ -1,0 +1,131 @@
+/**
+ * The page's whole route table, built once when the application mounts.
+ */
+import { lazy, Suspense } from 'react';
+import { Navigate, type RouteObject } from 'react-router-dom';
+import { KitGallery } from '@/testBuild/KitGallery';
+import { Landing } from '@/core/app/signin/Landing';
+import { Login } from '@/core/app/signin/Login';
+import { AdminLogin, NonTeachingStaffLogin, TeacherLogin } from '@/core/app/signin/roleLoginPages';
+import { VoiceTestPage } from '@/testBuild/VoiceTestPage';
+import { PermissionGate } from '@/core/app/permissions/PermissionGate';
+import { FallbackComponent } from './FallbackComponent';
+import { NotFound } from './NotFound';
+import { RegisteredScreen } from './RegisteredScreen';
+import { RouteErrorText } from './RouteErrorText';
+import { AdminRoot, NonTeachingStaffRoot, TeacherRoot } from './roleRoots';
+import {
+  adminTree,
+  publicScreenRoutes,
+  ROLE_LAYOUTS,
+  staffTree,
+  teacherTree,
+  type RouteDeclaration,
+} from './routeDeclarations';
+
+const BackupTestPage = lazy(() => import('@/testBuild/BackupTestPage').then((m) => ({ default: m.BackupTestPage })));
+
+/** Pages that mount their own overlays, so the application's stay away from them. */
+const STANDALONE_PATHS: ReadonlySet<string> = new Set(['/kit-gallery', '/voice-test', '/backup-test']);
+
+export function isStandalonePath(pathname: string): boolean {
+  return STANDALONE_PATHS.has(pathname.replace(/\/+$/, '') || '/');
+}
+
+/** The one handle object of online-only routes. */
+export const routeNeedsConnection = Object.freeze({ needsConnection: true as const });
+
+function screenOf(route: RouteDeclaration) {
+  if (route.redirect) return <Navigate to={route.redirect} replace />;
+  if (route.notFound) return <NotFound />;
+  if (!route.screen) return undefined;
+  const hasChildren = Boolean(route.children?.length);
+  const screen = <RegisteredScreen name={route.screen} props={route.props} hasChildren={hasChildren} />;
+  if (!route.provider) return screen;
+  return (
+    <RegisteredScreen name={route.provider} hasChildren>
+      {screen}
+    </RegisteredScreen>
+  );
+}
+
+function elementOf(route: RouteDeclaration) {
+  const screen = screenOf(route);
+  if (!route.gate || !screen) return screen;
+  return (
+    <PermissionGate role={route.gate.role} permission={route.gate.permission}>
+      {screen}
+    </PermissionGate>
+  );
+}
+
+/** Router entries of declared routes. */
+export function toRouteObjects(routes: readonly RouteDeclaration[]): RouteObject[] {
+  return routes.map((route): RouteObject => {
+    const handle = route.needsConnection ? routeNeedsConnection : undefined;
+    const element = elementOf(route);
+    const errorElement = route.errorText ? <RouteErrorText text={route.errorText} /> : undefined;
+    if (route.index) return { index: true, element, handle, errorElement };
+    return {
+      path: route.path,
+      element,
+      handle,
+      errorElement,
+      children: route.children ? toRouteObjects(route.children) : undefined,
+    };
+  });
+}
+
+function layout(name: string) {
+  return <RegisteredScreen name={name} hasChildren />;
+}
+
+export function buildRouteTable(): RouteObject[] {
+  return [
+    ...toRouteObjects(publicScreenRoutes()),
+    {
+      path: 'admin',
+      element: <AdminRoot>{layout(ROLE_LAYOUTS.admin)}</AdminRoot>,
+      errorElement: <FallbackComponent />,
+      children: toRouteObjects(adminTree()),
+    },
+    {
+      path: 'teacher',
+      element: <TeacherRoot>{layout(ROLE_LAYOUTS.teacher)}</TeacherRoot>,
+      errorElement: <FallbackComponent />,
+      children: toRouteObjects(teacherTree()),
+    },
+    {
+      path: 'non-teaching-staff',
+      element: <NonTeachingStaffRoot>{layout(ROLE_LAYOUTS['non-teaching-staff'])}</NonTeachingStaffRoot>,
+      handle: routeNeedsConnection,
+      errorElement: <FallbackComponent />,
+      children: toRouteObjects(staffTree()),
+    },
+    {
+      path: 'login',
+      element: <Login />,
+      children: [
+        { index: true, element: <AdminLogin /> },
+        { path: 'admin', element: <AdminLogin /> },
+        { path: 'teacher', element: <TeacherLogin /> },
+        { path: 'non-teaching-staff', element: <NonTeachingStaffLogin /> },
+      ],
+    },
+    { path: '/', element: <Landing /> },
+    // The desktop window opens on its page file by name; that is the start page too.
+    { path: 'index.html', element: <Navigate to="/" replace /> },
+    // Pages of the widget kit, voice and backups that the end-to-end tests drive on their own.
+    { path: 'kit-gallery', element: <KitGallery /> },
+    { path: 'voice-test', element: <VoiceTestPage /> },
+    {
+      path: 'backup-test',
+      element: (
+        <Suspense fallback={null}>
+          <BackupTestPage />
+        </Suspense>
+      ),
+    },
+    { path: '*', element: <NotFound /> },
+  ];
+}

@@ -1,0 +1,34 @@
+/** Where a user goes once signed in or unlocked. */
+import { resolveAdminLanding } from '@/core/app/session/adminLanding';
+
+export interface Destination {
+  path: string;
+  state?: { resumeStep: number };
+}
+
+export function destinationAfterSignIn(role: string, user: unknown): Destination {
+  if (role === 'admin') {
+    const { path, step } = resolveAdminLanding(user as Parameters<typeof resolveAdminLanding>[0]);
+    return step === undefined ? { path } : { path, state: { resumeStep: step } };
+  }
+  return { path: `/${role}` };
+}
+
+/** A deep copy for the state store, which must not share objects with the database layer. */
+export function copyForStore(user: unknown): Record<string, unknown> {
+  return user && typeof user === 'object' ? (structuredClone(user) as Record<string, unknown>) : {};
+}
+
+/** The text of a failed sign-in request. */
+export function signInFailureText(error: unknown): string {
+  if (error instanceof Error || (typeof error === 'object' && error !== null && 'message' in error)) {
+    const message = (error as { message?: unknown }).message;
+    if (typeof message === 'string' && message) return message;
+    const networkError = (error as { networkError?: unknown }).networkError;
+    return networkError || error instanceof TypeError
+      ? 'Could not log in. Check your internet connection and try again.'
+      : 'System error — please try again.';
+  }
+  if (error !== null && error !== undefined && String(error) !== '') return String(error);
+  return 'System error — please try again.';
+}

@@ -1,2 +1,0 @@
-/** Screens take the confirmation dialog from the kit. */
-export { confirmDialog, type ConfirmDialogOptions } from '@/core/shell/confirm/confirmDialog';

@@ -1,9 +1,0 @@
-import { useAppSelector } from '@/core/shell/store/hooks';
-import { idOf } from '@/core/shell/routes/roleRoots';
-
-/** The school whose live room the page joins: the school account's own, else the teacher's school. */
-export function useSchoolRoomId(): string | null {
-  const schoolId = useAppSelector((state) => state.school.school.id);
-  const teacherSchool = useAppSelector((state) => state.teacher.teacher.school);
-  return idOf(schoolId) ?? idOf(teacherSchool);
-}

@@ -1,0 +1,204 @@
+// @vitest-environment jsdom
+import { ApolloClient, ApolloLink, ApolloProvider, InMemoryCache, Observable } from '@apollo/client';
+import { act, cleanup, fireEvent, render, renderHook, screen } from '@testing-library/react';
+import type { ReactNode } from 'react';
+import { Provider } from 'react-redux';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { createAppStore } from '@/core/app/store/store';
+import { KitField, KitInput, KitModal, KitSelect, KitTable, KitTextArea, PersonPicker, PERSON_SEARCH_DELAY_MS } from './kit';
+import { confirmDelete, formatDate, humanizeEnum, useRunMutation, useSchoolIdForRole } from './kitHelpers';
+import { setSchool } from '@/core/app/store/schoolSlice';
+import { setTeacher } from '@/core/app/store/teacherSlice';
+import { setNonTeachingStaff } from '@/core/app/store/nonTeachingStaffSlice';
+
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+const newStore = () =>
+  createAppStore({ writer: { put: vi.fn(async () => {}), bulkPut: vi.fn(async () => {}), putTeacher: vi.fn(async () => {}) }, clearDerivedKey: () => {} }).store;
+
+describe('KitTable', () => {
+  const columns = [{ head: 'Name', cell: (row: { id: string; name: string }) => row.name }];
+  const rows = [{ id: '1', name: 'Ada' }];
+  it.each<[string, { loading?: boolean; error?: { message: string } }, typeof rows, string | null, boolean]>([
+    ['an error, even with rows', { error: { message: 'Server unreachable' } }, rows, 'Server unreachable', false],
+    ['loading without rows', { loading: true }, [], 'Loading…', false],
+    ['loading with rows already there', { loading: true }, rows, null, true],
+    ['no rows', {}, [], 'Nothing here yet.', false],
+  ])('shows %s', (_name, state, list, text, tableShown) => {
+    render(<KitTable columns={columns} rows={list} state={state} />);
+    if (text) expect(screen.getByText(text)).toBeTruthy();
+    expect(!!screen.queryByRole('table')).toBe(tableShown);
+  });
+});
+
+describe('KitModal', () => {
+  it('shows only "Close" without onSave', () => {
+    render(<KitModal title="Details" onClose={() => {}} />);
+    expect(screen.getAllByRole('button').map((b) => b.textContent)).toEqual(['Close']);
+  });
+
+  it('disables saving while it saves', () => {
+    render(<KitModal title="Edit" onClose={() => {}} onSave={() => {}} saving />);
+    const save = screen.getByRole('button', { name: 'Saving…' }) as HTMLButtonElement;
+    expect(save.disabled).toBe(true);
+    expect(screen.getByRole('button', { name: 'Cancel' })).toBeTruthy();
+  });
+});
+
+it('KitSelect shows bare values through humanizeEnum and keeps [value, label] pairs', () => {
+  render(<KitSelect options={['FULL_TIME', ['PT', 'Part-timer']]} placeholder="" aria-label="Kind" />);
+  expect(screen.getAllByRole('option').map((o) => [o.getAttribute('value'), o.textContent])).toEqual([
+    ['', ''],
+    ['FULL_TIME', 'Full time'],
+    ['PT', 'Part-timer'],
+  ]);
+});
+
+// A placeholder is out of sight once something is typed, so a control with no other name keeps
+// it as its label; a visible label or a name given by the screen wins.
+it.each<[string, React.ReactElement, string, string | null]>([
+  ['an input named by its placeholder alone', <KitInput placeholder="Search fees" defaultValue="Tuition" />, 'Search fees', 'Search fees'],
+  ['a text area named by its placeholder alone', <KitTextArea placeholder="Anything else" />, 'Anything else', 'Anything else'],
+  ['a select named by its placeholder option', <KitSelect options={['FIRST_TERM']} placeholder="All terms" />, 'All terms', 'All terms'],
+  ['an input in a labelled field', <KitField label="Name"><KitInput placeholder="e.g. Tuition" /></KitField>, 'Name', null],
+  ['an input with its own name', <KitInput placeholder="Search" aria-label="Search fees" />, 'Search fees', 'Search fees'],
+  ['an input with an id for an outside label', <><label htmlFor="fee">Fee</label><KitInput id="fee" placeholder="e.g. Tuition" /></>, 'Fee', null],
+])('%s keeps a name', (_name, ui, name, ariaLabel) => {
+  render(ui);
+  const control = screen.getByLabelText(name);
+  expect(control.getAttribute('aria-label')).toBe(ariaLabel);
+});
+
+describe('helpers', () => {
+  it.each([
+    ['FULL_TIME', 'Full time'],
+    ['', ''],
+    [undefined, ''],
+  ])('humanizeEnum(%j) → %j', (value, expected) => {
+    expect(humanizeEnum(value)).toBe(expected);
+  });
+
+  it.each<[string | null, boolean, string]>([
+    ['2025-03-05T14:30:00', false, '05 Mar 2025'],
+    ['2025-03-05T14:30:00', true, '5 Mar 2025, 14:30'],
+    ['not a date', false, ''],
+    ['', false, ''],
+    [null, true, ''],
+  ])('formatDate(%j, %s) → %j', (value, withTime, expected) => {
+    expect(formatDate(value, withTime)).toBe(expected);
+  });
+});
+
+describe('useRunMutation', () => {
+  function setup() {
+    const store = newStore();
+    const wrapper = ({ children }: { children: ReactNode }) => <Provider store={store}>{children}</Provider>;
+    const { result } = renderHook(() => useRunMutation(), { wrapper });
+    return { store, run: result.current };
+  }
+
+  it('returns nothing and shows the first server error of an answer that did not reject', async () => {
+    const { store, run } = setup();
+    const result = await run(Promise.resolve({ data: null, errors: [{ message: 'Fee type exists' }, { message: 'other' }] }), 'Saved');
+    expect(result).toBeUndefined();
+    expect(store.getState().notification).toMatchObject({ result: 'error', message: 'Fee type exists' });
+  });
+
+  it('shows a rejection as an error', async () => {
+    const { store, run } = setup();
+    expect(await run(Promise.reject(new Error('Failed to fetch')))).toBeUndefined();
+    expect(store.getState().notification).toMatchObject({ result: 'error', message: 'Failed to fetch' });
+  });
+
+  it('returns the data and shows the success message', async () => {
+    const { store, run } = setup();
+    expect(await run(Promise.resolve({ data: { ok: true } }), 'Saved')).toEqual({ ok: true });
+    expect(store.getState().notification).toMatchObject({ result: 'success', message: 'Saved' });
+    expect(await run(Promise.resolve({}))).toEqual({});
+  });
+});
+
+describe('PersonPicker', () => {
+  function renderPicker() {
+    const searches: unknown[] = [];
+    const link = new ApolloLink((operation) => {
+      searches.push(operation.variables);
+      return Observable.of({
+        data: { schoolPeople: [{ __typename: 'SchoolPerson', id: 'p1', kind: 'STAFF', name: 'Ada Obi', detail: 'Bursar' }] },
+      });
+    });
+    const client = new ApolloClient({ link, cache: new InMemoryCache() });
+    const onChange = vi.fn();
+    render(
+      <ApolloProvider client={client}>
+        <PersonPicker kind="STAFF" onChange={onChange} />
+      </ApolloProvider>,
+    );
+    return { searches, onChange, input: screen.getByPlaceholderText('Type a name or student ID') };
+  }
+
+  it('neither searches nor lists anything for one letter', async () => {
+    vi.useFakeTimers();
+    const { searches, input } = renderPicker();
+    fireEvent.change(input, { target: { value: 'a' } });
+    await act(async () => void vi.advanceTimersByTime(PERSON_SEARCH_DELAY_MS * 2));
+    expect(searches).toEqual([]);
+    expect(screen.queryByText('No one found.')).toBeNull();
+  });
+
+  it('sends one search for all three letters typed within the pause, then lists the people', async () => {
+    vi.useFakeTimers();
+    const { searches, input, onChange } = renderPicker();
+    fireEvent.change(input, { target: { value: 'ad' } });
+    await act(async () => void vi.advanceTimersByTime(200));
+    fireEvent.change(input, { target: { value: ' ada' } });
+    await act(async () => void vi.advanceTimersByTime(PERSON_SEARCH_DELAY_MS - 1));
+    expect(searches).toEqual([]);
+    await act(async () => void vi.advanceTimersByTime(1));
+    vi.useRealTimers();
+    await vi.waitFor(() => expect(screen.getByRole('button', { name: /Ada Obi/ })).toBeTruthy());
+    expect(searches).toEqual([{ search: 'ada', kind: 'STAFF' }]);
+    expect(screen.getByRole('button', { name: /Ada Obi/ }).textContent).toBe('Ada Obi Staff · Bursar');
+    fireEvent.click(screen.getByRole('button', { name: /Ada Obi/ }));
+    expect(onChange).toHaveBeenCalledWith(expect.objectContaining({ id: 'p1', name: 'Ada Obi' }));
+  });
+
+  it('shows the picked person with a "Change" link that clears it', () => {
+    const onChange = vi.fn();
+    const client = new ApolloClient({ link: ApolloLink.empty(), cache: new InMemoryCache() });
+    render(
+      <ApolloProvider client={client}>
+        <PersonPicker value={{ id: 's1', kind: 'STUDENT', name: 'Bola Ade', detail: 'JSS1' }} onChange={onChange} />
+      </ApolloProvider>,
+    );
+    fireEvent.click(screen.getByRole('button', { name: 'Change' }));
+    expect(onChange).toHaveBeenCalledWith(undefined);
+  });
+});
+
+it('confirmDelete labels its confirm button "Delete" and answers false on cancel', async () => {
+  const answer = confirmDelete('Delete this fee?');
+  const labels = Array.from(document.querySelectorAll('button')).map((b) => b.textContent);
+  expect(labels).toEqual(['Cancel', 'Delete']);
+  fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+  expect(await answer).toBe(false);
+});
+
+describe('useSchoolIdForRole', () => {
+  it.each<[string, Record<string, unknown>, string | undefined]>([
+    ['teacher', { id: 't', schoolId: 's1', school: { id: 'other' } }, 's1'],
+    ['teacher', { id: 't', school: { id: 's2' } }, 's2'],
+    ['non-teaching-staff', { id: 'n', school: 's3' }, 's3'],
+    ['non-teaching-staff', { id: 'n' }, undefined],
+    ['admin', {}, 'school-0'],
+  ])('%s %j → %s', (role, person, expected) => {
+    const store = newStore();
+    store.dispatch(setSchool({ id: 'school-0' }));
+    store.dispatch(role === 'teacher' ? setTeacher(person) : setNonTeachingStaff(person));
+    const wrapper = ({ children }: { children: ReactNode }) => <Provider store={store}>{children}</Provider>;
+    expect(renderHook(() => useSchoolIdForRole(role), { wrapper }).result.current).toBe(expected);
+  });
+});

@@ -1,0 +1,119 @@
+/** Functions the compact kit's screens share. */
+import { useCallback } from 'react';
+import { useAppSelector } from '@/core/app/store/hooks';
+import type { ServerRecord } from '@/core/app/store/records';
+import { confirmDialog } from '@/core/ui/kit/confirmDialog';
+import { useNotify } from '@/core/ui/kit/useNotify';
+
+export { useNotify };
+
+/** The school id of the signed-in user: the school itself, or the school of the teacher or staff member. */
+export function useSchoolIdForRole(role: string): string | undefined {
+  const school = useAppSelector((state) => state.school.school);
+  const teacher = useAppSelector((state) => state.teacher.teacher);
+  const staff = useAppSelector((state) => state.nonTeachingStaff.nonTeachingStaff);
+  if (role === 'admin') return typeof school?.id === 'string' ? school.id : undefined;
+  return schoolIdOf(role === 'teacher' ? teacher : staff);
+}
+
+function schoolIdOf(person: ServerRecord | undefined): string | undefined {
+  if (!person) return undefined;
+  if (typeof person.schoolId === 'string' && person.schoolId) return person.schoolId;
+  const school = person.school as { id?: unknown } | string | undefined;
+  if (school && typeof school === 'object' && typeof school.id === 'string') return school.id;
+  return typeof school === 'string' && school ? school : undefined;
+}
+
+/** An answer of a GraphQL operation as the client resolves it. */
+export interface OperationAnswer<T> {
+  data?: T | null;
+  errors?: ReadonlyArray<{ message: string }>;
+}
+
+/** The message of a failed run: the error's own, else the server's first. */
+export function failureMessage(answer: { error?: unknown; errors?: ReadonlyArray<{ message?: string }> }): string | undefined {
+  const error = answer.error as { message?: unknown; graphQLErrors?: ReadonlyArray<{ message?: string }> } | undefined;
+  if (error) {
+    if (typeof error.message === 'string' && error.message) return error.message;
+    const first = error.graphQLErrors?.[0]?.message;
+    if (first) return first;
+    return String(error);
+  }
+  return answer.errors?.find((e) => e?.message)?.message;
+}
+
+/**
+ * Runs a mutation with notices: the error notice on failure (result nothing),
+ * the success notice when given, and the data (or {}) on success.
+ */
+export function useRunMutation() {
+  const notify = useNotify();
+  return useCallback(
+    async <T>(promise: Promise<OperationAnswer<T>>, successMessage?: string): Promise<T | Record<string, never> | undefined> => {
+      let answer: OperationAnswer<T> & { error?: unknown };
+      try {
+        answer = (await promise) ?? {};
+      } catch (error) {
+        answer = { error: error ?? new Error('The request failed.') };
+      }
+      const message = failureMessage(answer);
+      if (message) {
+        notify('error', message);
+        return undefined;
+      }
+      if (successMessage) notify('success', successMessage);
+      return answer.data ?? {};
+    },
+    [notify],
+  );
+}
+
+const DATE_ONLY = new Intl.DateTimeFormat('en-GB', { day: '2-digit', month: 'short', year: 'numeric' });
+const DATE_TIME = new Intl.DateTimeFormat('en-GB', { dateStyle: 'medium', timeStyle: 'short' });
+
+/** "05 Mar 2025", or with time "5 Mar 2025, 14:30"; empty for no date or an unreadable one. */
+export function formatDate(value: string | number | Date | null | undefined, withTime = false): string {
+  if (value === null || value === undefined || value === '') return '';
+  const date = value instanceof Date ? value : new Date(value);
+  if (Number.isNaN(date.getTime())) return '';
+  return (withTime ? DATE_TIME : DATE_ONLY).format(date);
+}
+
+const two = (n: number) => String(n).padStart(2, '0');
+
+/** The local date and time as YYYY-MM-DDTHH:mm, for date-and-time fields; now when no value. */
+export function toDateTimeLocal(value?: string | number | Date | null): string {
+  const date = value === undefined || value === null || value === '' ? new Date() : new Date(value);
+  if (Number.isNaN(date.getTime())) return '';
+  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}T${two(date.getHours())}:${two(date.getMinutes())}`;
+}
+
+/** FULL_TIME → "Full time"; empty for no value. */
+export function humanizeEnum(value: string | null | undefined): string {
+  if (!value) return '';
+  const text = String(value);
+  return text.charAt(0) + text.slice(1).toLowerCase().replace(/_/g, ' ');
+}
+
+/** Saves a PDF given as Base64 under `fileName` through a temporary download link. */
+export function downloadBase64Pdf(base64: string, fileName: string): void {
+  const binary = atob(base64);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/pdf' }));
+  try {
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = fileName;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+  } finally {
+    URL.revokeObjectURL(url);
+  }
+}
+
+/** Asks before a delete; the confirm button reads "Delete" unless another label is given. */
+export function confirmDelete(message: string, confirmLabel = 'Delete'): Promise<boolean> {
+  return confirmDialog(message, { confirmLabel });
+}

@@ -1,0 +1,147 @@
+/**
+ * The administrator's settings page: a side index beside one scrolling column
+ * of sections. The school's own sections save through the common save path;
+ * the panels of feature areas load and save their own data.
+ */
+import { useMemo, useState, type ReactNode } from 'react';
+import { BackupRestoreSettings } from '@/features/backups/components/BackupRestoreSettings';
+import { titleCase } from '@/core/ui/kit/textCase';
+import { useNotify } from '@/core/ui/kit/useNotify';
+import { UnsentChangesPrompt } from '@/core/app/session/UnsentChangesPrompt';
+import { useResetApp } from '@/core/app/session/useResetApp';
+import { useAppDispatch, useAppSelector } from '@/core/app/store/hooks';
+import { setSchool } from '@/core/app/store/schoolSlice';
+import { apolloClient } from '@/core/sync/apolloClient';
+import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
+import { DELETE_ACCOUNT } from './api/settingsDocuments';
+import { SettingsContext, type SettingsPageContext } from './SettingsContext';
+import { PanelNotBuilt, SettingsSection } from './SettingsWidgets';
+import { SettingsSideIndex } from './SettingsSideIndex';
+import { settingsSections } from './settingsSections';
+import { usePageOperations } from './usePageOperations';
+import { useSchoolSectionSave } from './useSchoolSectionSave';
+import { AboutSection, AccountSection, AddressSection, BrandingSection, brandingForm, ProfileSection, SignatureSection } from './sections/IdentitySections';
+import { AttendanceSettingsSection } from './sections/AttendanceSection';
+import { DataManagementSection, FeesStructureSection, MobileAppSection, SecuritySection, SessionSettingsSection, SystemConfigurationSection } from './sections/PolicySections';
+import { ReportPreferencesSection } from './sections/ReportPreferencesSection';
+import { FeedbackSection, IntegrationSection, SupportSection, SyncSection } from './sections/OutsideSections';
+import { useRecordForm } from './useRecordForm';
+import { useSectionIndex } from './useSectionIndex';
+import styles from './Settings.module.css';
+
+/** A hosted panel in the card of its section, titled like its index entry. */
+function hostedPanel(id: string, panel: ReactNode): ReactNode {
+  const entry = settingsSections.find((s) => s.id === id)!;
+  return (
+    <SettingsSection title={entry.label} icon={entry.icon}>
+      {panel}
+    </SettingsSection>
+  );
+}
+
+/** Hosted panels not in this build show the not-built notice in their card. */
+function hosted(id: string): ReactNode {
+  const entry = settingsSections.find((s) => s.id === id)!;
+  return <PanelNotBuilt title={entry.label} icon={entry.icon} />;
+}
+
+export function Settings() {
+  const school = useAppSelector((s) => s.school.school);
+  const dispatch = useAppDispatch();
+  const show = useNotify();
+  const engine = useOptionalSyncEngine();
+  const { resetApp, ...unsentChanges } = useResetApp(engine);
+  const track = usePageOperations();
+  const { saveSection, isOnline } = useSchoolSectionSave(track);
+  const { active, pick, anchor } = useSectionIndex('profile');
+  const [branding, setBranding] = useRecordForm(school, brandingForm);
+  const [deleting, setDeleting] = useState(false);
+
+  const ctx = useMemo<SettingsPageContext>(() => ({ school, isOnline, saveSection, track }), [school, isOnline, saveSection, track]);
+
+  const deleteAccount = async (typed: string) => {
+    if (typed !== 'DELETE') return show('error', 'Type DELETE to confirm');
+    setDeleting(true);
+    try {
+      const result = await track(() => apolloClient.mutate({ mutation: DELETE_ACCOUNT }));
+      const answer = (result.data as { deleteAccount?: { success?: boolean; message?: string } } | null)?.deleteAccount;
+      show(answer?.success ? 'success' : 'error', answer?.message ?? '');
+      // The sign-out empties the school. Emptying it first would let the frame unmount this page,
+      // and with it the "Unsynced changes" prompt the sign-out may need to show.
+      if (answer?.success) await resetApp();
+    } catch (error) {
+      show('error', (error instanceof Error && error.message) || 'Could not delete account');
+    } finally {
+      setDeleting(false);
+    }
+  };
+
+  const mergeSignature = (url: string) => {
+    setBranding({ ...branding, signature: url });
+    // The store's middleware keeps the local copy; nothing else is sent.
+    dispatch(setSchool({ ...school, branding: { ...((school.branding as object) ?? {}), signature: url } }));
+  };
+
+  const blocks: Record<string, ReactNode> = {
+    profile: <ProfileSection />,
+    about: <AboutSection />,
+    address: <AddressSection />,
+    branding: <BrandingSection form={branding} setForm={setBranding} />,
+    signature: <SignatureSection onSaved={mergeSignature} />,
+    system: <SystemConfigurationSection />,
+    session: <SessionSettingsSection />,
+    security: <SecuritySection />,
+    fees: <FeesStructureSection panel={<p className={styles.muted}>Fee types: not available in this build.</p>} />,
+    financePayments: hosted('financePayments'),
+    attendance: <AttendanceSettingsSection />,
+    teacherAttendance: hosted('teacherAttendance'),
+    messaging: hosted('messaging'),
+    idCards: hosted('idCards'),
+    reports: <ReportPreferencesSection />,
+    cassScores: hosted('cassScores'),
+    integration: <IntegrationSection />,
+    dataManagement: <DataManagementSection />,
+    mobileApp: <MobileAppSection />,
+    feedback: <FeedbackSection />,
+    support: <SupportSection />,
+    sync: <SyncSection engine={engine} />,
+    controlRoom: hosted('controlRoom'),
+    schoolAlerts: hosted('schoolAlerts'),
+    riskWeights: hosted('riskWeights'),
+    gamification: hosted('gamification'),
+    gradeLevels: hosted('gradeLevels'),
+    schoolHealthReport: hosted('schoolHealthReport'),
+    crossSchoolBenchmarking: hosted('crossSchoolBenchmarking'),
+    backupRestore: hostedPanel('backupRestore', <BackupRestoreSettings />),
+    continuity: hosted('continuity'),
+    account: <AccountSection onSignOut={() => void resetApp()} onDelete={deleteAccount} deleting={deleting} />,
+  };
+  const name = typeof school.name === 'string' ? school.name : '';
+
+  return (
+    <SettingsContext.Provider value={ctx}>
+      <div className={styles.page}>
+        <SettingsSideIndex
+          entries={settingsSections}
+          active={active}
+          onPick={pick}
+          isOnline={isOnline}
+          image={(school.branding as { logo?: string } | undefined)?.logo}
+          initials={(name[0] ?? 'S').toUpperCase()}
+          name={name ? titleCase(name) : 'School'}
+          caption="Administrator"
+        />
+        <div className={styles.column}>
+          {settingsSections.map((entry) => (
+            <div key={entry.id} id={`settings-${entry.id}`} data-section={entry.id} ref={anchor(entry.id)}>
+              {blocks[entry.id]}
+            </div>
+          ))}
+        </div>
+      </div>
+      <UnsentChangesPrompt {...unsentChanges} />
+    </SettingsContext.Provider>
+  );
+}
+
+export default Settings;

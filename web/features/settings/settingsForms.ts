@@ -1,0 +1,167 @@
+/**
+ * The forms of the school's settings sections: what each starts from, taken
+ * from the school record field by field with a default where the record has
+ * no value (false and 0 are values and stay).
+ */
+import type { ServerRecord } from '@/core/app/store/records';
+
+type Obj = Record<string, unknown>;
+
+const asObject = (value: unknown): Obj => (value && typeof value === 'object' && !Array.isArray(value) ? (value as Obj) : {});
+
+/** Removes the GraphQL client's `__typename` at every depth of objects and lists. */
+export function stripTypename<T>(value: T): T {
+  if (Array.isArray(value)) return value.map((v) => stripTypename(v)) as T;
+  if (value && typeof value === 'object') {
+    const out: Obj = {};
+    for (const [k, v] of Object.entries(value as Obj)) if (k !== '__typename') out[k] = stripTypename(v);
+    return out as T;
+  }
+  return value;
+}
+
+/** Fields of `defaults` filled from `record` where it holds a value (null and undefined take the default). */
+function withDefaults<T extends Obj>(record: unknown, defaults: T): T {
+  const source = asObject(record);
+  const out: Obj = { ...defaults };
+  for (const key of Object.keys(defaults)) if (source[key] !== undefined && source[key] !== null) out[key] = source[key];
+  return out as T;
+}
+
+export const newsletterFrequencies = ['weekly', 'monthly', 'termly'] as const;
+
+export const SYSTEM_CONFIGURATION_DEFAULTS = {
+  allowParentAccess: false,
+  enableGradingOverrides: false,
+  signupOption: true,
+  enableOnlineExams: true,
+  parentCommunication: { parentNotifications: true, newsletterFrequency: 'monthly' } as Obj,
+  noOfPeriods: 10,
+  privacy: false,
+};
+
+export function systemConfigurationForm(school: ServerRecord) {
+  const form = withDefaults(school.systemConfiguration, SYSTEM_CONFIGURATION_DEFAULTS);
+  // Copied whole: the default only when the record has none at all.
+  form.parentCommunication = stripTypename(asObject(form.parentCommunication));
+  return form;
+}
+
+export const sessionSettingsForm = (school: ServerRecord) => withDefaults(school.sessionSettings, { spansTwoYears: true });
+
+export const securitySettingsForm = (school: ServerRecord) =>
+  withDefaults(school.securitySettings, {
+    passwordMinLength: 8,
+    requireSpecialChar: false,
+    twoFactorRequired: false,
+    sessionTimeoutMinutes: 60,
+    maxLoginAttempts: 5,
+    lockoutDurationMinutes: 15,
+    auditLogRetentionDays: 90,
+  });
+
+export interface FeesStructure {
+  termly: Record<string, number>;
+  annual: Record<string, number>;
+}
+
+export function feesStructureForm(school: ServerRecord): FeesStructure {
+  const given = school.feesStructure ? stripTypename(asObject(school.feesStructure)) : {};
+  return { termly: { ...asObject(given.termly) }, annual: { ...asObject(given.annual) } } as FeesStructure;
+}
+
+export const markAttendanceForm = (school: ServerRecord) =>
+  withDefaults(school.markAttendanceSettings, {
+    markLateAfter: '8:00 AM',
+    markAbsentAfter: '10:00 AM',
+    closeTime: '3:00 PM',
+    maxAbsentDays: 10,
+    consecutiveAbsenceAlertDays: 3,
+    saturdayAttendance: false,
+    sundayAttendance: false,
+    gateEnabled: true,
+    notifyGateEntry: true,
+    notifyGateExit: true,
+    smsOnAbsence: true,
+    smsOnArrivalAfterAbsence: true,
+  });
+
+export const staffAttendanceForm = (school: ServerRecord) =>
+  withDefaults(school.staffAttendanceSettings, {
+    markLateAfter: '7:40 AM',
+    markAbsentAfter: '10:00 AM',
+    closeTime: '3:00 PM',
+    maxAbsentDays: 10,
+    saturdayAttendance: false,
+    sundayAttendance: false,
+    enabled: false,
+    geofencingEnabled: false,
+    gateCardScanning: false,
+    radiusMeters: 100,
+  });
+
+export interface SchoolLocation {
+  latitude: number | null;
+  longitude: number | null;
+}
+
+export function locationForm(school: ServerRecord): SchoolLocation | null {
+  const loc = asObject(school.location);
+  return loc.latitude != null && loc.longitude != null ? { latitude: Number(loc.latitude), longitude: Number(loc.longitude) } : null;
+}
+
+export const dataManagementForm = (school: ServerRecord) =>
+  withDefaults(school.dataManagementSettings, { autoBackupEnabled: true, backupFrequencyDays: 7, dataRetentionMonths: 24, allowDataExport: true });
+
+export const mobileAppForm = (school: ServerRecord) =>
+  withDefaults(school.mobileAppSettings, {
+    enabled: false,
+    allowParentLogin: true,
+    allowStudentLogin: true,
+    requirePinLogin: false,
+    sessionDurationHours: 12,
+  });
+
+/** Strips `__typename` and carries the older British spellings of two remark keys over to the current ones. */
+export function normaliseReportPreferences(value: unknown): Obj {
+  const prefs = stripTypename(asObject(value));
+  const remarks = prefs.remarksSettings;
+  if (remarks && typeof remarks === 'object') {
+    const r = { ...(remarks as Obj) };
+    const legacy: Array<[string, string]> = [
+      ['showBehaviouralNote', 'showBehavioralNote'],
+      ['defaultBehaviouralNote', 'defaultBehavioralNote'],
+    ];
+    for (const [old, current] of legacy) {
+      if (old in r) {
+        if (!(current in r)) r[current] = r[old];
+        delete r[old];
+      }
+    }
+    prefs.remarksSettings = r;
+  }
+  return prefs;
+}
+
+export const reportPreferencesForm = (school: ServerRecord) => normaliseReportPreferences(school.reportPreferences ?? {});
+
+/**
+ * The value of a number input: typed numbers are stored as numbers, an emptied
+ * field as 0, and `clamp` (when given) holds the value inside its bounds.
+ */
+export function numberFromInput(text: string, clamp?: [number, number]): number {
+  const n = text.trim() === '' ? 0 : Number(text);
+  const value = Number.isFinite(n) ? n : 0;
+  return clamp ? Math.min(clamp[1], Math.max(clamp[0], value)) : value;
+}
+
+export const API_ACCESS_DEFAULTS = { enabled: false, webhookUrl: '', allowedOrigins: [] as string[] };
+
+export function apiAccessForm(school: ServerRecord) {
+  const given = asObject(school.apiAccess);
+  return {
+    enabled: given.enabled != null ? Boolean(given.enabled) : false,
+    webhookUrl: typeof given.webhookUrl === 'string' ? given.webhookUrl : '',
+    allowedOrigins: Array.isArray(given.allowedOrigins) ? (given.allowedOrigins as string[]).slice() : [],
+  };
+}
