@@ -51,7 +51,7 @@ if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
   wait "$!"
 else
   echo "[run] no display: starting the loopback host; open the address below in a browser"
-  ./shell/build/qen-loopback-host --port "${QEN_PORT:-8787}" &
+  ./shell/build/qen-loopback-host --port "${QEN_PORT:-8787}" --save-to-downloads &
   pids+=($!)
   wait "$!"
 fi
