@@ -340,12 +340,15 @@ describe('sign-out', () => {
     expect(dispatched.at(-1)).toContain('Logged out successfully');
   });
 
-  it('still clears storage and ends the session when no database is open', async () => {
+  it('still clears storage and ends the session when no database is open, keeping only this computer\'s preferences', async () => {
     await DB.close();
     local.setItem('auth', '{}');
+    local.setItem('mirevald_teacher_prefs', '{"compactView":true}');
+    local.setItem('draft_u1_notes', 'typed');
     const dispatched: string[] = [];
     await signOut({ navigate: () => {}, dispatch: (a) => dispatched.push(JSON.stringify(a)), clearCache: async () => {} });
-    expect(local.length).toBe(0);
+    expect(local.length).toBe(1);
+    expect(local.getItem('mirevald_teacher_prefs')).toBe('{"compactView":true}');
     expect(dispatched.at(-1)).toContain('Logged out successfully');
   });
 });

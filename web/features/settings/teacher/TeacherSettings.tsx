@@ -76,6 +76,7 @@ function AppPreferences() {
   };
   return (
     <SettingsSection title="App Preferences" icon={mdiToggleSwitchOutline}>
+      <p className={styles.muted}>Saved on this computer as you change them, and kept when you sign out.</p>
       <ToggleRow label="Push notifications" sub="Receive in-app alerts for assignments, reports and reminders" checked={prefs.notificationsEnabled} onChange={(v) => change('notificationsEnabled', v)} />
       <ToggleRow label="Attendance reminder" sub="Show a reminder to sign in each morning" checked={prefs.showAttendanceReminder} onChange={(v) => change('showAttendanceReminder', v)} />
       <ToggleRow label="Compact view" sub="Reduce spacing in lists and tables" checked={prefs.compactView} onChange={(v) => change('compactView', v)} />
