@@ -287,6 +287,15 @@ describe('account', () => {
   });
 });
 
+describe('local database', () => {
+  it('"Clear local data and sign out" goes through the sign-out, which asks first about unsent changes', () => {
+    renderPage();
+    const section = document.querySelector('[data-section="dataManagement"]') as HTMLElement;
+    fireEvent.click(within(section).getByRole('button', { name: /Clear local data and sign out/ }));
+    expect(session.resetApp).toHaveBeenCalledOnce();
+  });
+});
+
 describe('integration, feedback and sync', () => {
   it('shows a regenerated key once and stores only copies without it', async () => {
     server.mutate.mockResolvedValue({ data: { regenerateApiKey: { id: SCHOOL_ID, apiAccess: { apiKey: 'qen_secret1234', apiKeyHint: '…1234' } } } });

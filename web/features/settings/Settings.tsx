@@ -100,7 +100,7 @@ export function Settings() {
     reports: <ReportPreferencesSection />,
     cassScores: hosted('cassScores'),
     integration: <IntegrationSection />,
-    dataManagement: <DataManagementSection />,
+    dataManagement: <DataManagementSection onClearLocalData={() => void resetApp()} />,
     mobileApp: <MobileAppSection />,
     feedback: <FeedbackSection />,
     support: <SupportSection />,

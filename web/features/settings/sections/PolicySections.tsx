@@ -1,5 +1,8 @@
 /** The school-wide policy sections: system, session, security, fees, data management and mobile app. */
+import { mdiDatabaseRemoveOutline } from '@mdi/js';
+import { Icon } from '@mdi/react';
 import { useState, type ReactNode } from 'react';
+import { Button } from '@/core/ui/kit/Button';
 import { Info } from '@/core/ui/kit/Info';
 import { titleCase } from '@/core/ui/kit/textCase';
 import { ChangePassword } from '../ChangePassword';
@@ -200,7 +203,7 @@ export function FeesStructureSection({ panel }: { panel: ReactNode }) {
   );
 }
 
-export function DataManagementSection() {
+export function DataManagementSection({ onClearLocalData }: { onClearLocalData: () => void }) {
   const { school } = useSettingsPage();
   const [form, setForm] = useRecordForm(school, dataManagementForm);
   const set = (patch: Obj) => setForm({ ...form, ...patch });
@@ -214,12 +217,13 @@ export function DataManagementSection() {
       <NumberRow label="Data retention (months)" min={1} value={form.dataRetentionMonths} onChange={(n) => set({ dataRetentionMonths: n })} />
       <ToggleRow label="Allow data export" sub="Let administrators export school data" checked={form.allowDataExport} onChange={(v) => set({ allowDataExport: v })} />
       <hr className={styles.divider} />
-      <LocalDatabaseNote />
+      <LocalDatabaseNote onClear={onClearLocalData} />
     </SavingSection>
   );
 }
 
-export function LocalDatabaseNote() {
+/** What the local database is; `onClear` signs out, which empties it (asking first about unsent changes). */
+export function LocalDatabaseNote({ onClear }: { onClear: () => void }) {
   return (
     <div className={styles.group}>
       <h3 className={styles.subHeading}>Local Database</h3>
@@ -227,6 +231,9 @@ export function LocalDatabaseNote() {
         Your data is stored locally in an encrypted database on this device. Clearing it will remove all offline data — you will need to re-sync when next online.
       </p>
       <Info text="Clearing local data does not delete anything from the server. All data will be re-downloaded on your next sync." />
+      <Button className={styles.dangerOutline} onClick={onClear}>
+        <Icon path={mdiDatabaseRemoveOutline} size={0.7} /> Clear local data and sign out
+      </Button>
     </div>
   );
 }

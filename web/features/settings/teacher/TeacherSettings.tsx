@@ -142,7 +142,7 @@ export function TeacherSettings() {
       <SettingsSection title="Sync & Data" icon={mdiSync}>
         <SyncControls engine={engine} isOnline={isOnline} />
         <hr className={styles.divider} />
-        <LocalDatabaseNote />
+        <LocalDatabaseNote onClear={() => void resetApp()} />
         <Button onClick={() => navigate('../sync', { relative: 'path' })}>
           <Icon path={mdiSync} size={0.7} /> Open the Sync Centre
         </Button>
