@@ -63,8 +63,8 @@ describe('sign-in at each role page', () => {
       await page.waitForURL(`${rig.host.origin}${path}`);
       await page.locator(`[data-missing-screen="${home}"]`).getByText('Not available in this build').waitFor();
       expect(await page.evaluate(() => sessionStorage.getItem('token'))).toMatch(/\..+\./);
-      // The first full sync runs only once the connection check has answered.
-      await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: 30_000 });
+      // The first full sync runs only once the connection check has answered (staff screens keep no local data).
+      await page.getByRole('button', { name: /^(All synced|Online)/ }).waitFor({ timeout: 30_000 });
       expect(await seen()).toEqual([]);
     } finally {
       await context.close();
