@@ -50,7 +50,7 @@ describe('each role frame', () => {
       await bell(page).click();
       await page.getByRole('button', { name: 'View all notifications' }).click();
       await page.waitForURL(`${rig.host.origin}${root}/notifications`);
-      await page.getByRole('heading', { name: 'Notifications' }).waitFor();
+      await page.getByRole('heading', { name: 'Notifications', level: 1 }).waitFor();
 
       // "Go to Homepage" stays in the signed-in app: the role's home, not the lock screen.
       await navigate(page, `${root}/no-such-page`);
