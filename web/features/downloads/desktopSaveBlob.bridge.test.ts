@@ -37,7 +37,8 @@ describe('the loopback host for a person', () => {
       (error: unknown) => (error instanceof Error ? error.message : String(error)),
     );
     expect(refusal).toMatch(/needs the desktop window/);
+    // The address falls through to the page itself: no record of dialogs comes back.
     const door = await fetch(`${host.origin}/__qen/test/record`, { headers: { 'X-QEN-Token': host.token } });
-    expect(door.status).toBe(404);
+    expect(await door.text()).not.toContain('pendingDialogAnswers');
   });
 });

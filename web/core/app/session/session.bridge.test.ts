@@ -309,7 +309,7 @@ describe('sign-out', () => {
     expect(unsentChangesText(3)).toMatch(/ Sign out anyway\?$/);
   });
 
-  it('stops the engine before the wipe, then leaves no tables, no storage and no key', async () => {
+  it('stops the engine before the wipe, then leaves no tables, no storage but this computer\'s preferences, and no key', async () => {
     await signedInTeacher();
     local.setItem('mirevald_teacher_prefs', '{}');
     const steps: string[] = [];
@@ -334,7 +334,8 @@ describe('sign-out', () => {
 
     expect(steps).toEqual(['go to /login', 'cache cleared', 'engine stopped with the database still there', 'wipe']);
     expect(await tableCount()).toBe(0);
-    expect(local.length + session.length).toBe(0);
+    expect(local.length + session.length).toBe(1);
+    expect(local.getItem('mirevald_teacher_prefs')).toBe('{}');
     expect(DB.isLocked()).toBe(true);
     expect(dispatched[0]).toContain('Logging out...');
     expect(dispatched.at(-1)).toContain('Logged out successfully');
