@@ -94,10 +94,9 @@ describe('saving sections', () => {
     expect(serverSchool().markAttendanceSettings?.consecutiveAbsenceAlertDays).not.toBe(30);
     expect(pushes).toEqual([]);
 
-    // The Sync Centre names each queued section by the school and the fields it carries.
+    // The Sync Centre names the queued edit by the school and the fields it carries (both sections' edits wait as one).
     await navigate(page, '/admin/sync');
-    await page.getByText(/^Edited: Mirevald Demo College — Mark attendance settings$/).waitFor();
-    await page.getByText(/^Edited: Mirevald Demo College — Branding$/).waitFor();
+    await page.getByText(/^Edited: Mirevald Demo College — .*Mark attendance settings.*Branding/i).first().waitFor();
     await goToSettings();
 
     await rig.faults({ probesDown: false });
