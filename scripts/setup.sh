@@ -14,7 +14,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libbrotli-dev libsqlite3-dev
   nlohmann-json3-dev libssl-dev libgtest-dev libgmock-dev libcurl4-openssl-dev libnotify-dev libasound2-dev
-  python3
+  python3 clang-format clang-tidy
   xvfb xauth dbus dbus-x11 dbus-user-session dunst minisign xdotool imagemagick
   chromium poppler-utils espeak-ng sox sqlite3
 )

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs every test of QEN Admin: the shell's GoogleTest suites (also under the
-# address and undefined-behaviour sanitizers), the page's and the stand-in
-# server's Vitest suites, and the end-to-end tests in Chromium and in the real
-# window under Xvfb.
+# Runs every test of QEN Admin: a layout and clang-tidy check of the C++ lines
+# this branch changes, the shell's GoogleTest suites (also under the address
+# and undefined-behaviour sanitizers), the lint step (import fences,
+# formatting), the page's and the stand-in server's Vitest suites, and the
+# end-to-end tests in Chromium and in the real window under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -18,6 +19,7 @@ step() {
   fi
 }
 
+step "format and clang-tidy over the changed C++ lines" ./scripts/check-changed-cc.sh
 step "shell unit tests" ctest --test-dir shell/build --output-on-failure
 step "shell unit tests under ASan/UBSan" bash -c '
   cmake -S shell -B shell/build-asan -G Ninja -DQEN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug > /dev/null &&
@@ -29,6 +31,7 @@ step "copy tests under ThreadSanitizer" bash -c '
   ctest --test-dir shell/build-tsan -L tsan --output-on-failure'
 step "type checks" bash -c '
   npx tsc --noEmit -p web && npx tsc --noEmit -p server/tsconfig.json && npx tsc --noEmit -p e2e'
+step "lint: import fences and formatting" npm run lint --silent
 step "page tests" npx vitest run --root web
 if [[ -d server/src ]]; then
   step "stand-in server tests" npx vitest run --root server

@@ -2,7 +2,8 @@
 // school server: sign in as each role, unlock offline at the start page
 // within 14 days of the last server contact and not after, the idle lock over
 // the frame, sign-out with unsent changes, the kiosk path, the blocked
-// context menu and the school room across a socket drop.
+// context menu, the school room across a socket drop, and the throttle's
+// message after too many failed attempts.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { ACCOUNTS, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
@@ -95,6 +96,22 @@ describe('sign-in at each role page', () => {
       await rig.signIn(page, 'teacher', 'not-the-password');
       await toast(page, 'Incorrect email or password.');
       expect(new URL(page.url()).pathname).toBe('/login/teacher');
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('says when to try again after too many failed attempts', async () => {
+    const email = 'locked-out@demo.school';
+    const attempt = 'mutation($email: String!, $password: String!) { teacherLogin(email: $email, password: $password) { token } }';
+    for (let i = 0; i < 5; i++) await expect(rig.graphql(attempt, { email, password: `guess-${i}` })).rejects.toThrow('Incorrect email or password.');
+    const { context, page } = await openApp();
+    try {
+      await page.goto(`${rig.host.origin}/login/teacher`);
+      await page.fill('#signin-email', email);
+      await page.fill('#signin-password', 'one-more-guess');
+      await page.getByRole('button', { name: 'Sign in' }).click();
+      await toast(page, 'Too many failed sign-in attempts. Try again in 15 minutes.');
     } finally {
       await context.close();
     }

@@ -22,6 +22,8 @@ import { attachGraphQLWs } from './transport/ws.js';
 import { uploadsPlugin } from './features/uploads/uploadRoutes.js';
 import { UploadStore } from './features/uploads/uploadStore.js';
 import type { OutgoingMail } from './features/accounts/accounts.js';
+import { SignInThrottle } from './features/accounts/throttle.js';
+import { SessionEvents } from './features/sessions/sessionEvents.js';
 
 export interface ServerOptions {
   /** Port of the main listener; 0 picks a free one. Default 4000. */
@@ -54,6 +56,8 @@ export interface RunningServer {
   services: Services;
   /** How many sockets sit in a school's room. */
   schoolRoomSize: (schoolId: string) => number;
+  /** How many sockets sit in a user's room (authenticated as that user). */
+  userRoomSize: (userId: string) => number;
   close: () => Promise<void>;
 }
 
@@ -77,15 +81,29 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
   const tokens = new TokenService(storage, () => controls?.faults.tokenLifetimeSec ?? 3600);
   const { schema, publicFields } = buildAppSchema();
   const httpServer = createServer({ requestTimeout: 30_000 });
-  const socketIo = attachSocketIo(httpServer, tokens, storage);
+  const sessions = new SessionEvents();
+  const signInThrottle = new SignInThrottle();
+  const socketIo = attachSocketIo(httpServer, tokens, storage, sessions);
   const uploads = new UploadStore(options.dataDir ?? null);
-  const services: Services = { storage, tokens, bus: new ChangeBus(), emitToUser: socketIo.emitToUser, testControls: controls, uploads, onMail: options.onMail };
-  const closeWs = attachGraphQLWs(httpServer, services, schema);
+  const services: Services = {
+    storage,
+    tokens,
+    bus: new ChangeBus(),
+    emitToUser: socketIo.emitToUser,
+    testControls: controls,
+    uploads,
+    sessions,
+    signInThrottle,
+    ownOrigin: () => new URL(url).origin,
+    onMail: options.onMail,
+  };
+  const closeWs = attachGraphQLWs(httpServer, services, schema, publicFields);
 
   const testDeps: TestRouteDeps | null = controls && {
     controls,
     storage,
     reseed: async () => {
+      signInThrottle.reset();
       storage.wipe();
       return seedDemoSchool(storage);
     },
@@ -129,6 +147,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     demo,
     services,
     schoolRoomSize: socketIo.schoolRoomSize,
+    userRoomSize: socketIo.userRoomSize,
     close: async () => {
       closeWs();
       await new Promise<void>((resolve) => socketIo.io.close(() => resolve()));

@@ -20,6 +20,7 @@
 #include "backup/backup_commands.h"
 #include "backup/backup_files.h"
 #include "downloads/download_runner.h"
+#include "platform/posix_files.h"
 #include "platform/task_pool.h"
 
 namespace fs = std::filesystem;
@@ -57,7 +58,7 @@ void make_file(const fs::path& file, std::size_t mib) {
   must(fd >= 0, "cannot create " + file.string());
   for (std::size_t i = 0; i < mib; ++i) {
     for (auto& w : block) w = gen();
-    must(qen::write_all(fd, reinterpret_cast<const std::uint8_t*>(block.data()), MiB).ok(), "write failed");
+    must(qen::write_all(fd, block.data(), MiB), "write failed");
   }
   ::fsync(fd);
   ::close(fd);
@@ -133,9 +134,9 @@ void make_database(const fs::path& file, std::size_t mib) {
 void plain_copy(const fs::path& from, const fs::path& to) {
   auto bytes = qen::read_whole_file(from);
   must(bytes.ok(), "plain read failed");
-  must(qen::write_file_atomically(to, 0600, [&](int fd) {
-         return qen::write_all(fd, bytes.value().data(), bytes.value().size());
-       }).ok(),
+  must(qen::write_file_atomically(
+           to, 0600, [&](qen::atomic_file& file) { return file.write(bytes.value().data(), bytes.value().size()); })
+           .ok(),
        "plain write failed");
 }
 

@@ -222,6 +222,22 @@ TEST_F(BackupRestore, AStaleStagingFileIsOverwrittenAndGone) {
   EXPECT_FALSE(fs::exists(companion(".staging")));
 }
 
+TEST_F(BackupRestore, ALinkWhereTheRestoreStagesLeadsNowhere) {
+  // The restored plaintext must never be written through a link planted
+  // beside the database, wherever it points.
+  make_database();
+  const fs::path backup = home / "b.mirevaldbackup";
+  ASSERT_TRUE(export_backup(env, passphrase, backup.string(), db_name));
+  const fs::path outside = home / "outside";
+  write_bytes(outside, {1, 2, 3});
+  fs::create_symlink(outside, companion(".staging"));
+  ASSERT_TRUE(import_backup(env, passphrase, backup.string(), db_name));
+  EXPECT_EQ(read_bytes(outside), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_FALSE(fs::is_symlink(companion(".staging")));
+  for (const auto& entry : fs::directory_iterator(db_file().parent_path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
 TEST_F(BackupRestore, DatabaseNamesAreCheckedBeforeTheyBecomeFileNames) {
   struct name_case {
     std::string name;

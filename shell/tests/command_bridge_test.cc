@@ -2,6 +2,7 @@
 // messages, quick versus task commands.
 #include <gtest/gtest.h>
 
+#include "lib/commands.h"
 #include "test_support.h"
 
 namespace qen {
@@ -62,18 +63,33 @@ TEST(Commands, GreetAnswersWithTheNameInTheSlot) {
 
 TEST(Commands, UnknownNamesAreNotFound) {
   app_fixture f;
-  // Same length as a command but different; a length no command has; empty;
-  // longer than any command.
-  for (const char* name : {"export_backups", "greeting", "", "gree", "a_name_longer_than_any_command"}) {
+  // Near a command's name; empty; of every length, however short or long.
+  for (const char* name :
+       {"export_backups", "greeting", "", "g", "gree", "a_name_longer_than_any_command", "plugin", "Greet"}) {
     const auto r = f.call(name);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.payload, std::string("Command ") + name + " not found");
   }
 }
 
+TEST(CommandTableDeathTest, ANameRegisteredTwiceStopsTheStart) {
+  // Two folders claiming one name would make the router's answer depend on
+  // the order they registered in.
+  command_table table = system_commands();
+  EXPECT_EXIT(
+      table.add(command_def<no_args>{.name = "greet",
+                                     .decode = decode_no_args,
+                                     .handle = [](app&, const no_args&) -> result<json> { return json(nullptr); }}),
+      ::testing::ExitedWithCode(101), "command 'greet' is registered twice");
+}
+
 TEST(Commands, KeepCountZeroIsAcceptedByTheDecoder) {
   app_fixture f;
-  const auto r = f.call("create_rotating_backup", {{"dbName", "mirevald"}, {"backupsDir", "/nowhere"}, {"keepCount", 0}});
+  const auto r = f.call("create_rotating_backup", {
+                                                      {"dbName", "mirevald"},
+                                                      {"backupsDir", "/nowhere"},
+                                                      {"keepCount", 0},
+                                                  });
   // Whatever the body answers, it is not an argument error.
   EXPECT_EQ(r.payload.get<std::string>().find("invalid args"), std::string::npos);
 }
@@ -81,7 +97,9 @@ TEST(Commands, KeepCountZeroIsAcceptedByTheDecoder) {
 TEST(Commands, PauseAndCancelOfAnUnknownIdAnswerNothing) {
   app_fixture f;
   EXPECT_TRUE(f.call("pause_download", {{"downloadId", "nope"}}).ok);
-  const auto r = f.call("cancel_download", {{"downloadId", "nope"}});
+  const auto r = f.call("cancel_download", {
+                                               {"downloadId", "nope"},
+                                           });
   EXPECT_TRUE(r.ok);
   EXPECT_TRUE(r.payload.is_null());
 }

@@ -119,8 +119,9 @@ TEST_F(Updater, ANewerSignedReleaseIsOfferedDownloadedWithProgressAndInstalled) 
     received += events[i]["data"]["chunkLength"].get<std::uint64_t>();
   }
   EXPECT_EQ(received, build.size());
-  EXPECT_EQ(fs::directory_iterator(dir.path())->path().filename().string().find(".qen-admin.update-"), std::string::npos)
-      << "no temporary download is left behind";
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+        << "no temporary download is left behind: " << entry.path();
 }
 
 TEST_F(Updater, AnEqualOrOlderVersionIsNotOffered) {
@@ -225,7 +226,8 @@ TEST_F(Updater, AReleaseThatFailsAnyCheckLeavesTheInstalledExecutableUntouched) 
        "the server answered 404 for http://127.0.0.1"},
       {"truncated download",
        [](Updater&, const std::string& build, const std::string& sig) {
-         return std::pair{http_fixture_server::response{200, build.substr(0, build.size() / 2), build.size()}, sig};
+         return std::pair{
+             http_fixture_server::response{.body = build.substr(0, build.size() / 2), .announced = build.size()}, sig};
        },
        "was cut short"},
   };

@@ -1,21 +1,14 @@
 // Speech model provisioning against a loopback server: what is kept, what is
 // refused, and that nothing partial is ever left beside the model.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <openssl/evp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <map>
-#include <mutex>
 #include <thread>
 
+#include "http_fixture_server.h"
 #include "test_support.h"
 #include "voice/speech_model.h"
 
@@ -23,10 +16,9 @@ namespace qen {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::generated_byte;
+using testing::http_fixture_server;
 using testing::temp_dir;
-
-// The model body: byte i is (i * 7 + 3) mod 256, so any offset is checkable.
-char body_byte(std::uint64_t i) { return static_cast<char>((i * 7 + 3) & 0xFF); }
 
 std::string body_sha256(std::uint64_t length) {
   EVP_MD_CTX* ctx = EVP_MD_CTX_new();
@@ -34,7 +26,7 @@ std::string body_sha256(std::uint64_t length) {
   std::string chunk(1 << 16, '\0');
   for (std::uint64_t done = 0; done < length;) {
     const std::uint64_t n = std::min<std::uint64_t>(chunk.size(), length - done);
-    for (std::uint64_t k = 0; k < n; ++k) chunk[k] = body_byte(done + k);
+    for (std::uint64_t k = 0; k < n; ++k) chunk[k] = generated_byte(done + k);
     EVP_DigestUpdate(ctx, chunk.data(), n);
     done += n;
   }
@@ -48,118 +40,6 @@ std::string body_sha256(std::uint64_t length) {
   return hex;
 }
 
-// A loopback HTTP server that streams generated bodies, can stall, and counts requests.
-class model_server {
- public:
-  struct route {
-    int status = 200;
-    std::uint64_t length = 0;  // bytes of generated body sent
-    std::optional<std::uint64_t> announced;  // Content-Length when it differs
-    bool stall_before_head = false;
-    bool stall_after_body = false;  // send the body, then hold the connection open
-    std::string location;           // for redirects
-    std::shared_ptr<std::shared_future<void>> hold_body;  // body waits for this
-  };
-
-  model_server() {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(m_listener, 16);
-    socklen_t len = sizeof addr;
-    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len);
-    m_port = ntohs(addr.sin_port);
-    m_accepter = std::thread([this] { accept_loop(); });
-  }
-  ~model_server() {
-    m_stop = true;
-    m_accepter.join();
-    std::lock_guard lock(m_mutex);
-    for (auto& t : m_connections) t.join();
-    ::close(m_listener);
-  }
-
-  void set(const std::string& path, route r) {
-    std::lock_guard lock(m_mutex);
-    m_routes[path] = std::move(r);
-  }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
-  int requests() const { return m_requests; }
-
- private:
-  void accept_loop() {
-    while (!m_stop) {
-      pollfd p{m_listener, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      const int conn = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-      if (conn < 0) continue;
-      std::lock_guard lock(m_mutex);
-      m_connections.emplace_back([this, conn] {
-        answer(conn);
-        ::close(conn);
-      });
-    }
-  }
-
-  void hold_until_stopped() {
-    while (!m_stop) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-
-  void answer(int conn) {
-    std::string request;
-    char buf[4096];
-    while (request.find("\r\n\r\n") == std::string::npos) {
-      const ssize_t n = ::recv(conn, buf, sizeof buf, 0);
-      if (n <= 0) return;
-      request.append(buf, static_cast<std::size_t>(n));
-    }
-    ++m_requests;
-    const auto a = request.find(' ');
-    const std::string path = request.substr(a + 1, request.find(' ', a + 1) - a - 1);
-    route r{404, 9};
-    {
-      std::lock_guard lock(m_mutex);
-      if (auto it = m_routes.find(path); it != m_routes.end()) r = it->second;
-    }
-    if (r.stall_before_head) return hold_until_stopped();
-    // The reason text is deliberately not the standard one: the message must not depend on it.
-    std::string head = "HTTP/1.1 " + std::to_string(r.status) + " Whatever\r\nContent-Length: " +
-                       std::to_string(r.announced.value_or(r.length)) + "\r\nConnection: close\r\n";
-    if (!r.location.empty()) head += "Location: " + r.location + "\r\n";
-    head += "\r\n";
-    if (!send_all(conn, head.data(), head.size())) return;
-    if (r.hold_body) r.hold_body->wait();
-    std::string chunk(1 << 16, '\0');
-    for (std::uint64_t done = 0; done < r.length;) {
-      const std::uint64_t n = std::min<std::uint64_t>(chunk.size(), r.length - done);
-      for (std::uint64_t k = 0; k < n; ++k) chunk[k] = body_byte(done + k);
-      if (!send_all(conn, chunk.data(), n)) return;
-      done += n;
-    }
-    if (r.stall_after_body) hold_until_stopped();
-  }
-
-  static bool send_all(int conn, const char* data, std::size_t size) {
-    for (std::size_t sent = 0; sent < size;) {
-      const ssize_t n = ::send(conn, data + sent, size - sent, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      sent += static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-
-  int m_listener = -1;
-  int m_port = 0;
-  std::atomic<bool> m_stop{false};
-  std::atomic<int> m_requests{0};
-  std::mutex m_mutex;
-  std::map<std::string, route> m_routes;
-  std::vector<std::thread> m_connections;
-  std::thread m_accepter;
-};
-
 class voice_model : public ::testing::Test {
  protected:
   // A short stall time-out keeps the stall cases quick; tests that hold a
@@ -171,7 +51,6 @@ class voice_model : public ::testing::Test {
   result<fs::path> app_data() const { return home.path() / "app"; }
   fs::path models() const { return home.path() / "app" / "models"; }
   fs::path model_file() const { return models() / "ggml-base.en.bin"; }
-  fs::path temp_file() const { return models() / "ggml-base.en.bin.download"; }
 
   // The models folder holds exactly these names afterwards.
   std::vector<std::string> models_listing() const {
@@ -189,7 +68,7 @@ class voice_model : public ::testing::Test {
   }
 
   temp_dir home;
-  model_server server;
+  http_fixture_server server;
 };
 
 constexpr std::uint64_t min_bytes = MIN_MODEL_BYTES;
@@ -197,7 +76,7 @@ constexpr std::uint64_t min_bytes = MIN_MODEL_BYTES;
 TEST_F(voice_model, downloads_are_refused_or_kept_as_the_body_says) {
   struct download_case {
     const char* note;
-    model_server::route route;
+    http_fixture_server::response route;
     std::string expected_error;  // empty: success
   };
   const download_case cases[] = {
@@ -237,7 +116,7 @@ TEST_F(voice_model, a_kept_model_is_the_bytes_served_and_a_redirect_is_followed)
   in.seekg(static_cast<std::streamoff>(min_bytes + 10));
   char c = 0;
   in.get(c);
-  EXPECT_EQ(c, body_byte(min_bytes + 10));
+  EXPECT_EQ(c, generated_byte(min_bytes + 10));
 }
 
 TEST_F(voice_model, a_checksum_mismatch_keeps_nothing) {
@@ -255,7 +134,7 @@ TEST_F(voice_model, a_checksum_mismatch_keeps_nothing) {
 TEST_F(voice_model, a_stalled_or_cut_transfer_times_out_and_leaves_no_partial_file) {
   struct stall_case {
     const char* note;
-    model_server::route route;
+    http_fixture_server::response route;
     std::string expected_prefix;
   };
   const stall_case cases[] = {
@@ -276,8 +155,8 @@ TEST_F(voice_model, a_stalled_or_cut_transfer_times_out_and_leaves_no_partial_fi
 
 TEST_F(voice_model, a_closed_port_or_a_plain_http_address_cannot_be_reached) {
   const int port = [] {
-    model_server probe;  // take a port, then free it
-    return std::stoi(probe.url("").substr(17));
+    http_fixture_server probe;  // take a port, then free it
+    return probe.port();
   }();
   auto closed = source("/model");
   closed.url = "http://127.0.0.1:" + std::to_string(port) + "/model";

@@ -1,9 +1,11 @@
 import type { OutgoingMail } from '../features/accounts/accounts.js';
+import type { SignInThrottle } from '../features/accounts/throttle.js';
+import type { SessionEvents } from '../features/sessions/sessionEvents.js';
 import type { Storage } from '../storage/db.js';
 import type { TestControls } from '../test-mode/controls.js';
 import { forbidden, unauthenticated } from './errors.js';
 import type { ChangeBus } from './pubsub.js';
-import type { TokenService } from './tokens.js';
+import type { TokenProblem, TokenService } from './tokens.js';
 
 export type Role = 'admin' | 'teacher' | 'non-teaching-staff';
 
@@ -12,6 +14,8 @@ export interface Identity {
   userId: string;
   role: Role;
   schoolId: string;
+  /** The sign-in this token belongs to; refreshes keep it, a new sign-in makes a new one. */
+  sessionId?: string;
 }
 
 /** Progress of a set-up step, sent to the caller's sockets. */
@@ -30,8 +34,14 @@ export interface Services {
   emitToUser: (userId: string, event: string, payload: ProgressMessage) => void;
   /** Present only in test mode. */
   testControls: TestControls | null;
+  /** Announces ended sessions to the live transports. */
+  sessions: SessionEvents;
+  /** Failed sign-ins per account and per client. */
+  signInThrottle: SignInThrottle;
   /** The uploaded pictures, for operations that record a link to one. */
   uploads?: { has(publicPath: string, folder?: string): boolean };
+  /** This server's own origin ("http://127.0.0.1:4000"), known once it listens: the origin of every link it makes. */
+  ownOrigin: () => string;
   /** Sees every outgoing e-mail after it reaches the outbox (the run command prints them). */
   onMail?: (mail: OutgoingMail) => void;
 }
@@ -41,22 +51,29 @@ export interface Context {
   services: Services;
   identity: Identity | null;
   /** Why a token that was sent proves nothing. */
-  tokenProblem: 'expired' | 'invalid' | null;
+  tokenProblem: TokenProblem | null;
+  /** The caller's network address (for the sign-in throttle); null when the transport gives none. */
+  client: string | null;
 }
 
 /** Builds the context from an `authorization` token (or none). */
-export async function buildContext(services: Services, token: string | null): Promise<Context> {
-  if (!token) return { services, identity: null, tokenProblem: null };
+export async function buildContext(services: Services, token: string | null, client: string | null = null): Promise<Context> {
+  if (!token) return { services, identity: null, tokenProblem: null, client };
   const result = await services.tokens.verify(token);
-  if (typeof result === 'string') return { services, identity: null, tokenProblem: result };
-  return { services, identity: result, tokenProblem: null };
+  if (typeof result === 'string') return { services, identity: null, tokenProblem: result, client };
+  return { services, identity: result, tokenProblem: null, client };
 }
 
+/** What the caller is told about an unusable token, on every transport. */
+export const TOKEN_PROBLEMS: Readonly<Record<TokenProblem, string>> = {
+  expired: 'Your session has expired. Please sign in again.',
+  revoked: 'Your session has ended. Please sign in again.',
+  invalid: 'The sign-in token is not valid.',
+};
+
 /** The error a request with an unusable token gets. */
-export function tokenError(problem: 'expired' | 'invalid') {
-  return unauthenticated(
-    problem === 'expired' ? 'Your session has expired. Please sign in again.' : 'The sign-in token is not valid.',
-  );
+export function tokenError(problem: TokenProblem) {
+  return unauthenticated(TOKEN_PROBLEMS[problem]);
 }
 
 /**

@@ -4,6 +4,7 @@ import { pushSubscriptionModule } from '../features/push/index.js';
 import { notificationsModule } from '../features/notifications/index.js';
 import { peopleModule } from '../features/people/index.js';
 import { permissionsModule } from '../features/permissions/index.js';
+import { sessionsModule } from '../features/sessions/index.js';
 import { settingsModule } from '../features/settings/index.js';
 import { setupModule } from '../features/setup/index.js';
 import { signatureModule } from '../features/uploads/signatureModule.js';
@@ -20,7 +21,7 @@ type Subscription { _noop: Boolean }
 
 /** Every area's module, merged in this one place. */
 export function allModules(): FeatureModule[] {
-  return [syncModule(), accountsModule(), setupModule(), pushSubscriptionModule(), peopleModule(), signatureModule(), settingsModule(), notificationsModule(), permissionsModule()];
+  return [syncModule(), accountsModule(), setupModule(), pushSubscriptionModule(), peopleModule(), signatureModule(), settingsModule(), notificationsModule(), permissionsModule(), sessionsModule()];
 }
 
 /** The executable schema and the root fields that need no token. */

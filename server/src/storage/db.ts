@@ -1,5 +1,5 @@
 import Database from 'better-sqlite3';
-import { mkdirSync } from 'node:fs';
+import { chmodSync, closeSync, mkdirSync, openSync } from 'node:fs';
 import { join } from 'node:path';
 
 /** One stored record: the JSON document plus the columns the server filters and orders by. */
@@ -42,6 +42,8 @@ CREATE TABLE IF NOT EXISTS credentials (
   school_id TEXT NOT NULL,
   hash TEXT NOT NULL,
   status TEXT NOT NULL,
+  session_version INTEGER NOT NULL DEFAULT 0,
+  kept_session TEXT,
   UNIQUE (role, email)
 );
 CREATE TABLE IF NOT EXISTS email_codes (
@@ -97,12 +99,16 @@ export class Storage {
   readonly db: Database.Database;
   private lastStamp = 0;
 
-  /** Opens (or creates) `<dataDir>/server.db`, or an in-memory database when dataDir is null. */
+  /**
+   * Opens (or creates) `<dataDir>/server.db`, or an in-memory database when dataDir is null. The
+   * folder is kept to its owner (0700) and the file too (0600): it holds the token secret and
+   * the password hashes.
+   */
   constructor(dataDir: string | null) {
-    if (dataDir) mkdirSync(dataDir, { recursive: true });
-    this.db = new Database(dataDir ? join(dataDir, 'server.db') : ':memory:');
+    this.db = new Database(dataDir ? privateDatabaseFile(dataDir) : ':memory:');
     this.db.pragma('journal_mode = WAL');
     this.db.exec(SCHEMA);
+    addMissingColumns(this.db);
     const row = this.db.prepare('SELECT MAX(updated_ms) AS m FROM records').get() as { m: number | null };
     this.lastStamp = row.m ?? 0;
   }
@@ -239,6 +245,33 @@ export class Storage {
 
   setMeta(key: string, value: string): void {
     this.db.prepare('INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)').run(key, value);
+  }
+}
+
+/**
+ * The path of the data folder's database file, with the folder made (or narrowed) to 0700 and the
+ * file created (or narrowed) to 0600 before SQLite opens it; SQLite gives its -wal and -shm files
+ * the database file's mode.
+ */
+export function privateDatabaseFile(dataDir: string): string {
+  mkdirSync(dataDir, { recursive: true, mode: 0o700 });
+  chmodSync(dataDir, 0o700);
+  const file = join(dataDir, 'server.db');
+  closeSync(openSync(file, 'a', 0o600));
+  chmodSync(file, 0o600);
+  return file;
+}
+
+/** Columns added after a data folder may have been created; each is added once. */
+const LATER_COLUMNS: Array<[table: string, column: string, definition: string]> = [
+  ['credentials', 'session_version', 'INTEGER NOT NULL DEFAULT 0'],
+  ['credentials', 'kept_session', 'TEXT'],
+];
+
+function addMissingColumns(db: Database.Database): void {
+  for (const [table, column, definition] of LATER_COLUMNS) {
+    const columns = db.prepare(`SELECT name FROM pragma_table_info(?)`).all(table) as Array<{ name: string }>;
+    if (!columns.some((c) => c.name === column)) db.exec(`ALTER TABLE ${table} ADD COLUMN ${column} ${definition}`);
   }
 }
 

@@ -1,4 +1,5 @@
 import { badInput } from '../graphql/errors.js';
+import { parsePlainJson } from '../graphql/plainInput.js';
 
 /** Where a paged pull stands: its store, its snapshot and since times, and the last item sent. */
 export interface PullCursor {
@@ -20,7 +21,7 @@ export function decodeCursor(text: string, store: string): PullCursor {
   if (text.length > 512 || !/^[A-Za-z0-9_-]+$/.test(text)) throw malformed;
   let raw: unknown;
   try {
-    raw = JSON.parse(Buffer.from(text, 'base64url').toString('utf8'));
+    raw = parsePlainJson(Buffer.from(text, 'base64url').toString('utf8'), 'the cursor');
   } catch {
     throw malformed;
   }

@@ -2,7 +2,7 @@ import { checkAuthMatches, requireIdentity, type Context } from '../graphql/cont
 import { badInput, forbidden } from '../graphql/errors.js';
 import { decodeCursor, encodeCursor } from './cursor.js';
 import { equalityFilters, iso, storeOfOperation, toItem, toWholeItem } from './records.js';
-import { pullScope } from './scope.js';
+import { pullScope, visibleItem } from './scope.js';
 import type { SyncOp } from './stores.js';
 
 /** The `SyncInput` of a pull as the page sends it. */
@@ -76,7 +76,7 @@ export function pullPage(ctx: Context, op: SyncOp, input: SyncInput): ChangesPag
     hasMore,
     cursor: hasMore ? encodeCursor({ store: store.store, snapshotMs, sinceMs, afterMs: last.updatedMs, afterId: last.id }) : null,
     lastSync: hasMore ? iso(last.updatedMs) : iso(snapshotMs),
-    items: page.map((rec) => (op.whole ? toWholeItem(store.store, rec) : toItem(rec))),
+    items: page.map((rec) => visibleItem(identity, store, op.whole ? toWholeItem(store.store, rec) : toItem(rec))),
   };
 }
 

@@ -6,6 +6,8 @@ import { refId } from './projection.js';
 import { fullCopy, iso, missingRequired, storeOfOperation } from './records.js';
 import { notificationScopeProblem } from './scope.js';
 import type { StoreDef, SyncOp } from './stores.js';
+import { refusedFields } from './writableFields.js';
+import { endSessions, STAFF_COLLECTIONS } from '../features/sessions/index.js';
 
 /** One change as the page sends it. */
 export interface SyncChange {
@@ -91,6 +93,11 @@ export function applyPush(ctx: Context, op: SyncOp, input: SyncMutationInput): S
   }
   result.success = result.conflicts.length === 0;
   if (changed) ctx.services.bus.publish({ schoolId: identity.schoolId, collections: [store.collection] });
+  // A teacher or staff member whose record is deleted is signed out wherever they still are.
+  if (STAFF_COLLECTIONS.includes(store.collection)) {
+    const deleted = input.changes.filter((c) => c.operation === 'delete').flatMap((c) => (isServerId(c.id) && result.syncedIds.includes(c.id) ? [c.id] : []));
+    endSessions(ctx.services, deleted);
+  }
   return result;
 }
 
@@ -159,6 +166,8 @@ function applyChange(storage: Storage, identity: Identity, op: SyncOp, store: St
   if (store.collection === 'schools' && (existing?.id ?? targetId) !== identity.schoolId) {
     return refuse('REJECTED', 'Only your own school record can be changed.');
   }
+  const fieldProblem = refusedFields(identity.role, store.store, data, existing?.data ?? null);
+  if (fieldProblem) return refuse('REJECTED', fieldProblem);
 
   const merged: Record<string, unknown> = { ...(existing?.data ?? {}), ...keepingStoredSignature(store.collection, data, existing) };
   const missing = missingRequired(store, merged);

@@ -1,6 +1,8 @@
 import type { Identity } from '../graphql/context.js';
 import type { StoredRecord } from '../storage/db.js';
+import { teacherPullSelection } from '@qen/contract';
 import type { StoreDef } from './stores.js';
+import { parseSelection } from './typegen.js';
 
 /**
  * Where a notification names the one person it is for. A record carries a single recipient and a
@@ -28,6 +30,23 @@ export function pullScope(identity: Identity, store: StoreDef): PullScope {
   if (store.store === 'teachers') return { ids: [identity.userId], where: [] };
   if (store.store === 'notifications') return { where: [{ paths: RECIPIENT_PATHS.map((p) => `$.${p.join('.')}`), value: identity.userId }] };
   return { where: [] };
+}
+
+/**
+ * The fields of a store's records a role may read, when it may not read them all. A teacher reads
+ * of the school record only what the teacher's own pull selects: the administrator's feedback,
+ * API access (webhook address, key hint), join code and security settings stay out, whatever a
+ * hand-written query selects.
+ */
+const TEACHER_VISIBLE: Readonly<Record<string, ReadonlySet<string>>> = {
+  schools: new Set(['id', 'updatedAt', '_deleted', 'deletedAt', ...parseSelection(teacherPullSelection('schools') ?? '').keys()]),
+};
+
+/** A pulled item cut to the fields the caller's role may read of the store. */
+export function visibleItem(identity: Identity, store: StoreDef, item: Record<string, unknown>): Record<string, unknown> {
+  const visible = identity.role === 'teacher' ? TEACHER_VISIBLE[store.store] : undefined;
+  if (!visible) return item;
+  return Object.fromEntries(Object.entries(item).filter(([field]) => visible.has(field)));
 }
 
 /** The ids a notification's data names at its recipient paths (none when it names nobody). */

@@ -51,8 +51,9 @@ export class TestControls {
     if (!patch || typeof patch !== 'object' || Array.isArray(patch)) return 'The body must be a JSON object.';
     const next: Faults = { ...this.faults };
     for (const [key, value] of Object.entries(patch)) {
-      const limit = LIMITS[key as keyof Faults];
-      if (!limit) return `Unknown fault "${key}".`;
+      // An own-key check: "constructor" or "__proto__" must not find Object.prototype's.
+      const limit = Object.hasOwn(LIMITS, key) ? LIMITS[key as keyof Faults] : undefined;
+      if (!limit) return `Unknown fault "${String(key).slice(0, 40)}".`;
       if (limit === 'boolean') {
         if (typeof value !== 'boolean') return `${key} must be true or false.`;
       } else if (limit === 'seconds') {

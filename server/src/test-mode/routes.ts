@@ -1,6 +1,6 @@
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import type { Storage } from '../storage/db.js';
-import { isLoopbackAddress } from '../transport/origins.js';
+import { isAllowedOrigin, isLoopbackAddress } from '../transport/origins.js';
 import { readJsonBody, sendJson } from '../transport/body.js';
 import type { TestControls } from './controls.js';
 
@@ -12,8 +12,21 @@ export interface TestRouteDeps {
 }
 
 /**
+ * Why a POST to the controls is refused, or null. A web page can send a cross-origin "simple"
+ * request (text/plain, no preflight) to a loopback port, so a change must come as JSON, which a
+ * page of another origin cannot send without a preflight these routes never grant, and from no
+ * page at all or one of the app's own origins.
+ */
+function refusedPost(req: IncomingMessage): string | null {
+  if (!String(req.headers['content-type'] ?? '').toLowerCase().startsWith('application/json')) return 'Send test controls as application/json.';
+  const origin = req.headers.origin;
+  if (origin !== undefined && !isAllowedOrigin(origin)) return 'Test controls do not answer pages of other origins.';
+  return null;
+}
+
+/**
  * Serves the /__test routes; returns false for any other path. Callers from outside loopback
- * get 403.
+ * get 403, and so do changes that are not JSON or come from a page of another origin.
  */
 export async function handleTestRoute(req: IncomingMessage, res: ServerResponse, deps: TestRouteDeps): Promise<boolean> {
   const url = new URL(req.url ?? '/', 'http://localhost');
@@ -23,6 +36,11 @@ export async function handleTestRoute(req: IncomingMessage, res: ServerResponse,
     return true;
   }
   const route = `${req.method} ${url.pathname}`;
+  const refused = req.method === 'GET' || req.method === 'HEAD' ? null : refusedPost(req);
+  if (refused) {
+    sendJson(res, 403, { error: refused });
+    return true;
+  }
   switch (route) {
     case 'GET /__test/faults':
       sendJson(res, 200, deps.controls.faults);

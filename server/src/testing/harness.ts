@@ -1,3 +1,5 @@
+import { createClient } from 'graphql-ws';
+import WebSocket from 'ws';
 import { startServer, type RunningServer } from '../server.js';
 import { DEMO_PASSWORDS } from '../seed/demo.js';
 
@@ -7,6 +9,8 @@ export interface Harness {
   url: string;
   /** Posts a GraphQL request; answers the HTTP status and the parsed body. */
   gql: (query: string, variables?: Record<string, unknown>, token?: string | null) => Promise<GqlAnswer>;
+  /** Runs one operation over graphql-ws; answers its result, or the errors it was refused with. */
+  ws: (query: string, variables?: Record<string, unknown>, token?: string | null) => Promise<{ data?: any; errors?: GqlAnswer['errors'] }>;
   /** Signs in one of the demo accounts and answers its token and id. */
   signIn: (who: 'admin' | 'teacher1' | 'teacher2' | 'staff') => Promise<{ token: string; id: string }>;
   /** Sets test faults through the control port. */
@@ -40,10 +44,30 @@ export async function startHarness(): Promise<Harness> {
     const body = (await res.json()) as { data?: unknown; errors?: GqlAnswer['errors'] };
     return { status: res.status, headers: res.headers, data: body.data, errors: body.errors };
   };
+  const ws: Harness['ws'] = async (query, variables, token) => {
+    const client = createClient({
+      url: server.url.replace('http', 'ws') + '/graphql',
+      webSocketImpl: WebSocket,
+      connectionParams: token ? { authorization: `Bearer ${token}` } : {},
+      retryAttempts: 0,
+    });
+    try {
+      return await new Promise((resolve, reject) => {
+        client.subscribe({ query, variables }, {
+          next: (result) => resolve(result as { data?: unknown; errors?: GqlAnswer['errors'] }),
+          error: (err) => (Array.isArray(err) ? resolve({ errors: err as GqlAnswer['errors'] }) : reject(err)),
+          complete: () => undefined,
+        });
+      });
+    } finally {
+      await client.dispose();
+    }
+  };
   return {
     server,
     url: server.url,
     gql,
+    ws,
     signIn: async (who) => {
       const [field, key, email, password] = SIGN_IN[who];
       const answer = await gql(
@@ -75,3 +99,12 @@ export const pushDoc = (field: string) => `
   fragment SyncResult on SyncMutationResult {
     success syncedIds conflicts { id kind reason serverVersion clientVersion } idMappings { tempId realId }
   }`;
+
+/** Waits until `check` holds, polling; throws when it does not within `maxMs`. */
+export async function waitFor(check: () => boolean | Promise<boolean>, maxMs = 5000): Promise<void> {
+  const end = Date.now() + maxMs;
+  while (!(await check())) {
+    if (Date.now() > end) throw new Error('condition not met in time');
+    await new Promise((r) => setTimeout(r, 10));
+  }
+}

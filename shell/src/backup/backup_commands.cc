@@ -39,19 +39,18 @@ result<unit> export_backup(const backup_env& env, const std::string& passphrase,
   auto snapshot = read_database_for_backup(env, db_name);
   if (!snapshot) return fail(snapshot.error());
   backup_salt salt{};
-  if (auto drawn = random_bytes(salt); !drawn) return fail("Encryption failed: " + drawn.error());
+  if (auto drawn = random_bytes(salt); !drawn)
+    return fail(errc::encryption_failed, "Encryption failed: " + drawn.error());
   wiped_key key{derive_passphrase_key(passphrase, salt)};
 
   // Through a temporary file: a failed export leaves an earlier backup of that name whole.
-  std::string cipher_error;
-  auto written = write_file_atomically(dest_path, 0600, [&](int fd) {
-    auto out = encrypt_backup_to(key.key, snapshot.value().bytes(), salt, backup_key_mode::passphrase,
-                                 [fd](std::span<const std::uint8_t> piece) { return write_all(fd, piece.data(), piece.size()); });
-    if (!out && out.error().starts_with("Encryption failed: ")) cipher_error = out.error();
-    return out;
+  auto written = write_file_atomically(dest_path, 0600, [&](atomic_file& file) {
+    return encrypt_backup_to(
+        key.key, snapshot.value().bytes(), salt, backup_key_mode::passphrase,
+        [&file](std::span<const std::uint8_t> piece) { return file.write(piece.data(), piece.size()); });
   });
-  if (!written)
-    return fail(cipher_error.empty() ? "Could not write backup to " + dest_path + ": " + written.error() : cipher_error);
+  if (!written && written.code() == errc::encryption_failed) return written;
+  if (!written) return fail(written.code(), "Could not write backup to " + dest_path + ": " + written.error());
   return unit{};
 }
 
@@ -96,6 +95,80 @@ result<json> list_rotating_backups(app& application, const std::string& db_name,
 
 result<json> import_rotating_backup(app& application, const std::string& src_path, const std::string& db_name) {
   return as_json(import_rotating_backup(backup_env_of(application), src_path, db_name));
+}
+
+namespace {
+
+struct passphrase_file_args {
+  std::string passphrase;
+  std::string path;
+  std::string db_name;
+};
+
+struct rotating_args {
+  std::string db_name;
+  std::string backups_dir;
+  std::uint64_t keep_count = 0;
+};
+
+struct rotating_file_args {
+  std::string src_path;
+  std::string db_name;
+};
+
+template <const char* PathKey>
+result<passphrase_file_args> decode_passphrase_file(const json& args, std::string_view name) {
+  arg_reader in(args, name);
+  passphrase_file_args out{in.text("passphrase"), in.text(PathKey), in.text("dbName")};
+  return in.finish(std::move(out));
+}
+
+constexpr char dest_path_key[] = "destPath";
+constexpr char src_path_key[] = "srcPath";
+
+}  // namespace
+
+void register_backup_commands(command_table& table) {
+  table.add(command_def<passphrase_file_args>{
+      .name = "export_backup",
+      .decode = decode_passphrase_file<dest_path_key>,
+      .handle = [](app& a, const passphrase_file_args& x) { return export_backup(a, x.passphrase, x.path, x.db_name); },
+  });
+  table.add(command_def<passphrase_file_args>{
+      .name = "import_backup",
+      .decode = decode_passphrase_file<src_path_key>,
+      .handle = [](app& a, const passphrase_file_args& x) { return import_backup(a, x.passphrase, x.path, x.db_name); },
+  });
+  table.add(command_def<rotating_args>{
+      .name = "create_rotating_backup",
+      .decode = [](const json& args, std::string_view name) -> result<rotating_args> {
+        arg_reader in(args, name);
+        rotating_args out{in.text("dbName"), in.text("backupsDir"), in.u64("keepCount")};
+        return in.finish(std::move(out));
+      },
+      .handle =
+          [](app& a, const rotating_args& x) {
+            return create_rotating_backup(a, x.db_name, x.backups_dir, x.keep_count);
+          },
+  });
+  table.add(command_def<rotating_args>{
+      .name = "list_rotating_backups",
+      .decode = [](const json& args, std::string_view name) -> result<rotating_args> {
+        arg_reader in(args, name);
+        rotating_args out{in.text("dbName"), in.text("backupsDir")};
+        return in.finish(std::move(out));
+      },
+      .handle = [](app& a, const rotating_args& x) { return list_rotating_backups(a, x.db_name, x.backups_dir); },
+  });
+  table.add(command_def<rotating_file_args>{
+      .name = "import_rotating_backup",
+      .decode = [](const json& args, std::string_view name) -> result<rotating_file_args> {
+        arg_reader in(args, name);
+        rotating_file_args out{in.text("srcPath"), in.text("dbName")};
+        return in.finish(std::move(out));
+      },
+      .handle = [](app& a, const rotating_file_args& x) { return import_rotating_backup(a, x.src_path, x.db_name); },
+  });
 }
 
 }  // namespace qen

@@ -6,6 +6,7 @@
 
 #include "backup/backup_store.h"
 #include "platform/app.h"
+#include "platform/command_table.h"
 #include "platform/result.h"
 
 namespace qen {
@@ -31,5 +32,8 @@ result<json> create_rotating_backup(app& application, const std::string& db_name
 /// Answers the list of backups, newest first.
 result<json> list_rotating_backups(app& application, const std::string& db_name, const std::string& backups_dir);
 result<json> import_rotating_backup(app& application, const std::string& src_path, const std::string& db_name);
+
+/// Adds the five backup commands, each a task.
+void register_backup_commands(command_table& table);
 
 }  // namespace qen

@@ -4,12 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <ctime>
 #include <system_error>
-
-#include "backup/backup_format.h"
 
 namespace qen {
 
@@ -27,11 +23,6 @@ class fd_guard {
   fd_guard(const fd_guard&) = delete;
   fd_guard& operator=(const fd_guard&) = delete;
   int get() const { return m_fd; }
-  int release_and_close() {
-    const int rc = ::close(m_fd);
-    m_fd = -1;
-    return rc;
-  }
   void reset() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
@@ -44,23 +35,7 @@ class fd_guard {
 failure errno_failure(int* err) {
   const int e = errno;
   if (err) *err = e;
-  return fail(os_error_text(e));
-}
-
-std::string random_suffix() {
-  std::array<std::uint8_t, 6> bytes{};
-  if (!random_bytes(bytes)) {
-    // Uniqueness only matters against our own other writers; O_EXCL catches the rest.
-    const auto t = static_cast<std::uint64_t>(::getpid()) ^ static_cast<std::uint64_t>(::time(nullptr));
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(t >> (8 * i));
-  }
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string out;
-  for (auto b : bytes) {
-    out.push_back(hex[b >> 4]);
-    out.push_back(hex[b & 15]);
-  }
-  return out;
+  return fail_errno(e, os_error_text(e));
 }
 
 }  // namespace
@@ -88,65 +63,6 @@ result<std::vector<std::uint8_t>> read_whole_file(const fs::path& file, int* err
   }
   data.resize(filled);
   return data;
-}
-
-result<unit> write_all(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(os_error_text(errno));
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return unit{};
-}
-
-result<unit> write_file_atomically(const fs::path& target, unsigned mode,
-                                   const std::function<result<unit>(int fd)>& fill, publish_mode how, int* err) {
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const fs::path temp = folder / ("." + target.filename().string() + ".tmp-" + random_suffix());
-  fd_guard fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-  if (fd.get() < 0) return errno_failure(err);
-  const auto discard = [&temp] { ::unlink(temp.c_str()); };
-
-  if (auto filled = fill(fd.get()); !filled) {
-    fd.reset();
-    discard();
-    return filled;
-  }
-  if (::fsync(fd.get()) != 0) {
-    auto f = errno_failure(err);
-    fd.reset();
-    discard();
-    return f;
-  }
-  if (fd.release_and_close() != 0) {
-    auto f = errno_failure(err);
-    discard();
-    return f;
-  }
-  if (how == publish_mode::replace) {
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-      auto f = errno_failure(err);
-      discard();
-      return f;
-    }
-  } else {
-    const int rc = ::link(temp.c_str(), target.c_str());
-    const int e = errno;
-    discard();
-    if (rc != 0) {
-      errno = e;
-      return errno_failure(err);
-    }
-  }
-  sync_folder(folder);
-  return unit{};
-}
-
-void sync_folder(const fs::path& folder) {
-  fd_guard fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() >= 0) ::fsync(fd.get());
 }
 
 result<unit> create_private_folders(const fs::path& folder) {

@@ -52,7 +52,9 @@ backup_key derive_passphrase_key(std::string_view passphrase, const backup_salt&
 
 result<unit> encrypt_backup_to(const backup_key& key, std::span<const std::uint8_t> plaintext,
                                const backup_salt& salt, backup_key_mode mode, const backup_sink& sink) {
-  const auto refused = [](const std::string& why) { return fail("Encryption failed: " + why); };
+  const auto refused = [](const std::string& why) {
+    return fail(errc::encryption_failed, "Encryption failed: " + why);
+  };
   if (plaintext.size() > max_plaintext) return refused("the data is larger than AES-GCM allows under one nonce");
 
   std::array<std::uint8_t, backup_header_size> header{'M', 'R', 'V', 'B', backup_format_version,

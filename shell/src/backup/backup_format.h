@@ -42,7 +42,8 @@ backup_key derive_passphrase_key(std::string_view passphrase, const backup_salt&
 
 /// Encrypts `plaintext` under a fresh nonce and streams the whole file to
 /// `sink` in pieces of at most 1 MiB: header, ciphertext, tag. A sink failure
-/// ends the call with that failure; a cipher failure is "Encryption failed: {}".
+/// ends the call with that failure; a cipher failure has the code
+/// errc::encryption_failed and the message "Encryption failed: {}".
 result<unit> encrypt_backup_to(const backup_key& key, std::span<const std::uint8_t> plaintext,
                                const backup_salt& salt, backup_key_mode mode, const backup_sink& sink);
 

@@ -61,13 +61,13 @@ bool passes_quick_check(const fs::path& file) {
   return sqlite3_step(stmt) == SQLITE_DONE;
 }
 
-result<unit> write_staging(const fs::path& staging, std::span<const std::uint8_t> plaintext) {
-  const int fd = ::open(staging.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(os_error_text(errno));
-  auto written = write_all(fd, plaintext.data(), plaintext.size());
-  if (written && ::fsync(fd) != 0) written = fail(os_error_text(errno));
-  if (::close(fd) != 0 && written) written = fail(os_error_text(errno));
-  return written;
+// Writes the restored database beside the live one and seals it, so it can
+// be checked before it takes the live name.
+result<fs::path> write_staging(const fs::path& db_file, std::span<const std::uint8_t> plaintext) {
+  auto file = atomic_file::create(db_file, 0644);
+  if (!file) return file.fault();
+  if (auto written = file.value().write(plaintext.data(), plaintext.size()); !written) return written.fault();
+  return file.value().seal();
 }
 
 // Publishes a new key file: on a first creation the key already on disk wins.
@@ -77,12 +77,11 @@ result<backup_key> publish_new_key(const fs::path& key_file, bool replace_existi
   ::chmod(key_file.parent_path().c_str(), 0700);
   backup_key key{};
   if (auto drawn = random_bytes(key); !drawn) return fail("Could not write device backup key: " + drawn.error());
-  int err = 0;
   auto written = write_file_atomically(
-      key_file, 0600, [&key](int fd) { return write_all(fd, key.data(), key.size()); },
-      replace_existing ? publish_mode::replace : publish_mode::keep_first, &err);
+      key_file, 0600, [&key](atomic_file& file) { return file.write(key.data(), key.size()); },
+      replace_existing ? publish_mode::replace : publish_mode::keep_first);
   if (written) return key;
-  if (err != EEXIST) return fail("Could not write device backup key: " + written.error());
+  if (written.code() != std::errc::file_exists) return fail("Could not write device backup key: " + written.error());
   // Another command created the key first: use that one.
   auto theirs = read_whole_file(key_file);
   if (!theirs) return fail("Could not read device backup key: " + theirs.error());
@@ -195,9 +194,11 @@ result<unit> restore_database(const backup_env& env, const std::string& db_name,
     return fail("Could not remove " + companion("-wal").string() +
                 ": the database is open in QEN. Close QEN on this computer and try again.");
 
-  const fs::path staging = db_file.string() + ".staging";
-  if (auto staged = write_staging(staging, plaintext); !staged)
-    return fail("Could not write staging file: " + staged.error());
+  // Earlier releases staged under this fixed name; a leftover one is dropped.
+  ::unlink((db_file.string() + ".staging").c_str());
+  auto staged = write_staging(db_file, plaintext);
+  if (!staged) return fail("Could not write staging file: " + staged.error());
+  const fs::path& staging = staged.value();
   const auto drop_staging = [&staging] { ::unlink(staging.c_str()); };
   if (!passes_quick_check(staging)) {
     drop_staging();
@@ -213,12 +214,8 @@ result<unit> restore_database(const backup_env& env, const std::string& db_name,
       return fail("Could not remove " + file.string() + ": " + why + ". Close QEN on this computer and try again.");
     }
   }
-  if (::rename(staging.c_str(), db_file.c_str()) != 0) {
-    const std::string why = os_error_text(errno);
-    drop_staging();
-    return fail("Could not swap in the restored database: " + why);
-  }
-  sync_folder(db_file.parent_path());
+  if (auto placed = place_file(staging, db_file); !placed)
+    return fail(placed.code(), "Could not swap in the restored database: " + placed.error());
   return unit{};
 }
 

@@ -109,14 +109,13 @@ result<std::string> create_rotating_backup(const backup_env& env, const std::str
   const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
   const fs::path target = folder.value() / (db_name + "-" + std::to_string(millis) + std::string(extension));
 
-  std::string cipher_error;
-  auto written = write_file_atomically(target, 0600, [&](int fd) {
-    auto out = encrypt_backup_to(key.value(), snapshot.value().bytes(), backup_salt{}, backup_key_mode::device,
-                                 [fd](std::span<const std::uint8_t> piece) { return write_all(fd, piece.data(), piece.size()); });
-    if (!out && out.error().starts_with("Encryption failed: ")) cipher_error = out.error();
-    return out;
+  auto written = write_file_atomically(target, 0600, [&](atomic_file& file) {
+    return encrypt_backup_to(
+        key.value(), snapshot.value().bytes(), backup_salt{}, backup_key_mode::device,
+        [&file](std::span<const std::uint8_t> piece) { return file.write(piece.data(), piece.size()); });
   });
-  if (!written) return fail(cipher_error.empty() ? "Could not write rotating backup: " + written.error() : cipher_error);
+  if (!written && written.code() == errc::encryption_failed) return written.fault();
+  if (!written) return fail(written.code(), "Could not write rotating backup: " + written.error());
 
   if (auto pruned = prune_rotating_backups(folder.value(), db_name, keep_count, target); !pruned)
     return fail(pruned.error());

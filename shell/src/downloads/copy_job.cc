@@ -1,5 +1,6 @@
 #include "downloads/copy_job.h"
 
+#include "platform/atomic_file.h"
 #include "platform/posix_files.h"
 
 #include <fcntl.h>

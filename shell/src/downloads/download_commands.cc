@@ -62,4 +62,63 @@ result<json> resume_download(app& application, DownloadManagerState& state, cons
   return run_download_job(state, job.value(), application.blocking(), hooks_of(application));
 }
 
+namespace {
+
+struct start_args {
+  std::string download_id;
+  std::string source_path;
+  std::string dest_path;
+};
+
+struct id_args {
+  std::string download_id;
+};
+
+result<id_args> decode_id(const json& args, std::string_view name) {
+  arg_reader in(args, name);
+  id_args out{in.text("downloadId")};
+  return in.finish(std::move(out));
+}
+
+}  // namespace
+
+void register_download_commands(command_table& table) {
+  table.add(command_def<start_args>{
+      .name = "start_download",
+      .decode = [](const json& args, std::string_view name) -> result<start_args> {
+        arg_reader in(args, name);
+        start_args out{in.text("downloadId"), in.text("sourcePath"), in.text("destPath")};
+        return in.finish(std::move(out));
+      },
+      .handle =
+          [](app& a, const start_args& x) {
+            return start_download(a, a.state<DownloadManagerState>(), x.download_id, x.source_path, x.dest_path);
+          },
+  });
+  table.add(command_def<id_args>{
+      .name = "resume_download",
+      .decode = decode_id,
+      .handle = [](app& a,
+                   const id_args& x) { return resume_download(a, a.state<DownloadManagerState>(), x.download_id); },
+  });
+  table.add(command_def<id_args>{
+      .name = "pause_download",
+      .where = runs_on::main_thread,
+      .decode = decode_id,
+      .handle = [](app& a, const id_args& x) -> result<json> {
+        pause_download(a.state<DownloadManagerState>(), x.download_id);
+        return json(nullptr);
+      },
+  });
+  table.add(command_def<id_args>{
+      .name = "cancel_download",
+      .where = runs_on::main_thread,
+      .decode = decode_id,
+      .handle = [](app& a, const id_args& x) -> result<json> {
+        cancel_download(a.state<DownloadManagerState>(), x.download_id);
+        return json(nullptr);
+      },
+  });
+}
+
 }  // namespace qen

@@ -6,6 +6,7 @@
 #include "downloads/download_registry.h"
 #include "downloads/download_state.h"
 #include "platform/app.h"
+#include "platform/command_table.h"
 #include "platform/result.h"
 
 namespace qen {
@@ -18,5 +19,9 @@ result<json> start_download(app& application, DownloadManagerState& state, const
 
 /// Continues a paused or failed copy from its ".part" file.
 result<json> resume_download(app& application, DownloadManagerState& state, const std::string& download_id);
+
+/// Adds start, resume (tasks), pause and cancel (quick) over the managed
+/// DownloadManagerState.
+void register_download_commands(command_table& table);
 
 }  // namespace qen

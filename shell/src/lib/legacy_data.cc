@@ -1,6 +1,6 @@
 #include "lib/legacy_data.h"
 
-#include "platform/posix_files.h"
+#include "platform/atomic_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -30,45 +30,35 @@ failure os_error(const std::string& what, const fs::path& path, int err) {
 
 enum class copy_outcome { copied, kept_existing };
 
-/// Publishes `temp` as `target` only if nothing is there yet.
-result<copy_outcome> publish_without_replacing(const fs::path& temp, const fs::path& target) {
-  const int err = move_without_replacing(temp, target);
-  if (err == 0) return copy_outcome::copied;
-  ::unlink(temp.c_str());
-  if (err == EEXIST) return copy_outcome::kept_existing;  // appeared meanwhile: it is kept
-  return os_error("publishing", target, err);
-}
+// The errno a failed atomic-file step carries.
+int errno_of(const result<unit>& step) { return step.code().value(); }
 
 result<copy_outcome> copy_new_file(const fs::path& source, const fs::path& target, mode_t mode) {
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (in < 0) return os_error("reading", source, errno);
-  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".migrating-XXXXXX")).string();
-  const int out = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (out < 0) {
-    const int err = errno;
-    ::close(in);
-    return os_error("creating a file in", target.parent_path(), err);
-  }
-  auto give_up = [&](const std::string& what, const fs::path& where, int err) -> result<copy_outcome> {
-    ::close(in);
-    ::close(out);
-    ::unlink(temp.c_str());
-    return os_error(what, where, err);
-  };
+  struct closer {
+    int fd;
+    ~closer() { ::close(fd); }
+  } close_in{in};
+  // Secrets such as the device backup key keep their narrow permissions.
+  auto out = atomic_file::create(target, mode & 0777);
+  if (!out) return os_error("creating a file in", target.parent_path(), out.code().value());
   char buf[128 * 1024];
   while (true) {
     const ssize_t n = ::read(in, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return give_up("reading", source, errno);
+    if (n < 0) return os_error("reading", source, errno);
     if (n == 0) break;
-    if (!write_all(out, buf, static_cast<std::size_t>(n))) return give_up("writing", target, errno);
+    if (auto written = out.value().write(buf, static_cast<std::size_t>(n)); !written)
+      return os_error("writing", target, errno_of(written));
   }
-  // Secrets such as the device backup key keep their narrow permissions.
-  if (::fchmod(out, mode & 0777) != 0) return give_up("writing", target, errno);
-  if (::fsync(out) != 0) return give_up("flushing", target, errno);
-  ::close(in);
-  ::close(out);
-  return publish_without_replacing(temp, target);
+  if (auto exact = out.value().set_mode(mode & 0777); !exact) return os_error("writing", target, errno_of(exact));
+  auto sealed = out.value().seal();
+  if (!sealed) return os_error("flushing", target, sealed.code().value());
+  auto published = place_file(sealed.value(), target, publish_mode::keep_first);
+  if (published) return copy_outcome::copied;
+  if (published.code() == std::errc::file_exists) return copy_outcome::kept_existing;  // appeared meanwhile: it is kept
+  return os_error("publishing", target, errno_of(published));
 }
 
 std::vector<fs::path> current_folders(std::string_view identifier) {

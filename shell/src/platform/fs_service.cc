@@ -1,5 +1,6 @@
 #include "platform/fs_service.h"
 
+#include "platform/atomic_file.h"
 #include "platform/posix_files.h"
 
 #include <fcntl.h>
@@ -66,23 +67,11 @@ result<unit> replace_file(const fs::path& path, const std::string& bytes, bool m
   const bool exists = ::stat(path.c_str(), &existing) == 0;
   if (!exists && must_exist) return fail("Could not write " + path.string() + ": the file does not exist.");
   if (exists && S_ISDIR(existing.st_mode)) return fail("Could not write " + path.string() + ": it is a folder.");
-  std::string temp = (path.parent_path() / ("." + path.filename().string() + ".qen-XXXXXX")).string();
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return fail("Could not write " + path.string() + ": " + errno_text());
-  auto give_up = [&](const std::string& why) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return fail("Could not write " + path.string() + ": " + why);
-  };
-  if (!write_all(fd, bytes.data(), bytes.size())) return give_up(errno_text());
-  if (::fchmod(fd, exists ? (existing.st_mode & 07777) : 0644) != 0) return give_up(errno_text());
-  if (::fsync(fd) != 0) return give_up(errno_text());
-  ::close(fd);
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const std::string why = errno_text();
-    ::unlink(temp.c_str());
-    return fail("Could not write " + path.string() + ": " + why);
-  }
+  auto file = atomic_file::create(path, 0600);
+  auto done = file ? file.value().write(bytes.data(), bytes.size()) : result<unit>(file.fault());
+  if (done) done = file.value().set_mode(exists ? (existing.st_mode & 07777) : 0644);
+  if (done) done = file.value().commit();
+  if (!done) return fail(done.code(), "Could not write " + path.string() + ": " + done.error());
   return unit{};
 }
 

@@ -1,10 +1,12 @@
 # The desktop framework layer: router, bridge, pools, assets and the services.
 list(APPEND QEN_CORE_SOURCES
+  src/platform/result.cc
   src/platform/main_thread.cc
   src/platform/task_pool.cc
   src/platform/bridge.cc
   src/platform/permissions.cc
   src/platform/app.cc
+  src/platform/command_table.cc
   src/platform/desktop.cc
   src/platform/assets.cc
   src/platform/app_paths.cc
@@ -14,6 +16,7 @@ list(APPEND QEN_CORE_SOURCES
   src/platform/unavailable_service.cc
   src/platform/base64.cc
   src/platform/posix_files.cc
+  src/platform/atomic_file.cc
   src/platform/version.cc
   src/platform/minisign.cc
   src/platform/http_fetch.cc

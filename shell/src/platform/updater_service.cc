@@ -1,6 +1,6 @@
 #include "platform/updater_service.h"
 
-#include "platform/posix_files.h"
+#include "platform/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,39 +66,6 @@ std::optional<page_channel> read_channel(const json& args, app& application) {
   return page_channel(&application.page(), id->get<std::int64_t>());
 }
 
-class temp_file {
- public:
-  // In the executable's own folder, so the final rename stays on one file system.
-  static result<temp_file> create(const fs::path& next_to) {
-    std::string pattern = (next_to.parent_path() / ("." + next_to.filename().string() + ".update-XXXXXX")).string();
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return fail("the folder " + next_to.parent_path().string() + " cannot be written (" + errno_text(errno) + ")");
-    return temp_file(fd, pattern);
-  }
-  temp_file(temp_file&& o) noexcept : m_fd(std::exchange(o.m_fd, -1)), m_path(std::move(o.m_path)), m_keep(o.m_keep) {}
-  ~temp_file() {
-    if (m_fd >= 0) ::close(m_fd);
-    if (!m_keep && !m_path.empty()) ::unlink(m_path.c_str());
-  }
-  int fd() const { return m_fd; }
-  const fs::path& path() const { return m_path; }
-  /// Flushes and closes; the file stays on disk.
-  result<fs::path> keep() {
-    const bool synced = ::fsync(m_fd) == 0;
-    const int err = errno;
-    ::close(std::exchange(m_fd, -1));
-    if (!synced) return fail("could not flush the download (" + errno_text(err) + ")");
-    m_keep = true;
-    return m_path;
-  }
-
- private:
-  temp_file(int fd, fs::path path) : m_fd(fd), m_path(std::move(path)) {}
-  int m_fd;
-  fs::path m_path;
-  bool m_keep = false;
-};
-
 /// Downloads the release into a temporary file beside `executable`, sending
 /// progress, and keeps it only when its signature verifies.
 result<fs::path> download_verified(const release_offer& offer, const updater_settings& settings,
@@ -112,11 +79,13 @@ result<fs::path> download_verified(const release_offer& offer, const updater_set
     return fail("the release was signed with key " + signature.value().key_id_text() + ", but this build trusts key " +
                 key.value().key_id_text());
 
-  auto file = temp_file::create(executable);
-  if (!file) return fail(file.error());
+  // In the executable's own folder, so the final rename stays on one file system.
+  auto file = atomic_file::create(executable, 0700);
+  if (!file)
+    return fail("the folder " + executable.parent_path().string() + " cannot be written (" + file.error() + ")");
   blake2b_512 digest;
   std::uint64_t unreported = 0;
-  bool write_failed = false;
+  std::string write_error;
   auto send = [&](const char* event, json data) {
     if (events) events->send(data.is_null() ? json{{"event", event}} : json{{"event", event}, {"data", std::move(data)}});
   };
@@ -130,8 +99,8 @@ result<fs::path> download_verified(const release_offer& offer, const updater_set
         send("Started", length ? json{{"contentLength", *length}} : json::object());
       },
       [&](const char* data, std::size_t n) {
-        if (!write_all(file.value().fd(), data, n)) {
-          write_failed = true;
+        if (auto written = file.value().write(data, n); !written) {
+          write_error = written.error();
           return false;
         }
         digest.update(data, n);
@@ -139,14 +108,14 @@ result<fs::path> download_verified(const release_offer& offer, const updater_set
         if (unreported >= progress_step_bytes) flush_progress();
         return true;
       });
-  if (write_failed) return fail("could not write the download (" + errno_text(errno) + ")");
-  if (!fetched) return fail(fetched.error());
+  if (!write_error.empty()) return fail("could not write the download (" + write_error + ")");
+  if (!fetched) return fetched.fault();
   flush_progress();
 
   if (auto ok = minisign_verify(key.value(), signature.value(), digest.finish()); !ok)
     return fail("the release's signature does not verify: " + ok.error());
-  auto kept = file.value().keep();
-  if (!kept) return kept;
+  auto kept = file.value().seal();
+  if (!kept) return fail("could not flush the download (" + kept.error() + ")");
   send("Finished", nullptr);
   return kept;
 }
@@ -198,13 +167,8 @@ result<unit> install_executable(const fs::path& staged, const fs::path& executab
   struct stat current{};
   const mode_t mode = ::stat(executable.c_str(), &current) == 0 ? (current.st_mode & 07777) : 0755;
   if (::chmod(staged.c_str(), mode | S_IXUSR) != 0) return fail("could not make the update executable (" + errno_text(errno) + ")");
-  if (::rename(staged.c_str(), executable.c_str()) != 0)
-    return fail("could not replace " + executable.string() + " (" + errno_text(errno) + ")");
-  // The rename itself is durable only once the folder is flushed.
-  if (const int dir = ::open(executable.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  if (auto placed = place_file(staged, executable); !placed)
+    return fail(placed.code(), "could not replace " + executable.string() + " (" + placed.error() + ")");
   return unit{};
 }
 

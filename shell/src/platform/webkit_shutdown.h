@@ -2,6 +2,26 @@
 #include <chrono>
 #include <functional>
 
+// Workaround: waiting for WebKit's helper processes when the window closes.
+//
+// What WebKit does: WebKitGTK keeps the page's local storage (and its other
+// website data) in the network process, which writes it to the profile on
+// its own schedule. WebKitGTK offers no call that flushes that data or waits
+// for the helper to end; releasing the view, its context and the data manager
+// only asks the helpers to end. When the application process exits straight
+// after, the network process keeps writing without us: a restart that
+// re-executes at once can read the old profile, and a session that ends the
+// whole process group kills the write half-way, so a user who signed in a
+// moment earlier finds the stored session gone.
+//
+// Seen with: WebKitGTK 2.50.6 (Debian 12, libwebkit2gtk-4.1-0
+// 2.50.6-1~deb12u2), with WebKit's sandbox off.
+//
+// Remove it when: WebKitGTK gives a way to flush website data or to wait for
+// the network process at shutdown, and the desktop tests (`ctest -L desktop`:
+// store a value, quit at once by each path, read it back) pass without
+// `wait_for_helpers` on the WebKitGTK version the product ships with. No
+// upstream report is linked yet; link one here when it is filed.
 namespace qen::webkit_shutdown {
 
 /// Whether a WebKit helper process started by this process (the network

@@ -1,11 +1,11 @@
 #include "voice/speech_model.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -13,6 +13,8 @@
 #include <utility>
 
 #include "platform/app_paths.h"
+#include "platform/atomic_file.h"
+#include "platform/base64.h"
 #include "platform/http_fetch.h"
 
 namespace qen {
@@ -51,112 +53,13 @@ std::string status_text(long code) {
   return std::to_string(code) + " <unknown status code>";
 }
 
-struct easy_handle {
-  CURL* curl = curl_easy_init();
-  ~easy_handle() {
-    if (curl) curl_easy_cleanup(curl);
-  }
-};
-
 struct digest_ctx {
   EVP_MD_CTX* ctx = EVP_MD_CTX_new();
   ~digest_ctx() { EVP_MD_CTX_free(ctx); }
+  digest_ctx() = default;
+  digest_ctx(const digest_ctx&) = delete;
+  digest_ctx& operator=(const digest_ctx&) = delete;
 };
-
-// The ".download" file: written as the body arrives, removed unless kept.
-class temp_file {
- public:
-  explicit temp_file(fs::path path) : m_path(std::move(path)) {}
-  ~temp_file() {
-    if (m_fd >= 0) ::close(m_fd);
-    if (m_opened && !m_kept) {
-      std::error_code ignored;
-      fs::remove(m_path, ignored);
-    }
-  }
-
-  // Fails with the cause text.
-  result<unit> write(const char* data, std::size_t n) {
-    if (!m_opened) {
-      m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      if (m_fd < 0) return fail(os_error_text(errno));
-      m_opened = true;
-    }
-    while (n > 0) {
-      const ssize_t w = ::write(m_fd, data, n);
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0) return fail(os_error_text(errno));
-      data += w;
-      n -= static_cast<std::size_t>(w);
-    }
-    return unit{};
-  }
-
-  // Flushes to disk and closes; fails with the cause text.
-  result<unit> finish() {
-    if (!m_opened) {
-      // An empty body never reaches here: it is below the size threshold.
-      return fail("nothing was written");
-    }
-    const int fd = std::exchange(m_fd, -1);
-    if (::fsync(fd) != 0) {
-      const int err = errno;
-      ::close(fd);
-      return fail(os_error_text(err));
-    }
-    if (::close(fd) != 0) return fail(os_error_text(errno));
-    return unit{};
-  }
-
-  void keep() { m_kept = true; }
-  const fs::path& path() const { return m_path; }
-
- private:
-  fs::path m_path;
-  int m_fd = -1;
-  bool m_opened = false;
-  bool m_kept = false;
-};
-
-struct transfer {
-  CURL* curl;
-  temp_file* file;
-  EVP_MD_CTX* digest;  // null when no checksum is pinned
-  long status = 0;
-  std::uint64_t received = 0;
-  bool refused_status = false;
-  std::string write_error;
-
-  static bool success(long status) { return status >= 200 && status <= 299; }
-
-  static std::size_t on_write(char* data, std::size_t size, std::size_t count, void* self_ptr) {
-    auto* self = static_cast<transfer*>(self_ptr);
-    const std::size_t n = size * count;
-    if (self->status == 0) curl_easy_getinfo(self->curl, CURLINFO_RESPONSE_CODE, &self->status);
-    // An error page is not written anywhere.
-    if (!success(self->status)) {
-      self->refused_status = true;
-      return 0;
-    }
-    if (auto written = self->file->write(data, n); !written) {
-      self->write_error = written.error();
-      return 0;
-    }
-    if (self->digest) EVP_DigestUpdate(self->digest, data, n);
-    self->received += n;
-    return n;
-  }
-};
-
-std::string hex(const unsigned char* bytes, unsigned int n) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < n; ++i) {
-    out += digits[bytes[i] >> 4];
-    out += digits[bytes[i] & 0xF];
-  }
-  return out;
-}
 
 std::string lower(std::string s) {
   for (char& c : s)
@@ -166,62 +69,52 @@ std::string lower(std::string s) {
 
 result<unit> download_model(const fs::path& model_path, const model_source& source) {
   const std::string reach = "Could not reach the speech-model download server: ";
-  if (auto allowed = check_fetch_url(source.url, http_policy{.allow_loopback_http = source.allow_loopback_http});
-      !allowed)
-    return fail(reach + allowed.error());
-  static std::once_flag curl_ready;
-  std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  easy_handle h;
-  if (!h.curl) return fail(reach + "the HTTP client could not be created");
+  const http_policy policy{.allow_loopback_http = source.allow_loopback_http,
+                           .connect_timeout_s = source.connect_timeout_s,
+                           .stall_timeout_s = source.stall_timeout_s,
+                           .max_redirects = 10};
+  if (auto allowed = check_fetch_url(source.url, policy); !allowed) return fail(reach + allowed.error());
 
-  fs::path temp_path = model_path;
-  temp_path += ".download";
-  temp_file file(temp_path);
   digest_ctx digest;
   const bool pinned = !source.sha256.empty();
   if (pinned && (!digest.ctx || EVP_DigestInit_ex(digest.ctx, EVP_sha256(), nullptr) != 1))
     return fail(reach + "SHA-256 is not available");
-  transfer t{h.curl, &file, pinned ? digest.ctx : nullptr};
-
-  const char* protocols = source.allow_loopback_http ? "http,https" : "https";
-  char curl_error[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(h.curl, CURLOPT_URL, source.url.c_str());
-  curl_easy_setopt(h.curl, CURLOPT_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(h.curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(h.curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h.curl, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(h.curl, CURLOPT_NOSIGNAL, 1L);
-  // Without these a stalled server would keep the stop command waiting forever.
-  curl_easy_setopt(h.curl, CURLOPT_CONNECTTIMEOUT, source.connect_timeout_s);
-  curl_easy_setopt(h.curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h.curl, CURLOPT_LOW_SPEED_TIME, source.stall_timeout_s);
-  curl_easy_setopt(h.curl, CURLOPT_ERRORBUFFER, curl_error);
-  curl_easy_setopt(h.curl, CURLOPT_WRITEFUNCTION, &transfer::on_write);
-  curl_easy_setopt(h.curl, CURLOPT_WRITEDATA, &t);
-  const CURLcode rc = curl_easy_perform(h.curl);
-  const std::string cause = curl_error[0] ? std::string(curl_error) : curl_easy_strerror(rc);
-
-  if (t.status == 0) curl_easy_getinfo(h.curl, CURLINFO_RESPONSE_CODE, &t.status);
-  if (t.status == 0) return fail(reach + cause);  // no answer at all
-  if (t.refused_status || !transfer::success(t.status))
-    return fail("Speech-model download failed with HTTP " + status_text(t.status));
-  if (!t.write_error.empty()) return fail("Could not write speech model file: " + t.write_error);
-  if (rc != CURLE_OK) return fail("Speech-model download was interrupted: " + cause);
-  if (t.received < MIN_MODEL_BYTES)
-    return fail("Downloaded speech model is smaller than expected (" + std::to_string(t.received) +
+  // The file appears under the model's name only once complete and checked.
+  auto file = atomic_file::create(model_path, 0644);
+  if (!file) return fail("Could not write speech model file: " + os_error_text(file.code().value()));
+  std::error_code write_error;
+  http_report report;
+  auto fetched = http_get_stream(
+      source.url, policy, UINT64_MAX, nullptr,
+      [&](const char* data, std::size_t n) {
+        if (auto written = file.value().write(data, n); !written) {
+          write_error = written.code();
+          return false;
+        }
+        if (pinned) EVP_DigestUpdate(digest.ctx, data, n);
+        return true;
+      },
+      &report);
+  if (!fetched) {
+    if (fetched.code() == errc::unreachable) return fail(reach + report.cause);
+    if (fetched.code() == errc::http_status)
+      return fail("Speech-model download failed with HTTP " + status_text(report.status));
+    if (fetched.code() == errc::stopped)
+      return fail("Could not write speech model file: " + os_error_text(write_error.value()));
+    return fail("Speech-model download was interrupted: " + report.cause);
+  }
+  if (report.received < MIN_MODEL_BYTES)
+    return fail("Downloaded speech model is smaller than expected (" + std::to_string(report.received) +
                 " bytes) — the download likely failed partway.");
-  if (auto flushed = file.finish(); !flushed) return fail("Could not write speech model file: " + flushed.error());
   if (pinned) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int md_len = 0;
     EVP_DigestFinal_ex(digest.ctx, md, &md_len);
-    if (hex(md, md_len) != lower(source.sha256))
+    if (hex_encode(md, md_len) != lower(source.sha256))
       return fail("Downloaded speech model does not match its expected checksum — the file is damaged or not the expected model.");
   }
-  std::error_code ec;
-  fs::rename(temp_path, model_path, ec);
-  if (ec) return fail("Could not finalize speech model file: " + ec.message());
-  file.keep();
+  if (auto placed = file.value().commit(); !placed)
+    return fail("Could not finalize speech model file: " + os_error_text(placed.code().value()));
   return unit{};
 }
 

@@ -35,7 +35,7 @@ model_source built_in_model_source();
 result<std::filesystem::path> models_dir(const result<std::filesystem::path>& app_data);
 
 /// The model's path, downloading the file first when it is missing or smaller
-/// than MIN_MODEL_BYTES. The body streams into "<name>.download" beside it,
+/// than MIN_MODEL_BYTES. The body streams into a temporary file beside it,
 /// which is removed on every failure and renamed over the model once complete.
 /// Runs in this process are taken one at a time, so a run never renames or
 /// hands on a file another is still writing. Blocking: call from a pool thread.

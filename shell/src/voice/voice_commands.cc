@@ -129,4 +129,17 @@ result<json> stop_voice_capture(app& application, VoiceCaptureState& state) {
   return stop_voice_capture(product_voice_backend(application), state);
 }
 
+void register_voice_commands(command_table& table) {
+  table.add(command_def<no_args>{
+      .name = "start_voice_capture",
+      .decode = decode_no_args,
+      .handle = [](app& a, const no_args&) { return start_voice_capture(a, a.state<VoiceCaptureState>()); },
+  });
+  table.add(command_def<no_args>{
+      .name = "stop_voice_capture",
+      .decode = decode_no_args,
+      .handle = [](app& a, const no_args&) { return stop_voice_capture(a, a.state<VoiceCaptureState>()); },
+  });
+}
+
 }  // namespace qen

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/app.h"
+#include "platform/command_table.h"
 #include "platform/result.h"
 #include "platform/task_pool.h"
 #include "voice/audio_input.h"
@@ -40,5 +41,8 @@ result<json> start_voice_capture(const voice_backend& backend, VoiceCaptureState
 /// Stops recording and answers the transcript as text (possibly empty).
 result<json> stop_voice_capture(app& application, VoiceCaptureState& state);
 result<json> stop_voice_capture(const voice_backend& backend, VoiceCaptureState& state);
+
+/// Adds start and stop (tasks) over the managed VoiceCaptureState.
+void register_voice_commands(command_table& table);
 
 }  // namespace qen

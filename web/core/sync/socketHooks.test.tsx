@@ -49,6 +49,25 @@ describe('useSchoolRoom', () => {
     ]);
   });
 
+  it('proves itself again with the renewed token when the server ends the room', () => {
+    sessionStorage.setItem('token', 'old');
+    const fake = fakeSocket();
+    const tracker = new SocketStatusTracker(fake.socket);
+    act(() => void fake.events.emit('connect'));
+    const { unmount } = renderHook(() => useSchoolRoom('school-1', fake.socket, tracker));
+    sessionStorage.setItem('token', 'renewed');
+    act(() => void fake.events.emit('sessionEnded', { reason: 'Your session has ended. Please sign in again.' }));
+    unmount();
+    act(() => void fake.events.emit('sessionEnded', {}));
+    expect(fake.emitted).toEqual([
+      ['authenticate', { token: 'old' }],
+      ['joinSchoolRoom', { schoolId: 'school-1' }],
+      ['authenticate', { token: 'renewed' }],
+      ['joinSchoolRoom', { schoolId: 'school-1' }],
+      ['leaveSchoolRoom', { schoolId: 'school-1' }],
+    ]);
+  });
+
   it('leaves the old school before joining the new one, and authenticates with null without a token', () => {
     const fake = fakeSocket();
     const tracker = new SocketStatusTracker(fake.socket);

@@ -46,6 +46,15 @@ export function useReconnectWhenOnline(socket: Socket = pageSocket): void {
   }, [online, socket]);
 }
 
+/** The session's bearer token, or null (storage unavailable: authenticate without a token). */
+function currentToken(): string | null {
+  try {
+    return sessionStorage.getItem('token');
+  } catch {
+    return null;
+  }
+}
+
 /**
  * Keeps the signed-in school's room joined while the socket is connected. A
  * leave emitted while disconnected is queued by the socket and reaches the
@@ -55,15 +64,18 @@ export function useSchoolRoom(schoolId: string | null | undefined, socket: Socke
   const status = useSocketStatus(tracker);
   useEffect(() => {
     if (!schoolId || status !== 'connected') return;
-    let token: string | null = null;
-    try {
-      token = sessionStorage.getItem('token');
-    } catch {
-      /* storage unavailable: authenticate without a token */
-    }
+    const token = currentToken();
     socket.emit('authenticate', { token });
     socket.emit('joinSchoolRoom', { schoolId });
+    // The server drops the rooms when the token it was given expires or its session ends; the
+    // page may hold a renewed token by then, so it proves itself again with that one.
+    const rejoin = () => {
+      socket.emit('authenticate', { token: currentToken() });
+      socket.emit('joinSchoolRoom', { schoolId });
+    };
+    socket.on('sessionEnded', rejoin);
     return () => {
+      socket.off('sessionEnded', rejoin);
       socket.emit('leaveSchoolRoom', { schoolId });
     };
   }, [schoolId, status, socket]);

@@ -4,6 +4,7 @@ import { Icon } from '@mdi/react';
 import type { DocumentNode } from 'graphql';
 import { useState } from 'react';
 import { DB } from '@/core/data/DB';
+import { adoptToken } from '@/core/app/session/tokenRefresh';
 import { Button } from '@/core/ui/kit/Button';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { apolloClient } from '@/core/sync/apolloClient';
@@ -63,7 +64,7 @@ export function ChangePassword({ mutation, rootField, userId, logTag, track }: C
     if (DB.isLocked() || !userId) return setError(UNLOCK_FIRST);
     setBusy(true);
     try {
-      let answer: { success?: boolean; message?: string } | null | undefined;
+      let answer: { success?: boolean; message?: string; token?: string | null; expiresIn?: string | null } | null | undefined;
       try {
         const result = await track(() => apolloClient.mutate({ mutation, variables: { input: { currentPassword: fields.currentPassword, newPassword: fields.newPassword } } }));
         answer = (result.data as Record<string, typeof answer> | null | undefined)?.[rootField];
@@ -72,6 +73,8 @@ export function ChangePassword({ mutation, rootField, userId, logTag, track }: C
       }
       if (!answer?.success) return setError(answer?.message || 'Password change failed');
       const rewrapped = await rewrapLocalKeys(fields.newPassword, userId, logTag);
+      // The change ended every session of the account; this one goes on with the answer's token.
+      if (answer.token) await adoptToken(answer.token, answer.expiresIn).catch((err: unknown) => console.error(`[${logTag}] keeping the new token failed:`, err));
       setFields(EMPTY);
       if (!rewrapped) {
         setError(LOCAL_KEYS_NOT_CHANGED);

@@ -6,7 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createAppStore } from '@/core/app/store/store';
 import { setSchool } from '@/core/app/store/schoolSlice';
 
-const db = vi.hoisted(() => ({ put: vi.fn(), rotateKeys: vi.fn(), isLocked: vi.fn(), purgeSyncLog: vi.fn() }));
+const db = vi.hoisted(() => ({ put: vi.fn(), rotateKeys: vi.fn(), isLocked: vi.fn(), purgeSyncLog: vi.fn(), setToken: vi.fn() }));
 const online = vi.hoisted(() => ({ value: true }));
 const server = vi.hoisted(() => ({ mutate: vi.fn() }));
 const session = vi.hoisted(() => ({ resetApp: vi.fn() }));
@@ -217,6 +217,19 @@ describe('password change', () => {
     expect(db.rotateKeys).toHaveBeenCalledWith('new-password', SCHOOL_ID);
     expect(toast()).toEqual({ kind: 'success', message: 'Password changed successfully' });
     expect((section('security').getByLabelText('New password') as HTMLInputElement).value).toBe('');
+  });
+
+  it('goes on with the token of the answer, sealed after the re-wrap, as the change ended every other session', async () => {
+    const order: string[] = [];
+    db.rotateKeys.mockImplementation(async () => void order.push('rotateKeys'));
+    db.setToken.mockImplementation(async (token: string) => void order.push(`setToken ${token}`));
+    server.mutate.mockResolvedValue({ data: { passwordUpdate: { success: true, message: 'ok', token: 'fresh.token.value', expiresIn: '3600' } } });
+    const { toast } = renderPage();
+    fill('old-pass', 'new-password');
+    await flush();
+    expect(order).toEqual(['rotateKeys', 'setToken fresh.token.value']);
+    expect(sessionStorage.getItem('token')).toBe('fresh.token.value');
+    expect(toast()).toEqual({ kind: 'success', message: 'Password changed successfully' });
   });
 
   it('shows an error when the local re-wrap fails, instead of reporting success', async () => {

@@ -2,7 +2,8 @@ import { requireIdentity, type Context, type Identity, type Role } from '../../g
 import { badInput, coded, forbidden } from '../../graphql/errors.js';
 import { hashPassword, verifyPassword } from '../../storage/password.js';
 import { toItem } from '../../sync/records.js';
-import { findCredential, PROFILE_COLLECTION } from './accounts.js';
+import { findCredential, normaliseEmail, PROFILE_COLLECTION } from './accounts.js';
+import { lockoutPolicyOf } from './throttle.js';
 
 let dummyHash: Promise<string> | null = null;
 const dummy = () => (dummyHash ??= hashPassword('not-a-password'));
@@ -33,11 +34,16 @@ async function roleOfDetails(ctx: Context, wrongRole: Role, email: string, passw
 /**
  * Checks an e-mail and password for a role and returns the token and the user's own record.
  * A wrong e-mail or password gives one message for both; a pending or disapproved staff account
- * gets FORBIDDEN with the reason.
+ * gets FORBIDDEN with the reason; past the school's limit of failed attempts (per account, and
+ * per client address) TOO_MANY_REQUESTS says when to try again.
  */
 export async function signIn(ctx: Context, role: Role, email: string, password: string) {
-  const { storage, tokens } = ctx.services;
+  const { storage, tokens, signInThrottle } = ctx.services;
   const credential = findCredential(storage, role, email);
+  // An unknown e-mail is throttled like a known one, so the throttle does not tell which exist.
+  const policy = lockoutPolicyOf(credential && storage.getRecord('schools', credential.schoolId)?.data.securitySettings);
+  const account = `${role}:${normaliseEmail(email)}`;
+  await signInThrottle.admit(account, ctx.client, policy);
   // Hash even for an unknown e-mail, so the answer time does not tell which e-mails exist.
   const ok = await verifyPassword(password, credential?.hash ?? (await dummy()));
   if (!credential || !ok) {
@@ -45,6 +51,7 @@ export async function signIn(ctx: Context, role: Role, email: string, password: 
     if (accountRole) throw coded('BAD_USER_INPUT', `This account is ${ACCOUNT_OF[accountRole]}.`, { accountRole });
     throw badInput('Incorrect email or password.');
   }
+  await signInThrottle.succeeded(account, ctx.client, policy);
   if (credential.status === 'PENDING') throw forbidden("Your account is waiting for your school's approval.");
   if (credential.status !== 'ACTIVE') throw forbidden('Your sign-up was not approved by your school.');
   const record = storage.getRecord(PROFILE_COLLECTION[role], credential.userId);

@@ -13,6 +13,7 @@ import {
   setCredentialStatus,
 } from './accounts.js';
 import { MIN_PASSWORD_LENGTH } from './signup.js';
+import { endSessions } from '../sessions/index.js';
 
 export interface StaffSelfSignupInput {
   joinCode: string;
@@ -90,6 +91,8 @@ export function decideStaff(ctx: Context, id: string, status: 'ACTIVE' | 'DISAPP
       setCredentialStatus(storage, id, status);
       return storage.saveDocument(collection, id, identity.schoolId, { ...rec.data, status, isActive: status === 'ACTIVE' });
     });
+    // A disapproved member is signed out wherever they still were.
+    if (status !== 'ACTIVE') endSessions(ctx.services, [id]);
     ctx.services.bus.publish({ schoolId: identity.schoolId, collections: [collection] });
     return { id: saved.id, status };
   }

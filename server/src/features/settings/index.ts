@@ -6,6 +6,8 @@ import type { StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { hashPassword, verifyPassword } from '../../storage/password.js';
 import { toItem } from '../../sync/records.js';
+import { TEACHER_OWN_PROFILE_FIELDS } from '../../sync/writableFields.js';
+import { endSchoolSessions, endSessions } from '../sessions/index.js';
 
 const typeDefs = `
 input SettingsAddressInput { street: String, city: String, state: String, country: String, zip: String }
@@ -27,6 +29,8 @@ input UpdateTeacherInput {
   address: JSON, emergencyContact: JSON, bankDetails: JSON, documents: JSON
 }
 type SettingsResult { success: Boolean!, message: String }
+"After a change every other session of the account has ended; token and expiresIn carry on the one that made it."
+type PasswordChangeResult { success: Boolean!, message: String, token: String, expiresIn: String }
 extend type Mutation {
   addressUpdate(input: AddressUpdate!): School
   brandingUpdate(input: BrandingUpdate!): School
@@ -39,8 +43,8 @@ extend type Mutation {
   submitFeedback(input: SubmitFeedbackInput!): School
   deleteFeedback(id: ID!, feedbackId: ID!): School
   deleteAccount: SettingsResult
-  passwordUpdate(input: PasswordUpdate!): SettingsResult
-  teacherPasswordUpdate(input: PasswordUpdate!): SettingsResult
+  passwordUpdate(input: PasswordUpdate!): PasswordChangeResult
+  teacherPasswordUpdate(input: PasswordUpdate!): PasswordChangeResult
   updateTeacher(input: UpdateTeacherInput!): Teacher
 }
 `;
@@ -146,7 +150,8 @@ function deleteAccount(ctx: Context) {
   const { school } = ownSchool(ctx, null);
   const { storage, bus } = ctx.services;
   storage.putRecord({ ...school, deleted: true, updatedMs: storage.stamp() });
-  // Nobody of that school signs in again.
+  // Every session of the school ends now, and nobody of it signs in again.
+  endSchoolSessions(ctx.services, school.id);
   storage.db.prepare('DELETE FROM credentials WHERE school_id = ?').run(school.id);
   bus.publish({ schoolId: school.id, collections: ['schools'] });
   return { success: true, message: 'Your account has been deleted.' };
@@ -166,13 +171,12 @@ async function changePassword(ctx: Context, input: Input, role: 'admin' | 'teach
   if (!row) throw notFound('No account for this sign-in.');
   if (!(await verifyPassword(currentPassword, row.hash))) return { success: false, message: 'Current password is incorrect' };
   db.prepare('UPDATE credentials SET hash = ? WHERE user_id = ? AND role = ?').run(await hashPassword(newPassword), identity.userId, role);
-  return { success: true, message: 'Password changed successfully' };
+  // Whoever held a token of the old password is signed out; the caller goes on with a new one.
+  endSessions(ctx.services, [identity.userId], identity.sessionId ?? null);
+  const issued = await ctx.services.tokens.issue(identity);
+  return { success: true, message: 'Password changed successfully', ...issued };
 }
 
-const TEACHER_FIELDS = [
-  'title', 'firstName', 'lastName', 'phone', 'sex', 'dob', 'image', 'specialization', 'department',
-  'qualification', 'address', 'emergencyContact', 'bankDetails', 'documents',
-];
 
 function updateTeacher(ctx: Context, input: Input) {
   const identity = requireIdentity(ctx, ['teacher']);
@@ -180,7 +184,7 @@ function updateTeacher(ctx: Context, input: Input) {
   const teacher = ctx.services.storage.getRecord('teachers', identity.userId);
   if (!teacher || teacher.deleted) throw notFound('No teacher with that id.');
   if (input.documents != null && !Array.isArray(input.documents)) throw badInput('documents must be a list.');
-  const changes = Object.fromEntries(TEACHER_FIELDS.filter((k) => input[k] !== undefined).map((k) => [k, input[k]]));
+  const changes = Object.fromEntries(TEACHER_OWN_PROFILE_FIELDS.filter((k) => input[k] !== undefined).map((k) => [k, input[k]]));
   const schoolId = teacher.schoolId ?? identity.schoolId;
   const saved = ctx.services.storage.saveDocument('teachers', teacher.id, schoolId, { ...teacher.data, ...changes });
   ctx.services.bus.publish({ schoolId, collections: ['teachers'] });

@@ -1,3 +1,5 @@
+import { InputRefused, parsePlainJson } from '../../graphql/plainInput.js';
+
 /** What kind of picture a file is, judged by its first bytes rather than its name or declared type. */
 export type PictureKind = 'png' | 'jpeg' | 'webp';
 
@@ -44,9 +46,10 @@ const MAX_POINTS = 20_000;
 export function parseDrawing(text: string): Drawing {
   let value: unknown;
   try {
-    value = JSON.parse(text);
-  } catch {
-    throw new UploadError(400, 'The drawing is not valid JSON.');
+    value = parsePlainJson(text, 'the drawing');
+  } catch (err) {
+    if (err instanceof InputRefused) throw new UploadError(400, err.message);
+    throw err;
   }
   const { strokes, width, height } = (value ?? {}) as Record<string, unknown>;
   const size = (n: unknown) => typeof n === 'number' && Number.isFinite(n) && n > 0 && n <= 10_000;

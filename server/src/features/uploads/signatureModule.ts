@@ -26,6 +26,21 @@ function withSignature(data: Record<string, unknown>, identity: Identity, url: s
   return { ...data, signature: url };
 }
 
+/**
+ * Whether a link names a signature picture this server stored: its own origin (a look-alike path
+ * on another host is not ours), nothing after the path, and a stored file in the signature folder.
+ */
+function isOwnSignatureLink(ctx: Context, url: string): boolean {
+  let link: URL;
+  try {
+    link = new URL(url);
+  } catch {
+    return false;
+  }
+  if (link.origin !== ctx.services.ownOrigin() || link.username || link.password || link.search || link.hash) return false;
+  return ctx.services.uploads?.has(link.pathname, SIGNATURE_FOLDER) ?? false;
+}
+
 function ownRecord(ctx: Context) {
   const identity = requireIdentity(ctx);
   const record = ctx.services.storage.getRecord(PROFILE_COLLECTION[identity.role], identity.userId);
@@ -51,15 +66,7 @@ export function signatureModule(): FeatureModule {
         setMySignature: (_: unknown, a: { url?: string | null }, ctx: Context) => {
           const { identity, record } = ownRecord(ctx);
           const url = a.url ? a.url.trim() : null;
-          if (url) {
-            let path: string;
-            try {
-              path = new URL(url).pathname;
-            } catch {
-              throw badInput('The signature must be a picture uploaded through /signature.');
-            }
-            if (!ctx.services.uploads?.has(path, SIGNATURE_FOLDER)) throw badInput('The signature must be a picture uploaded through /signature.');
-          }
+          if (url && !isOwnSignatureLink(ctx, url)) throw badInput('The signature must be a picture uploaded through /signature.');
           const { storage, bus } = ctx.services;
           storage.saveDocument(record.collection, record.id, record.schoolId ?? identity.schoolId, withSignature(record.data, identity, url));
           bus.publish({ schoolId: identity.schoolId, collections: [record.collection] });

@@ -1,5 +1,5 @@
 import type { IncomingMessage, ServerResponse } from 'node:http';
-import type { Identity } from '../../graphql/context.js';
+import { TOKEN_PROBLEMS, type Identity } from '../../graphql/context.js';
 import type { TokenService } from '../../graphql/tokens.js';
 import { sendJson } from '../../transport/body.js';
 import type { HttpPlugin } from '../../transport/plugins/types.js';
@@ -63,8 +63,7 @@ async function identify(tokens: TokenService, req: IncomingMessage): Promise<Ide
   const token = /^Bearer\s+(\S+)$/i.exec(header)?.[1];
   if (!token) throw new UploadError(401, 'Sign in to upload pictures.');
   const identity = await tokens.verify(token);
-  if (identity === 'expired') throw new UploadError(401, 'Your session has expired. Please sign in again.');
-  if (identity === 'invalid') throw new UploadError(401, 'The sign-in token is not valid.');
+  if (typeof identity === 'string') throw new UploadError(401, TOKEN_PROBLEMS[identity]);
   return identity;
 }
 

@@ -33,7 +33,7 @@ export class UploadStore {
   constructor(dataDir: string | null) {
     this.temporary = dataDir === null;
     this.dir = dataDir === null ? mkdtempSync(join(tmpdir(), 'qen-uploads-')) : join(dataDir, 'uploads');
-    mkdirSync(this.dir, { recursive: true });
+    mkdirSync(this.dir, { recursive: true, mode: 0o700 });
   }
 
   /** Stores the bytes and answers the public path, e.g. "/uploads/general/ab….png". */
@@ -41,10 +41,10 @@ export class UploadStore {
     const safeFolder = uploadFolder(folder);
     const name = `${randomBytes(16).toString('hex')}.${kind}`;
     const folderDir = join(this.dir, safeFolder);
-    mkdirSync(folderDir, { recursive: true });
+    mkdirSync(folderDir, { recursive: true, mode: 0o700 });
     // Written under a temporary name and renamed, so a reader never sees half a picture.
     const partial = join(folderDir, `${name}.part`);
-    writeFileSync(partial, bytes);
+    writeFileSync(partial, bytes, { mode: 0o600 });
     renameSync(partial, join(folderDir, name));
     return `${UPLOADS_PATH}${safeFolder}/${name}`;
   }

@@ -1,7 +1,8 @@
-import { parse, validate } from 'graphql';
+import { parse, specifiedRules, validate } from 'graphql';
 import { describe, expect, it } from 'vitest';
 import { SELECTIONS } from '../../sync/selections.js';
 import { PULL_OPS, PUSH_OPS, STORES } from '../../sync/stores.js';
+import { LIMITS, limitRules } from '../limits.js';
 import { buildAppSchema } from '../schema.js';
 
 const { schema } = buildAppSchema();
@@ -9,9 +10,19 @@ const { schema } = buildAppSchema();
 /** Turns "a, b {c}" into GraphQL selection syntax. */
 const gqlSelection = (text: string) => text.replace(/,/g, ' ');
 
+/** Validation errors of a page document, the limits of a signed-in caller included. */
 function errorsOf(source: string): string[] {
-  return validate(schema, parse(source)).map((e) => e.message);
+  const limits = LIMITS.signedIn;
+  return validate(schema, parse(source, { maxTokens: limits.tokens }), [...specifiedRules, ...limitRules(limits)]).map((e) => e.message);
 }
+
+/** The sign-in page's documents are sent without a token: they must pass the anonymous limits. */
+function anonymousErrorsOf(source: string): string[] {
+  const limits = LIMITS.anonymous;
+  return validate(schema, parse(source, { maxTokens: limits.tokens }), limitRules(limits)).map((e) => e.message);
+}
+
+const ANONYMOUS = new Set(['login', 'teacherLogin', 'staffLogin', 'signup', 'SchoolByJoinCode', 'StaffSelfSignup']);
 
 const SYNC_RESULT = `fragment SyncResult on SyncMutationResult {
   success syncedIds conflicts { id kind reason serverVersion clientVersion } idMappings { tempId realId }
@@ -62,7 +73,8 @@ describe('the page\'s documents validate against the schema', () => {
     ['GetClubs', 'query GetClubs($input: ClubQueryInput!) { clubs(input: $input) { items { id name } total page limit hasMore } }'],
     ['pending staff', 'query GetNonTeachingStaffPending($input: NonTeachingStaffQueryInput!) { getNonTeachingStaff(input: $input) { items { id firstName lastName email phone role roleCategory status createdAt } total } }'],
     ['join codes and approval', 'query MySchoolJoinCode { mySchoolJoinCode } mutation NewSchoolJoinCode { newSchoolJoinCode } mutation ApproveStaff($id: ID!) { approveStaff(id: $id) { id status } } mutation DisapproveStaff($id: ID!, $reason: String) { disapproveStaff(id: $id, reason: $reason) { id status } }'],
-  ])('%s', (_name, source) => {
+  ])('%s', (name, source) => {
     expect(errorsOf(source)).toEqual([]);
+    if (ANONYMOUS.has(name)) expect(anonymousErrorsOf(source)).toEqual([]);
   });
 });

@@ -104,6 +104,19 @@ describe('paged pull', () => {
     expect(answer.data.getTeacherProfileChanges.items).toEqual([{ id: teacher.id, firstName: 'Musa' }]);
   });
 
+  it("gives a teacher none of the administrator's own fields of the school, whatever the query selects", async () => {
+    await h.gql('mutation { submitFeedback(input: { category: "BUG", subject: "Printer", message: "Jams" }) { id } }', {}, admin.token);
+    await h.gql('mutation { apiAccessUpdate(input: { apiAccess: { enabled: true, webhookUrl: "https://hooks.example/x" } }) { id } }', {}, admin.token);
+    await h.gql(`mutation { regenerateApiKey(id: "${admin.id}") { id } }`, {}, admin.token);
+    const selection = 'id name feedback { subject } apiAccess { webhookUrl apiKeyHint } joinCode securitySettings { maxLoginAttempts } branding { logo }';
+    const asAdmin = (await pull('getSchoolChanges', { storeName: 'school' }, admin.token, selection)).data.getSchoolChanges.items[0];
+    expect(asAdmin).toMatchObject({ feedback: [{ subject: 'Printer' }], apiAccess: { webhookUrl: 'https://hooks.example/x', apiKeyHint: expect.any(String) }, joinCode: expect.any(String) });
+
+    const teacher = await h.signIn('teacher1');
+    const answer = await pull('getTeacherSchoolChanges', { storeName: 'schools', auth: { id: teacher.id, type: 'teacher' } }, teacher.token, selection);
+    expect(answer.data.getTeacherSchoolChanges.items).toEqual([{ id: admin.id, name: asAdmin.name, feedback: null, apiAccess: null, joinCode: null, securitySettings: null, branding: asAdmin.branding }]);
+  });
+
   it('shares nothing between schools', async () => {
     const other = await h.gql('mutation { signup(email: "other@school.test", password: "secret-pass") { token admin { id } } }');
     const token = other.data.signup.token;

@@ -133,6 +133,21 @@ describe('socket.io rooms', () => {
     expect(res.status).toBe(200);
   });
 
+  it('ignores an event whose payload hides its fields behind "__proto__"', async () => {
+    const teacher = await h.signIn('teacher2');
+    const schoolId = h.server.demo!.schoolId;
+    const s = connect(h.url, { path: '/socket-io', transports: ['websocket'] });
+    await new Promise<void>((resolve) => s.on('connect', () => resolve()));
+    // Refused whole, so no later copy of it can turn the key into a prototype.
+    s.emit('authenticate', JSON.parse(`{"__proto__": {"token": "${teacher.token}"}}`));
+    s.emit('joinSchoolRoom', { schoolId });
+    s.emit('authenticate', { token: 'not.a.token' });
+    await waitFor(() => true, 150);
+    expect(h.server.userRoomSize(teacher.id)).toBe(0);
+    expect(h.server.schoolRoomSize(schoolId)).toBe(0);
+    s.close();
+  });
+
   it('ignores a join after an invalid token', async () => {
     const admin = await h.signIn('admin');
     const s = connect(h.url, { path: '/socket-io', transports: ['websocket'] });

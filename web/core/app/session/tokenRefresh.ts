@@ -74,6 +74,20 @@ export function startTokenRefresh(apolloClient: MutationClient, forRole: Role | 
   schedule(refreshDelayOf(expiresIn), generation);
 }
 
+/**
+ * Takes a token the server handed over outside a refresh (a password change ends every other
+ * session and answers a new token): keeps it, sealed, as the session's token, and renews from
+ * its lifetime when renewals are running.
+ */
+export async function adoptToken(token: string, expiresIn: unknown): Promise<void> {
+  writeToken(token);
+  await DB.setToken(token);
+  if (client) {
+    generation++;
+    schedule(refreshDelayOf(expiresIn), generation);
+  }
+}
+
 /** Cancels the pending renewal; a renewal in flight finishes without scheduling another. */
 export function stopTokenRefresh(): void {
   generation++;

@@ -116,7 +116,7 @@ export const INFO_UPDATE = parse(`mutation infoUpdate($input: InfoUpdate!) {
 }`);
 
 export const PASSWORD_UPDATE = parse(`mutation passwordUpdate($input: PasswordUpdate!) {
-  passwordUpdate(input: $input) { success message }
+  passwordUpdate(input: $input) { success message token expiresIn }
 }`);
 
 export const DELETE_ACCOUNT = parse(`mutation deleteAccount {

@@ -82,5 +82,5 @@ export const UPDATE_TEACHER = parse(`mutation UpdateTeacher($input: UpdateTeache
   }
 }`);
 export const TEACHER_PASSWORD_UPDATE = parse(`mutation TeacherPasswordUpdate($input: PasswordUpdate!) {
-  teacherPasswordUpdate(input: $input) { success message }
+  teacherPasswordUpdate(input: $input) { success message token expiresIn }
 }`);

@@ -76,11 +76,12 @@ describe('password and account', () => {
   });
 
   it('changes the password, then deletes the account so nobody signs in', async () => {
-    const changed = await h.gql('mutation m($input: PasswordUpdate!) { passwordUpdate(input: $input) { success } }', { input: { currentPassword: 'settings-pass', newPassword: 'settings-pass-2' } }, admin.token);
+    const changed = await h.gql('mutation m($input: PasswordUpdate!) { passwordUpdate(input: $input) { success token } }', { input: { currentPassword: 'settings-pass', newPassword: 'settings-pass-2' } }, admin.token);
     expect(changed.data.passwordUpdate.success).toBe(true);
     const login = await h.gql('mutation { login(email: "settings@example.test", password: "settings-pass-2") { token } }');
     expect(login.errors).toBeUndefined();
-    const deleted = await h.gql('mutation { deleteAccount { success message } }', {}, admin.token);
+    // The session that changed the password goes on with the token of the answer.
+    const deleted = await h.gql('mutation { deleteAccount { success message } }', {}, changed.data.passwordUpdate.token);
     expect(deleted.data.deleteAccount.success).toBe(true);
     const after = await h.gql('mutation { login(email: "settings@example.test", password: "settings-pass-2") { token } }');
     expect(after.errors?.length).toBeGreaterThan(0);

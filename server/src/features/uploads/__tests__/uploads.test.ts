@@ -164,4 +164,14 @@ describe('signatures', () => {
     const answer = await gql(SET, { url }, admin.token);
     expect(answer.errors?.[0]).toMatchObject({ message: 'The signature must be a picture uploaded through /signature.', extensions: { code: 'BAD_USER_INPUT' } });
   });
+  // A stored signature's path on another host once passed, as only the path was checked.
+  it.each([
+    ['on another host', (link: URL) => `https://elsewhere.example${link.pathname}`],
+    ['with a user and password', (link: URL) => `${link.protocol}//user:pass@${link.host}${link.pathname}`],
+    ['with a query', (link: URL) => `${link.href}?download=1`],
+  ])('refuses a stored signature\'s path %s', async (_, rewrite) => {
+    const drawn = await post('/signature', form({ strokes: drawing }));
+    const answer = await gql(SET, { url: rewrite(new URL(drawn.body.link!)) }, admin.token);
+    expect(answer.errors?.[0].message).toBe('The signature must be a picture uploaded through /signature.');
+  });
 });
