@@ -17,7 +17,7 @@ function lineMatching(pattern: RegExp): Promise<RegExpMatchArray> {
     const look = () => {
       for (const line of lines) {
         const m = line.match(pattern);
-        if (m) return done(m), true;
+        if (m) return (done(m), true);
       }
       return false;
     };
@@ -26,10 +26,14 @@ function lineMatching(pattern: RegExp): Promise<RegExpMatchArray> {
 }
 
 beforeAll(async () => {
-  child = spawn(process.execPath, ['--import', 'tsx', 'src/main.ts', '--print-mail', '--port', '0', '--data', 'memory'], {
-    cwd: serverDir,
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
+  child = spawn(
+    process.execPath,
+    ['--import', 'tsx', 'src/main.ts', '--print-mail', '--port', '0', '--data', 'memory'],
+    {
+      cwd: serverDir,
+      stdio: ['ignore', 'pipe', 'inherit'],
+    },
+  );
   createInterface({ input: child.stdout! }).on('line', (line) => {
     lines.push(line);
     for (const wake of waiters.splice(0)) wake();
@@ -58,17 +62,24 @@ describe('the stand-in started by the run command', () => {
     expect(lines.some((l) => l.startsWith('QEN_SERVER_CONTROL_URL='))).toBe(false);
   });
 
-  it('prints a new school\'s e-mail code on its console, and that code verifies the school', async () => {
-    const up = await gql('mutation($email: String!, $password: String!) { signup(email: $email, password: $password) { token admin { id } } }', {
-      email: 'first.school@example.test',
-      password: 'correct-horse',
-    });
+  it("prints a new school's e-mail code on its console, and that code verifies the school", async () => {
+    const up = await gql(
+      'mutation($email: String!, $password: String!) { signup(email: $email, password: $password) { token admin { id } } }',
+      {
+        email: 'first.school@example.test',
+        password: 'correct-horse',
+      },
+    );
     expect(up.errors).toBeUndefined();
     const [, subject, code] = await lineMatching(/^\[mail\] to first\.school@example\.test: (.+) — code (\d{6})$/);
     expect(subject).toBe('Your QEN Admin verification code');
 
     const { token, admin } = up.data.signup;
-    const verified = await gql('mutation($id: ID!, $code: String!) { verifySignupEmail(id: $id, code: $code) { emailVerification { verified } } }', { id: admin.id, code }, token);
+    const verified = await gql(
+      'mutation($id: ID!, $code: String!) { verifySignupEmail(id: $id, code: $code) { emailVerification { verified } } }',
+      { id: admin.id, code },
+      token,
+    );
     expect(verified.data?.verifySignupEmail.emailVerification.verified).toBe(true);
   });
 });

@@ -57,7 +57,11 @@ export interface Context {
 }
 
 /** Builds the context from an `authorization` token (or none). */
-export async function buildContext(services: Services, token: string | null, client: string | null = null): Promise<Context> {
+export async function buildContext(
+  services: Services,
+  token: string | null,
+  client: string | null = null,
+): Promise<Context> {
   if (!token) return { services, identity: null, tokenProblem: null, client };
   const result = await services.tokens.verify(token);
   if (typeof result === 'string') return { services, identity: null, tokenProblem: result, client };

@@ -15,7 +15,10 @@ let home: string;
 beforeAll(async () => {
   home = mkdtempSync(join(tmpdir(), 'qen-person-'));
   // An empty configuration: the Downloads folder is the plain one under HOME.
-  host = await startLoopbackHost({ args: ['--save-to-downloads'], env: { HOME: home, XDG_CONFIG_HOME: join(home, '.config') } });
+  host = await startLoopbackHost({
+    args: ['--save-to-downloads'],
+    env: { HOME: home, XDG_CONFIG_HOME: join(home, '.config') },
+  });
 });
 
 afterAll(async () => {

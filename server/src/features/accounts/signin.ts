@@ -41,7 +41,9 @@ export async function signIn(ctx: Context, role: Role, email: string, password: 
   const { storage, tokens, signInThrottle } = ctx.services;
   const credential = findCredential(storage, role, email);
   // An unknown e-mail is throttled like a known one, so the throttle does not tell which exist.
-  const policy = lockoutPolicyOf(credential && storage.getRecord('schools', credential.schoolId)?.data.securitySettings);
+  const policy = lockoutPolicyOf(
+    credential && storage.getRecord('schools', credential.schoolId)?.data.securitySettings,
+  );
   const account = `${role}:${normaliseEmail(email)}`;
   await signInThrottle.admit(account, ctx.client, policy);
   // Hash even for an unknown e-mail, so the answer time does not tell which e-mails exist.

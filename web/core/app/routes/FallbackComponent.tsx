@@ -34,7 +34,11 @@ export function FallbackButtons() {
   const { pathname } = useLocation();
   return (
     <div className={styles.buttonRow}>
-      <button type="button" className={styles.primaryButton} onClick={() => navigate(homeOfPath(pathname), { replace: true })}>
+      <button
+        type="button"
+        className={styles.primaryButton}
+        onClick={() => navigate(homeOfPath(pathname), { replace: true })}
+      >
         Go to Homepage
       </button>
       <button type="button" className={styles.secondaryButton} onClick={() => navigate(-1)}>

@@ -1,4 +1,10 @@
-import { mdiAccountClockOutline, mdiClipboardListOutline, mdiHelpCircleOutline, mdiSchoolOutline, mdiSync } from '@mdi/js';
+import {
+  mdiAccountClockOutline,
+  mdiClipboardListOutline,
+  mdiHelpCircleOutline,
+  mdiSchoolOutline,
+  mdiSync,
+} from '@mdi/js';
 import type { HelpLink, HelpTopic } from '../helpTypes';
 
 export const staffHelpTopics: readonly HelpTopic[] = [

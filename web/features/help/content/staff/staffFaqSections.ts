@@ -48,7 +48,7 @@ export const account: readonly FaqSource[] = [
   ],
   [
     'The app locked itself. What happened?',
-    'After a while without activity the app locks to protect the school\'s records. Enter your password to carry on where you were; nothing is lost.',
+    "After a while without activity the app locks to protect the school's records. Enter your password to carry on where you were; nothing is lost.",
   ],
   [
     'How do I sign out?',
