@@ -94,6 +94,11 @@ describe('saving sections', () => {
     expect(serverSchool().markAttendanceSettings?.consecutiveAbsenceAlertDays).not.toBe(30);
     expect(pushes).toEqual([]);
 
+    // The Sync Centre names the queued edit by the school and the fields it carries (both sections' edits wait as one).
+    await navigate(page, '/admin/sync');
+    await page.getByText(/^Edited: Mirevald Demo College — .*Mark attendance settings.*Branding/i).first().waitFor();
+    await goToSettings();
+
     await rig.faults({ probesDown: false });
     await waitForConnection('Online');
     await expect.poll(() => serverSchool().markAttendanceSettings?.consecutiveAbsenceAlertDays, { timeout: 60_000 }).toBe(30);

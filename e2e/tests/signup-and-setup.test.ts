@@ -4,7 +4,7 @@
 // for approval; the resend countdown; the image picker's size limits and quarter turn.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page, Route } from 'playwright-core';
-import { startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { pngFile } from '../support/pictures';
 
 const MIB = 1_048_576;
@@ -156,11 +156,18 @@ describe('a new school account', () => {
       expect(sentBodies.filter((body) => /Setup|skipSetupStep/.test(body))).toHaveLength(7);
       expect(sentBodies.join('\n')).not.toContain(password);
 
-      // Sign-up signs nobody in: the finished wizard ends at the sign-in page.
+      // Sign-up signs nobody in: the finished wizard ends at the sign-in page, saying why.
       await page.waitForURL(/\/login(\/admin)?$/);
+      await page.getByText('Your school is set up. Sign in with your e-mail and password to start.').waitFor();
       await signInAdmin(page, email, password);
       await page.waitForURL(`${rig.host.origin}/admin`);
       const schoolId = JSON.parse((await page.evaluate(() => localStorage.getItem('auth')))!).id;
+
+      // What the wizard asked shows in Settings: the fees and the school's motto.
+      await navigate(page, '/admin/settings');
+      const fees = page.locator('[data-section="fees"]');
+      await expect.poll(() => fees.getByLabel('Tuition').first().inputValue()).toBe('25000');
+      await page.locator('[data-section="about"]').getByText('Knowledge is Power').waitFor();
 
       const school = storedSchool(schoolId);
       expect(school.name).toBe('Greenwood Academy');

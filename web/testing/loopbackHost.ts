@@ -38,6 +38,10 @@ export interface StartOptions {
   connect?: boolean;
   /** Reuse an existing data folder instead of a fresh one. */
   dataHome?: string;
+  /** More command-line options of the host, such as "--save-to-downloads". */
+  args?: readonly string[];
+  /** More environment of the host. */
+  env?: Readonly<Record<string, string>>;
 }
 
 /** Spawns the host, waits for its address line and (by default) connects to it. */
@@ -46,8 +50,8 @@ export async function startLoopbackHost(options: StartOptions = {}): Promise<Loo
     throw new Error(`Loopback host not built: ${LOOPBACK_HOST_BIN} (run the shell build first)`);
   }
   const dataHome = options.dataHome ?? mkdtempSync(join(tmpdir(), 'qen-host-'));
-  const child = spawn(LOOPBACK_HOST_BIN, ['--port', '0'], {
-    env: { ...process.env, XDG_DATA_HOME: dataHome },
+  const child = spawn(LOOPBACK_HOST_BIN, ['--port', '0', ...(options.args ?? [])], {
+    env: { ...process.env, XDG_DATA_HOME: dataHome, ...options.env },
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const { origin, token } = await new Promise<{ origin: string; token: string }>((resolveLine, reject) => {

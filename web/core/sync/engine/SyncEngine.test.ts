@@ -335,6 +335,23 @@ describe('engine triggers and retries', () => {
     expect(events).toEqual([]);
   });
 
+  it('a sign-out in the middle of a run ends it as stopped, not failed, and without syncComplete', async () => {
+    const db = new FakeDatabase();
+    let engine: SyncEngine;
+    const client = new FakeClient({
+      getSubjectChanges: () => {
+        engine.stop();
+        throw Object.assign(new Error('aborted'), { graphQLErrors: [{ message: 'aborted', extensions: { code: 'FORBIDDEN' } }] });
+      },
+      getTermChanges: pagedPull([1]),
+    });
+    engine = newEngine(db, client, ['subjects', 'terms']);
+    const events = record(engine, 'syncComplete');
+    expect(await engine.syncAll()).toEqual({ succeeded: [], failed: [], offline: false, stopped: true });
+    expect(client.calls.map((c) => c.field)).toEqual(['getSubjectChanges']);
+    expect(events).toEqual([]);
+  });
+
   it('with no stores a run succeeds, stamps the full sync and announces the valid token', async () => {
     const db = new FakeDatabase();
     const storage = { setItem: vi.fn() };
