@@ -3,7 +3,10 @@
 //   QEN_LOOPBACK_URL=http://127.0.0.1:<port>/#token=<token>
 // once it listens (the token goes to --token-file instead when given).
 //
-// usage: qen-loopback-host [--port N] [--token-file PATH]
+// usage: qen-loopback-host [--port N] [--token-file PATH] [--server-url URL]
+//
+// --server-url hands the page another school server address than the one it
+// was built with (tests run many stand-ins, each on a port of its own).
 #include <glib-unix.h>
 #include <glib.h>
 
@@ -30,8 +33,10 @@ int main(int argc, char** argv) {
       options.port = static_cast<std::uint16_t>(port);
     } else if (arg == "--token-file" && i + 1 < argc) {
       options.token_file = argv[++i];
+    } else if (arg == "--server-url" && i + 1 < argc) {
+      options.server_url = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: qen-loopback-host [--port N] [--token-file PATH]\n");
+      std::fprintf(stderr, "usage: qen-loopback-host [--port N] [--token-file PATH] [--server-url URL]\n");
       return 2;
     }
   }
