@@ -1,5 +1,6 @@
 import { availableParallelism } from 'node:os';
 import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vitest/config';
 
 const require = createRequire(import.meta.url);
@@ -9,7 +10,11 @@ export default defineConfig({
     // The stand-in runs in-process here; graphql-ws loads graphql's CommonJS
     // entry outside Vite, so the server's own imports must use that same copy
     // or subscriptions fail with a schema "from another realm".
-    alias: [{ find: /^graphql$/, replacement: require.resolve('graphql') }],
+    alias: [
+      { find: /^graphql$/, replacement: require.resolve('graphql') },
+      // The contract tests read the page's documents, which import through the page's alias.
+      { find: /^@\//, replacement: fileURLToPath(new URL('../web/', import.meta.url)) },
+    ],
   },
   test: {
     include: ['tests/**/*.test.ts'],

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test of QEN Admin: the shell's GoogleTest suites (also under the
-# address and undefined-behaviour sanitizers), the page's and the stand-in
-# server's Vitest suites, and the end-to-end tests in Chromium and in the real
-# window under Xvfb.
+# address and undefined-behaviour sanitizers), the lint step (import fences,
+# formatting), the page's and the stand-in server's Vitest suites, and the
+# end-to-end tests in Chromium and in the real window under Xvfb.
 #
 # Stages of one lane run in turn; the lanes run side by side (no two stages
 # share a port: every test server listens on a port the system picks, and the
@@ -34,6 +34,7 @@ stage native "shell unit tests" ctest --test-dir shell/build --output-on-failure
 stage native "shell unit tests under ASan/UBSan" asan_tests
 stage native "copy tests under ThreadSanitizer" tsan_copy_tests
 stage node "type checks" type_checks
+stage node "lint: import fences and formatting" npm run lint --silent
 stage node "page tests" npx vitest run --root web
 stage node "stand-in server tests" npx vitest run --root server
 stage e2e "end-to-end tests" npx vitest run --root e2e

@@ -1,22 +1,44 @@
 import { fileURLToPath } from 'node:url';
-import { defineConfig } from 'vitest/config';
+import { defineConfig, type Plugin } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 
-// The build is embedded into the shell executable (shell/CMakeLists.txt reads web/dist).
-export default defineConfig({
-  plugins: [react()],
-  resolve: { alias: { '@': fileURLToPath(new URL('.', import.meta.url)) } },
-  // Only REACT_APP_* settings reach the page.
-  envPrefix: 'REACT_APP_',
-  build: { outDir: 'dist', emptyOutDir: true, sourcemap: false },
-  server: { port: 3000, strictPort: true },
-  test: {
-    // Web Crypto tests need Node's; component tests opt into jsdom per file
-    // with a `// @vitest-environment jsdom` comment.
-    environment: 'node',
-    include: ['**/*.test.{ts,tsx}'],
-    exclude: ['node_modules/**', 'dist/**'],
-    testTimeout: 20_000,
-    hookTimeout: 30_000,
-  },
+/**
+ * Two builds of the page. The product build (`vite build`, into dist/) is what the desktop
+ * executable embeds. The test build (`vite build --mode loopback`, into dist-loopback/) starts from
+ * testBuild/main.tsx instead, which adds the pages and hooks the browser tests drive; only the
+ * loopback host embeds it (shell/CMakeLists.txt reads both folders).
+ */
+const TEST_BUILD_MODE = 'loopback';
+
+/** Points index.html at the test build's entry; the rest of the page is the same. */
+function testBuildEntry(): Plugin {
+  return {
+    name: 'qen-test-build-entry',
+    // Before Vite reads the entry script out of the page.
+    transformIndexHtml: {
+      order: 'pre',
+      handler: (html) => html.replace('src="/main.tsx"', 'src="/testBuild/main.tsx"'),
+    },
+  };
+}
+
+export default defineConfig(({ mode }) => {
+  const testBuild = mode === TEST_BUILD_MODE;
+  return {
+    plugins: [react(), ...(testBuild ? [testBuildEntry()] : [])],
+    resolve: { alias: { '@': fileURLToPath(new URL('.', import.meta.url)) } },
+    // Only REACT_APP_* settings reach the page.
+    envPrefix: 'REACT_APP_',
+    build: { outDir: testBuild ? 'dist-loopback' : 'dist', emptyOutDir: true, sourcemap: false },
+    server: { port: 3000, strictPort: true },
+    test: {
+      // Web Crypto tests need Node's; component tests opt into jsdom per file
+      // with a `// @vitest-environment jsdom` comment.
+      environment: 'node',
+      include: ['**/*.test.{ts,tsx}'],
+      exclude: ['node_modules/**', 'dist/**', 'dist-loopback/**'],
+      testTimeout: 20_000,
+      hookTimeout: 30_000,
+    },
+  };
 });

@@ -8,7 +8,7 @@
  * A pull is normally answered on the root field `get<entity>Changes`; a pull given as
  * [entity, root field] answers on the root field named there instead.
  *
- * Plain data only (no imports): the server's Node code imports this file.
+ * Plain data only (no imports): the page and the stand-in server both import it.
  */
 
 /** [store, pull entity (or [entity, root field]) or null, push entity or null, the pull answers whole records]. */

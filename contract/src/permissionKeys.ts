@@ -3,7 +3,7 @@
  * the delegated screens name their keys from it and the stand-in school server checks granted keys
  * against it, so a key the page offers is a key the server accepts.
  *
- * Plain data only (no imports): the server's Node code imports this file.
+ * Plain data only (no imports): the page and the stand-in server both import it.
  */
 export const PERMISSION_KEYS = [
   'VIEW_REPORTS',

@@ -4,7 +4,7 @@
  * documents are generated from it and the stand-in school server builds its record types from it
  * — so the page and the server cannot drift apart.
  *
- * Plain data and plain functions only (no imports): the server's Node code imports this file.
+ * Plain data and plain functions only (no imports): the page and the stand-in server both import it.
  *
  * Notation: "a, b {c, d {e}}" — braces hold the fields selected inside an object or a list of
  * objects. Commas are insignificant in GraphQL, so the text is also a valid selection set body.

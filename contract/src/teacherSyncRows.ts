@@ -4,7 +4,7 @@
  * its teacher sync documents from it and the stand-in school server registers the teacher's pull
  * and push root fields from it, so the two cannot name different operations.
  *
- * Plain data only (no imports): the server's Node code imports this file.
+ * Plain data only (no imports): the page and the stand-in server both import it.
  */
 
 /** [store, pull entity or null, push entity or null, the pull answers whole records]. */

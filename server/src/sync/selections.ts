@@ -3,8 +3,8 @@
  * sign-in documents. The GraphQL record types are built from these (see typegen.ts); a field with
  * braces is an object (or list of objects), every other field is a JSON leaf.
  *
- * The page's field lists are the one source: the server reads them from the page's sync documents
- * module, so a field the page starts to select is a field the server offers.
+ * The page's field lists are the one source: both sides read them from @qen/contract, so a field
+ * the page starts to select is a field the server offers.
  */
 import { selectionsByCollection } from '@qen/contract';
 

@@ -1,5 +1,4 @@
-import { ADMIN_SYNC_ROWS } from '@qen/contract';
-import { TEACHER_SYNC_ROWS } from '@qen/contract';
+import { ADMIN_SYNC_ROWS, TEACHER_SYNC_ROWS } from '@qen/contract';
 import type { Role } from '../graphql/context.js';
 
 /**

@@ -32,4 +32,4 @@ gtest_discover_tests(qen-voice-alsa-tests TEST_FILTER "alsa_capture.*" PROPERTIE
 add_executable(qen-loopback-host-fake-speech src/main_loopback.cc ${QEN_LOOPBACK_SOURCES}
   src/voice/whisper_transcriber.cc tests/voice/fake_whisper/fake_whisper.cc)
 target_include_directories(qen-loopback-host-fake-speech BEFORE PRIVATE "${QEN_FAKE_WHISPER_DIR}")
-target_link_libraries(qen-loopback-host-fake-speech PRIVATE qen_core qen_assets PkgConfig::SOUP)
+target_link_libraries(qen-loopback-host-fake-speech PRIVATE qen_core qen_test_assets PkgConfig::SOUP)

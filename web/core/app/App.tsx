@@ -3,12 +3,12 @@
  * and the overlays that sit beside the router.
  */
 import { useEffect, useState } from 'react';
-import { createBrowserRouter, RouterProvider } from 'react-router-dom';
-import { DownloadCenter } from '@/features/downloads/components/DownloadCenter';
+import { createBrowserRouter, RouterProvider, type RouteObject } from 'react-router-dom';
 import { useReconnectWhenOnline, useSchoolRoom } from '@/core/sync/socketHooks';
 import { Portals } from '../ui/kit/Portals';
 import { UpdateNotification } from './update/UpdateNotification';
 import { AppErrorBoundary } from './AppErrorBoundary';
+import { OptionalScreen } from './routes/RegisteredScreen';
 import { buildRouteTable, isStandalonePath } from './routes/routeTable';
 import { useActivityHeartbeat } from './startEffects/useActivityHeartbeat';
 import { useBlockedContextMenu } from './startEffects/useBlockedContextMenu';
@@ -20,14 +20,20 @@ import styles from './App.module.css';
 
 type Router = ReturnType<typeof createBrowserRouter>;
 
+const NO_PAGES: readonly RouteObject[] = [];
+
 /** Whether the router shows a page that brings its own overlays (the pages the end-to-end tests drive alone). */
-function useStandalonePage(router: Router): boolean {
-  const [standalone, setStandalone] = useState(() => isStandalonePath(router.state.location.pathname));
-  useEffect(() => router.subscribe((state) => setStandalone(isStandalonePath(state.location.pathname))), [router]);
+function useStandalonePage(router: Router, pages: readonly RouteObject[]): boolean {
+  const [standalone, setStandalone] = useState(() => isStandalonePath(router.state.location.pathname, pages));
+  useEffect(
+    () => router.subscribe((state) => setStandalone(isStandalonePath(state.location.pathname, pages))),
+    [router, pages],
+  );
   return standalone;
 }
 
-export function App() {
+/** @param standalonePages the test build's pages; the product has none. */
+export function App({ standalonePages = NO_PAGES }: { standalonePages?: readonly RouteObject[] }) {
   useReconnectWhenOnline();
   useActivityHeartbeat();
   useSchoolRoom(useSchoolRoomId());
@@ -36,8 +42,8 @@ export function App() {
   useWebPushSubscription();
 
   const shellStatus = useShellStatus();
-  const [router] = useState(() => createBrowserRouter(buildRouteTable()));
-  const standalone = useStandalonePage(router);
+  const [router] = useState(() => createBrowserRouter(buildRouteTable(standalonePages)));
+  const standalone = useStandalonePage(router, standalonePages);
 
   useEffect(() => {
     document.title = 'QEN Admin';
@@ -51,7 +57,7 @@ export function App() {
           <>
             <Portals />
             <UpdateNotification />
-            <DownloadCenter />
+            <OptionalScreen name="DownloadCenter" />
           </>
         )}
       </AppErrorBoundary>

@@ -4,7 +4,7 @@
  * Figures shown with "₦" or thousands separators reach the spreadsheet as
  * numbers, and no cell is ever taken for a formula.
  */
-import { enqueueDownload } from '@/features/downloads/downloadManager';
+import { enqueueDownload } from '@/features/downloads';
 
 export interface CsvColumn {
   key: string;

@@ -7,7 +7,7 @@ import { Button } from '@/core/ui/kit/Button';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { apolloClient } from '@/core/sync/apolloClient';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
-import { SUBMIT_FEEDBACK_ID_ONLY } from '@/features/settings/api/settingsDocuments';
+import { SUBMIT_FEEDBACK_ID_ONLY } from '@/features/settings';
 import { filterHelp, topicCounts } from './filterHelp';
 import { HelpItem } from './HelpItem';
 import type { HelpEntry, HelpLink, HelpTopic } from './helpTypes';

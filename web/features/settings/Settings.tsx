@@ -4,7 +4,7 @@
  * the panels of feature areas load and save their own data.
  */
 import { useMemo, useState, type ReactNode } from 'react';
-import { BackupRestoreSettings } from '@/features/backups/components/BackupRestoreSettings';
+import { BackupRestoreSettings } from '@/features/backups';
 import { titleCase } from '@/core/ui/kit/textCase';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { UnsentChangesPrompt } from '@/core/app/session/UnsentChangesPrompt';

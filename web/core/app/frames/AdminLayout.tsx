@@ -1,4 +1,3 @@
-import { useScheduledBackup } from '@/features/backups/hooks/useScheduledBackup';
 import { OptionalScreen } from '@/core/app/routes/RegisteredScreen';
 import { ADMIN_FRAME } from './frameRecords';
 import { FrameStatusLine } from './FrameStatusLine';
@@ -10,13 +9,13 @@ import { useFrameRecord } from './useFrameRecord';
 /** The school administrator's frame. */
 export function AdminLayout() {
   const { record } = useFrameRecord(ADMIN_FRAME);
-  useScheduledBackup(Boolean(record?.id));
   const branding = record?.branding as { logo?: unknown } | undefined;
   const logo = typeof branding?.logo === 'string' ? branding.logo : null;
   return (
     <>
       <MainPage nav={<RoleNav entries={ADMIN_NAV} />} src={logo} />
       <OptionalScreen name="ContinuityBanner" />
+      <OptionalScreen name="ScheduledBackup" props={{ enabled: Boolean(record?.id) }} />
       <FrameStatusLine />
     </>
   );

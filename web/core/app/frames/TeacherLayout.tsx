@@ -1,7 +1,7 @@
 import { useMemo } from 'react';
-import { useScheduledBackup } from '@/features/backups/hooks/useScheduledBackup';
 import { useStaffAdminScreens } from '@/core/app/permissions/useStaffAdminScreens';
 import { useTeacherScopeRefresh } from '@/core/app/permissions/useTeacherScopeRefresh';
+import { OptionalScreen } from '@/core/app/routes/RegisteredScreen';
 import { TEACHER_FRAME } from './frameRecords';
 import { FrameStatusLine } from './FrameStatusLine';
 import { MainPage } from './MainPage';
@@ -12,7 +12,6 @@ import { useFrameRecord } from './useFrameRecord';
 /** A teacher's frame. */
 export function TeacherLayout() {
   const { record } = useFrameRecord(TEACHER_FRAME);
-  useScheduledBackup(Boolean(record?.id));
   useTeacherScopeRefresh(record);
   const { screens } = useStaffAdminScreens('teacher');
   const entries = useMemo(() => teacherNav(record?.classSectionId, screens.length > 0), [record?.classSectionId, screens.length]);
@@ -20,6 +19,7 @@ export function TeacherLayout() {
   return (
     <>
       <MainPage nav={<RoleNav entries={entries} />} src={image} />
+      <OptionalScreen name="ScheduledBackup" props={{ enabled: Boolean(record?.id) }} />
       <FrameStatusLine />
     </>
   );

@@ -93,8 +93,8 @@ describe('loading the user\'s own record', () => {
     read.mockResolvedValue({ id: 'u1', school: { id: 's1' }, class: { id: 'c1' } });
     const store = mount('teacher', '/teacher');
     await waitFor(() => expect(store.getState().teacher.teacher).toMatchObject({ id: 'u1', schoolId: 's1', classSectionId: 'c1' }));
-    expect(scheduledBackup.mock.calls[0][0]).toBe(false);
-    expect(scheduledBackup).toHaveBeenLastCalledWith(true);
+    // The timers are a frame piece that loads lazily, so they may first see the record already loaded.
+    await waitFor(() => expect(scheduledBackup).toHaveBeenLastCalledWith(true));
     cleanup();
     scheduledBackup.mockReset();
     read.mockResolvedValue({ id: 'u1' });

@@ -2,7 +2,7 @@
 import { lazy, Suspense, type ComponentType, type LazyExoticComponent, type ReactNode } from 'react';
 import { Outlet } from 'react-router-dom';
 import { Spinner } from '@/core/ui/kit/Spinner';
-import { BUILT_SCREENS } from './screenRegistry';
+import { BUILT_SCREENS } from './builtScreens';
 import { NotAvailable } from './NotAvailable';
 
 // eslint-disable-next-line @typescript-eslint/no-explicit-any

@@ -1,13 +1,10 @@
 /**
  * The page's whole route table, built once when the application mounts.
  */
-import { lazy, Suspense } from 'react';
 import { Navigate, type RouteObject } from 'react-router-dom';
-import { KitGallery } from '@/testBuild/KitGallery';
 import { Landing } from '@/core/app/signin/Landing';
 import { Login } from '@/core/app/signin/Login';
 import { AdminLogin, NonTeachingStaffLogin, TeacherLogin } from '@/core/app/signin/roleLoginPages';
-import { VoiceTestPage } from '@/testBuild/VoiceTestPage';
 import { PermissionGate } from '@/core/app/permissions/PermissionGate';
 import { FallbackComponent } from './FallbackComponent';
 import { NotFound } from './NotFound';
@@ -23,13 +20,13 @@ import {
   type RouteDeclaration,
 } from './routeDeclarations';
 
-const BackupTestPage = lazy(() => import('@/testBuild/BackupTestPage').then((m) => ({ default: m.BackupTestPage })));
-
-/** Pages that mount their own overlays, so the application's stay away from them. */
-const STANDALONE_PATHS: ReadonlySet<string> = new Set(['/kit-gallery', '/voice-test', '/backup-test']);
-
-export function isStandalonePath(pathname: string): boolean {
-  return STANDALONE_PATHS.has(pathname.replace(/\/+$/, '') || '/');
+/**
+ * Whether a path is one of the pages that mount their own overlays, so the application's stay away from them.
+ * @param standalonePages the top-level routes of such pages (the test build's)
+ */
+export function isStandalonePath(pathname: string, standalonePages: readonly RouteObject[]): boolean {
+  const path = pathname.replace(/\/+$/, '') || '/';
+  return standalonePages.some((page) => `/${page.path}` === path);
 }
 
 /** The one handle object of online-only routes. */
@@ -80,7 +77,8 @@ function layout(name: string) {
   return <RegisteredScreen name={name} hasChildren />;
 }
 
-export function buildRouteTable(): RouteObject[] {
+/** @param standalonePages top-level pages the test build adds; the product has none. */
+export function buildRouteTable(standalonePages: readonly RouteObject[] = []): RouteObject[] {
   return [
     ...toRouteObjects(publicScreenRoutes()),
     {
@@ -115,17 +113,7 @@ export function buildRouteTable(): RouteObject[] {
     { path: '/', element: <Landing /> },
     // The desktop window opens on its page file by name; that is the start page too.
     { path: 'index.html', element: <Navigate to="/" replace /> },
-    // Pages of the widget kit, voice and backups that the end-to-end tests drive on their own.
-    { path: 'kit-gallery', element: <KitGallery /> },
-    { path: 'voice-test', element: <VoiceTestPage /> },
-    {
-      path: 'backup-test',
-      element: (
-        <Suspense fallback={null}>
-          <BackupTestPage />
-        </Suspense>
-      ),
-    },
+    ...standalonePages,
     { path: '*', element: <NotFound /> },
   ];
 }

@@ -1,8 +1,10 @@
 /**
  * The screens this build has, by the names the route table uses. A route
- * whose screen is not listed here shows "Not available in this build"; each
- * feature area adds its screens here as it lands. Loaders keep this file
- * free of the screens themselves, so scripts can read it without a bundler.
+ * whose screen is not listed shows "Not available in this build". The
+ * application's own screens are listed here; each feature area lists its
+ * own in `features/<area>/screens.ts`, and `builtScreens.ts` merges them.
+ * Loaders keep these lists free of the screens themselves, so scripts can
+ * read them without a bundler.
  */
 import type { ComponentType } from 'react';
 
@@ -10,38 +12,75 @@ import type { ComponentType } from 'react';
 // eslint-disable-next-line @typescript-eslint/no-explicit-any
 export type ScreenModule = { default: ComponentType<any> };
 export type ScreenLoader = () => Promise<ScreenModule>;
+export type ScreenList = Readonly<Record<string, ScreenLoader>>;
 
-export const BUILT_SCREENS: Readonly<Record<string, ScreenLoader>> = {
-  // The role frames, the notifications page and the delegated screens' index and frame.
-  AdminLayout: () => import('@/core/app/frames/AdminLayout'),
-  TeacherLayout: () => import('@/core/app/frames/TeacherLayout'),
-  NonTeachingStaffLayout: () => import('@/core/app/frames/NonTeachingStaffLayout'),
-  NotificationsPage: () => import('@/core/app/notifications/NotificationsPage'),
-  StaffAdminHome: () => import('@/core/app/permissions/StaffAdminHome'),
-  StaffAdminFrame: () => import('@/core/app/permissions/StaffAdminFrame'),
-  StaffMovementApprovalsPage: () => import('@/core/app/permissions/StaffMovementApprovalsPage'),
-  // Sign-up and the school's set-up wizard.
-  VerifyEmail: () => import('@/features/signup/VerifyEmail').then((m) => ({ default: m.VerifyEmail })),
-  Welcome: () => import('@/features/signup/Welcome').then((m) => ({ default: m.Welcome })),
-  Setup: () => import('@/features/signup/Setup').then((m) => ({ default: m.Setup })),
-  Signup: () => import('@/features/signup/Signup').then((m) => ({ default: m.Signup })),
-  TeacherSignupPage: () => import('@/features/signup/TeacherSignup').then((m) => ({ default: m.TeacherSignupPage })),
-  NonTeachingStaffSignupPage: () => import('@/features/signup/TeacherSignup').then((m) => ({ default: m.NonTeachingStaffSignupPage })),
-  SyncCentre: () => import('@/core/app/syncCentre/SyncCentre'),
-  // The frames' sync indicators.
-  SyncStatusPill: () => import('@/core/app/syncStatus/SyncStatusPill').then((m) => ({ default: m.SyncStatusPill })),
-  ConnectionNotice: () => import('@/core/app/syncStatus/ConnectionNotice').then((m) => ({ default: m.ConnectionNotice })),
-  SavingIndicator: () => import('@/core/app/syncStatus/SavingIndicator').then((m) => ({ default: m.SavingIndicator })),
-  FetchStatus: () => import('@/core/app/syncStatus/FetchStatus').then((m) => ({ default: m.FetchStatus })),
-  // Settings of the three roles.
-  Settings: () => import('@/features/settings/Settings'),
-  TeacherSettings: () => import('@/features/settings/teacher/TeacherSettings'),
-  NonTeachingStaffSettings: () => import('@/features/settings/teacher/NonTeachingStaffSettings'),
-  // The help centres.
-  Help: () => import('@/features/help/Help'),
-  TeacherHelp: () => import('@/features/help/TeacherHelp'),
+/** What one area registers, each list by registry name. */
+export interface AreaScreens {
+  /** Screens the route rows name, and pieces of the frames (shown where the frame asks for them). */
+  screens?: ScreenList;
+  /** Panels the settings pages host, by the names of the settings index. */
+  settingsPanels?: ScreenList;
+}
+
+/** Frame pieces: the frames show them when the build has them, so the route rows do not name them. */
+export const FRAME_PIECES: readonly string[] = [
+  'SyncStatusPill',
+  'ConnectionNotice',
+  'SavingIndicator',
+  'FetchStatus',
+  'ContinuityBanner',
+  'ScheduledBackup',
+  'DownloadCenter',
+];
+
+export const APP_SCREENS: AreaScreens = {
+  screens: {
+    // The role frames, the notifications page and the delegated screens' index and frame.
+    AdminLayout: () => import('@/core/app/frames/AdminLayout'),
+    TeacherLayout: () => import('@/core/app/frames/TeacherLayout'),
+    NonTeachingStaffLayout: () => import('@/core/app/frames/NonTeachingStaffLayout'),
+    NotificationsPage: () => import('@/core/app/notifications/NotificationsPage'),
+    StaffAdminHome: () => import('@/core/app/permissions/StaffAdminHome'),
+    StaffAdminFrame: () => import('@/core/app/permissions/StaffAdminFrame'),
+    StaffMovementApprovalsPage: () => import('@/core/app/permissions/StaffMovementApprovalsPage'),
+    SyncCentre: () => import('@/core/app/syncCentre/SyncCentre'),
+    // The frames' sync indicators.
+    SyncStatusPill: () => import('@/core/app/syncStatus/SyncStatusPill').then((m) => ({ default: m.SyncStatusPill })),
+    ConnectionNotice: () =>
+      import('@/core/app/syncStatus/ConnectionNotice').then((m) => ({ default: m.ConnectionNotice })),
+    SavingIndicator: () =>
+      import('@/core/app/syncStatus/SavingIndicator').then((m) => ({ default: m.SavingIndicator })),
+    FetchStatus: () => import('@/core/app/syncStatus/FetchStatus').then((m) => ({ default: m.FetchStatus })),
+  },
 };
 
-export function isScreenBuilt(name: string): boolean {
-  return Object.hasOwn(BUILT_SCREENS, name);
+/**
+ * Merges the areas' lists into one by name.
+ * @param areas each area's name (for the message) and what it registers
+ * @throws when two lists register the same name, naming both areas
+ */
+export function mergeScreenLists(
+  areas: ReadonlyArray<readonly [area: string, AreaScreens]>,
+): Record<string, ScreenLoader> {
+  const merged: Record<string, ScreenLoader> = {};
+  const owner = new Map<string, string>();
+  for (const [area, lists] of areas) {
+    for (const list of [lists.screens, lists.settingsPanels]) {
+      for (const [name, loader] of Object.entries(list ?? {})) {
+        const first = owner.get(name);
+        if (first !== undefined)
+          throw new Error(`The screen name "${name}" is registered twice (by ${first} and by ${area}).`);
+        owner.set(name, area);
+        merged[name] = loader;
+      }
+    }
+  }
+  return merged;
+}
+
+/** The area name of a `features/<area>/screens.ts` path, as the glob or the file system lists it. */
+export function areaOfScreensFile(file: string): string {
+  const match = /features\/([^/]+)\/screens\.ts$/.exec(file);
+  if (!match) throw new Error(`Not an area's screens file: ${file}`);
+  return match[1];
 }

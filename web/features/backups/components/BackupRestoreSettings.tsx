@@ -10,7 +10,7 @@ import { Button } from '@/core/ui/kit/Button';
 import { Prompt } from '@/core/ui/kit/Prompt';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
-import { enqueueDownload } from '@/features/downloads/downloadManager';
+import { enqueueDownload } from '@/features/downloads';
 import type { RotatingBackupEntry } from '../api/backupActions';
 import { useBackup } from '../hooks/useBackup';
 import { exportLocalData } from '../utils/exportLocalData';

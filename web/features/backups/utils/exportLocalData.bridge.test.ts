@@ -8,7 +8,7 @@ import { describe, expect, it } from 'vitest';
 import type { LocalDatabase } from '@/core/data/DB';
 import { randomServerId } from '@/core/data/testing/bridgeDatabase';
 import { student, useUnlockedDatabase } from '@/core/data/testing/unlockedDatabase';
-import type { EnqueueRequest } from '@/features/downloads/types';
+import type { EnqueueRequest } from '@/features/downloads';
 import { exportLocalData, LOCAL_EXPORT_DROPPED_FIELDS } from './exportLocalData';
 
 let db: LocalDatabase;

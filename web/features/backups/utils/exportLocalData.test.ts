@@ -4,7 +4,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { strFromU8, unzipSync } from 'fflate';
 import { describe, expect, it } from 'vitest';
-import type { EnqueueRequest } from '@/features/downloads/types';
+import type { EnqueueRequest } from '@/features/downloads';
 import { exportLocalData, LOCAL_EXPORT_STORES } from './exportLocalData';
 
 const NOW = new Date(Date.UTC(2025, 2, 14, 23, 45));

@@ -6,9 +6,9 @@
 import { strToU8, zipSync, type Zippable } from 'fflate';
 import { DB } from '@/core/data/DB';
 import { storeLabel } from '@/core/sync/storeLabels';
-import { enqueueDownload } from '@/features/downloads/downloadManager';
-import type { EnqueueRequest } from '@/features/downloads/types';
-import { toCsv } from '@/features/csv/csvExport';
+import { enqueueDownload } from '@/features/downloads';
+import type { EnqueueRequest } from '@/features/downloads';
+import { toCsv } from '@/features/csv';
 
 /** In this order, which is also the order of the files in the archive. */
 export const LOCAL_EXPORT_STORES: readonly string[] = [

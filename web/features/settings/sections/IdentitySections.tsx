@@ -5,7 +5,7 @@ import { useState, type ReactNode } from 'react';
 import { Button } from '@/core/ui/kit/Button';
 import { titleCase } from '@/core/ui/kit/textCase';
 import { Upload } from '@/core/ui/images/Upload';
-import { SignatureSetup } from '@/features/signature/SignatureSetup';
+import { SignatureSetup } from '@/features/signature';
 import { ADDRESS_UPDATE, BRANDING_UPDATE, INFO_UPDATE } from '../api/settingsDocuments';
 import { SettingRow, SettingsSection } from '../SettingsWidgets';
 import { useSettingsPage, type SectionSave } from '../SettingsContext';

@@ -4,7 +4,7 @@ import { Button } from '@/core/ui/kit/Button';
 import { Card } from '@/core/ui/kit/Card';
 import { UnsentChangesPrompt } from '@/core/app/session/UnsentChangesPrompt';
 import { useResetApp } from '@/core/app/session/useResetApp';
-import { SignatureSetup } from '@/features/signature/SignatureSetup';
+import { SignatureSetup } from '@/features/signature';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { staffName } from './personName';
 import styles from '../Settings.module.css';

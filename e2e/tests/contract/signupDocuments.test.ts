@@ -1,7 +1,7 @@
 import { validate } from 'graphql';
 import { describe, expect, it } from 'vitest';
 import { buildAppSchema } from '../../../server/src/graphql/schema';
-import * as documents from './signupDocuments';
+import * as documents from '../../../web/features/signup/signupDocuments';
 
 describe('sign-up and set-up operations', () => {
   const { schema } = buildAppSchema();

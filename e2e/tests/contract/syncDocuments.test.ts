@@ -1,13 +1,13 @@
 import { Kind, validate, type DocumentNode, type OperationDefinitionNode } from 'graphql';
 import { describe, expect, it } from 'vitest';
-import { buildAppSchema } from '../../../../server/src/graphql/schema';
-import { adminSyncDocumentSet } from './adminSyncDocuments';
-import * as coreMutations from './coreMutations';
-import { constantNameOf } from './documentBuilders';
-import { LIST_DOCUMENTS, LIST_OPERATIONS } from './listDocuments';
+import { buildAppSchema } from '../../../server/src/graphql/schema';
+import { adminSyncDocumentSet } from '../../../web/core/sync/documents/adminSyncDocuments';
+import * as coreMutations from '../../../web/core/sync/documents/coreMutations';
+import { constantNameOf } from '../../../web/core/sync/documents/documentBuilders';
+import { LIST_DOCUMENTS, LIST_OPERATIONS } from '../../../web/core/sync/documents/listDocuments';
 import { ADMIN_PULL_SELECTIONS, applySelectionRule, parseSelection, printSelection, teacherPullSelection } from '@qen/contract';
-import { ON_STORES_CHANGED } from './storesChanged';
-import { teacherSyncDocumentSet } from './teacherSyncDocuments';
+import { ON_STORES_CHANGED } from '../../../web/core/sync/documents/storesChanged';
+import { teacherSyncDocumentSet } from '../../../web/core/sync/documents/teacherSyncDocuments';
 
 const { schema } = buildAppSchema();
 

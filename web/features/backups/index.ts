@@ -1,0 +1,2 @@
+// The backup panel the settings pages host.
+export { BackupRestoreSettings } from './components/BackupRestoreSettings';
