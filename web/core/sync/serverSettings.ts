@@ -2,19 +2,19 @@
  * Addresses of the school server, fixed at build time. Unset settings point at
  * the stand-in server on this machine, so a plain development build works.
  *
- * The loopback host that browser tests use may name another server in a
- * `qen-server` meta tag of the page it serves: many stand-ins run side by side
- * there, each on a port of its own, and one page build serves them all. The
- * desktop window never adds the tag, so the product keeps its build-time
- * addresses; the page's own address is never consulted.
+ * The test build, which only the loopback host embeds, takes the server the
+ * host names in a `qen-server` meta tag of the page it serves: browser tests
+ * run many stand-ins side by side, each on a port of its own, and one build
+ * serves them all. The product build never looks for the tag (the check is
+ * compiled out of it), and the page's own address is never consulted.
  */
 const env = import.meta.env as Record<string, string | undefined>;
 
 const STAND_IN_SERVER = 'http://127.0.0.1:4000';
 
-/** The server the serving host named, if any. */
+/** The server the serving host named, if any (test build only). */
 function hostNamedServer(): string | undefined {
-  if (typeof document === 'undefined') return undefined;
+  if (import.meta.env.MODE !== 'loopback' || typeof document === 'undefined') return undefined;
   return document.querySelector<HTMLMetaElement>('meta[name="qen-server"]')?.content || undefined;
 }
 
