@@ -39,7 +39,10 @@ describe('server addresses', () => {
   });
 
   it('keeps the built-in address in the product build, whatever the page holds', async () => {
-    const settings = await settingsServedWith('<meta name="qen-server" content="http://127.0.0.1:41234">', 'production');
+    const settings = await settingsServedWith(
+      '<meta name="qen-server" content="http://127.0.0.1:41234">',
+      'production',
+    );
     expect(settings.SERVER_URL).toBe('http://127.0.0.1:4000');
   });
 

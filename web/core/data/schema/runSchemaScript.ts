@@ -31,7 +31,9 @@ export function isToleratedSchemaFailure(statement: string, error: unknown): boo
  * half a minute in round trips alone.
  */
 export async function runSchemaScript(handle: SqlHandle, script: string): Promise<void> {
-  const statements = splitSqlStatements(script).filter((statement) => !statement.trimStart().toUpperCase().startsWith('PRAGMA'));
+  const statements = splitSqlStatements(script).filter(
+    (statement) => !statement.trimStart().toUpperCase().startsWith('PRAGMA'),
+  );
   await Promise.all(
     statements.map((statement) =>
       handle.execute(`${statement};`).catch((error: unknown) => {
