@@ -7,7 +7,7 @@
 // account deletion refuses "delete" and asks first when changes are unsent.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { ACCOUNTS, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { ACCOUNTS, navigate, pageSql, startSchoolRig, advanceUntil, type SchoolRig } from '../support/schoolRig';
 import { drawSignature } from '../support/pictures';
 
 const NEW_PASSWORD = 'demo-admin-2025!';
@@ -33,7 +33,8 @@ async function goToSettings() {
 
 /** Waits until the page's online flag follows the probes. */
 async function waitForConnection(text: 'Online' | 'Offline') {
-  await page.getByRole('complementary').getByText(text, { exact: true }).waitFor({ timeout: 40_000 });
+  const flag = page.getByRole('complementary').getByText(text, { exact: true });
+  await advanceUntil(page, () => flag.isVisible(), `the page to show "${text}"`);
 }
 
 /** The inputs of every school push the page sends from now on. */
@@ -49,7 +50,7 @@ function recordSchoolPushes(): Array<{ changes: Array<{ data?: Record<string, an
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ clock: true }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await goToSettings();
 }, 120_000);

@@ -32,8 +32,8 @@ function storedSchool(id: string): Record<string, any> {
 }
 
 /**
- * Holds every set-up answer back for a moment after the stand-in has run the step, so the
- * progress it sent over the socket is on screen before the wizard moves on.
+ * Holds every set-up answer back after the stand-in has run the step until the progress it
+ * sent over the socket is on screen, so the wizard cannot move on before it was seen.
  */
 async function holdSetupAnswers(page: Page): Promise<void> {
   const steps = /\b(basicSetup|systemConfigurationSetup|feesStructureSetup|profileSetup|reportPreferencesSetup|skipSetupStep)\b/;
@@ -41,7 +41,8 @@ async function holdSetupAnswers(page: Page): Promise<void> {
     const body = route.request().postData() ?? '';
     if (route.request().method() !== 'POST' || !steps.test(body)) return route.continue();
     const answer = await route.fetch();
-    await new Promise((resolve) => setTimeout(resolve, 800));
+    // Released regardless when it never shows: the step's own check then fails.
+    await page.getByRole('status').getByText('Done', { exact: true }).waitFor().catch(() => undefined);
     await route.fulfill({ response: answer });
   });
 }

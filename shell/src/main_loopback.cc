@@ -6,7 +6,10 @@
 // without a display): saves go into the Downloads folder and there is no test
 // door; without it, dialogs answer from the tests' script.
 //
-// usage: qen-loopback-host [--port N] [--token-file PATH] [--save-to-downloads]
+// usage: qen-loopback-host [--port N] [--token-file PATH] [--save-to-downloads] [--server-url URL]
+//
+// --server-url hands the page another school server address than the one it
+// was built with (tests run many stand-ins, each on a port of its own).
 #include <glib-unix.h>
 #include <glib.h>
 
@@ -39,8 +42,11 @@ int main(int argc, char** argv) {
       options.token_file = argv[++i];
     } else if (arg == "--save-to-downloads") {
       save_to_downloads = true;
+    } else if (arg == "--server-url" && i + 1 < argc) {
+      options.server_url = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: qen-loopback-host [--port N] [--token-file PATH] [--save-to-downloads]\n");
+      std::fprintf(stderr,
+                   "usage: qen-loopback-host [--port N] [--token-file PATH] [--save-to-downloads] [--server-url URL]\n");
       return 2;
     }
   }

@@ -42,6 +42,8 @@ export interface StartOptions {
   args?: readonly string[];
   /** More environment of the host. */
   env?: Readonly<Record<string, string>>;
+  /** The school server the served page talks to, instead of its built-in address. */
+  serverUrl?: string;
 }
 
 /** Spawns the host, waits for its address line and (by default) connects to it. */
@@ -50,7 +52,8 @@ export async function startLoopbackHost(options: StartOptions = {}): Promise<Loo
     throw new Error(`Loopback host not built: ${LOOPBACK_HOST_BIN} (run the shell build first)`);
   }
   const dataHome = options.dataHome ?? mkdtempSync(join(tmpdir(), 'qen-host-'));
-  const child = spawn(LOOPBACK_HOST_BIN, ['--port', '0', ...(options.args ?? [])], {
+  const args = ['--port', '0', ...(options.serverUrl ? ['--server-url', options.serverUrl] : []), ...(options.args ?? [])];
+  const child = spawn(LOOPBACK_HOST_BIN, args, {
     env: { ...process.env, XDG_DATA_HOME: dataHome, ...options.env },
     stdio: ['ignore', 'pipe', 'inherit'],
   });
