@@ -1,3 +1,4 @@
+import { availableParallelism } from 'node:os';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vitest/config';
@@ -17,9 +18,11 @@ export default defineConfig({
   },
   test: {
     include: ['tests/**/*.test.ts'],
-    // Each file starts its own hosts and browser; one file at a time keeps a
-    // two-core CI machine responsive.
-    fileParallelism: false,
+    // Each file starts its own stand-in, host and browser on ports the system
+    // picks, so files run side by side. A file keeps a Chromium, a host and
+    // the stand-in busy: half the cores as workers leaves room for them.
+    fileParallelism: true,
+    maxWorkers: Number(process.env.QEN_E2E_WORKERS) || Math.max(2, Math.floor(availableParallelism() / 2)),
     testTimeout: 60_000,
     hookTimeout: 60_000,
   },

@@ -2,12 +2,16 @@
 # Prepares a Debian 12 machine to build, run and test QEN Admin: installs the
 # missing Debian packages, the npm dependencies, and builds the page and the
 # shell. Safe to run again; it only does what is missing or out of date.
+#   --app   build only what running the app needs (no test programs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+app_only=no
+[[ ${1:-} == --app ]] && app_only=yes
+
 # Debian packages: build, run, and test.
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libbrotli-dev libsqlite3-dev
   nlohmann-json3-dev libssl-dev libgtest-dev libgmock-dev libcurl4-openssl-dev libnotify-dev libasound2-dev
   python3 clang-format clang-tidy
@@ -39,9 +43,27 @@ if [[ ! -d node_modules || package-lock.json -nt node_modules/.package-lock.json
   npm ci --no-audit --no-fund
 fi
 
-echo "[setup] building the page"
-npm run build -w web --silent
+# The page again only when its sources, dependencies or REACT_APP_ build
+# settings changed since the last build.
+page_env=$(env | grep '^REACT_APP_' | sort || true)
+page_env_file=node_modules/.cache/qen-page-build-env
+page_stale() {
+  [[ -f web/dist/index.html && -f $page_env_file ]] || return 0
+  [[ $(cat "$page_env_file") == "$page_env" ]] || return 0
+  [[ -n $(find web package-lock.json \( -path web/node_modules -o -path web/dist \) -prune \
+    -o -type f -newer web/dist/index.html -print -quit) ]]
+}
+if page_stale; then
+  echo "[setup] building the page"
+  npm run build -w web --silent
+  mkdir -p "$(dirname "$page_env_file")"
+  printf '%s' "$page_env" > "$page_env_file"
+fi
 
 echo "[setup] building the shell"
 cmake -S shell -B shell/build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-ninja -C shell/build
+if [[ $app_only == yes ]]; then
+  ninja -C shell/build qen-admin qen-loopback-host
+else
+  ninja -C shell/build
+fi

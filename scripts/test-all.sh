@@ -4,40 +4,48 @@
 # and undefined-behaviour sanitizers), the lint step (import fences,
 # formatting), the page's and the stand-in server's Vitest suites, and the
 # end-to-end tests in Chromium and in the real window under Xvfb.
+#
+# Stages of one lane run in turn; the lanes run side by side (no two stages
+# share a port: every test server listens on a port the system picks, and the
+# one fixed-port test runs in the end-to-end lane only). Each stage's output
+# is shown whole when it ends, and a table of the stages' times closes the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/stages.sh
+setup_start=$SECONDS
 ./scripts/setup.sh
+echo "=== set-up ($(minutes $((SECONDS - setup_start))))"
 
-status=0
-step() {
-  echo
-  echo "=== $1"
-  shift
-  if ! "$@"; then
-    echo "=== FAILED: $*"
-    status=1
-  fi
+asan_tests() {
+  cmake -S shell -B shell/build-asan -G Ninja -DQEN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug > /dev/null
+  ninja -C shell/build-asan qen-shell-tests
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --test-dir shell/build-asan -L unit --output-on-failure
+}
+tsan_copy_tests() {
+  cmake -S shell -B shell/build-tsan -G Ninja -DQEN_TSAN_COPY_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+  ninja -C shell/build-tsan qen-copy-tsan-tests
+  ctest --test-dir shell/build-tsan -L tsan --output-on-failure
+}
+type_checks() {
+  npx tsc --noEmit -p web && npx tsc --noEmit -p server/tsconfig.json && npx tsc --noEmit -p e2e
 }
 
-step "format and clang-tidy over the changed C++ lines" ./scripts/check-changed-cc.sh
-step "shell unit tests" ctest --test-dir shell/build --output-on-failure
-step "shell unit tests under ASan/UBSan" bash -c '
-  cmake -S shell -B shell/build-asan -G Ninja -DQEN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug > /dev/null &&
-  ninja -C shell/build-asan qen-shell-tests &&
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --test-dir shell/build-asan -L unit --output-on-failure'
-step "copy tests under ThreadSanitizer" bash -c '
-  cmake -S shell -B shell/build-tsan -G Ninja -DQEN_TSAN_COPY_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null &&
-  ninja -C shell/build-tsan qen-copy-tsan-tests &&
-  ctest --test-dir shell/build-tsan -L tsan --output-on-failure'
-step "type checks" bash -c '
-  npx tsc --noEmit -p web && npx tsc --noEmit -p server/tsconfig.json && npx tsc --noEmit -p e2e'
-step "lint: import fences and formatting" npm run lint --silent
-step "page tests" npx vitest run --root web
-if [[ -d server/src ]]; then
-  step "stand-in server tests" npx vitest run --root server
-fi
-step "end-to-end tests" npx vitest run --root e2e
+# stage LANE NAME COMMAND...
+# One lane for now: under a loaded machine the sanitizer build beside the
+# browser workers pushed sign-ins past their time limits. The browser tests
+# still run their files in parallel workers of their own.
+stage all "format and clang-tidy over the changed C++ lines" ./scripts/check-changed-cc.sh
+stage all "shell unit tests" ctest --test-dir shell/build --output-on-failure
+stage all "type checks" type_checks
+stage all "lint: import fences and formatting" npm run lint --silent
+stage all "page tests" npx vitest run --root web
+stage all "stand-in server tests" npx vitest run --root server
+stage all "end-to-end tests" npx vitest run --root e2e
+stage all "shell unit tests under ASan/UBSan" asan_tests
+stage all "copy tests under ThreadSanitizer" tsan_copy_tests
 
+status=0
+run_stages || status=1
 echo
 if ((status)); then echo "Some tests failed."; else echo "All tests passed."; fi
 exit $status

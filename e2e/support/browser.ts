@@ -22,6 +22,18 @@ export function launchChromium(): Promise<Browser> {
   });
 }
 
+/**
+ * Waits until no transition or finite animation runs on the page, so a picture
+ * or a contrast check sees the page at rest (endless spinners do not count).
+ */
+export async function settled(page: Page): Promise<void> {
+  await page.waitForFunction(() =>
+    document
+      .getAnimations()
+      .every((a) => a.playState !== 'running' || a.effect?.getComputedTiming().endTime === Infinity),
+  );
+}
+
 /** Opens the page served by a loopback host and waits until it reached the shell. */
 export async function openHostPage(browser: Browser, origin: string, token: string): Promise<Page> {
   const page = await browser.newPage();

@@ -3,6 +3,14 @@ import { startLoopbackHost, type LoopbackHost } from '../../web/testing/loopback
 
 export type { LoopbackHost };
 
-export function startHost(): Promise<LoopbackHost> {
-  return startLoopbackHost({ connect: false });
+/**
+ * The school server named to pages that need none: nothing listens on port 1,
+ * so such a page is plainly offline and never reaches another file's stand-in
+ * (nor the one a desktop test runs on the page's built-in port).
+ */
+export const NO_SCHOOL_SERVER = 'http://127.0.0.1:1';
+
+/** Starts a host whose page talks to the school server at `serverUrl` (else the page's built-in address). */
+export function startHost(serverUrl?: string): Promise<LoopbackHost> {
+  return startLoopbackHost({ connect: false, serverUrl });
 }

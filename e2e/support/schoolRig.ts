@@ -9,19 +9,17 @@
  *   const { page } = await rig.openApp();
  *   await rig.signIn(page, 'admin');
  *
- * The page build talks to the school server at its default address, so the
- * stand-in listens on 127.0.0.1:4000; a file that starts right after another
- * waits for that port to come free. Pages that need no school server use
- * startHostRig() (host and Chromium only) and hostDoor() for the host's
- * scripted dialogs and recorded notices.
+ * Every rig's stand-in listens on a port the system picks, and its host hands
+ * that address to the page it serves, so test files run side by side. Pages
+ * that need no school server use startHostRig() (host and Chromium only) and
+ * hostDoor() for the host's scripted dialogs and recorded notices.
  */
 import { expect } from 'vitest';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { startServer, type RunningServer } from '../../server/src/index';
 import { launchChromium, openHostPage } from './browser';
-import { startHost, type LoopbackHost } from './host';
+import { NO_SCHOOL_SERVER, startHost, type LoopbackHost } from './host';
 
-export const SERVER_PORT = 4000;
 
 /** The demo school's accounts (printed by the run command too). */
 export const ACCOUNTS = {
@@ -52,6 +50,11 @@ export const ROLE_ROOT: Record<DemoAccount, string> = {
 export interface OpenOptions {
   /** Put the page's clock under the test's control before the page loads. */
   clock?: boolean;
+  /**
+   * Ask for reduced motion, as a user can: notices then appear and leave
+   * without fading, so a contrast check never meets one half-transparent.
+   */
+  reducedMotion?: boolean;
 }
 
 export interface SchoolRig {
@@ -115,20 +118,29 @@ export async function waitUntil(check: () => Promise<boolean> | boolean, timeout
   }
 }
 
-async function startServerWhenPortFree(): Promise<RunningServer> {
-  for (let attempt = 0; ; attempt += 1) {
-    try {
-      return await startServer({ port: SERVER_PORT, dataDir: null, testMode: true });
-    } catch (error) {
-      if (!String(error).includes('EADDRINUSE') || attempt >= 150) throw error;
-      await new Promise((r) => setTimeout(r, 2_000));
-    }
+/** The page's connection check runs every 10 s by its clock; its other periods a test waits for are multiples. */
+const CLOCK_STEP_MS = 10_000;
+
+/**
+ * Waits until `holds` while moving the page's clock (installed by
+ * `openApp({ clock: true })`) on 10 s at a time, so the page's periodic work (the
+ * connection check, the sync's push delay, the Sync Centre's recount) happens at
+ * once instead of in real time. After each step the page gets a moment to act on
+ * it before the next, so a probe in flight is not cut short by its own timeout
+ * (and one cut short never flips the online flag alone).
+ */
+export async function advanceUntil(page: Page, holds: () => Promise<boolean>, what: string): Promise<void> {
+  const end = Date.now() + 60_000;
+  while (!(await holds())) {
+    if (Date.now() > end) throw new Error(`Timed out waiting for ${what}.`);
+    await page.clock.fastForward(CLOCK_STEP_MS);
+    await waitUntil(holds, 2_000, what).catch(() => undefined);
   }
 }
 
 export async function startSchoolRig(): Promise<SchoolRig> {
-  const server = await startServerWhenPortFree();
-  const host = await startHost();
+  const server = await startServer({ port: 0, dataDir: null, testMode: true });
+  const host = await startHost(server.url);
   const browser = await launchChromium();
   const tokens = new Map<DemoAccount, string>();
 
@@ -177,7 +189,7 @@ export async function startSchoolRig(): Promise<SchoolRig> {
       return ((await res.json()) as { notifications: Array<{ title: string; body: string }> }).notifications;
     },
     async openApp(options = {}) {
-      const context = await browser.newContext();
+      const context = await browser.newContext(options.reducedMotion ? { reducedMotion: 'reduce' } : {});
       const page = await context.newPage();
       page.on('pageerror', (err) => console.error('[page]', err.message));
       if (options.clock) await page.clock.install();
@@ -238,7 +250,7 @@ export interface HostRig {
 }
 
 export async function startHostRig(): Promise<HostRig> {
-  const host = await startHost();
+  const host = await startHost(NO_SCHOOL_SERVER);
   const browser = await launchChromium().catch(async (error: unknown) => {
     await host.stop();
     throw error;

@@ -4,12 +4,14 @@
 // wizard, staff self sign-up, the three role frames, the Sync Centre and the widget kits'
 // gallery. Each page is looked at in the desktop window's size and a small laptop's, with a
 // screenshot of each kept under test-results/ui-review/ for anyone to look at; neither size may
-// break a WCAG 2 A or AA rule.
+// break a WCAG 2 A or AA rule. Each page asks for reduced motion, so a notice passing by is
+// checked at rest, never half faded in.
 import { mkdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
+import { settled } from '../support/browser';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
 const require = createRequire(import.meta.url);
@@ -60,8 +62,8 @@ async function review(page: Page, name: string): Promise<Violation[]> {
   const found: Violation[] = [];
   for (const size of SIZES) {
     await page.setViewportSize({ width: size.width, height: size.height });
-    // Let layout and any transition settle at the new size before the picture and the check.
-    await page.waitForTimeout(400);
+    // Layout and any transition settle at the new size before the picture and the check.
+    await settled(page);
     await page.screenshot({ path: join(SHOTS, `${name}-${size.name}.png`) });
     for (const violation of await axeViolations(page)) found.push({ ...violation, rule: `${violation.rule} (${size.name})` });
   }
@@ -91,7 +93,7 @@ describe('the sign-in pages, before anyone has signed in', () => {
   let page: Page;
 
   beforeAll(async () => {
-    ({ context, page } = await rig.openApp());
+    ({ context, page } = await rig.openApp({ reducedMotion: true }));
   });
   afterAll(() => context?.close());
 
@@ -171,7 +173,7 @@ describe('a new school from sign-up to the last set-up step', () => {
   const password = 'a11y-school-pass';
 
   beforeAll(async () => {
-    ({ context, page } = await rig.openApp());
+    ({ context, page } = await rig.openApp({ reducedMotion: true }));
   });
   afterAll(() => context?.close());
 
@@ -236,7 +238,7 @@ describe.each([
   let page: Page;
 
   beforeAll(async () => {
-    ({ context, page } = await rig.openApp({ clock: true }));
+    ({ context, page } = await rig.openApp({ clock: true, reducedMotion: true }));
     await rig.signInToRoot(page, role);
   });
   afterAll(() => context?.close());

@@ -3,10 +3,12 @@
 // Chromium at a small laptop's window size: no WCAG 2 A/AA violation, with
 // every settings section open for editing so the forms are checked too.
 // The admin's settings page holds the backup panel; the teacher's holds it in
-// the sync section.
+// the sync section. Each page asks for reduced motion, so a notice passing by
+// (such as "Back online") is checked at rest, never half faded in.
 import { createRequire } from 'node:module';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
+import { settled } from '../support/browser';
 import { navigate, startSchoolRig, type DemoAccount, type SchoolRig } from '../support/schoolRig';
 
 const AXE_SCRIPT = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -97,6 +99,7 @@ const CASES: Array<[DemoAccount, PageCase[]]> = [
 
 /** The WCAG 2 A/AA violations axe finds on the page, one readable line per failing element. */
 async function wcagViolations(page: Page): Promise<string[]> {
+  await settled(page);
   await page.addScriptTag({ path: AXE_SCRIPT });
   return page.evaluate(async () => {
     const axe = (window as unknown as { axe: { run(context: Document, options: object): Promise<{ violations: Array<{ id: string; nodes: Array<{ target: string[]; html: string }> }> }> } }).axe;
@@ -118,7 +121,7 @@ describe.each(CASES)('pages of %s', (account, cases) => {
   let page: Page;
 
   beforeAll(async () => {
-    ({ context, page } = await rig.openApp());
+    ({ context, page } = await rig.openApp({ reducedMotion: true }));
     await page.setViewportSize({ width: 1024, height: 640 });
     const id = await rig.signInToRoot(page, account);
     if (account === 'admin') {

@@ -6,7 +6,7 @@
 // The page build talks to the school server at its default address, so the
 // stand-in listens on 127.0.0.1:4000 here.
 import { execFile, spawn, type ChildProcess } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -17,6 +17,7 @@ import { requestClose, startXvfb, type Display } from '../support/xvfb';
 
 const run = promisify(execFile);
 const APP = fileURLToPath(new URL('../../shell/build/qen-admin', import.meta.url));
+const SHOTS = fileURLToPath(new URL('../test-results/', import.meta.url));
 // The brand panel beside the sign-in and unlock forms (the theme's --primary-strong);
 // the administrator's pages behind them do not show it.
 const BRAND_PANEL = '#1E3A8A';
@@ -61,7 +62,13 @@ async function waitFor<T>(what: string, probe: () => Promise<T | undefined>, ms 
   for (;;) {
     const value = await probe().catch(() => undefined);
     if (value !== undefined) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    if (Date.now() > deadline) {
+      // What the screen showed instead, for whoever reads the failure.
+      mkdirSync(SHOTS, { recursive: true });
+      const shot = join(SHOTS, `desktop-smoke-${what.replace(/\W+/g, '-')}.png`);
+      await run('import', ['-window', 'root', shot], { env: { ...process.env, DISPLAY: display.name } }).catch(() => undefined);
+      throw new Error(`timed out waiting for ${what} (screen: ${shot})`);
+    }
     await new Promise((r) => setTimeout(r, 300));
   }
 }

@@ -5,6 +5,7 @@ import { mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
+import { settled } from '../support/browser';
 import { startHostRig, type HostRig } from '../support/schoolRig';
 
 const OUTPUT_DIR = fileURLToPath(new URL('../test-results/', import.meta.url));
@@ -79,8 +80,8 @@ describe('the kit gallery', () => {
     await page.getByText('Success notice').waitFor();
     await page.mouse.move(0, 0);
     await page.evaluate(() => window.scrollTo(0, 0));
-    // Let the toast finish sliding in.
-    await page.waitForTimeout(600);
+    // The toast has finished sliding in.
+    await settled(page);
     mkdirSync(OUTPUT_DIR, { recursive: true });
     await page.screenshot({ path: `${OUTPUT_DIR}kit-gallery.png`, fullPage: true });
   });

@@ -4,7 +4,7 @@
 // key (which names a picture only this browser has), and the kept picture goes once it is placed.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { navigate, startSchoolRig, advanceUntil, waitUntil, type SchoolRig } from '../support/schoolRig';
 import { keptPictureKeys, pngFile } from '../support/pictures';
 
 let rig: SchoolRig;
@@ -13,7 +13,7 @@ let teacherId: string;
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ clock: true }));
   teacherId = await rig.signInToRoot(page, 'teacher');
   await navigate(page, '/teacher/settings');
   await page.getByRole('navigation', { name: 'Settings sections' }).waitFor();
@@ -26,8 +26,10 @@ const notice = (text: string) => page.getByText(text, { exact: true }).first().w
 const serverTeacher = () => rig.server.services.storage.getRecord('teachers', teacherId)!.data as Record<string, any>;
 
 /** Waits until the page's online flag, shown at the foot of the side index, follows the probes. */
-const connection = (text: 'Online' | 'Offline') =>
-  page.locator('aside').filter({ has: page.getByRole('navigation', { name: 'Settings sections' }) }).getByText(text, { exact: true }).waitFor({ timeout: 40_000 });
+const connection = (text: 'Online' | 'Offline') => {
+  const flag = page.locator('aside').filter({ has: page.getByRole('navigation', { name: 'Settings sections' }) }).getByText(text, { exact: true });
+  return advanceUntil(page, () => flag.isVisible(), `the page to show "${text}"`);
+};
 
 describe('a profile photo picked offline and saved online', () => {
   it('is uploaded before the save, which sends its link, and the kept picture is dropped', async () => {

@@ -8,7 +8,7 @@
 // the stand-in keeps the picture made from it as the school's signature.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
-import { navigate, pageSql, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { navigate, pageSql, startSchoolRig, advanceUntil, waitUntil, type SchoolRig } from '../support/schoolRig';
 import { keptPictureKeys, pngFile } from '../support/pictures';
 
 let rig: SchoolRig;
@@ -18,7 +18,7 @@ let schoolId: string;
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ context, page } = await rig.openApp());
+  ({ context, page } = await rig.openApp({ clock: true }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/settings');
   await page.getByRole('navigation', { name: 'Settings sections' }).waitFor();
@@ -35,7 +35,10 @@ const serverSchool = () => rig.server.services.storage.getRecord('schools', scho
 const adminDb = () => `sqlite:mirevald-admin-${schoolId}.db`;
 
 /** Waits until the settings page's online flag follows the probes. */
-const connection = (text: 'Online' | 'Offline') => page.getByRole('complementary').getByText(text, { exact: true }).waitFor({ timeout: 40_000 });
+const connection = (text: 'Online' | 'Offline') => {
+  const flag = page.getByRole('complementary').getByText(text, { exact: true });
+  return advanceUntil(page, () => flag.isVisible(), `the page to show "${text}"`);
+};
 
 /** The logo as the page's local school row holds it. */
 async function localLogo(): Promise<unknown> {

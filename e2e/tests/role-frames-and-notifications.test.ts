@@ -30,7 +30,7 @@ describe('each role frame', () => {
     ['admin', '/admin', ['Home', 'Students', 'Staff', 'Curriculum & Teaching', 'Reports & Results', 'Finance & Fees', 'Facilities & Equipment', 'Analytics', 'School Memory', 'Continuity (emergencies)', 'Student Engagement', 'QEN Social', 'School Website'], 'Students', '/admin/students'],
     ['teacher', '/teacher', ['Dashboard', 'Lesson Notes', 'Learning Centre', 'Assignments', 'Questions', 'CASS', 'Attendance', 'Duties', 'Interhouse Sports', 'My Analytics', 'Teaching Quality', 'School Memory'], 'Duties', '/teacher/duties'],
     ['non-teaching-staff', '/non-teaching-staff', ['Dashboard', 'Attendance', 'Duties', 'Interhouse Sports', 'My Analytics', 'School Memory'], 'Duties', '/non-teaching-staff/duties'],
-  ] as const)('%s: navigation, header and the Back button only away from the root', async (role, root, entries, entry, target) => {
+  ] as const)('%s: navigation, header, Back only away from the root, help, notifications and the way home from not-found', async (role, root, entries, entry, target) => {
     const { context, page } = await rig.openApp();
     try {
       await rig.signIn(page, role);
@@ -44,6 +44,20 @@ describe('each role frame', () => {
       await go(page, entry, target);
       await page.getByRole('link', { name: 'Back' }).click();
       await page.waitForURL(`${rig.host.origin}${root}`);
+
+      await go(page, 'Help', `${root}/help`);
+      await page.getByRole('heading', { name: 'Help & Support' }).waitFor();
+      await bell(page).click();
+      await page.getByRole('button', { name: 'View all notifications' }).click();
+      await page.waitForURL(`${rig.host.origin}${root}/notifications`);
+      await page.getByRole('heading', { name: 'Notifications', level: 1 }).waitFor();
+
+      // "Go to Homepage" stays in the signed-in app: the role's home, not the lock screen.
+      await navigate(page, `${root}/no-such-page`);
+      await page.getByText(`No page found at ${root}/no-such-page`).waitFor();
+      await page.getByRole('button', { name: 'Go to Homepage' }).click();
+      await page.waitForURL(`${rig.host.origin}${root}`);
+      await expect.poll(() => sidebarTexts(page)).toEqual(entries);
     } finally {
       await context.close();
     }

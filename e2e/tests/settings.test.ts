@@ -7,7 +7,7 @@
 // account deletion refuses "delete" and asks first when changes are unsent.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { ACCOUNTS, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { ACCOUNTS, navigate, pageSql, startSchoolRig, advanceUntil, type SchoolRig } from '../support/schoolRig';
 import { drawSignature } from '../support/pictures';
 
 const NEW_PASSWORD = 'demo-admin-2025!';
@@ -33,7 +33,8 @@ async function goToSettings() {
 
 /** Waits until the page's online flag follows the probes. */
 async function waitForConnection(text: 'Online' | 'Offline') {
-  await page.getByRole('complementary').getByText(text, { exact: true }).waitFor({ timeout: 40_000 });
+  const flag = page.getByRole('complementary').getByText(text, { exact: true });
+  await advanceUntil(page, () => flag.isVisible(), `the page to show "${text}"`);
 }
 
 /** The inputs of every school push the page sends from now on. */
@@ -49,7 +50,7 @@ function recordSchoolPushes(): Array<{ changes: Array<{ data?: Record<string, an
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ clock: true }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await goToSettings();
 }, 120_000);
@@ -93,6 +94,11 @@ describe('saving sections', () => {
     expect(await pendingSchoolChanges()).toBeGreaterThan(0);
     expect(serverSchool().markAttendanceSettings?.consecutiveAbsenceAlertDays).not.toBe(30);
     expect(pushes).toEqual([]);
+
+    // The Sync Centre names the queued edit by the school and the fields it carries (both sections' edits wait as one).
+    await navigate(page, '/admin/sync');
+    await page.getByText(/^Edited: Mirevald Demo College — .*Mark attendance settings.*Branding/i).first().waitFor();
+    await goToSettings();
 
     await rig.faults({ probesDown: false });
     await waitForConnection('Online');

@@ -6,7 +6,7 @@
 // message after too many failed attempts.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
-import { ACCOUNTS, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { ACCOUNTS, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
 const DAY = 86_400_000;
 
@@ -28,6 +28,23 @@ async function unlock(page: Page, password: string) {
 
 const toast = (page: Page, text: string) => page.getByText(text, { exact: true }).first().waitFor();
 
+/** Collects every text containing `needle` that the page shows from its next load on; answers a reader. */
+async function watchTexts(page: Page, needle: string): Promise<() => Promise<string[]>> {
+  await page.addInitScript((needle) => {
+    const seen: string[] = [];
+    (window as unknown as { seenTexts: string[] }).seenTexts = seen;
+    new MutationObserver((records) => {
+      for (const record of records) {
+        for (const node of [record.target, ...record.addedNodes]) {
+          const text = node.textContent ?? '';
+          if (text.includes(needle)) seen.push(text);
+        }
+      }
+    }).observe(document, { childList: true, characterData: true, subtree: true });
+  }, needle);
+  return () => page.evaluate(() => (window as unknown as { seenTexts: string[] }).seenTexts);
+}
+
 async function databaseTables(page: Page, dbName: string): Promise<number> {
   const rows = await pageSql<{ n: number }>(page, `sqlite:${dbName}.db`, "SELECT count(*) AS n FROM sqlite_master WHERE type IN ('table', 'view')");
   return Number(rows[0].n);
@@ -38,14 +55,36 @@ describe('sign-in at each role page', () => {
     ['admin', '/admin', 'AdminMain'],
     ['teacher', '/teacher', 'TeacherDashboard'],
     ['non-teaching-staff', '/non-teaching-staff', 'NonTeachingStaffDashboard'],
-  ] as const)('as %s lands on %s', async (role, path, home) => {
+  ] as const)('as %s lands on %s, with no "Back online" from an app that never went offline', async (role, path, home) => {
     const { context, page } = await openApp();
     try {
       await page.waitForURL(`${rig.host.origin}/login`);
+      const seen = await watchTexts(page, 'Back online');
       await rig.signIn(page, role);
       await page.waitForURL(`${rig.host.origin}${path}`);
       await page.locator(`[data-missing-screen="${home}"]`).getByText('Not available in this build').waitFor();
       expect(await page.evaluate(() => sessionStorage.getItem('token'))).toMatch(/\..+\./);
+      // The first full sync runs only once the connection check has answered (staff screens keep no local data).
+      await page.getByRole('button', { name: /^(All synced|Online)/ }).waitFor({ timeout: 30_000 });
+      expect(await seen()).toEqual([]);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it.each([
+    ['/login/admin', 'teacher', "This account is a teacher's: use the teacher sign-in."],
+    ['/login/teacher', 'non-teaching-staff', "This account is a non-teaching staff member's: use the non-teaching staff sign-in."],
+    ['/login/non-teaching-staff', 'admin', "This account is the school administrator's: use the admin sign-in."],
+  ] as const)('on %s the details of a %s name the right form', async (form, account, message) => {
+    const { context, page } = await openApp();
+    try {
+      await page.goto(`${rig.host.origin}${form}`);
+      await page.fill('#signin-email', ACCOUNTS[account].email);
+      await page.fill('#signin-password', ACCOUNTS[account].password);
+      await page.getByRole('button', { name: 'Sign in' }).click();
+      await toast(page, message);
+      expect(new URL(page.url()).pathname).toBe(form);
     } finally {
       await context.close();
     }
@@ -145,6 +184,20 @@ describe('a signed-in administrator', () => {
     expect(await page.locator('[data-missing-screen="AdminMain"]').getAttribute('data-mark')).toBe('before the lock');
   });
 
+  it('locks by the header\'s Lock; an unlock sent while a wrong password is still being checked is checked after it, and opens', async () => {
+    // The header's Lock locks at once, as the idle period would.
+    await page.getByRole('link', { name: 'Lock', exact: true }).click();
+    await page.locator('#unlock-password').waitFor();
+    // The second submit follows at once, while the first password's key is still being derived.
+    await page.fill('#unlock-password', 'wrong password');
+    await page.locator('#unlock-password').press('Enter');
+    await page.fill('#unlock-password', ACCOUNTS.admin.password);
+    await page.locator('#unlock-password').press('Enter');
+    await page.locator('#unlock-password').waitFor({ state: 'detached' });
+    expect(new URL(page.url()).pathname).toBe('/admin');
+    expect(await page.getByText('Invalid password', { exact: true }).count()).toBe(0);
+  });
+
   it('unlocks offline at the start page within 14 days of the last server contact and refuses after', async () => {
     await rig.faults({ serverDown: true });
     try {
@@ -190,6 +243,26 @@ describe('a signed-in administrator', () => {
     await toast(page, 'Logged out successfully');
     expect(await databaseTables(page, adminDb())).toBe(0);
     expect(await page.evaluate(() => [localStorage.length, sessionStorage.length])).toEqual([0, 0]);
+  });
+});
+
+describe('the connection', () => {
+  it('turns offline at the first request that fails, with the clock stopped so no probe can tell', async () => {
+    const { context, page } = await openApp();
+    try {
+      await rig.signInToRoot(page, 'admin');
+      await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: 30_000 });
+      await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1_000);
+      await rig.faults({ serverDown: true });
+      try {
+        await navigate(page, '/admin/notifications');
+        await page.getByRole('button', { name: /^Offline/ }).waitFor();
+      } finally {
+        await rig.faults({ serverDown: false });
+      }
+    } finally {
+      await context.close();
+    }
   });
 });
 

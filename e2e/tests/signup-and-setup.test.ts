@@ -4,7 +4,7 @@
 // for approval; the resend countdown; the image picker's size limits and quarter turn.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page, Route } from 'playwright-core';
-import { startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { pngFile } from '../support/pictures';
 
 const MIB = 1_048_576;
@@ -32,8 +32,8 @@ function storedSchool(id: string): Record<string, any> {
 }
 
 /**
- * Holds every set-up answer back for a moment after the stand-in has run the step, so the
- * progress it sent over the socket is on screen before the wizard moves on.
+ * Holds every set-up answer back after the stand-in has run the step until the progress it
+ * sent over the socket is on screen, so the wizard cannot move on before it was seen.
  */
 async function holdSetupAnswers(page: Page): Promise<void> {
   const steps = /\b(basicSetup|systemConfigurationSetup|feesStructureSetup|profileSetup|reportPreferencesSetup|skipSetupStep)\b/;
@@ -41,7 +41,8 @@ async function holdSetupAnswers(page: Page): Promise<void> {
     const body = route.request().postData() ?? '';
     if (route.request().method() !== 'POST' || !steps.test(body)) return route.continue();
     const answer = await route.fetch();
-    await new Promise((resolve) => setTimeout(resolve, 800));
+    // Released regardless when it never shows: the step's own check then fails.
+    await page.getByRole('status').getByText('Done', { exact: true }).waitFor().catch(() => undefined);
     await route.fulfill({ response: answer });
   });
 }
@@ -156,11 +157,18 @@ describe('a new school account', () => {
       expect(sentBodies.filter((body) => /Setup|skipSetupStep/.test(body))).toHaveLength(7);
       expect(sentBodies.join('\n')).not.toContain(password);
 
-      // Sign-up signs nobody in: the finished wizard ends at the sign-in page.
+      // Sign-up signs nobody in: the finished wizard ends at the sign-in page, saying why.
       await page.waitForURL(/\/login(\/admin)?$/);
+      await page.getByText('Your school is set up. Sign in with your e-mail and password to start.').waitFor();
       await signInAdmin(page, email, password);
       await page.waitForURL(`${rig.host.origin}/admin`);
       const schoolId = JSON.parse((await page.evaluate(() => localStorage.getItem('auth')))!).id;
+
+      // What the wizard asked shows in Settings: the fees and the school's motto.
+      await navigate(page, '/admin/settings');
+      const fees = page.locator('[data-section="fees"]');
+      await expect.poll(() => fees.getByLabel('Tuition').first().inputValue()).toBe('25000');
+      await page.locator('[data-section="about"]').getByText('Knowledge is Power').waitFor();
 
       const school = storedSchool(schoolId);
       expect(school.name).toBe('Greenwood Academy');

@@ -13,7 +13,7 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
-import { navigate, pageSql, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { advanceUntil, navigate, pageSql, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
 
 const SHOTS = join(import.meta.dirname, '..', 'test-results', 'sync-centre');
 const MISSING_ID = 'f'.repeat(24);
@@ -73,12 +73,14 @@ const serverSubjectsNamed = (name: string) =>
     .filter((record) => record && !record.deleted && record.data.name === name);
 
 const lead = () => page.locator('p', { hasText: 'Everything you save is kept on this computer first' });
+/** Whether the lead paragraph reads `pattern` now. */
+const leadReads = (pattern: RegExp) => async () => pattern.test((await lead().textContent()) ?? '');
 const shot = (name: string) => page.screenshot({ path: join(SHOTS, `${name}.png`), fullPage: true });
 
 beforeAll(async () => {
   mkdirSync(SHOTS, { recursive: true });
   rig = await startSchoolRig();
-  ({ context, page } = await rig.openApp());
+  ({ context, page } = await rig.openApp({ clock: true }));
   schoolId = await rig.signInToRoot(page, 'admin');
   // The end of the first run (a store the stand-in serves badly may keep it from counting as a full sync).
   await waitUntil(async () => (await sql("SELECT value FROM _meta WHERE key = 'lastOnlineCheck'")).length > 0, 60_000, 'the first sync run');
@@ -105,19 +107,19 @@ describe('the Sync Centre settles what the sync could not', () => {
     maths = await subject('Mathematics');
     english = await subject('English Language');
     await rig.faults({ probesDown: true });
-    await expect.poll(() => lead().textContent(), { timeout: 40_000 }).toMatch(/^Offline · all work saved here\. Last synced /);
+    await advanceUntil(page, leadReads(/^Offline · all work saved here\. Last synced /), 'the offline state');
 
     await editOffline(maths, { name: 'Mathematics (A)', type: maths.type, category: 'SCIENCE' });
     await editOffline(english, { name: 'English (A)', type: english.type, category: english.category });
     await editOffline({ id: MISSING_ID, updated_at: maths.updated_at }, { name: 'Ghost subject', type: 'CORE', category: 'GENERAL' });
-    await expect.poll(() => lead().textContent(), { timeout: 40_000 }).toMatch(/^Offline · 3 changes saved here\./);
+    await advanceUntil(page, leadReads(/^Offline · 3 changes saved here\./), 'the three changes counted');
 
     // Meanwhile B, online, edits Mathematics and deletes English Language.
     await pushAsB({ id: maths.id, operation: 'update', baseUpdatedAt: maths.updated_at, data: { name: 'Mathematics (B)', type: 'ELECTIVE' } });
     await pushAsB({ id: english.id, operation: 'delete', baseUpdatedAt: english.updated_at });
 
     await rig.faults({ probesDown: false });
-    await expect.poll(() => lead().textContent(), { timeout: 60_000 }).toMatch(/^3 changes need you\. Open to see what happened/);
+    await advanceUntil(page, leadReads(/^3 changes need you\. Open to see what happened/), 'the three changes that need the user');
     await page.getByRole('tab', { name: /Needs you/ }).click();
     await page.getByText('Changed elsewhere').waitFor();
     await shot('1-needs-you');

@@ -8,7 +8,7 @@
 // signature and its sign-out that asks about unsent changes.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { ACCOUNTS, navigate, pageSql, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { ACCOUNTS, navigate, pageSql, startSchoolRig, advanceUntil, waitUntil, type SchoolRig } from '../support/schoolRig';
 import { drawSignature } from '../support/pictures';
 
 const NEW_TEACHER_PASSWORD = 'demo-teacher-2025!';
@@ -55,7 +55,8 @@ describe('the teacher settings page', () => {
 
   /** Waits until the page's online flag, shown at the foot of the side index, follows the probes. */
   async function waitForConnection(text: 'Online' | 'Offline') {
-    await page.locator('aside').filter({ has: page.getByRole('navigation', { name: 'Settings sections' }) }).getByText(text, { exact: true }).waitFor({ timeout: 40_000 });
+    const flag = page.locator('aside').filter({ has: page.getByRole('navigation', { name: 'Settings sections' }) }).getByText(text, { exact: true });
+    await advanceUntil(page, () => flag.isVisible(), `the page to show "${text}"`);
   }
 
   /** Opens an edit-mode section, types into its labelled inputs and saves it. */
@@ -66,7 +67,7 @@ describe('the teacher settings page', () => {
   }
 
   beforeAll(async () => {
-    ({ page } = await rig.openApp());
+    ({ page } = await rig.openApp({ clock: true }));
     teacherId = await rig.signInToRoot(page, 'teacher');
     updates = recordTeacherUpdates(page);
     await goToSettings();

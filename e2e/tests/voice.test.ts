@@ -9,6 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../support/browser';
+import { NO_SCHOOL_SERVER } from '../support/host';
 import type { LoopbackHost } from '../../web/testing/loopbackHost';
 
 const REPO_ROOT = fileURLToPath(new URL('../..', import.meta.url));
@@ -59,7 +60,7 @@ beforeAll(async () => {
   process.env.QEN_LOOPBACK_HOST_BIN = FAKE_SPEECH_HOST;
   // The helper reads the host's path when it loads, so it is loaded now.
   const { startLoopbackHost } = await import('../../web/testing/loopbackHost');
-  host = await startLoopbackHost({ connect: false, dataHome });
+  host = await startLoopbackHost({ connect: false, dataHome, serverUrl: NO_SCHOOL_SERVER });
   browser = await launchChromium();
   page = await browser.newPage();
   page.on('pageerror', (err) => console.error('[page]', err.message));

@@ -1,5 +1,6 @@
 import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
+import type { OutgoingMail } from './features/accounts/accounts.js';
 import { DEMO_ACCOUNTS } from './seed/demo.js';
 import { startServer } from './server.js';
 
@@ -10,7 +11,13 @@ const USAGE = `Usage: tsx src/main.ts [options]
   --test-mode       enable the test controls, loopback only (env QEN_SERVER_TEST_MODE=1)
   --control-port N  port of the test controls (env QEN_SERVER_CONTROL_PORT, default: any free one)
   --reset           wipe the data and seed the demo school again
+  --print-mail      print every outgoing e-mail (to, subject, code) here (env QEN_SERVER_PRINT_MAIL=1)
   --help            show this text`;
+
+/** The stand-in's e-mail goes nowhere, so whoever runs it reads the codes here. */
+function printMail(mail: OutgoingMail): void {
+  console.log(`[mail] to ${mail.to}: ${mail.subject}${mail.code ? ` — code ${mail.code}` : ''}`);
+}
 
 /** Reads flags, falling back to environment variables, and starts the server. */
 async function main(): Promise<void> {
@@ -22,6 +29,7 @@ async function main(): Promise<void> {
       'test-mode': { type: 'boolean' },
       'control-port': { type: 'string' },
       reset: { type: 'boolean' },
+      'print-mail': { type: 'boolean' },
       help: { type: 'boolean' },
     },
   });
@@ -45,6 +53,7 @@ async function main(): Promise<void> {
     testMode: values['test-mode'] ?? env.QEN_SERVER_TEST_MODE === '1',
     controlPort,
     reset: values.reset ?? false,
+    onMail: values['print-mail'] || env.QEN_SERVER_PRINT_MAIL === '1' ? printMail : undefined,
   });
   console.log(`QEN_SERVER_URL=${server.url}`);
   if (server.controlUrl) console.log(`QEN_SERVER_CONTROL_URL=${server.controlUrl}`);

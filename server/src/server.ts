@@ -21,6 +21,7 @@ import { attachSocketIo } from './transport/socket.js';
 import { attachGraphQLWs } from './transport/ws.js';
 import { uploadsPlugin } from './features/uploads/uploadRoutes.js';
 import { UploadStore } from './features/uploads/uploadStore.js';
+import type { OutgoingMail } from './features/accounts/accounts.js';
 import { SignInThrottle } from './features/accounts/throttle.js';
 import { SessionEvents } from './features/sessions/sessionEvents.js';
 
@@ -39,6 +40,8 @@ export interface ServerOptions {
   reset?: boolean;
   /** Seed the demo school when the data is empty. Default true. */
   seed?: boolean;
+  /** Sees every outgoing e-mail (the stand-in sends none for real). */
+  onMail?: (mail: OutgoingMail) => void;
 }
 
 export interface RunningServer {
@@ -92,6 +95,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     sessions,
     signInThrottle,
     ownOrigin: () => new URL(url).origin,
+    onMail: options.onMail,
   };
   const closeWs = attachGraphQLWs(httpServer, services, schema, publicFields);
 

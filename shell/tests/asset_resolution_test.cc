@@ -97,6 +97,24 @@ TEST(MimeTypes, FollowTheExtension) {
   for (const auto& c : cases) EXPECT_EQ(mime_type_for(c.key), c.type) << c.key;
 }
 
+TEST(HeadMeta, GoesFirstInTheHeadWithItsValuesEscaped) {
+  struct meta_case {
+    const char* html;
+    const char* content;
+    const char* expected;
+    const char* why;
+  };
+  const meta_case cases[] = {
+      {"<html><head><title>x</title></head></html>", "http://127.0.0.1:41234",
+       "<html><head><meta name=\"qen-server\" content=\"http://127.0.0.1:41234\"><title>x</title></head></html>",
+       "an address"},
+      {"<head></head>", "a\"b<c>&d", "<head><meta name=\"qen-server\" content=\"a&quot;b&lt;c&gt;&amp;d\"></head>",
+       "quotes and markup cannot leave the attribute"},
+      {"<body>no head</body>", "x", "<body>no head</body>", "a file without a head stays as it is"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(with_head_meta(c.html, "qen-server", c.content), c.expected) << c.why;
+}
+
 TEST(Lookup, AnAbsentKeyIsAbsent) {
   EXPECT_EQ(find_asset(fixture().table(), "/missing.js"), nullptr);
   EXPECT_NE(find_asset(fixture().table(), "/manifest.json"), nullptr);

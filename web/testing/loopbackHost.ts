@@ -18,8 +18,7 @@ import WebSocket from 'ws';
 import { connectLoopback, disconnect, type SocketLike } from '../core/native';
 
 const REPO_ROOT = fileURLToPath(new URL('../..', import.meta.url));
-export const LOOPBACK_HOST_BIN =
-  process.env.QEN_LOOPBACK_HOST_BIN ?? join(REPO_ROOT, 'shell/build/qen-loopback-host');
+export const LOOPBACK_HOST_BIN = process.env.QEN_LOOPBACK_HOST_BIN ?? join(REPO_ROOT, 'shell/build/qen-loopback-host');
 
 export interface LoopbackHost {
   /** Address of the host, such as "http://127.0.0.1:41234". */
@@ -43,6 +42,12 @@ export interface StartOptions {
    * follow the ones given), such as `unshare` putting it in its own mounts.
    */
   launcher?: readonly string[];
+  /** More command-line options of the host, such as "--save-to-downloads". */
+  args?: readonly string[];
+  /** More environment of the host. */
+  env?: Readonly<Record<string, string>>;
+  /** The school server the served page talks to, instead of its built-in address. */
+  serverUrl?: string;
 }
 
 /** Spawns the host, waits for its address line and (by default) connects to it. */
@@ -51,9 +56,15 @@ export async function startLoopbackHost(options: StartOptions = {}): Promise<Loo
     throw new Error(`Loopback host not built: ${LOOPBACK_HOST_BIN} (run the shell build first)`);
   }
   const dataHome = options.dataHome ?? mkdtempSync(join(tmpdir(), 'qen-host-'));
-  const [file, ...args] = [...(options.launcher ?? []), LOOPBACK_HOST_BIN, '--port', '0'];
-  const child = spawn(file, args, {
-    env: { ...process.env, XDG_DATA_HOME: dataHome },
+  const args = [
+    '--port',
+    '0',
+    ...(options.serverUrl ? ['--server-url', options.serverUrl] : []),
+    ...(options.args ?? []),
+  ];
+  const [file, ...launch] = [...(options.launcher ?? []), LOOPBACK_HOST_BIN, ...args];
+  const child = spawn(file, launch, {
+    env: { ...process.env, XDG_DATA_HOME: dataHome, ...options.env },
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const { origin, token } = await new Promise<{ origin: string; token: string }>((resolveLine, reject) => {

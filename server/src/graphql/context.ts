@@ -1,3 +1,4 @@
+import type { OutgoingMail } from '../features/accounts/accounts.js';
 import type { SignInThrottle } from '../features/accounts/throttle.js';
 import type { SessionEvents } from '../features/sessions/sessionEvents.js';
 import type { Storage } from '../storage/db.js';
@@ -41,6 +42,8 @@ export interface Services {
   uploads?: { has(publicPath: string, folder?: string): boolean };
   /** This server's own origin ("http://127.0.0.1:4000"), known once it listens: the origin of every link it makes. */
   ownOrigin: () => string;
+  /** Sees every outgoing e-mail after it reaches the outbox (the run command prints them). */
+  onMail?: (mail: OutgoingMail) => void;
 }
 
 /** The per-request context: built once from the token, read by every resolver. */
@@ -54,7 +57,11 @@ export interface Context {
 }
 
 /** Builds the context from an `authorization` token (or none). */
-export async function buildContext(services: Services, token: string | null, client: string | null = null): Promise<Context> {
+export async function buildContext(
+  services: Services,
+  token: string | null,
+  client: string | null = null,
+): Promise<Context> {
   if (!token) return { services, identity: null, tokenProblem: null, client };
   const result = await services.tokens.verify(token);
   if (typeof result === 'string') return { services, identity: null, tokenProblem: result, client };

@@ -28,7 +28,11 @@ export const LIMITS: Readonly<Record<'anonymous' | 'signedIn', QueryLimits>> = {
 
 /** The error a request over one of the limits gets, in the shape of the other validation errors. */
 const reportLimit = (context: ValidationContext | null, error: GraphQLError) =>
-  context?.reportError(new GraphQLError(error.message.replace(/^Syntax Error: /, 'The request is too large: '), { extensions: { code: 'QUERY_TOO_COMPLEX' } }));
+  context?.reportError(
+    new GraphQLError(error.message.replace(/^Syntax Error: /, 'The request is too large: '), {
+      extensions: { code: 'QUERY_TOO_COMPLEX' },
+    }),
+  );
 
 /**
  * The validation rules that bound a request's shape. Each counts in one pass over the document,

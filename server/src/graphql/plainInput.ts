@@ -20,7 +20,8 @@ export class InputRefused extends Error {}
  */
 export function plainCopy(value: unknown, where: string, depth = 0): unknown {
   if (value === null || typeof value !== 'object') return value;
-  if (depth >= MAX_INPUT_DEPTH) throw new InputRefused(`The data in ${where} is nested more than ${MAX_INPUT_DEPTH} levels deep.`);
+  if (depth >= MAX_INPUT_DEPTH)
+    throw new InputRefused(`The data in ${where} is nested more than ${MAX_INPUT_DEPTH} levels deep.`);
   if (Array.isArray(value)) return value.map((item) => plainCopy(item, where, depth + 1));
   const out: Record<string, unknown> = Object.create(null);
   for (const key of Object.keys(value)) {
@@ -54,7 +55,9 @@ export function noPrototypeKeysRule(context: ValidationContext): ASTVisitor {
   return {
     ObjectField(node) {
       if (FORBIDDEN_KEYS.has(node.name.value)) {
-        context.reportError(new GraphQLError(`The key "${node.name.value}" is not allowed in a GraphQL value.`, { nodes: node }));
+        context.reportError(
+          new GraphQLError(`The key "${node.name.value}" is not allowed in a GraphQL value.`, { nodes: node }),
+        );
       }
     },
   };

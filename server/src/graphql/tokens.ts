@@ -68,12 +68,16 @@ export class TokenService {
     try {
       const { payload } = await jwtVerify(token, this.key, { issuer: ISSUER, algorithms: ['HS256'] });
       const role = payload.role as Role;
-      if (typeof payload.sub !== 'string' || typeof payload.school !== 'string' || typeof payload.exp !== 'number') return 'invalid';
+      if (typeof payload.sub !== 'string' || typeof payload.school !== 'string' || typeof payload.exp !== 'number')
+        return 'invalid';
       if (role !== 'admin' && role !== 'teacher' && role !== 'non-teaching-staff') return 'invalid';
       const state = sessionState(this.storage, payload.sub);
       if (!state || !state.active || !isCurrentSession(state, payload.sv, payload.sid)) return 'revoked';
       const sessionId = typeof payload.sid === 'string' ? payload.sid : undefined;
-      return { identity: { userId: payload.sub, role, schoolId: payload.school, sessionId }, expiresAtMs: payload.exp * 1000 };
+      return {
+        identity: { userId: payload.sub, role, schoolId: payload.school, sessionId },
+        expiresAtMs: payload.exp * 1000,
+      };
     } catch (err) {
       return err instanceof joseErrors.JWTExpired ? 'expired' : 'invalid';
     }

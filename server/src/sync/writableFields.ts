@@ -19,8 +19,20 @@ export interface FieldRule {
 
 /** What a teacher may change of their own profile; `updateTeacher` takes the same fields. */
 export const TEACHER_OWN_PROFILE_FIELDS: readonly string[] = [
-  'title', 'firstName', 'lastName', 'phone', 'sex', 'dob', 'image', 'specialization', 'department',
-  'qualification', 'address', 'emergencyContact', 'bankDetails', 'documents',
+  'title',
+  'firstName',
+  'lastName',
+  'phone',
+  'sex',
+  'dob',
+  'image',
+  'specialization',
+  'department',
+  'qualification',
+  'address',
+  'emergencyContact',
+  'bankDetails',
+  'documents',
 ];
 
 /** The permission keys of a staff record, granted only through `setStaffPermissions`. */
@@ -46,7 +58,12 @@ const HANDLED_ELSEWHERE = new Set(['school', 'schoolId', 'createdAt', 'updatedAt
  * Why a change may not be applied because of the fields it sets, or null. `stored` is the
  * record's current data (null for a new record).
  */
-export function refusedFields(role: Role, store: string, data: Record<string, unknown>, stored: Record<string, unknown> | null): string | null {
+export function refusedFields(
+  role: Role,
+  store: string,
+  data: Record<string, unknown>,
+  stored: Record<string, unknown> | null,
+): string | null {
   const rule = RULES[role][store];
   if (!rule) return null;
   const allowed = rule.writable ? new Set(rule.writable) : null;
@@ -82,7 +99,9 @@ const keySet = (v: unknown) =>
 function canonical(value: unknown): string {
   if (Array.isArray(value)) return `[${value.map(canonical).join(',')}]`;
   if (value && typeof value === 'object') {
-    const entries = Object.keys(value).sort().map((k) => `${JSON.stringify(k)}:${canonical((value as Record<string, unknown>)[k])}`);
+    const entries = Object.keys(value)
+      .sort()
+      .map((k) => `${JSON.stringify(k)}:${canonical((value as Record<string, unknown>)[k])}`);
     return `{${entries.join(',')}}`;
   }
   return JSON.stringify(value) ?? 'null';

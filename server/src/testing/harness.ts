@@ -10,7 +10,11 @@ export interface Harness {
   /** Posts a GraphQL request; answers the HTTP status and the parsed body. */
   gql: (query: string, variables?: Record<string, unknown>, token?: string | null) => Promise<GqlAnswer>;
   /** Runs one operation over graphql-ws; answers its result, or the errors it was refused with. */
-  ws: (query: string, variables?: Record<string, unknown>, token?: string | null) => Promise<{ data?: any; errors?: GqlAnswer['errors'] }>;
+  ws: (
+    query: string,
+    variables?: Record<string, unknown>,
+    token?: string | null,
+  ) => Promise<{ data?: any; errors?: GqlAnswer['errors'] }>;
   /** Signs in one of the demo accounts and answers its token and id. */
   signIn: (who: 'admin' | 'teacher1' | 'teacher2' | 'staff') => Promise<{ token: string; id: string }>;
   /** Sets test faults through the control port. */
@@ -53,11 +57,14 @@ export async function startHarness(): Promise<Harness> {
     });
     try {
       return await new Promise((resolve, reject) => {
-        client.subscribe({ query, variables }, {
-          next: (result) => resolve(result as { data?: unknown; errors?: GqlAnswer['errors'] }),
-          error: (err) => (Array.isArray(err) ? resolve({ errors: err as GqlAnswer['errors'] }) : reject(err)),
-          complete: () => undefined,
-        });
+        client.subscribe(
+          { query, variables },
+          {
+            next: (result) => resolve(result as { data?: unknown; errors?: GqlAnswer['errors'] }),
+            error: (err) => (Array.isArray(err) ? resolve({ errors: err as GqlAnswer['errors'] }) : reject(err)),
+            complete: () => undefined,
+          },
+        );
       });
     } finally {
       await client.dispose();

@@ -18,7 +18,12 @@ export const SESSION_ENDED_CLOSE = 4401;
  * verified again), and a connection is closed when its account's sessions are ended.
  * Returns a function that closes every socket.
  */
-export function attachGraphQLWs(server: HttpServer, services: Services, schema: GraphQLSchema, publicFields: Set<string>): () => void {
+export function attachGraphQLWs(
+  server: HttpServer,
+  services: Services,
+  schema: GraphQLSchema,
+  publicFields: Set<string>,
+): () => void {
   const wss = new WebSocketServer({ noServer: true, maxPayload: 1024 * 1024 });
   server.on('upgrade', (req, socket, head) => {
     if ((req.url ?? '').split('?')[0] !== '/graphql') return; // socket.io's path is handled by socket.io
@@ -45,7 +50,11 @@ export function attachGraphQLWs(server: HttpServer, services: Services, schema: 
         return true;
       },
       onSubscribe: async (ctx, _id, payload) => {
-        const request = { authorization: ctx.connectionParams?.authorization as string | undefined, body: payload, client: ctx.extra.request.socket.remoteAddress ?? null };
+        const request = {
+          authorization: ctx.connectionParams?.authorization as string | undefined,
+          body: payload,
+          client: ctx.extra.request.socket.remoteAddress ?? null,
+        };
         const prepared = await prepareOperation(services, schema, publicFields, request, true);
         return prepared.ok ? prepared.args : prepared.errors;
       },
@@ -55,7 +64,8 @@ export function attachGraphQLWs(server: HttpServer, services: Services, schema: 
   );
   const stopListening = services.sessions.onEnded(async () => {
     for (const [socket, token] of tokens) {
-      if (typeof (await services.tokens.verify(token)) === 'string') socket.close(SESSION_ENDED_CLOSE, 'Your session has ended.');
+      if (typeof (await services.tokens.verify(token)) === 'string')
+        socket.close(SESSION_ENDED_CLOSE, 'Your session has ended.');
     }
   });
   return () => {

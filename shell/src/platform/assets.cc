@@ -92,6 +92,35 @@ std::string mime_type_for(std::string_view key) {
   return "application/octet-stream";
 }
 
+namespace {
+
+std::string escape_attribute(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (char c : value) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string with_head_meta(std::string_view html, std::string_view name, std::string_view content) {
+  const auto head = html.find("<head>");
+  if (head == std::string_view::npos) return std::string(html);
+  const auto at = head + std::string_view("<head>").size();
+  std::string out(html.substr(0, at));
+  out += "<meta name=\"" + escape_attribute(name) + "\" content=\"" + escape_attribute(content) + "\">";
+  out += html.substr(at);
+  return out;
+}
+
 std::optional<served_asset> resolve_asset(const asset_table& table, std::string_view request_path) {
   std::string path = decode_request_path(request_path);
   if (path.empty()) {

@@ -32,4 +32,8 @@ std::string decode_request_path(std::string_view path);
 /// The content type for a file name, by extension.
 std::string mime_type_for(std::string_view key);
 
+/// `html` with `<meta name="NAME" content="CONTENT">` as the first element of
+/// its head (attribute values escaped); unchanged when it has no `<head>`.
+std::string with_head_meta(std::string_view html, std::string_view name, std::string_view content);
+
 }  // namespace qen

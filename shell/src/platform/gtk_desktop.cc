@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "platform/app_paths.h"
 #include "platform/gobject_ptr.h"
 
 namespace qen {
@@ -62,15 +63,18 @@ void add_filters(GtkFileChooser* chooser, const std::vector<dialog_filter>& filt
 }
 
 void apply_default_path(GtkFileChooser* chooser, const file_dialog_request& r) {
-  if (!r.default_path) return;
-  const fs::path p(*r.default_path);
   std::error_code ec;
+  const fs::path p(r.default_path.value_or(""));
   if (p.is_absolute() && fs::is_directory(p, ec)) {
     gtk_file_chooser_set_current_folder(chooser, p.c_str());
     return;
   }
-  if (p.is_absolute() && p.has_parent_path() && fs::is_directory(p.parent_path(), ec))
+  if (p.is_absolute() && p.has_parent_path() && fs::is_directory(p.parent_path(), ec)) {
     gtk_file_chooser_set_current_folder(chooser, p.parent_path().c_str());
+  } else if (auto documents = base_dir(base_directory::document); documents && fs::is_directory(documents.value(), ec)) {
+    // Without a folder of its own the dialog would open where the app was started from.
+    gtk_file_chooser_set_current_folder(chooser, documents.value().c_str());
+  }
   if (r.mode == file_dialog_request::kind::save && p.has_filename())
     gtk_file_chooser_set_current_name(chooser, p.filename().c_str());
 }

@@ -55,6 +55,7 @@ struct loopback_host::impl {
   g_object_ptr<SoupWebsocketConnection> socket;  // the one page being served
   std::string origin;
   std::string token;
+  std::optional<std::string> server_url;
 
   static void on_asset_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer data) {
     auto* self = static_cast<impl*>(data);
@@ -71,6 +72,8 @@ struct loopback_host::impl {
       soup_server_message_set_status(msg, SOUP_STATUS_NOT_FOUND, nullptr);
       return;
     }
+    if (self->server_url && asset->mime_type.starts_with("text/html"))
+      asset->body = with_head_meta(asset->body, "qen-server", *self->server_url);
     SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
     soup_message_headers_replace(headers, "Cache-Control", "no-store");
     soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
@@ -204,6 +207,7 @@ result<std::unique_ptr<loopback_host>> loopback_host::create(app& application, c
   auto p = std::make_unique<impl>();
   p->application = &application;
   p->desktop = options.desktop;
+  p->server_url = options.server_url;
   auto token = make_token();
   if (!token) return fail(token.error());
   p->token = token.value();

@@ -21,6 +21,10 @@ struct loopback_options {
   /// POST /__qen/test/dialog-answers (a JSON list: path, list of paths or
   /// null per dialog) and GET /__qen/test/record (what was recorded).
   recording_desktop* desktop = nullptr;
+  /// When set, the school server the page should talk to instead of its
+  /// built-in address: pages are served with it in a `qen-server` meta tag,
+  /// so one page build serves hosts next to stand-ins on any port.
+  std::optional<std::string> server_url;
 };
 
 /// The second front door: the embedded page, its commands and services over

@@ -21,6 +21,7 @@ list(APPEND QEN_CORE_SOURCES
   src/platform/minisign.cc
   src/platform/http_fetch.cc
   src/platform/recording_desktop.cc
+  src/platform/download_folder_desktop.cc
   src/platform/process_service.cc
   src/platform/updater_service.cc
   src/platform/notification_service.cc

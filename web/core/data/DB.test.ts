@@ -369,7 +369,7 @@ describe('one-time fixes', () => {
 });
 
 describe('runSchemaScript', () => {
-  it('tolerates what a re-run meets, skips PRAGMAs and cuts long statements in its log', async () => {
+  it('tolerates what a re-run meets, skips PRAGMAs, cuts long statements in its log and runs in order', async () => {
     const handle = await loadDatabase(`sqlite:${bridge.freshName()}.db`);
     const longName = `t_${'x'.repeat(150)}`;
     const script = `
@@ -380,7 +380,9 @@ describe('runSchemaScript', () => {
       CREATE INDEX IF NOT EXISTS i_missing ON missing (x);
       CREATE INDEX IF NOT EXISTS i_nocol ON a (nope);
       INSERT INTO ${longName} VALUES (1);
-      CREATE TABLE b (y TEXT);`;
+      CREATE TABLE b (y TEXT);
+      INSERT INTO b VALUES ('after its table');
+      UPDATE b SET y = y || ', then updated';`;
     const output = await consoleDuring(() => runSchemaScript(handle, script));
     expect(output).toEqual([
       ['warn', '[DB] init statement failed:', `no such table: ${longName} (code 1)`, `\n${`INSERT INTO ${longName} VALUES (1)`.slice(0, 120)}`],
@@ -389,6 +391,8 @@ describe('runSchemaScript', () => {
       { name: 'a' },
       { name: 'b' },
     ]);
+    // Sent all at once, the statements still ran one after another in the script's order.
+    expect(await handle.select('SELECT y FROM b')).toEqual([{ y: 'after its table, then updated' }]);
     const [mode] = await handle.select('PRAGMA journal_mode');
     expect(Object.values(mode)[0]).not.toBe('off');
   });

@@ -491,6 +491,11 @@ export class LocalDatabase {
     return this.state.keys.isKeyPending();
   }
 
+  /** Locks now, as the idle period would: the lock screen asks for the password again. */
+  lockNow(): void {
+    this.state.keys.lockNow();
+  }
+
   /** User activity: restarts the idle period while a key is in memory. */
   touchActivity(): void {
     this.state.keys.touch();

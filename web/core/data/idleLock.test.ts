@@ -62,6 +62,16 @@ describe('idle lock', () => {
     expect(heard).toEqual([true]);
   });
 
+  it('locks at once when asked, and no idle timer fires after it', async () => {
+    const { db, heard } = await unlockedOnFakeTimers();
+    db.lockNow();
+    expect(db.isLocked()).toBe(true);
+    await expect(db.getAll('students')).rejects.toMatchObject({ code: 'DB_LOCKED' });
+    await advance(IDLE_LOCK_MS);
+    db.lockNow();
+    expect(heard).toEqual([true]);
+  });
+
   it('background writes of an encrypted store do not keep the session open either', async () => {
     const { db } = await unlockedOnFakeTimers();
     await advance(IDLE_LOCK_MS - RECOUNT_MS, () => db.background.put('students', student(), false));

@@ -24,6 +24,7 @@ export function isBackgroundOperation(operationName?: string | null): boolean {
 export class ReachabilityTracker {
   private path: string | null = null;
   private readonly listeners = new ListenerSet<string | null>();
+  private readonly failedRequests = new ListenerSet<void>();
 
   constructor(private readonly currentPath: () => string = () => globalThis.location?.pathname ?? '/') {}
 
@@ -34,6 +35,18 @@ export class ReachabilityTracker {
     if (path === this.path) return;
     this.path = path;
     this.listeners.emit(path);
+  }
+
+  /**
+   * A request of any kind (background ones included) never reached the server. The online flag
+   * hears of it at once instead of at its next probe, which may be many seconds away.
+   */
+  requestFailed(): void {
+    this.failedRequests.emit(undefined);
+  }
+
+  onRequestFailed(listener: () => void): () => void {
+    return this.failedRequests.add(listener);
   }
 
   getUnreachablePath(): string | null {
@@ -56,3 +69,4 @@ export const markPageUnreachable = (name?: string | null) => reachability.markPa
 export const getUnreachablePath = () => reachability.getUnreachablePath();
 export const clearUnreachable = () => reachability.clearUnreachable();
 export const onUnreachableChange = (listener: (path: string | null) => void) => reachability.onUnreachableChange(listener);
+export const onRequestFailed = (listener: () => void) => reachability.onRequestFailed(listener);

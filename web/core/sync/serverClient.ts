@@ -71,6 +71,7 @@ function errorLink(reachability: ReachabilityTracker, sessionExpiry: SessionExpi
     // No status code: the request never reached the server.
     if (networkError && typeof (networkError as { statusCode?: unknown }).statusCode !== 'number') {
       reachability.markPageUnreachable(operation.operationName);
+      reachability.requestFailed();
     }
     const bodyErrors = (networkError as { result?: { errors?: [] } } | null)?.result?.errors;
     if (isUnauthenticated(graphQLErrors) || isUnauthenticated(Array.isArray(bodyErrors) ? bodyErrors : undefined)) {
@@ -100,6 +101,14 @@ function authLink(getToken: () => string | null): ApolloLink {
   });
 }
 
+/**
+ * The school's small state objects carry no id, so a newer answer (the e-mail verified, a set-up
+ * step done) is merged into the cached one instead of replacing it with a warning.
+ */
+const TYPE_POLICIES = {
+  School: { fields: { emailVerification: { merge: true }, accountSetup: { merge: true } } },
+};
+
 /** Builds a client; the page uses the single `apolloClient`, tests build their own. */
 export function createServerClient(options: ServerClientOptions): ApolloClient<unknown> {
   const baseFetch = options.fetch ?? ((...args: Parameters<typeof fetch>) => fetch(...args));
@@ -128,5 +137,5 @@ export function createServerClient(options: ServerClientOptions): ApolloClient<u
     removeTypenameFromVariables(),
     split(({ query }) => operationKind(query) === 'subscription', wsLink, requestChain),
   ]);
-  return new ApolloClient({ link, cache: new InMemoryCache() });
+  return new ApolloClient({ link, cache: new InMemoryCache({ typePolicies: TYPE_POLICIES }) });
 }

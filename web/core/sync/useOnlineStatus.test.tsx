@@ -2,6 +2,7 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ConnectivityChecker } from './connectivityCheck';
+import { ReachabilityTracker } from './reachability';
 import { useOnlineStatus } from './useOnlineStatus';
 
 let visibility: DocumentVisibilityState = 'visible';
@@ -38,6 +39,20 @@ describe('useOnlineStatus', () => {
     expect(result.current).toBe(true);
     act(() => void window.dispatchEvent(new Event('offline')));
     expect(result.current).toBe(false);
+  });
+
+  it('turns offline at the first request that never reached the server, and the probes bring it back', async () => {
+    const tracker = new ReachabilityTracker(() => '/');
+    let reachable = true;
+    const probe = vi.fn(async () => reachable);
+    const { result } = renderHook(() => useOnlineStatus(10_000, () => new ConnectivityChecker(probe, ['https://a.example']), tracker));
+    await flush();
+    reachable = false;
+    act(() => tracker.requestFailed());
+    expect(result.current).toBe(false);
+    reachable = true;
+    await act(async () => void (await vi.advanceTimersByTimeAsync(10_000)));
+    expect(result.current).toBe(true);
   });
 
   it('needs two failed checks to turn offline', async () => {

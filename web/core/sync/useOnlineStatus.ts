@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'react';
 import { ConnectivityChecker } from './connectivityCheck';
+import { reachability, type ReachabilityTracker } from './reachability';
 
 export const VISIBLE_POLL_MS = 10_000;
 export const HIDDEN_POLL_MS = 30_000;
@@ -9,9 +10,14 @@ const browserOnline = () => (typeof navigator === 'undefined' ? true : navigator
 /**
  * Whether the machine can reach the internet right now: the browser's flag,
  * confirmed by probes every `pollMs` while the window is visible and every
- * 30 s while it is hidden. Each caller probes on its own.
+ * 30 s while it is hidden. Each caller probes on its own. A request that never
+ * reached the server turns the flag off at once; the probes turn it on again.
  */
-export function useOnlineStatus(pollMs = VISIBLE_POLL_MS, createChecker: () => ConnectivityChecker = () => new ConnectivityChecker()): boolean {
+export function useOnlineStatus(
+  pollMs = VISIBLE_POLL_MS,
+  createChecker: () => ConnectivityChecker = () => new ConnectivityChecker(),
+  failedRequests: Pick<ReachabilityTracker, 'onRequestFailed'> = reachability,
+): boolean {
   const [online, setOnline] = useState(browserOnline);
 
   useEffect(() => {
@@ -44,6 +50,10 @@ export function useOnlineStatus(pollMs = VISIBLE_POLL_MS, createChecker: () => C
       }
     };
     const onBrowserOffline = () => setOnline(false);
+    const stopHearingFailures = failedRequests.onRequestFailed(() => {
+      setOnline(false);
+      runCheck();
+    });
 
     runCheck();
     restartTimer(pollMs);
@@ -52,6 +62,7 @@ export function useOnlineStatus(pollMs = VISIBLE_POLL_MS, createChecker: () => C
     window.addEventListener('offline', onBrowserOffline);
     return () => {
       active = false;
+      stopHearingFailures();
       clearInterval(timer);
       document.removeEventListener('visibilitychange', onVisibility);
       window.removeEventListener('online', runCheck);

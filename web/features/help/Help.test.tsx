@@ -18,15 +18,18 @@ vi.mock('@/core/sync/apolloClient', () => ({ apolloClient: { mutate: (o: unknown
 
 const { Help } = await import('./Help');
 const { TeacherHelp } = await import('./TeacherHelp');
+const { StaffHelp } = await import('./StaffHelp');
 
-function renderHelp(page: 'admin' | 'teacher' = 'admin') {
+const PAGES = { admin: <Help />, teacher: <TeacherHelp />, staff: <StaffHelp /> };
+
+function renderHelp(page: keyof typeof PAGES = 'admin') {
   const { store } = createAppStore({ writer: { put: async () => {}, bulkPut: async () => {}, putTeacher: async () => {} } as never, clearDerivedKey: () => {} });
   store.dispatch(setSchool({ id: 'a'.repeat(24), name: 'green hill' }));
   render(
     <Provider store={store}>
       <MemoryRouter initialEntries={['/help']}>
         <Routes>
-          <Route path="/help" element={page === 'admin' ? <Help /> : <TeacherHelp />} />
+          <Route path="/help" element={PAGES[page]} />
           <Route path="*" element={<p>navigated away</p>} />
         </Routes>
       </MemoryRouter>
@@ -128,13 +131,13 @@ describe('search', () => {
 });
 
 describe('pages', () => {
-  it('navigates from the administrator quick links, and the teacher tiles do nothing', () => {
-    renderHelp('teacher');
-    fireEvent.click(screen.getByRole('button', { name: 'My Attendance' }));
-    expect(screen.queryByText('navigated away')).toBeNull();
-    cleanup();
-    renderHelp('admin');
-    fireEvent.click(screen.getByRole('button', { name: 'Sync Centre' }));
+  it.each([
+    ['admin', 'Sync Centre'],
+    ['teacher', 'My Attendance'],
+    ['staff', 'Duties'],
+  ] as const)('the %s page\'s quick link %s navigates', (page, link) => {
+    renderHelp(page);
+    fireEvent.click(screen.getByRole('button', { name: link }));
     expect(screen.getByText('navigated away')).toBeTruthy();
   });
 

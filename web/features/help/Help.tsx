@@ -13,7 +13,6 @@ export function Help() {
       topics={adminHelpTopics}
       entries={adminFaq}
       links={adminHelpLinks}
-      linksNavigate
       greeting={name ? ` — ${titleCase(name)}` : ''}
       searchPlaceholder="Search for help, e.g. “report card”, “API key”, “geofencing”…"
       tip="Tip: Mirevald works fully offline. Anything you change syncs automatically once you're back online."

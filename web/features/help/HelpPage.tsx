@@ -1,4 +1,4 @@
-/** The help centre's one design, filled by the administrator's and the teacher's pages. */
+/** The help centre's one design, filled by each role's page. */
 import { mdiEmailOutline, mdiHelpCircleOutline, mdiLifebuoy, mdiLightbulbOutline, mdiMagnify, mdiSend, mdiShieldCheckOutline, mdiWifiOff } from '@mdi/js';
 import { Icon } from '@mdi/react';
 import { useEffect, useMemo, useRef, useState } from 'react';
@@ -19,8 +19,6 @@ export interface HelpPageProps {
   topics: readonly HelpTopic[];
   entries: readonly HelpEntry[];
   links: readonly HelpLink[];
-  /** Quick links navigate on the administrator's page; the teacher's tiles do nothing. */
-  linksNavigate: boolean;
   /** Text after "…reach out directly", before the full stop (" — School" or ", Ada"), or empty. */
   greeting: string;
   searchPlaceholder: string;
@@ -125,7 +123,7 @@ export function HelpPage(props: HelpPageProps) {
 
       <nav className={styles.links} aria-label="Quick links">
         {props.links.map((link) => (
-          <button key={link.label} type="button" className={styles.link} onClick={props.linksNavigate ? () => navigate(link.to) : undefined}>
+          <button key={link.label} type="button" className={styles.link} onClick={() => navigate(link.to)}>
             <Icon path={link.icon} size={0.9} />
             <span>{link.label}</span>
           </button>

@@ -14,7 +14,6 @@ export function TeacherHelp() {
       topics={teacherHelpTopics}
       entries={teacherFaq}
       links={teacherHelpLinks}
-      linksNavigate={false}
       greeting={firstName ? `, ${titleCase(firstName)}` : ''}
       searchPlaceholder="Search for help, e.g. “sign in”, “late submission”…"
       tip="Tip: most actions in Mirevald work offline. Changes sync automatically once you're back online."

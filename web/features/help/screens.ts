@@ -5,5 +5,6 @@ export const areaScreens: AreaScreens = {
     // The help centres.
     Help: () => import('./Help'),
     TeacherHelp: () => import('./TeacherHelp'),
+    StaffHelp: () => import('./StaffHelp'),
   },
 };

@@ -40,6 +40,7 @@ vi.mock('@/features/backups/components/BackupRestoreSettings', () => ({
 }));
 
 const { Settings } = await import('./Settings');
+const { settingsSections } = await import('./settingsSections');
 
 const SCHOOL_ID = 'a'.repeat(24);
 const SUFFIX = " — offline, will sync when you're back online";
@@ -376,6 +377,15 @@ describe('account', () => {
   });
 });
 
+describe('local database', () => {
+  it('"Clear local data and sign out" goes through the sign-out, which asks first about unsent changes', () => {
+    renderPage();
+    const section = document.querySelector('[data-section="dataManagement"]') as HTMLElement;
+    fireEvent.click(within(section).getByRole('button', { name: /Clear local data and sign out/ }));
+    expect(session.resetApp).toHaveBeenCalledOnce();
+  });
+});
+
 describe('integration, feedback and sync', () => {
   it('shows a regenerated key once and stores only copies without it', async () => {
     server.mutate.mockResolvedValue({
@@ -440,11 +450,14 @@ describe('integration, feedback and sync', () => {
 });
 
 describe('side index', () => {
-  it('puts "Finance & Payments" just above Account and scrolls to it; the entry stays active', () => {
+  it('lists the sections in the order of their blocks, "Finance & Payments" just above Account, and scrolls to it; the entry stays active', () => {
     renderPage();
     const blocks = [...document.querySelectorAll('[data-section]')].map((b) => b.getAttribute('data-section'));
-    expect(blocks).toHaveLength(31);
+    expect(blocks).toHaveLength(32);
     expect(blocks.slice(-2)).toEqual(['financePayments', 'account']);
+    const index = screen.getByRole('navigation', { name: 'Settings sections' });
+    const labels = within(index).getAllByRole('button').map((b) => b.textContent?.trim());
+    expect(labels).toEqual(blocks.map((id) => settingsSections.find((s) => s.id === id)!.label));
     const button = screen.getByRole('button', { name: /Finance & Payments/ });
     fireEvent.click(button);
     expect(Element.prototype.scrollIntoView).toHaveBeenCalledWith({ behavior: 'smooth', block: 'start' });

@@ -20,7 +20,7 @@ import { SettingsSideIndex } from './SettingsSideIndex';
 import { settingsSections } from './settingsSections';
 import { usePageOperations } from './usePageOperations';
 import { useSchoolSectionSave } from './useSchoolSectionSave';
-import { AccountSection, AddressSection, BrandingSection, brandingForm, ProfileSection, SignatureSection } from './sections/IdentitySections';
+import { AboutSection, AccountSection, AddressSection, BrandingSection, brandingForm, ProfileSection, SignatureSection } from './sections/IdentitySections';
 import { AttendanceSettingsSection } from './sections/AttendanceSection';
 import { DataManagementSection, FeesStructureSection, MobileAppSection, SecuritySection, SessionSettingsSection, SystemConfigurationSection } from './sections/PolicySections';
 import { ReportPreferencesSection } from './sections/ReportPreferencesSection';
@@ -84,6 +84,7 @@ export function Settings() {
 
   const blocks: Record<string, ReactNode> = {
     profile: <ProfileSection />,
+    about: <AboutSection />,
     address: <AddressSection />,
     branding: <BrandingSection form={branding} setForm={setBranding} />,
     signature: <SignatureSection onSaved={mergeSignature} />,
@@ -99,7 +100,7 @@ export function Settings() {
     reports: <ReportPreferencesSection />,
     cassScores: hosted('cassScores'),
     integration: <IntegrationSection />,
-    dataManagement: <DataManagementSection />,
+    dataManagement: <DataManagementSection onClearLocalData={() => void resetApp()} />,
     mobileApp: <MobileAppSection />,
     feedback: <FeedbackSection />,
     support: <SupportSection />,
@@ -115,7 +116,6 @@ export function Settings() {
     continuity: hosted('continuity'),
     account: <AccountSection onSignOut={() => void resetApp()} onDelete={deleteAccount} deleting={deleting} />,
   };
-  const bodyOrder = [...settingsSections].sort((a, b) => a.body - b.body);
   const name = typeof school.name === 'string' ? school.name : '';
 
   return (
@@ -132,7 +132,7 @@ export function Settings() {
           caption="Administrator"
         />
         <div className={styles.column}>
-          {bodyOrder.map((entry) => (
+          {settingsSections.map((entry) => (
             <div key={entry.id} id={`settings-${entry.id}`} data-section={entry.id} ref={anchor(entry.id)}>
               {blocks[entry.id]}
             </div>

@@ -1,7 +1,9 @@
 import { useEffect, useState, type ComponentType } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 import { CardCarousel } from '@/core/ui/kit/CardCarousel';
-import { useAppSelector } from '@/core/app/store/hooks';
+import { DB } from '@/core/data/DB';
+import { useAppDispatch, useAppSelector } from '@/core/app/store/hooks';
+import { notify, setNotification } from '@/core/app/store/notificationSlice';
 import { SignupBackdrop } from './SignupBackdrop';
 import { Basic } from './steps/Basic';
 import { Customization } from './steps/Customization';
@@ -12,6 +14,8 @@ import { ReportPreferences } from './steps/ReportPreferences';
 import type { StepProps } from './useStepSave';
 import { LAST_STEP, startingStep, wizardStepStates } from './wizardSteps';
 import styles from './Setup.module.css';
+
+export const SCHOOL_READY = 'Your school is set up. Sign in with your e-mail and password to start.';
 
 export const SetupStepList: ReadonlyArray<{ step: number; label: string; component: ComponentType<StepProps> }> = [
   { step: 1, label: 'Basic Info', component: Basic },
@@ -28,13 +32,22 @@ export function Setup() {
   const school = useAppSelector((state) => state.school.school);
   const location = useLocation();
   const navigate = useNavigate();
+  const dispatch = useAppDispatch();
   const [currentStep, setCurrentStep] = useState(() => startingStep(location.state, school as never));
   const [isMutating, setIsMutating] = useState(false);
 
   useEffect(() => {
     setIsMutating(false);
-    if (currentStep > LAST_STEP) navigate('/admin');
-  }, [currentStep, navigate]);
+    if (currentStep <= LAST_STEP) return;
+    // Signed in already (set-up resumed after a sign-in): straight in. After a sign-up nobody is
+    // signed in yet, so the sign-in page says why it is shown.
+    if (DB._getDb()) {
+      navigate('/admin');
+      return;
+    }
+    dispatch(setNotification(notify('success', SCHOOL_READY)));
+    navigate('/login/admin');
+  }, [currentStep, dispatch, navigate]);
 
   const states = wizardStepStates(school.accountSetup as Record<string, unknown> | undefined, currentStep, isMutating);
   const entry = SetupStepList.find(({ step }) => step === currentStep);

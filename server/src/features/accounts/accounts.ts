@@ -1,5 +1,5 @@
 import { createHash, randomInt } from 'node:crypto';
-import type { Role } from '../../graphql/context.js';
+import type { Role, Services } from '../../graphql/context.js';
 import type { StoredRecord, Storage } from '../../storage/db.js';
 
 /** A sign-in account: who may sign in with which e-mail and password, and whether they may yet. */
@@ -70,9 +70,21 @@ export function newJoinCode(storage: Storage): string {
 export const hashCode = (schoolId: string, code: string) =>
   createHash('sha256').update(`${schoolId}:${code}`).digest('hex');
 
-/** Puts a message in the outbox: the stand-in's e-mail, read by tests and the test controls. */
-export function sendMail(storage: Storage, to: string, subject: string, body: string, code: string | null): void {
-  storage.db
+/** One message the stand-in "sends": it never leaves the machine. */
+export interface OutgoingMail {
+  to: string;
+  subject: string;
+  body: string;
+  code: string | null;
+}
+
+/**
+ * Puts a message in the outbox (read by tests and the test controls) and hands it to the
+ * server's mail watcher, which the run command uses to show it on the console.
+ */
+export function sendMail(services: Pick<Services, 'storage' | 'onMail'>, mail: OutgoingMail): void {
+  services.storage.db
     .prepare('INSERT INTO outbox (to_addr, subject, body, code, created_ms) VALUES (?, ?, ?, ?, ?)')
-    .run(to, subject, body, code, Date.now());
+    .run(mail.to, mail.subject, mail.body, mail.code, Date.now());
+  services.onMail?.(mail);
 }

@@ -61,7 +61,12 @@ function issueCode(ctx: Context, schoolId: string, to: string): void {
   ctx.services.storage.db
     .prepare('INSERT OR REPLACE INTO email_codes (school_id, code_hash, expires_ms, attempts, sent_ms) VALUES (?, ?, ?, 0, ?)')
     .run(schoolId, hashCode(schoolId, code), now + CODE_LIFETIME_MS, now);
-  sendMail(ctx.services.storage, to, 'Your QEN Admin verification code', `Your verification code is ${code}. It expires in 30 minutes.`, code);
+  sendMail(ctx.services, {
+    to,
+    subject: 'Your QEN Admin verification code',
+    body: `Your verification code is ${code}. It expires in 30 minutes.`,
+    code,
+  });
 }
 
 interface CodeRow {

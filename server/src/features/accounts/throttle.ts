@@ -18,7 +18,8 @@ const CLIENT_POLICY: LockoutPolicy = { maxAttempts: 30, lockoutMinutes: 15 };
 /** The school's `securitySettings` read as a policy; values missing or out of range fall back to the defaults. */
 export function lockoutPolicyOf(securitySettings: unknown): LockoutPolicy {
   const s = (securitySettings ?? {}) as { maxLoginAttempts?: unknown; lockoutDurationMinutes?: unknown };
-  const whole = (n: unknown, max: number) => (Number.isInteger(n) && (n as number) >= 1 && (n as number) <= max ? (n as number) : null);
+  const whole = (n: unknown, max: number) =>
+    Number.isInteger(n) && (n as number) >= 1 && (n as number) <= max ? (n as number) : null;
   return {
     maxAttempts: whole(s.maxLoginAttempts, 1000) ?? DEFAULT_LOCKOUT.maxAttempts,
     lockoutMinutes: whole(s.lockoutDurationMinutes, 7 * 24 * 60) ?? DEFAULT_LOCKOUT.lockoutMinutes,

@@ -14,7 +14,11 @@ extend type Mutation {
  * Ends every session of these accounts but `keep`: their tokens and refreshes are refused from
  * now on and their live connections are dropped. Answers the ids that had an account.
  */
-export function endSessions(services: Pick<Services, 'storage' | 'sessions'>, userIds: readonly string[], keep: string | null = null): string[] {
+export function endSessions(
+  services: Pick<Services, 'storage' | 'sessions'>,
+  userIds: readonly string[],
+  keep: string | null = null,
+): string[] {
   const ended = raiseSessionVersions(services.storage, userIds, keep);
   services.sessions.ended(ended);
   return ended;
@@ -31,7 +35,9 @@ export const STAFF_COLLECTIONS: readonly string[] = ['teachers', 'non_teaching_s
 function endStaffSessions(ctx: Context, staffId: string): boolean {
   const identity = requireIdentity(ctx, ['admin']);
   const storage = ctx.services.storage;
-  const isStaffOfSchool = STAFF_COLLECTIONS.some((collection) => storage.getRecord(collection, staffId)?.schoolId === identity.schoolId);
+  const isStaffOfSchool = STAFF_COLLECTIONS.some(
+    (collection) => storage.getRecord(collection, staffId)?.schoolId === identity.schoolId,
+  );
   if (!isStaffOfSchool || endSessions(ctx.services, [staffId]).length === 0) {
     throw notFound('No teacher or staff member of your school has that id.');
   }

@@ -32,12 +32,22 @@ export function isCurrentSession(state: SessionState, version: unknown, sessionI
  * a session whose tokens of the previous version stay good (the one that changed the password, so
  * its requests already on their way do not fail before it takes its new token).
  */
-export function raiseSessionVersions(storage: Storage, userIds: readonly string[], keep: string | null = null): string[] {
-  const raise = storage.db.prepare('UPDATE credentials SET session_version = session_version + 1, kept_session = ? WHERE user_id = ?');
+export function raiseSessionVersions(
+  storage: Storage,
+  userIds: readonly string[],
+  keep: string | null = null,
+): string[] {
+  const raise = storage.db.prepare(
+    'UPDATE credentials SET session_version = session_version + 1, kept_session = ? WHERE user_id = ?',
+  );
   return userIds.filter((id) => raise.run(keep, id).changes > 0);
 }
 
 /** The ids of every account of a school (its administrator's and its staff's). */
 export function accountsOfSchool(storage: Storage, schoolId: string): string[] {
-  return (storage.db.prepare('SELECT user_id FROM credentials WHERE school_id = ?').all(schoolId) as Array<{ user_id: string }>).map((r) => r.user_id);
+  return (
+    storage.db.prepare('SELECT user_id FROM credentials WHERE school_id = ?').all(schoolId) as Array<{
+      user_id: string;
+    }>
+  ).map((r) => r.user_id);
 }

@@ -10,16 +10,19 @@ afterAll(() => rmSync(root, { recursive: true, force: true }));
 
 const mode = (path: string) => statSync(path).mode & 0o777;
 
-describe('the data folder is its owner\'s alone', () => {
+describe("the data folder is its owner's alone", () => {
   it.each([
     ['a new folder', (dir: string) => dir],
-    ['a folder and store left readable by an earlier version', (dir: string) => {
-      mkdirSync(dir, { mode: 0o755 });
-      writeFileSync(join(dir, 'server.db'), '');
-      chmodSync(dir, 0o755);
-      chmodSync(join(dir, 'server.db'), 0o644);
-      return dir;
-    }],
+    [
+      'a folder and store left readable by an earlier version',
+      (dir: string) => {
+        mkdirSync(dir, { mode: 0o755 });
+        writeFileSync(join(dir, 'server.db'), '');
+        chmodSync(dir, 0o755);
+        chmodSync(join(dir, 'server.db'), 0o644);
+        return dir;
+      },
+    ],
   ])('%s becomes 0700, the store and its journal 0600', async (_label, prepare) => {
     const dir = prepare(join(root, `data-${Math.random().toString(16).slice(2)}`));
     const server = await startServer({ port: 0, dataDir: dir, seed: true });

@@ -1,12 +1,14 @@
-import { mdiArrowLeft, mdiCogOutline, mdiHelpCircleOutline } from '@mdi/js';
+import { mdiArrowLeft, mdiCogOutline, mdiHelpCircleOutline, mdiLockOutline } from '@mdi/js';
 import { useState, type ReactNode } from 'react';
 import { Outlet, useLocation, useNavigate } from 'react-router-dom';
+import { DB } from '@/core/data/DB';
 import { Notifications } from '@/core/app/notifications/Notifications';
 import { OptionalScreen } from '@/core/app/routes/RegisteredScreen';
 import { Avatar } from './Avatar';
 import { isClassPage, isRoleRoot } from './framePath';
 import { readStoredSession } from './frameRecords';
 import { Nav } from './Nav';
+import { useLockShortcut } from './useLockShortcut';
 import styles from './Frame.module.css';
 
 export interface MainPageProps {
@@ -24,6 +26,7 @@ export function MainPage({ nav, src }: MainPageProps) {
   // "Try again" remounts the routed screen rather than the whole frame.
   const [retry, setRetry] = useState(0);
   const classPage = isClassPage(pathname);
+  useLockShortcut();
 
   return (
     <div className={styles.mainPage}>
@@ -42,6 +45,7 @@ export function MainPage({ nav, src }: MainPageProps) {
             <Notifications onViewAll={() => navigate('notifications')} />
             <Nav to="settings" path={mdiCogOutline} text="Settings" />
             <Nav to="help" path={mdiHelpCircleOutline} text="Help" />
+            <Nav onClick={() => DB.lockNow()} path={mdiLockOutline} text="Lock" hideActive />
             <Avatar src={src} name={session?.name} />
           </header>
         )}

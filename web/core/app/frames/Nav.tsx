@@ -13,7 +13,7 @@ export interface NavProps {
   to?: string | -1;
   /** SVG path data of the icon. */
   path?: string;
-  /** Label, shown beside the icon while the pointer is over the link. */
+  /** Label, shown beside the icon while the pointer is over the link (always in a wide sidebar); the only tooltip. */
   text?: string;
   className?: string;
   linkClassName?: string;
@@ -54,7 +54,6 @@ export function Nav({ to = '', path, text, className, linkClassName, onClick, hi
         className={[styles.navLink, active ? styles.navActive : '', linkClassName].filter(Boolean).join(' ')}
         aria-current={active ? 'page' : undefined}
         aria-label={text}
-        title={text}
       >
         {path && <Icon path={path} size={0.95} aria-hidden="true" />}
         {text && <span className={styles.navText}>{text}</span>}

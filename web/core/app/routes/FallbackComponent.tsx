@@ -1,5 +1,6 @@
 import { useEffect } from 'react';
-import { useNavigate, useRouteError } from 'react-router-dom';
+import { useLocation, useNavigate, useRouteError } from 'react-router-dom';
+import { ROLES } from '@/core/app/session/loginRoles';
 import styles from './FallbackComponent.module.css';
 
 interface RouteErrorLike {
@@ -18,12 +19,26 @@ function describe(error: unknown): { text: string; status?: unknown } {
   return { text, status: e.status };
 }
 
+/**
+ * Where "Go to Homepage" leads from a path: the home of the role tree it lies in, so a signed-in
+ * user stays in the app; "/" (which decides between sign-in and lock) only outside the trees.
+ */
+export function homeOfPath(pathname: string): string {
+  const first = pathname.split('/').filter(Boolean)[0];
+  return (ROLES as readonly string[]).includes(first ?? '') ? `/${first}` : '/';
+}
+
 /** The two ways out of an error or an unknown page. */
 export function FallbackButtons() {
   const navigate = useNavigate();
+  const { pathname } = useLocation();
   return (
     <div className={styles.buttonRow}>
-      <button type="button" className={styles.primaryButton} onClick={() => navigate('/', { replace: true })}>
+      <button
+        type="button"
+        className={styles.primaryButton}
+        onClick={() => navigate(homeOfPath(pathname), { replace: true })}
+      >
         Go to Homepage
       </button>
       <button type="button" className={styles.secondaryButton} onClick={() => navigate(-1)}>

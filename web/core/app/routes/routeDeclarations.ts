@@ -404,6 +404,8 @@ export function staffTree(): RouteDeclaration[] {
     redirect('movement-log', '../attendance/movement-log'),
     screen('duties', 'NonTeachingStaffDuties', online),
     screen('sync', 'SyncCentre'),
+    screen('notifications', 'NotificationsPage'),
+    screen('help', 'StaffHelp'),
     screen('analytics', 'MyAnalytics', { ...online, props: { role: 'staff' } }),
     screen('memory', 'SchoolMemory', online),
     screen('settings', 'NonTeachingStaffSettings'),

@@ -82,7 +82,7 @@ describe('route table beyond the rows', () => {
     expect(last.props.props).toEqual(props);
   });
 
-  it.each(['/admin/no-such-page', '/non-teaching-staff/notifications', '/non-teaching-staff/help', '/teacher/no/such/page'])(
+  it.each(['/admin/no-such-page', '/non-teaching-staff/no-such-page', '/teacher/no/such/page'])(
     '%s shows the top-level not-found page without a frame',
     (url) => {
       const { chain, matches } = walk(url);

@@ -70,8 +70,15 @@ export function writeToken(token: string): void {
   session()?.setItem(TOKEN_KEY, token);
 }
 
-/** Empties both storages: every key of the interface, not only the session's own. */
+/** This computer's preferences (keys ending in "_prefs"): they belong to no session. */
+const isPreference = (key: string) => key.endsWith('_prefs');
+
+/** Empties both storages: every key of the interface, not only the session's own, but the preferences. */
 export function clearBrowserStorage(): void {
-  local()?.clear();
+  const kept = local();
+  if (kept) {
+    const keys = Array.from({ length: kept.length }, (_, i) => kept.key(i)).filter((key): key is string => key !== null);
+    for (const key of keys) if (!isPreference(key)) kept.removeItem(key);
+  }
   session()?.clear();
 }

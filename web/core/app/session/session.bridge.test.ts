@@ -309,7 +309,7 @@ describe('sign-out', () => {
     expect(unsentChangesText(3)).toMatch(/ Sign out anyway\?$/);
   });
 
-  it('stops the engine before the wipe, then leaves no tables, no storage and no key', async () => {
+  it('stops the engine before the wipe, then leaves no tables, no storage but this computer\'s preferences, and no key', async () => {
     await signedInTeacher();
     local.setItem('mirevald_teacher_prefs', '{}');
     const steps: string[] = [];
@@ -334,18 +334,22 @@ describe('sign-out', () => {
 
     expect(steps).toEqual(['go to /login', 'cache cleared', 'engine stopped with the database still there', 'wipe']);
     expect(await tableCount()).toBe(0);
-    expect(local.length + session.length).toBe(0);
+    expect(local.length + session.length).toBe(1);
+    expect(local.getItem('mirevald_teacher_prefs')).toBe('{}');
     expect(DB.isLocked()).toBe(true);
     expect(dispatched[0]).toContain('Logging out...');
     expect(dispatched.at(-1)).toContain('Logged out successfully');
   });
 
-  it('still clears storage and ends the session when no database is open', async () => {
+  it('still clears storage and ends the session when no database is open, keeping only this computer\'s preferences', async () => {
     await DB.close();
     local.setItem('auth', '{}');
+    local.setItem('mirevald_teacher_prefs', '{"compactView":true}');
+    local.setItem('draft_u1_notes', 'typed');
     const dispatched: string[] = [];
     await signOut({ navigate: () => {}, dispatch: (a) => dispatched.push(JSON.stringify(a)), clearCache: async () => {} });
-    expect(local.length).toBe(0);
+    expect(local.length).toBe(1);
+    expect(local.getItem('mirevald_teacher_prefs')).toBe('{"compactView":true}');
     expect(dispatched.at(-1)).toContain('Logged out successfully');
   });
 });

@@ -44,6 +44,7 @@ export function OfflineLoginForm({ type, store, setUser, svg, onSuccess }: Offli
       live = false;
     };
   }, [auth, type]);
+  const waiting = useRef<string | null>(null);
 
   useEffect(() => {
     if (auth) return;
@@ -51,34 +52,53 @@ export function OfflineLoginForm({ type, store, setUser, svg, onSuccess }: Offli
     navigate(`/login/${type}`);
   }, [auth, dispatch, navigate, type]);
 
+  /** One check of a password; answers whether the form is done with (unlocked, or sent elsewhere). */
+  const tryUnlock = async (entered: string, id: string): Promise<boolean> => {
+    dispatch(setNotification(notify('loading', 'Logging in...')));
+    const result = await unlockSession(entered, id, type, store, client);
+    if (!result.success) {
+      // A newer password typed meanwhile is checked next; this refusal is old news.
+      if (result.authenticationFailed && waiting.current !== null) return false;
+      dispatch(setNotification(notify('error', result.error ?? 'Invalid password')));
+      if (!result.authenticationFailed) navigate(`/login/${type}`);
+      return !result.authenticationFailed;
+    }
+    setPassword('');
+    dispatch(resetNotification());
+    dispatch(setUser(copyForStore(result.user)));
+    if (onSuccess) onSuccess();
+    else {
+      const destination = destinationAfterSignIn(type, result.user);
+      navigate(destination.path, destination.state ? { state: destination.state } : undefined);
+    }
+    return true;
+  };
+
   const submit = async (event: FormEvent) => {
     event.preventDefault();
-    if (busy.current || !auth) return;
+    if (!auth) return;
     setTouched(true);
     if (password.length < 3) {
       dispatch(setNotification(notify('error', 'Enter a valid password')));
       return;
     }
+    // A second attempt during a check waits for it rather than being dropped.
+    if (busy.current) {
+      waiting.current = password;
+      return;
+    }
     busy.current = true;
-    dispatch(setNotification(notify('loading', 'Logging in...')));
+    let next: string | null = password;
     try {
-      const result = await unlockSession(password, auth.id, type, store, client);
-      if (!result.success) {
-        dispatch(setNotification(notify('error', result.error ?? 'Invalid password')));
-        if (!result.authenticationFailed) navigate(`/login/${type}`);
-        return;
+      while (next !== null) {
+        const entered: string = next;
+        waiting.current = null;
+        if (await tryUnlock(entered, auth.id)) return;
+        next = waiting.current;
       }
-      setPassword('');
-      dispatch(resetNotification());
-      dispatch(setUser(copyForStore(result.user)));
-      if (onSuccess) {
-        onSuccess();
-        return;
-      }
-      const destination = destinationAfterSignIn(type, result.user);
-      navigate(destination.path, destination.state ? { state: destination.state } : undefined);
     } finally {
       busy.current = false;
+      waiting.current = null;
     }
   };
 

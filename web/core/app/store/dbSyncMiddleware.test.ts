@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest';
 import type { UnknownAction } from '@reduxjs/toolkit';
+import { DatabaseNotOpenError } from '@/core/data/DB';
 import { createAppStore } from './store';
 import { schoolActions } from './schoolSlice';
 import { teacherActions } from './teacherSlice';
@@ -103,9 +104,14 @@ describe('database-sync middleware', () => {
     expect(store.getState().teacher.teacher).toEqual({ id: 't1' });
   });
 
-  it('logs a write that the closed local database refuses', async () => {
-    const { store } = createAppStore({ clearDerivedKey: () => {} });
+  it('drops quietly a write made while no local database is open (sign-up mirrors the school early)', async () => {
+    const { store, writer } = fixture();
+    const refused = Promise.reject(new DatabaseNotOpenError());
+    writer.bulkPut.mockReturnValueOnce(refused);
     store.dispatch(schoolActions.setSubjects([{ id: 'sub1' }]));
-    await vi.waitFor(() => expect(error).toHaveBeenCalledWith('[dbSyncMiddleware] bulkPut(subjects) failed:', expect.any(Error)));
+    // The middleware's handler was attached first, so it has run once this one has.
+    await refused.catch(() => {});
+    expect(writer.bulkPut).toHaveBeenCalledTimes(1);
+    expect(error).not.toHaveBeenCalled();
   });
 });

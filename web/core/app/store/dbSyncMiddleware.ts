@@ -4,7 +4,7 @@
  * the records came from it.
  */
 import type { Middleware, UnknownAction } from '@reduxjs/toolkit';
-import { DB } from '@/core/data/DB';
+import { DB, DatabaseNotOpenError } from '@/core/data/DB';
 import type { ServerRecord } from './records';
 
 /** The writes the middlewares need from the local database service. */
@@ -110,7 +110,12 @@ function mirror(entry: DbActionEntry, data: unknown, writer: RecordWriter, words
     console.warn(words.unexpected, entry.store, typeof data);
     return;
   }
-  const failed = (what: string) => (error: unknown) => console.error(`${words.tag} ${what} failed:`, error);
+  const failed = (what: string) => (error: unknown) => {
+    // Before any database is open (sign-up, the set-up wizard) there is nothing to mirror into;
+    // the server holds the record and the first sign-in brings it down.
+    if (error instanceof DatabaseNotOpenError) return;
+    console.error(`${words.tag} ${what} failed:`, error);
+  };
 
   if (entry.kind === 'list') {
     if (!Array.isArray(copy)) {

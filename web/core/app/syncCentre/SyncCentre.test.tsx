@@ -16,6 +16,7 @@ const db = vi.hoisted(() => ({
   getMeta: vi.fn(),
   getMetaPrefix: vi.fn(),
   countLocal: vi.fn(),
+  get: vi.fn(async () => null),
   onQueueChange: vi.fn(() => () => {}),
   requeueChange: vi.fn(),
   requeueAsNewRecord: vi.fn(),
@@ -28,7 +29,7 @@ vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => online.va
 
 const { SyncCentre } = await import('./SyncCentre');
 const { rowBadge } = await import('./SyncQueueRow');
-const { changeTitle, fieldLabel, formatFieldValue } = await import('./changeText');
+const { changeName, changeTitle, fieldLabel, formatFieldValue } = await import('./changeText');
 
 const SERVER_ID = 'c'.repeat(24);
 
@@ -268,5 +269,14 @@ describe('texts', () => {
     expect(changeTitle({ payload: { title: `<p>${'A'.repeat(70)}</p>` }, serverCopy: null })).toBe(`${'A'.repeat(57)}…`);
     expect(changeTitle({ payload: { subject: { name: 'Maths' } }, serverCopy: null })).toBe('Maths');
     expect(changeTitle({ payload: null, serverCopy: null })).toBeNull();
+  });
+
+  it.each([
+    ['a section edit, by its stored record and fields', { operation: 'update', payload: { id: 's1', address: { city: 'Accra' }, phone: '1' }, recordLabel: 'Green Hill College' }, 'Green Hill College — Address, Phone'],
+    ['a whole record, by its own name only', { operation: 'update', payload: { id: 't1', firstName: 'Ada', lastName: 'Bello', phone: '1' } }, 'Ada Bello'],
+    ['a new record, by its own name', { operation: 'create', payload: { id: 'c1', name: 'JHS 1' } }, 'JHS 1'],
+    ['a section edit of a record not kept here, by its fields', { operation: 'update', payload: { id: 's1', motto: 'Onward' }, recordLabel: null }, 'Record — Motto'],
+  ] as const)('names %s', (_case, change, name) => {
+    expect(changeName({ serverCopy: null, ...change } as never)).toBe(name);
   });
 });

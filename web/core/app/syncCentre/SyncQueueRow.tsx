@@ -1,7 +1,6 @@
-import type { ChangeRecord } from '@/core/data/changeLog';
 import styles from '@/core/app/syncStatus/Sync.module.css';
 import { timeAgo } from '@/core/app/syncStatus/timeAgo';
-import { changeTitle, localDateTime, OPERATION_WORD } from './changeText';
+import { changeName, localDateTime, OPERATION_WORD, type ListedChange } from './changeText';
 
 export type QueueTab = 'attention' | 'waiting' | 'sent';
 
@@ -17,7 +16,7 @@ function whenNext(nextAttemptAt: string | null, now: number): string {
 }
 
 /** The badge of a row: its tone class and text. */
-export function rowBadge(change: ChangeRecord, tab: QueueTab, now: number = Date.now()): { tone: 'badgeBad' | 'badgeWarn' | 'badgeOk'; text: string } {
+export function rowBadge(change: ListedChange, tab: QueueTab, now: number = Date.now()): { tone: 'badgeBad' | 'badgeWarn' | 'badgeOk'; text: string } {
   if (tab === 'attention') return { tone: 'badgeBad', text: KIND_BADGE[change.kind ?? ''] ?? 'Keeps failing' };
   if (tab === 'sent') {
     if (change.kind === 'MERGED') return { tone: 'badgeOk', text: 'Sent with a later edit' };
@@ -33,13 +32,13 @@ export function rowBadge(change: ChangeRecord, tab: QueueTab, now: number = Date
 }
 
 export interface SyncQueueRowProps {
-  change: ChangeRecord;
+  change: ListedChange;
   tab: QueueTab;
-  onOpen?: (change: ChangeRecord) => void;
+  onOpen?: (change: ListedChange) => void;
 }
 
 export function SyncQueueRow({ change, tab, onOpen }: SyncQueueRowProps) {
-  const title = changeTitle(change) || (change.operation === 'delete' ? 'A record' : 'Untitled');
+  const title = changeName(change) || (change.operation === 'delete' ? 'A record' : 'Untitled');
   const time = tab === 'sent' ? (change.syncedAt ?? change.createdAt) : change.createdAt;
   const badge = rowBadge(change, tab);
   const content = (

@@ -31,9 +31,8 @@ function firstPick(record: Fields): unknown {
   return candidates.find((value) => !isEmpty(value));
 }
 
-/** A short human title for the record a change touches, or null. */
-export function changeTitle(change: Pick<ChangeRecord, 'payload' | 'serverCopy'>): string | null {
-  const record = (change.payload ?? change.serverCopy ?? {}) as Fields;
+/** A short human title for a record (a person's name, a school's name, a title or a date), or null. */
+export function recordTitle(record: Fields): string | null {
   const pick = firstPick(record);
   if (typeof pick === 'string') {
     const text = stripTags(pick).trim();
@@ -44,6 +43,28 @@ export function changeTitle(change: Pick<ChangeRecord, 'payload' | 'serverCopy'>
     if (!Number.isNaN(date.getTime())) return date.toLocaleDateString();
   }
   return null;
+}
+
+/** A queued change as the Sync Centre lists it: with its stored record's title when it carries none. */
+export type ListedChange = ChangeRecord & { recordLabel?: string | null };
+
+type Named = Pick<ChangeRecord, 'payload' | 'serverCopy'> & { recordLabel?: string | null };
+
+/** A short human title for the record a change touches, or null. */
+export function changeTitle(change: Named): string | null {
+  return recordTitle((change.payload ?? change.serverCopy ?? {}) as Fields) ?? change.recordLabel ?? null;
+}
+
+/**
+ * How a row names a change. An edit that carries only some fields (a settings section saved
+ * offline) is named by its record and those fields: "Green Hill College — Address".
+ */
+export function changeName(change: Named & Pick<ChangeRecord, 'operation'>): string | null {
+  const title = changeTitle(change);
+  const partial = change.operation === 'update' && recordTitle((change.payload ?? {}) as Fields) === null;
+  const fields = partial ? visibleFields(change.payload as Fields | null).map(fieldLabel) : [];
+  if (fields.length === 0) return title;
+  return `${title ?? 'Record'} — ${fields.join(', ')}`;
 }
 
 /** "classSectionId" → "Class section", "studentIds" → "Students". */

@@ -4,15 +4,16 @@ import type { ChangeRecord } from '@/core/data/changeLog';
 import type { SyncEngine } from '@/core/sync/engine/SyncEngine';
 import { storeLabel } from '@/core/sync/storeLabels';
 import type { SyncStatus } from '@/core/app/syncStatus/useSyncStatus';
+import { changeTitle, recordTitle, type ListedChange } from './changeText';
 import type { StoreRow } from './LocalStoresTable';
 
 export const QUEUE_LIMIT = 200;
 const LAST_SUCCESS_PREFIX = 'lastSuccess_';
 
 export interface SyncCentreData {
-  attention: ChangeRecord[];
-  waiting: ChangeRecord[];
-  sent: ChangeRecord[];
+  attention: ListedChange[];
+  waiting: ListedChange[];
+  sent: ListedChange[];
   stores: StoreRow[];
   lastOnlineCheck: string | null;
   loaded: boolean;
@@ -26,6 +27,22 @@ async function countOrNull(store: string): Promise<number | null> {
   } catch {
     return null;
   }
+}
+
+/** Gives each change that carries no title of its own the title of its stored record. */
+function withRecordLabels(list: ChangeRecord[]): Promise<ListedChange[]> {
+  return Promise.all(
+    list.map(async (change) => {
+      if (changeTitle(change) !== null) return change;
+      try {
+        const stored = await DB.get(change.storeName, change.recordId);
+        return { ...change, recordLabel: stored ? recordTitle(stored) : null };
+      } catch {
+        // A record that cannot be read leaves the change named by its fields.
+        return change;
+      }
+    }),
+  );
 }
 
 /** The queue lists and store rows, re-read whenever the sync status moves. */
@@ -48,7 +65,8 @@ export function useSyncCentreData(engine: SyncEngine | null, status: SyncStatus)
       const stores = storeNames
         .map((store, index) => ({ store, count: counts[index], lastSuccess: marks[store] ?? null }))
         .sort((a, b) => storeLabel(a.store).localeCompare(storeLabel(b.store)));
-      setData({ attention: attentionList, waiting: waitingList, sent: sentList, stores, lastOnlineCheck, loaded: true });
+      const [attentionRows, waitingRows, sentRows] = await Promise.all([attentionList, waitingList, sentList].map(withRecordLabels));
+      setData({ attention: attentionRows, waiting: waitingRows, sent: sentRows, stores, lastOnlineCheck, loaded: true });
     } catch (error) {
       console.error('[SyncCentre] load failed:', error instanceof Error ? error.message : error);
     }

@@ -264,6 +264,8 @@ export const STAFF_ROWS: readonly RouteRow[] = [
   { url: '/non-teaching-staff/movement-log', redirect: '../attendance/movement-log' },
   { url: '/non-teaching-staff/duties', screen: 'NonTeachingStaffDuties', leaf: true, online: true },
   { url: '/non-teaching-staff/sync', screen: 'SyncCentre', leaf: true, online: true },
+  { url: '/non-teaching-staff/notifications', screen: 'NotificationsPage', leaf: true, online: true },
+  { url: '/non-teaching-staff/help', screen: 'StaffHelp', leaf: true, online: true },
   { url: '/non-teaching-staff/analytics', screen: 'MyAnalytics', leaf: true, online: true },
   { url: '/non-teaching-staff/memory', screen: 'SchoolMemory', leaf: true, online: true },
   { url: '/non-teaching-staff/settings', screen: 'NonTeachingStaffSettings', leaf: true, online: true },

@@ -91,6 +91,18 @@ describe('checking', () => {
     expect(screen.queryByRole('status')).toBeNull();
     log.mockRestore();
   });
+
+  it('takes a build without updates quietly and stops checking', async () => {
+    const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+    shell.check.mockRejectedValue('updates are not configured in this build');
+    render(<UpdateNotification />);
+    await flush();
+    await act(async () => vi.advanceTimersByTime(UPDATE_CHECK_INTERVAL_MS));
+    await flush();
+    expect(shell.check).toHaveBeenCalledTimes(1);
+    expect(log).not.toHaveBeenCalled();
+    log.mockRestore();
+  });
 });
 
 describe('updating', () => {

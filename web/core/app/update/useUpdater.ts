@@ -2,6 +2,9 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { isNativeAvailable } from '@/core/native';
 import { checkForUpdate, downloadAndInstall, relaunch, type DownloadEvent, type Update } from '@/core/native/services';
 
+/** The shell's answer when the build has no release address or key. */
+export const UPDATES_NOT_CONFIGURED = 'updates are not configured in this build';
+
 export const UPDATE_CHECK_INTERVAL_MS = 21_600_000;
 
 export type UpdateStatus = 'idle' | 'available' | 'downloading' | 'ready';
@@ -64,11 +67,13 @@ export function useUpdater(): Updater {
         setUpdate(found);
         setStatus('available');
       } catch (err) {
-        console.error('Update check failed:', err);
+        // A build without an update address has nothing to check, now or later: not a failure.
+        if (String(err instanceof Error ? err.message : err).includes(UPDATES_NOT_CONFIGURED)) clearInterval(timer);
+        else console.error('Update check failed:', err);
       }
     };
-    void check();
     const timer = setInterval(() => void check(), UPDATE_CHECK_INTERVAL_MS);
+    void check();
     return () => {
       live = false;
       clearInterval(timer);

@@ -154,9 +154,20 @@ export class KeyRing {
     this.idleTimer = null;
   }
 
+  /** Locks at once, as the idle timeout would (the user asked); nothing happens without a key. */
+  lockNow(): void {
+    if (!this.kek) return;
+    this.stopIdle();
+    this.dropKey();
+  }
+
   private lockForIdleness(): void {
     this.idleTimer = null;
     console.info('[DB] Idle timeout — clearing KEK from memory');
+    this.dropKey();
+  }
+
+  private dropKey(): void {
     this.kek = null;
     // The lock screen asks for the password again and sets it anew.
     this.password?.fill(0);

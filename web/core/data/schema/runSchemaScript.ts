@@ -20,15 +20,26 @@ export function isToleratedSchemaFailure(statement: string, error: unknown): boo
   return error instanceof SqlError && error.code === SQLITE_SCHEMA;
 }
 
-/** Runs every statement of `script` except PRAGMAs; resolves when all have been tried. */
+/**
+ * Runs every statement of `script` except PRAGMAs; resolves when all have been tried.
+ *
+ * All statements are handed to the bridge at once rather than each after the
+ * answer to the one before: the connection's worker runs its calls one after
+ * another in the order sent, so each statement still sees all before it, but
+ * the page no longer waits a round trip to the shell between them. The script
+ * has some 650 statements; one by one, a first sign-in on a busy machine spent
+ * half a minute in round trips alone.
+ */
 export async function runSchemaScript(handle: SqlHandle, script: string): Promise<void> {
-  for (const statement of splitSqlStatements(script)) {
-    if (statement.trimStart().toUpperCase().startsWith('PRAGMA')) continue;
-    try {
-      await handle.execute(`${statement};`);
-    } catch (error) {
-      if (isToleratedSchemaFailure(statement, error)) continue;
-      console.warn('[DB] init statement failed:', errorMessage(error), `\n${statement.slice(0, 120)}`);
-    }
-  }
+  const statements = splitSqlStatements(script).filter(
+    (statement) => !statement.trimStart().toUpperCase().startsWith('PRAGMA'),
+  );
+  await Promise.all(
+    statements.map((statement) =>
+      handle.execute(`${statement};`).catch((error: unknown) => {
+        if (isToleratedSchemaFailure(statement, error)) return;
+        console.warn('[DB] init statement failed:', errorMessage(error), `\n${statement.slice(0, 120)}`);
+      }),
+    ),
+  );
 }

@@ -12,7 +12,12 @@ const ALL = adminSyncConfigs(ADMIN_SYNC_DOCUMENTS, LIST_DOCUMENTS);
 const configsOf = (...stores: string[]) => ALL.filter((c) => stores.includes(c.storeName));
 
 const T0 = '2024-05-01T10:00:00.000Z';
-const subject = (n: number, extra: Record<string, unknown> = {}) => ({ id: serverId(n), name: `Subject ${n}`, updatedAt: T0, ...extra });
+const subject = (n: number, extra: Record<string, unknown> = {}) => ({
+  id: serverId(n),
+  name: `Subject ${n}`,
+  updatedAt: T0,
+  ...extra,
+});
 
 /** Pages of the given sizes, chained by cursor, the last one answering lastSync "END". */
 function pagedPull(sizes: number[], first = 1) {
@@ -26,8 +31,20 @@ function pagedPull(sizes: number[], first = 1) {
   };
 }
 
-function newEngine(db: FakeDatabase, client: FakeClient, stores = ['subjects'], options: Partial<ConstructorParameters<typeof SyncEngine>[0]> = {}) {
-  const engine = new SyncEngine({ apolloClient: client, db, configs: configsOf(...stores), storage: null, auth: { id: 'school', type: 'admin' }, ...options });
+function newEngine(
+  db: FakeDatabase,
+  client: FakeClient,
+  stores = ['subjects'],
+  options: Partial<ConstructorParameters<typeof SyncEngine>[0]> = {},
+) {
+  const engine = new SyncEngine({
+    apolloClient: client,
+    db,
+    configs: configsOf(...stores),
+    storage: null,
+    auth: { id: 'school', type: 'admin' },
+    ...options,
+  });
   engine.setOnline(true);
   return engine;
 }
@@ -49,7 +66,7 @@ afterEach(() => {
 });
 
 describe('pull', () => {
-  it('pulls three pages, writes them and saves the last page\'s time as the mark', async () => {
+  it("pulls three pages, writes them and saves the last page's time as the mark", async () => {
     const db = new FakeDatabase();
     const client = new FakeClient({ getSubjectChanges: pagedPull([50, 50, 7]) });
     const engine = newEngine(db, client);
@@ -81,7 +98,9 @@ describe('pull', () => {
   it('a page with hasMore but no cursor stores its items but neither saves the mark nor removes unseen records', async () => {
     const db = new FakeDatabase();
     db.store('subjects').set(serverId(999), subject(999, { isDirty: 0 }));
-    const client = new FakeClient({ getSubjectChanges: () => ({ hasMore: true, cursor: null, lastSync: 'T', items: [subject(1)] }) });
+    const client = new FakeClient({
+      getSubjectChanges: () => ({ hasMore: true, cursor: null, lastSync: 'T', items: [subject(1)] }),
+    });
     expect(await newEngine(db, client).syncOne('subjects')).toBe(false);
     expect(db.store('subjects').has(serverId(1))).toBe(true);
     expect(db.store('subjects').has(serverId(999))).toBe(true);
@@ -101,7 +120,10 @@ describe('pull', () => {
     expect(db.store('subjects').has(serverId(99_999))).toBe(true);
 
     expect(await engine.syncOne('subjects')).toBe(true);
-    expect(client.calls.slice(500).map((c) => (c.variables.input as { cursor: unknown }).cursor)).toEqual(['500', '501']);
+    expect(client.calls.slice(500).map((c) => (c.variables.input as { cursor: unknown }).cursor)).toEqual([
+      '500',
+      '501',
+    ]);
     expect(db.meta.get(pullMarkKey('subjects'))).toBe('END');
     expect(db.meta.has(pullResumeKey('subjects'))).toBe(false);
     // The resumed pull did not see the first 500 pages, so it removed nothing.
@@ -125,7 +147,12 @@ describe('pull', () => {
   it('skips items without required fields and counts them as pulled', async () => {
     const db = new FakeDatabase();
     const client = new FakeClient({
-      getStudentChanges: () => ({ hasMore: false, cursor: null, lastSync: 'T', items: [{ id: serverId(1), firstName: 'A' }, { firstName: 'no id' }] }),
+      getStudentChanges: () => ({
+        hasMore: false,
+        cursor: null,
+        lastSync: 'T',
+        items: [{ id: serverId(1), firstName: 'A' }, { firstName: 'no id' }],
+      }),
     });
     const engine = newEngine(db, client, ['students']);
     const success = record(engine, 'syncSuccess');
@@ -143,7 +170,16 @@ describe('push', () => {
     const client = new FakeClient({ syncSubject: acceptAll(), getSubjectChanges: pagedPull([0]) });
     await newEngine(db, client).syncOne('subjects');
     const sent = (client.calls[0].variables.input as { changes: unknown[] }).changes;
-    expect(sent).toEqual([{ changeId: queued.changeId, id: null, tempId: 'local_1_maths', operation: 'update', baseVersion: null, data: { name: 'Maths' } }]);
+    expect(sent).toEqual([
+      {
+        changeId: queued.changeId,
+        id: null,
+        tempId: 'local_1_maths',
+        operation: 'update',
+        baseVersion: null,
+        data: { name: 'Maths' },
+      },
+    ]);
     expect(db.changeOf(queued.changeId).status).toBe('synced');
     expect(db.store('subjects').has(serverId(1000))).toBe(true);
   });
@@ -185,10 +221,24 @@ describe('push', () => {
     const engine = newEngine(db, client);
     const conflicts = record(engine, 'syncConflict');
     await engine.syncOne('subjects');
-    expect(db.changeOf(a.changeId)).toMatchObject({ status: 'failed', kind: 'CONFLICT', serverCopy: { name: 'Theirs' } });
-    expect(db.changeOf(a.changeId).lastError).toBe('Someone else changed this record first. Your change was not applied.');
-    expect(db.changeOf(b.changeId)).toMatchObject({ status: 'failed', kind: 'DELETED', lastError: 'This record was deleted on another computer.' });
-    expect(db.changeOf(c.changeId)).toMatchObject({ status: 'pending', kind: 'DEFERRED', lastError: 'Waiting for a related record to reach the server first.' });
+    expect(db.changeOf(a.changeId)).toMatchObject({
+      status: 'failed',
+      kind: 'CONFLICT',
+      serverCopy: { name: 'Theirs' },
+    });
+    expect(db.changeOf(a.changeId).lastError).toBe(
+      'Someone else changed this record first. Your change was not applied.',
+    );
+    expect(db.changeOf(b.changeId)).toMatchObject({
+      status: 'failed',
+      kind: 'DELETED',
+      lastError: 'This record was deleted on another computer.',
+    });
+    expect(db.changeOf(c.changeId)).toMatchObject({
+      status: 'pending',
+      kind: 'DEFERRED',
+      lastError: 'Waiting for a related record to reach the server first.',
+    });
     expect(conflicts).toHaveLength(1);
     expect(conflicts[0][1]).toMatchObject({ store: 'subjects', count: 2 });
   });
@@ -203,7 +253,11 @@ describe('push', () => {
       getSubjectChanges: pagedPull([3], 10),
     });
     expect(await newEngine(db, client).syncOne('subjects')).toBe(true);
-    expect(db.changeOf(queued.changeId)).toMatchObject({ status: 'failed', kind: 'TRANSIENT', lastError: 'socket hang up' });
+    expect(db.changeOf(queued.changeId)).toMatchObject({
+      status: 'failed',
+      kind: 'TRANSIENT',
+      lastError: 'socket hang up',
+    });
     expect(db.store('subjects').size).toBe(4);
   });
 
@@ -219,7 +273,11 @@ describe('push', () => {
     const db = new FakeDatabase();
     db.referringStores = new Set(['classes', 'not_configured']);
     db.queue('subjects', { id: 'local_9_x', name: 'X' });
-    const client = new FakeClient({ syncSubject: acceptAll(), getSubjectChanges: pagedPull([0]), getClassChanges: pagedPull([0]) });
+    const client = new FakeClient({
+      syncSubject: acceptAll(),
+      getSubjectChanges: pagedPull([0]),
+      getClassChanges: pagedPull([0]),
+    });
     await newEngine(db, client, ['subjects', 'classes']).syncOne('subjects');
     expect(client.calls.map((c) => c.field)).toEqual(['syncSubject', 'getSubjectChanges', 'getClassChanges']);
   });
@@ -274,7 +332,9 @@ describe('engine triggers and retries', () => {
 
   it('tries a FORBIDDEN answer once', async () => {
     const db = new FakeDatabase();
-    const forbidden = Object.assign(new Error('not yours'), { graphQLErrors: [{ message: 'not yours', extensions: { code: 'FORBIDDEN' } }] });
+    const forbidden = Object.assign(new Error('not yours'), {
+      graphQLErrors: [{ message: 'not yours', extensions: { code: 'FORBIDDEN' } }],
+    });
     const client = new FakeClient({
       getSubjectChanges: () => {
         throw forbidden;
@@ -358,7 +418,11 @@ describe('engine triggers and retries', () => {
 
   it.each([
     ['offline', (e: SyncEngine) => e.setOnline(false), { succeeded: [], failed: [], offline: true }],
-    ['with an expired token', (_e: SyncEngine, db: FakeDatabase) => void (db.tokenExpired = true), { succeeded: [], failed: [], offline: false, authExpired: true }],
+    [
+      'with an expired token',
+      (_e: SyncEngine, db: FakeDatabase) => void (db.tokenExpired = true),
+      { succeeded: [], failed: [], offline: false, authExpired: true },
+    ],
   ])('syncAll %s skips without syncComplete', async (_name, arrange, expected) => {
     const db = new FakeDatabase();
     const engine = newEngine(db, new FakeClient());
@@ -405,6 +469,25 @@ describe('engine triggers and retries', () => {
     expect(await engine.syncAll()).toEqual({ succeeded: ['subjects', 'terms'], failed: [], offline: false });
   });
 
+  it('a sign-out in the middle of a run ends it as stopped, not failed, and without syncComplete', async () => {
+    const db = new FakeDatabase();
+    let engine: SyncEngine;
+    const client = new FakeClient({
+      getSubjectChanges: () => {
+        engine.stop();
+        throw Object.assign(new Error('aborted'), {
+          graphQLErrors: [{ message: 'aborted', extensions: { code: 'FORBIDDEN' } }],
+        });
+      },
+      getTermChanges: pagedPull([1]),
+    });
+    engine = newEngine(db, client, ['subjects', 'terms']);
+    const events = record(engine, 'syncComplete');
+    expect(await engine.syncAll()).toEqual({ succeeded: [], failed: [], offline: false, stopped: true });
+    expect(client.calls.map((c) => c.field)).toEqual(['getSubjectChanges']);
+    expect(events).toEqual([]);
+  });
+
   it('with no stores a run succeeds, stamps the full sync and announces the valid token', async () => {
     const db = new FakeDatabase();
     const storage = { setItem: vi.fn() };
@@ -433,6 +516,8 @@ describe('engine triggers and retries', () => {
   });
 
   it('names an unknown store', async () => {
-    await expect(newEngine(new FakeDatabase(), new FakeClient()).syncOne('nope')).rejects.toThrow('[SyncEngine] syncOne: unknown store "nope"');
+    await expect(newEngine(new FakeDatabase(), new FakeClient()).syncOne('nope')).rejects.toThrow(
+      '[SyncEngine] syncOne: unknown store "nope"',
+    );
   });
 });

@@ -303,6 +303,7 @@ export class SyncEngine extends SyncEventEmitter {
     } finally {
       this._syncing = false;
     }
+    if (this._stopped) return { succeeded, failed: [], offline: false, stopped: true };
     if (failed.length === 0) {
       const now = new Date().toISOString();
       await this._db.setMeta('lastFullSync', now).catch(() => {});

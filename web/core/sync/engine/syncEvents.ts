@@ -19,6 +19,8 @@ export interface SyncRunResult {
   offline: boolean;
   locked?: true;
   authExpired?: true;
+  /** The engine was stopped (sign-out) during the run: what did not finish did not fail. */
+  stopped?: true;
 }
 
 export interface SyncConflictEntry {

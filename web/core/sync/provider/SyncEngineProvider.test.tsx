@@ -30,22 +30,35 @@ function engineWithNotices() {
 }
 
 describe('sync notices', () => {
-  it('speaks of syncing until the first run completes online, then of checking', () => {
-    const { engine, last } = engineWithNotices();
-    engine.emit('syncStart', { store: 'grade_records', attempt: 1 });
-    expect(last().payload).toEqual({ result: 'loading', message: 'Syncing Scores (attempt 2)…' });
-    engine.emit('syncComplete', { succeeded: [], failed: [], offline: true });
+  it('keeps background progress quiet, says once that the first run is done, and that a failure is over', () => {
+    const { engine, actions, last } = engineWithNotices();
     engine.emit('syncStart', { store: 'grade_records', attempt: 0 });
-    expect(last().payload?.message).toBe('Syncing Scores (attempt 1)…');
+    engine.emit('syncPage', { store: 'students', page: 1, pulled: 0, total: 0, hasMore: false });
+    engine.emit('syncSuccess', { store: 'cass', pushed: 2, pulled: 10, pages: 1, wentOffline: false });
+    engine.emit('syncComplete', { succeeded: [], failed: [], offline: true });
+    expect(actions).toEqual([]);
     engine.emit('syncComplete', { succeeded: ['grade_records'], failed: [], offline: false });
     expect(last().payload).toEqual({ result: 'success', message: 'All data synced' });
-    engine.emit('syncStart', { store: 'invoices', attempt: 0 });
-    expect(last().payload?.message).toBe('Checking Bills for changes…');
+    engine.emit('syncComplete', { succeeded: ['grade_records'], failed: [], offline: false });
+    expect(actions).toHaveLength(1);
+    engine.emit('syncComplete', { succeeded: [], failed: ['invoices'], offline: false });
+    engine.emit('syncComplete', { succeeded: ['invoices'], failed: [], offline: false });
+    expect(actions).toHaveLength(3);
+    expect(last().payload).toEqual({ result: 'success', message: 'All data synced' });
+  });
+
+  it('says "Back online" only after it said "offline", and nothing for a run a sign-out stopped', () => {
+    const { engine, actions, last } = engineWithNotices();
+    engine.emit('online', undefined);
+    engine.emit('syncComplete', { succeeded: [], failed: [], offline: false, stopped: true });
+    expect(actions).toEqual([]);
+    engine.emit('offline', undefined);
+    engine.emit('online', undefined);
+    expect(last().payload).toMatchObject({ result: 'info', message: 'Back online. Resuming sync…' });
+    expect(actions).toHaveLength(2);
   });
 
   it.each([
-    ['syncPage', { store: 'students', page: 1, pulled: 1, total: 1, hasMore: true }, 'loading', 'Syncing Students: 1 item downloaded'],
-    ['syncSuccess', { store: 'cass', pushed: 2, pulled: 10, pages: 1, wentOffline: false }, 'success', 'Continuous assessment synced — ↓10 ↑2'],
     ['syncError', { store: 'exam_types', error: 'x', attempt: 0, isLast: true }, 'error', 'Exam papers sync failed after 1 attempts'],
     ['syncError', { store: 'exam_types', error: 'x', attempt: 1, isLast: false }, 'error', 'Exam papers sync failed, retrying…'],
     ['syncComplete', { succeeded: [], failed: ['invoices', 'wards'], offline: false }, 'error', 'Sync complete — 2 store(s) failed: Bills, Hostel wards'],
@@ -53,7 +66,6 @@ describe('sync notices', () => {
     ['syncConflict', { store: 'students', count: 1, conflicts: [] }, 'warning', '1 change to Students needs you. Open the Sync Centre (the sync status at the top) to choose what to keep.'],
     ['syncConflict', { store: 'students', count: 3, conflicts: [] }, 'warning', '3 changes to Students need you. Open the Sync Centre (the sync status at the top) to choose what to keep.'],
     ['offline', undefined, 'warning', 'You are offline. Keep working: changes are saved on this computer and sent when you reconnect.'],
-    ['online', undefined, 'info', 'Back online. Resuming sync…'],
   ] as const)('%s shows %s', (event, payload, result, message) => {
     const { engine, last } = engineWithNotices();
     engine.emit(event, payload as never);

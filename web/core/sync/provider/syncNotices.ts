@@ -14,36 +14,56 @@ const plural = (count: number) => (count === 1 ? '' : 's');
 export const OFFLINE_TOAST = 'You are offline. Keep working: changes are saved on this computer and sent when you reconnect.';
 export const ONLINE_TOAST = 'Back online. Resuming sync…';
 
-/** Registers the handlers; answers a function that removes them. */
+/**
+ * Registers the handlers; answers a function that removes them. Background runs (the interval,
+ * pushes, server notices) stay quiet while they go well: the line speaks of failures, of the first
+ * full run after sign-in completing, and of a failure being over. Whoever asks for a sync reports
+ * its own result.
+ */
 export function attachSyncNotices(engine: SyncEngine, dispatch: (action: UnknownAction) => unknown): () => void {
-  // Until the first run completes online the status speaks of syncing; afterwards of checking.
   let firstRun = true;
-  const status = (result: 'loading' | 'success' | 'error', message: string) => dispatch(setStatus({ result, message }));
+  let showingError = false;
+  // "Back online" only answers an "offline" the user was shown.
+  let wentOffline = false;
+  const status = (result: 'success' | 'error', message: string) => {
+    showingError = result === 'error';
+    dispatch(setStatus({ result, message }));
+  };
   const toast = (result: 'warning' | 'info', message: string) => dispatch(setNotification(notify(result, message)));
 
   const handlers: { [E in SyncEventName]?: SyncEventHandler<E> } = {
-    syncStart: ({ store, attempt }) =>
-      status('loading', firstRun ? `Syncing ${storeLabel(store)} (attempt ${attempt + 1})…` : `Checking ${storeLabel(store)} for changes…`),
-    syncPage: ({ store, total }) => status('loading', `Syncing ${storeLabel(store)}: ${total} item${plural(total)} downloaded`),
-    syncSuccess: ({ store, pulled, pushed }) => status('success', `${storeLabel(store)} synced — ↓${pulled} ↑${pushed}`),
     syncError: ({ store, attempt, isLast }) =>
       status(
         'error',
         isLast ? `${storeLabel(store)} sync failed after ${attempt + 1} attempts` : `${storeLabel(store)} sync failed, retrying…`,
       ),
     syncComplete: (result) => {
-      if (result.offline) return;
+      if (result.offline || result.stopped) return;
       if (result.locked) {
+        showingError = false;
         dispatch(resetStatus());
         return;
       }
+      if (result.failed.length > 0) {
+        status('error', `Sync complete — ${result.failed.length} store(s) failed: ${result.failed.map(storeLabel).join(', ')}`);
+      } else if (firstRun || showingError) {
+        status('success', 'All data synced');
+      }
       firstRun = false;
-      if (result.failed.length === 0) status('success', 'All data synced');
-      else status('error', `Sync complete — ${result.failed.length} store(s) failed: ${result.failed.map(storeLabel).join(', ')}`);
     },
-    offline: () => toast('warning', OFFLINE_TOAST),
-    online: () => toast('info', ONLINE_TOAST),
-    locked: () => dispatch(resetStatus()),
+    offline: () => {
+      wentOffline = true;
+      toast('warning', OFFLINE_TOAST);
+    },
+    online: () => {
+      if (!wentOffline) return;
+      wentOffline = false;
+      toast('info', ONLINE_TOAST);
+    },
+    locked: () => {
+      showingError = false;
+      dispatch(resetStatus());
+    },
     syncPushError: ({ store, count, error }) => {
       console.warn(`[Sync] Push failed for "${store}" (${count} record(s)):`, error);
       toast(

@@ -27,7 +27,6 @@ export const teacherHelpTopics: readonly HelpTopic[] = [
   { id: 'account', label: 'Account', icon: mdiSchoolOutline },
 ];
 
-/** Each tile names one place of the teacher's tree; the tiles do not navigate. */
 export const teacherHelpLinks: readonly HelpLink[] = [
   { label: 'My Attendance', to: '/teacher/attendance', icon: mdiAccountClockOutline },
   { label: 'Assignments', to: '/teacher/assignments', icon: mdiClipboardListOutline },

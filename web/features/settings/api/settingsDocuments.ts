@@ -40,6 +40,9 @@ export const SECURITY_SETTINGS_UPDATE = parse(`mutation securitySettingsUpdate($
 export const FEES_STRUCTURE_SAVE = parse(`mutation feesStructureSetup($input: FeesStructureSetup!) {
   feesStructureSetup(input: $input) { id feesStructure }
 }`);
+export const SCHOOL_PROFILE_SAVE = parse(`mutation profileSetup($input: ProfileSetup!) {
+  profileSetup(input: $input) { id profile { description motto website contactEmail establishedYear } }
+}`);
 export const ATTENDANCE_SETTINGS_SAVE = parse(`mutation attendanceSettingsUpdate($input: AttendanceSettingsUpdate!) {
   attendanceSettingsUpdate(input: $input) { id ${MARK_ATTENDANCE} ${STAFF_ATTENDANCE} location { latitude longitude } }
 }`);

@@ -1,4 +1,4 @@
-/** The school's identity and account: profile, address, branding, signature and account. */
+/** The school's identity and account: profile, about, address, branding, signature and account. */
 import { mdiAlertOutline, mdiContentSave, mdiLogout } from '@mdi/js';
 import { Icon } from '@mdi/react';
 import { useState, type ReactNode } from 'react';
@@ -6,7 +6,7 @@ import { Button } from '@/core/ui/kit/Button';
 import { titleCase } from '@/core/ui/kit/textCase';
 import { Upload } from '@/core/ui/images/Upload';
 import { SignatureSetup } from '@/features/signature';
-import { ADDRESS_UPDATE, BRANDING_UPDATE, INFO_UPDATE } from '../api/settingsDocuments';
+import { ADDRESS_UPDATE, BRANDING_UPDATE, INFO_UPDATE, SCHOOL_PROFILE_SAVE } from '../api/settingsDocuments';
 import { SettingRow, SettingsSection } from '../SettingsWidgets';
 import { useSettingsPage, type SectionSave } from '../SettingsContext';
 import { sectionById } from '../settingsSections';
@@ -70,15 +70,56 @@ export function ProfileSection() {
       {(editing) => (
         <>
           <SettingRow label="School name" value={form.name ? titleCase(form.name) : ''} editing={editing}>
-            <input className={styles.input} placeholder="School name" value={form.name} onChange={(e) => setForm({ ...form, name: e.target.value })} />
+            <input className={styles.input} aria-label="School name" placeholder="School name" value={form.name} onChange={(e) => setForm({ ...form, name: e.target.value })} />
           </SettingRow>
           <SettingRow label="Email" value={text(school.email)} />
           <SettingRow label="Phone" value={form.phone} editing={editing}>
-            <input className={styles.input} type="tel" placeholder="+234 000 0000" value={form.phone} onChange={(e) => setForm({ ...form, phone: e.target.value })} />
+            <input className={styles.input} type="tel" aria-label="Phone" placeholder="+234 000 0000" value={form.phone} onChange={(e) => setForm({ ...form, phone: e.target.value })} />
           </SettingRow>
           <SettingRow label="Unique ID" value={text(school.id)} />
         </>
       )}
+    </EditableSection>
+  );
+}
+
+/** What the set-up wizard asked about the school; every field optional. */
+export function schoolAboutForm(school: Obj) {
+  const profile = (school.profile && typeof school.profile === 'object' ? school.profile : {}) as Obj;
+  return {
+    motto: text(profile.motto),
+    establishedYear: text(profile.establishedYear),
+    description: text(profile.description),
+    website: text(profile.website),
+    contactEmail: text(profile.contactEmail),
+  };
+}
+
+const ABOUT_ROWS = [
+  ['motto', 'Motto', 'text'],
+  ['establishedYear', 'Year established', 'number'],
+  ['description', 'Description', 'text'],
+  ['website', 'Website', 'url'],
+  ['contactEmail', 'Contact email', 'email'],
+] as const;
+
+export function AboutSection() {
+  const { school } = useSettingsPage();
+  const [form, setForm] = useRecordForm(school, schoolAboutForm);
+  const year = Number(form.establishedYear);
+  const profile = { ...form, establishedYear: form.establishedYear.trim() !== '' && Number.isInteger(year) ? year : null };
+  return (
+    <EditableSection
+      id="about"
+      request={() => ({ mutation: SCHOOL_PROFILE_SAVE, input: { profile }, rootField: 'profileSetup', localRecord: { profile }, successMessage: 'About the school saved' })}
+    >
+      {(editing) =>
+        ABOUT_ROWS.map(([field, label, type]) => (
+          <SettingRow key={field} label={label} value={form[field]} editing={editing}>
+            <input className={styles.input} type={type} aria-label={label} value={form[field]} onChange={(e) => setForm({ ...form, [field]: e.target.value })} />
+          </SettingRow>
+        ))
+      }
     </EditableSection>
   );
 }

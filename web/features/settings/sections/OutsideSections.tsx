@@ -302,7 +302,7 @@ export function SupportSection() {
 }
 
 export interface SyncEngineLike {
-  syncAll(): Promise<{ succeeded: string[]; failed: string[] }>;
+  syncAll(): Promise<{ succeeded: string[]; failed: string[]; stopped?: true }>;
 }
 
 /** The manual full sync and the clean-up of sent log entries; shared with the teacher's page. */
@@ -318,6 +318,8 @@ export function SyncControls({ engine, isOnline }: { engine: SyncEngineLike | nu
     try {
       if (!engine) throw new Error('Sync failed');
       const result = await engine.syncAll();
+      // Signed out meanwhile: nothing failed, and the page is on its way out.
+      if (result.stopped) return;
       setRows([...result.succeeded.map((store) => ({ store, ok: true })), ...result.failed.map((store) => ({ store, ok: false }))]);
       if (result.failed.length === 0) show('success', `Sync complete — ${result.succeeded.length} stores updated`);
       else show('error', `${result.failed.length} store(s) failed to sync`);

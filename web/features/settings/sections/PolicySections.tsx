@@ -1,5 +1,8 @@
 /** The school-wide policy sections: system, session, security, fees, data management and mobile app. */
+import { mdiDatabaseRemoveOutline } from '@mdi/js';
+import { Icon } from '@mdi/react';
 import { useState, type ReactNode } from 'react';
+import { Button } from '@/core/ui/kit/Button';
 import { Info } from '@/core/ui/kit/Info';
 import { titleCase } from '@/core/ui/kit/textCase';
 import { ChangePassword } from '../ChangePassword';
@@ -16,6 +19,7 @@ import { useSettingsPage, type SectionSave } from '../SettingsContext';
 import {
   dataManagementForm,
   feesStructureForm,
+  type FeesStructure,
   mobileAppForm,
   newsletterFrequencies,
   numberFromInput,
@@ -137,7 +141,7 @@ export function SecuritySection() {
       <ToggleRow label="Require a special character" sub="New passwords must include a symbol (!,@,#, etc.)" checked={form.requireSpecialChar} onChange={(v) => set({ requireSpecialChar: v })} />
       <ToggleRow label="Require two-factor authentication" sub="Staff must verify a second factor when signing in" checked={form.twoFactorRequired} onChange={(v) => set({ twoFactorRequired: v })} />
       <h3 className={styles.subHeading}>Sessions &amp; Lockouts</h3>
-      <NumberRow label="Session timeout" sub="Minutes of inactivity before sign-out" min={5} value={form.sessionTimeoutMinutes} onChange={(n) => set({ sessionTimeoutMinutes: n })} />
+      <NumberRow label="Session timeout" sub="Minutes of inactivity before the school's server signs a session out. Apart from this, the app locks itself after 15 idle minutes (or at once with Lock, Ctrl+Shift+L)." min={5} value={form.sessionTimeoutMinutes} onChange={(n) => set({ sessionTimeoutMinutes: n })} />
       <NumberRow label="Max login attempts" min={1} value={form.maxLoginAttempts} onChange={(n) => set({ maxLoginAttempts: n })} />
       <NumberRow label="Lockout duration" sub="Minutes locked out after too many failed attempts" min={1} value={form.lockoutDurationMinutes} onChange={(n) => set({ lockoutDurationMinutes: n })} />
       <NumberRow label="Audit log retention" sub="Days activity logs are kept" min={7} value={form.auditLogRetentionDays} onChange={(n) => set({ auditLogRetentionDays: n })} />
@@ -153,12 +157,25 @@ interface FeeType {
   order?: number;
 }
 
+/**
+ * The fee rows: the school's visible fee types in their order, then any fee the stored structure
+ * holds besides them (the set-up wizard stores its own five before any fee type exists), but not
+ * a type hidden on purpose.
+ */
+export function feeRowNames(feeTypes: readonly FeeType[] | undefined, structure: FeesStructure): string[] {
+  const typed = (feeTypes ?? [])
+    .filter((t) => t && t.isVisible && t.name)
+    .sort((a, b) => (a.order ?? 0) - (b.order ?? 0))
+    .map((t) => t.name!);
+  const hidden = new Set((feeTypes ?? []).filter((t) => t && !t.isVisible && t.name).map((t) => t.name!));
+  const stored = [...Object.keys(structure.termly), ...Object.keys(structure.annual)].filter((name) => !hidden.has(name));
+  return [...new Set([...typed, ...stored])];
+}
+
 export function FeesStructureSection({ panel }: { panel: ReactNode }) {
   const { school } = useSettingsPage();
   const [form, setForm] = useRecordForm(school, feesStructureForm);
-  const feeTypes = ((school.feeTypes as FeeType[] | undefined) ?? [])
-    .filter((t) => t && t.isVisible && t.name)
-    .sort((a, b) => (a.order ?? 0) - (b.order ?? 0));
+  const feeNames = feeRowNames(school.feeTypes as FeeType[] | undefined, form);
   return (
     <SavingSection
       id="fees"
@@ -171,13 +188,13 @@ export function FeesStructureSection({ panel }: { panel: ReactNode }) {
       {(['termly', 'annual'] as const).map((period) => (
         <div key={period} className={styles.group}>
           <h3 className={styles.subHeading}>{titleCase(period)} Fees</h3>
-          {feeTypes.map((t) => (
+          {feeNames.map((name) => (
             <NumberRow
-              key={t.name}
-              label={t.name!}
+              key={name}
+              label={name}
               min={0}
-              value={form[period][t.name!] ?? 0}
-              onChange={(n) => setForm({ ...form, [period]: { ...form[period], [t.name!]: n } })}
+              value={form[period][name] ?? 0}
+              onChange={(n) => setForm({ ...form, [period]: { ...form[period], [name]: n } })}
             />
           ))}
         </div>
@@ -186,7 +203,7 @@ export function FeesStructureSection({ panel }: { panel: ReactNode }) {
   );
 }
 
-export function DataManagementSection() {
+export function DataManagementSection({ onClearLocalData }: { onClearLocalData: () => void }) {
   const { school } = useSettingsPage();
   const [form, setForm] = useRecordForm(school, dataManagementForm);
   const set = (patch: Obj) => setForm({ ...form, ...patch });
@@ -200,12 +217,13 @@ export function DataManagementSection() {
       <NumberRow label="Data retention (months)" min={1} value={form.dataRetentionMonths} onChange={(n) => set({ dataRetentionMonths: n })} />
       <ToggleRow label="Allow data export" sub="Let administrators export school data" checked={form.allowDataExport} onChange={(v) => set({ allowDataExport: v })} />
       <hr className={styles.divider} />
-      <LocalDatabaseNote />
+      <LocalDatabaseNote onClear={onClearLocalData} />
     </SavingSection>
   );
 }
 
-export function LocalDatabaseNote() {
+/** What the local database is; `onClear` signs out, which empties it (asking first about unsent changes). */
+export function LocalDatabaseNote({ onClear }: { onClear: () => void }) {
   return (
     <div className={styles.group}>
       <h3 className={styles.subHeading}>Local Database</h3>
@@ -213,6 +231,9 @@ export function LocalDatabaseNote() {
         Your data is stored locally in an encrypted database on this device. Clearing it will remove all offline data — you will need to re-sync when next online.
       </p>
       <Info text="Clearing local data does not delete anything from the server. All data will be re-downloaded on your next sync." />
+      <Button className={styles.dangerOutline} onClick={onClear}>
+        <Icon path={mdiDatabaseRemoveOutline} size={0.7} /> Clear local data and sign out
+      </Button>
     </div>
   );
 }

@@ -76,6 +76,7 @@ function AppPreferences() {
   };
   return (
     <SettingsSection title="App Preferences" icon={mdiToggleSwitchOutline}>
+      <p className={styles.muted}>Saved on this computer as you change them, and kept when you sign out.</p>
       <ToggleRow label="Push notifications" sub="Receive in-app alerts for assignments, reports and reminders" checked={prefs.notificationsEnabled} onChange={(v) => change('notificationsEnabled', v)} />
       <ToggleRow label="Attendance reminder" sub="Show a reminder to sign in each morning" checked={prefs.showAttendanceReminder} onChange={(v) => change('showAttendanceReminder', v)} />
       <ToggleRow label="Compact view" sub="Reduce spacing in lists and tables" checked={prefs.compactView} onChange={(v) => change('compactView', v)} />
@@ -141,7 +142,7 @@ export function TeacherSettings() {
       <SettingsSection title="Sync & Data" icon={mdiSync}>
         <SyncControls engine={engine} isOnline={isOnline} />
         <hr className={styles.divider} />
-        <LocalDatabaseNote />
+        <LocalDatabaseNote onClear={() => void resetApp()} />
         <Button onClick={() => navigate('../sync', { relative: 'path' })}>
           <Icon path={mdiSync} size={0.7} /> Open the Sync Centre
         </Button>

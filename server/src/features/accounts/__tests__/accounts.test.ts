@@ -162,4 +162,16 @@ describe('tokens', () => {
     const answer = await h.gql('mutation($email: String!, $password: String!) { login(email: $email, password: $password) { token } }', { email, password });
     expect(answer.errors?.[0]).toMatchObject({ message: 'Incorrect email or password.', extensions: { code: 'BAD_USER_INPUT' } });
   });
+
+  it.each([
+    ['login', 'teacher1@demo.school', 'demo-teacher-2024', "This account is a teacher's: use the teacher sign-in.", 'teacher'],
+    ['teacherLogin', 'staff@demo.school', 'demo-staff-2024', "This account is a non-teaching staff member's: use the non-teaching staff sign-in.", 'non-teaching-staff'],
+    ['staffLogin', 'admin@demo.school', 'demo-admin-2024', "This account is the school administrator's: use the admin sign-in.", 'admin'],
+    // Without the right password nothing tells whether the e-mail has an account elsewhere.
+    ['login', 'teacher1@demo.school', 'wrong-password', 'Incorrect email or password.', undefined],
+  ])('%s with the details of %s answers which form they belong to, only with the right password', async (field, email, password, message, accountRole) => {
+    const answer = await h.gql(`mutation($email: String!, $password: String!) { ${field}(email: $email, password: $password) { token } }`, { email, password });
+    expect(answer.errors?.[0]).toMatchObject({ message, extensions: { code: 'BAD_USER_INPUT' } });
+    expect((answer.errors?.[0].extensions as { accountRole?: string }).accountRole).toBe(accountRole);
+  });
 });

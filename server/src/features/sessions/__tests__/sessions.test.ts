@@ -16,7 +16,8 @@ afterAll(async () => {
   await h.close();
 });
 
-const TEACHER_LOGIN = 'mutation($email: String!, $password: String!) { teacherLogin(email: $email, password: $password) { token teacher { id } } }';
+const TEACHER_LOGIN =
+  'mutation($email: String!, $password: String!) { teacherLogin(email: $email, password: $password) { token teacher { id } } }';
 
 /** A session: its token, a request that needs it, and its refresh operation. */
 interface Session {
@@ -28,8 +29,31 @@ interface Session {
 
 const teacherSession = async (email: string, password = DEMO_PASSWORDS.teacher): Promise<Session> => {
   const answer = await h.gql(TEACHER_LOGIN, { email, password });
-  return { token: answer.data.teacherLogin.token, userId: answer.data.teacherLogin.teacher.id, probe: '{ myStaffPermissions }', refresh: 'teacherRefreshToken' };
+  return {
+    token: answer.data.teacherLogin.token,
+    userId: answer.data.teacherLogin.teacher.id,
+    probe: '{ myStaffPermissions }',
+    refresh: 'teacherRefreshToken',
+  };
 };
+
+/** A teacher who signed up with the join code and was approved, signed in. */
+async function approvedSelfSignedTeacher(firstName: string, email: string): Promise<Session> {
+  const input = {
+    joinCode: 'DEMO42',
+    staffType: 'TEACHER',
+    firstName,
+    lastName: 'Okafor',
+    email,
+    password: 'self-signed-1',
+  };
+  await h.gql('mutation($input: StaffSelfSignupInput!) { staffSelfSignup(input: $input) { success } }', { input });
+  const { user_id: id } = h.server.services.storage.db
+    .prepare('SELECT user_id FROM credentials WHERE email = ?')
+    .get(email) as { user_id: string };
+  await h.gql('mutation($id: ID!) { approveStaff(id: $id) { id } }', { id }, admin.token);
+  return teacherSession(email, 'self-signed-1');
+}
 
 /** A socket authenticated with the session's token; answers once it sits in its user's room. */
 async function liveSocket(session: Session): Promise<{ socket: Socket; ended: Promise<unknown> }> {
@@ -43,48 +67,83 @@ async function liveSocket(session: Session): Promise<{ socket: Socket; ended: Pr
 }
 
 const CASES: Array<[event: string, start: () => Promise<Session>, end: (s: Session) => Promise<unknown>]> = [
-  ['a password change', () => teacherSession('teacher2@demo.school'), async (s) => {
-    const changer = await teacherSession('teacher2@demo.school');
-    const changed = await h.gql('mutation m($input: PasswordUpdate!) { teacherPasswordUpdate(input: $input) { success token } }', { input: { currentPassword: DEMO_PASSWORDS.teacher, newPassword: 'a-new-password' } }, changer.token);
-    expect(changed.data.teacherPasswordUpdate.success).toBe(true);
-    // The session that changed it goes on: with the answer's token, and with its old one for the
-    // requests already under way; a second change ends that old one too.
-    expect((await h.gql(s.probe, {}, changed.data.teacherPasswordUpdate.token)).errors).toBeUndefined();
-    expect((await h.gql(s.probe, {}, changer.token)).errors).toBeUndefined();
-    const again = await h.gql('mutation m($input: PasswordUpdate!) { teacherPasswordUpdate(input: $input) { success token } }', { input: { currentPassword: 'a-new-password', newPassword: 'a-newer-password' } }, changed.data.teacherPasswordUpdate.token);
-    expect(again.data.teacherPasswordUpdate.success).toBe(true);
-    expect((await h.gql(s.probe, {}, changer.token)).errors?.[0].extensions?.code).toBe('UNAUTHENTICATED');
-    expect((await h.gql(s.probe, {}, again.data.teacherPasswordUpdate.token)).errors).toBeUndefined();
-  }],
-  ['a staff disapproval', async () => {
-    const input = { joinCode: 'DEMO42', staffType: 'TEACHER', firstName: 'Amaka', lastName: 'Eze', email: 'amaka@example.test', password: 'amaka-pass-1' };
-    await h.gql('mutation($input: StaffSelfSignupInput!) { staffSelfSignup(input: $input) { success } }', { input });
-    const id = (h.server.services.storage.db.prepare("SELECT user_id FROM credentials WHERE email = 'amaka@example.test'").get() as { user_id: string }).user_id;
-    await h.gql('mutation($id: ID!) { approveStaff(id: $id) { id } }', { id }, admin.token);
-    return teacherSession('amaka@example.test', 'amaka-pass-1');
-  }, (s) => h.gql('mutation($id: ID!) { disapproveStaff(id: $id) { status } }', { id: s.userId }, admin.token)],
-  ['the school account\'s deletion', async () => {
-    const up = await h.gql('mutation { signup(email: "leaving@example.test", password: "leaving-pass") { token admin { id } } }');
-    return { token: up.data.signup.token, userId: up.data.signup.admin.id, probe: '{ mySchoolJoinCode }', refresh: 'refreshToken' };
-  }, async (s) => {
-    const other = await h.gql('mutation { login(email: "leaving@example.test", password: "leaving-pass") { token } }');
-    expect((await h.gql('mutation { deleteAccount { success } }', {}, other.data.login.token)).data.deleteAccount.success).toBe(true);
-    return s;
-  }],
-  ['the administrator\'s revocation', () => teacherSession('teacher1@demo.school'), async (s) => {
-    const answer = await h.gql('mutation($id: ID!) { endStaffSessions(staffId: $id) }', { id: s.userId }, admin.token);
-    expect(answer.data.endStaffSessions).toBe(true);
-  }],
-  ['the staff record\'s deletion', async () => {
-    const input = { joinCode: 'DEMO42', staffType: 'TEACHER', firstName: 'Bola', lastName: 'Ade', email: 'bola@example.test', password: 'bola-pass-1' };
-    await h.gql('mutation($input: StaffSelfSignupInput!) { staffSelfSignup(input: $input) { success } }', { input });
-    const id = (h.server.services.storage.db.prepare("SELECT user_id FROM credentials WHERE email = 'bola@example.test'").get() as { user_id: string }).user_id;
-    await h.gql('mutation($id: ID!) { approveStaff(id: $id) { id } }', { id }, admin.token);
-    return teacherSession('bola@example.test', 'bola-pass-1');
-  }, async (s) => {
-    const input = { storeName: 'teachers', auth: { id: admin.id, type: 'admin' }, changes: [{ changeId: `delete-${s.userId}`, id: s.userId, operation: 'delete' }] };
-    expect((await h.gql(pushDoc('syncTeacher'), { input }, admin.token)).data.syncTeacher.conflicts).toEqual([]);
-  }],
+  [
+    'a password change',
+    () => teacherSession('teacher2@demo.school'),
+    async (s) => {
+      const changer = await teacherSession('teacher2@demo.school');
+      const changed = await h.gql(
+        'mutation m($input: PasswordUpdate!) { teacherPasswordUpdate(input: $input) { success token } }',
+        { input: { currentPassword: DEMO_PASSWORDS.teacher, newPassword: 'a-new-password' } },
+        changer.token,
+      );
+      expect(changed.data.teacherPasswordUpdate.success).toBe(true);
+      // The session that changed it goes on: with the answer's token, and with its old one for the
+      // requests already under way; a second change ends that old one too.
+      expect((await h.gql(s.probe, {}, changed.data.teacherPasswordUpdate.token)).errors).toBeUndefined();
+      expect((await h.gql(s.probe, {}, changer.token)).errors).toBeUndefined();
+      const again = await h.gql(
+        'mutation m($input: PasswordUpdate!) { teacherPasswordUpdate(input: $input) { success token } }',
+        { input: { currentPassword: 'a-new-password', newPassword: 'a-newer-password' } },
+        changed.data.teacherPasswordUpdate.token,
+      );
+      expect(again.data.teacherPasswordUpdate.success).toBe(true);
+      expect((await h.gql(s.probe, {}, changer.token)).errors?.[0].extensions?.code).toBe('UNAUTHENTICATED');
+      expect((await h.gql(s.probe, {}, again.data.teacherPasswordUpdate.token)).errors).toBeUndefined();
+    },
+  ],
+  [
+    'a staff disapproval',
+    () => approvedSelfSignedTeacher('Amaka', 'amaka@example.test'),
+    (s) => h.gql('mutation($id: ID!) { disapproveStaff(id: $id) { status } }', { id: s.userId }, admin.token),
+  ],
+  [
+    "the school account's deletion",
+    async () => {
+      const up = await h.gql(
+        'mutation { signup(email: "leaving@example.test", password: "leaving-pass") { token admin { id } } }',
+      );
+      return {
+        token: up.data.signup.token,
+        userId: up.data.signup.admin.id,
+        probe: '{ mySchoolJoinCode }',
+        refresh: 'refreshToken',
+      };
+    },
+    async (s) => {
+      const other = await h.gql(
+        'mutation { login(email: "leaving@example.test", password: "leaving-pass") { token } }',
+      );
+      expect(
+        (await h.gql('mutation { deleteAccount { success } }', {}, other.data.login.token)).data.deleteAccount.success,
+      ).toBe(true);
+      return s;
+    },
+  ],
+  [
+    "the administrator's revocation",
+    () => teacherSession('teacher1@demo.school'),
+    async (s) => {
+      const answer = await h.gql(
+        'mutation($id: ID!) { endStaffSessions(staffId: $id) }',
+        { id: s.userId },
+        admin.token,
+      );
+      expect(answer.data.endStaffSessions).toBe(true);
+    },
+  ],
+  [
+    "the staff record's deletion",
+    () => approvedSelfSignedTeacher('Bola', 'bola@example.test'),
+    async (s) => {
+      const input = {
+        storeName: 'teachers',
+        auth: { id: admin.id, type: 'admin' },
+        changes: [{ changeId: `delete-${s.userId}`, id: s.userId, operation: 'delete' }],
+      };
+      expect((await h.gql(pushDoc('syncTeacher'), { input }, admin.token)).data.syncTeacher.conflicts).toEqual([]);
+    },
+  ],
 ];
 
 describe('events that end sessions', () => {
@@ -96,7 +155,10 @@ describe('events that end sessions', () => {
     await end(session);
 
     const probe = await h.gql(session.probe, {}, session.token);
-    expect(probe.errors?.[0]).toMatchObject({ message: 'Your session has ended. Please sign in again.', extensions: { code: 'UNAUTHENTICATED' } });
+    expect(probe.errors?.[0]).toMatchObject({
+      message: 'Your session has ended. Please sign in again.',
+      extensions: { code: 'UNAUTHENTICATED' },
+    });
     const refresh = await h.gql(`mutation { ${session.refresh} { token } }`, {}, session.token);
     expect(refresh.errors?.[0].extensions?.code).toBe('UNAUTHENTICATED');
     expect(await h.ws(session.probe, {}, session.token).catch((err: { code?: number }) => err.code)).toBe(4403);
@@ -108,9 +170,22 @@ describe('events that end sessions', () => {
     const session = await teacherSession('teacher1@demo.school');
     const { createClient } = await import('graphql-ws');
     const WebSocket = (await import('ws')).default;
-    const client = createClient({ url: h.url.replace('http', 'ws') + '/graphql', webSocketImpl: WebSocket, connectionParams: { authorization: `Bearer ${session.token}` }, retryAttempts: 0 });
-    const closed = new Promise<number>((resolve) => client.on('closed', (event) => resolve((event as { code: number }).code)));
-    client.subscribe({ query: `subscription($school: ID!) { storesChanged(school: $school) { stores } }`, variables: { school: admin.id } }, { next: () => undefined, error: () => undefined, complete: () => undefined });
+    const client = createClient({
+      url: h.url.replace('http', 'ws') + '/graphql',
+      webSocketImpl: WebSocket,
+      connectionParams: { authorization: `Bearer ${session.token}` },
+      retryAttempts: 0,
+    });
+    const closed = new Promise<number>((resolve) =>
+      client.on('closed', (event) => resolve((event as { code: number }).code)),
+    );
+    client.subscribe(
+      {
+        query: `subscription($school: ID!) { storesChanged(school: $school) { stores } }`,
+        variables: { school: admin.id },
+      },
+      { next: () => undefined, error: () => undefined, complete: () => undefined },
+    );
     await waitFor(() => h.server.services.bus.listenerCount(admin.id) > 0);
     await h.gql('mutation($id: ID!) { endStaffSessions(staffId: $id) }', { id: session.userId }, admin.token);
     expect(await closed).toBe(4401);
@@ -133,7 +208,11 @@ describe('events that end sessions', () => {
 
   it('refuses to end the sessions of someone outside the school, or for anyone but the administrator', async () => {
     const teacher = await teacherSession('teacher1@demo.school');
-    const asTeacher = await h.gql('mutation($id: ID!) { endStaffSessions(staffId: $id) }', { id: teacher.userId }, teacher.token);
+    const asTeacher = await h.gql(
+      'mutation($id: ID!) { endStaffSessions(staffId: $id) }',
+      { id: teacher.userId },
+      teacher.token,
+    );
     expect(asTeacher.errors?.[0].extensions?.code).toBe('FORBIDDEN');
     const stranger = await h.gql('mutation { endStaffSessions(staffId: "eeeeeeeeeeeeeeeeeeeeeeee") }', {}, admin.token);
     expect(stranger.errors?.[0].extensions?.code).toBe('NOT_FOUND');

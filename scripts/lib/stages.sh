@@ -1,0 +1,65 @@
+# The stage runner of scripts/test-all.sh.
+#   stage LANE NAME COMMAND...   queues a stage in a lane
+#   run_stages                   runs the lanes side by side, each lane's stages
+#                                in turn; answers 1 when any stage failed
+# A stage's output is printed whole when it ends, so lanes never interleave
+# line by line; a table of every stage's time and outcome closes the run.
+
+STAGE_LANES=()
+STAGE_NAMES=()
+STAGE_COMMANDS=()
+
+stage() {
+  STAGE_LANES+=("$1")
+  STAGE_NAMES+=("$2")
+  shift 2
+  STAGE_COMMANDS+=("$(printf '%q ' "$@")")
+}
+
+minutes() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
+
+# run_lane LANE LOG_DIR
+run_lane() {
+  local lane=$1 logs=$2 i start status
+  set +e
+  for i in "${!STAGE_NAMES[@]}"; do
+    [[ ${STAGE_LANES[i]} == "$lane" ]] || continue
+    echo "=== started: ${STAGE_NAMES[i]}"
+    start=$SECONDS
+    # A fresh shell, so errexit holds inside the stage's functions whatever
+    # context the runner was called in.
+    bash -euo pipefail -c "$(declare -f); ${STAGE_COMMANDS[i]}" >"$logs/$i.log" 2>&1 </dev/null
+    status=$?
+    echo "$status $((SECONDS - start))" >"$logs/$i.result"
+    {
+      echo
+      echo "=== ${STAGE_NAMES[i]} ($(minutes $((SECONDS - start))))"
+      cat "$logs/$i.log"
+      ((status)) && echo "=== FAILED: ${STAGE_NAMES[i]}"
+    } | flock "$logs/print.lock" cat
+  done
+}
+
+run_stages() {
+  local logs lane i status=0 seconds failed=0 begin=$SECONDS
+  logs=$(mktemp -d)
+  # The lanes in the order they were first named.
+  local -A seen=()
+  for lane in "${STAGE_LANES[@]}"; do
+    [[ -n ${seen[$lane]:-} ]] && continue
+    seen[$lane]=1
+    run_lane "$lane" "$logs" &
+  done
+  wait
+
+  echo
+  echo "=== Stage times"
+  for i in "${!STAGE_NAMES[@]}"; do
+    if [[ -f $logs/$i.result ]]; then read -r status seconds <"$logs/$i.result"; else status=1 seconds=0; fi
+    ((status)) && failed=1
+    printf '  %6s  %-6s  %s\n' "$(minutes "$seconds")" "$( ((status)) && echo FAILED || echo ok)" "${STAGE_NAMES[i]}"
+  done
+  printf '  %6s  %-6s  %s\n' "$(minutes $((SECONDS - begin)))" "" "all stages, side by side"
+  rm -rf "$logs"
+  return $failed
+}
