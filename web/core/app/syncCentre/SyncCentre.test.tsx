@@ -54,6 +54,7 @@ class FakeEngine extends SyncEventEmitter {
   isOnline = () => this.online;
   isSyncing = () => false;
   isAuthExpired = () => false;
+  lastFailure = (): string | null => null;
   syncOne = vi.fn(async () => true);
   syncAll = vi.fn(async () => ({ succeeded: ['students'], failed: [] as string[], offline: false }));
 }
