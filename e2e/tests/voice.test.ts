@@ -10,7 +10,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../support/browser';
 import { NO_SCHOOL_SERVER } from '../support/host';
-import type { LoopbackHost } from '../../web/testing/loopbackHost';
+import { startLoopbackHost, type LoopbackHost } from '../../web/testing/loopbackHost';
 
 const REPO_ROOT = fileURLToPath(new URL('../..', import.meta.url));
 const FAKE_SPEECH_HOST =
@@ -57,10 +57,7 @@ beforeAll(async () => {
 
   process.env.HOME = home;
   process.env.QEN_FAKE_WHISPER_TRANSCRIPT = ' Please open| |your books. ';
-  process.env.QEN_LOOPBACK_HOST_BIN = FAKE_SPEECH_HOST;
-  // The helper reads the host's path when it loads, so it is loaded now.
-  const { startLoopbackHost } = await import('../../web/testing/loopbackHost');
-  host = await startLoopbackHost({ connect: false, dataHome, serverUrl: NO_SCHOOL_SERVER });
+  host = await startLoopbackHost({ bin: FAKE_SPEECH_HOST, connect: false, dataHome, serverUrl: NO_SCHOOL_SERVER });
   browser = await launchChromium();
   page = await browser.newPage();
   page.on('pageerror', (err) => console.error('[page]', err.message));

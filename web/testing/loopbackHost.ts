@@ -48,12 +48,15 @@ export interface StartOptions {
   env?: Readonly<Record<string, string>>;
   /** The school server the served page talks to, instead of its built-in address. */
   serverUrl?: string;
+  /** Another build of the host, such as the one with a stand-in speech engine. */
+  bin?: string;
 }
 
 /** Spawns the host, waits for its address line and (by default) connects to it. */
 export async function startLoopbackHost(options: StartOptions = {}): Promise<LoopbackHost> {
-  if (!existsSync(LOOPBACK_HOST_BIN)) {
-    throw new Error(`Loopback host not built: ${LOOPBACK_HOST_BIN} (run the shell build first)`);
+  const bin = options.bin ?? LOOPBACK_HOST_BIN;
+  if (!existsSync(bin)) {
+    throw new Error(`Loopback host not built: ${bin} (run the shell build first)`);
   }
   const dataHome = options.dataHome ?? mkdtempSync(join(tmpdir(), 'qen-host-'));
   const args = [
@@ -62,7 +65,7 @@ export async function startLoopbackHost(options: StartOptions = {}): Promise<Loo
     ...(options.serverUrl ? ['--server-url', options.serverUrl] : []),
     ...(options.args ?? []),
   ];
-  const [file, ...launch] = [...(options.launcher ?? []), LOOPBACK_HOST_BIN, ...args];
+  const [file, ...launch] = [...(options.launcher ?? []), bin, ...args];
   const child = spawn(file, launch, {
     env: { ...process.env, XDG_DATA_HOME: dataHome, ...options.env },
     stdio: ['ignore', 'pipe', 'inherit'],
