@@ -60,7 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
                       url_case{"data:text/html,hi", false}, url_case{"app://localhost/index.html", false},
                       // The scope is written in lower case; so are the addresses it lets through.
                       url_case{"HTTPS://example.org", false}, url_case{"https://exa mple.org", false},
-                      url_case{"https://", false}, url_case{"https:///path-only", false}, url_case{"", false}));
+                      url_case{"https://", false}, url_case{"https:///path-only", false}, url_case{"", false},
+                      // A user name disguises the host; an attachment would send a local file.
+                      url_case{"https://user:pass@example.org/", false},
+                      url_case{"https://bank.example@evil.example", false},
+                      url_case{"mailto:a@school.example?attach=/etc/passwd", false},
+                      url_case{"mailto:a@school.example?subject=Hi&Attachment=%2Fhome%2Fx", false},
+                      url_case{"mailto:a@school.example?att%61ch=x", false},
+                      url_case{"mailto:a@school.example?subject=attach%3Dx&body=attachment", true}));
 
 TEST(Opener, ChoosingTheProgramIsNotOffered) {
   services_fixture f;

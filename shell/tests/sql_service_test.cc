@@ -124,5 +124,85 @@ TEST(SqlBridge, BlobsCrossAsBase64) {
   EXPECT_EQ(sql(f, "select", {{"db", db}, {"query", "SELECT x'00ff10' AS b"}}), json::parse(R"([{"b":"AP8Q"}])"));
 }
 
+TEST(SqlBridge, PageSqlStaysInsideItsOwnDatabase) {
+  app_fixture f;
+  const auto outside = f.data_home() / "outside.db";
+  sql(f, "load", {{"db", db}});
+  sql(f, "execute", {{"db", db}, {"query", "CREATE TABLE t (id TEXT PRIMARY KEY)"}});
+  sql(f, "execute", {{"db", db}, {"query", "INSERT INTO t VALUES ('kept')"}});
+  const std::string stays = ": page SQL stays within its own database. (code 23)";
+  const std::string attaching = "Attaching another database (ATTACH, VACUUM) is not allowed" + stays;
+  struct {
+    std::string query;
+    std::string message;
+  } refused[] = {
+      {"ATTACH '" + outside.string() + "' AS other", attaching},
+      {"ATTACH ':memory:' AS scratch", attaching},
+      {"VACUUM INTO '" + outside.string() + "'", attaching},
+      // Plain VACUUM copies through an attached database too.
+      {"VACUUM", attaching},
+      {"SELECT load_extension('/tmp/x.so')", "Loading extensions is not allowed" + stays},
+      {"PRAGMA writable_schema = 1", "PRAGMA writable_schema = 1 is not allowed" + stays},
+      {"PRAGMA Writable_Schema", "PRAGMA writable_schema is not allowed" + stays},
+      {"SELECT * FROM pragma_writable_schema", "PRAGMA writable_schema is not allowed" + stays},
+      {"PRAGMA trusted_schema = ON", "PRAGMA trusted_schema = ON is not allowed" + stays},
+      {"PRAGMA cell_size_check = OFF", "PRAGMA cell_size_check = OFF is not allowed" + stays},
+      {"PRAGMA temp_store_directory = '/tmp'", "PRAGMA temp_store_directory = /tmp is not allowed" + stays},
+      {"PRAGMA foreign_keys = OFF", "PRAGMA foreign_keys = OFF is not allowed" + stays},
+      {"PRAGMA journal_mode = OFF", "PRAGMA journal_mode = OFF is not allowed" + stays},
+      {"PRAGMA page_size = 512", "PRAGMA page_size = 512 is not allowed" + stays},
+  };
+  for (const auto& c : refused) {
+    for (const char* op : {"execute", "select"})
+      EXPECT_EQ(sql(f, op, {{"db", db}, {"query", c.query}}, false), c.message) << c.query;
+  }
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  // The database is whole and still answers; the settings the bridge made hold.
+  EXPECT_EQ(sql(f, "select", {{"db", db}, {"query", "SELECT id FROM t"}}), json::parse(R"([{"id":"kept"}])"));
+  EXPECT_EQ(sql(f, "select", {{"db", db}, {"query", "PRAGMA foreign_keys"}}), json::parse(R"([{"foreign_keys":1}])"));
+  EXPECT_EQ(sql(f, "select", {{"db", db}, {"query", "PRAGMA integrity_check"}}),
+            json::parse(R"([{"integrity_check":"ok"}])"));
+}
+
+TEST(SqlBridge, ThePagesOwnPragmasStillWork) {
+  app_fixture f;
+  sql(f, "load", {{"db", db}});
+  sql(f, "execute", {{"db", db}, {"query", "CREATE TABLE t (id TEXT PRIMARY KEY, n INTEGER)"}});
+  sql(f, "execute", {{"db", db}, {"query", "CREATE INDEX t_n ON t (n)"}});
+  const char* allowed[] = {
+      "PRAGMA table_info(t)",       "SELECT name FROM pragma_table_info(?)",
+      "PRAGMA table_xinfo(t)",      "PRAGMA index_list(t)",
+      "PRAGMA index_xinfo(t_n)",    "PRAGMA index_info(t_n)",
+      "PRAGMA foreign_key_list(t)", "PRAGMA foreign_key_check",
+      "PRAGMA quick_check",         "PRAGMA wal_checkpoint(TRUNCATE)",
+      "PRAGMA foreign_keys",        "PRAGMA table_list",
+      "PRAGMA journal_mode",        "PRAGMA journal_mode = DELETE",
+      "PRAGMA journal_mode = wal",
+  };
+  for (const char* query : allowed) {
+    SCOPED_TRACE(query);
+    const json values = std::string_view(query).find('?') != std::string_view::npos ? json{"t"} : json::array();
+    sql(f, "select", {{"db", db}, {"query", query}, {"values", values}});
+  }
+  EXPECT_EQ(sql(f, "select", {{"db", db}, {"query", "SELECT name FROM pragma_table_info(?)"}, {"values", {"t"}}}),
+            json::parse(R"([{"name":"id"},{"name":"n"}])"));
+}
+
+TEST(SqlBridge, DatabaseFilesAreTheirOwnersAlone) {
+  app_fixture f;
+  // An earlier version left the folder open to others.
+  std::filesystem::create_directories(f.app_data_dir());
+  std::filesystem::permissions(f.app_data_dir(), std::filesystem::perms(0755));
+  sql(f, "load", {{"db", db}});
+  sql(f, "execute", {{"db", db}, {"query", "CREATE TABLE t (x)"}});
+  const auto mode = [](const std::filesystem::path& p) {
+    return static_cast<unsigned>(std::filesystem::status(p).permissions()) & 0777u;
+  };
+  EXPECT_EQ(mode(f.app_data_dir()), 0700u);
+  const auto file = f.app_data_dir() / "mirevald-admin-0123456789abcdef01234567.db";
+  EXPECT_EQ(mode(file), 0600u);
+  EXPECT_EQ(mode(file.string() + "-wal"), 0600u);
+}
+
 }  // namespace
 }  // namespace qen

@@ -27,6 +27,26 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+// Whether a mailto address asks the mail program to attach a file: Thunderbird
+// and others honour "attach" / "attachment", which would send a local file.
+bool mailto_attaches(std::string_view url) {
+  const auto query = url.find('?');
+  if (query == std::string_view::npos) return false;
+  std::string_view rest = url.substr(query + 1);
+  while (!rest.empty()) {
+    const auto amp = rest.find('&');
+    const std::string_view pair = rest.substr(0, amp);
+    const std::string raw_key(pair.substr(0, pair.find('=')));
+    gchar* decoded = g_uri_unescape_string(raw_key.c_str(), nullptr);
+    const std::string key = lower(decoded ? decoded : raw_key);
+    g_free(decoded);
+    if (key == "attach" || key == "attachment") return true;
+    if (amp == std::string_view::npos) break;
+    rest.remove_prefix(amp + 1);
+  }
+  return false;
+}
+
 }  // namespace
 
 result<unit> check_openable_url(std::string_view url, const permission_set& permissions) {
@@ -45,9 +65,16 @@ result<unit> check_openable_url(std::string_view url, const permission_set& perm
     const std::string text(url);
     GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
     const bool has_host = uri && g_uri_get_host(uri) && *g_uri_get_host(uri);
+    // A user name before the host ("https://bank.example@evil.example") only
+    // serves to disguise where the link leads.
+    const bool has_userinfo = uri && g_uri_get_userinfo(uri);
     if (uri) g_uri_unref(uri);
     if (!has_host) return fail("The address " + shown(url) + " is not a valid web address.");
+    if (has_userinfo)
+      return fail("The address " + shown(url) + " cannot be opened: it carries a user name or password.");
   }
+  if (scheme == "mailto" && mailto_attaches(url))
+    return fail("The address " + shown(url) + " cannot be opened: it asks to attach a file.");
   return unit{};
 }
 

@@ -1,8 +1,13 @@
 #include "platform/posix_files.h"
 
+#include <fcntl.h>
+#include <glib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 #include <system_error>
 
 namespace qen {
@@ -28,6 +33,29 @@ bool write_all(int fd, const void* data, std::size_t n) {
     n -= static_cast<std::size_t>(w);
   }
   return true;
+}
+
+result<unit> make_private_folder(const std::filesystem::path& folder) {
+  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0 || ::chmod(folder.c_str(), 0700) != 0)
+    return fail(std::strerror(errno));
+  return unit{};
+}
+
+result<unit> make_private_database_file(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return fail(std::strerror(errno));
+  const bool made = ::fchmod(fd, 0600) == 0;
+  const int err = errno;
+  ::close(fd);
+  if (!made) return fail(std::strerror(err));
+  for (const char* companion : {"-wal", "-shm"}) {
+    const std::string path = file.string() + companion;
+    const int c = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (c < 0) continue;  // absent: SQLite creates it with the database's mode
+    ::fchmod(c, 0600);
+    ::close(c);
+  }
+  return unit{};
 }
 
 }  // namespace qen

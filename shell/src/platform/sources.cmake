@@ -11,6 +11,7 @@ list(APPEND QEN_CORE_SOURCES
   src/platform/assets.cc
   src/platform/app_paths.cc
   src/platform/sql_service.cc
+  src/platform/sql_confinement.cc
   src/platform/path_service.cc
   src/platform/core_services.cc
   src/platform/unavailable_service.cc

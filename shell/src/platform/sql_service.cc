@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "platform/main_thread.h"
+#include "platform/posix_files.h"
+#include "platform/sql_confinement.h"
 
 namespace qen {
 
@@ -131,6 +133,8 @@ class sql_service::connection {
 
   // Worker thread only.
   result<unit> open(const fs::path& file) {
+    if (auto made = make_private_database_file(file); !made)
+      return fail("Could not open database " + m_name + ": " + made.error());
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -142,6 +146,7 @@ class sql_service::connection {
     sqlite3_busy_timeout(db, 5000);
     sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;", nullptr,
                  nullptr, nullptr);
+    m_confinement.apply(db);
     m_db = db;
     return unit{};
   }
@@ -150,10 +155,11 @@ class sql_service::connection {
   // [rowsAffected, lastInsertId] otherwise.
   result<json> run(const std::string& query, const json& values, bool is_select) {
     if (!m_db) return fail("Database " + m_name + " is not loaded.");
+    m_confinement.reset();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(m_db, query.c_str(), static_cast<int>(query.size()), &stmt, &tail) != SQLITE_OK)
-      return fail(sqlite_error(m_db));
+      return fail(error_text());
     if (!stmt) return fail("The query holds no SQL statement.");
     std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> guard(stmt, sqlite3_finalize);
     if (!only_trivia(tail)) return fail("Only one SQL statement may be sent per call.");
@@ -164,7 +170,7 @@ class sql_service::connection {
     for (;;) {
       const int rc = sqlite3_step(stmt);
       if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) return fail(sqlite_error(m_db));
+      if (rc != SQLITE_ROW) return fail(error_text());
       if (!is_select) continue;
       json row = json::object();
       for (int c = 0; c < columns; ++c) row[sqlite3_column_name(stmt, c)] = column_value(stmt, c);
@@ -177,6 +183,12 @@ class sql_service::connection {
   const std::string& name() const { return m_name; }
 
  private:
+  // SQLite's message, or the reason the confinement refused the statement.
+  std::string error_text() const {
+    if (m_confinement.refusal().empty()) return sqlite_error(m_db);
+    return m_confinement.refusal() + " (code " + std::to_string(SQLITE_AUTH) + ")";
+  }
+
   void loop() {
     for (;;) {
       std::function<void()> job;
@@ -193,6 +205,7 @@ class sql_service::connection {
 
   std::string m_name;
   sqlite3* m_db = nullptr;
+  sql_confinement m_confinement;  // worker thread only
   bool m_stopping = false;  // worker thread only
   std::mutex m_mutex;
   std::condition_variable m_cv;
@@ -263,9 +276,8 @@ void sql_service::load(invocation& inv) {
 
   auto folder = m_folder();
   if (!folder) return inv.reply.reject("Could not resolve app data directory: " + folder.error());
-  std::error_code ec;
-  fs::create_directories(folder.value(), ec);
-  if (ec) return inv.reply.reject("Could not create app data directory: " + ec.message());
+  if (auto made = make_private_folder(folder.value()); !made)
+    return inv.reply.reject("Could not create app data directory: " + made.error());
   const fs::path file = folder.value() / name.substr(std::string_view("sqlite:").size());
 
   auto conn = std::make_shared<connection>(name);
