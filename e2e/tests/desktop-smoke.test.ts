@@ -124,7 +124,9 @@ it('opens window "main" on sign-in, signs in, and unlocks the stored session aft
   await keys(id, 'key', 'Tab');
   await keys(id, 'type', ADMIN.password);
   await keys(id, 'key', 'Return');
-  await waitFor("the administrator's pages", adminPagesShown);
+  // The first sign-in builds the database and pulls the school: on a machine
+  // busy with other test files that has taken well over 30 s.
+  await waitFor("the administrator's pages", adminPagesShown, 120_000);
   // Closed at once: the window writes the web view's storage out before the
   // process ends, so the session stored an instant ago is there at the next start.
   await closeAndWait(first, id);
@@ -136,6 +138,6 @@ it('opens window "main" on sign-in, signs in, and unlocks the stored session aft
   await waitFor('the unlock form', brandShown);
   await keys(id2, 'type', ADMIN.password);
   await keys(id2, 'key', 'Return');
-  await waitFor("the administrator's pages after the unlock", adminPagesShown);
+  await waitFor("the administrator's pages after the unlock", adminPagesShown, 120_000);
   await closeAndWait(second, id2);
-});
+}, 360_000);
