@@ -2,8 +2,8 @@
 // Small POSIX file helpers shared by the services that write files in place.
 #include <cstddef>
 #include <filesystem>
-
 #include <string>
+
 #include "platform/result.h"
 
 namespace qen {
