@@ -14,14 +14,15 @@ const waiters: Array<() => void> = [];
 /** Resolves with the first console line (already printed or still to come) that matches. */
 function lineMatching(pattern: RegExp): Promise<RegExpMatchArray> {
   return new Promise((done) => {
+    // A waiter is woken by every new line and stays until one matches.
     const look = () => {
       for (const line of lines) {
         const m = line.match(pattern);
-        if (m) return (done(m), true);
+        if (m) return done(m);
       }
-      return false;
+      waiters.push(look);
     };
-    if (!look()) waiters.push(() => void look());
+    look();
   });
 }
 
