@@ -45,7 +45,9 @@ function studentRows(count: number, round: string): SqlValue[][] {
 /** Writes rows as multi-row upserts; returns the elapsed milliseconds. */
 async function upsertAll(handle: SqlHandle, rows: SqlValue[][]): Promise<number> {
   const placeholders = `(${COLUMNS.map(() => '?').join(', ')})`;
-  const updates = COLUMNS.filter((c) => c !== 'id').map((c) => `${c} = excluded.${c}`).join(', ');
+  const updates = COLUMNS.filter((c) => c !== 'id')
+    .map((c) => `${c} = excluded.${c}`)
+    .join(', ');
   const started = performance.now();
   for (let at = 0; at < rows.length; at += ROWS_PER_STATEMENT) {
     const chunk = rows.slice(at, at + ROWS_PER_STATEMENT);
@@ -65,7 +67,9 @@ async function measure(size: number, baseline: boolean): Promise<{ insertMs: num
     if (baseline) for (const statement of SCANNING_TRIGGERS) await handle.execute(statement);
     const insertMs = await upsertAll(handle, studentRows(size, 'a'));
     const updateMs = await upsertAll(handle, studentRows(size, 'b'));
-    const [{ n }] = await handle.select<{ n: number }>(`SELECT count(*) AS n FROM students_fts WHERE students_fts MATCH 'name*'`);
+    const [{ n }] = await handle.select<{ n: number }>(
+      `SELECT count(*) AS n FROM students_fts WHERE students_fts MATCH 'name*'`,
+    );
     if (n !== size) throw new Error(`expected ${size} full-text rows, found ${n}`);
     return { insertMs, updateMs };
   } finally {

@@ -62,10 +62,14 @@ async function main(): Promise<void> {
     console.log(`key derivation (PBKDF2 310,000 + HKDF):      ${ms(deriveMs)}`);
 
     const [, writeMs] = await timed(() => writeStudents(db, 0, SMALL));
-    console.log(`write ${SMALL} sealed students (bulkPutAtomic):  ${ms(writeMs)}  (${((writeMs * 1000) / SMALL).toFixed(0)} µs/record)`);
+    console.log(
+      `write ${SMALL} sealed students (bulkPutAtomic):  ${ms(writeMs)}  (${((writeMs * 1000) / SMALL).toFixed(0)} µs/record)`,
+    );
     const [all, readMs] = await timed(() => db.getAll('students'));
     if (all.length !== SMALL) throw new Error(`read back ${all.length} of ${SMALL}`);
-    console.log(`read back ${SMALL} sealed students (getAll):     ${ms(readMs)}  (${((readMs * 1000) / SMALL).toFixed(0)} µs/record)`);
+    console.log(
+      `read back ${SMALL} sealed students (getAll):     ${ms(readMs)}  (${((readMs * 1000) / SMALL).toFixed(0)} µs/record)`,
+    );
     const single = await timed(() => db.put('students', { ...studentRecord(SMALL + 1) }, true));
     console.log(`one local edit (put, queued, payload sealed): ${ms(single[1])}`);
 
@@ -74,16 +78,24 @@ async function main(): Promise<void> {
     const pages: [string, () => Promise<unknown>][] = [
       ['first page', () => db.getPage('students', PAGE, 0)],
       ['deep page (offset half-way)', () => db.getPage('students', PAGE, Math.floor(LARGE / 2))],
-      ['filtered page (one class)', () => db.getPage('students', PAGE, 0, { clause: 'class_id = ?', params: ['class-7'] }, 'last_name ASC')],
+      [
+        'filtered page (one class)',
+        () => db.getPage('students', PAGE, 0, { clause: 'class_id = ?', params: ['class-7'] }, 'last_name ASC'),
+      ],
       ['text search page ("family12")', () => db.searchPage('students', 'family12', null, PAGE, 0)],
-      ['text search + filter page', () => db.searchPage('students', 'first1', null, PAGE, 0, null, { clause: 'class_id = ?', params: ['class-3'] })],
+      [
+        'text search + filter page',
+        () => db.searchPage('students', 'first1', null, PAGE, 0, null, { clause: 'class_id = ?', params: ['class-3'] }),
+      ],
     ];
     for (const [name, read] of pages) {
       await read(); // warm the page cache once
       const runs: number[] = [];
       for (let i = 0; i < 5; i++) runs.push((await timed(read))[1]);
       runs.sort((a, b) => a - b);
-      console.log(`${PAGE}-row ${name.padEnd(32)} of ${LARGE}: median ${ms(runs[2])}  (min ${runs[0].toFixed(0)}, max ${runs[4].toFixed(0)})`);
+      console.log(
+        `${PAGE}-row ${name.padEnd(32)} of ${LARGE}: median ${ms(runs[2])}  (min ${runs[0].toFixed(0)}, max ${runs[4].toFixed(0)})`,
+      );
     }
     // The idle-lock timer would keep the process alive for 15 minutes.
     db.clearSession();

@@ -57,7 +57,10 @@ async function seed(url: string, token: string, schoolId: string): Promise<void>
       const response = await fetch(`${url}/graphql`, {
         method: 'POST',
         headers: { 'content-type': 'application/json', authorization: `Bearer ${token}` },
-        body: JSON.stringify({ query: mutation, variables: { input: { storeName: 'students', changes, auth: { id: schoolId, type: 'admin' } } } }),
+        body: JSON.stringify({
+          query: mutation,
+          variables: { input: { storeName: 'students', changes, auth: { id: schoolId, type: 'admin' } } },
+        }),
       });
       const body = (await response.json()) as { errors?: Array<{ message: string }> };
       if (body.errors) throw new Error(body.errors[0].message);
@@ -88,7 +91,17 @@ class BusyClock {
 /** Times every Web Crypto call on `clock`. */
 function timeWebCrypto(clock: BusyClock): void {
   const subtle = webcrypto.subtle as unknown as Record<string, (...args: unknown[]) => Promise<unknown>>;
-  for (const name of ['encrypt', 'decrypt', 'wrapKey', 'unwrapKey', 'importKey', 'generateKey', 'deriveKey', 'deriveBits', 'exportKey']) {
+  for (const name of [
+    'encrypt',
+    'decrypt',
+    'wrapKey',
+    'unwrapKey',
+    'importKey',
+    'generateKey',
+    'deriveKey',
+    'deriveBits',
+    'exportKey',
+  ]) {
     const original = subtle[name].bind(webcrypto.subtle);
     subtle[name] = (...args: unknown[]) => clock.time(() => original(...args));
   }
@@ -115,7 +128,10 @@ async function main(): Promise<void> {
     const bridge = new BusyClock();
     const crypto = new BusyClock();
     const db = new LocalDatabase({ load: async (connection) => timedHandle(await loadDatabase(connection), bridge) });
-    await db.init({ dbName: `mirevald-admin-${randomBytes(12).toString('hex')}`, encryptedStores: ADMIN_ENCRYPTED_STORES });
+    await db.init({
+      dbName: `mirevald-admin-${randomBytes(12).toString('hex')}`,
+      encryptedStores: ADMIN_ENCRYPTED_STORES,
+    });
     db.setPassword('benchmark password');
     await db.deriveKey(randomBytes(12).toString('hex'));
     timeWebCrypto(crypto);
@@ -138,7 +154,9 @@ async function main(): Promise<void> {
     console.info = quiet;
 
     // Counted in SQL: one select of every sealed row would be a needlessly huge answer.
-    const [{ n: stored }] = await db._getDb()!.select<{ n: number }>('SELECT COUNT(*) AS n FROM students WHERE enc_payload IS NOT NULL');
+    const [{ n: stored }] = await db
+      ._getDb()!
+      .select<{ n: number }>('SELECT COUNT(*) AS n FROM students WHERE enc_payload IS NOT NULL');
     const share = (ms: number) => `${((ms / totalMs) * 100).toFixed(1)} %`.padStart(8);
     const otherMs = Math.max(0, totalMs - client.serverMs - bridge.ms - crypto.ms);
     console.log(`\nPulled ${stored} sealed students in ${(totalMs / 1000).toFixed(2)} s (complete: ${ok})`);
@@ -146,7 +164,9 @@ async function main(): Promise<void> {
     console.log(`  server (HTTP + answer) ${share(client.serverMs)}  ${(client.serverMs / 1000).toFixed(2)} s`);
     console.log(`  SQL bridge             ${share(bridge.ms)}  ${(bridge.ms / 1000).toFixed(2)} s`);
     console.log(`  encryption             ${share(crypto.ms)}  ${(crypto.ms / 1000).toFixed(2)} s`);
-    console.log(`  engine and mapping     ${share(otherMs)}  ${(otherMs / 1000).toFixed(2)} s  (the rest; bridge and encryption may overlap)`);
+    console.log(
+      `  engine and mapping     ${share(otherMs)}  ${(otherMs / 1000).toFixed(2)} s  (the rest; bridge and encryption may overlap)`,
+    );
     await db.close();
   } finally {
     await host.stop();

@@ -13,7 +13,12 @@
 
 /** [store, pull entity (or [entity, root field]) or null, push entity or null, the pull answers whole records]. */
 export const ADMIN_SYNC_ROWS: ReadonlyArray<
-  readonly [store: string, pull: string | readonly [entity: string, rootField: string] | null, push: string | null, whole?: 'whole']
+  readonly [
+    store: string,
+    pull: string | readonly [entity: string, rootField: string] | null,
+    push: string | null,
+    whole?: 'whole',
+  ]
 > = [
   ['school', 'School', 'School'],
   ['subjects', 'Subject', 'Subject'],

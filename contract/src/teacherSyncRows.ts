@@ -8,7 +8,9 @@
  */
 
 /** [store, pull entity or null, push entity or null, the pull answers whole records]. */
-export const TEACHER_SYNC_ROWS: ReadonlyArray<readonly [store: string, pull: string | null, push: string | null, whole?: 'whole']> = [
+export const TEACHER_SYNC_ROWS: ReadonlyArray<
+  readonly [store: string, pull: string | null, push: string | null, whole?: 'whole']
+> = [
   ['schools', 'TeacherSchool', null],
   ['teachers', 'TeacherProfile', 'TeacherProfile'],
   ['sessions', 'TeacherSession', null],

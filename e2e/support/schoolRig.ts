@@ -20,7 +20,6 @@ import { startServer, type RunningServer } from '../../server/src/index';
 import { launchChromium, openHostPage } from './browser';
 import { NO_SCHOOL_SERVER, startHost, type LoopbackHost } from './host';
 
-
 /** The demo school's accounts (printed by the run command too). */
 export const ACCOUNTS = {
   admin: { email: 'admin@demo.school', password: 'demo-admin-2024' },
@@ -84,7 +83,8 @@ export interface SchoolRig {
 export function pageSql<T>(page: Page, db: string, query: string, values: unknown[] = [], write = false): Promise<T[]> {
   return page.evaluate(
     async ({ db, query, values, write }) => {
-      const native = (window as unknown as { qenNative: { invoke(cmd: string, args: unknown): Promise<unknown> } }).qenNative;
+      const native = (window as unknown as { qenNative: { invoke(cmd: string, args: unknown): Promise<unknown> } })
+        .qenNative;
       await native.invoke('plugin:sql|load', { db });
       if (write) {
         await native.invoke('plugin:sql|execute', { db, query, values });
@@ -110,7 +110,11 @@ export async function navigate(page: Page, path: string): Promise<void> {
 }
 
 /** Polls `check` every 250 ms until it holds. */
-export async function waitUntil(check: () => Promise<boolean> | boolean, timeoutMs: number, what = 'the condition'): Promise<void> {
+export async function waitUntil(
+  check: () => Promise<boolean> | boolean,
+  timeoutMs: number,
+  what = 'the condition',
+): Promise<void> {
   const end = Date.now() + timeoutMs;
   while (!(await check())) {
     if (Date.now() > end) throw new Error(`Timed out waiting for ${what}.`);

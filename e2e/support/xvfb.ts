@@ -55,7 +55,8 @@ export async function requestClose(display: Display, id: string): Promise<void> 
     socket.write(setup);
     const head = await reader.read(8);
     const rest = await reader.read(head.readUInt16LE(6) * 4);
-    if (head[0] !== 1) throw new Error(`the X server refused the connection: ${rest.subarray(0, head[1]).toString('latin1')}`);
+    if (head[0] !== 1)
+      throw new Error(`the X server refused the connection: ${rest.subarray(0, head[1]).toString('latin1')}`);
 
     const protocols = await internAtom(socket, reader, 'WM_PROTOCOLS');
     const deleteWindow = await internAtom(socket, reader, 'WM_DELETE_WINDOW');

@@ -42,7 +42,9 @@ afterAll(() => rig?.stop());
 async function axeViolations(page: Page): Promise<Violation[]> {
   if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: AXE_SCRIPT });
   return page.evaluate(async () => {
-    const axe = (window as unknown as { axe: { run(context: Document, options: object): Promise<{ violations: any[] }> } }).axe;
+    const axe = (
+      window as unknown as { axe: { run(context: Document, options: object): Promise<{ violations: any[] }> } }
+    ).axe;
     const { violations } = await axe.run(document, { runOnly: ['wcag2a', 'wcag2aa'] });
     return violations.map((violation) => ({
       rule: violation.id as string,
@@ -65,7 +67,8 @@ async function review(page: Page, name: string): Promise<Violation[]> {
     // Layout and any transition settle at the new size before the picture and the check.
     await settled(page);
     await page.screenshot({ path: join(SHOTS, `${name}-${size.name}.png`) });
-    for (const violation of await axeViolations(page)) found.push({ ...violation, rule: `${violation.rule} (${size.name})` });
+    for (const violation of await axeViolations(page))
+      found.push({ ...violation, rule: `${violation.rule} (${size.name})` });
   }
   return found;
 }
@@ -74,7 +77,10 @@ async function review(page: Page, name: string): Promise<Violation[]> {
  * What Chromium hands a screen reader for the element at `selector`: its name, its description
  * and whether it is marked invalid, read from the browser's own accessibility tree.
  */
-async function announced(page: Page, selector: string): Promise<{ name?: string; description?: string; invalid?: string }> {
+async function announced(
+  page: Page,
+  selector: string,
+): Promise<{ name?: string; description?: string; invalid?: string }> {
   const cdp = await page.context().newCDPSession(page);
   try {
     const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
@@ -82,7 +88,11 @@ async function announced(page: Page, selector: string): Promise<{ name?: string;
     const { nodes } = await cdp.send('Accessibility.getPartialAXTree', { nodeId, fetchRelatives: false });
     const [node] = nodes;
     const invalid = node.properties?.find((property) => property.name === 'invalid')?.value.value;
-    return { name: node.name?.value, description: node.description?.value, invalid: invalid === undefined ? undefined : String(invalid) };
+    return {
+      name: node.name?.value,
+      description: node.description?.value,
+      invalid: invalid === undefined ? undefined : String(invalid),
+    };
   } finally {
     await cdp.detach();
   }
@@ -207,10 +217,22 @@ describe('a new school from sign-up to the last set-up step', () => {
     // Every step but the last marked done on the stand-in, so a fresh sign-in opens the wizard
     // at step 7 with all the dots open.
     const storage = rig.server.services.storage;
-    const { id } = storage.db.prepare("SELECT id FROM records WHERE collection = 'schools' AND json_extract(data, '$.email') = ?").get(email) as { id: string };
+    const { id } = storage.db
+      .prepare("SELECT id FROM records WHERE collection = 'schools' AND json_extract(data, '$.email') = ?")
+      .get(email) as { id: string };
     const record = storage.getRecord('schools', id)!;
-    const flags = ['basicSetupCompleted', 'sessionSetupCompleted', 'systemConfigurationSet', 'attendanceSettingsSet', 'feesStructureSet', 'profileCompleted'];
-    record.data.accountSetup = { ...(record.data.accountSetup ?? {}), ...Object.fromEntries(flags.map((flag) => [flag, true])) };
+    const flags = [
+      'basicSetupCompleted',
+      'sessionSetupCompleted',
+      'systemConfigurationSet',
+      'attendanceSettingsSet',
+      'feesStructureSet',
+      'profileCompleted',
+    ];
+    record.data.accountSetup = {
+      ...(record.data.accountSetup ?? {}),
+      ...Object.fromEntries(flags.map((flag) => [flag, true])),
+    };
     storage.putRecord(record);
 
     await page.goto(`${rig.host.origin}/login/admin`);
@@ -267,7 +289,9 @@ describe.each([
     // Inside the page, as a link would: a reload would lock the database.
     await navigate(page, `${root}/sync`);
     await page.getByRole('heading', { name: 'Sync Centre' }).waitFor();
-    await page.getByText(/Everything you save is kept on this computer first|nothing is kept on this computer/).waitFor();
+    await page
+      .getByText(/Everything you save is kept on this computer first|nothing is kept on this computer/)
+      .waitFor();
     expect(await review(page, `sync-centre-${role}`)).toEqual([]);
   });
 
@@ -282,7 +306,9 @@ describe.each([
       // The frame underneath is out of the keyboard's reach too, not only the pointer's.
       for (let presses = 0; presses < 5; presses += 1) {
         await page.keyboard.press('Tab');
-        expect(await page.evaluate(() => Boolean(document.activeElement?.closest('form[aria-label="Unlock"]')))).toBe(true);
+        expect(await page.evaluate(() => Boolean(document.activeElement?.closest('form[aria-label="Unlock"]')))).toBe(
+          true,
+        );
       }
     }
     await page.goto(`${rig.host.origin}/`);

@@ -60,7 +60,12 @@ const helpCases = (path: string): PageCase[] => [
   },
 ];
 
-const settingsCase = (path: string): PageCase => ({ name: `${path} with every section editing`, path, ready: settingsSections, act: editEverySection });
+const settingsCase = (path: string): PageCase => ({
+  name: `${path} with every section editing`,
+  path,
+  ready: settingsSections,
+  act: editEverySection,
+});
 
 const CASES: Array<[DemoAccount, PageCase[]]> = [
   [
@@ -68,7 +73,11 @@ const CASES: Array<[DemoAccount, PageCase[]]> = [
     [
       settingsCase('/admin/settings'),
       ...helpCases('/admin/help'),
-      { name: '/admin/notifications with a row', path: '/admin/notifications', ready: (page) => page.getByText('Timetable published').first().waitFor() },
+      {
+        name: '/admin/notifications with a row',
+        path: '/admin/notifications',
+        ready: (page) => page.getByText('Timetable published').first().waitFor(),
+      },
       {
         name: 'the bell panel',
         path: '/admin/notifications',
@@ -80,7 +89,18 @@ const CASES: Array<[DemoAccount, PageCase[]]> = [
       },
     ],
   ],
-  ['teacher', [settingsCase('/teacher/settings'), ...helpCases('/teacher/help'), { name: '/teacher/notifications', path: '/teacher/notifications', ready: (page) => page.getByRole('tab', { name: 'Unread' }).waitFor() }]],
+  [
+    'teacher',
+    [
+      settingsCase('/teacher/settings'),
+      ...helpCases('/teacher/help'),
+      {
+        name: '/teacher/notifications',
+        path: '/teacher/notifications',
+        ready: (page) => page.getByRole('tab', { name: 'Unread' }).waitFor(),
+      },
+    ],
+  ],
   [
     'non-teaching-staff',
     [
@@ -102,9 +122,20 @@ async function wcagViolations(page: Page): Promise<string[]> {
   await settled(page);
   await page.addScriptTag({ path: AXE_SCRIPT });
   return page.evaluate(async () => {
-    const axe = (window as unknown as { axe: { run(context: Document, options: object): Promise<{ violations: Array<{ id: string; nodes: Array<{ target: string[]; html: string }> }> }> } }).axe;
+    const axe = (
+      window as unknown as {
+        axe: {
+          run(
+            context: Document,
+            options: object,
+          ): Promise<{ violations: Array<{ id: string; nodes: Array<{ target: string[]; html: string }> }> }>;
+        };
+      }
+    ).axe;
     const { violations } = await axe.run(document, { runOnly: ['wcag2a', 'wcag2aa'] });
-    return violations.flatMap((v) => v.nodes.map((node) => `${v.id}: ${node.target.join(' ')} ${node.html.slice(0, 160)}`));
+    return violations.flatMap((v) =>
+      v.nodes.map((node) => `${v.id}: ${node.target.join(' ')} ${node.html.slice(0, 160)}`),
+    );
   });
 }
 

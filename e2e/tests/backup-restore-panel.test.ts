@@ -43,7 +43,11 @@ afterAll(() => rig?.stop());
 /** Runs one statement on the signed-in user's database, as the page's bridge does. */
 async function run(query: string, values: unknown[] = []) {
   return page.evaluate(
-    ([db, q, v]) => (window as unknown as Bridge).qenNative.invoke(q.startsWith('SELECT') ? 'plugin:sql|select' : 'plugin:sql|execute', { db, query: q, values: v }),
+    ([db, q, v]) =>
+      (window as unknown as Bridge).qenNative.invoke(
+        q.startsWith('SELECT') ? 'plugin:sql|select' : 'plugin:sql|execute',
+        { db, query: q, values: v },
+      ),
     [DB, query, values] as const,
   );
 }
@@ -63,7 +67,9 @@ describe('passphrase backups', () => {
   });
 
   it('exports a backup to the chosen file', async () => {
-    await run("INSERT INTO sessions (id, year) VALUES ('65f1c0ffee00112233440001', 2024), ('65f1c0ffee00112233440002', 2025)");
+    await run(
+      "INSERT INTO sessions (id, year) VALUES ('65f1c0ffee00112233440001', 2024), ('65f1c0ffee00112233440002', 2025)",
+    );
     const chosen = join(rig.host.dataHome, 'usb', 'school.mirevaldbackup');
     await testDoor('dialog-answers', [chosen]);
     await page.getByPlaceholder('Backup passphrase (min. 8 characters)').fill('correct horse');
@@ -84,7 +90,9 @@ describe('passphrase backups', () => {
     await page.getByPlaceholder('Backup passphrase', { exact: true }).fill('correct horse');
     await page.getByRole('button', { name: 'Choose backup file & restore' }).click();
     await page.getByRole('dialog', { name: 'Restore from backup?' }).getByRole('button', { name: 'Ok' }).click();
-    await expect.poll(async () => (await testDoor('record')).dialogs.at(-1)).toMatchObject({ kind: 'open', title: 'Restore QEN backup' });
+    await expect
+      .poll(async () => (await testDoor('record')).dialogs.at(-1))
+      .toMatchObject({ kind: 'open', title: 'Restore QEN backup' });
     await page.getByRole('button', { name: 'Choose backup file & restore' }).and(page.locator(':enabled')).waitFor();
     expect(existsSync(join(rig.host.appDataDir, 'backups'))).toBe(false);
   });
@@ -119,7 +127,10 @@ describe('passphrase backups', () => {
 describe('rotating backups', () => {
   it('runs one, lists them and copies the selected ones into a folder', async () => {
     await page.getByRole('button', { name: 'Run a rotating backup now' }).click();
-    await page.getByText(/^Rotating backup saved \(.*\)\.$/).first().waitFor();
+    await page
+      .getByText(/^Rotating backup saved \(.*\)\.$/)
+      .first()
+      .waitFor();
     const rows = page.locator('main').getByRole('listitem');
     await expect.poll(() => rows.count()).toBe(3);
 
@@ -136,7 +147,9 @@ describe('rotating backups', () => {
     expect(copied).toHaveLength(2);
     expect(copied.filter((name) => name.endsWith('.part'))).toEqual([]);
     for (const name of copied) {
-      expect(readFileSync(join(folder, name)).equals(readFileSync(join(rig.host.appDataDir, 'backups', name)))).toBe(true);
+      expect(readFileSync(join(folder, name)).equals(readFileSync(join(rig.host.appDataDir, 'backups', name)))).toBe(
+        true,
+      );
     }
     expect((await testDoor('record')).dialogs.at(-1)).toMatchObject({ kind: 'open', directory: true });
   });
@@ -150,7 +163,10 @@ describe('the data export', () => {
     await toast('Data exported. See the downloads tray.');
     await expect.poll(() => existsSync(chosen), { timeout: 15_000 }).toBe(true);
     // Sonner stacks toasts, so this one may sit behind earlier ones.
-    await page.getByText(`mirevald-data-${new Date().toISOString().slice(0, 10)}.zip downloaded.`).first().waitFor({ state: 'attached' });
+    await page
+      .getByText(`mirevald-data-${new Date().toISOString().slice(0, 10)}.zip downloaded.`)
+      .first()
+      .waitFor({ state: 'attached' });
     expect(execFileSync('unzip', ['-t', chosen], { encoding: 'utf8' })).toContain('No errors detected');
     const entries = execFileSync('unzip', ['-Z1', chosen], { encoding: 'utf8' }).trim().split('\n');
     expect(entries).toEqual(['sessions.csv', 'README.txt']);

@@ -38,8 +38,16 @@ beforeAll(async () => {
   page = await rig.openPage();
   mkdirSync(join(rig.host.dataHome, 'chosen'));
   await call('plugin:sql|load', { db: DB });
-  await call('plugin:sql|execute', { db: DB, query: 'CREATE TABLE students (id TEXT PRIMARY KEY, name TEXT)', values: [] });
-  await call('plugin:sql|execute', { db: DB, query: "INSERT INTO students VALUES ('s1', 'Ada'), ('s2', 'Émile')", values: [] });
+  await call('plugin:sql|execute', {
+    db: DB,
+    query: 'CREATE TABLE students (id TEXT PRIMARY KEY, name TEXT)',
+    values: [],
+  });
+  await call('plugin:sql|execute', {
+    db: DB,
+    query: "INSERT INTO students VALUES ('s1', 'Ada'), ('s2', 'Émile')",
+    values: [],
+  });
 });
 
 afterAll(() => rig?.stop());
@@ -55,7 +63,11 @@ describe('backups from the page', () => {
 
     await call('plugin:sql|execute', { db: DB, query: 'DELETE FROM students', values: [] });
     // The open connection would keep writing into the replaced file.
-    const refused = (await call('import_backup', { passphrase: 'correct horse', srcPath: chosen, dbName: DB_NAME })) as {
+    const refused = (await call('import_backup', {
+      passphrase: 'correct horse',
+      srcPath: chosen,
+      dbName: DB_NAME,
+    })) as {
       rejected: string;
     };
     expect(refused.rejected).toMatch(/^Could not remove .*-wal: .*\. Close QEN on this computer and try again\.$/);
@@ -72,14 +84,26 @@ describe('backups from the page', () => {
 
   it('makes, lists and restores rotating backups', async () => {
     const backupsDir = join(rig.host.appDataDir, 'backups');
-    const made = (await call<string>('create_rotating_backup', { dbName: DB_NAME, backupsDir, keepCount: 5 })) as string;
+    const made = (await call<string>('create_rotating_backup', {
+      dbName: DB_NAME,
+      backupsDir,
+      keepCount: 5,
+    })) as string;
     expect(made).toMatch(new RegExp(`^${backupsDir}/${DB_NAME}-\\d{13}\\.mirevaldbackup$`));
-    const listed = (await call('list_rotating_backups', { dbName: DB_NAME, backupsDir })) as Array<Record<string, unknown>>;
+    const listed = (await call('list_rotating_backups', { dbName: DB_NAME, backupsDir })) as Array<
+      Record<string, unknown>
+    >;
     expect(listed).toHaveLength(1);
     expect(listed[0]).toMatchObject({ path: made, sizeBytes: readFileSync(made).length });
     expect(String(listed[0].createdAtMillis)).toBe(/-(\d{13})\./.exec(made)![1]);
 
-    expect(await call('create_rotating_backup', { dbName: DB_NAME, backupsDir: join(rig.host.dataHome, 'elsewhere'), keepCount: 5 })).toEqual({
+    expect(
+      await call('create_rotating_backup', {
+        dbName: DB_NAME,
+        backupsDir: join(rig.host.dataHome, 'elsewhere'),
+        keepCount: 5,
+      }),
+    ).toEqual({
       rejected: `Backups folder ${join(rig.host.dataHome, 'elsewhere')} is not allowed: rotating backups are kept in ${backupsDir}.`,
     });
 
@@ -106,13 +130,22 @@ describe('file copies from the page', () => {
         window.qenProgress = [];
         const unlisten = await window.qenNative.listen('download-progress', (e) => window.qenProgress.push(e.payload));
         // The final event is sent before the answer, on the same socket.
-        const answer = await window.qenNative.invoke('start_download', { downloadId: 'copy-1', sourcePath: src, destPath: to });
+        const answer = await window.qenNative.invoke('start_download', {
+          downloadId: 'copy-1',
+          sourcePath: src,
+          destPath: to,
+        });
         unlisten();
         return { answer, events: window.qenProgress };
       },
       [source, dest] as const,
     );
-    expect(result.answer).toEqual({ status: 'completed', path: chosen, bytesCopied: content.length, totalBytes: content.length });
+    expect(result.answer).toEqual({
+      status: 'completed',
+      path: chosen,
+      bytesCopied: content.length,
+      totalBytes: content.length,
+    });
     const events = result.events as Array<{ downloadId: string; bytesCopied: number; totalBytes: number }>;
     expect(events.length).toBeGreaterThanOrEqual(1);
     expect(events.at(-1)).toEqual({ downloadId: 'copy-1', bytesCopied: content.length, totalBytes: content.length });
@@ -120,7 +153,13 @@ describe('file copies from the page', () => {
     expect(await notifications()).toContainEqual({ title: 'Download complete', body: 'copy.bin' });
 
     // A destination the user never chose is refused; unknown ids are paused and cancelled silently.
-    expect(await call('start_download', { downloadId: 'copy-2', sourcePath: source, destPath: join(rig.host.dataHome, 'x.bin') })).toEqual({
+    expect(
+      await call('start_download', {
+        downloadId: 'copy-2',
+        sourcePath: source,
+        destPath: join(rig.host.dataHome, 'x.bin'),
+      }),
+    ).toEqual({
       rejected: `Saving to ${join(rig.host.dataHome, 'x.bin')} is not allowed: choose the destination in a save dialog first.`,
     });
     expect(await call('pause_download', { downloadId: 'nobody' })).toBeNull();

@@ -34,7 +34,11 @@ describe('the page through the loopback host', () => {
       const n = window.qenNative;
       const db = 'sqlite:mirevald.db';
       await n.invoke('plugin:sql|load', { db });
-      await n.invoke('plugin:sql|execute', { db, query: 'CREATE TABLE IF NOT EXISTS notes (id TEXT PRIMARY KEY, body TEXT)', values: [] });
+      await n.invoke('plugin:sql|execute', {
+        db,
+        query: 'CREATE TABLE IF NOT EXISTS notes (id TEXT PRIMARY KEY, body TEXT)',
+        values: [],
+      });
       await n.invoke('plugin:sql|execute', { db, query: 'INSERT INTO notes VALUES (?, ?)', values: ['n1', 'café'] });
       return n.invoke('plugin:sql|select', { db, query: 'SELECT * FROM notes', values: [] });
     });
@@ -45,9 +49,9 @@ describe('the page through the loopback host', () => {
     const payload = await page.evaluate(
       () =>
         new Promise((resolve) => {
-          void window.qenNative.listen('hello', (e) => resolve(e.payload)).then(() =>
-            window.qenNative.emit('hello', { from: 'page' }),
-          );
+          void window.qenNative
+            .listen('hello', (e) => resolve(e.payload))
+            .then(() => window.qenNative.emit('hello', { from: 'page' }));
         }),
     );
     expect(payload).toEqual({ from: 'page' });
@@ -81,15 +85,29 @@ describe('bridge sockets', () => {
 
   it.each([
     ['no token', (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge`, (h: LoopbackHost) => h.origin],
-    ['a wrong token', (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge?token=${'0'.repeat(64)}`, (h: LoopbackHost) => h.origin],
-    ['another Origin', (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge?token=${h.token}`, () => 'http://evil.example'],
-    ['no Origin', (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge?token=${h.token}`, () => undefined],
+    [
+      'a wrong token',
+      (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge?token=${'0'.repeat(64)}`,
+      (h: LoopbackHost) => h.origin,
+    ],
+    [
+      'another Origin',
+      (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge?token=${h.token}`,
+      () => 'http://evil.example',
+    ],
+    [
+      'no Origin',
+      (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge?token=${h.token}`,
+      () => undefined,
+    ],
   ])('are refused with %s', async (_name, url, origin) => {
     expect(await upgrade(url(rig.host), origin(rig.host))).toBe(403);
   });
 
   it('open with the token and the host Origin', async () => {
-    expect(await upgrade(`${rig.host.origin.replace('http', 'ws')}/__qen/bridge?token=${rig.host.token}`, rig.host.origin)).toBe('open');
+    expect(
+      await upgrade(`${rig.host.origin.replace('http', 'ws')}/__qen/bridge?token=${rig.host.token}`, rig.host.origin),
+    ).toBe('open');
   });
 
   it('close on an oversized message and keep serving', async () => {
@@ -109,7 +127,12 @@ describe('bridge sockets', () => {
         ws.close();
       });
     });
-    expect(answer).toEqual({ kind: 'reply', id: 1, ok: true, payload: "Hello, still here! You've been greeted from Ostrel!" });
+    expect(answer).toEqual({
+      kind: 'reply',
+      id: 1,
+      ok: true,
+      payload: "Hello, still here! You've been greeted from Ostrel!",
+    });
   });
 
   it('listen on 127.0.0.1 only', () => {

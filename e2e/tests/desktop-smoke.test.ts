@@ -66,7 +66,9 @@ async function waitFor<T>(what: string, probe: () => Promise<T | undefined>, ms 
       // What the screen showed instead, for whoever reads the failure.
       mkdirSync(SHOTS, { recursive: true });
       const shot = join(SHOTS, `desktop-smoke-${what.replace(/\W+/g, '-')}.png`);
-      await run('import', ['-window', 'root', shot], { env: { ...process.env, DISPLAY: display.name } }).catch(() => undefined);
+      await run('import', ['-window', 'root', shot], { env: { ...process.env, DISPLAY: display.name } }).catch(
+        () => undefined,
+      );
       throw new Error(`timed out waiting for ${what} (screen: ${shot})`);
     }
     await new Promise((r) => setTimeout(r, 300));
@@ -74,7 +76,9 @@ async function waitFor<T>(what: string, probe: () => Promise<T | undefined>, ms 
 }
 
 async function windowId(): Promise<string | undefined> {
-  const { stdout } = await run('xdotool', ['search', '--name', '^QEN Admin$'], { env: { ...process.env, DISPLAY: display.name } });
+  const { stdout } = await run('xdotool', ['search', '--name', '^QEN Admin$'], {
+    env: { ...process.env, DISPLAY: display.name },
+  });
   return stdout.trim().split('\n')[0] || undefined;
 }
 
@@ -114,7 +118,9 @@ const adminPagesShown = async () =>
 it('opens window "main" on sign-in, signs in, and unlocks the stored session after a restart', async () => {
   const first = launch();
   const id = await waitFor('the window', windowId);
-  const { stdout: title } = await run('xdotool', ['getwindowname', id], { env: { ...process.env, DISPLAY: display.name } });
+  const { stdout: title } = await run('xdotool', ['getwindowname', id], {
+    env: { ...process.env, DISPLAY: display.name },
+  });
   expect(title.trim()).toBe('QEN Admin');
   // The brand panel is drawn only by the page's script: the sign-in page is up.
   await waitFor('the sign-in page', brandShown);

@@ -27,7 +27,10 @@ const serverTeacher = () => rig.server.services.storage.getRecord('teachers', te
 
 /** Waits until the page's online flag, shown at the foot of the side index, follows the probes. */
 const connection = (text: 'Online' | 'Offline') => {
-  const flag = page.locator('aside').filter({ has: page.getByRole('navigation', { name: 'Settings sections' }) }).getByText(text, { exact: true });
+  const flag = page
+    .locator('aside')
+    .filter({ has: page.getByRole('navigation', { name: 'Settings sections' }) })
+    .getByText(text, { exact: true });
   return advanceUntil(page, () => flag.isVisible(), `the page to show "${text}"`);
 };
 
@@ -39,7 +42,9 @@ describe('a profile photo picked offline and saved online', () => {
     page.on('request', (request) => {
       if (request.method() !== 'POST') return;
       if (request.url() === `${rig.server.url}/image`) uploads.push(request.url());
-      const body = request.url().endsWith('/graphql') ? (request.postDataJSON() as { query?: string; variables?: { input?: Record<string, unknown> } } | null) : null;
+      const body = request.url().endsWith('/graphql')
+        ? (request.postDataJSON() as { query?: string; variables?: { input?: Record<string, unknown> } } | null)
+        : null;
       if (body?.query && /\bupdateTeacher\s*\(/.test(body.query)) sentImages.push(body.variables?.input?.image);
     });
 
@@ -49,7 +54,10 @@ describe('a profile photo picked offline and saved online', () => {
       await connection('Offline');
       await profile().getByRole('button', { name: 'Edit' }).click();
       await profile().getByText('Offline — images will be uploaded automatically when back online').first().waitFor();
-      await profile().locator('input[type="file"]').first().setInputFiles({ name: 'me.png', mimeType: 'image/png', buffer: await pngFile(page, 40, 40) });
+      await profile()
+        .locator('input[type="file"]')
+        .first()
+        .setInputFiles({ name: 'me.png', mimeType: 'image/png', buffer: await pngFile(page, 40, 40) });
       const cropper = page.getByRole('dialog', { name: 'Crop image' });
       await cropper.getByRole('button', { name: 'Crop & Save' }).click();
       await cropper.waitFor({ state: 'detached' });
@@ -63,7 +71,9 @@ describe('a profile photo picked offline and saved online', () => {
 
     // Back online with the form still open and holding the key.
     await connection('Online');
-    await profile().getByRole('button', { name: /Save Profile/ }).click();
+    await profile()
+      .getByRole('button', { name: /Save Profile/ })
+      .click();
     await notice('Profile updated');
 
     expect(sentImages).toHaveLength(1);

@@ -42,13 +42,27 @@ const connection = (text: 'Online' | 'Offline') => {
 
 /** The logo as the page's local school row holds it. */
 async function localLogo(): Promise<unknown> {
-  const [row] = await pageSql<{ branding: string | null }>(page, adminDb(), 'SELECT branding FROM schools WHERE id = ?', [schoolId]);
+  const [row] = await pageSql<{ branding: string | null }>(
+    page,
+    adminDb(),
+    'SELECT branding FROM schools WHERE id = ?',
+    [schoolId],
+  );
   return row?.branding ? JSON.parse(row.branding).logo : undefined;
 }
 
 /** Waits until the first picture picker of a section previews `src`. */
 const pickerShows = (where: ReturnType<typeof section>, src: string, what: string) =>
-  waitUntil(async () => (await where.getByRole('img', { name: 'Chosen' }).first().getAttribute('src', { timeout: 1_000 }).catch(() => null)) === src, 20_000, what);
+  waitUntil(
+    async () =>
+      (await where
+        .getByRole('img', { name: 'Chosen' })
+        .first()
+        .getAttribute('src', { timeout: 1_000 })
+        .catch(() => null)) === src,
+    20_000,
+    what,
+  );
 
 describe('a logo picked offline', () => {
   it('resolves from IndexedDB, and on reconnect is uploaded, replaced in the record on the stand-in and dropped', async () => {
@@ -65,7 +79,10 @@ describe('a logo picked offline', () => {
       await branding.getByRole('button', { name: 'Edit' }).click();
       await branding.getByText('Offline — images will be uploaded automatically when back online').first().waitFor();
       // The logo is the first of the branding's pictures.
-      await branding.locator('input[type="file"]').first().setInputFiles({ name: 'logo.png', mimeType: 'image/png', buffer: await pngFile(page, 64, 48) });
+      await branding
+        .locator('input[type="file"]')
+        .first()
+        .setInputFiles({ name: 'logo.png', mimeType: 'image/png', buffer: await pngFile(page, 64, 48) });
       const cropper = page.getByRole('dialog', { name: 'Crop image' });
       await cropper.getByRole('button', { name: 'Crop & Save' }).click();
       await cropper.waitFor({ state: 'detached' });
@@ -83,7 +100,9 @@ describe('a logo picked offline', () => {
       const shown = branding.getByRole('img', { name: 'Chosen' }).first();
       await shown.waitFor();
       expect(await shown.getAttribute('src')).toMatch(/^blob:/);
-      expect(await shown.evaluate((img: HTMLImageElement) => img.decode().then(() => [img.naturalWidth, img.naturalHeight]))).toEqual([64, 48]);
+      expect(
+        await shown.evaluate((img: HTMLImageElement) => img.decode().then(() => [img.naturalWidth, img.naturalHeight])),
+      ).toEqual([64, 48]);
       await branding.getByRole('button', { name: 'Cancel', exact: true }).last().click();
     } finally {
       await rig.faults({ serverDown: false });
@@ -91,7 +110,11 @@ describe('a logo picked offline', () => {
 
     await connection('Online');
     await waitUntil(() => uploads.length > 0, 60_000, 'the kept picture to be posted to /image');
-    await waitUntil(() => /\/uploads\/school\/[0-9a-f]{32}\.jpeg$/.test(String(serverSchool().branding?.logo)), 60_000, 'the stand-in to hold the link');
+    await waitUntil(
+      () => /\/uploads\/school\/[0-9a-f]{32}\.jpeg$/.test(String(serverSchool().branding?.logo)),
+      60_000,
+      'the stand-in to hold the link',
+    );
     const link = serverSchool().branding.logo as string;
     expect((await fetch(link)).headers.get('content-type')).toBe('image/jpeg');
     await waitUntil(async () => (await keptPictureKeys(page)).length === 0, 20_000, 'the kept picture to be dropped');
@@ -141,14 +164,22 @@ describe('the signature pad', () => {
     await page.mouse.up();
     await page.mouse.click(box.x + 150, box.y + 55);
 
-    const sent = page.waitForRequest((request) => request.method() === 'POST' && request.url() === `${rig.server.url}/signature`);
+    const sent = page.waitForRequest(
+      (request) => request.method() === 'POST' && request.url() === `${rig.server.url}/signature`,
+    );
     await signature.getByRole('button', { name: 'Use this signature' }).click();
     const request = await sent;
-    const form = await new Response(new Uint8Array(request.postDataBuffer()!), { headers: { 'content-type': (await request.allHeaders())['content-type'] } }).formData();
+    const form = await new Response(new Uint8Array(request.postDataBuffer()!), {
+      headers: { 'content-type': (await request.allHeaders())['content-type'] },
+    }).formData();
     const parts: string[] = [];
     form.forEach((_, name) => parts.push(name));
     expect(parts).toEqual(['strokes']);
-    const drawing = JSON.parse(String(form.get('strokes'))) as { strokes: Array<Array<{ x: number; y: number }>>; width: number; height: number };
+    const drawing = JSON.parse(String(form.get('strokes'))) as {
+      strokes: Array<Array<{ x: number; y: number }>>;
+      width: number;
+      height: number;
+    };
     expect([drawing.width, drawing.height]).toEqual([600, 220]);
     expect(drawing.strokes).toHaveLength(2);
     const points = drawing.strokes.flat();

@@ -46,7 +46,11 @@ describe('the test door', () => {
     ['no token', {}],
     ['a wrong token', { 'X-QEN-Token': '0'.repeat(64) }],
   ])('refuses a request with %s', async (_name, headers) => {
-    const res = await fetch(`${rig.host.origin}/__qen/test/dialog-answers`, { method: 'POST', headers, body: '["/etc/passwd"]' });
+    const res = await fetch(`${rig.host.origin}/__qen/test/dialog-answers`, {
+      method: 'POST',
+      headers,
+      body: '["/etc/passwd"]',
+    });
     expect(res.status).toBe(403);
     expect((await testDoor('record')).pendingDialogAnswers).toBe(0);
   });
@@ -104,7 +108,10 @@ describe('opening links', () => {
   });
 
   it('opens web addresses, and new-window links, in the default program', async () => {
-    expect(await call('plugin:opener|open_url', { url: 'https://example.org/help' })).toEqual({ ok: true, value: null });
+    expect(await call('plugin:opener|open_url', { url: 'https://example.org/help' })).toEqual({
+      ok: true,
+      value: null,
+    });
     await page.evaluate(() => {
       const a = document.createElement('a');
       a.href = 'mailto:office@school.example';
@@ -114,10 +121,9 @@ describe('opening links', () => {
       document.body.appendChild(a);
     });
     await page.click('#office-link');
-    await expect.poll(async () => (await testDoor('record')).opened).toEqual([
-      'https://example.org/help',
-      'mailto:office@school.example',
-    ]);
+    await expect
+      .poll(async () => (await testDoor('record')).opened)
+      .toEqual(['https://example.org/help', 'mailto:office@school.example']);
     // The links opened outside: the page itself stayed where it was (the sign-in it started on).
     expect(page.url()).toBe(`${rig.host.origin}/login`);
   });

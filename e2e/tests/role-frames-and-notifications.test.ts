@@ -16,7 +16,10 @@ beforeAll(async () => {
 afterAll(() => rig?.stop());
 
 const sidebar = (page: Page) => page.getByRole('navigation');
-const sidebarTexts = (page: Page) => sidebar(page).getByRole('link').evaluateAll((links) => links.map((l) => l.getAttribute('aria-label')));
+const sidebarTexts = (page: Page) =>
+  sidebar(page)
+    .getByRole('link')
+    .evaluateAll((links) => links.map((l) => l.getAttribute('aria-label')));
 const bell = (page: Page) => page.getByRole('button', { name: /^Notifications/ });
 
 /** Follows a link of the page without reloading it (a reload would lock the database). */
@@ -27,41 +30,90 @@ async function go(page: Page, name: string, pathname: string) {
 
 describe('each role frame', () => {
   it.each([
-    ['admin', '/admin', ['Home', 'Students', 'Staff', 'Curriculum & Teaching', 'Reports & Results', 'Finance & Fees', 'Facilities & Equipment', 'Analytics', 'School Memory', 'Continuity (emergencies)', 'Student Engagement', 'QEN Social', 'School Website'], 'Students', '/admin/students'],
-    ['teacher', '/teacher', ['Dashboard', 'Lesson Notes', 'Learning Centre', 'Assignments', 'Questions', 'CASS', 'Attendance', 'Duties', 'Interhouse Sports', 'My Analytics', 'Teaching Quality', 'School Memory'], 'Duties', '/teacher/duties'],
-    ['non-teaching-staff', '/non-teaching-staff', ['Dashboard', 'Attendance', 'Duties', 'Interhouse Sports', 'My Analytics', 'School Memory'], 'Duties', '/non-teaching-staff/duties'],
-  ] as const)('%s: navigation, header, Back only away from the root, help, notifications and the way home from not-found', async (role, root, entries, entry, target) => {
-    const { context, page } = await rig.openApp();
-    try {
-      await rig.signIn(page, role);
-      await page.waitForURL(`${rig.host.origin}${root}`);
-      await expect.poll(() => sidebarTexts(page)).toEqual(entries);
-      expect(await page.getByRole('link', { name: 'Back' }).count()).toBe(0);
-      await bell(page).waitFor();
-      for (const name of ['Settings', 'Help']) expect(await page.getByRole('link', { name, exact: true }).count()).toBe(1);
-      await page.getByLabel('Display pic').waitFor();
+    [
+      'admin',
+      '/admin',
+      [
+        'Home',
+        'Students',
+        'Staff',
+        'Curriculum & Teaching',
+        'Reports & Results',
+        'Finance & Fees',
+        'Facilities & Equipment',
+        'Analytics',
+        'School Memory',
+        'Continuity (emergencies)',
+        'Student Engagement',
+        'QEN Social',
+        'School Website',
+      ],
+      'Students',
+      '/admin/students',
+    ],
+    [
+      'teacher',
+      '/teacher',
+      [
+        'Dashboard',
+        'Lesson Notes',
+        'Learning Centre',
+        'Assignments',
+        'Questions',
+        'CASS',
+        'Attendance',
+        'Duties',
+        'Interhouse Sports',
+        'My Analytics',
+        'Teaching Quality',
+        'School Memory',
+      ],
+      'Duties',
+      '/teacher/duties',
+    ],
+    [
+      'non-teaching-staff',
+      '/non-teaching-staff',
+      ['Dashboard', 'Attendance', 'Duties', 'Interhouse Sports', 'My Analytics', 'School Memory'],
+      'Duties',
+      '/non-teaching-staff/duties',
+    ],
+  ] as const)(
+    '%s: navigation, header, Back only away from the root, help, notifications and the way home from not-found',
+    async (role, root, entries, entry, target) => {
+      const { context, page } = await rig.openApp();
+      try {
+        await rig.signIn(page, role);
+        await page.waitForURL(`${rig.host.origin}${root}`);
+        await expect.poll(() => sidebarTexts(page)).toEqual(entries);
+        expect(await page.getByRole('link', { name: 'Back' }).count()).toBe(0);
+        await bell(page).waitFor();
+        for (const name of ['Settings', 'Help'])
+          expect(await page.getByRole('link', { name, exact: true }).count()).toBe(1);
+        await page.getByLabel('Display pic').waitFor();
 
-      await go(page, entry, target);
-      await page.getByRole('link', { name: 'Back' }).click();
-      await page.waitForURL(`${rig.host.origin}${root}`);
+        await go(page, entry, target);
+        await page.getByRole('link', { name: 'Back' }).click();
+        await page.waitForURL(`${rig.host.origin}${root}`);
 
-      await go(page, 'Help', `${root}/help`);
-      await page.getByRole('heading', { name: 'Help & Support' }).waitFor();
-      await bell(page).click();
-      await page.getByRole('button', { name: 'View all notifications' }).click();
-      await page.waitForURL(`${rig.host.origin}${root}/notifications`);
-      await page.getByRole('heading', { name: 'Notifications', level: 1 }).waitFor();
+        await go(page, 'Help', `${root}/help`);
+        await page.getByRole('heading', { name: 'Help & Support' }).waitFor();
+        await bell(page).click();
+        await page.getByRole('button', { name: 'View all notifications' }).click();
+        await page.waitForURL(`${rig.host.origin}${root}/notifications`);
+        await page.getByRole('heading', { name: 'Notifications', level: 1 }).waitFor();
 
-      // "Go to Homepage" stays in the signed-in app: the role's home, not the lock screen.
-      await navigate(page, `${root}/no-such-page`);
-      await page.getByText(`No page found at ${root}/no-such-page`).waitFor();
-      await page.getByRole('button', { name: 'Go to Homepage' }).click();
-      await page.waitForURL(`${rig.host.origin}${root}`);
-      await expect.poll(() => sidebarTexts(page)).toEqual(entries);
-    } finally {
-      await context.close();
-    }
-  });
+        // "Go to Homepage" stays in the signed-in app: the role's home, not the lock screen.
+        await navigate(page, `${root}/no-such-page`);
+        await page.getByText(`No page found at ${root}/no-such-page`).waitFor();
+        await page.getByRole('button', { name: 'Go to Homepage' }).click();
+        await page.waitForURL(`${rig.host.origin}${root}`);
+        await expect.poll(() => sidebarTexts(page)).toEqual(entries);
+      } finally {
+        await context.close();
+      }
+    },
+  );
 });
 
 describe('a teacher given MANAGE_FINANCES', () => {
@@ -80,19 +132,22 @@ describe('a teacher given MANAGE_FINANCES', () => {
   it('sees the delegated cards in order, and a screen of another key says so', async () => {
     // Granted after the sign-in, and without a change the sync would pull: only the server's list knows it.
     const record = rig.server.services.storage.getRecord('teachers', teacherId)!;
-    rig.server.services.storage.putRecord({ ...record, data: { ...record.data, permissions: ['manage_finances'], effectivePermissions: ['manage_finances'] } });
+    rig.server.services.storage.putRecord({
+      ...record,
+      data: { ...record.data, permissions: ['manage_finances'], effectivePermissions: ['manage_finances'] },
+    });
 
     await page.getByRole('link', { name: 'Dashboard', exact: true }).click();
     await expect.poll(() => sidebarTexts(page), { timeout: 10_000 }).toContain('Admin');
     await go(page, 'Admin', '/teacher/admin');
     expect(await page.getByRole('link', { name: 'Back' }).count()).toBe(0);
     const cards = page.locator('main a[href^="/teacher/admin/"]');
-    await expect.poll(() => cards.evaluateAll((links) => links.map((l) => l.firstChild?.textContent))).toEqual([
-      'Early-Warning Alerts',
-      'School Health Report',
-      'Fees',
-    ]);
-    expect(JSON.parse((await page.evaluate((id) => localStorage.getItem(`staffPermissions:${id}`), teacherId))!)).toEqual(['MANAGE_FINANCES']);
+    await expect
+      .poll(() => cards.evaluateAll((links) => links.map((l) => l.firstChild?.textContent)))
+      .toEqual(['Early-Warning Alerts', 'School Health Report', 'Fees']);
+    expect(
+      JSON.parse((await page.evaluate((id) => localStorage.getItem(`staffPermissions:${id}`), teacherId))!),
+    ).toEqual(['MANAGE_FINANCES']);
 
     await page.getByRole('link', { name: /^Fees/ }).click();
     await page.waitForURL(`${rig.host.origin}/teacher/admin/fees`);
@@ -114,7 +169,9 @@ describe('a teacher given MANAGE_FINANCES', () => {
       await expect.poll(() => sidebarTexts(page), { timeout: 10_000 }).toContain('Admin');
       await go(page, 'Admin', '/teacher/admin');
       const cards = page.locator('main a[href^="/teacher/admin/"]');
-      await expect.poll(() => cards.evaluateAll((links) => links.map((l) => l.firstChild?.textContent))).toEqual(['Sick Bay']);
+      await expect
+        .poll(() => cards.evaluateAll((links) => links.map((l) => l.firstChild?.textContent)))
+        .toEqual(['Sick Bay']);
     } finally {
       await rig.faults({ serverDown: false });
     }
@@ -153,23 +210,31 @@ describe('notifications of the administrator', () => {
     await page.getByText('Timetable published').waitFor();
     await expect.poll(() => bell(page).getAttribute('aria-label')).toBe('Notifications, 1 unread');
     await page.getByText('1 unread', { exact: true }).waitFor();
-    await expect.poll(async () => (await rig.recordedNotices()).slice(before)).toEqual([{ title: 'Timetable published', body: 'Term 2 starts Monday' }]);
+    await expect
+      .poll(async () => (await rig.recordedNotices()).slice(before))
+      .toEqual([{ title: 'Timetable published', body: 'Term 2 starts Monday' }]);
   });
 
   it('shows "99+" for 150 unread, and a failed "Mark all read" rolls back', async () => {
     for (let i = 0; i < 149; i++) await create(`Reminder ${i}`);
     await page.getByRole('tab', { name: 'Unread' }).click();
-    await expect.poll(() => bell(page).getAttribute('aria-label'), { timeout: 10_000 }).toBe('Notifications, 150 unread');
+    await expect
+      .poll(() => bell(page).getAttribute('aria-label'), { timeout: 10_000 })
+      .toBe('Notifications, 150 unread');
     await bell(page).getByText('99+').waitFor();
     await page.getByText('150 unread', { exact: true }).waitFor();
 
     // The server fails exactly this one operation.
     await page.route('**/graphql', (route) =>
-      route.request().postData()?.includes('MarkAllNotificationsRead') ? route.fulfill({ status: 500, body: 'boom' }) : route.fallback(),
+      route.request().postData()?.includes('MarkAllNotificationsRead')
+        ? route.fulfill({ status: 500, body: 'boom' })
+        : route.fallback(),
     );
     await page.getByRole('button', { name: 'Mark all read' }).click();
     await page.getByText("Couldn't mark the notifications as read.").first().waitFor();
-    await expect.poll(() => bell(page).getAttribute('aria-label'), { timeout: 10_000 }).toBe('Notifications, 150 unread');
+    await expect
+      .poll(() => bell(page).getAttribute('aria-label'), { timeout: 10_000 })
+      .toBe('Notifications, 150 unread');
     await page.getByText('Reminder 148').waitFor();
     await page.unroute('**/graphql');
   });
@@ -191,7 +256,9 @@ describe('notifications raised right after signing in', () => {
           token,
         );
       }
-      await expect.poll(() => bell(page).getAttribute('aria-label'), { timeout: 10_000 }).toBe('Notifications, 3 unread');
+      await expect
+        .poll(() => bell(page).getAttribute('aria-label'), { timeout: 10_000 })
+        .toBe('Notifications, 3 unread');
       await bell(page).click();
       const dropdown = page.getByRole('dialog', { name: 'Notifications' });
       const rows = dropdown.locator('[role="button"]');

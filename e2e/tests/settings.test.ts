@@ -16,13 +16,20 @@ let rig: SchoolRig;
 let page: Page;
 let schoolId: string;
 
-const serverSchool = () => rig.server.services.storage.getRecord('schools', schoolId)!.data as Record<string, Record<string, unknown>>;
-const sql = <T>(query: string, values: unknown[] = []) => pageSql<T>(page, `sqlite:mirevald-admin-${schoolId}.db`, query, values);
+const serverSchool = () =>
+  rig.server.services.storage.getRecord('schools', schoolId)!.data as Record<string, Record<string, unknown>>;
+const sql = <T>(query: string, values: unknown[] = []) =>
+  pageSql<T>(page, `sqlite:mirevald-admin-${schoolId}.db`, query, values);
 
-const pendingSchoolChanges = () => sql<{ n: number }>("SELECT count(*) AS n FROM sync_log WHERE store_name = 'school' AND status = 'pending'").then((r) => Number(r[0].n));
+const pendingSchoolChanges = () =>
+  sql<{ n: number }>("SELECT count(*) AS n FROM sync_log WHERE store_name = 'school' AND status = 'pending'").then(
+    (r) => Number(r[0].n),
+  );
 /** The branding as this computer keeps it (the column is not sealed). */
 const localBranding = () =>
-  sql<{ branding: string | null }>('SELECT branding FROM schools WHERE id = ?', [schoolId]).then((r) => JSON.parse(r[0]?.branding ?? 'null') as Record<string, unknown> | null);
+  sql<{ branding: string | null }>('SELECT branding FROM schools WHERE id = ?', [schoolId]).then(
+    (r) => JSON.parse(r[0]?.branding ?? 'null') as Record<string, unknown> | null,
+  );
 const section = (id: string) => page.locator(`[data-section="${id}"]`);
 const toast = (text: string | RegExp) => page.getByText(text).first().waitFor({ timeout: 20_000 });
 
@@ -97,17 +104,25 @@ describe('saving sections', () => {
 
     // The Sync Centre names the queued edit by the school and the fields it carries (both sections' edits wait as one).
     await navigate(page, '/admin/sync');
-    await page.getByText(/^Edited: Mirevald Demo College — .*Mark attendance settings.*Branding/i).first().waitFor();
+    await page
+      .getByText(/^Edited: Mirevald Demo College — .*Mark attendance settings.*Branding/i)
+      .first()
+      .waitFor();
     await goToSettings();
 
     await rig.faults({ probesDown: false });
     await waitForConnection('Online');
-    await expect.poll(() => serverSchool().markAttendanceSettings?.consecutiveAbsenceAlertDays, { timeout: 60_000 }).toBe(30);
+    await expect
+      .poll(() => serverSchool().markAttendanceSettings?.consecutiveAbsenceAlertDays, { timeout: 60_000 })
+      .toBe(30);
     await expect.poll(() => serverSchool().branding?.themeColor, { timeout: 30_000 }).toBe('#123456');
     await expect.poll(pendingSchoolChanges, { timeout: 30_000 }).toBe(0);
 
     // What the change log sent carried the branding without the signature; the server's stays.
-    const sentBrandings = pushes.flatMap((p) => p.changes).map((c) => c.data?.branding).filter(Boolean);
+    const sentBrandings = pushes
+      .flatMap((p) => p.changes)
+      .map((c) => c.data?.branding)
+      .filter(Boolean);
     expect(sentBrandings.length).toBeGreaterThan(0);
     for (const branding of sentBrandings) {
       expect(branding).toMatchObject({ themeColor: '#123456' });
@@ -128,12 +143,16 @@ describe('integration and sync', () => {
     // Leaving the page forgets it; the hint stays.
     await navigate(page, '/admin');
     await goToSettings();
-    await section('integration').getByText(`…${key!.slice(-4)}`).waitFor();
+    await section('integration')
+      .getByText(`…${key!.slice(-4)}`)
+      .waitFor();
     expect(await section('integration').getByTestId('api-key').count()).toBe(0);
   });
 
   it('"Sync now" reports its counts', async () => {
-    await section('sync').getByRole('button', { name: /Sync now/ }).click();
+    await section('sync')
+      .getByRole('button', { name: /Sync now/ })
+      .click();
     const outcome = page.getByText(/^Sync complete — \d+ stores updated$|^\d+ store\(s\) failed to sync$/).first();
     await outcome.waitFor({ timeout: 30_000 });
     const text = (await outcome.textContent())!;
@@ -184,7 +203,9 @@ describe('password', () => {
     await page.getByRole('button', { name: 'Unlock' }).click();
     await page.waitForURL(`${rig.host.origin}/admin`);
     await goToSettings();
-    await expect.poll(() => section('profile').getByText('admin@demo.school').count(), { timeout: 20_000 }).toBeGreaterThan(0);
+    await expect
+      .poll(() => section('profile').getByText('admin@demo.school').count(), { timeout: 20_000 })
+      .toBeGreaterThan(0);
   }, 90_000);
 });
 

@@ -46,7 +46,11 @@ async function watchTexts(page: Page, needle: string): Promise<() => Promise<str
 }
 
 async function databaseTables(page: Page, dbName: string): Promise<number> {
-  const rows = await pageSql<{ n: number }>(page, `sqlite:${dbName}.db`, "SELECT count(*) AS n FROM sqlite_master WHERE type IN ('table', 'view')");
+  const rows = await pageSql<{ n: number }>(
+    page,
+    `sqlite:${dbName}.db`,
+    "SELECT count(*) AS n FROM sqlite_master WHERE type IN ('table', 'view')",
+  );
   return Number(rows[0].n);
 }
 
@@ -55,26 +59,33 @@ describe('sign-in at each role page', () => {
     ['admin', '/admin', 'AdminMain'],
     ['teacher', '/teacher', 'TeacherDashboard'],
     ['non-teaching-staff', '/non-teaching-staff', 'NonTeachingStaffDashboard'],
-  ] as const)('as %s lands on %s, with no "Back online" from an app that never went offline', async (role, path, home) => {
-    const { context, page } = await openApp();
-    try {
-      await page.waitForURL(`${rig.host.origin}/login`);
-      const seen = await watchTexts(page, 'Back online');
-      await rig.signIn(page, role);
-      await page.waitForURL(`${rig.host.origin}${path}`);
-      await page.locator(`[data-missing-screen="${home}"]`).getByText('Not available in this build').waitFor();
-      expect(await page.evaluate(() => sessionStorage.getItem('token'))).toMatch(/\..+\./);
-      // The first full sync runs only once the connection check has answered (staff screens keep no local data).
-      await page.getByRole('button', { name: /^(All synced|Online)/ }).waitFor({ timeout: 30_000 });
-      expect(await seen()).toEqual([]);
-    } finally {
-      await context.close();
-    }
-  });
+  ] as const)(
+    'as %s lands on %s, with no "Back online" from an app that never went offline',
+    async (role, path, home) => {
+      const { context, page } = await openApp();
+      try {
+        await page.waitForURL(`${rig.host.origin}/login`);
+        const seen = await watchTexts(page, 'Back online');
+        await rig.signIn(page, role);
+        await page.waitForURL(`${rig.host.origin}${path}`);
+        await page.locator(`[data-missing-screen="${home}"]`).getByText('Not available in this build').waitFor();
+        expect(await page.evaluate(() => sessionStorage.getItem('token'))).toMatch(/\..+\./);
+        // The first full sync runs only once the connection check has answered (staff screens keep no local data).
+        await page.getByRole('button', { name: /^(All synced|Online)/ }).waitFor({ timeout: 30_000 });
+        expect(await seen()).toEqual([]);
+      } finally {
+        await context.close();
+      }
+    },
+  );
 
   it.each([
     ['/login/admin', 'teacher', "This account is a teacher's: use the teacher sign-in."],
-    ['/login/teacher', 'non-teaching-staff', "This account is a non-teaching staff member's: use the non-teaching staff sign-in."],
+    [
+      '/login/teacher',
+      'non-teaching-staff',
+      "This account is a non-teaching staff member's: use the non-teaching staff sign-in.",
+    ],
     ['/login/non-teaching-staff', 'admin', "This account is the school administrator's: use the admin sign-in."],
   ] as const)('on %s the details of a %s name the right form', async (form, account, message) => {
     const { context, page } = await openApp();
@@ -103,8 +114,12 @@ describe('sign-in at each role page', () => {
 
   it('says when to try again after too many failed attempts', async () => {
     const email = 'locked-out@demo.school';
-    const attempt = 'mutation($email: String!, $password: String!) { teacherLogin(email: $email, password: $password) { token } }';
-    for (let i = 0; i < 5; i++) await expect(rig.graphql(attempt, { email, password: `guess-${i}` })).rejects.toThrow('Incorrect email or password.');
+    const attempt =
+      'mutation($email: String!, $password: String!) { teacherLogin(email: $email, password: $password) { token } }';
+    for (let i = 0; i < 5; i++)
+      await expect(rig.graphql(attempt, { email, password: `guess-${i}` })).rejects.toThrow(
+        'Incorrect email or password.',
+      );
     const { context, page } = await openApp();
     try {
       await page.goto(`${rig.host.origin}/login/teacher`);
@@ -138,7 +153,8 @@ describe('a signed-in administrator', () => {
     const sent: string[] = [];
     page.on('websocket', (ws) => ws.on('framesent', ({ payload }) => sent.push(String(payload))));
     page.on('request', (request) => {
-      if (request.method() === 'POST' && request.url().includes('/socket-io/')) sent.push(...(request.postData() ?? '').split('\x1e'));
+      if (request.method() === 'POST' && request.url().includes('/socket-io/'))
+        sent.push(...(request.postData() ?? '').split('\x1e'));
     });
     await expect.poll(() => rig.server.schoolRoomSize(schoolId), { timeout: 10_000 }).toBe(1);
 
@@ -184,7 +200,7 @@ describe('a signed-in administrator', () => {
     expect(await page.locator('[data-missing-screen="AdminMain"]').getAttribute('data-mark')).toBe('before the lock');
   });
 
-  it('locks by the header\'s Lock; an unlock sent while a wrong password is still being checked is checked after it, and opens', async () => {
+  it("locks by the header's Lock; an unlock sent while a wrong password is still being checked is checked after it, and opens", async () => {
     // The header's Lock locks at once, as the idle period would.
     await page.getByRole('link', { name: 'Lock', exact: true }).click();
     await page.locator('#unlock-password').waitFor();
@@ -214,7 +230,10 @@ describe('a signed-in administrator', () => {
       await page.clock.setSystemTime(signedInAt + 15 * DAY);
       await page.goto(`${rig.host.origin}/`);
       await unlock(page, ACCOUNTS.admin.password);
-      await page.getByText(/^This computer last reached the server on .+ Offline sign-in works for 14 days after that\./).first().waitFor();
+      await page
+        .getByText(/^This computer last reached the server on .+ Offline sign-in works for 14 days after that\./)
+        .first()
+        .waitFor();
       await page.waitForURL(`${rig.host.origin}/login/admin`);
     } finally {
       await rig.faults({ serverDown: false });
@@ -235,7 +254,10 @@ describe('a signed-in administrator', () => {
     );
 
     await page.getByRole('button', { name: 'Logout' }).click();
-    await page.getByRole('dialog', { name: 'Unsynced changes' }).getByText(/^1 change hasn't reached the server yet\./).waitFor();
+    await page
+      .getByRole('dialog', { name: 'Unsynced changes' })
+      .getByText(/^1 change hasn't reached the server yet\./)
+      .waitFor();
     expect(await databaseTables(page, adminDb())).toBeGreaterThan(0);
     await page.getByRole('dialog', { name: 'Unsynced changes' }).getByRole('button', { name: 'Ok' }).click();
 

@@ -27,7 +27,9 @@ const openApp = () => rig.openApp({ clock: true });
 const toast = (page: Page, text: string) => page.getByText(text, { exact: true }).first().waitFor();
 
 function storedSchool(id: string): Record<string, any> {
-  const row = rig.server.services.storage.db.prepare("SELECT data FROM records WHERE collection = 'schools' AND id = ?").get(id) as { data: string };
+  const row = rig.server.services.storage.db
+    .prepare("SELECT data FROM records WHERE collection = 'schools' AND id = ?")
+    .get(id) as { data: string };
   return JSON.parse(row.data);
 }
 
@@ -36,13 +38,18 @@ function storedSchool(id: string): Record<string, any> {
  * sent over the socket is on screen, so the wizard cannot move on before it was seen.
  */
 async function holdSetupAnswers(page: Page): Promise<void> {
-  const steps = /\b(basicSetup|systemConfigurationSetup|feesStructureSetup|profileSetup|reportPreferencesSetup|skipSetupStep)\b/;
+  const steps =
+    /\b(basicSetup|systemConfigurationSetup|feesStructureSetup|profileSetup|reportPreferencesSetup|skipSetupStep)\b/;
   await page.route(`${rig.server.url}/graphql`, async (route: Route) => {
     const body = route.request().postData() ?? '';
     if (route.request().method() !== 'POST' || !steps.test(body)) return route.continue();
     const answer = await route.fetch();
     // Released regardless when it never shows: the step's own check then fails.
-    await page.getByRole('status').getByText('Done', { exact: true }).waitFor().catch(() => undefined);
+    await page
+      .getByRole('status')
+      .getByText('Done', { exact: true })
+      .waitFor()
+      .catch(() => undefined);
     await route.fulfill({ response: answer });
   });
 }
@@ -181,7 +188,12 @@ describe('a new school account', () => {
         profileCompleted: true,
         reportPreferencesSet: true,
       });
-      expect(school.address).toMatchObject({ street: '12 Allen Avenue', city: 'Ikeja', state: 'Lagos', country: 'Nigeria' });
+      expect(school.address).toMatchObject({
+        street: '12 Allen Avenue',
+        city: 'Ikeja',
+        state: 'Lagos',
+        country: 'Nigeria',
+      });
       expect(school.branding.themeColor).toMatch(/^#[0-9a-f]{6}$/i);
       expect(school.branding.logo).toMatch(/\/uploads\/logos\/[^/]+$/);
       expect(school.branding.banner).toMatch(/\/uploads\/banners\/[^/]+$/);
@@ -195,13 +207,28 @@ describe('a new school account', () => {
 });
 
 /** A verified, named school made over the stand-in's API, with the given steps already done. */
-async function schoolWithSteps(email: string, password: string, steps: Array<(id: string, token: string) => Promise<unknown>>) {
-  const { signup } = await rig.graphql('mutation ($email: String!, $password: String!) { signup(email: $email, password: $password) { token admin { id } } }', { email, password });
+async function schoolWithSteps(
+  email: string,
+  password: string,
+  steps: Array<(id: string, token: string) => Promise<unknown>>,
+) {
+  const { signup } = await rig.graphql(
+    'mutation ($email: String!, $password: String!) { signup(email: $email, password: $password) { token admin { id } } }',
+    { email, password },
+  );
   const { token } = signup;
   const id = signup.admin.id as string;
   const codes = await rig.mailedCodes(email);
-  await rig.graphql('mutation ($id: ID!, $code: String!) { verifySignupEmail(id: $id, code: $code) { id } }', { id, code: codes.at(-1) }, token);
-  await rig.graphql('mutation ($input: InfoUpdate!) { infoUpdate(input: $input) { id } }', { input: { id, name: 'Riverside College' } }, token);
+  await rig.graphql(
+    'mutation ($id: ID!, $code: String!) { verifySignupEmail(id: $id, code: $code) { id } }',
+    { id, code: codes.at(-1) },
+    token,
+  );
+  await rig.graphql(
+    'mutation ($input: InfoUpdate!) { infoUpdate(input: $input) { id } }',
+    { input: { id, name: 'Riverside College' } },
+    token,
+  );
   for (const step of steps) await step(id, token);
   return id;
 }
@@ -214,15 +241,28 @@ const basicStep = (id: string, token: string) =>
         id,
         phone: '08012345678',
         address: { street: '4 Marina Road', city: 'Lagos', state: 'Lagos', country: 'Nigeria' },
-        branding: { themeColor: '#336699', logo: 'https://example.invalid/logo.png', banner: 'https://example.invalid/banner.png', stamp: '' },
+        branding: {
+          themeColor: '#336699',
+          logo: 'https://example.invalid/logo.png',
+          banner: 'https://example.invalid/banner.png',
+          stamp: '',
+        },
       },
     },
     token,
   );
 const skipSessionStep = (id: string, token: string) =>
-  rig.graphql('mutation ($input: SkipSetupStep!) { skipSetupStep(input: $input) { id } }', { input: { id, step: 'sessionSetupCompleted' } }, token);
+  rig.graphql(
+    'mutation ($input: SkipSetupStep!) { skipSetupStep(input: $input) { id } }',
+    { input: { id, step: 'sessionSetupCompleted' } },
+    token,
+  );
 const configurationStep = (id: string, token: string) =>
-  rig.graphql('mutation ($input: SystemConfigurationSetup!) { systemConfigurationSetup(input: $input) { id } }', { input: { id, systemConfiguration: { noOfPeriods: 8 } } }, token);
+  rig.graphql(
+    'mutation ($input: SystemConfigurationSetup!) { systemConfigurationSetup(input: $input) { id } }',
+    { input: { id, systemConfiguration: { noOfPeriods: 8 } } },
+    token,
+  );
 
 describe('a school part of the way through set-up', () => {
   it('resumes at step 4 after signing in, with the later steps locked', async () => {
@@ -236,7 +276,12 @@ describe('a school part of the way through set-up', () => {
       await page.locator('[data-not-available="AttendanceSettingsSetup"]').waitFor();
 
       const dots = page.getByRole('tablist', { name: 'Setup wizard steps' }).getByRole('tab');
-      const states = await dots.evaluateAll((tabs) => tabs.map((tab) => ({ selected: tab.getAttribute('aria-selected'), disabled: (tab as HTMLButtonElement).disabled })));
+      const states = await dots.evaluateAll((tabs) =>
+        tabs.map((tab) => ({
+          selected: tab.getAttribute('aria-selected'),
+          disabled: (tab as HTMLButtonElement).disabled,
+        })),
+      );
       expect(states).toEqual([
         { selected: 'false', disabled: false },
         { selected: 'false', disabled: false },
@@ -329,10 +374,16 @@ describe('staff self sign-up by join code', () => {
       await toast(page, "Your account is waiting for your school's approval.");
       expect(new URL(page.url()).pathname).toBe('/login/teacher');
 
-      const { userId } = rig.server.services.storage.db.prepare("SELECT user_id AS userId FROM credentials WHERE email = ? AND status = 'PENDING'").get(email) as {
+      const { userId } = rig.server.services.storage.db
+        .prepare("SELECT user_id AS userId FROM credentials WHERE email = ? AND status = 'PENDING'")
+        .get(email) as {
         userId: string;
       };
-      await rig.graphql('mutation ($id: ID!) { approveStaff(id: $id) { status } }', { id: userId }, await rig.tokenOf('admin'));
+      await rig.graphql(
+        'mutation ($id: ID!) { approveStaff(id: $id) { status } }',
+        { id: userId },
+        await rig.tokenOf('admin'),
+      );
 
       await page.goto(`${rig.host.origin}/login/teacher`);
       await signInTeacher();
@@ -365,7 +416,8 @@ describe("the image picker of the school's logo", () => {
     ['a name that is not .png, .jpg or .jpeg', 'logo.gif', undefined, 'Select a valid image.'],
   ])('refuses %s before anything is sent', async (_, name, size, notice) => {
     const uploads: string[] = [];
-    const onRequest = (request: { url(): string }) => void (request.url().endsWith('/image') && uploads.push(request.url()));
+    const onRequest = (request: { url(): string }) =>
+      void (request.url().endsWith('/image') && uploads.push(request.url()));
     page.on('request', onRequest);
     try {
       await page.setInputFiles('#logo', { name, mimeType: 'image/png', buffer: await pngFile(page, 160, 48, size) });
@@ -378,7 +430,11 @@ describe("the image picker of the school's logo", () => {
   });
 
   it('takes a file one byte under 2 MiB, and a quarter turn swaps the picture canvas before the crop', async () => {
-    await page.setInputFiles('#logo', { name: 'logo.png', mimeType: 'image/png', buffer: await pngFile(page, 160, 48, 2 * MIB - 1) });
+    await page.setInputFiles('#logo', {
+      name: 'logo.png',
+      mimeType: 'image/png',
+      buffer: await pngFile(page, 160, 48, 2 * MIB - 1),
+    });
     const cropper = page.getByRole('dialog', { name: 'Crop image' });
     await cropper.waitFor();
     await page.evaluate(() => {
@@ -396,7 +452,9 @@ describe("the image picker of the school's logo", () => {
     await cropper.getByRole('button', { name: 'Crop & Save' }).click();
     expect((await answer).status()).toBe(200);
 
-    const sizes = await page.evaluate(() => (window as unknown as { madeCanvases: HTMLCanvasElement[] }).madeCanvases.map((c) => [c.width, c.height]));
+    const sizes = await page.evaluate(() =>
+      (window as unknown as { madeCanvases: HTMLCanvasElement[] }).madeCanvases.map((c) => [c.width, c.height]),
+    );
     expect(sizes[0]).toEqual([48, 160]);
     await page.getByRole('button', { name: 'Add', exact: true }).waitFor();
   });

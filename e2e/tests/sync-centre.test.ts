@@ -38,7 +38,13 @@ const graphqlB = <T>(query: string, variables: Record<string, unknown>) => rig.g
 async function pushAsB(change: Record<string, unknown>) {
   const data = await graphqlB<{ syncSubject: { syncedIds: string[]; conflicts: unknown[] } }>(
     `mutation SyncSubject($input: SyncMutationInput!) { syncSubject(input: $input) { syncedIds conflicts { id kind } } }`,
-    { input: { storeName: 'subjects', auth: { id: schoolId, type: 'admin' }, changes: [{ changeId: randomUUID(), ...change }] } },
+    {
+      input: {
+        storeName: 'subjects',
+        auth: { id: schoolId, type: 'admin' },
+        changes: [{ changeId: randomUUID(), ...change }],
+      },
+    },
   );
   expect(data.syncSubject.conflicts).toEqual([]);
 }
@@ -46,10 +52,13 @@ async function pushAsB(change: Record<string, unknown>) {
 const database = () => `sqlite:mirevald-admin-${schoolId}.db`;
 
 /** SQL on A's database through the page's own bridge. */
-const sql = <T>(query: string, values: unknown[] = [], write = false) => pageSql<T>(page, database(), query, values, write);
+const sql = <T>(query: string, values: unknown[] = [], write = false) =>
+  pageSql<T>(page, database(), query, values, write);
 
 async function subject(name: string): Promise<SubjectRow> {
-  const [row] = await sql<SubjectRow>('SELECT id, name, type, category, updated_at FROM subjects WHERE name = ?', [name]);
+  const [row] = await sql<SubjectRow>('SELECT id, name, type, category, updated_at FROM subjects WHERE name = ?', [
+    name,
+  ]);
   expect(row, `subject ${name} in A's database`).toBeTruthy();
   return row;
 }
@@ -57,7 +66,11 @@ async function subject(name: string): Promise<SubjectRow> {
 /** An edit saved on A's computer while offline: the row dirty and an update queued. */
 async function editOffline(row: Pick<SubjectRow, 'id' | 'updated_at'>, record: Record<string, unknown>) {
   const now = new Date().toISOString();
-  await sql('UPDATE subjects SET name = ?, category = ?, is_dirty = 1, updated_at = ? WHERE id = ?', [record.name, record.category, now, row.id], true);
+  await sql(
+    'UPDATE subjects SET name = ?, category = ?, is_dirty = 1, updated_at = ? WHERE id = ?',
+    [record.name, record.category, now, row.id],
+    true,
+  );
   await sql(
     `INSERT INTO sync_log (id, store_name, record_id, operation, payload, base_version, base_updated_at, status, created_at)
      VALUES (?, 'subjects', ?, 'update', ?, NULL, ?, 'pending', ?)`,
@@ -68,7 +81,11 @@ async function editOffline(row: Pick<SubjectRow, 'id' | 'updated_at'>, record: R
 
 const serverSubject = (id: string) => rig.server.services.storage.getRecord('subjects', id);
 const serverSubjectsNamed = (name: string) =>
-  (rig.server.services.storage.db.prepare("SELECT id FROM records WHERE collection = 'subjects'").all() as Array<{ id: string }>)
+  (
+    rig.server.services.storage.db.prepare("SELECT id FROM records WHERE collection = 'subjects'").all() as Array<{
+      id: string;
+    }>
+  )
     .map(({ id }) => rig.server.services.storage.getRecord('subjects', id))
     .filter((record) => record && !record.deleted && record.data.name === name);
 
@@ -83,7 +100,11 @@ beforeAll(async () => {
   ({ context, page } = await rig.openApp({ clock: true }));
   schoolId = await rig.signInToRoot(page, 'admin');
   // The end of the first run (a store the stand-in serves badly may keep it from counting as a full sync).
-  await waitUntil(async () => (await sql("SELECT value FROM _meta WHERE key = 'lastOnlineCheck'")).length > 0, 60_000, 'the first sync run');
+  await waitUntil(
+    async () => (await sql("SELECT value FROM _meta WHERE key = 'lastOnlineCheck'")).length > 0,
+    60_000,
+    'the first sync run',
+  );
 
   // B signs in on its own, apart from A's page.
   tokenB = await rig.tokenOf('admin');
@@ -111,15 +132,27 @@ describe('the Sync Centre settles what the sync could not', () => {
 
     await editOffline(maths, { name: 'Mathematics (A)', type: maths.type, category: 'SCIENCE' });
     await editOffline(english, { name: 'English (A)', type: english.type, category: english.category });
-    await editOffline({ id: MISSING_ID, updated_at: maths.updated_at }, { name: 'Ghost subject', type: 'CORE', category: 'GENERAL' });
+    await editOffline(
+      { id: MISSING_ID, updated_at: maths.updated_at },
+      { name: 'Ghost subject', type: 'CORE', category: 'GENERAL' },
+    );
     await advanceUntil(page, leadReads(/^Offline · 3 changes saved here\./), 'the three changes counted');
 
     // Meanwhile B, online, edits Mathematics and deletes English Language.
-    await pushAsB({ id: maths.id, operation: 'update', baseUpdatedAt: maths.updated_at, data: { name: 'Mathematics (B)', type: 'ELECTIVE' } });
+    await pushAsB({
+      id: maths.id,
+      operation: 'update',
+      baseUpdatedAt: maths.updated_at,
+      data: { name: 'Mathematics (B)', type: 'ELECTIVE' },
+    });
     await pushAsB({ id: english.id, operation: 'delete', baseUpdatedAt: english.updated_at });
 
     await rig.faults({ probesDown: false });
-    await advanceUntil(page, leadReads(/^3 changes need you\. Open to see what happened/), 'the three changes that need the user');
+    await advanceUntil(
+      page,
+      leadReads(/^3 changes need you\. Open to see what happened/),
+      'the three changes that need the user',
+    );
     await page.getByRole('tab', { name: /Needs you/ }).click();
     await page.getByText('Changed elsewhere').waitFor();
     await shot('1-needs-you');
@@ -129,7 +162,11 @@ describe('the Sync Centre settles what the sync could not', () => {
     await page.getByRole('button', { name: /Edited: Mathematics \(A\)/ }).click();
     const dialog = page.getByRole('dialog');
     await dialog.getByText('Someone else changed this record before your change arrived').waitFor();
-    const cells = async (label: string) => dialog.locator('tr', { has: page.locator('td', { hasText: new RegExp(`^${label}$`) }) }).locator('td').allTextContents();
+    const cells = async (label: string) =>
+      dialog
+        .locator('tr', { has: page.locator('td', { hasText: new RegExp(`^${label}$`) }) })
+        .locator('td')
+        .allTextContents();
     expect((await cells('Name')).slice(0, 3)).toEqual(['Name', 'Mathematics (A)', 'Mathematics (B)']);
     expect((await cells('Type')).slice(0, 3)).toEqual(['Type', maths.type, 'ELECTIVE']);
     expect((await cells('Category')).slice(0, 3)).toEqual(['Category', 'SCIENCE', maths.category]);
@@ -139,7 +176,9 @@ describe('the Sync Centre settles what the sync could not', () => {
     await dialog.getByRole('button', { name: 'Keep my choices' }).click();
     await page.getByText('Sent again.', { exact: true }).first().waitFor();
 
-    await expect.poll(() => serverSubject(maths.id)?.data, { timeout: 30_000 }).toMatchObject({ name: 'Mathematics (A)', type: 'ELECTIVE', category: 'SCIENCE' });
+    await expect
+      .poll(() => serverSubject(maths.id)?.data, { timeout: 30_000 })
+      .toMatchObject({ name: 'Mathematics (A)', type: 'ELECTIVE', category: 'SCIENCE' });
     await expect.poll(() => lead().textContent(), { timeout: 30_000 }).toMatch(/^2 changes need you\./);
   }, 90_000);
 
@@ -151,10 +190,14 @@ describe('the Sync Centre settles what the sync could not', () => {
     await dialog.getByRole('button', { name: 'Restore as a new record' }).click();
     await page.getByText('Restored as a new record.', { exact: true }).first().waitFor();
 
-    await expect.poll(() => serverSubjectsNamed('English (A)').map((record) => record!.id), { timeout: 30_000 }).toHaveLength(1);
+    await expect
+      .poll(() => serverSubjectsNamed('English (A)').map((record) => record!.id), { timeout: 30_000 })
+      .toHaveLength(1);
     expect(serverSubjectsNamed('English (A)')[0]!.id).not.toBe(english.id);
     expect(serverSubject(english.id)?.deleted).toBe(true);
-    await expect.poll(() => lead().textContent(), { timeout: 30_000 }).toMatch(/^1 change needs you\. Open to see what happened/);
+    await expect
+      .poll(() => lead().textContent(), { timeout: 30_000 })
+      .toMatch(/^1 change needs you\. Open to see what happened/);
   }, 90_000);
 
   it('discards a refused change after confirmation', async () => {

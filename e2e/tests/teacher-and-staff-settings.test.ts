@@ -8,13 +8,24 @@
 // signature and its sign-out that asks about unsent changes.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { ACCOUNTS, navigate, pageSql, startSchoolRig, advanceUntil, waitUntil, type SchoolRig } from '../support/schoolRig';
+import {
+  ACCOUNTS,
+  navigate,
+  pageSql,
+  startSchoolRig,
+  advanceUntil,
+  waitUntil,
+  type SchoolRig,
+} from '../support/schoolRig';
 import { drawSignature } from '../support/pictures';
 
 const NEW_TEACHER_PASSWORD = 'demo-teacher-2025!';
 const PREFS_KEY = 'mirevald_teacher_prefs';
 /** A 1 × 1 PNG, small enough to be the "file" of a document. */
-const PNG_1X1 = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==', 'base64');
+const PNG_1X1 = Buffer.from(
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==',
+  'base64',
+);
 
 let rig: SchoolRig;
 
@@ -33,7 +44,8 @@ function recordTeacherUpdates(page: Page): Array<Record<string, unknown>> {
   page.on('request', (request) => {
     if (request.method() !== 'POST' || !request.url().endsWith('/graphql')) return;
     const body = request.postDataJSON() as { query?: string; variables?: { input?: Record<string, unknown> } } | null;
-    if (body?.query && /\bupdateTeacher\s*\(/.test(body.query) && body.variables?.input) inputs.push(body.variables.input);
+    if (body?.query && /\bupdateTeacher\s*\(/.test(body.query) && body.variables?.input)
+      inputs.push(body.variables.input);
   });
   return inputs;
 }
@@ -46,7 +58,11 @@ describe('the teacher settings page', () => {
   const section = (id: string) => inSection(page, id);
   const serverTeacher = () => rig.server.services.storage.getRecord('teachers', teacherId)!.data as Record<string, any>;
   const pendingTeacherChanges = () =>
-    pageSql<{ n: number }>(page, `sqlite:mirevald-teacher-${teacherId}.db`, "SELECT count(*) AS n FROM sync_log WHERE store_name = 'teachers' AND status IN ('pending', 'syncing')").then((r) => Number(r[0].n));
+    pageSql<{ n: number }>(
+      page,
+      `sqlite:mirevald-teacher-${teacherId}.db`,
+      "SELECT count(*) AS n FROM sync_log WHERE store_name = 'teachers' AND status IN ('pending', 'syncing')",
+    ).then((r) => Number(r[0].n));
 
   async function goToSettings() {
     await navigate(page, '/teacher/settings');
@@ -55,14 +71,18 @@ describe('the teacher settings page', () => {
 
   /** Waits until the page's online flag, shown at the foot of the side index, follows the probes. */
   async function waitForConnection(text: 'Online' | 'Offline') {
-    const flag = page.locator('aside').filter({ has: page.getByRole('navigation', { name: 'Settings sections' }) }).getByText(text, { exact: true });
+    const flag = page
+      .locator('aside')
+      .filter({ has: page.getByRole('navigation', { name: 'Settings sections' }) })
+      .getByText(text, { exact: true });
     await advanceUntil(page, () => flag.isVisible(), `the page to show "${text}"`);
   }
 
   /** Opens an edit-mode section, types into its labelled inputs and saves it. */
   async function editAndSave(id: string, fields: Record<string, string>) {
     await section(id).getByRole('button', { name: 'Edit' }).click();
-    for (const [label, value] of Object.entries(fields)) await section(id).getByLabel(label, { exact: true }).fill(value);
+    for (const [label, value] of Object.entries(fields))
+      await section(id).getByLabel(label, { exact: true }).fill(value);
     await section(id).getByRole('button', { name: 'Save' }).first().click();
   }
 
@@ -82,7 +102,13 @@ describe('the teacher settings page', () => {
     await account.getByText('ACTIVE', { exact: true }).waitFor();
   });
 
-  it.each<{ id: string; fields: Record<string, string>; message: string; stored: (t: Record<string, any>) => unknown; expected: unknown }>([
+  it.each<{
+    id: string;
+    fields: Record<string, string>;
+    message: string;
+    stored: (t: Record<string, any>) => unknown;
+    expected: unknown;
+  }>([
     {
       id: 'personal',
       fields: { Street: '12 Marina Road', City: 'Lagos', State: 'Lagos' },
@@ -92,10 +118,22 @@ describe('the teacher settings page', () => {
     },
     {
       id: 'emergency',
-      fields: { Name: 'Ngozi Adebayo', Phone: '+234 802 000 0000', Relationship: 'Sister', Email: 'ngozi@example.test', Address: '4 Allen Avenue' },
+      fields: {
+        Name: 'Ngozi Adebayo',
+        Phone: '+234 802 000 0000',
+        Relationship: 'Sister',
+        Email: 'ngozi@example.test',
+        Address: '4 Allen Avenue',
+      },
       message: 'Emergency contact updated',
       stored: (t: Record<string, any>) => t.emergencyContact,
-      expected: { name: 'Ngozi Adebayo', phone: '+234 802 000 0000', relationship: 'Sister', email: 'ngozi@example.test', address: '4 Allen Avenue' },
+      expected: {
+        name: 'Ngozi Adebayo',
+        phone: '+234 802 000 0000',
+        relationship: 'Sister',
+        email: 'ngozi@example.test',
+        address: '4 Allen Avenue',
+      },
     },
     {
       id: 'bank',
@@ -125,12 +163,19 @@ describe('the teacher settings page', () => {
     await profile.getByRole('button', { name: /Save Profile/ }).click();
     await toast(page, 'Profile updated');
     await expect.poll(() => serverTeacher().department, { timeout: 20_000 }).toBe('SCIENCES');
-    expect(serverTeacher()).toMatchObject({ phone: '+234 801 234 5678', specialization: 'Algebra', firstName: 'Grace', lastName: 'Adebayo' });
+    expect(serverTeacher()).toMatchObject({
+      phone: '+234 801 234 5678',
+      specialization: 'Algebra',
+      firstName: 'Grace',
+      lastName: 'Adebayo',
+    });
 
     const sentBefore = updates.length;
     await profile.getByRole('button', { name: 'Edit' }).click();
     await profile.getByLabel('Department').selectOption('');
-    const answered = page.waitForResponse((r) => r.url().endsWith('/graphql') && /\bupdateTeacher\s*\(/.test(r.request().postData() ?? ''));
+    const answered = page.waitForResponse(
+      (r) => r.url().endsWith('/graphql') && /\bupdateTeacher\s*\(/.test(r.request().postData() ?? ''),
+    );
     await profile.getByRole('button', { name: /Save Profile/ }).click();
     await answered;
     const sent = updates.slice(sentBefore);
@@ -146,7 +191,11 @@ describe('the teacher settings page', () => {
     const form = new FormData();
     form.append('image', new Blob([PNG_1X1], { type: 'image/png' }), 'national-id.png');
     form.append('folder', 'teacher-documents');
-    const uploaded = await fetch(`${rig.server.url}/image`, { method: 'POST', body: form, headers: { Authorization: `Bearer ${token}` } });
+    const uploaded = await fetch(`${rig.server.url}/image`, {
+      method: 'POST',
+      body: form,
+      headers: { Authorization: `Bearer ${token}` },
+    });
     const { link } = (await uploaded.json()) as { link: string };
     expect(link).toMatch(/\.png$/);
     const expiry = new Date(Date.now() + 59 * 86_400_000).toISOString().slice(0, 10);
@@ -170,7 +219,13 @@ describe('the teacher settings page', () => {
     await toast(page, 'Documents updated');
 
     await expect.poll(() => serverTeacher().documents?.length ?? 0, { timeout: 20_000 }).toBe(1);
-    expect(serverTeacher().documents[0]).toMatchObject({ name: 'National ID', type: 'IDENTITY', url: link, fileType: 'png', expiryDate: expiry });
+    expect(serverTeacher().documents[0]).toMatchObject({
+      name: 'National ID',
+      type: 'IDENTITY',
+      url: link,
+      fileType: 'png',
+      expiryDate: expiry,
+    });
     await documents.getByText('Expires soon').waitFor();
     await documents.getByText(/^Identity · PNG · Expires /).waitFor();
   });
@@ -200,7 +255,7 @@ describe('the teacher settings page', () => {
     expect(serverTeacher().emergencyContact).toMatchObject({ relationship: 'Sister', email: 'ngozi@example.test' });
   }, 120_000);
 
-  it('records a drawn signature with the stand-in, on the teacher\'s own record', async () => {
+  it("records a drawn signature with the stand-in, on the teacher's own record", async () => {
     await drawSignature(page, section('signature'));
     expect(serverTeacher().signature).toMatch(/\/signatures\//);
     await section('signature').getByRole('img', { name: 'Your signature' }).waitFor();
@@ -213,7 +268,9 @@ describe('the teacher settings page', () => {
     await goToSettings();
     const interval = section('app').getByLabel('Sync interval');
     expect(await interval.inputValue()).toBe('5');
-    expect(await section('app').getByRole('switch', { name: 'Compact view' }).getAttribute('aria-checked')).toBe('false');
+    expect(await section('app').getByRole('switch', { name: 'Compact view' }).getAttribute('aria-checked')).toBe(
+      'false',
+    );
     await interval.selectOption('30');
     const stored = JSON.parse((await page.evaluate((key) => localStorage.getItem(key), PREFS_KEY))!);
     expect(stored).toEqual({
@@ -229,7 +286,9 @@ describe('the teacher settings page', () => {
   });
 
   it('"Open the Sync Centre" opens it under the teacher\'s root', async () => {
-    await section('sync').getByRole('button', { name: /Open the Sync Centre/ }).click();
+    await section('sync')
+      .getByRole('button', { name: /Open the Sync Centre/ })
+      .click();
     await page.waitForURL(`${rig.host.origin}/teacher/sync`);
     await goToSettings();
   });
@@ -242,14 +301,20 @@ describe('the teacher settings page', () => {
     await security.getByRole('button', { name: /Update Password/ }).click();
     await security.getByText('New password must be at least 8 characters').waitFor();
     expect(
-      await rig.graphql('mutation($email: String!, $password: String!) { teacherLogin(email: $email, password: $password) { token } }', { email: ACCOUNTS.teacher.email, password: ACCOUNTS.teacher.password }),
+      await rig.graphql(
+        'mutation($email: String!, $password: String!) { teacherLogin(email: $email, password: $password) { token } }',
+        { email: ACCOUNTS.teacher.email, password: ACCOUNTS.teacher.password },
+      ),
     ).toBeTruthy();
 
     await security.getByLabel('New password', { exact: true }).fill(NEW_TEACHER_PASSWORD);
     await security.getByLabel('Confirm new password', { exact: true }).fill(NEW_TEACHER_PASSWORD);
     await security.getByRole('button', { name: /Update Password/ }).click();
     await toast(page, 'Password changed successfully');
-    await rig.graphql('mutation($email: String!, $password: String!) { teacherLogin(email: $email, password: $password) { token } }', { email: ACCOUNTS.teacher.email, password: NEW_TEACHER_PASSWORD });
+    await rig.graphql(
+      'mutation($email: String!, $password: String!) { teacherLogin(email: $email, password: $password) { token } }',
+      { email: ACCOUNTS.teacher.email, password: NEW_TEACHER_PASSWORD },
+    );
 
     // A fresh start asks for the password; the new one opens the rows sealed before the change.
     await page.goto(`${rig.host.origin}/`);
@@ -273,9 +338,12 @@ describe('the non-teaching staff settings page', () => {
     await page.getByRole('heading', { name: 'Mr Tunde Bakare', exact: true }).first().waitFor();
   }, 120_000);
 
-  it('shows the staff member\'s contacts and records a drawn signature on their own record', async () => {
+  it("shows the staff member's contacts and records a drawn signature on their own record", async () => {
     await page.getByText(ACCOUNTS['non-teaching-staff'].email, { exact: true }).first().waitFor();
-    const card = page.locator('section, div').filter({ has: page.getByRole('heading', { name: 'Signature', exact: true }) }).last();
+    const card = page
+      .locator('section, div')
+      .filter({ has: page.getByRole('heading', { name: 'Signature', exact: true }) })
+      .last();
     await card.getByText('Your own signature. Draw it, or upload a photo of it.').waitFor();
     await drawSignature(page, card);
     const staff = rig.server.services.storage.getRecord('non_teaching_staff', staffId)!.data as Record<string, unknown>;
@@ -303,6 +371,10 @@ describe('the non-teaching staff settings page', () => {
     await signOut.click();
     await prompt.getByRole('button', { name: 'Ok' }).click();
     await page.waitForURL(/\/login/, { timeout: 20_000 });
-    await waitUntil(async () => (await page.evaluate(() => localStorage.getItem('auth'))) === null, 10_000, 'the session to be cleared');
+    await waitUntil(
+      async () => (await page.evaluate(() => localStorage.getItem('auth'))) === null,
+      10_000,
+      'the session to be cleared',
+    );
   }, 60_000);
 });

@@ -40,8 +40,18 @@ async function buildShell(): Promise<void> {
   }
   if (!existsSync(join(BUILD, 'build.ninja'))) {
     const pubkey = Buffer.from(readFileSync(join(KEY_DIR, 'release.pub'))).toString('base64');
-    await run('cmake', ['-S', SHELL, '-B', BUILD, '-G', 'Ninja', '-DQEN_WITH_WHISPER=OFF',
-      `-DQEN_UPDATER_ENDPOINT=http://127.0.0.1:${MANIFEST_PORT}/latest.json`, `-DQEN_UPDATER_PUBKEY=${pubkey}`, '-DQEN_UPDATER_ALLOW_LOOPBACK_HTTP=ON']);
+    await run('cmake', [
+      '-S',
+      SHELL,
+      '-B',
+      BUILD,
+      '-G',
+      'Ninja',
+      '-DQEN_WITH_WHISPER=OFF',
+      `-DQEN_UPDATER_ENDPOINT=http://127.0.0.1:${MANIFEST_PORT}/latest.json`,
+      `-DQEN_UPDATER_PUBKEY=${pubkey}`,
+      '-DQEN_UPDATER_ALLOW_LOOPBACK_HTTP=ON',
+    ]);
   }
   await run('ninja', ['-C', BUILD, 'qen-admin'], { maxBuffer: 64 << 20 });
 }
@@ -62,7 +72,12 @@ function releaseScript(marker: string): Buffer {
 
 function offer(version: string, signature: string) {
   const entry = { url: `http://127.0.0.1:${MANIFEST_PORT}/qen-admin`, signature };
-  return JSON.stringify({ version, notes: 'Faster sync and a clearer Sync Centre.', pub_date: '2026-12-01T10:00:00Z', platforms: { 'linux-x86_64': entry, 'linux-aarch64': entry } });
+  return JSON.stringify({
+    version,
+    notes: 'Faster sync and a clearer Sync Centre.',
+    pub_date: '2026-12-01T10:00:00Z',
+    platforms: { 'linux-x86_64': entry, 'linux-aarch64': entry },
+  });
 }
 
 beforeAll(async () => {
@@ -99,7 +114,13 @@ const env = () => ({ ...process.env, DISPLAY: display.name });
 
 function launch(executable: string): ChildProcess {
   return spawn('dbus-run-session', ['--', executable], {
-    env: { ...env(), HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, 'config'), XDG_CACHE_HOME: join(home, 'cache') },
+    env: {
+      ...env(),
+      HOME: home,
+      XDG_DATA_HOME: join(home, 'data'),
+      XDG_CONFIG_HOME: join(home, 'config'),
+      XDG_CACHE_HOME: join(home, 'cache'),
+    },
     stdio: 'ignore',
   });
 }
@@ -110,7 +131,9 @@ async function waitFor<T>(what: string, probe: () => Promise<T | undefined>, ms 
     const value = await probe().catch(() => undefined);
     if (value !== undefined) return value;
     if (Date.now() > deadline) {
-      await run('import', ['-window', 'root', join(tmpdir(), 'qen-update-timeout.png')], { env: env() }).catch(() => undefined);
+      await run('import', ['-window', 'root', join(tmpdir(), 'qen-update-timeout.png')], { env: env() }).catch(
+        () => undefined,
+      );
       throw new Error(`timed out waiting for ${what} (screen saved as qen-update-timeout.png in the temporary folder)`);
     }
     await new Promise((r) => setTimeout(r, 250));
@@ -127,7 +150,12 @@ interface Box {
 async function windowBox(): Promise<Box> {
   const { stdout: id } = await run('xdotool', ['search', '--name', '^QEN Admin$'], { env: env() });
   const { stdout } = await run('xdotool', ['getwindowgeometry', '--shell', id.trim().split('\n')[0]], { env: env() });
-  const v = Object.fromEntries(stdout.trim().split('\n').map((l) => l.split('=')));
+  const v = Object.fromEntries(
+    stdout
+      .trim()
+      .split('\n')
+      .map((l) => l.split('=')),
+  );
   return { x: Number(v.X), y: Number(v.Y), w: Number(v.WIDTH), h: Number(v.HEIGHT) };
 }
 
@@ -136,21 +164,49 @@ async function windowBox(): Promise<Box> {
  * 14 to 52 px above the card's bottom edge, which sits 20 px from the window's corner): its bounding box in
  * screen pixels and how many pixels it has, or null.
  */
-async function inActionRow(colour: string, rows: [number, number] = [14, 52]): Promise<(Box & { count: number }) | null> {
+async function inActionRow(
+  colour: string,
+  rows: [number, number] = [14, 52],
+): Promise<(Box & { count: number }) | null> {
   const win = await windowBox();
   // Inset by the card's own 1 px border, which has the plain button's colour.
   const strip: Box = { x: win.x + win.w - 20 - 320 + 2, y: win.y + win.h - 20 - rows[1], w: 316, h: rows[1] - rows[0] };
   const shot = join(home, 'shot.png');
-  await run('import', ['-window', 'root', '-crop', `${strip.w}x${strip.h}+${strip.x}+${strip.y}`, '+repage', shot], { env: env() });
-  const { stdout } = await run('convert', [shot, '-fill', 'black', '+opaque', colour, '-fill', 'white', '-opaque', colour, '-format', '%[fx:mean*w*h] %@', 'info:']);
+  await run('import', ['-window', 'root', '-crop', `${strip.w}x${strip.h}+${strip.x}+${strip.y}`, '+repage', shot], {
+    env: env(),
+  });
+  const { stdout } = await run('convert', [
+    shot,
+    '-fill',
+    'black',
+    '+opaque',
+    colour,
+    '-fill',
+    'white',
+    '-opaque',
+    colour,
+    '-format',
+    '%[fx:mean*w*h] %@',
+    'info:',
+  ]);
   const [count, geometry] = stdout.trim().split(' ');
   const m = /^(\d+)x(\d+)\+(\d+)\+(\d+)$/.exec(geometry ?? '');
   if (Number(count) < 20 || !m) return null;
-  return { count: Number(count), w: Number(m[1]), h: Number(m[2]), x: strip.x + Number(m[3]), y: strip.y + Number(m[4]) };
+  return {
+    count: Number(count),
+    w: Number(m[1]),
+    h: Number(m[2]),
+    x: strip.x + Number(m[3]),
+    y: strip.y + Number(m[4]),
+  };
 }
 
 async function click(box: Box): Promise<void> {
-  await run('xdotool', ['mousemove', '--sync', String(box.x + Math.floor(box.w / 2)), String(box.y + Math.floor(box.h / 2)), 'click', '1'], { env: env() });
+  await run(
+    'xdotool',
+    ['mousemove', '--sync', String(box.x + Math.floor(box.w / 2)), String(box.y + Math.floor(box.h / 2)), 'click', '1'],
+    { env: env() },
+  );
 }
 
 /** The primary button of the action row ("Update Now" or "Restart Now"), not the thin progress fill. */
@@ -161,7 +217,8 @@ const progressBar = async () => {
   const b = await inActionRow(PRIMARY, [34, 56]);
   return b && b.h <= 8 ? b : undefined;
 };
-const cardGone = async () => ((await inActionRow(PRIMARY)) === null && (await inActionRow(BORDER)) === null ? true : undefined);
+const cardGone = async () =>
+  (await inActionRow(PRIMARY)) === null && (await inActionRow(BORDER)) === null ? true : undefined;
 
 async function closeAndWait(app: ChildProcess): Promise<void> {
   if (app.exitCode !== null) return;
@@ -171,40 +228,55 @@ async function closeAndWait(app: ChildProcess): Promise<void> {
   await exited;
 }
 
-it('offers a newer release, recovers from a tampered file, and installs and restarts into a good one', { timeout: 300_000 }, async () => {
-  const executable = join(home, 'bin', 'qen-admin');
-  mkdirSync(join(home, 'bin'), { recursive: true });
-  copyFileSync(join(BUILD, 'qen-admin'), executable);
-  await run('chmod', ['+x', executable]);
-  const marker = join(home, 'restarted');
-  const good = releaseScript(marker);
+it(
+  'offers a newer release, recovers from a tampered file, and installs and restarts into a good one',
+  { timeout: 300_000 },
+  async () => {
+    const executable = join(home, 'bin', 'qen-admin');
+    mkdirSync(join(home, 'bin'), { recursive: true });
+    copyFileSync(join(BUILD, 'qen-admin'), executable);
+    await run('chmod', ['+x', executable]);
+    const marker = join(home, 'restarted');
+    const good = releaseScript(marker);
 
-  // A release whose file does not match its signature.
-  served = { manifest: offer('1.0.13', await sign(good)), file: Buffer.concat([good.subarray(0, -1), Buffer.from('!')]) };
-  const first = launch(executable);
-  await click(await waitFor('the update card', updateNowButton));
-  // Downloading: the action row holds only the percentage; the fill sits in the track above it.
-  await waitFor('the download to start', progressBar, 15_000);
-  const later = await waitFor('the card back at "available" after the signature check failed', laterButton, 60_000);
-  expect(await updateNowButton()).toBeDefined();
-  await click(later);
-  await waitFor('the card to hide after "Later"', cardGone);
-  await closeAndWait(first);
+    // A release whose file does not match its signature.
+    served = {
+      manifest: offer('1.0.13', await sign(good)),
+      file: Buffer.concat([good.subarray(0, -1), Buffer.from('!')]),
+    };
+    const first = launch(executable);
+    await click(await waitFor('the update card', updateNowButton));
+    // Downloading: the action row holds only the percentage; the fill sits in the track above it.
+    await waitFor('the download to start', progressBar, 15_000);
+    const later = await waitFor('the card back at "available" after the signature check failed', laterButton, 60_000);
+    expect(await updateNowButton()).toBeDefined();
+    await click(later);
+    await waitFor('the card to hide after "Later"', cardGone);
+    await closeAndWait(first);
 
-  // A good release: the bar fills, the executable is replaced, and the restart runs it.
-  served = { manifest: offer('1.0.14', await sign(good)), file: good };
-  const second = launch(executable);
-  await click(await waitFor('the update card', updateNowButton));
-  const early = await waitFor('the bar', progressBar, 15_000);
-  const later2 = await waitFor('the bar to grow', async () => {
-    const now = await progressBar();
-    return now && now.w > early.w ? now : undefined;
-  }, 30_000);
-  expect(later2.w).toBeGreaterThan(early.w);
-  // Ready: "Restart Now" is the primary button of the action row.
-  const restart = await waitFor('"Restart Now"', async () => ((await inActionRow(BORDER)) === null ? updateNowButton() : undefined), 60_000);
-  expect(readFileSync(executable).subarray(0, 9).toString()).toBe('#!/bin/sh');
-  await click(restart);
-  await waitFor('the installed release to run', async () => (existsSync(marker) ? true : undefined), 20_000);
-  await new Promise((r) => (second.exitCode !== null ? r(null) : second.once('exit', r)));
-});
+    // A good release: the bar fills, the executable is replaced, and the restart runs it.
+    served = { manifest: offer('1.0.14', await sign(good)), file: good };
+    const second = launch(executable);
+    await click(await waitFor('the update card', updateNowButton));
+    const early = await waitFor('the bar', progressBar, 15_000);
+    const later2 = await waitFor(
+      'the bar to grow',
+      async () => {
+        const now = await progressBar();
+        return now && now.w > early.w ? now : undefined;
+      },
+      30_000,
+    );
+    expect(later2.w).toBeGreaterThan(early.w);
+    // Ready: "Restart Now" is the primary button of the action row.
+    const restart = await waitFor(
+      '"Restart Now"',
+      async () => ((await inActionRow(BORDER)) === null ? updateNowButton() : undefined),
+      60_000,
+    );
+    expect(readFileSync(executable).subarray(0, 9).toString()).toBe('#!/bin/sh');
+    await click(restart);
+    await waitFor('the installed release to run', async () => (existsSync(marker) ? true : undefined), 20_000);
+    await new Promise((r) => (second.exitCode !== null ? r(null) : second.once('exit', r)));
+  },
+);

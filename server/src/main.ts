@@ -58,7 +58,11 @@ async function main(): Promise<void> {
   console.log(`QEN_SERVER_URL=${server.url}`);
   if (server.controlUrl) console.log(`QEN_SERVER_CONTROL_URL=${server.controlUrl}`);
   console.log(`QEN_PROBE_URLS=${server.probeUrls.join(',')}`);
-  console.log(server.demo ? 'Demo school seeded (join code DEMO42). Accounts:' : 'Existing data kept (--reset seeds the demo school again). Demo accounts:');
+  console.log(
+    server.demo
+      ? 'Demo school seeded (join code DEMO42). Accounts:'
+      : 'Existing data kept (--reset seeds the demo school again). Demo accounts:',
+  );
   for (const a of DEMO_ACCOUNTS) console.log(`  ${a.role.padEnd(19)} ${a.email.padEnd(22)} ${a.password}`);
   const stop = () => {
     server.close().finally(() => process.exit(0));

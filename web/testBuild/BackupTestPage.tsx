@@ -13,7 +13,8 @@ import { DownloadCenter } from '@/features/downloads/components/DownloadCenter';
 import { BackupRestoreSettings } from '../features/backups/components/BackupRestoreSettings';
 import { currentBackupTarget } from '../features/backups/utils/backupTarget';
 
-type Opening = { state: 'opening' } | { state: 'ready'; dbName: string; sessions: number } | { state: 'failed'; message: string };
+type Opening =
+  { state: 'opening' } | { state: 'ready'; dbName: string; sessions: number } | { state: 'failed'; message: string };
 
 export function BackupTestPage() {
   const [opening, setOpening] = useState<Opening>({ state: 'opening' });
@@ -24,7 +25,9 @@ export function BackupTestPage() {
       const { dbName, encryptedStores } = currentBackupTarget();
       await DB.init({ dbName, encryptedStores });
       setOpening({ state: 'ready', dbName, sessions: (await DB.getAll('sessions')).length });
-    })().catch((error: unknown) => setOpening({ state: 'failed', message: error instanceof Error ? error.message : String(error) }));
+    })().catch((error: unknown) =>
+      setOpening({ state: 'failed', message: error instanceof Error ? error.message : String(error) }),
+    );
   }, []);
 
   return (
@@ -36,7 +39,8 @@ export function BackupTestPage() {
         {opening.state === 'ready' && (
           <>
             <p>
-              {opening.dbName}: <span data-testid="session-count">{opening.sessions}</span> school sessions on this computer.
+              {opening.dbName}: <span data-testid="session-count">{opening.sessions}</span> school sessions on this
+              computer.
             </p>
             <BackupRestoreSettings />
           </>

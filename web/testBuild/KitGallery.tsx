@@ -3,14 +3,38 @@
  * and for the browser test's screenshot. Reached at "/kit-gallery".
  */
 import { ApolloClient, ApolloLink, ApolloProvider, InMemoryCache, Observable } from '@apollo/client';
-import { mdiAccountPlusOutline, mdiBellOutline, mdiCogOutline, mdiDeleteOutline, mdiEmailOutline, mdiLockOutline, mdiPencilOutline, mdiPhoneOutline } from '@mdi/js';
+import {
+  mdiAccountPlusOutline,
+  mdiBellOutline,
+  mdiCogOutline,
+  mdiDeleteOutline,
+  mdiEmailOutline,
+  mdiLockOutline,
+  mdiPencilOutline,
+  mdiPhoneOutline,
+} from '@mdi/js';
 import { useState, type ReactNode } from 'react';
 import { Provider } from 'react-redux';
 import { store } from '@/core/app/store/store';
 import { useAppDispatch } from '@/core/app/store/hooks';
 import { notify, setNotification, type NotificationResult } from '@/core/app/store/notificationSlice';
 import { resetStatus, setStatus } from '@/core/app/store/statusSlice';
-import { KitBadge, KitButton, KitField, KitInput, KitModal, KitPage, KitRow, KitSelect, KitTable, KitTabs, KitTextArea, KitToolbar, PersonPicker, type PickedPerson } from '@/core/ui/compact/kit';
+import {
+  KitBadge,
+  KitButton,
+  KitField,
+  KitInput,
+  KitModal,
+  KitPage,
+  KitRow,
+  KitSelect,
+  KitTable,
+  KitTabs,
+  KitTextArea,
+  KitToolbar,
+  PersonPicker,
+  type PickedPerson,
+} from '@/core/ui/compact/kit';
 import { confirmDelete, formatDate, humanizeEnum, useNotify } from '@/core/ui/compact/kitHelpers';
 import { Button } from '../core/ui/kit/Button';
 import { Card } from '../core/ui/kit/Card';
@@ -41,7 +65,10 @@ const sampleClient = new ApolloClient({
     (operation) =>
       new Observable((observer) => {
         const search = String(operation.variables.search ?? '').toLowerCase();
-        const found = PEOPLE.filter((p) => p.name.toLowerCase().includes(search)).map((p) => ({ __typename: 'SchoolPerson', ...p }));
+        const found = PEOPLE.filter((p) => p.name.toLowerCase().includes(search)).map((p) => ({
+          __typename: 'SchoolPerson',
+          ...p,
+        }));
         const timer = setTimeout(() => {
           observer.next({ data: { schoolPeople: found } });
           observer.complete();
@@ -83,7 +110,8 @@ function WidgetKit() {
   const [textPrompt, setTextPrompt] = useState(false);
   const [slide, setSlide] = useState(1);
   const [statusShown, setStatusShown] = useState(false);
-  const toast = (result: NotificationResult, message: string, header?: string) => dispatch(setNotification(notify(result, message, header)));
+  const toast = (result: NotificationResult, message: string, header?: string) =>
+    dispatch(setNotification(notify(result, message, header)));
 
   return (
     <>
@@ -97,22 +125,77 @@ function WidgetKit() {
           <Menu path={mdiAccountPlusOutline} text="Add student" useLargeSvg />
         </div>
         <Card className={styles.sampleCard}>
-          <strong>{titleCase('jss1', true)} · {titleCase('mrs  ADA okeke')}</strong>
+          <strong>
+            {titleCase('jss1', true)} · {titleCase('mrs  ADA okeke')}
+          </strong>
           <p className={styles.muted}>{sentenceCase('GOOD WORK. KEEP IT UP')}</p>
         </Card>
       </Section>
 
       <Section title="Fields">
         <div className={styles.grid}>
-          <Input value={name} setValue={setName} IsTouched={nameTouched} setIsTouched={setNameTouched} len={20} path={mdiPencilOutline} placeholderIfValid="Class name (3–20 characters)" placeholderIfInvalid="Enter a valid class name" />
-          <Input value={email} setValue={setEmail} type="email" IsTouched path={mdiEmailOutline} placeholderIfValid="Email" placeholderIfInvalid="Enter a valid email" />
-          <Input value={password} setValue={setPassword} type="password" min={8} IsTouched path={mdiLockOutline} placeholderIfValid="Password" placeholderIfInvalid="Password must be at least 8 characters" />
-          <Input value={amount} setValue={setAmount} type="number" min={0} IsTouched placeholderIfValid="Amount" placeholderIfInvalid="Enter an amount" />
-          <Input value={phone} setValue={setPhone} type="telephone" path={mdiPhoneOutline} placeholderIfValid="Phone number" placeholderIfInvalid="Enter a valid phone number" />
-          <Input value="" setValue={() => {}} type="date" placeholderIfValid="Date" placeholderIfInvalid="Pick a date" />
+          <Input
+            value={name}
+            setValue={setName}
+            IsTouched={nameTouched}
+            setIsTouched={setNameTouched}
+            len={20}
+            path={mdiPencilOutline}
+            placeholderIfValid="Class name (3–20 characters)"
+            placeholderIfInvalid="Enter a valid class name"
+          />
+          <Input
+            value={email}
+            setValue={setEmail}
+            type="email"
+            IsTouched
+            path={mdiEmailOutline}
+            placeholderIfValid="Email"
+            placeholderIfInvalid="Enter a valid email"
+          />
+          <Input
+            value={password}
+            setValue={setPassword}
+            type="password"
+            min={8}
+            IsTouched
+            path={mdiLockOutline}
+            placeholderIfValid="Password"
+            placeholderIfInvalid="Password must be at least 8 characters"
+          />
+          <Input
+            value={amount}
+            setValue={setAmount}
+            type="number"
+            min={0}
+            IsTouched
+            placeholderIfValid="Amount"
+            placeholderIfInvalid="Enter an amount"
+          />
+          <Input
+            value={phone}
+            setValue={setPhone}
+            type="telephone"
+            path={mdiPhoneOutline}
+            placeholderIfValid="Phone number"
+            placeholderIfInvalid="Enter a valid phone number"
+          />
+          <Input
+            value=""
+            setValue={() => {}}
+            type="date"
+            placeholderIfValid="Date"
+            placeholderIfInvalid="Pick a date"
+          />
         </div>
         <div className={styles.row}>
-          <Radio value={parentAccess} setValue={setParentAccess} on="Allowed" off="Not allowed" desc="Allow parent access" />
+          <Radio
+            value={parentAccess}
+            setValue={setParentAccess}
+            on="Allowed"
+            off="Not allowed"
+            desc="Allow parent access"
+          />
           <Radio value={privacy} setValue={setPrivacy} on="Shown" off="Hidden" desc="Show school details" />
         </div>
       </Section>
@@ -160,7 +243,10 @@ function WidgetKit() {
           >
             Busy overlay
           </Button>
-          <Button className={styles.plain} onClick={() => toast('alert', 'Your session has expired. Please log in again.', 'Session Expired')}>
+          <Button
+            className={styles.plain}
+            onClick={() => toast('alert', 'Your session has expired. Please log in again.', 'Session Expired')}
+          >
             Alert
           </Button>
           <Button
@@ -208,7 +294,12 @@ function CompactKit() {
   const [modal, setModal] = useState(false);
   const [person, setPerson] = useState<PickedPerson | undefined>();
   const notifyUser = useNotify();
-  const states = { fees: {}, loading: { loading: true }, empty: {}, error: { error: { message: 'Could not reach the school server.' } } };
+  const states = {
+    fees: {},
+    loading: { loading: true },
+    empty: {},
+    error: { error: { message: 'Could not reach the school server.' } },
+  };
   return (
     <KitPage
       title="Fees"
@@ -252,7 +343,10 @@ function CompactKit() {
           { head: 'Term', cell: (row) => humanizeEnum(row.term) },
           { head: 'Amount', cell: (row) => row.amount.toLocaleString('en-GB'), width: 120 },
           { head: 'Due', cell: (row) => formatDate(row.due) },
-          { head: 'Status', cell: (row) => <KitBadge tone={TONE[row.status as keyof typeof TONE]}>{humanizeEnum(row.status)}</KitBadge> },
+          {
+            head: 'Status',
+            cell: (row) => <KitBadge tone={TONE[row.status as keyof typeof TONE]}>{humanizeEnum(row.status)}</KitBadge>,
+          },
         ]}
         rows={tab === 'fees' ? FEES : []}
         state={states[tab]}

@@ -10,6 +10,8 @@ describe('sign-up and set-up operations', () => {
   });
 
   it.each(Object.entries(documents))('%s asks for no password back', (_, document) => {
-    expect(document.loc?.source.body.replace(/\(\$email: String!, \$password: String!\)|password: \$password/g, '')).not.toMatch(/password/);
+    expect(
+      document.loc?.source.body.replace(/\(\$email: String!, \$password: String!\)|password: \$password/g, ''),
+    ).not.toMatch(/password/);
   });
 });

@@ -5,14 +5,22 @@ import { adminSyncDocumentSet } from '../../../web/core/sync/documents/adminSync
 import * as coreMutations from '../../../web/core/sync/documents/coreMutations';
 import { constantNameOf } from '../../../web/core/sync/documents/documentBuilders';
 import { LIST_DOCUMENTS, LIST_OPERATIONS } from '../../../web/core/sync/documents/listDocuments';
-import { ADMIN_PULL_SELECTIONS, applySelectionRule, parseSelection, printSelection, teacherPullSelection } from '@qen/contract';
+import {
+  ADMIN_PULL_SELECTIONS,
+  applySelectionRule,
+  parseSelection,
+  printSelection,
+  teacherPullSelection,
+} from '@qen/contract';
 import { ON_STORES_CHANGED } from '../../../web/core/sync/documents/storesChanged';
 import { teacherSyncDocumentSet } from '../../../web/core/sync/documents/teacherSyncDocuments';
 
 const { schema } = buildAppSchema();
 
 function operationOf(document: DocumentNode): OperationDefinitionNode {
-  const operations = document.definitions.filter((d): d is OperationDefinitionNode => d.kind === Kind.OPERATION_DEFINITION);
+  const operations = document.definitions.filter(
+    (d): d is OperationDefinitionNode => d.kind === Kind.OPERATION_DEFINITION,
+  );
   expect(operations).toHaveLength(1);
   return operations[0];
 }
@@ -23,14 +31,25 @@ function rootFieldsOf(document: DocumentNode): string[] {
 
 function variablesOf(document: DocumentNode): string[] {
   return (operationOf(document).variableDefinitions ?? []).map((v) => {
-    const type = v.type.kind === Kind.NON_NULL_TYPE ? `${(v.type.type as { name: { value: string } }).name.value}!` : (v.type as { name: { value: string } }).name.value;
+    const type =
+      v.type.kind === Kind.NON_NULL_TYPE
+        ? `${(v.type.type as { name: { value: string } }).name.value}!`
+        : (v.type as { name: { value: string } }).name.value;
     return `$${v.variable.name.value}: ${type}`;
   });
 }
 
 const syncOperations = [
-  ...adminSyncDocumentSet.operations.map((op) => ({ ...op, role: 'admin', document: adminSyncDocumentSet.documents[op.key] })),
-  ...teacherSyncDocumentSet.operations.map((op) => ({ ...op, role: 'teacher', document: teacherSyncDocumentSet.documents[op.key] })),
+  ...adminSyncDocumentSet.operations.map((op) => ({
+    ...op,
+    role: 'admin',
+    document: adminSyncDocumentSet.documents[op.key],
+  })),
+  ...teacherSyncDocumentSet.operations.map((op) => ({
+    ...op,
+    role: 'teacher',
+    document: teacherSyncDocumentSet.documents[op.key],
+  })),
 ];
 
 describe('sync documents', () => {
@@ -48,22 +67,29 @@ describe('sync documents', () => {
     expect(new Set(syncOperations.map((op) => op.operation)).size).toBe(179);
   });
 
-  it.each(syncOperations.map((op) => [op.operation, op] as const))('%s follows the naming and shape rules', (operation, op) => {
-    expect(op.key).toBe(constantNameOf(operation));
-    expect(operationOf(op.document).name?.value).toBe(operation);
-    const expectedRoot =
-      operation === 'GetStaffMovementChanges' ? 'getStaffMovementLogChanges' : operation[0].toLowerCase() + operation.slice(1);
-    expect(rootFieldsOf(op.document)).toEqual([expectedRoot]);
-    if (op.kind === 'pull') {
-      expect(operation).toMatch(op.role === 'teacher' ? /^GetTeacher\w+Changes$/ : /^Get(?!Teacher(?!Availability|Changes))\w+Changes$/);
-      expect(variablesOf(op.document)).toEqual(['$input: SyncInput!']);
-    } else {
-      expect(operation).toMatch(op.role === 'teacher' ? /^SyncTeacher\w+$/ : /^Sync\w+$/);
-      expect(variablesOf(op.document)).toEqual(['$input: SyncMutationInput!']);
-      const fragment = op.document.definitions.find((d) => d.kind === Kind.FRAGMENT_DEFINITION);
-      expect(fragment && fragment.kind === Kind.FRAGMENT_DEFINITION && fragment.name.value).toBe('SyncResult');
-    }
-  });
+  it.each(syncOperations.map((op) => [op.operation, op] as const))(
+    '%s follows the naming and shape rules',
+    (operation, op) => {
+      expect(op.key).toBe(constantNameOf(operation));
+      expect(operationOf(op.document).name?.value).toBe(operation);
+      const expectedRoot =
+        operation === 'GetStaffMovementChanges'
+          ? 'getStaffMovementLogChanges'
+          : operation[0].toLowerCase() + operation.slice(1);
+      expect(rootFieldsOf(op.document)).toEqual([expectedRoot]);
+      if (op.kind === 'pull') {
+        expect(operation).toMatch(
+          op.role === 'teacher' ? /^GetTeacher\w+Changes$/ : /^Get(?!Teacher(?!Availability|Changes))\w+Changes$/,
+        );
+        expect(variablesOf(op.document)).toEqual(['$input: SyncInput!']);
+      } else {
+        expect(operation).toMatch(op.role === 'teacher' ? /^SyncTeacher\w+$/ : /^Sync\w+$/);
+        expect(variablesOf(op.document)).toEqual(['$input: SyncMutationInput!']);
+        const fragment = op.document.definitions.find((d) => d.kind === Kind.FRAGMENT_DEFINITION);
+        expect(fragment && fragment.kind === Kind.FRAGMENT_DEFINITION && fragment.name.value).toBe('SyncResult');
+      }
+    },
+  );
 
   it.each(syncOperations.map((op) => [`${op.role} ${op.operation}`, op.document] as const))(
     'the stand-in server accepts %s',
@@ -95,7 +121,10 @@ describe('teacher selections', () => {
   });
 
   it.each([
-    ['teacher_availability', 'fixedSchedules {scheduledBy, day, event, facility {id}, note, period, subject {id}, timeEnd, timeStart, type}'],
+    [
+      'teacher_availability',
+      'fixedSchedules {scheduledBy, day, event, facility {id}, note, period, subject {id}, timeEnd, timeStart, type}',
+    ],
     ['exam_types', 'invigilators {id}'],
     ['teachers', 'subjects {id, classes, subject {id, name}}'],
   ])('%s selects %s', (store, fragment) => {
@@ -137,7 +166,9 @@ describe('list, subscription and core documents', () => {
   // The set-up session step and the account settings are served by the stand-in once their
   // screens land; until then only the documents it already serves are checked against it.
   const served = (document: DocumentNode) =>
-    rootFieldsOf(document).every((field) => schema.getMutationType()?.getFields()[field] || schema.getSubscriptionType()?.getFields()[field]);
+    rootFieldsOf(document).every(
+      (field) => schema.getMutationType()?.getFields()[field] || schema.getSubscriptionType()?.getFields()[field],
+    );
   const documents = Object.entries({ ...coreMutations, ON_STORES_CHANGED });
 
   it.each(documents.filter(([, document]) => served(document)))('the stand-in server accepts %s', (_name, document) => {

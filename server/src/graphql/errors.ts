@@ -32,7 +32,8 @@ export function maskError(error: GraphQLError): GraphQLError {
     // Coercion errors made by graphql-js itself: the caller's request was wrong. Their text
     // would echo the submitted value (a password, say) back; say what was wrong without it.
     const variable = /^Variable "(\$[A-Za-z0-9_]+)" got invalid value/.exec(error.message);
-    const message = variable && original ? `Variable "${variable[1]}" has an invalid value: ${original.message}` : error.message;
+    const message =
+      variable && original ? `Variable "${variable[1]}" has an invalid value: ${original.message}` : error.message;
     return new GraphQLError(message, { nodes: error.nodes, path: error.path, extensions: { code: 'BAD_USER_INPUT' } });
   }
   console.error('[server] unexpected error:', original);

@@ -34,7 +34,12 @@ export interface GraphQLResponse {
 
 /** A request ready to execute, or why it will not be. */
 export type Prepared =
-  | { ok: true; args: ExecutionArgs & { contextValue: Context }; operation: OperationDefinitionNode; rootFields: string[] }
+  | {
+      ok: true;
+      args: ExecutionArgs & { contextValue: Context };
+      operation: OperationDefinitionNode;
+      rootFields: string[];
+    }
   | { ok: false; status: number; errors: GraphQLError[]; rootFields: string[] };
 
 const MAX_QUERY_LENGTH = 100_000;
@@ -64,7 +69,10 @@ export async function prepareOperation(
   if (!isRecord(req.body)) return refusal(400, 'The request body must be a JSON object.', 'BAD_REQUEST');
   let query: unknown, variables: unknown, operationName: unknown;
   try {
-    ({ query, operationName } = plainCopy({ query: req.body.query, operationName: req.body.operationName }, 'the request') as Record<string, unknown>);
+    ({ query, operationName } = plainCopy(
+      { query: req.body.query, operationName: req.body.operationName },
+      'the request',
+    ) as Record<string, unknown>);
     variables = plainCopy(req.body.variables, 'variables');
   } catch (err) {
     if (err instanceof InputRefused) return refusal(400, err.message, 'BAD_USER_INPUT');
@@ -73,7 +81,8 @@ export async function prepareOperation(
   if (typeof query !== 'string' || !query) return refusal(400, 'The request has no "query".', 'BAD_REQUEST');
   if (query.length > MAX_QUERY_LENGTH) return refusal(413, 'The query is too long.', 'PAYLOAD_TOO_LARGE');
   if (variables != null && !isRecord(variables)) return refusal(400, '"variables" must be an object.', 'BAD_REQUEST');
-  if (operationName != null && typeof operationName !== 'string') return refusal(400, '"operationName" must be a string.', 'BAD_REQUEST');
+  if (operationName != null && typeof operationName !== 'string')
+    return refusal(400, '"operationName" must be a string.', 'BAD_REQUEST');
 
   const context = await buildContext(services, bearerToken(req.authorization), req.client ?? null);
   const limits = context.identity ? LIMITS.signedIn : LIMITS.anonymous;
@@ -89,7 +98,8 @@ export async function prepareOperation(
   } catch (err) {
     // graphql-js stops at the token bound with a syntax error; say what it is.
     const message = (err as GraphQLError).message;
-    if (/Document contains more tha[nt] \d+ tokens/.test(message)) return overLimit(`The request is too large: more than ${limits.tokens} tokens.`);
+    if (/Document contains more tha[nt] \d+ tokens/.test(message))
+      return overLimit(`The request is too large: more than ${limits.tokens} tokens.`);
     return refusal(400, message, 'GRAPHQL_PARSE_FAILED');
   }
   const shapeErrors = validate(schema, document, [noPrototypeKeysRule, ...limitRules(limits)]);
@@ -97,12 +107,22 @@ export async function prepareOperation(
   if (limitError) return overLimit(limitError.message);
   const validationErrors = shapeErrors.length ? shapeErrors : validate(schema, document);
   if (validationErrors.length) {
-    const errors = validationErrors.map((e) => new GraphQLError(e.message, { nodes: e.nodes, extensions: { code: e.extensions.code ?? 'GRAPHQL_VALIDATION_FAILED' } }));
+    const errors = validationErrors.map(
+      (e) =>
+        new GraphQLError(e.message, {
+          nodes: e.nodes,
+          extensions: { code: e.extensions.code ?? 'GRAPHQL_VALIDATION_FAILED' },
+        }),
+    );
     return { ok: false, status: 400, errors, rootFields: [] };
   }
   const operation = getOperationAST(document, operationName ?? undefined);
   if (!operation) {
-    return refusal(400, operationName ? `Unknown operation named "${operationName}".` : 'Name the operation to run.', 'BAD_REQUEST');
+    return refusal(
+      400,
+      operationName ? `Unknown operation named "${operationName}".` : 'Name the operation to run.',
+      'BAD_REQUEST',
+    );
   }
   if (operation.operation === 'subscription' && !subscriptions) {
     return refusal(400, 'Subscriptions run over the WebSocket at /graphql.', 'BAD_REQUEST');
@@ -138,7 +158,11 @@ export async function handleGraphQL(
 ): Promise<GraphQLResponse> {
   const prepared = await prepareOperation(services, schema, publicFields, req, false);
   if (!prepared.ok) {
-    return { status: prepared.status, body: { errors: prepared.errors.map((e) => e.toJSON()) }, rootFields: prepared.rootFields };
+    return {
+      status: prepared.status,
+      body: { errors: prepared.errors.map((e) => e.toJSON()) },
+      rootFields: prepared.rootFields,
+    };
   }
   const result = (await execute(prepared.args)) as ExecutionResult;
   const body: GraphQLResponse['body'] = {};

@@ -21,7 +21,18 @@ type Subscription { _noop: Boolean }
 
 /** Every area's module, merged in this one place. */
 export function allModules(): FeatureModule[] {
-  return [syncModule(), accountsModule(), setupModule(), pushSubscriptionModule(), peopleModule(), signatureModule(), settingsModule(), notificationsModule(), permissionsModule(), sessionsModule()];
+  return [
+    syncModule(),
+    accountsModule(),
+    setupModule(),
+    pushSubscriptionModule(),
+    peopleModule(),
+    signatureModule(),
+    settingsModule(),
+    notificationsModule(),
+    permissionsModule(),
+    sessionsModule(),
+  ];
 }
 
 /** The executable schema and the root fields that need no token. */
@@ -38,7 +49,10 @@ export function buildAppSchema(modules = allModules()): { schema: GraphQLSchema;
         if (!field) throw new Error(`resolver for unknown field ${typeName}.${fieldName}`);
         if (typeof entry === 'function') field.resolve = entry as GraphQLFieldResolver<unknown, unknown>;
         else {
-          const sub = entry as { subscribe: GraphQLFieldResolver<unknown, unknown>; resolve?: GraphQLFieldResolver<unknown, unknown> };
+          const sub = entry as {
+            subscribe: GraphQLFieldResolver<unknown, unknown>;
+            resolve?: GraphQLFieldResolver<unknown, unknown>;
+          };
           field.subscribe = sub.subscribe;
           if (sub.resolve) field.resolve = sub.resolve;
         }

@@ -49,9 +49,18 @@ const FLAGS_DONE = {
 };
 
 const STUDENT_NAMES = [
-  ['Ada', 'Okafor', 'FEMALE'], ['Bola', 'Adeyemi', 'MALE'], ['Chidi', 'Eze', 'MALE'], ['Dami', 'Ojo', 'FEMALE'],
-  ['Emeka', 'Nwosu', 'MALE'], ['Funmi', 'Bello', 'FEMALE'], ['Gbenga', 'Alabi', 'MALE'], ['Halima', 'Musa', 'FEMALE'],
-  ['Ifeoma', 'Obi', 'FEMALE'], ['Jide', 'Balogun', 'MALE'], ['Kemi', 'Lawal', 'FEMALE'], ['Lanre', 'Afolabi', 'MALE'],
+  ['Ada', 'Okafor', 'FEMALE'],
+  ['Bola', 'Adeyemi', 'MALE'],
+  ['Chidi', 'Eze', 'MALE'],
+  ['Dami', 'Ojo', 'FEMALE'],
+  ['Emeka', 'Nwosu', 'MALE'],
+  ['Funmi', 'Bello', 'FEMALE'],
+  ['Gbenga', 'Alabi', 'MALE'],
+  ['Halima', 'Musa', 'FEMALE'],
+  ['Ifeoma', 'Obi', 'FEMALE'],
+  ['Jide', 'Balogun', 'MALE'],
+  ['Kemi', 'Lawal', 'FEMALE'],
+  ['Lanre', 'Afolabi', 'MALE'],
 ];
 
 /**
@@ -76,42 +85,120 @@ export async function seedDemoSchool(storage: Storage): Promise<DemoSchool> {
 
     const sessionId = newId();
     const termIds = ['First Term', 'Second Term', 'Third Term'].map((name, i) =>
-      put('terms', { name, sessionId, start: `${year}-0${1 + i * 4}-08`, end: `${year}-0${4 + i * 4}-05`.replace('-012', '-12') }),
+      put('terms', {
+        name,
+        sessionId,
+        start: `${year}-0${1 + i * 4}-08`,
+        end: `${year}-0${4 + i * 4}-05`.replace('-012', '-12'),
+      }),
     );
-    put('sessions', { year, currentTerm: 0, description: `${year}/${year + 1} Session`, isActive: true, termIds }, sessionId);
+    put(
+      'sessions',
+      { year, currentTerm: 0, description: `${year}/${year + 1} Session`, isActive: true, termIds },
+      sessionId,
+    );
 
-    put('schools', {
+    put(
+      'schools',
+      {
+        name: 'Mirevald Demo College',
+        email: 'admin@demo.school',
+        phone: '08012345678',
+        role: 'admin',
+        isActive: true,
+        joinCode,
+        dateCreated: new Date().toISOString(),
+        emailVerification: { verified: true, verifiedAt: new Date().toISOString() },
+        accountSetup: FLAGS_DONE,
+        address: { street: '12 Allen Avenue', city: 'Ikeja', state: 'Lagos', country: 'Nigeria', zip: '100001' },
+        branding: { themeColor: '#1f6feb', logo: null, banner: null, stamp: null, signature: null },
+        session: sessionId,
+        educationSystem: { system: 'Nigerian 6-3-3-4', terms: 3, classes: ['JSS 1', 'JSS 2', 'JSS 3'] },
+        systemConfiguration: {
+          allowParentAccess: false,
+          enableGradingOverrides: false,
+          enableOnlineExams: true,
+          noOfPeriods: 8,
+          privacy: false,
+          signupOption: true,
+          parentCommunication: { newsletterFrequency: 'monthly', parentNotifications: true },
+        },
+      },
+      schoolId,
+    );
+    insertCredential(storage, {
+      userId: schoolId,
+      role: 'admin',
+      email: 'admin@demo.school',
+      schoolId,
+      hash: hashes.admin,
+      status: 'ACTIVE',
+    });
+    accounts.push({
+      role: 'admin',
+      id: schoolId,
       name: 'Mirevald Demo College',
       email: 'admin@demo.school',
-      phone: '08012345678',
-      role: 'admin',
-      isActive: true,
-      joinCode,
-      dateCreated: new Date().toISOString(),
-      emailVerification: { verified: true, verifiedAt: new Date().toISOString() },
-      accountSetup: FLAGS_DONE,
-      address: { street: '12 Allen Avenue', city: 'Ikeja', state: 'Lagos', country: 'Nigeria', zip: '100001' },
-      branding: { themeColor: '#1f6feb', logo: null, banner: null, stamp: null, signature: null },
-      session: sessionId,
-      educationSystem: { system: 'Nigerian 6-3-3-4', terms: 3, classes: ['JSS 1', 'JSS 2', 'JSS 3'] },
-      systemConfiguration: { allowParentAccess: false, enableGradingOverrides: false, enableOnlineExams: true, noOfPeriods: 8, privacy: false, signupOption: true, parentCommunication: { newsletterFrequency: 'monthly', parentNotifications: true } },
-    }, schoolId);
-    insertCredential(storage, { userId: schoolId, role: 'admin', email: 'admin@demo.school', schoolId, hash: hashes.admin, status: 'ACTIVE' });
-    accounts.push({ role: 'admin', id: schoolId, name: 'Mirevald Demo College', email: 'admin@demo.school', password: DEMO_PASSWORDS.admin });
+      password: DEMO_PASSWORDS.admin,
+    });
 
-    const subjectIds = ['Mathematics', 'English Language', 'Basic Science'].map((name) => put('subjects', { name, type: 'CORE', category: 'GENERAL' }));
+    const subjectIds = ['Mathematics', 'English Language', 'Basic Science'].map((name) =>
+      put('subjects', { name, type: 'CORE', category: 'GENERAL' }),
+    );
     const teacherIds = [
       ['Grace', 'Adebayo', 'teacher1@demo.school', 'Mrs'],
       ['Musa', 'Ibrahim', 'teacher2@demo.school', 'Mr'],
     ].map(([firstName, lastName, email, title], i) => {
-      const id = put('teachers', { firstName, lastName, email, title, status: 'ACTIVE', isActive: true, staffType: 'Teacher', role: DEFAULT_TEACHER_ROLE, subjectIds: [subjectIds[i]], permissions: [] });
-      insertCredential(storage, { userId: id, role: 'teacher', email, schoolId, hash: hashes.teacher, status: 'ACTIVE' });
+      const id = put('teachers', {
+        firstName,
+        lastName,
+        email,
+        title,
+        status: 'ACTIVE',
+        isActive: true,
+        staffType: 'Teacher',
+        role: DEFAULT_TEACHER_ROLE,
+        subjectIds: [subjectIds[i]],
+        permissions: [],
+      });
+      insertCredential(storage, {
+        userId: id,
+        role: 'teacher',
+        email,
+        schoolId,
+        hash: hashes.teacher,
+        status: 'ACTIVE',
+      });
       accounts.push({ role: 'teacher', id, name: `${firstName} ${lastName}`, email, password: DEMO_PASSWORDS.teacher });
       return id;
     });
-    const staffId = put('non_teaching_staff', { firstName: 'Tunde', lastName: 'Bakare', email: 'staff@demo.school', title: 'Mr', status: 'ACTIVE', isActive: true, staffType: 'NonTeachingStaff', role: 'BURSAR', roleCategory: 'ADMINISTRATIVE', permissions: [] });
-    insertCredential(storage, { userId: staffId, role: 'non-teaching-staff', email: 'staff@demo.school', schoolId, hash: hashes.staff, status: 'ACTIVE' });
-    accounts.push({ role: 'non-teaching-staff', id: staffId, name: 'Tunde Bakare', email: 'staff@demo.school', password: DEMO_PASSWORDS['non-teaching-staff'] });
+    const staffId = put('non_teaching_staff', {
+      firstName: 'Tunde',
+      lastName: 'Bakare',
+      email: 'staff@demo.school',
+      title: 'Mr',
+      status: 'ACTIVE',
+      isActive: true,
+      staffType: 'NonTeachingStaff',
+      role: 'BURSAR',
+      roleCategory: 'ADMINISTRATIVE',
+      permissions: [],
+    });
+    insertCredential(storage, {
+      userId: staffId,
+      role: 'non-teaching-staff',
+      email: 'staff@demo.school',
+      schoolId,
+      hash: hashes.staff,
+      status: 'ACTIVE',
+    });
+    accounts.push({
+      role: 'non-teaching-staff',
+      id: staffId,
+      name: 'Tunde Bakare',
+      email: 'staff@demo.school',
+      password: DEMO_PASSWORDS['non-teaching-staff'],
+    });
 
     const classSectionIds: string[] = [];
     ['JSS 1', 'JSS 2', 'JSS 3'].forEach((name, i) => {
@@ -119,7 +206,11 @@ export async function seedDemoSchool(storage: Storage): Promise<DemoSchool> {
       const sectionIds = ['A', 'B'].map((section, j) =>
         put('class_sections', { classId, section, department: null, classTeacherId: teacherIds[(i + j) % 2] }),
       );
-      put('classes', { name, category: 'JUNIOR SECONDARY', classNum: i + 7, year, status: 'ACTIVE', sectionIds }, classId);
+      put(
+        'classes',
+        { name, category: 'JUNIOR SECONDARY', classNum: i + 7, year, status: 'ACTIVE', sectionIds },
+        classId,
+      );
       classSectionIds.push(...sectionIds);
     });
     const studentIds = STUDENT_NAMES.map(([firstName, lastName, sex], i) =>

@@ -137,9 +137,8 @@ export class Storage {
   }
 
   getRecord(collection: string, id: string): StoredRecord | null {
-    const row = this.db
-      .prepare('SELECT * FROM records WHERE collection = ? AND id = ?')
-      .get(collection, id) as RecordRow | undefined;
+    const row = this.db.prepare('SELECT * FROM records WHERE collection = ? AND id = ?').get(collection, id) as
+      RecordRow | undefined;
     return row ? toRecord(row) : null;
   }
 
@@ -153,7 +152,15 @@ export class Storage {
            updated_ms = excluded.updated_ms, deleted = excluded.deleted, version = excluded.version,
            data = excluded.data`,
       )
-      .run(rec.collection, rec.id, rec.schoolId, rec.updatedMs, rec.deleted ? 1 : 0, rec.version, JSON.stringify(rec.data));
+      .run(
+        rec.collection,
+        rec.id,
+        rec.schoolId,
+        rec.updatedMs,
+        rec.deleted ? 1 : 0,
+        rec.version,
+        JSON.stringify(rec.data),
+      );
   }
 
   /**
@@ -211,7 +218,8 @@ export class Storage {
       for (const p of w.paths) params.push(p, sqlValue(w.value));
     }
     const where = clauses.join(' AND ');
-    const total = (this.db.prepare(`SELECT COUNT(*) AS n FROM records WHERE ${where}`).get(...params) as { n: number }).n;
+    const total = (this.db.prepare(`SELECT COUNT(*) AS n FROM records WHERE ${where}`).get(...params) as { n: number })
+      .n;
     const rows = this.db
       .prepare(`SELECT * FROM records WHERE ${where} ORDER BY updated_ms, id LIMIT ? OFFSET ?`)
       .all(...params, q.limit, q.offset) as RecordRow[];

@@ -28,12 +28,23 @@ export function decodeCursor(text: string, store: string): PullCursor {
   const c = raw as Partial<PullCursor> & { v?: unknown };
   const okNumber = (n: unknown) => typeof n === 'number' && Number.isSafeInteger(n) && n >= 0;
   if (
-    !c || typeof c !== 'object' || c.v !== 1 || typeof c.store !== 'string' ||
-    !okNumber(c.snapshotMs) || !okNumber(c.afterMs) || typeof c.afterId !== 'string' ||
+    !c ||
+    typeof c !== 'object' ||
+    c.v !== 1 ||
+    typeof c.store !== 'string' ||
+    !okNumber(c.snapshotMs) ||
+    !okNumber(c.afterMs) ||
+    typeof c.afterId !== 'string' ||
     (c.sinceMs !== null && !okNumber(c.sinceMs))
   ) {
     throw malformed;
   }
   if (c.store !== store) throw badInput(`The cursor belongs to the store "${c.store}", not "${store}".`);
-  return { store: c.store, snapshotMs: c.snapshotMs!, sinceMs: c.sinceMs ?? null, afterMs: c.afterMs!, afterId: c.afterId };
+  return {
+    store: c.store,
+    snapshotMs: c.snapshotMs!,
+    sinceMs: c.sinceMs ?? null,
+    afterMs: c.afterMs!,
+    afterId: c.afterId,
+  };
 }

@@ -33,7 +33,9 @@ export function listRecords(ctx: Context, storeName: string, input: unknown): Li
     where: [
       ...equalityFilters(args, ['limit', 'page', 'search', 'sort', 'orderBy']),
       // A teacher reads no other teacher's record, as in the pulls.
-      ...(identity.role === 'teacher' && store.store === 'teachers' ? [{ paths: ['$.id'], value: identity.userId }] : []),
+      ...(identity.role === 'teacher' && store.store === 'teachers'
+        ? [{ paths: ['$.id'], value: identity.userId }]
+        : []),
     ],
     offset: (page - 1) * size,
     limit: size,

@@ -74,7 +74,9 @@ export function pullPage(ctx: Context, op: SyncOp, input: SyncInput): ChangesPag
   const last = page[page.length - 1];
   return {
     hasMore,
-    cursor: hasMore ? encodeCursor({ store: store.store, snapshotMs, sinceMs, afterMs: last.updatedMs, afterId: last.id }) : null,
+    cursor: hasMore
+      ? encodeCursor({ store: store.store, snapshotMs, sinceMs, afterMs: last.updatedMs, afterId: last.id })
+      : null,
     lastSync: hasMore ? iso(last.updatedMs) : iso(snapshotMs),
     items: page.map((rec) => visibleItem(identity, store, op.whole ? toWholeItem(store.store, rec) : toItem(rec))),
   };

@@ -52,7 +52,17 @@ export interface SyncMutationResult {
 export const MAX_CHANGES = 50;
 
 /** Fields the page keeps for itself; never stored. */
-const BOOKKEEPING = ['isDirty', 'encPayload', 'dekIv', 'dekCipher', '_deleted', 'Deleted', '__typename', 'password', 'passwordHash'];
+const BOOKKEEPING = [
+  'isDirty',
+  'encPayload',
+  'dekIv',
+  'dekCipher',
+  '_deleted',
+  'Deleted',
+  '__typename',
+  'password',
+  'passwordHash',
+];
 
 /** What an applied change left behind, kept per change id so a resend is answered, not reapplied. */
 interface AppliedOutcome {
@@ -95,18 +105,32 @@ export function applyPush(ctx: Context, op: SyncOp, input: SyncMutationInput): S
   if (changed) ctx.services.bus.publish({ schoolId: identity.schoolId, collections: [store.collection] });
   // A teacher or staff member whose record is deleted is signed out wherever they still are.
   if (STAFF_COLLECTIONS.includes(store.collection)) {
-    const deleted = input.changes.filter((c) => c.operation === 'delete').flatMap((c) => (isServerId(c.id) && result.syncedIds.includes(c.id) ? [c.id] : []));
+    const deleted = input.changes
+      .filter((c) => c.operation === 'delete')
+      .flatMap((c) => (isServerId(c.id) && result.syncedIds.includes(c.id) ? [c.id] : []));
     endSessions(ctx.services, deleted);
   }
   return result;
 }
 
 /** Decides and applies one change. Runs inside a transaction. */
-function applyChange(storage: Storage, identity: Identity, op: SyncOp, store: StoreDef, change: SyncChange): ChangeOutcome {
+function applyChange(
+  storage: Storage,
+  identity: Identity,
+  op: SyncOp,
+  store: StoreDef,
+  change: SyncChange,
+): ChangeOutcome {
   const tempId = change.tempId ?? (change.id && !isServerId(change.id) ? change.id : null);
   const entryId = change.id ?? tempId ?? change.changeId;
   const refuse = (kind: ConflictKind, reason: string, server: StoredRecord | null = null): ChangeOutcome => ({
-    conflict: { id: entryId, kind, reason, serverVersion: server ? fullCopy(server) : null, clientVersion: change.data ?? null },
+    conflict: {
+      id: entryId,
+      kind,
+      reason,
+      serverVersion: server ? fullCopy(server) : null,
+      clientVersion: change.data ?? null,
+    },
   });
 
   const earlier = storage.db
@@ -138,16 +162,26 @@ function applyChange(storage: Storage, identity: Identity, op: SyncOp, store: St
     mappedFromTemp = Boolean(mapped);
   }
   const existing = targetId ? storage.getRecord(store.collection, targetId) : null;
-  if (existing && existing.schoolId !== identity.schoolId) return refuse('REJECTED', 'This record belongs to another school.');
+  if (existing && existing.schoolId !== identity.schoolId)
+    return refuse('REJECTED', 'This record belongs to another school.');
   const scopeProblem = teacherScopeProblem(identity, store, existing, data);
   if (scopeProblem) return refuse('REJECTED', scopeProblem);
 
   if (change.operation === 'delete') {
-    if (!existing || existing.deleted) return applied(storage, identity, change, existing?.id ?? targetId ?? entryId, null);
+    if (!existing || existing.deleted)
+      return applied(storage, identity, change, existing?.id ?? targetId ?? entryId, null);
     const stale = staleness(store, existing, change);
-    if (stale) return stale === 'bad-time' ? refuse('REJECTED', 'baseUpdatedAt is not a valid time.') : refuse('CONFLICT', stale, existing);
+    if (stale)
+      return stale === 'bad-time'
+        ? refuse('REJECTED', 'baseUpdatedAt is not a valid time.')
+        : refuse('CONFLICT', stale, existing);
     const now = storage.stamp();
-    storage.putRecord({ ...existing, deleted: true, updatedMs: now, data: { ...existing.data, deletedAt: iso(now), updatedAt: iso(now) } });
+    storage.putRecord({
+      ...existing,
+      deleted: true,
+      updatedMs: now,
+      data: { ...existing.data, deletedAt: iso(now), updatedAt: iso(now) },
+    });
     return applied(storage, identity, change, existing.id, null);
   }
 
@@ -158,7 +192,10 @@ function applyChange(storage: Storage, identity: Identity, op: SyncOp, store: St
   if (existing?.deleted) return refuse('DELETED', 'This record was deleted on another computer.', existing);
   if (existing) {
     const stale = staleness(store, existing, change);
-    if (stale) return stale === 'bad-time' ? refuse('REJECTED', 'baseUpdatedAt is not a valid time.') : refuse('CONFLICT', stale, existing);
+    if (stale)
+      return stale === 'bad-time'
+        ? refuse('REJECTED', 'baseUpdatedAt is not a valid time.')
+        : refuse('CONFLICT', stale, existing);
   }
   if (!existing && identity.role === 'teacher' && store.store === 'teachers') {
     return refuse('REJECTED', 'Teachers may change only their own profile.');
@@ -169,7 +206,10 @@ function applyChange(storage: Storage, identity: Identity, op: SyncOp, store: St
   const fieldProblem = refusedFields(identity.role, store.store, data, existing?.data ?? null);
   if (fieldProblem) return refuse('REJECTED', fieldProblem);
 
-  const merged: Record<string, unknown> = { ...(existing?.data ?? {}), ...keepingStoredSignature(store.collection, data, existing) };
+  const merged: Record<string, unknown> = {
+    ...(existing?.data ?? {}),
+    ...keepingStoredSignature(store.collection, data, existing),
+  };
   const missing = missingRequired(store, merged);
   if (missing.length) return refuse('REJECTED', `Missing required fields: ${missing.join(', ')}.`);
 
@@ -181,7 +221,15 @@ function applyChange(storage: Storage, identity: Identity, op: SyncOp, store: St
   if (store.collection !== 'schools' && !refId(merged.school) && !merged.schoolId) merged.schoolId = identity.schoolId;
   const version = store.versioned ? (existing?.version ?? 0) + 1 : null;
   if (version !== null) merged.version = version;
-  storage.putRecord({ collection: store.collection, id, schoolId: identity.schoolId, updatedMs: now, deleted: false, version, data: merged });
+  storage.putRecord({
+    collection: store.collection,
+    id,
+    schoolId: identity.schoolId,
+    updatedMs: now,
+    deleted: false,
+    version,
+    data: merged,
+  });
 
   let mapping: IdMapping | null = null;
   if (tempId) {
@@ -195,7 +243,13 @@ function applyChange(storage: Storage, identity: Identity, op: SyncOp, store: St
   return applied(storage, identity, change, id, mapping);
 }
 
-function applied(storage: Storage, identity: Identity, change: SyncChange, recordId: string, mapping: IdMapping | null): ChangeOutcome {
+function applied(
+  storage: Storage,
+  identity: Identity,
+  change: SyncChange,
+  recordId: string,
+  mapping: IdMapping | null,
+): ChangeOutcome {
   const outcome: AppliedOutcome = { recordId, mapping };
   storage.db
     .prepare('INSERT OR IGNORE INTO applied_changes (school_id, change_id, result) VALUES (?, ?, ?)')
@@ -220,13 +274,21 @@ function staleness(store: StoreDef, existing: StoredRecord, change: SyncChange):
 }
 
 /** A teacher writes only records of their own (their profile; notes and questions they own; notifications addressed to them). */
-function teacherScopeProblem(identity: Identity, store: StoreDef, existing: StoredRecord | null, data: Record<string, unknown>): string | null {
+function teacherScopeProblem(
+  identity: Identity,
+  store: StoreDef,
+  existing: StoredRecord | null,
+  data: Record<string, unknown>,
+): string | null {
   if (identity.role !== 'teacher') return null;
   if (store.store === 'teachers') {
     return existing && existing.id !== identity.userId ? 'Teachers may change only their own profile.' : null;
   }
   if (store.store === 'notifications') return notificationScopeProblem(identity, existing, data);
-  const owner = refId(data.teacher) ?? refId(data.teacherId) ?? (existing ? refId(existing.data.teacher) ?? refId(existing.data.teacherId) : null);
+  const owner =
+    refId(data.teacher) ??
+    refId(data.teacherId) ??
+    (existing ? (refId(existing.data.teacher) ?? refId(existing.data.teacherId)) : null);
   return owner && owner !== identity.userId ? 'This record belongs to another teacher.' : null;
 }
 
@@ -234,7 +296,11 @@ function teacherScopeProblem(identity: Identity, store: StoreDef, existing: Stor
  * Where a collection keeps its owner's signature: inside the named object field (the school's in its
  * branding), or on the record itself (null) for teachers and non-teaching staff.
  */
-const SIGNATURE_HOLDER: Readonly<Record<string, string | null>> = { schools: 'branding', teachers: null, non_teaching_staff: null };
+const SIGNATURE_HOLDER: Readonly<Record<string, string | null>> = {
+  schools: 'branding',
+  teachers: null,
+  non_teaching_staff: null,
+};
 
 /**
  * The pushed data with the stored signature in place of whatever the push says about it. A
@@ -242,7 +308,11 @@ const SIGNATURE_HOLDER: Readonly<Record<string, string | null>> = { schools: 'br
  * on an older copy (or by another user who pulled the record) can neither replace nor clear it, and
  * a new record never brings one. Collections without a signature get the data as it came.
  */
-function keepingStoredSignature(collection: string, data: Record<string, unknown>, existing: StoredRecord | null): Record<string, unknown> {
+function keepingStoredSignature(
+  collection: string,
+  data: Record<string, unknown>,
+  existing: StoredRecord | null,
+): Record<string, unknown> {
   if (!(collection in SIGNATURE_HOLDER)) return data;
   const holder = SIGNATURE_HOLDER[collection];
   if (holder === null) return withStoredSignature(data, existing?.data.signature) as Record<string, unknown>;

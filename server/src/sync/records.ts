@@ -18,7 +18,12 @@ export const iso = (ms: number) => new Date(ms).toISOString();
 /** The item a stored record becomes on the wire: the record, or a tombstone when deleted. */
 export function toItem(rec: StoredRecord): Record<string, unknown> {
   if (rec.deleted) {
-    return { id: rec.id, _deleted: true, deletedAt: rec.data.deletedAt ?? iso(rec.updatedMs), updatedAt: iso(rec.updatedMs) };
+    return {
+      id: rec.id,
+      _deleted: true,
+      deletedAt: rec.data.deletedAt ?? iso(rec.updatedMs),
+      updatedAt: iso(rec.updatedMs),
+    };
   }
   return { ...rec.data, id: rec.id, updatedAt: iso(rec.updatedMs) };
 }
@@ -39,7 +44,7 @@ export function toWholeItem(store: string, rec: StoredRecord): Record<string, un
   const item = toItem(rec);
   if (rec.deleted) return item;
   const out: Record<string, unknown> = {};
-  for (const col of [...WHOLE_RECORD_COLUMNS[store] ?? [], ...WHOLE_RECORD_BOOKKEEPING]) {
+  for (const col of [...(WHOLE_RECORD_COLUMNS[store] ?? []), ...WHOLE_RECORD_BOOKKEEPING]) {
     let value = item[col];
     if (value === undefined && col.length > 2 && col.endsWith('Id')) value = refId(item[col.slice(0, -2)]) ?? undefined;
     if (value !== undefined) out[col] = value;

@@ -66,8 +66,12 @@ export function syncModule(): FeatureModule {
   for (const def of STORES.values()) typeOfCollection.set(def.collection, def.typeName);
   for (const [collection, typeName] of typeOfCollection) {
     sdl.push(...recordTypeSDL(typeName, collectionTree(collection)));
-    sdl.push(`type ${typeName}ChangesPage { hasMore: Boolean!, cursor: String, lastSync: String!, items: [${typeName}!]! }`);
-    sdl.push(`type ${typeName}List { items: [${typeName}!]!, total: Int!, page: Int!, limit: Int!, hasMore: Boolean! }`);
+    sdl.push(
+      `type ${typeName}ChangesPage { hasMore: Boolean!, cursor: String, lastSync: String!, items: [${typeName}!]! }`,
+    );
+    sdl.push(
+      `type ${typeName}List { items: [${typeName}!]!, total: Int!, page: Int!, limit: Int!, hasMore: Boolean! }`,
+    );
   }
 
   const query: Record<string, unknown> = {};
@@ -81,7 +85,8 @@ export function syncModule(): FeatureModule {
   }
   for (const op of PUSH_OPS) {
     mutationFields.push(`  ${op.field}(input: SyncMutationInput!): SyncMutationResult`);
-    mutation[op.field] = (_: unknown, args: { input: SyncMutationInput }, ctx: Context) => applyPush(ctx, op, args.input);
+    mutation[op.field] = (_: unknown, args: { input: SyncMutationInput }, ctx: Context) =>
+      applyPush(ctx, op, args.input);
   }
   const inputScalars = new Set<string>();
   for (const [field, [store, inputType, required]] of Object.entries(LIST_QUERIES)) {

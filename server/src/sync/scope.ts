@@ -10,7 +10,12 @@ import { parseSelection } from './typegen.js';
  * The reference is read as leniently as every other one (`recipientId`, `recipient: "…"`,
  * `recipient: {id}`), and the same paths serve the SQL filter of a pull and the check of a push.
  */
-const RECIPIENT_PATHS: Array<[string, string?]> = [['recipientId'], ['recipient'], ['recipient', 'id'], ['recipient', '_id']];
+const RECIPIENT_PATHS: Array<[string, string?]> = [
+  ['recipientId'],
+  ['recipient'],
+  ['recipient', 'id'],
+  ['recipient', '_id'],
+];
 
 /** What a pull of one store is narrowed to beyond the caller's school. */
 export interface PullScope {
@@ -28,7 +33,8 @@ export interface PullScope {
 export function pullScope(identity: Identity, store: StoreDef): PullScope {
   if (identity.role !== 'teacher') return { where: [] };
   if (store.store === 'teachers') return { ids: [identity.userId], where: [] };
-  if (store.store === 'notifications') return { where: [{ paths: RECIPIENT_PATHS.map((p) => `$.${p.join('.')}`), value: identity.userId }] };
+  if (store.store === 'notifications')
+    return { where: [{ paths: RECIPIENT_PATHS.map((p) => `$.${p.join('.')}`), value: identity.userId }] };
   return { where: [] };
 }
 
@@ -39,11 +45,21 @@ export function pullScope(identity: Identity, store: StoreDef): PullScope {
  * hand-written query selects.
  */
 const TEACHER_VISIBLE: Readonly<Record<string, ReadonlySet<string>>> = {
-  schools: new Set(['id', 'updatedAt', '_deleted', 'deletedAt', ...parseSelection(teacherPullSelection('schools') ?? '').keys()]),
+  schools: new Set([
+    'id',
+    'updatedAt',
+    '_deleted',
+    'deletedAt',
+    ...parseSelection(teacherPullSelection('schools') ?? '').keys(),
+  ]),
 };
 
 /** A pulled item cut to the fields the caller's role may read of the store. */
-export function visibleItem(identity: Identity, store: StoreDef, item: Record<string, unknown>): Record<string, unknown> {
+export function visibleItem(
+  identity: Identity,
+  store: StoreDef,
+  item: Record<string, unknown>,
+): Record<string, unknown> {
   const visible = identity.role === 'teacher' ? TEACHER_VISIBLE[store.store] : undefined;
   if (!visible) return item;
   return Object.fromEntries(Object.entries(item).filter(([field]) => visible.has(field)));
@@ -54,7 +70,8 @@ function recipientIds(data: Record<string, unknown>): unknown[] {
   const out: unknown[] = [];
   for (const [key, inner] of RECIPIENT_PATHS) {
     let value = data[key];
-    if (inner !== undefined) value = value !== null && typeof value === 'object' ? (value as Record<string, unknown>)[inner] : undefined;
+    if (inner !== undefined)
+      value = value !== null && typeof value === 'object' ? (value as Record<string, unknown>)[inner] : undefined;
     if (value !== undefined && value !== null && (inner !== undefined || typeof value !== 'object')) out.push(value);
   }
   return out;
@@ -68,7 +85,11 @@ const ONLY_THEIRS = 'Teachers may change only notifications addressed to them.';
  * to nobody; a delete of a record the server does not have carries nothing to check and stays
  * harmless.
  */
-export function notificationScopeProblem(identity: Identity, existing: StoredRecord | null, data: Record<string, unknown>): string | null {
+export function notificationScopeProblem(
+  identity: Identity,
+  existing: StoredRecord | null,
+  data: Record<string, unknown>,
+): string | null {
   const onlyThem = (ids: unknown[]) => ids.length > 0 && ids.every((id) => id === identity.userId);
   if (existing && !onlyThem(recipientIds(existing.data))) return ONLY_THEIRS;
   if (!existing && Object.keys(data).length === 0) return null;

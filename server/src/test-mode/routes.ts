@@ -18,7 +18,12 @@ export interface TestRouteDeps {
  * page at all or one of the app's own origins.
  */
 function refusedPost(req: IncomingMessage): string | null {
-  if (!String(req.headers['content-type'] ?? '').toLowerCase().startsWith('application/json')) return 'Send test controls as application/json.';
+  if (
+    !String(req.headers['content-type'] ?? '')
+      .toLowerCase()
+      .startsWith('application/json')
+  )
+    return 'Send test controls as application/json.';
   const origin = req.headers.origin;
   if (origin !== undefined && !isAllowedOrigin(origin)) return 'Test controls do not answer pages of other origins.';
   return null;
@@ -28,7 +33,11 @@ function refusedPost(req: IncomingMessage): string | null {
  * Serves the /__test routes; returns false for any other path. Callers from outside loopback
  * get 403, and so do changes that are not JSON or come from a page of another origin.
  */
-export async function handleTestRoute(req: IncomingMessage, res: ServerResponse, deps: TestRouteDeps): Promise<boolean> {
+export async function handleTestRoute(
+  req: IncomingMessage,
+  res: ServerResponse,
+  deps: TestRouteDeps,
+): Promise<boolean> {
   const url = new URL(req.url ?? '/', 'http://localhost');
   if (!url.pathname.startsWith('/__test/')) return false;
   if (!isLoopbackAddress(req.socket.remoteAddress)) {

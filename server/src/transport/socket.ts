@@ -66,7 +66,8 @@ export function attachSocketIo(server: HttpServer, tokens: TokenService, storage
     data.identity = null;
     data.token = null;
     for (const r of socket.rooms) if (r !== socket.id) socket.leave(r);
-    if (tell && hadIdentity) socket.emit(SESSION_LOST_EVENT, { reason: 'Your session has ended. Please sign in again.' });
+    if (tell && hadIdentity)
+      socket.emit(SESSION_LOST_EVENT, { reason: 'Your session has ended. Please sign in again.' });
   };
 
   /** Checks the socket's token again; forgets the identity when it no longer proves one. */
@@ -87,7 +88,12 @@ export function attachSocketIo(server: HttpServer, tokens: TokenService, storage
 
   io.on('connection', (socket: Socket) => {
     const data = socket.data as SocketData;
-    Object.assign(data, { identity: null, token: null, expiryTimer: null, ready: Promise.resolve() } satisfies SocketData);
+    Object.assign(data, {
+      identity: null,
+      token: null,
+      expiryTimer: null,
+      ready: Promise.resolve(),
+    } satisfies SocketData);
     const whenReady = (fn: (identity: Identity | null) => void) => {
       data.ready.then(() => fn(data.identity)).catch(() => undefined);
     };
@@ -109,7 +115,8 @@ export function attachSocketIo(server: HttpServer, tokens: TokenService, storage
     socket.on('joinSchoolRoom', (payload: unknown) =>
       whenReady((identity) => {
         const schoolId = payloadOf(payload)?.schoolId;
-        if (identity && identity.role !== 'non-teaching-staff' && schoolId === identity.schoolId) socket.join(room.school(schoolId));
+        if (identity && identity.role !== 'non-teaching-staff' && schoolId === identity.schoolId)
+          socket.join(room.school(schoolId));
       }),
     );
     socket.on('leaveSchoolRoom', (payload: unknown) => {
@@ -121,7 +128,8 @@ export function attachSocketIo(server: HttpServer, tokens: TokenService, storage
         const examTypeId = payloadOf(payload)?.examTypeId;
         if (!identity || typeof examTypeId !== 'string' || identity.role === 'non-teaching-staff') return;
         const examType = storage.getRecord('exam_types', examTypeId);
-        if (examType && !examType.deleted && examType.schoolId === identity.schoolId) socket.join(room.exam(examTypeId));
+        if (examType && !examType.deleted && examType.schoolId === identity.schoolId)
+          socket.join(room.exam(examTypeId));
       }),
     );
     socket.on('leaveExamRoom', (payload: unknown) => {
@@ -141,8 +149,10 @@ export function attachSocketIo(server: HttpServer, tokens: TokenService, storage
 
   return {
     io,
-    emitToUser: (userId: string, event: string, payload: ProgressMessage) => io.to(room.user(userId)).emit(event, payload),
-    emitToSchool: (schoolId: string, event: string, payload: unknown) => io.to(room.school(schoolId)).emit(event, payload),
+    emitToUser: (userId: string, event: string, payload: ProgressMessage) =>
+      io.to(room.user(userId)).emit(event, payload),
+    emitToSchool: (schoolId: string, event: string, payload: unknown) =>
+      io.to(room.school(schoolId)).emit(event, payload),
     /** Number of sockets in a school's room (for tests and diagnostics). */
     schoolRoomSize: (schoolId: string) => io.sockets.adapter.rooms.get(room.school(schoolId))?.size ?? 0,
     /** Number of sockets in a user's room (for tests and diagnostics). */

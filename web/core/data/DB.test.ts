@@ -38,7 +38,7 @@ async function openFresh(role: 'admin' | 'teacher' | 'non-teaching-staff' = 'adm
 }
 
 async function catalogue(handle: SqlHandle) {
-  return handle.select("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name");
+  return handle.select('SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name');
 }
 
 async function metaKeys(handle: SqlHandle): Promise<string[]> {
@@ -105,7 +105,9 @@ describe('opening', () => {
       handle = await db.init({ dbName: bridge.freshName() });
     });
     const initFailures = output.filter((call) => call[1] === '[DB] init statement failed:');
-    expect(initFailures).toEqual([['warn', '[DB] init statement failed:', 'no such table: nowhere (code 1)', '\nINSERT INTO nowhere VALUES (1)']]);
+    expect(initFailures).toEqual([
+      ['warn', '[DB] init statement failed:', 'no such table: nowhere (code 1)', '\nINSERT INTO nowhere VALUES (1)'],
+    ]);
     const tables = await handle!.select("SELECT name FROM sqlite_master WHERE name = 'sync_log'");
     expect(tables).toHaveLength(1);
   });
@@ -120,7 +122,11 @@ describe('opening', () => {
 
   it('puts changes left "syncing" back in the queue', async () => {
     const { db, dbName, handle } = await openFresh();
-    for (const [id, status] of [['c1', 'syncing'], ['c2', 'syncing'], ['c3', 'failed']]) {
+    for (const [id, status] of [
+      ['c1', 'syncing'],
+      ['c2', 'syncing'],
+      ['c3', 'failed'],
+    ]) {
       await handle.execute(
         "INSERT INTO sync_log (id, store_name, record_id, operation, status, created_at) VALUES (?, 'students', 'r', 'update', ?, ?)",
         [id, status, new Date().toISOString()],
@@ -129,7 +135,11 @@ describe('opening', () => {
     const output = await consoleDuring(() => db.init({ dbName }));
     expect(output).toEqual([['info', '[DB] resetStuckSyncing: 2 interrupted change(s) back in the queue']]);
     const rows = await handle.select('SELECT id, status FROM sync_log ORDER BY id');
-    expect(rows).toEqual([{ id: 'c1', status: 'pending' }, { id: 'c2', status: 'pending' }, { id: 'c3', status: 'failed' }]);
+    expect(rows).toEqual([
+      { id: 'c1', status: 'pending' },
+      { id: 'c2', status: 'pending' },
+      { id: 'c3', status: 'failed' },
+    ]);
   });
 });
 
@@ -265,7 +275,11 @@ describe('one-time fixes', () => {
     await db.setMeta('lastSync_students', 'cursor-1');
     const first = await consoleDuring(() => runOneTimeMigrations(handle, dbName, fixes));
     expect(first).toEqual([
-      ['error', '[DB] one-time migration "test_failing_fix" failed, will retry next launch:', 'no such table: nowhere (code 1)'],
+      [
+        'error',
+        '[DB] one-time migration "test_failing_fix" failed, will retry next launch:',
+        'no such table: nowhere (code 1)',
+      ],
     ]);
     expect(await db.getMeta('onetime_migration:test_failing_fix')).toBeNull();
     expect(await db.getMeta('onetime_migration:test_cursor_fix')).toMatch(/^\d{4}-\d\d-\d\dT/);
@@ -294,7 +308,9 @@ describe('one-time fixes', () => {
 
     await db.init({ dbName });
     const columns = await handle.select<{ name: string }>('PRAGMA table_info(terminal_reports)');
-    expect(columns.map((c) => c.name)).toEqual(EXPECTED_DATA_TABLES.terminal_reports.columns.map((c) => c.split(' ')[0]));
+    expect(columns.map((c) => c.name)).toEqual(
+      EXPECTED_DATA_TABLES.terminal_reports.columns.map((c) => c.split(' ')[0]),
+    );
     expect(await handle.select('SELECT id FROM terminal_reports')).toEqual([]);
     expect(await db.getMeta('lastSync_terminal_reports')).toBeNull();
   });
@@ -385,7 +401,12 @@ describe('runSchemaScript', () => {
       UPDATE b SET y = y || ', then updated';`;
     const output = await consoleDuring(() => runSchemaScript(handle, script));
     expect(output).toEqual([
-      ['warn', '[DB] init statement failed:', `no such table: ${longName} (code 1)`, `\n${`INSERT INTO ${longName} VALUES (1)`.slice(0, 120)}`],
+      [
+        'warn',
+        '[DB] init statement failed:',
+        `no such table: ${longName} (code 1)`,
+        `\n${`INSERT INTO ${longName} VALUES (1)`.slice(0, 120)}`,
+      ],
     ]);
     expect(await handle.select("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")).toEqual([
       { name: 'a' },

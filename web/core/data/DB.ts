@@ -6,18 +6,17 @@
  * the change log and the record reads and writes live in their own modules;
  * this class holds the shared state and hands each call its context.
  */
-import { connectionStringOf, DEFAULT_DATABASE_NAME, InvalidDatabaseNameError, isValidDatabaseName } from './databaseName';
+import {
+  connectionStringOf,
+  DEFAULT_DATABASE_NAME,
+  InvalidDatabaseNameError,
+  isValidDatabaseName,
+} from './databaseName';
 import { normaliseForServer } from './mapping/normaliseForServer';
 import { runOneTimeMigrations } from './schema/oneTimeFixes';
 import { runSchemaScript } from './schema/runSchemaScript';
 import { schemaScript } from './schema/schemaScript';
-import {
-  closeAllDatabases,
-  errorMessage,
-  loadDatabase,
-  quoteIdentifier,
-  type SqlHandle,
-} from './sqlBridge';
+import { closeAllDatabases, errorMessage, loadDatabase, quoteIdentifier, type SqlHandle } from './sqlBridge';
 import { TEACHER_SCOPED_STORES, tableNameOrSelf, tableOfStore } from './storeMap';
 import * as changeLog from './changeLog';
 import type { ChangeRecord, FailureKind, QueueCounts } from './changeLog';
@@ -515,7 +514,9 @@ export class LocalDatabase {
 
   /** Writes a password change down before the server is asked to take it; needs the unlocked session. */
   notePasswordChange(previousPassword: string, newPassword: string, userId: string): Promise<void> {
-    return this.run(() => passwordChange.notePasswordChange(this.ctx, this.takeHandle(), previousPassword, newPassword, userId));
+    return this.run(() =>
+      passwordChange.notePasswordChange(this.ctx, this.takeHandle(), previousPassword, newPassword, userId),
+    );
   }
 
   /** The server took the noted change. */
@@ -535,12 +536,16 @@ export class LocalDatabase {
 
   /** Finishes a confirmed password change after an unlock with the previous password; null when none waits. */
   finishPasswordChange(userId: string): Promise<RotationResult | null> {
-    return this.state.gate.exclusive(() => passwordChange.finishPasswordChangeAfterUnlock(this.ctx, this.takeHandle(), userId));
+    return this.state.gate.exclusive(() =>
+      passwordChange.finishPasswordChangeAfterUnlock(this.ctx, this.takeHandle(), userId),
+    );
   }
 
   /** Settles a waiting password change after an online sign-in with `password`; null when none waits. */
   settlePasswordChangeAtSignIn(password: string, userId: string): Promise<RotationResult | null> {
-    return this.state.gate.exclusive(() => passwordChange.settlePasswordChangeAtSignIn(this.ctx, this.takeHandle(), password, userId));
+    return this.state.gate.exclusive(() =>
+      passwordChange.settlePasswordChangeAtSignIn(this.ctx, this.takeHandle(), password, userId),
+    );
   }
 
   setToken(token: string): Promise<void> {
@@ -580,7 +585,9 @@ export class LocalDatabase {
       let migrated = 0;
       for (const { id } of rows) {
         try {
-          await handle.execute(`UPDATE ${quoteIdentifier(table)} SET enc_payload = NULL, is_dirty = 1 WHERE id = ?`, [id]);
+          await handle.execute(`UPDATE ${quoteIdentifier(table)} SET enc_payload = NULL, is_dirty = 1 WHERE id = ?`, [
+            id,
+          ]);
           migrated++;
         } catch (error) {
           console.warn(`[Migration] Failed for ${table}/${id}:`, errorMessage(error));
@@ -632,7 +639,13 @@ export class LocalDatabase {
     return this.run(() => reads.getAll(this.ctx, storeName, orderBy));
   }
 
-  getPage(storeName: string, pageSize?: number, offset?: number, where?: WhereClause | null, orderBy?: string): Promise<PageResult> {
+  getPage(
+    storeName: string,
+    pageSize?: number,
+    offset?: number,
+    where?: WhereClause | null,
+    orderBy?: string,
+  ): Promise<PageResult> {
     return this.run(() => reads.getPage(this.ctx, storeName, pageSize, offset, where, orderBy));
   }
 
@@ -645,7 +658,9 @@ export class LocalDatabase {
     searchStore?: string | null,
     where?: WhereClause | null,
   ): Promise<PageResult> {
-    return this.run(() => reads.searchPage(this.ctx, storeName, text, fallbackFields, pageSize, offset, searchStore, where));
+    return this.run(() =>
+      reads.searchPage(this.ctx, storeName, text, fallbackFields, pageSize, offset, searchStore, where),
+    );
   }
 
   countLocal(storeName: string): Promise<number | null> {
@@ -757,7 +772,12 @@ export class LocalDatabase {
    * accepted changes synced, in one transaction. Resolves to the other stores
    * whose rows or queued changes referred to the temporary id.
    */
-  settleNewRecord(storeName: string, tempId: string, serverId: string, changeIds: readonly string[]): Promise<Set<string>> {
+  settleNewRecord(
+    storeName: string,
+    tempId: string,
+    serverId: string,
+    changeIds: readonly string[],
+  ): Promise<Set<string>> {
     return this.inTransaction(async () => {
       const touched = await replaceTempId(this.ctx, storeName, tempId, serverId);
       await changeLog.markSynced(this.ctx, changeIds);

@@ -12,7 +12,11 @@ describe('buildWhereClause', () => {
     ['eq wins over the rest', { term: { eq: 't1', gte: 3 } }, { clause: 'term = ?', params: ['t1'] }],
     ['neq', { role: { neq: 'admin' } }, { clause: 'role != ?', params: ['admin'] }],
     ['not null', { email: { isNull: false, eq: 'x' } }, { clause: 'email IS NOT NULL', params: [] }],
-    ['in and notIn', { id: { in: ['a'], notIn: ['b', 'c'] } }, { clause: 'id IN (?) AND id NOT IN (?, ?)', params: ['a', 'b', 'c'] }],
+    [
+      'in and notIn',
+      { id: { in: ['a'], notIn: ['b', 'c'] } },
+      { clause: 'id IN (?) AND id NOT IN (?, ?)', params: ['a', 'b', 'c'] },
+    ],
     ['booleans bind as 1/0', { isActive: true }, { clause: 'is_active = ?', params: [1] }],
   ])('%s', (_name, filters, expected) => {
     expect(buildWhereClause(filters)).toEqual(expected);

@@ -62,7 +62,12 @@ export function buildWhereClause(filters: unknown): WhereClause | undefined {
         conditions.push(`${column} != ?`);
         params.push(v.neq);
       } else {
-        const bounds = [['gte', '>='], ['lte', '<='], ['gt', '>'], ['lt', '<']] as const;
+        const bounds = [
+          ['gte', '>='],
+          ['lte', '<='],
+          ['gt', '>'],
+          ['lt', '<'],
+        ] as const;
         for (const [key, op] of bounds) {
           if (v[key] !== undefined) {
             conditions.push(`${column} ${op} ?`);

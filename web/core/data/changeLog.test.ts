@@ -13,10 +13,16 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const subject = (overrides: Record<string, unknown> = {}) => ({ id: randomServerId(), name: `S-${randomServerId()}`, ...overrides });
+const subject = (overrides: Record<string, unknown> = {}) => ({
+  id: randomServerId(),
+  name: `S-${randomServerId()}`,
+  ...overrides,
+});
 
 async function changesOf(recordId: string) {
-  return raw.select<Record<string, unknown>>('SELECT * FROM sync_log WHERE record_id = ? ORDER BY created_at', [recordId]);
+  return raw.select<Record<string, unknown>>('SELECT * FROM sync_log WHERE record_id = ? ORDER BY created_at', [
+    recordId,
+  ]);
 }
 
 /** A queued change of a new subject; returns its change id and record. */
@@ -28,7 +34,7 @@ async function queued(overrides: Record<string, unknown> = {}) {
 }
 
 describe('appending', () => {
-  it('merges two offline edits into one change with the first edit\'s base', async () => {
+  it("merges two offline edits into one change with the first edit's base", async () => {
     const record = subject({ updatedAt: '2026-01-01T00:00:00.000Z' });
     await db.put('subjects', record, false);
     await db.put('subjects', { id: record.id, name: 'Renamed' }, true);
@@ -102,7 +108,11 @@ describe('failures and the retry schedule', () => {
   it('leaves a deferred change pending and due', async () => {
     const { changeId } = await queued();
     await db.markDeferred([changeId]);
-    expect(await db.getSyncChange(changeId)).toMatchObject({ status: 'pending', kind: 'DEFERRED', lastError: 'Waiting for a related record.' });
+    expect(await db.getSyncChange(changeId)).toMatchObject({
+      status: 'pending',
+      kind: 'DEFERRED',
+      lastError: 'Waiting for a related record.',
+    });
     expect((await db.getPendingChanges('subjects', 500)).some((c) => c.changeId === changeId)).toBe(true);
   });
 
@@ -114,7 +124,11 @@ describe('failures and the retry schedule', () => {
     const pending = await db.getPendingChanges('subjects', 500);
     expect(pending.some((c) => c.changeId === fine.changeId)).toBe(true);
     expect(pending.some((c) => c.changeId === broken.changeId)).toBe(false);
-    expect(await db.getSyncChange(broken.changeId)).toMatchObject({ status: 'failed', kind: 'REJECTED', payload: null });
+    expect(await db.getSyncChange(broken.changeId)).toMatchObject({
+      status: 'failed',
+      kind: 'REJECTED',
+      payload: null,
+    });
   });
 });
 
@@ -125,7 +139,13 @@ describe('requeue, discard and cancel', () => {
     await db.markFailed(changeId, 'nope', 'REJECTED');
     await db.requeueChange(changeId, { payload: { name: 'fixed' }, baseVersion: 3 });
     expect(await db.getSyncChange(changeId)).toMatchObject({
-      status: 'pending', kind: null, lastError: null, retryCount: 0, sentCount: 1, payload: { name: 'fixed' }, baseVersion: 3,
+      status: 'pending',
+      kind: null,
+      lastError: null,
+      retryCount: 0,
+      sentCount: 1,
+      payload: { name: 'fixed' },
+      baseVersion: 3,
     });
   });
 
@@ -136,7 +156,13 @@ describe('requeue, discard and cancel', () => {
     const newId = await db.requeueAsNewRecord(changeId);
     expect(newId).toMatch(/^local_[0-9a-f-]{36}$/);
     const change = (await db.getSyncChange(changeId))!;
-    expect(change).toMatchObject({ operation: 'create', recordId: newId, status: 'pending', baseVersion: null, sentCount: 0 });
+    expect(change).toMatchObject({
+      operation: 'create',
+      recordId: newId,
+      status: 'pending',
+      baseVersion: null,
+      sentCount: 0,
+    });
     expect(change.payload).toEqual({ name: record.name });
     expect(await db.requeueAsNewRecord('missing')).toBeNull();
   });
@@ -226,11 +252,19 @@ describe('temporary ids', () => {
     const [own] = await changesOf(serverId);
     expect(own).toMatchObject({ base_updated_at: null, base_version: null });
     expect((await db.getSyncChange(own.id as string))?.payload).toMatchObject({ id: serverId });
-    expect(await db.get('payments', payment.id)).toMatchObject({ studentId: serverId, feeBreakdown: [{ for: serverId }] });
-    const [paymentRow] = await raw.select<{ student_id: string }>('SELECT student_id FROM payments WHERE id = ?', [payment.id]);
+    expect(await db.get('payments', payment.id)).toMatchObject({
+      studentId: serverId,
+      feeBreakdown: [{ for: serverId }],
+    });
+    const [paymentRow] = await raw.select<{ student_id: string }>('SELECT student_id FROM payments WHERE id = ?', [
+      payment.id,
+    ]);
     expect(paymentRow.student_id).toBe(serverId);
     expect(await db.get('attendance', attendance.id)).toMatchObject({ studentId: serverId });
-    expect(await db.getSyncChange(attendanceChange.id as string)).toMatchObject({ status: 'pending', payload: { student: serverId } });
+    expect(await db.getSyncChange(attendanceChange.id as string)).toMatchObject({
+      status: 'pending',
+      payload: { student: serverId },
+    });
   });
 
   it('leaves everything as it was for an unknown temporary id', async () => {

@@ -296,10 +296,12 @@ function ids(changeIds: readonly string[] | null | undefined): string[] {
 export async function markSyncing(ctx: DataContext, changeIds: readonly string[]): Promise<void> {
   const list = ids(changeIds);
   if (list.length === 0) return;
-  await ctx.handle().execute(
-    `UPDATE sync_log SET status = 'syncing', sent_count = COALESCE(sent_count, 0) + 1 WHERE id IN (${placeholders(list.length)})`,
-    list,
-  );
+  await ctx
+    .handle()
+    .execute(
+      `UPDATE sync_log SET status = 'syncing', sent_count = COALESCE(sent_count, 0) + 1 WHERE id IN (${placeholders(list.length)})`,
+      list,
+    );
 }
 
 export async function markSynced(
@@ -360,10 +362,12 @@ export async function markFailed(
 export async function markDeferred(ctx: DataContext, changeIds: readonly string[], reason?: string): Promise<void> {
   const list = ids(changeIds);
   if (list.length === 0) return;
-  await ctx.handle().execute(
-    `UPDATE sync_log SET status = 'pending', failure_kind = 'DEFERRED', last_error = ? WHERE id IN (${placeholders(list.length)})`,
-    [cut(reason ?? DEFAULT_DEFER_REASON), ...list],
-  );
+  await ctx
+    .handle()
+    .execute(
+      `UPDATE sync_log SET status = 'pending', failure_kind = 'DEFERRED', last_error = ? WHERE id IN (${placeholders(list.length)})`,
+      [cut(reason ?? DEFAULT_DEFER_REASON), ...list],
+    );
 }
 
 /** Folds changes into one: the kept change takes `payload` (when given), the others become MERGED. */
@@ -375,7 +379,9 @@ export async function mergeQueuedChanges(
 ): Promise<void> {
   const handle = ctx.handle();
   if (payload !== undefined) {
-    const [row] = await handle.select<{ store_name: string }>('SELECT store_name FROM sync_log WHERE id = ?', [keptChangeId]);
+    const [row] = await handle.select<{ store_name: string }>('SELECT store_name FROM sync_log WHERE id = ?', [
+      keptChangeId,
+    ]);
     if (row) {
       await handle.execute('UPDATE sync_log SET payload = ? WHERE id = ?', [
         await storedText(ctx, row.store_name, keptChangeId, 'payload', payload),
@@ -402,15 +408,22 @@ export async function cancelUnsentTempRecord(ctx: DataContext, storeName: string
     [storeName, recordId],
   );
   if (open.some((row) => Number(row.sent_count ?? 0) > 0)) return false;
-  if (open.length > 0) await markSynced(ctx, open.map((row) => row.id), { kind: 'CANCELLED' });
+  if (open.length > 0)
+    await markSynced(
+      ctx,
+      open.map((row) => row.id),
+      { kind: 'CANCELLED' },
+    );
   return true;
 }
 
 export async function getUnsentRecordIds(ctx: DataContext, storeName: string): Promise<Set<string>> {
-  const rows = await ctx.handle().select<{ record_id: string }>(
-    `SELECT DISTINCT record_id FROM sync_log WHERE store_name = ? AND status IN ('pending', 'syncing', 'failed')`,
-    [storeName],
-  );
+  const rows = await ctx
+    .handle()
+    .select<{ record_id: string }>(
+      `SELECT DISTINCT record_id FROM sync_log WHERE store_name = ? AND status IN ('pending', 'syncing', 'failed')`,
+      [storeName],
+    );
   return new Set(rows.map((r) => r.record_id));
 }
 
@@ -423,7 +436,11 @@ const ATTENTION_WHERE = `(status = 'failed'
 
 export type SyncQueueList = 'waiting' | 'attention' | 'sent';
 
-export async function getSyncQueue(ctx: DataContext, list: SyncQueueList | string, limit = 200): Promise<ChangeRecord[]> {
+export async function getSyncQueue(
+  ctx: DataContext,
+  list: SyncQueueList | string,
+  limit = 200,
+): Promise<ChangeRecord[]> {
   let query: string;
   let values: SqlValue[];
   if (list === 'attention') {
@@ -450,7 +467,11 @@ export async function getSyncQueueCounts(ctx: DataContext): Promise<QueueCounts>
        (SELECT MIN(created_at) FROM sync_log WHERE ${WAITING_WHERE}) AS oldest,
        (SELECT COUNT(*) FROM sync_log WHERE ${ATTENTION_WHERE}) AS attention`,
   );
-  return { waiting: Number(row?.waiting ?? 0), oldestWaiting: row?.oldest ?? null, attention: Number(row?.attention ?? 0) };
+  return {
+    waiting: Number(row?.waiting ?? 0),
+    oldestWaiting: row?.oldest ?? null,
+    attention: Number(row?.attention ?? 0),
+  };
 }
 
 export async function getSyncChange(ctx: DataContext, changeId: string): Promise<ChangeRecord | null> {
@@ -465,10 +486,18 @@ export async function requeueChange(
   fields: { payload?: DataRecord | null; baseVersion?: number | null; baseUpdatedAt?: string | null } = {},
 ): Promise<void> {
   const handle = ctx.handle();
-  const sets = [`status = 'pending'`, 'failure_kind = NULL', 'next_attempt_at = NULL', 'last_error = NULL', 'retry_count = 0'];
+  const sets = [
+    `status = 'pending'`,
+    'failure_kind = NULL',
+    'next_attempt_at = NULL',
+    'last_error = NULL',
+    'retry_count = 0',
+  ];
   const values: SqlValue[] = [];
   if (fields.payload !== undefined) {
-    const [row] = await handle.select<{ store_name: string }>('SELECT store_name FROM sync_log WHERE id = ?', [changeId]);
+    const [row] = await handle.select<{ store_name: string }>('SELECT store_name FROM sync_log WHERE id = ?', [
+      changeId,
+    ]);
     sets.push('payload = ?');
     values.push(row ? await storedText(ctx, row.store_name, changeId, 'payload', fields.payload) : null);
   }
@@ -525,9 +554,9 @@ export async function discardFailedChange(ctx: DataContext, changeId: string): P
 }
 
 export async function hasPendingChanges(ctx: DataContext): Promise<boolean> {
-  const rows = await ctx.handle().select(
-    `SELECT 1 AS found FROM sync_log WHERE status IN ('pending', 'syncing', 'failed') LIMIT 1`,
-  );
+  const rows = await ctx
+    .handle()
+    .select(`SELECT 1 AS found FROM sync_log WHERE status IN ('pending', 'syncing', 'failed') LIMIT 1`);
   return rows.length > 0;
 }
 
@@ -544,27 +573,27 @@ function changeForViewer(r: ChangeRow) {
 }
 
 export async function getPendingForViewer(ctx: DataContext, limit = 100) {
-  const rows = await ctx.handle().select<ChangeRow>(
-    `SELECT * FROM sync_log WHERE status IN ('pending', 'syncing') ORDER BY created_at ASC LIMIT ?`,
-    [limit],
-  );
+  const rows = await ctx
+    .handle()
+    .select<ChangeRow>(
+      `SELECT * FROM sync_log WHERE status IN ('pending', 'syncing') ORDER BY created_at ASC LIMIT ?`,
+      [limit],
+    );
   return rows.map(changeForViewer);
 }
 
 export async function getSyncErrors(ctx: DataContext, limit = 100) {
-  const rows = await ctx.handle().select<ChangeRow>(
-    `SELECT * FROM sync_log WHERE status = 'failed' ORDER BY created_at DESC LIMIT ?`,
-    [limit],
-  );
+  const rows = await ctx
+    .handle()
+    .select<ChangeRow>(`SELECT * FROM sync_log WHERE status = 'failed' ORDER BY created_at DESC LIMIT ?`, [limit]);
   return rows.map((r) => ({ ...changeForViewer(r), lastError: r.last_error ?? null }));
 }
 
 /** Deletes synced changes older than `maxAgeMs`; the only way sent changes leave the log. */
 export async function purgeSyncLog(ctx: DataContext, maxAgeMs = SENT_LIST_AGE_MS): Promise<{ purged: number }> {
   const cutoff = new Date(Date.now() - maxAgeMs).toISOString();
-  const { rowsAffected } = await ctx.handle().execute(
-    `DELETE FROM sync_log WHERE status = 'synced' AND COALESCE(synced_at, created_at) < ?`,
-    [cutoff],
-  );
+  const { rowsAffected } = await ctx
+    .handle()
+    .execute(`DELETE FROM sync_log WHERE status = 'synced' AND COALESCE(synced_at, created_at) < ?`, [cutoff]);
   return { purged: rowsAffected };
 }

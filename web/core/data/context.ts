@@ -38,7 +38,11 @@ export const READ_CACHE_LIMIT = 3000;
 export const DECODE_CONCURRENCY = 8;
 
 /** Maps over items at most `limit` at a time, keeping their order. */
-export async function mapLimited<T, R>(items: readonly T[], limit: number, work: (item: T) => Promise<R>): Promise<R[]> {
+export async function mapLimited<T, R>(
+  items: readonly T[],
+  limit: number,
+  work: (item: T) => Promise<R>,
+): Promise<R[]> {
   const results = new Array<R>(items.length);
   let next = 0;
   const worker = async () => {

@@ -40,7 +40,10 @@ it('leaves every row openable by the old password after the shell dies mid-rotat
   reopened.setPassword('old password');
   await reopened.deriveKey(userId);
   reopened.confirmUnlocked();
-  const read = await reopened.getMany('students', records.map((r) => r.id));
+  const read = await reopened.getMany(
+    'students',
+    records.map((r) => r.id),
+  );
   expect(read.map((r) => r.id)).toEqual(records.map((r) => r.id));
   reopened.clearSession();
 });

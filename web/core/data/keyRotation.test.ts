@@ -39,7 +39,9 @@ describe('rotateKeys', () => {
     expect(await renewed.getCurrentToken()).toBe('h.eyJleHAiOjF9.s');
 
     await renewed.put('students', { id: records[0].id, lastName: 'King' }, false);
-    const [row] = await handle.select<{ enc_payload: string }>('SELECT enc_payload FROM students WHERE id = ?', [records[0].id]);
+    const [row] = await handle.select<{ enc_payload: string }>('SELECT enc_payload FROM students WHERE id = ?', [
+      records[0].id,
+    ]);
     expect(JSON.parse(row.enc_payload).v).toBe(2);
     expect(await renewed.get('students', records[0].id)).toMatchObject({ firstName: 'Ada', lastName: 'King' });
 
@@ -73,7 +75,14 @@ describe('rotateKeys', () => {
     expect(await metaValue(opened.db._getDb()!, 'kek_version')).toBeNull();
 
     const old = await reopen(bridge, opened, opened.password);
-    expect((await old.getMany('students', records.map((r) => r.id))).map((r) => r.id)).toEqual(records.map((r) => r.id));
+    expect(
+      (
+        await old.getMany(
+          'students',
+          records.map((r) => r.id),
+        )
+      ).map((r) => r.id),
+    ).toEqual(records.map((r) => r.id));
     // The session keeps working under its old key.
     expect(await opened.db.get('students', records[4].id)).toMatchObject({ firstName: 'Ada' });
   });
@@ -84,7 +93,7 @@ describe('rotateKeys', () => {
       dependencies: {
         load: async (connection) => {
           const handle = await loadDatabase(connection);
-          const log = <T,>(query: string, run: () => Promise<T>) => {
+          const log = <T>(query: string, run: () => Promise<T>) => {
             statements.push(query);
             return run();
           };
@@ -117,7 +126,10 @@ describe('rotateKeys', () => {
     const broken = student();
     await db.bulkPutAtomic('students', [good, broken], false);
     const handle = db._getDb()!;
-    await handle.execute('UPDATE students SET dek_cipher = ? WHERE id = ?', [JSON.stringify(Array(48).fill(7)), broken.id]);
+    await handle.execute('UPDATE students SET dek_cipher = ? WHERE id = ?', [
+      JSON.stringify(Array(48).fill(7)),
+      broken.id,
+    ]);
     await db.setMeta('lastSync_students', '2026-01-01T00:00:00.000Z');
     await db.setMeta('lastSync_subjects', '2026-01-01T00:00:00.000Z');
     expect(await db.rotateKeys('new password', opened.userId)).toEqual({ rewrapped: 1, cleared: 1 });

@@ -22,7 +22,9 @@ export async function readOrCreateSalt(handle: SqlHandle): Promise<Uint8Array<Ar
   if (row && row.value) return bytesOf(row.value, SALT_BYTES);
   const salt = randomBytes(SALT_BYTES);
   // OR IGNORE: two first derivations at once must end with one salt.
-  await handle.execute("INSERT OR IGNORE INTO _meta (key, value) VALUES ('salt', ?)", [JSON.stringify(Array.from(salt))]);
+  await handle.execute("INSERT OR IGNORE INTO _meta (key, value) VALUES ('salt', ?)", [
+    JSON.stringify(Array.from(salt)),
+  ]);
   const [stored] = await handle.select<{ value: string }>("SELECT value FROM _meta WHERE key = 'salt'");
   return bytesOf(stored.value, SALT_BYTES);
 }
@@ -78,11 +80,14 @@ export async function rewrapAll(
   await handle.execute('BEGIN IMMEDIATE');
   try {
     const tables = new Map<string, string>();
-    for (const store of ctx.encryptedStores) if (!tables.has(tableNameOrSelf(store))) tables.set(tableNameOrSelf(store), store);
+    for (const store of ctx.encryptedStores)
+      if (!tables.has(tableNameOrSelf(store))) tables.set(tableNameOrSelf(store), store);
     for (const [table, store] of tables) {
       let rows: { id: string; dek_iv: string; dek_cipher: string }[];
       try {
-        rows = await handle.select(`SELECT id, dek_iv, dek_cipher FROM ${quoteIdentifier(table)} WHERE dek_iv IS NOT NULL`);
+        rows = await handle.select(
+          `SELECT id, dek_iv, dek_cipher FROM ${quoteIdentifier(table)} WHERE dek_iv IS NOT NULL`,
+        );
       } catch (error) {
         console.warn(`[DB] rotateKeys: could not read ${table} (store "${store}"):`, errorMessage(error));
         continue;
@@ -90,7 +95,10 @@ export async function rewrapAll(
       for (const row of rows) {
         let wrapped;
         try {
-          wrapped = await rewrapKey(oldKek, newKek, { iv: Array.from(bytesOf(row.dek_iv)), wrapped: Array.from(bytesOf(row.dek_cipher)) });
+          wrapped = await rewrapKey(oldKek, newKek, {
+            iv: Array.from(bytesOf(row.dek_iv)),
+            wrapped: Array.from(bytesOf(row.dek_cipher)),
+          });
         } catch (error) {
           console.warn(`[DB] DEK rotation failed for ${table}/${row.id}:`, errorMessage(error));
           toClear.push({ table, id: row.id });
@@ -126,7 +134,9 @@ export async function rewrapAll(
     throw error;
   }
   if (toClear.length > 0) {
-    console.warn(`[DB] rotateKeys: ${toClear.length} row(s) could not be re-wrapped; they were cleared and will be pulled again.`);
+    console.warn(
+      `[DB] rotateKeys: ${toClear.length} row(s) could not be re-wrapped; they were cleared and will be pulled again.`,
+    );
   }
   ctx.setKeyVersion(newVersion);
   ctx.readCache.clear();

@@ -28,17 +28,30 @@ describe('writes', () => {
     const record = student();
     await db.put('students', record, false);
     await db.put('students', { id: record.id, lastName: 'Byron' }, true);
-    expect(await db.get('students', record.id)).toMatchObject({ firstName: 'Ada', lastName: 'Byron', address: record.address, isDirty: true });
-    await db.bulkPutAtomic('students', [{ id: record.id, studentId: record.studentId, firstName: 'Augusta', lastName: 'King' }], false);
+    expect(await db.get('students', record.id)).toMatchObject({
+      firstName: 'Ada',
+      lastName: 'Byron',
+      address: record.address,
+      isDirty: true,
+    });
+    await db.bulkPutAtomic(
+      'students',
+      [{ id: record.id, studentId: record.studentId, firstName: 'Augusta', lastName: 'King' }],
+      false,
+    );
     const pulled = await db.get('students', record.id);
     expect(pulled).toMatchObject({ firstName: 'Augusta', isDirty: false });
     expect(pulled).not.toHaveProperty('address');
   });
 
-  it('bulkPutAtomic writes each record\'s own fields, whatever the first record carries', async () => {
+  it("bulkPutAtomic writes each record's own fields, whatever the first record carries", async () => {
     const kept = { id: randomServerId(), name: `Art ${randomServerId()}`, category: 'ARTS' };
     await db.put('subjects', kept, false);
-    const many = Array.from({ length: 400 }, (_, i) => ({ id: randomServerId(), name: `Bulk ${i} ${randomServerId()}`, ...(i % 2 ? { category: 'SCIENCE' } : {}) }));
+    const many = Array.from({ length: 400 }, (_, i) => ({
+      id: randomServerId(),
+      name: `Bulk ${i} ${randomServerId()}`,
+      ...(i % 2 ? { category: 'SCIENCE' } : {}),
+    }));
     await db.bulkPutAtomic('subjects', [{ id: kept.id, name: kept.name }, ...many], false);
     const rows = await raw.select<{ id: string; category: string }>(
       `SELECT id, category FROM subjects WHERE id IN (${[kept.id, ...many.map((m) => m.id)].map(() => '?').join(', ')})`,
@@ -53,16 +66,27 @@ describe('writes', () => {
     const record = { id: randomServerId(), name: `Base ${randomServerId()}`, updatedAt: '2026-02-02T00:00:00.000Z' };
     await db.put('subjects', record, false);
     await db.bulkPutAtomic('subjects', [{ id: record.id, name: 'Edited' }], true);
-    const [change] = await raw.select<{ base_updated_at: string | null }>('SELECT base_updated_at FROM sync_log WHERE record_id = ?', [record.id]);
+    const [change] = await raw.select<{ base_updated_at: string | null }>(
+      'SELECT base_updated_at FROM sync_log WHERE record_id = ?',
+      [record.id],
+    );
     expect(change.base_updated_at).toBe('2026-02-02T00:00:00.000Z');
   });
 
   it.each([
-    ['a record without id', () => db.put('subjects', { name: 'x' }, true), "put(subjects): object must have an 'id' field"],
+    [
+      'a record without id',
+      () => db.put('subjects', { name: 'x' }, true),
+      "put(subjects): object must have an 'id' field",
+    ],
     ['a view store', () => db.put('students_with_class', student(), true), 'Store "students_with_class" is read-only'],
     ['a removal from a view store', () => db.remove('staff', randomServerId()), 'is read-only'],
     ['an unknown store', () => db.put('nowhere', { id: 'x' }, true), 'Unknown store: "nowhere"'],
-    ['a missing required field', () => db.put('students', { id: randomServerId(), firstName: 'A' }, true), 'missing required fields: lastName'],
+    [
+      'a missing required field',
+      () => db.put('students', { id: randomServerId(), firstName: 'A' }, true),
+      'missing required fields: lastName',
+    ],
   ])('refuses %s with a clear error and writes nothing', async (_name, write, message) => {
     const before = await queueSize();
     await expect(write()).rejects.toThrow(message);
@@ -81,7 +105,13 @@ describe('writes', () => {
     );
     expect(changes).toEqual(
       expect.arrayContaining([
-        { record_id: edited.id, operation: 'update', status: 'failed', failure_kind: 'DELETED', last_error: 'This record was deleted on another computer.' },
+        {
+          record_id: edited.id,
+          operation: 'update',
+          status: 'failed',
+          failure_kind: 'DELETED',
+          last_error: 'This record was deleted on another computer.',
+        },
         expect.objectContaining({ record_id: removed.id, operation: 'delete', status: 'synced' }),
       ]),
     );
@@ -116,7 +146,11 @@ describe('reads', () => {
     const classId = aClass();
     const records = Array.from({ length: 6 }, (_, i) => student({ classId, lastName: `L${i}` }));
     await db.bulkPutAtomic('students', records, false);
-    await raw.execute(`UPDATE students SET dek_cipher = ? WHERE id IN (?, ?)`, [JSON.stringify(Array(48).fill(1)), records[0].id, records[1].id]);
+    await raw.execute(`UPDATE students SET dek_cipher = ? WHERE id IN (?, ?)`, [
+      JSON.stringify(Array(48).fill(1)),
+      records[0].id,
+      records[1].id,
+    ]);
     const where = { clause: 'class_id = ?', params: [classId] };
     const first = await db.getPage('students', 3, 0, where, 'last_name ASC');
     expect(first).toMatchObject({ total: 6, hasMore: true, consumed: 3 });
@@ -157,7 +191,11 @@ describe('searchPage', () => {
 
   beforeAll(async () => {
     classId = aClass();
-    await db.bulkPutAtomic('students', people.map((p) => student({ ...p, classId })), false);
+    await db.bulkPutAtomic(
+      'students',
+      people.map((p) => student({ ...p, classId })),
+      false,
+    );
   });
 
   const inClass = () => ({ clause: 'class_id = ?', params: [classId] });
@@ -175,13 +213,26 @@ describe('searchPage', () => {
   });
 
   it('gives an empty page when no word is left to search for', async () => {
-    expect(await db.searchPage('students', '*** --', null, 20, 0, null, inClass())).toEqual({ items: [], total: 0, hasMore: false, consumed: 0 });
+    expect(await db.searchPage('students', '*** --', null, 20, 0, null, inClass())).toEqual({
+      items: [],
+      total: 0,
+      hasMore: false,
+      consumed: 0,
+    });
   });
 
   it('applies the filter before counting and paging', async () => {
     const otherClass = aClass();
-    await db.bulkPutAtomic('students', Array.from({ length: 25 }, () => student({ firstName: 'Zelda', classId: otherClass })), false);
-    await db.bulkPutAtomic('students', Array.from({ length: 3 }, () => student({ firstName: 'Zelda', classId })), false);
+    await db.bulkPutAtomic(
+      'students',
+      Array.from({ length: 25 }, () => student({ firstName: 'Zelda', classId: otherClass })),
+      false,
+    );
+    await db.bulkPutAtomic(
+      'students',
+      Array.from({ length: 3 }, () => student({ firstName: 'Zelda', classId })),
+      false,
+    );
     const first = await db.searchPage('students', 'zel', null, 2, 0, null, inClass());
     expect(first).toMatchObject({ total: 3, hasMore: true, consumed: 2 });
     expect(first.items).toHaveLength(2);
@@ -190,23 +241,32 @@ describe('searchPage', () => {
     expect(new Set([...first.items, ...second.items].map((r) => r.id)).size).toBe(3);
   });
 
-  it('searches a view store through its source store\'s full-text table', async () => {
+  it("searches a view store through its source store's full-text table", async () => {
     const page = await db.searchPage('students_with_class', 'siob', null, 20, 0, 'students', inClass());
     expect(page.items.map((r) => r.lastName)).toEqual(["O'Brien"]);
   });
 
   it('treats text made of spaces as a plain page', async () => {
-    expect(await db.searchPage('students', '   ', null, 2, 1, null, inClass())).toEqual(await db.getPage('students', 2, 1, inClass()));
+    expect(await db.searchPage('students', '   ', null, 2, 1, null, inClass())).toEqual(
+      await db.getPage('students', 2, 1, inClass()),
+    );
   });
 
   it('falls back to LIKE on the given fields with the filter, and refuses a field that is not a name', async () => {
     const wardId = randomServerId();
-    await db.bulkPut('rooms', [
-      { id: randomServerId(), wardId, roomNumber: 'A-101' },
-      { id: randomServerId(), wardId, roomNumber: 'A-102' },
-      { id: randomServerId(), wardId: randomServerId(), roomNumber: 'A-103' },
-    ], false);
-    const page = await db.searchPage('rooms', 'a-10', ['room_number'], 20, 0, null, { clause: 'ward_id = ?', params: [wardId] });
+    await db.bulkPut(
+      'rooms',
+      [
+        { id: randomServerId(), wardId, roomNumber: 'A-101' },
+        { id: randomServerId(), wardId, roomNumber: 'A-102' },
+        { id: randomServerId(), wardId: randomServerId(), roomNumber: 'A-103' },
+      ],
+      false,
+    );
+    const page = await db.searchPage('rooms', 'a-10', ['room_number'], 20, 0, null, {
+      clause: 'ward_id = ?',
+      params: [wardId],
+    });
     expect(page.items.map((r) => r.roomNumber).sort()).toEqual(['A-101', 'A-102']);
     await expect(db.searchPage('rooms', 'a', ['room_number) OR (1=1'])).rejects.toThrow('invalid search field');
     quiet();

@@ -49,7 +49,10 @@ describe('sealed rows', () => {
         await db.put('students', other, false);
         const from = await rawRow('students', id);
         await raw.execute('UPDATE students SET enc_payload = ?, dek_iv = ?, dek_cipher = ? WHERE id = ?', [
-          from.enc_payload as string, from.dek_iv as string, from.dek_cipher as string, other.id,
+          from.enc_payload as string,
+          from.dek_iv as string,
+          from.dek_cipher as string,
+          other.id,
         ]);
         return { store: 'students', id: other.id };
       },
@@ -71,7 +74,10 @@ describe('sealed rows', () => {
       async (id: string) => {
         const from = await rawRow('students', id);
         const payload = JSON.parse(from.enc_payload as string);
-        await raw.execute('UPDATE students SET enc_payload = ? WHERE id = ?', [JSON.stringify({ ...payload, v: 2 }), id]);
+        await raw.execute('UPDATE students SET enc_payload = ? WHERE id = ?', [
+          JSON.stringify({ ...payload, v: 2 }),
+          id,
+        ]);
         return { store: 'students', id };
       },
     ],
@@ -135,14 +141,21 @@ describe('incomplete and old-form rows', () => {
 });
 
 describe('view overlay for staff', () => {
-  it('takes a staff member\'s own sensitive fields from the second source table', async () => {
+  it("takes a staff member's own sensitive fields from the second source table", async () => {
     const staff = await openUnlocked(bridge, { role: 'non-teaching-staff' });
     const member = {
-      id: randomServerId(), firstName: 'Sam', lastName: 'Porter', email: `sam-${randomServerId()}@school.test`,
-      role: 'Bursar', roleCategory: 'ADMIN', address: { street: '2 Ledger Lane' },
+      id: randomServerId(),
+      firstName: 'Sam',
+      lastName: 'Porter',
+      email: `sam-${randomServerId()}@school.test`,
+      role: 'Bursar',
+      roleCategory: 'ADMIN',
+      address: { street: '2 Ledger Lane' },
     };
     await staff.db.put('non_teaching_staff', member, false);
-    const [row] = await staff.db._getDb()!.select<{ address: unknown }>('SELECT address FROM non_teaching_staff WHERE id = ?', [member.id]);
+    const [row] = await staff.db
+      ._getDb()!
+      .select<{ address: unknown }>('SELECT address FROM non_teaching_staff WHERE id = ?', [member.id]);
     expect(row.address).toBeNull();
     expect(await staff.db.get('staff', member.id)).toMatchObject({ firstName: 'Sam', address: member.address });
   });
@@ -153,7 +166,11 @@ describe('locked', () => {
     const locked = await reopen(bridge, opened, opened.password);
     locked.clearDerivedKey();
     const [{ n: before }] = await raw.select<{ n: number }>('SELECT COUNT(*) AS n FROM sync_log');
-    for (const read of [() => locked.getAll('students'), () => locked.getPage('students'), () => locked.searchPage('students', 'ada')]) {
+    for (const read of [
+      () => locked.getAll('students'),
+      () => locked.getPage('students'),
+      () => locked.searchPage('students', 'ada'),
+    ]) {
       await expect(read()).rejects.toMatchObject({ code: 'DB_LOCKED', message: DB_LOCKED_MESSAGE });
     }
     const record = student();
@@ -178,7 +195,10 @@ describe('keys and token', () => {
     await fresh.deriveKey(randomServerId());
     const handle = fresh._getDb()!;
     const meta = Object.fromEntries(
-      (await handle.select<{ key: string; value: string }>('SELECT key, value FROM _meta')).map((r) => [r.key, r.value]),
+      (await handle.select<{ key: string; value: string }>('SELECT key, value FROM _meta')).map((r) => [
+        r.key,
+        r.value,
+      ]),
     );
     expect(meta.currentToken).not.toContain(token.split('.')[1]);
     expect(meta.currentToken.startsWith('{"$sealed"')).toBe(true);
@@ -192,7 +212,11 @@ describe('keys and token', () => {
 
   it.each([
     ['no second part', 'onlyonepart', true],
-    ['an expiry one second past', () => `h.${Buffer.from(JSON.stringify({ exp: Math.floor(Date.now() / 1000) - 1 })).toString('base64url')}.s`, true],
+    [
+      'an expiry one second past',
+      () => `h.${Buffer.from(JSON.stringify({ exp: Math.floor(Date.now() / 1000) - 1 })).toString('base64url')}.s`,
+      true,
+    ],
     ['an undecodable payload', 'h.%%%.s', true],
   ])('a token with %s has expired', async (_name, token, expired) => {
     await db.setToken(typeof token === 'function' ? token() : token);
@@ -210,7 +234,9 @@ describe('keys and token', () => {
     await fresh.init({ dbName: bridge.freshName() });
     fresh.setPassword('pw');
     await expect(Promise.resolve().then(() => call(fresh))).rejects.toThrow(message);
-    const [{ n }] = await fresh._getDb()!.select<{ n: number }>("SELECT COUNT(*) AS n FROM _meta WHERE key IN ('currentToken', 'salt')");
+    const [{ n }] = await fresh
+      ._getDb()!
+      .select<{ n: number }>("SELECT COUNT(*) AS n FROM _meta WHERE key IN ('currentToken', 'salt')");
     expect(n).toBe(0);
   });
 
@@ -239,13 +265,17 @@ describe('keys and token', () => {
     await fresh.init({ dbName: bridge.freshName() });
     const bytes = new Uint8Array([112, 119, 49]);
     fresh.setPassword(bytes);
-    const kept = (fresh as unknown as { state: { keys: { _passwordBytes(): Uint8Array } } }).state.keys._passwordBytes();
+    const kept = (
+      fresh as unknown as { state: { keys: { _passwordBytes(): Uint8Array } } }
+    ).state.keys._passwordBytes();
     fresh.clearSession();
     expect(Array.from(kept)).toEqual([0, 0, 0]);
     expect(fresh.isLocked()).toBe(true);
 
     fresh.setPassword('pw');
-    const second = (fresh as unknown as { state: { keys: { _passwordBytes(): Uint8Array } } }).state.keys._passwordBytes();
+    const second = (
+      fresh as unknown as { state: { keys: { _passwordBytes(): Uint8Array } } }
+    ).state.keys._passwordBytes();
     await fresh.deriveKey('user');
     expect(Array.from(second)).toEqual([0, 0]);
     expect(fresh.isLocked()).toBe(false);

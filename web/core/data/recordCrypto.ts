@@ -19,7 +19,11 @@ export interface DecryptionFailedMarker {
 }
 
 export function isDecryptionFailure(record: unknown): record is DecryptionFailedMarker {
-  return typeof record === 'object' && record !== null && (record as { _decryptionFailed?: unknown })._decryptionFailed === true;
+  return (
+    typeof record === 'object' &&
+    record !== null &&
+    (record as { _decryptionFailed?: unknown })._decryptionFailed === true
+  );
 }
 
 function present(value: unknown): boolean {
@@ -139,9 +143,9 @@ async function overlayViewRow(ctx: DataContext, view: string, record: DataRecord
     if (!store) continue;
     let sourceRow: Row | undefined;
     try {
-      [sourceRow] = await ctx.handle().select<Row>(`SELECT * FROM ${quoteIdentifier(source)} WHERE id = ?`, [
-        String(record.id),
-      ]);
+      [sourceRow] = await ctx
+        .handle()
+        .select<Row>(`SELECT * FROM ${quoteIdentifier(source)} WHERE id = ?`, [String(record.id)]);
     } catch {
       return record;
     }

@@ -32,9 +32,26 @@ const ORDER_PATTERN = /^\s*[A-Za-z_][A-Za-z0-9_]*(\s+(ASC|DESC))?\s*$/i;
 const IDENTIFIER = /^[A-Za-z_][A-Za-z0-9_]*$/;
 
 export const GET_BY_FIELD_COLUMNS: ReadonlySet<string> = new Set([
-  'id', 'school_id', 'class_id', 'teacher_id', 'student_id', 'term_id', 'session_id', 'subject_id', 'exam_id',
-  'staff_id', 'is_dirty', 'updated_at', 'name', 'email', 'status', 'role', 'staff_type', 'is_active',
-  'employment_type', 'class_section_id',
+  'id',
+  'school_id',
+  'class_id',
+  'teacher_id',
+  'student_id',
+  'term_id',
+  'session_id',
+  'subject_id',
+  'exam_id',
+  'staff_id',
+  'is_dirty',
+  'updated_at',
+  'name',
+  'email',
+  'status',
+  'role',
+  'staff_type',
+  'is_active',
+  'employment_type',
+  'class_section_id',
 ]);
 
 /** The sort order if it is one column with an optional direction, else the default. */
@@ -61,7 +78,14 @@ async function decodeList(ctx: DataContext, storeName: string, table: string, ro
 }
 
 /** The page of `rows` read at `offset` out of `total` matching rows, decoded. */
-async function decodedPage(ctx: DataContext, storeName: string, table: string, rows: Row[], total: number, offset: number): Promise<PageResult> {
+async function decodedPage(
+  ctx: DataContext,
+  storeName: string,
+  table: string,
+  rows: Row[],
+  total: number,
+  offset: number,
+): Promise<PageResult> {
   return {
     items: await decodeList(ctx, storeName, table, rows),
     total,
@@ -85,10 +109,9 @@ export async function getMany(ctx: DataContext, storeName: string, ids: readonly
   const byId = new Map<string, DataRecord>();
   for (let at = 0; at < unique.length; at += 900) {
     const chunk = unique.slice(at, at + 900);
-    const rows = await ctx.handle().select<Row>(
-      `SELECT * FROM ${quoteIdentifier(table)} WHERE id IN (${placeholders(chunk.length)})`,
-      chunk,
-    );
+    const rows = await ctx
+      .handle()
+      .select<Row>(`SELECT * FROM ${quoteIdentifier(table)} WHERE id IN (${placeholders(chunk.length)})`, chunk);
     for (const record of await decodeList(ctx, storeName, table, rows)) byId.set(String(record.id), record);
   }
   return ids.map((id) => byId.get(String(id))).filter((r): r is DataRecord => r !== undefined);
@@ -101,17 +124,18 @@ export async function getByField(ctx: DataContext, storeName: string, column: st
     throw new Error(`[DB] Invalid column for getByField: "${column}" on table "${table}"`);
   }
   const bound = typeof value === 'boolean' ? (value ? 1 : 0) : (value as SqlValue);
-  const rows = await ctx.handle().select<Row>(
-    `SELECT * FROM ${quoteIdentifier(table)} WHERE ${column} = ? ORDER BY updated_at DESC`,
-    [bound],
-  );
+  const rows = await ctx
+    .handle()
+    .select<Row>(`SELECT * FROM ${quoteIdentifier(table)} WHERE ${column} = ? ORDER BY updated_at DESC`, [bound]);
   return decodeList(ctx, storeName, table, rows);
 }
 
 export async function getAll(ctx: DataContext, storeName: string, orderBy?: string): Promise<DataRecord[]> {
   const table = tableOfStore(storeName);
   await requireKeyFor(ctx, storeName);
-  const rows = await ctx.handle().select<Row>(`SELECT * FROM ${quoteIdentifier(table)} ORDER BY ${acceptedOrder(orderBy)}`);
+  const rows = await ctx
+    .handle()
+    .select<Row>(`SELECT * FROM ${quoteIdentifier(table)} ORDER BY ${acceptedOrder(orderBy)}`);
   return decodeList(ctx, storeName, table, rows);
 }
 
@@ -155,7 +179,7 @@ export async function getPage(
 
 async function tableExists(ctx: DataContext, name: string): Promise<boolean> {
   try {
-    const rows = await ctx.handle().select("SELECT 1 AS found FROM sqlite_master WHERE name = ?", [name]);
+    const rows = await ctx.handle().select('SELECT 1 AS found FROM sqlite_master WHERE name = ?', [name]);
     return rows.length > 0;
   } catch {
     return false;
@@ -191,7 +215,10 @@ export async function searchPage(
     if (match === null) return emptyPage(0);
     const joined = `${quoteIdentifier(table)} AS t JOIN (SELECT id AS _fts_id, rank AS _fts_rank FROM ${quoteIdentifier(fts)}
         WHERE ${quoteIdentifier(fts)} MATCH ?) AS m ON m._fts_id = t.id${filter}`;
-    const [counted] = await handle.select<{ total: number }>(`SELECT COUNT(*) AS total FROM ${joined}`, [match, ...params]);
+    const [counted] = await handle.select<{ total: number }>(`SELECT COUNT(*) AS total FROM ${joined}`, [
+      match,
+      ...params,
+    ]);
     const total = Number(counted?.total ?? 0);
     if (total === 0 || offset >= total) return emptyPage(total);
     const rows = await handle.select<Row>(`SELECT t.* FROM ${joined} ORDER BY m._fts_rank LIMIT ? OFFSET ?`, [

@@ -81,7 +81,13 @@ function mappedRow(table: string, record: DataRecord, offline: boolean): Row {
  * stored record overlaid with the edit's defined fields (so a partial edit
  * keeps the rest); otherwise the record as given.
  */
-async function recordToSeal(ctx: DataContext, table: string, record: DataRecord, stored: Row | undefined, merge: boolean) {
+async function recordToSeal(
+  ctx: DataContext,
+  table: string,
+  record: DataRecord,
+  stored: Row | undefined,
+  merge: boolean,
+) {
   if (!merge || !stored || stored.enc_payload === null || stored.enc_payload === undefined) return record;
   let previous: DataRecord;
   try {
@@ -141,7 +147,9 @@ export async function put(ctx: DataContext, storeName: string, record: DataRecor
 /** One multi-row insert-or-update of rows that all carry the same columns. */
 async function upsertRows(handle: SqlHandle, table: string, rows: Row[]): Promise<void> {
   const columns = Object.keys(rows[0]);
-  const updates = columns.filter((c) => c !== 'id').map((c) => `${quoteIdentifier(c)} = excluded.${quoteIdentifier(c)}`);
+  const updates = columns
+    .filter((c) => c !== 'id')
+    .map((c) => `${quoteIdentifier(c)} = excluded.${quoteIdentifier(c)}`);
   const tuple = `(${placeholders(columns.length)})`;
   await handle.execute(
     `INSERT INTO ${quoteIdentifier(table)} (${columns.map(quoteIdentifier).join(', ')}) VALUES ${rows.map(() => tuple).join(', ')}
@@ -150,7 +158,12 @@ async function upsertRows(handle: SqlHandle, table: string, rows: Row[]): Promis
   );
 }
 
-export async function bulkPut(ctx: DataContext, storeName: string, records: DataRecord[] | null | undefined, offline?: boolean) {
+export async function bulkPut(
+  ctx: DataContext,
+  storeName: string,
+  records: DataRecord[] | null | undefined,
+  offline?: boolean,
+) {
   writableTableOfStore(storeName);
   if (!Array.isArray(records) || records.length === 0) return true;
   for (const record of records) await put(ctx, storeName, record, offline);
@@ -192,7 +205,13 @@ export async function bulkPutAtomic(
     return stripServerOnlyFields(record);
   });
   if (encrypted) await ctx.keys.requireKey();
-  const stored = isLocal ? await storedRowsById(handle, table, stripped.map((r) => String(r.id))) : new Map<string, Row>();
+  const stored = isLocal
+    ? await storedRowsById(
+        handle,
+        table,
+        stripped.map((r) => String(r.id)),
+      )
+    : new Map<string, Row>();
   const bases = stripped.map((r) => (isLocal ? changeBase(stored.get(String(r.id))) : null));
 
   const groups = new Map<string, Row[]>();
@@ -206,7 +225,8 @@ export async function bulkPutAtomic(
     groupOfId.clear();
   };
   for (const record of stripped) {
-    if (isLocal) await validateWithStoredFallback(handle, storeName, table, record, (s, t, r) => decodeRow(ctx, s, t, r));
+    if (isLocal)
+      await validateWithStoredFallback(handle, storeName, table, record, (s, t, r) => decodeRow(ctx, s, t, r));
     else validateRecord(storeName, record);
     const id = String(record.id);
     const row = mappedRow(table, record, isLocal);
@@ -279,6 +299,9 @@ export async function clearDirty(ctx: DataContext, storeName: string, idList: re
   const handle = ctx.handle();
   const table = writableTableOfStore(storeName);
   for (const chunk of chunksOf(idList.map(String))) {
-    await handle.execute(`UPDATE ${quoteIdentifier(table)} SET is_dirty = 0 WHERE id IN (${placeholders(chunk.length)})`, chunk);
+    await handle.execute(
+      `UPDATE ${quoteIdentifier(table)} SET is_dirty = 0 WHERE id IN (${placeholders(chunk.length)})`,
+      chunk,
+    );
   }
 }

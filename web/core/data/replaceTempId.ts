@@ -24,7 +24,9 @@ async function textColumnsOf(handle: SqlHandle): Promise<Map<string, string[]>> 
   const result = new Map<string, string[]>();
   for (const { name, sql } of tables) {
     if (name === 'sync_log' || /^\s*CREATE\s+VIRTUAL/i.test(sql ?? '')) continue;
-    const columns = await handle.select<{ name: string; type: string }>('SELECT name, type FROM pragma_table_info(?)', [name]);
+    const columns = await handle.select<{ name: string; type: string }>('SELECT name, type FROM pragma_table_info(?)', [
+      name,
+    ]);
     const text = columns.filter((c) => c.name !== 'id' && c.type.toUpperCase() === 'TEXT').map((c) => c.name);
     if (text.length > 0) result.set(name, text);
   }
@@ -87,7 +89,12 @@ async function moveRow(handle: SqlHandle, table: string, tempId: string, serverI
 }
 
 /** Rewrites a queued payload with the ids replaced; null when it stays as it is (sealed and not openable). */
-async function rewrittenPayload(ctx: DataContext, change: { id: string; store_name: string; payload: string | null }, tempId: string, serverId: string) {
+async function rewrittenPayload(
+  ctx: DataContext,
+  change: { id: string; store_name: string; payload: string | null },
+  tempId: string,
+  serverId: string,
+) {
   if (change.payload === null) return null;
   let text: string | null;
   try {
@@ -102,7 +109,12 @@ async function rewrittenPayload(ctx: DataContext, change: { id: string; store_na
   return storedText(ctx, change.store_name, change.id, 'payload', JSON.parse(replaced));
 }
 
-export async function replaceTempId(ctx: DataContext, storeName: string, tempId: string, serverId: string): Promise<Set<string>> {
+export async function replaceTempId(
+  ctx: DataContext,
+  storeName: string,
+  tempId: string,
+  serverId: string,
+): Promise<Set<string>> {
   const table = writableTableOfStore(storeName);
   if (typeof tempId !== 'string' || !tempId || typeof serverId !== 'string' || !serverId) {
     throw new Error('replaceTempId: temporary and server ids are required');
@@ -195,12 +207,10 @@ export async function replaceTempId(ctx: DataContext, storeName: string, tempId:
       try {
         const sealed = await resealed(ctx, other, child, childId, tempId, serverId);
         if (!sealed) throw new Error('the record could not be opened');
-        await handle.execute(`UPDATE ${quoteIdentifier(other)} SET enc_payload = ?, dek_iv = ?, dek_cipher = ? WHERE id = ?`, [
-          sealed.enc_payload as string,
-          sealed.dek_iv as string,
-          sealed.dek_cipher as string,
-          childId,
-        ]);
+        await handle.execute(
+          `UPDATE ${quoteIdentifier(other)} SET enc_payload = ?, dek_iv = ?, dek_cipher = ? WHERE id = ?`,
+          [sealed.enc_payload as string, sealed.dek_iv as string, sealed.dek_cipher as string, childId],
+        );
       } catch (error) {
         warnUnlessStorageFailed(`re-encrypt ${other}/${childId}:`, error);
       }
@@ -228,11 +238,16 @@ export async function requeueUnmovedCreations(handle: SqlHandle): Promise<number
     } catch {
       continue;
     }
-    const [row] = await handle.select(`SELECT 1 AS present FROM ${quoteIdentifier(table)} WHERE id = ?`, [change.record_id]);
+    const [row] = await handle.select(`SELECT 1 AS present FROM ${quoteIdentifier(table)} WHERE id = ?`, [
+      change.record_id,
+    ]);
     if (!row) continue;
     await handle.execute("UPDATE sync_log SET status = 'pending', synced_at = NULL WHERE id = ?", [change.id]);
     requeued++;
   }
-  if (requeued > 0) console.info(`[DB] ${requeued} accepted creation(s) still under a temporary id, sent again to learn their server id`);
+  if (requeued > 0)
+    console.info(
+      `[DB] ${requeued} accepted creation(s) still under a temporary id, sent again to learn their server id`,
+    );
   return requeued;
 }

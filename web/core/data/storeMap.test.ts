@@ -25,13 +25,18 @@ describe('store lookup', () => {
     expect(STORE_MAP.get(store)).toEqual([store, 'student_id']);
   });
 
-  it.each(['_meta', 'sync_log', 'class_attendance', 'class_attendance_summary', 'grade_records_internal', 'constructor', ''])(
-    'has no store %j',
-    (name) => {
-      expect(() => tableOfStore(name)).toThrow(new UnknownStoreError(name));
-      expect(tableNameOrSelf(name)).toBe(name);
-    },
-  );
+  it.each([
+    '_meta',
+    'sync_log',
+    'class_attendance',
+    'class_attendance_summary',
+    'grade_records_internal',
+    'constructor',
+    '',
+  ])('has no store %j', (name) => {
+    expect(() => tableOfStore(name)).toThrow(new UnknownStoreError(name));
+    expect(tableNameOrSelf(name)).toBe(name);
+  });
 
   it('names the unknown store in its error', () => {
     expect(() => tableOfStore('studnets')).toThrow('Unknown store: "studnets". Add it to STORE_MAP.');
@@ -53,9 +58,12 @@ describe('store targets in an opened database', () => {
 
   const entries = [...STORE_MAP.entries()];
 
-  it.each(entries.filter(([, [target]]) => EXPECTED_DATA_TABLES[target]))('%s reads and writes a table', (_store, [target]) => {
-    expect(objects.get(target)).toBe('table');
-  });
+  it.each(entries.filter(([, [target]]) => EXPECTED_DATA_TABLES[target]))(
+    '%s reads and writes a table',
+    (_store, [target]) => {
+      expect(objects.get(target)).toBe('table');
+    },
+  );
 
   it.skipIf(VIEW_STEPS.size === 0).each(entries.filter(([, [target]]) => !EXPECTED_DATA_TABLES[target]))(
     '%s reads a view',
@@ -66,7 +74,9 @@ describe('store targets in an opened database', () => {
 
   it.skipIf(VIEW_STEPS.size === 0)('refuses writes to a view store without touching its tables', async () => {
     expect(objects.get('staff')).toBe('view');
-    await expect(handle.execute("INSERT INTO staff (id) VALUES ('x')")).rejects.toThrow(/cannot modify staff because it is a view/);
+    await expect(handle.execute("INSERT INTO staff (id) VALUES ('x')")).rejects.toThrow(
+      /cannot modify staff because it is a view/,
+    );
     expect(await handle.select('SELECT id FROM teachers UNION ALL SELECT id FROM non_teaching_staff')).toEqual([]);
   });
 });

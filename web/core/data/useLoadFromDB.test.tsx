@@ -55,7 +55,11 @@ describe('reading', () => {
   it('passes the filter as a where clause and the sort order to getPage', async () => {
     pagedStore(3);
     const { result } = renderHook(() =>
-      useLoadFromDB({ store: 'students', filters: { classId: 'c1', status: ['a', 'b'], deletedAt: { isNull: true } }, orderBy: 'last_name ASC' }),
+      useLoadFromDB({
+        store: 'students',
+        filters: { classId: 'c1', status: ['a', 'b'], deletedAt: { isNull: true } },
+        orderBy: 'last_name ASC',
+      }),
     );
     await waitFor(() => expect(result.current.items).toHaveLength(3));
     expect(db.getPage).toHaveBeenCalledWith(
@@ -83,7 +87,13 @@ describe('reading', () => {
   it('searches with the trimmed text, search fields, search store and filter', async () => {
     db.searchPage.mockResolvedValue({ items: [{ id: 's' }], total: 1, hasMore: false, consumed: 1 });
     const { result } = renderHook(() =>
-      useLoadFromDB({ store: 'students_with_class', ftsStore: 'students', search: '  ada ', searchFields: ['first_name'], filters: { classId: 'c' } }),
+      useLoadFromDB({
+        store: 'students_with_class',
+        ftsStore: 'students',
+        search: '  ada ',
+        searchFields: ['first_name'],
+        filters: { classId: 'c' },
+      }),
     );
     await waitFor(() => expect(result.current.items).toEqual([{ id: 's' }]));
     expect(db.searchPage).toHaveBeenCalledWith('students_with_class', 'ada', ['first_name'], 20, 0, 'students', {

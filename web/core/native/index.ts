@@ -20,8 +20,7 @@ import {
 } from './protocol';
 import { installPageServices } from './pageServices';
 
-export const NOT_IN_SHELL_MESSAGE =
-  'QEN native services are not available here: open QEN Admin in its desktop window.';
+export const NOT_IN_SHELL_MESSAGE = 'QEN native services are not available here: open QEN Admin in its desktop window.';
 
 interface Transport {
   send(message: CallMessage): void;

@@ -31,17 +31,21 @@ describe('native bridge over the loopback host', () => {
 
   it('round-trips SQL through the bridge into the application data folder', async () => {
     await expect(invoke('plugin:sql|load', { db: DB })).resolves.toBe(DB);
-    await invoke('plugin:sql|execute', { db: DB, query: 'CREATE TABLE t (id TEXT PRIMARY KEY, n REAL, flag INTEGER)', values: [] });
+    await invoke('plugin:sql|execute', {
+      db: DB,
+      query: 'CREATE TABLE t (id TEXT PRIMARY KEY, n REAL, flag INTEGER)',
+      values: [],
+    });
     await expect(
       invoke('plugin:sql|execute', { db: DB, query: 'INSERT INTO t VALUES (?, ?, ?)', values: ['a', 1.5, true] }),
     ).resolves.toEqual([1, 1]);
-    await expect(invoke('plugin:sql|select', { db: DB, query: 'SELECT * FROM t WHERE id = ?', values: ['a'] })).resolves.toEqual([
-      { id: 'a', n: 1.5, flag: 1 },
-    ]);
+    await expect(
+      invoke('plugin:sql|select', { db: DB, query: 'SELECT * FROM t WHERE id = ?', values: ['a'] }),
+    ).resolves.toEqual([{ id: 'a', n: 1.5, flag: 1 }]);
     expect(existsSync(join(host.appDataDir, 'mirevald-admin-0123456789abcdef01234567.db'))).toBe(true);
-    await expect(invoke('plugin:sql|execute', { db: DB, query: 'INSERT INTO t VALUES (?, 2, 0)', values: ['a'] })).rejects.toMatch(
-      /^UNIQUE constraint failed: t\.id \(code 19\)$/,
-    );
+    await expect(
+      invoke('plugin:sql|execute', { db: DB, query: 'INSERT INTO t VALUES (?, 2, 0)', values: ['a'] }),
+    ).rejects.toMatch(/^UNIQUE constraint failed: t\.id \(code 19\)$/);
     await expect(invoke('plugin:sql|close', {})).resolves.toBeNull();
   });
 

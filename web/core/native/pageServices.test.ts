@@ -98,7 +98,10 @@ describe('Notification', () => {
     n.onshow = shown;
     await vi.waitFor(() => expect(shown).toHaveBeenCalled());
     expect(calls).toEqual([
-      { cmd: 'plugin:notification|notify', args: { options: { title: 'Download complete', body: 'report.pdf', tag: 'dl' } } },
+      {
+        cmd: 'plugin:notification|notify',
+        args: { options: { title: 'Download complete', body: 'report.pdf', tag: 'dl' } },
+      },
     ]);
   });
 });

@@ -19,7 +19,8 @@ const OPENABLE_PROTOCOLS = new Set(['http:', 'https:', 'mailto:', 'tel:']);
 
 function anchorOf(event: MouseEvent): HTMLAnchorElement | null {
   for (const node of event.composedPath()) {
-    if (node instanceof Element && node.tagName === 'A' && (node as HTMLAnchorElement).href) return node as HTMLAnchorElement;
+    if (node instanceof Element && node.tagName === 'A' && (node as HTMLAnchorElement).href)
+      return node as HTMLAnchorElement;
   }
   return null;
 }
@@ -41,7 +42,9 @@ export function installLinkOpener(win: Window, invoke: InvokeFn): void {
     }
     if (!OPENABLE_PROTOCOLS.has(protocol)) return;
     event.preventDefault();
-    invoke('plugin:opener|open_url', { url: anchor.href }).catch((err) => console.error('[opener] could not open link:', err));
+    invoke('plugin:opener|open_url', { url: anchor.href }).catch((err) =>
+      console.error('[opener] could not open link:', err),
+    );
   });
 }
 

@@ -107,7 +107,10 @@ export function checkForUpdate(): Promise<Update | null> {
 }
 
 /** Downloads, verifies and installs `update`, reporting progress; resolves once installed. */
-export async function downloadAndInstall(update: Update, onEvent: (e: DownloadEvent) => void = () => {}): Promise<void> {
+export async function downloadAndInstall(
+  update: Update,
+  onEvent: (e: DownloadEvent) => void = () => {},
+): Promise<void> {
   const channel = new Channel<DownloadEvent>(onEvent);
   try {
     await invoke('plugin:updater|download_and_install', { rid: update.rid, onEvent: channel });

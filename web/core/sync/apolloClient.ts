@@ -8,7 +8,13 @@ import { SERVER_URL } from './serverSettings';
 import { SessionExpiry } from './sessionExpiry';
 
 export { serverClockOffsetMs } from './serverClock';
-export { isBackgroundOperation, markPageUnreachable, getUnreachablePath, clearUnreachable, onUnreachableChange } from './reachability';
+export {
+  isBackgroundOperation,
+  markPageUnreachable,
+  getUnreachablePath,
+  clearUnreachable,
+  onUnreachableChange,
+} from './reachability';
 export { isSavingExempt, beginSaving, getSavingCount, onSavingChange } from './savingCounter';
 
 if (!SERVER_URL) {

@@ -4,12 +4,15 @@ import { ConnectivityChecker, probe } from './connectivityCheck';
 /** A checker whose probes answer from a script: one entry per probe, in order. */
 function scripted(...answers: Array<boolean | 'throw'>) {
   const calls: string[] = [];
-  const checker = new ConnectivityChecker(async (url) => {
-    calls.push(url);
-    const answer = answers.shift();
-    if (answer === 'throw') throw new Error('probe broke');
-    return answer ?? false;
-  }, ['https://a.example', 'https://b.example']);
+  const checker = new ConnectivityChecker(
+    async (url) => {
+      calls.push(url);
+      const answer = answers.shift();
+      if (answer === 'throw') throw new Error('probe broke');
+      return answer ?? false;
+    },
+    ['https://a.example', 'https://b.example'],
+  );
   return { checker, calls };
 }
 
@@ -33,7 +36,10 @@ describe('connectivity check', () => {
 
   it('answers nothing to a check asked for while one runs', async () => {
     let release!: (v: boolean) => void;
-    const checker = new ConnectivityChecker(() => new Promise<boolean>((resolve) => (release = resolve)), ['https://a.example']);
+    const checker = new ConnectivityChecker(
+      () => new Promise<boolean>((resolve) => (release = resolve)),
+      ['https://a.example'],
+    );
     const first = checker.check();
     expect(await checker.check()).toBeNull();
     release(true);
@@ -45,7 +51,10 @@ describe('probe', () => {
   it('sends an uncached no-cors HEAD and counts any answer as reachable', async () => {
     const fetchImpl = vi.fn(async () => new Response(null, { status: 503 }));
     expect(await probe('https://a.example', fetchImpl as unknown as typeof fetch)).toBe(true);
-    expect(fetchImpl).toHaveBeenCalledWith('https://a.example', expect.objectContaining({ method: 'HEAD', mode: 'no-cors', cache: 'no-store' }));
+    expect(fetchImpl).toHaveBeenCalledWith(
+      'https://a.example',
+      expect.objectContaining({ method: 'HEAD', mode: 'no-cors', cache: 'no-store' }),
+    );
   });
 
   it('abandons a hanging probe after its time-out', async () => {

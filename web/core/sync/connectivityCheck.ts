@@ -10,7 +10,11 @@ export const PROBE_TIMEOUT_MS = 4_000;
 const FAILED_CHECKS_FOR_OFFLINE = 2;
 
 /** Resolves true when the address answered in time, false otherwise; never rejects. */
-export async function probe(url: string, fetchImpl: typeof fetch = fetch, timeoutMs = PROBE_TIMEOUT_MS): Promise<boolean> {
+export async function probe(
+  url: string,
+  fetchImpl: typeof fetch = fetch,
+  timeoutMs = PROBE_TIMEOUT_MS,
+): Promise<boolean> {
   const controller = new AbortController();
   const timer = setTimeout(() => controller.abort(), timeoutMs);
   try {

@@ -68,5 +68,6 @@ export const reachability = new ReachabilityTracker();
 export const markPageUnreachable = (name?: string | null) => reachability.markPageUnreachable(name);
 export const getUnreachablePath = () => reachability.getUnreachablePath();
 export const clearUnreachable = () => reachability.clearUnreachable();
-export const onUnreachableChange = (listener: (path: string | null) => void) => reachability.onUnreachableChange(listener);
+export const onUnreachableChange = (listener: (path: string | null) => void) =>
+  reachability.onUnreachableChange(listener);
 export const onRequestFailed = (listener: () => void) => reachability.onRequestFailed(listener);

@@ -5,7 +5,13 @@
  */
 import { ListenerSet } from './listeners';
 
-const EXEMPT_PATTERNS: readonly RegExp[] = [/^Sync[A-Z]/, /login$/i, /refreshToken$/i, /signup$/i, /^(verifySignupEmail|resendSignupCode)$/];
+const EXEMPT_PATTERNS: readonly RegExp[] = [
+  /^Sync[A-Z]/,
+  /login$/i,
+  /refreshToken$/i,
+  /signup$/i,
+  /^(verifySignupEmail|resendSignupCode)$/,
+];
 
 const EXEMPT_NAMES = new Set([
   'AddPushSubscription',
@@ -53,6 +59,7 @@ export class SavingCounter {
 }
 
 export const savingCounter = new SavingCounter();
-export const beginSaving = (name?: string | null, context?: { background?: unknown }) => savingCounter.beginSaving(name, context);
+export const beginSaving = (name?: string | null, context?: { background?: unknown }) =>
+  savingCounter.beginSaving(name, context);
 export const getSavingCount = () => savingCounter.getSavingCount();
 export const onSavingChange = (listener: (count: number) => void) => savingCounter.onSavingChange(listener);

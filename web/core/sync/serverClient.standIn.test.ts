@@ -22,7 +22,13 @@ function clientFixture({ token = admin.token as string | null, auth = '{"id":"x"
   const reachability = new ReachabilityTracker(() => '/admin/announcements');
   const saving = new SavingCounter();
   const clock = new ServerClock();
-  const expiry = new SessionExpiry({ sessionStorage: session, localStorage: local, dispatch, loadPage, stopTokenRefresh: vi.fn() });
+  const expiry = new SessionExpiry({
+    sessionStorage: session,
+    localStorage: local,
+    dispatch,
+    loadPage,
+    stopTokenRefresh: vi.fn(),
+  });
   const client = createServerClient({
     serverUrl: server.url,
     reachability,
@@ -51,14 +57,19 @@ describe('server client against the stand-in server', () => {
     saving.onSavingChange((count) => counts.push(count));
     await server.faults({ latencyMs: 300 });
     const input = { id: admin.schoolId, name: 'Demo School' };
-    await Promise.all([client.mutate({ mutation: RENAME, variables: { input } }), client.mutate({ mutation: RENAME, variables: { input } })]);
+    await Promise.all([
+      client.mutate({ mutation: RENAME, variables: { input } }),
+      client.mutate({ mutation: RENAME, variables: { input } }),
+    ]);
     expect(counts).toEqual([1, 2, 1, 0]);
   });
 
   it('marks the page unreachable for a user-visible request only, and clears it on the next answer', async () => {
     const { client, reachability } = clientFixture();
     await server.faults({ serverDown: true });
-    await expect(client.query({ query: JOIN_CODE('GetAnnouncementChanges'), fetchPolicy: 'network-only' })).rejects.toThrow();
+    await expect(
+      client.query({ query: JOIN_CODE('GetAnnouncementChanges'), fetchPolicy: 'network-only' }),
+    ).rejects.toThrow();
     expect(reachability.getUnreachablePath()).toBeNull();
     await expect(client.query({ query: JOIN_CODE('GetAnnouncements'), fetchPolicy: 'network-only' })).rejects.toThrow();
     expect(reachability.getUnreachablePath()).toBe('/admin/announcements');
@@ -87,14 +98,20 @@ describe('server client against the stand-in server', () => {
     );
     expect(results.every((r) => r.status === 'rejected')).toBe(true);
     expect(dispatch).toHaveBeenCalledTimes(1);
-    expect(dispatch.mock.calls[0][0].payload).toEqual({ result: 'alert', message: SESSION_EXPIRED_MESSAGE, header: SESSION_EXPIRED_HEADER });
+    expect(dispatch.mock.calls[0][0].payload).toEqual({
+      result: 'alert',
+      message: SESSION_EXPIRED_MESSAGE,
+      header: SESSION_EXPIRED_HEADER,
+    });
     expect(loadPage.mock.calls).toEqual([['/login/admin']]);
     expect(session.getItem('token')).toBeNull();
   });
 
   it('sends an empty authorization header without a token and does not expire a session that is not there', async () => {
     const { client, dispatch, loadPage } = clientFixture({ token: null });
-    await expect(client.query({ query: JOIN_CODE('GetJoinCode'), fetchPolicy: 'network-only' })).rejects.toThrow(/Sign in/);
+    await expect(client.query({ query: JOIN_CODE('GetJoinCode'), fetchPolicy: 'network-only' })).rejects.toThrow(
+      /Sign in/,
+    );
     expect(dispatch).not.toHaveBeenCalled();
     expect(loadPage).not.toHaveBeenCalled();
   });

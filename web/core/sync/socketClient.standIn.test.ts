@@ -12,7 +12,10 @@ afterAll(() => server?.stop());
 function waitForStatus(tracker: SocketStatusTracker, wanted: SocketStatus, timeoutMs = 15_000): Promise<void> {
   if (tracker.status === wanted) return Promise.resolve();
   return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`socket never became ${wanted} (now ${tracker.status})`)), timeoutMs);
+    const timer = setTimeout(
+      () => reject(new Error(`socket never became ${wanted} (now ${tracker.status})`)),
+      timeoutMs,
+    );
     const stop = tracker.subscribe((status) => {
       if (status !== wanted) return;
       clearTimeout(timer);

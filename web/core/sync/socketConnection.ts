@@ -53,7 +53,11 @@ export class SocketStatusTracker {
  * Reconnects a socket whose own attempts are over, when the machine has just
  * come back online. Answers whether it asked for a connection.
  */
-export function reconnectOnOnlineEdge(socket: Pick<Socket, 'connected' | 'connect'>, wasOnline: boolean, online: boolean): boolean {
+export function reconnectOnOnlineEdge(
+  socket: Pick<Socket, 'connected' | 'connect'>,
+  wasOnline: boolean,
+  online: boolean,
+): boolean {
   if (wasOnline || !online || socket.connected) return false;
   socket.connect();
   return true;

@@ -72,7 +72,9 @@ describe('useSchoolRoom', () => {
     const fake = fakeSocket();
     const tracker = new SocketStatusTracker(fake.socket);
     act(() => void fake.events.emit('connect'));
-    const { rerender } = renderHook(({ id }) => useSchoolRoom(id, fake.socket, tracker), { initialProps: { id: 'a' as string | undefined } });
+    const { rerender } = renderHook(({ id }) => useSchoolRoom(id, fake.socket, tracker), {
+      initialProps: { id: 'a' as string | undefined },
+    });
     rerender({ id: 'b' });
     rerender({ id: undefined });
     expect(fake.emitted).toEqual([
@@ -93,7 +95,10 @@ describe('useSocketProgress', () => {
     const first = renderHook(() => useSocketProgress('basic setup progress', 'Saving', fake.socket));
     const second = renderHook(() => useSocketProgress('basic setup progress', 'Saving', fake.socket));
     expect(first.result.current).toEqual({ text: 'Saving', progress: '' });
-    act(() => void fake.events.emit('basic setup progress', { stage: 'Saving address', progress: 40, error: 'slow disk' }));
+    act(
+      () =>
+        void fake.events.emit('basic setup progress', { stage: 'Saving address', progress: 40, error: 'slow disk' }),
+    );
     expect(first.result.current).toEqual({ text: 'Saving address', progress: 40 });
     expect(second.result.current).toEqual({ text: 'Saving address', progress: 40 });
     expect(error).toHaveBeenCalledWith('Error: ', 'slow disk');

@@ -60,7 +60,11 @@ function currentToken(): string | null {
  * leave emitted while disconnected is queued by the socket and reaches the
  * server before the next join.
  */
-export function useSchoolRoom(schoolId: string | null | undefined, socket: Socket = pageSocket, tracker: SocketStatusTracker = socketStatus): void {
+export function useSchoolRoom(
+  schoolId: string | null | undefined,
+  socket: Socket = pageSocket,
+  tracker: SocketStatusTracker = socketStatus,
+): void {
   const status = useSocketStatus(tracker);
   useEffect(() => {
     if (!schoolId || status !== 'connected') return;

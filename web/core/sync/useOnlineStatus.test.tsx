@@ -18,7 +18,9 @@ afterEach(() => {
 
 function mount(answer: () => boolean) {
   const probe = vi.fn(async () => answer());
-  const { result, unmount } = renderHook(() => useOnlineStatus(10_000, () => new ConnectivityChecker(probe, ['https://a.example'])));
+  const { result, unmount } = renderHook(() =>
+    useOnlineStatus(10_000, () => new ConnectivityChecker(probe, ['https://a.example'])),
+  );
   return { result, probe, unmount };
 }
 
@@ -45,7 +47,9 @@ describe('useOnlineStatus', () => {
     const tracker = new ReachabilityTracker(() => '/');
     let reachable = true;
     const probe = vi.fn(async () => reachable);
-    const { result } = renderHook(() => useOnlineStatus(10_000, () => new ConnectivityChecker(probe, ['https://a.example']), tracker));
+    const { result } = renderHook(() =>
+      useOnlineStatus(10_000, () => new ConnectivityChecker(probe, ['https://a.example']), tracker),
+    );
     await flush();
     reachable = false;
     act(() => tracker.requestFailed());

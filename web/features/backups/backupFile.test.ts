@@ -45,8 +45,16 @@ let host: LoopbackHost;
 beforeAll(async () => {
   host = await startLoopbackHost();
   await invoke('plugin:sql|load', { db: DB });
-  await invoke('plugin:sql|execute', { db: DB, query: 'CREATE TABLE notes (id TEXT PRIMARY KEY, body TEXT)', values: [] });
-  await invoke('plugin:sql|execute', { db: DB, query: 'INSERT INTO notes VALUES (?, ?), (?, ?)', values: ['n1', 'café', 'n2', 'ünïcode'] });
+  await invoke('plugin:sql|execute', {
+    db: DB,
+    query: 'CREATE TABLE notes (id TEXT PRIMARY KEY, body TEXT)',
+    values: [],
+  });
+  await invoke('plugin:sql|execute', {
+    db: DB,
+    query: 'INSERT INTO notes VALUES (?, ?), (?, ?)',
+    values: ['n1', 'café', 'n2', 'ünïcode'],
+  });
 });
 
 afterAll(async () => {
@@ -56,7 +64,9 @@ afterAll(async () => {
 describe('the backup file', () => {
   it('made by the shell opens with node:crypto and holds the database', async () => {
     const dest = join(host.dataHome, 'export.mirevaldbackup');
-    await expect(invoke('export_backup', { passphrase: PASSPHRASE, destPath: dest, dbName: DB_NAME })).resolves.toBeNull();
+    await expect(
+      invoke('export_backup', { passphrase: PASSPHRASE, destPath: dest, dbName: DB_NAME }),
+    ).resolves.toBeNull();
     const file = readFileSync(dest);
     expect(file[5]).toBe(0);
     const key = pbkdf2Sync(Buffer.from(PASSPHRASE, 'utf8'), file.subarray(6, 22), 210_000, 32, 'sha256');
@@ -67,7 +77,9 @@ describe('the backup file', () => {
     // The decrypted bytes are a database the shell's own SQLite reads.
     writeFileSync(join(host.appDataDir, OTHER_DB.slice('sqlite:'.length)), plain);
     await invoke('plugin:sql|load', { db: OTHER_DB });
-    await expect(invoke('plugin:sql|select', { db: OTHER_DB, query: 'SELECT * FROM notes ORDER BY id', values: [] })).resolves.toEqual([
+    await expect(
+      invoke('plugin:sql|select', { db: OTHER_DB, query: 'SELECT * FROM notes ORDER BY id', values: [] }),
+    ).resolves.toEqual([
       { id: 'n1', body: 'café' },
       { id: 'n2', body: 'ünïcode' },
     ]);
@@ -77,18 +89,22 @@ describe('the backup file', () => {
   it('made by node:crypto is restored by the shell', async () => {
     const exported = join(host.dataHome, 'export.mirevaldbackup');
     const file = readFileSync(exported);
-    const plain = decrypt(file, pbkdf2Sync(Buffer.from(PASSPHRASE, 'utf8'), file.subarray(6, 22), 210_000, 32, 'sha256'));
+    const plain = decrypt(
+      file,
+      pbkdf2Sync(Buffer.from(PASSPHRASE, 'utf8'), file.subarray(6, 22), 210_000, 32, 'sha256'),
+    );
     const fromNode = join(host.dataHome, 'from-node.mirevaldbackup');
     writeFileSync(fromNode, encrypt(plain, 'another passphrase'));
 
     await invoke('plugin:sql|execute', { db: DB, query: 'DELETE FROM notes', values: [] });
     await invoke('plugin:sql|close', { db: DB });
-    await expect(invoke('import_backup', { passphrase: 'another passphrase', srcPath: fromNode, dbName: DB_NAME })).resolves.toBeNull();
+    await expect(
+      invoke('import_backup', { passphrase: 'another passphrase', srcPath: fromNode, dbName: DB_NAME }),
+    ).resolves.toBeNull();
     await invoke('plugin:sql|load', { db: DB });
-    await expect(invoke('plugin:sql|select', { db: DB, query: 'SELECT id FROM notes ORDER BY id', values: [] })).resolves.toEqual([
-      { id: 'n1' },
-      { id: 'n2' },
-    ]);
+    await expect(
+      invoke('plugin:sql|select', { db: DB, query: 'SELECT id FROM notes ORDER BY id', values: [] }),
+    ).resolves.toEqual([{ id: 'n1' }, { id: 'n2' }]);
   });
 
   it('with one flipped ciphertext byte is refused by both sides', async () => {
@@ -100,8 +116,8 @@ describe('the backup file', () => {
     const key = pbkdf2Sync(Buffer.from('another passphrase', 'utf8'), file.subarray(6, 22), 210_000, 32, 'sha256');
     expect(() => decrypt(file, key)).toThrow();
     await invoke('plugin:sql|close', { db: DB });
-    await expect(invoke('import_backup', { passphrase: 'another passphrase', srcPath: damaged, dbName: DB_NAME })).rejects.toBe(
-      'Wrong passphrase, or the backup file is corrupted.',
-    );
+    await expect(
+      invoke('import_backup', { passphrase: 'another passphrase', srcPath: damaged, dbName: DB_NAME }),
+    ).rejects.toBe('Wrong passphrase, or the backup file is corrupted.');
   });
 });

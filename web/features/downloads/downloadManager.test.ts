@@ -24,7 +24,12 @@ function setUp(inShell = true) {
 }
 
 const blob = (fileName: string) => ({ blob: new Blob(['x']), fileName });
-const copy = (fileName: string) => ({ kind: 'file' as const, fileName, sourcePath: `/data/${fileName}`, destPath: `/usb/${fileName}` });
+const copy = (fileName: string) => ({
+  kind: 'file' as const,
+  fileName,
+  sourcePath: `/data/${fileName}`,
+  destPath: `/usb/${fileName}`,
+});
 const statuses = (m: { list(): DownloadItem[] }) => m.list().map((i) => i.status);
 
 beforeEach(() => {
@@ -52,18 +57,28 @@ describe('admission', () => {
   });
 
   it.each([
-    ['completes', (t: ReturnType<typeof setUp>) => t.shell.of('start_download')[0].resolve({ status: 'completed', path: '/usb/1', bytesCopied: 5, totalBytes: 5 })],
-    ['is paused', async (t: ReturnType<typeof setUp>) => {
-      void t.manager.pauseDownload('id-1');
-      await settle();
-      t.shell.of('pause_download')[0].resolve(null);
-      await settle();
-      t.shell.of('start_download')[0].resolve({ status: 'paused', bytesCopied: 2, totalBytes: 5 });
-    }],
-    ['is cancelled', (t: ReturnType<typeof setUp>) => {
-      t.manager.cancelDownload('id-1');
-      t.shell.of('start_download')[0].resolve({ status: 'cancelled', bytesCopied: 2, totalBytes: 5 });
-    }],
+    [
+      'completes',
+      (t: ReturnType<typeof setUp>) =>
+        t.shell.of('start_download')[0].resolve({ status: 'completed', path: '/usb/1', bytesCopied: 5, totalBytes: 5 }),
+    ],
+    [
+      'is paused',
+      async (t: ReturnType<typeof setUp>) => {
+        void t.manager.pauseDownload('id-1');
+        await settle();
+        t.shell.of('pause_download')[0].resolve(null);
+        await settle();
+        t.shell.of('start_download')[0].resolve({ status: 'paused', bytesCopied: 2, totalBytes: 5 });
+      },
+    ],
+    [
+      'is cancelled',
+      (t: ReturnType<typeof setUp>) => {
+        t.manager.cancelDownload('id-1');
+        t.shell.of('start_download')[0].resolve({ status: 'cancelled', bytesCopied: 2, totalBytes: 5 });
+      },
+    ],
     ['fails', (t: ReturnType<typeof setUp>) => t.shell.of('start_download')[0].reject('Could not read /data/1: gone')],
   ])('runs three copies and starts the fourth when one %s', async (_how, end) => {
     const t = setUp();
@@ -75,7 +90,11 @@ describe('admission', () => {
     await end(t);
     await settle();
     expect(t.shell.of('start_download').map((c) => c.args.downloadId)).toEqual(['id-1', 'id-2', 'id-3', 'id-4']);
-    expect(t.shell.of('start_download')[3].args).toEqual({ downloadId: 'id-4', sourcePath: '/data/4', destPath: '/usb/4' });
+    expect(t.shell.of('start_download')[3].args).toEqual({
+      downloadId: 'id-4',
+      sourcePath: '/data/4',
+      destPath: '/usb/4',
+    });
   });
 
   it('keeps each kind in its own order: a waiting blob does not hold back copies', async () => {
@@ -133,7 +152,11 @@ describe('outcomes', () => {
   });
 
   it.each([
-    ['a message text', 'Too many downloads are already running — try again once one finishes.', 'Too many downloads are already running — try again once one finishes.'],
+    [
+      'a message text',
+      'Too many downloads are already running — try again once one finishes.',
+      'Too many downloads are already running — try again once one finishes.',
+    ],
     ['an error object', new Error('disk full'), 'disk full'],
     ['an answer without status', undefined, null],
   ])('turns %s into the item error', async (_what, outcome, error) => {
@@ -225,7 +248,11 @@ describe('progress and user actions', () => {
 
 describe('subscribers', () => {
   it('hear the list at once and after every change, until they leave', () => {
-    const manager: DownloadManager = createDownloadManager({ inShell: () => false, saveInBrowser: () => {}, newId: () => 'x' });
+    const manager: DownloadManager = createDownloadManager({
+      inShell: () => false,
+      saveInBrowser: () => {},
+      newId: () => 'x',
+    });
     const heard: number[] = [];
     const leave = manager.subscribeDownloads((items) => heard.push(items.length));
     manager.enqueueDownload(blob('a'));

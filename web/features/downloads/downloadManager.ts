@@ -277,4 +277,5 @@ export function createDownloadManager(overrides: Partial<DownloadManagerDependen
 export const downloadManager = createDownloadManager();
 
 export const enqueueDownload = (request: EnqueueRequest): string => downloadManager.enqueueDownload(request);
-export const subscribeDownloads = (listener: DownloadsListener): (() => void) => downloadManager.subscribeDownloads(listener);
+export const subscribeDownloads = (listener: DownloadsListener): (() => void) =>
+  downloadManager.subscribeDownloads(listener);

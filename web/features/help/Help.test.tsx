@@ -23,7 +23,10 @@ const { StaffHelp } = await import('./StaffHelp');
 const PAGES = { admin: <Help />, teacher: <TeacherHelp />, staff: <StaffHelp /> };
 
 function renderHelp(page: keyof typeof PAGES = 'admin') {
-  const { store } = createAppStore({ writer: { put: async () => {}, bulkPut: async () => {}, putTeacher: async () => {} } as never, clearDerivedKey: () => {} });
+  const { store } = createAppStore({
+    writer: { put: async () => {}, bulkPut: async () => {}, putTeacher: async () => {} } as never,
+    clearDerivedKey: () => {},
+  });
   store.dispatch(setSchool({ id: 'a'.repeat(24), name: 'green hill' }));
   render(
     <Provider store={store}>
@@ -39,7 +42,8 @@ function renderHelp(page: keyof typeof PAGES = 'admin') {
 }
 const search = (text: string) => fireEvent.change(screen.getByLabelText('Search help'), { target: { value: text } });
 const results = () => within(screen.getByLabelText('Help results'));
-const topicButton = (label: RegExp) => within(screen.getByRole('navigation', { name: 'Topics' })).getByRole('button', { name: label });
+const topicButton = (label: RegExp) =>
+  within(screen.getByRole('navigation', { name: 'Topics' })).getByRole('button', { name: label });
 const badge = (label: RegExp) => within(topicButton(label)).getByText(/^\d+$/).textContent;
 
 beforeEach(() => {
@@ -50,10 +54,38 @@ afterEach(cleanup);
 
 describe('content', () => {
   const admin: Record<string, number> = {
-    all: 207, 'getting-started': 10, students: 7, parents: 6, staff: 18, timetable: 11, curriculum: 18, attendance: 15, exams: 14,
-    reports: 31, awards: 3, engagement: 9, finance: 10, facilities: 7, website: 10, sports: 10, settings: 13, sync: 15,
+    all: 207,
+    'getting-started': 10,
+    students: 7,
+    parents: 6,
+    staff: 18,
+    timetable: 11,
+    curriculum: 18,
+    attendance: 15,
+    exams: 14,
+    reports: 31,
+    awards: 3,
+    engagement: 9,
+    finance: 10,
+    facilities: 7,
+    website: 10,
+    sports: 10,
+    settings: 13,
+    sync: 15,
   };
-  const teacher: Record<string, number> = { all: 75, attendance: 5, lessons: 13, class: 9, cass: 6, schedule: 6, assignments: 4, questions: 9, sports: 4, offline: 11, account: 8 };
+  const teacher: Record<string, number> = {
+    all: 75,
+    attendance: 5,
+    lessons: 13,
+    class: 9,
+    cass: 6,
+    schedule: 6,
+    assignments: 4,
+    questions: 9,
+    sports: 4,
+    offline: 11,
+    account: 8,
+  };
 
   it.each([
     ['administrator', adminFaq, adminHelpTopics, admin],
@@ -116,7 +148,9 @@ describe('search', () => {
     expect(question.getAttribute('aria-expanded')).toBe('true');
     search('sync centre');
     // The marks split the question's text, so find the button by its text.
-    const again = results().getAllByRole('button').find((b) => b.textContent === 'What is the Sync Centre?');
+    const again = results()
+      .getAllByRole('button')
+      .find((b) => b.textContent === 'What is the Sync Centre?');
     expect(again?.getAttribute('aria-expanded')).toBe('true');
   });
 
@@ -135,7 +169,7 @@ describe('pages', () => {
     ['admin', 'Sync Centre'],
     ['teacher', 'My Attendance'],
     ['staff', 'Duties'],
-  ] as const)('the %s page\'s quick link %s navigates', (page, link) => {
+  ] as const)("the %s page's quick link %s navigates", (page, link) => {
     renderHelp(page);
     fireEvent.click(screen.getByRole('button', { name: link }));
     expect(screen.getByText('navigated away')).toBeTruthy();
@@ -162,7 +196,12 @@ describe('pages', () => {
     fireEvent.change(screen.getByPlaceholderText(/Describe what happened/), { target: { value: ' Blank page ' } });
     fireEvent.click(screen.getByRole('button', { name: /Send message/ }));
     await screen.findByRole('button', { name: /Sent/ });
-    expect(server.mutate.mock.calls[0][0].variables.input).toEqual({ id: 'a'.repeat(24), category: 'SUPPORT', subject: 'Reports', message: 'Blank page' });
+    expect(server.mutate.mock.calls[0][0].variables.input).toEqual({
+      id: 'a'.repeat(24),
+      category: 'SUPPORT',
+      subject: 'Reports',
+      message: 'Blank page',
+    });
     expect(toast()).toBe('Your message has been sent to the Mirevald team.');
   });
 });

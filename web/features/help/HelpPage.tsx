@@ -1,5 +1,14 @@
 /** The help centre's one design, filled by each role's page. */
-import { mdiEmailOutline, mdiHelpCircleOutline, mdiLifebuoy, mdiLightbulbOutline, mdiMagnify, mdiSend, mdiShieldCheckOutline, mdiWifiOff } from '@mdi/js';
+import {
+  mdiEmailOutline,
+  mdiHelpCircleOutline,
+  mdiLifebuoy,
+  mdiLightbulbOutline,
+  mdiMagnify,
+  mdiSend,
+  mdiShieldCheckOutline,
+  mdiWifiOff,
+} from '@mdi/js';
 import { Icon } from '@mdi/react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
@@ -28,7 +37,17 @@ export interface HelpPageProps {
   schoolId: string | undefined;
 }
 
-function ContactCard({ schoolId, intro, hint, isOnline }: { schoolId: string | undefined; intro: string; hint: string; isOnline: boolean }) {
+function ContactCard({
+  schoolId,
+  intro,
+  hint,
+  isOnline,
+}: {
+  schoolId: string | undefined;
+  intro: string;
+  hint: string;
+  isOnline: boolean;
+}) {
   const show = useNotify();
   const [form, setForm] = useState({ subject: '', message: '' });
   const [sending, setSending] = useState(false);
@@ -44,7 +63,10 @@ function ContactCard({ schoolId, intro, hint, isOnline }: { schoolId: string | u
     if (!isOnline) return show('error', 'You are offline');
     setSending(true);
     try {
-      await apolloClient.mutate({ mutation: SUBMIT_FEEDBACK_ID_ONLY, variables: { input: { id: schoolId, category: 'SUPPORT', subject, message } } });
+      await apolloClient.mutate({
+        mutation: SUBMIT_FEEDBACK_ID_ONLY,
+        variables: { input: { id: schoolId, category: 'SUPPORT', subject, message } },
+      });
       setForm({ subject: '', message: '' });
       setSent(true);
       clearTimeout(timer.current);
@@ -68,11 +90,22 @@ function ContactCard({ schoolId, intro, hint, isOnline }: { schoolId: string | u
       </div>
       <label className={styles.field}>
         Subject
-        <input className={styles.input} placeholder="Brief summary of your issue" value={form.subject} onChange={(e) => setForm({ ...form, subject: e.target.value })} />
+        <input
+          className={styles.input}
+          placeholder="Brief summary of your issue"
+          value={form.subject}
+          onChange={(e) => setForm({ ...form, subject: e.target.value })}
+        />
       </label>
       <label className={styles.field}>
         Message
-        <textarea className={styles.input} rows={4} placeholder="Describe what happened, what you expected, and any steps to reproduce…" value={form.message} onChange={(e) => setForm({ ...form, message: e.target.value })} />
+        <textarea
+          className={styles.input}
+          rows={4}
+          placeholder="Describe what happened, what you expected, and any steps to reproduce…"
+          value={form.message}
+          onChange={(e) => setForm({ ...form, message: e.target.value })}
+        />
       </label>
       <div className={styles.contactActions}>
         <Button onClick={() => void send()} disabled={sending || !isOnline}>
@@ -113,7 +146,13 @@ export function HelpPage(props: HelpPageProps) {
 
       <div className={styles.search}>
         <Icon path={mdiMagnify} size={0.9} />
-        <input className={styles.searchInput} aria-label="Search help" placeholder={props.searchPlaceholder} value={query} onChange={(e) => setQuery(e.target.value)} />
+        <input
+          className={styles.searchInput}
+          aria-label="Search help"
+          placeholder={props.searchPlaceholder}
+          value={query}
+          onChange={(e) => setQuery(e.target.value)}
+        />
         {query && (
           <button type="button" className={styles.clear} aria-label="Clear search" onClick={() => setQuery('')}>
             ✕
@@ -134,7 +173,13 @@ export function HelpPage(props: HelpPageProps) {
         <div className={styles.side}>
           <nav className={styles.topics} aria-label="Topics">
             {props.topics.map((t) => (
-              <button key={t.id} type="button" className={[styles.topic, topic === t.id ? styles.topicActive : ''].join(' ')} aria-current={topic === t.id ? 'true' : undefined} onClick={() => setTopic(t.id)}>
+              <button
+                key={t.id}
+                type="button"
+                className={[styles.topic, topic === t.id ? styles.topicActive : ''].join(' ')}
+                aria-current={topic === t.id ? 'true' : undefined}
+                onClick={() => setTopic(t.id)}
+              >
                 <Icon path={t.icon} size={0.8} />
                 <span>{t.label}</span>
                 <span className={styles.badge}>{counts[t.id] ?? 0}</span>
@@ -166,14 +211,25 @@ export function HelpPage(props: HelpPageProps) {
                       </h2>
                     )}
                     {group.entries.map((entry) => (
-                      <HelpItem key={entry.id} item={entry} query={query} isOpen={openId === entry.id} onToggle={() => setOpenId(openId === entry.id ? null : entry.id)} />
+                      <HelpItem
+                        key={entry.id}
+                        item={entry}
+                        query={query}
+                        isOpen={openId === entry.id}
+                        onToggle={() => setOpenId(openId === entry.id ? null : entry.id)}
+                      />
                     ))}
                   </section>
                 );
               })
             )}
           </div>
-          <ContactCard schoolId={props.schoolId} intro={props.contactIntro} hint={props.contactHint} isOnline={isOnline} />
+          <ContactCard
+            schoolId={props.schoolId}
+            intro={props.contactIntro}
+            hint={props.contactHint}
+            isOnline={isOnline}
+          />
         </div>
       </div>
     </div>

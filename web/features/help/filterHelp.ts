@@ -11,7 +11,11 @@ export function filterHelp(entries: readonly HelpEntry[], topic: string, query: 
   const shown = entries.filter((e) => {
     if (topic !== 'all' && e.category !== topic) return false;
     if (!needle) return true;
-    return e.q.toLowerCase().includes(needle) || e.a.toLowerCase().includes(needle) || (e.steps ?? []).some((s) => s.toLowerCase().includes(needle));
+    return (
+      e.q.toLowerCase().includes(needle) ||
+      e.a.toLowerCase().includes(needle) ||
+      (e.steps ?? []).some((s) => s.toLowerCase().includes(needle))
+    );
   });
   const groups = new Map<string, HelpEntry[]>();
   for (const e of shown) {

@@ -456,7 +456,9 @@ describe('side index', () => {
     expect(blocks).toHaveLength(32);
     expect(blocks.slice(-2)).toEqual(['financePayments', 'account']);
     const index = screen.getByRole('navigation', { name: 'Settings sections' });
-    const labels = within(index).getAllByRole('button').map((b) => b.textContent?.trim());
+    const labels = within(index)
+      .getAllByRole('button')
+      .map((b) => b.textContent?.trim());
     expect(labels).toEqual(blocks.map((id) => settingsSections.find((s) => s.id === id)!.label));
     const button = screen.getByRole('button', { name: /Finance & Payments/ });
     fireEvent.click(button);

@@ -20,9 +20,24 @@ import { SettingsSideIndex } from './SettingsSideIndex';
 import { settingsSections } from './settingsSections';
 import { usePageOperations } from './usePageOperations';
 import { useSchoolSectionSave } from './useSchoolSectionSave';
-import { AboutSection, AccountSection, AddressSection, BrandingSection, brandingForm, ProfileSection, SignatureSection } from './sections/IdentitySections';
+import {
+  AboutSection,
+  AccountSection,
+  AddressSection,
+  BrandingSection,
+  brandingForm,
+  ProfileSection,
+  SignatureSection,
+} from './sections/IdentitySections';
 import { AttendanceSettingsSection } from './sections/AttendanceSection';
-import { DataManagementSection, FeesStructureSection, MobileAppSection, SecuritySection, SessionSettingsSection, SystemConfigurationSection } from './sections/PolicySections';
+import {
+  DataManagementSection,
+  FeesStructureSection,
+  MobileAppSection,
+  SecuritySection,
+  SessionSettingsSection,
+  SystemConfigurationSection,
+} from './sections/PolicySections';
 import { ReportPreferencesSection } from './sections/ReportPreferencesSection';
 import { FeedbackSection, IntegrationSection, SupportSection, SyncSection } from './sections/OutsideSections';
 import { useRecordForm } from './useRecordForm';
@@ -57,7 +72,10 @@ export function Settings() {
   const [branding, setBranding] = useRecordForm(school, brandingForm);
   const [deleting, setDeleting] = useState(false);
 
-  const ctx = useMemo<SettingsPageContext>(() => ({ school, isOnline, saveSection, track }), [school, isOnline, saveSection, track]);
+  const ctx = useMemo<SettingsPageContext>(
+    () => ({ school, isOnline, saveSection, track }),
+    [school, isOnline, saveSection, track],
+  );
 
   const deleteAccount = async (typed: string) => {
     if (typed !== 'DELETE') return show('error', 'Type DELETE to confirm');

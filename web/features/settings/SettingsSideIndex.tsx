@@ -22,11 +22,24 @@ interface SettingsSideIndexProps {
   caption: string;
 }
 
-export function SettingsSideIndex({ entries, active, onPick, isOnline, image, initials, name, caption }: SettingsSideIndexProps) {
+export function SettingsSideIndex({
+  entries,
+  active,
+  onPick,
+  isOnline,
+  image,
+  initials,
+  name,
+  caption,
+}: SettingsSideIndexProps) {
   return (
     <aside className={styles.aside}>
       <div className={styles.identity}>
-        {image ? <img className={styles.avatar} src={image} alt="" /> : <span className={styles.avatarPlaceholder}>{initials}</span>}
+        {image ? (
+          <img className={styles.avatar} src={image} alt="" />
+        ) : (
+          <span className={styles.avatarPlaceholder}>{initials}</span>
+        )}
         <div>
           <strong>{name}</strong>
           <small className={styles.muted}>{caption}</small>

@@ -104,7 +104,13 @@ export function ToggleGroup({ title, groupKey, fields, values, onChange }: Toggl
     <div className={styles.group}>
       <h3 className={styles.subHeading}>{title}</h3>
       {fields.map(([key, label, sub]) => (
-        <ToggleRow key={key} label={label} sub={sub || undefined} checked={Boolean(values?.[key])} onChange={(v) => onChange(groupKey, key, v)} />
+        <ToggleRow
+          key={key}
+          label={label}
+          sub={sub || undefined}
+          checked={Boolean(values?.[key])}
+          onChange={(v) => onChange(groupKey, key, v)}
+        />
       ))}
     </div>
   );
@@ -131,10 +137,21 @@ export function RowsEditor({ title, columns, rows, onChange, addLabel }: RowsEdi
               value={row[c] ?? ''}
               placeholder={column}
               aria-label={`${column} ${r + 1}`}
-              onChange={(e) => onChange(rows.map((old, i) => (i === r ? columns.map((_, j) => (j === c ? e.target.value : (old[j] ?? ''))) : old)))}
+              onChange={(e) =>
+                onChange(
+                  rows.map((old, i) =>
+                    i === r ? columns.map((_, j) => (j === c ? e.target.value : (old[j] ?? ''))) : old,
+                  ),
+                )
+              }
             />
           ))}
-          <button type="button" className={styles.iconButton} title="Remove row" onClick={() => onChange(rows.filter((_, i) => i !== r))}>
+          <button
+            type="button"
+            className={styles.iconButton}
+            title="Remove row"
+            onClick={() => onChange(rows.filter((_, i) => i !== r))}
+          >
             <Icon path={mdiDeleteOutline} size={0.8} />
           </button>
         </div>

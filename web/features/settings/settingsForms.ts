@@ -7,7 +7,8 @@ import type { ServerRecord } from '@/core/app/store/records';
 
 type Obj = Record<string, unknown>;
 
-const asObject = (value: unknown): Obj => (value && typeof value === 'object' && !Array.isArray(value) ? (value as Obj) : {});
+const asObject = (value: unknown): Obj =>
+  value && typeof value === 'object' && !Array.isArray(value) ? (value as Obj) : {};
 
 /** Removes the GraphQL client's `__typename` at every depth of objects and lists. */
 export function stripTypename<T>(value: T): T {
@@ -24,7 +25,8 @@ export function stripTypename<T>(value: T): T {
 function withDefaults<T extends Obj>(record: unknown, defaults: T): T {
   const source = asObject(record);
   const out: Obj = { ...defaults };
-  for (const key of Object.keys(defaults)) if (source[key] !== undefined && source[key] !== null) out[key] = source[key];
+  for (const key of Object.keys(defaults))
+    if (source[key] !== undefined && source[key] !== null) out[key] = source[key];
   return out as T;
 }
 
@@ -47,7 +49,8 @@ export function systemConfigurationForm(school: ServerRecord) {
   return form;
 }
 
-export const sessionSettingsForm = (school: ServerRecord) => withDefaults(school.sessionSettings, { spansTwoYears: true });
+export const sessionSettingsForm = (school: ServerRecord) =>
+  withDefaults(school.sessionSettings, { spansTwoYears: true });
 
 export const securitySettingsForm = (school: ServerRecord) =>
   withDefaults(school.securitySettings, {
@@ -107,11 +110,18 @@ export interface SchoolLocation {
 
 export function locationForm(school: ServerRecord): SchoolLocation | null {
   const loc = asObject(school.location);
-  return loc.latitude != null && loc.longitude != null ? { latitude: Number(loc.latitude), longitude: Number(loc.longitude) } : null;
+  return loc.latitude != null && loc.longitude != null
+    ? { latitude: Number(loc.latitude), longitude: Number(loc.longitude) }
+    : null;
 }
 
 export const dataManagementForm = (school: ServerRecord) =>
-  withDefaults(school.dataManagementSettings, { autoBackupEnabled: true, backupFrequencyDays: 7, dataRetentionMonths: 24, allowDataExport: true });
+  withDefaults(school.dataManagementSettings, {
+    autoBackupEnabled: true,
+    backupFrequencyDays: 7,
+    dataRetentionMonths: 24,
+    allowDataExport: true,
+  });
 
 export const mobileAppForm = (school: ServerRecord) =>
   withDefaults(school.mobileAppSettings, {
@@ -143,7 +153,8 @@ export function normaliseReportPreferences(value: unknown): Obj {
   return prefs;
 }
 
-export const reportPreferencesForm = (school: ServerRecord) => normaliseReportPreferences(school.reportPreferences ?? {});
+export const reportPreferencesForm = (school: ServerRecord) =>
+  normaliseReportPreferences(school.reportPreferences ?? {});
 
 /**
  * The value of a number input: typed numbers are stored as numbers, an emptied

@@ -16,7 +16,7 @@ export function usePageOperations(loadingText = 'Saving…') {
   const inFlight = useRef(0);
   const shownAt = useRef<number | null>(null);
   return useCallback(
-    async <T,>(run: () => Promise<T>): Promise<T> => {
+    async <T>(run: () => Promise<T>): Promise<T> => {
       if (inFlight.current++ === 0) {
         dispatch(setNotification(notify('loading', loadingText)));
         shownAt.current = store.getState().notification.id;

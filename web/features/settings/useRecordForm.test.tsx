@@ -13,7 +13,13 @@ const build = (r: Rec): Form => ({
   tags: r.tags ?? [],
 });
 
-const START: Rec = { id: 's1', name: 'Green Hill', phone: '+234 1', address: { city: 'Ikeja', zip: '100' }, tags: ['a'] };
+const START: Rec = {
+  id: 's1',
+  name: 'Green Hill',
+  phone: '+234 1',
+  address: { city: 'Ikeja', zip: '100' },
+  tags: ['a'],
+};
 
 /** A step either brings a new copy of the record or is the user changing the form. */
 type Step = { record: Rec } | { edit: (form: Form) => Form };
@@ -52,17 +58,28 @@ describe('useRecordForm with later copies of the record', () => {
     },
     {
       name: 'a copy that changes an edited field does not override the typed value, nor do later ones',
-      steps: [{ edit: (f) => ({ ...f, name: 'Typed' }) }, { record: { ...START, name: 'Synced' } }, { record: { ...START, name: 'Synced again', phone: '+234 3' } }],
+      steps: [
+        { edit: (f) => ({ ...f, name: 'Typed' }) },
+        { record: { ...START, name: 'Synced' } },
+        { record: { ...START, name: 'Synced again', phone: '+234 3' } },
+      ],
       expected: { name: 'Typed', phone: '+234 3' },
     },
     {
       name: 'a field typed back to its record value counts as untouched',
-      steps: [{ edit: (f) => ({ ...f, name: 'Typed' }) }, { edit: (f) => ({ ...f, name: 'Green Hill' }) }, { record: { ...START, name: 'Synced' } }],
+      steps: [
+        { edit: (f) => ({ ...f, name: 'Typed' }) },
+        { edit: (f) => ({ ...f, name: 'Green Hill' }) },
+        { record: { ...START, name: 'Synced' } },
+      ],
       expected: { name: 'Synced' },
     },
     {
       name: 'nested objects merge field by field',
-      steps: [{ edit: (f) => ({ ...f, address: { ...f.address, city: 'Typed city' } }) }, { record: { ...START, address: { city: 'Lekki', zip: '200' } } }],
+      steps: [
+        { edit: (f) => ({ ...f, address: { ...f.address, city: 'Typed city' } }) },
+        { record: { ...START, address: { city: 'Lekki', zip: '200' } } },
+      ],
       expected: { address: { city: 'Typed city', zip: '200' } },
     },
     {

@@ -19,7 +19,10 @@ export function camelKeys(record: Record<string, unknown>): Record<string, unkno
  * signature (the Signature section records it on its own), so a saved branding
  * without one keeps the signature the store already holds.
  */
-export function mergeSavedSchool(school: Record<string, unknown>, saved: Record<string, unknown>): Record<string, unknown> {
+export function mergeSavedSchool(
+  school: Record<string, unknown>,
+  saved: Record<string, unknown>,
+): Record<string, unknown> {
   const merged = { ...school, ...camelKeys(saved) };
   const branding = merged.branding as Record<string, unknown> | null | undefined;
   const signature = (school.branding as Record<string, unknown> | null | undefined)?.signature;
@@ -45,7 +48,8 @@ export function useSchoolSectionSave(track: <T>(run: () => Promise<T>) => Promis
       if (!id) return false;
       const result = await track(() =>
         save<Record<string, Record<string, unknown>>>({
-          mutate: (withLinks) => apolloClient.mutate({ mutation, variables: { input: withLinks({ id, ...input }) }, errorPolicy: 'all' }),
+          mutate: (withLinks) =>
+            apolloClient.mutate({ mutation, variables: { input: withLinks({ id, ...input }) }, errorPolicy: 'all' }),
           pickRecord: (data) => data?.[rootField] ?? null,
           localRecord: localRecord ? { id, ...localRecord } : null,
           successMessage,

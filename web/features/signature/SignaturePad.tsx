@@ -1,7 +1,15 @@
 import { mdiEraser } from '@mdi/js';
 import { Icon } from '@mdi/react';
 import { useCallback, useEffect, useRef, useState, type PointerEvent } from 'react';
-import { DRAWING_HEIGHT, DRAWING_WIDTH, pixelRatio, toDrawingPoint, traceStroke, type Drawing, type Point } from './drawing';
+import {
+  DRAWING_HEIGHT,
+  DRAWING_WIDTH,
+  pixelRatio,
+  toDrawingPoint,
+  traceStroke,
+  type Drawing,
+  type Point,
+} from './drawing';
 import styles from './SignatureSetup.module.css';
 
 export interface SignaturePadProps {
@@ -39,7 +47,8 @@ export function SignaturePad({ busy = false, onCancel, onDone }: SignaturePadPro
     redraw();
   }, [redraw]);
 
-  const pointOf = (event: PointerEvent<HTMLCanvasElement>) => toDrawingPoint(event.clientX, event.clientY, event.currentTarget.getBoundingClientRect());
+  const pointOf = (event: PointerEvent<HTMLCanvasElement>) =>
+    toDrawingPoint(event.clientX, event.clientY, event.currentTarget.getBoundingClientRect());
 
   const onPointerDown = (event: PointerEvent<HTMLCanvasElement>) => {
     if (busy) return;
@@ -78,7 +87,13 @@ export function SignaturePad({ busy = false, onCancel, onDone }: SignaturePadPro
       />
       <p className={styles.hint}>Sign inside the box with your mouse, pen or finger.</p>
       <div className={styles.buttons}>
-        <button type="button" disabled={busy || empty} onClick={() => onDone({ strokes: strokes.current.map((s) => [...s]), width: DRAWING_WIDTH, height: DRAWING_HEIGHT })}>
+        <button
+          type="button"
+          disabled={busy || empty}
+          onClick={() =>
+            onDone({ strokes: strokes.current.map((s) => [...s]), width: DRAWING_WIDTH, height: DRAWING_HEIGHT })
+          }
+        >
           {busy ? 'Saving…' : 'Use this signature'}
         </button>
         <button type="button" disabled={busy || empty} onClick={clear}>

@@ -40,10 +40,32 @@ describe('drawing space', () => {
 
   it('traces a dot for one point and midpoint curves for more', () => {
     const calls: string[] = [];
-    const pen = new Proxy({}, { get: (_, name) => (...args: number[]) => calls.push(`${String(name)}(${args.join(',')})`) }) as never;
+    const pen = new Proxy(
+      {},
+      {
+        get:
+          (_, name) =>
+          (...args: number[]) =>
+            calls.push(`${String(name)}(${args.join(',')})`),
+      },
+    ) as never;
     traceStroke(pen, [{ x: 5, y: 5 }]);
-    traceStroke(pen, [{ x: 0, y: 0 }, { x: 10, y: 10 }, { x: 20, y: 0 }]);
-    expect(calls).toEqual(['beginPath()', 'moveTo(5,5)', 'lineTo(5.01,5)', 'stroke()', 'beginPath()', 'moveTo(0,0)', 'quadraticCurveTo(10,10,15,5)', 'lineTo(20,0)', 'stroke()']);
+    traceStroke(pen, [
+      { x: 0, y: 0 },
+      { x: 10, y: 10 },
+      { x: 20, y: 0 },
+    ]);
+    expect(calls).toEqual([
+      'beginPath()',
+      'moveTo(5,5)',
+      'lineTo(5.01,5)',
+      'stroke()',
+      'beginPath()',
+      'moveTo(0,0)',
+      'quadraticCurveTo(10,10,15,5)',
+      'lineTo(20,0)',
+      'stroke()',
+    ]);
   });
 });
 
@@ -63,7 +85,10 @@ describe('SignaturePad', () => {
 
   it('draws nothing while busy', () => {
     render(<SignaturePad busy onDone={() => {}} onCancel={() => {}} />);
-    fireEvent.pointerDown(screen.getByLabelText('Signature pad. Draw your signature here.'), { clientX: 1, clientY: 1 });
+    fireEvent.pointerDown(screen.getByLabelText('Signature pad. Draw your signature here.'), {
+      clientX: 1,
+      clientY: 1,
+    });
     expect(screen.getByRole('button', { name: 'Saving…' })).toHaveProperty('disabled', true);
     expect(screen.getByRole('button', { name: 'Clear' })).toHaveProperty('disabled', true);
   });
@@ -72,9 +97,15 @@ describe('SignaturePad', () => {
 describe('uploadSignature', () => {
   it.each([
     ['a 200 answer without a link', { ok: true }, 'Could not save the signature.'],
-    ['a refusal with a message', { message: 'The file is not a PNG, JPEG or WebP picture.' }, 'The file is not a PNG, JPEG or WebP picture.'],
+    [
+      'a refusal with a message',
+      { message: 'The file is not a PNG, JPEG or WebP picture.' },
+      'The file is not a PNG, JPEG or WebP picture.',
+    ],
   ])('fails on %s', async (_, answer, message) => {
-    await expect(uploadSignature({ strokes: [[{ x: 1, y: 1 }]], width: 600, height: 220 }, async () => answer)).rejects.toThrow(message);
+    await expect(
+      uploadSignature({ strokes: [[{ x: 1, y: 1 }]], width: 600, height: 220 }, async () => answer),
+    ).rejects.toThrow(message);
   });
 
   it('sends a drawing as the one part "strokes"', async () => {
@@ -93,13 +124,20 @@ describe('SignatureSetup', () => {
     render(
       <Provider store={store}>
         <MockedProvider mocks={mocks}>
-          <SignatureSetup description="Your own signature. Draw it, or upload a photo of it." online={online} onSaved={onSaved} />
+          <SignatureSetup
+            description="Your own signature. Draw it, or upload a photo of it."
+            online={online}
+            onSaved={onSaved}
+          />
         </MockedProvider>
       </Provider>,
     );
     return { store, onSaved };
   }
-  const mySignature = (value: string | null): MockedResponse => ({ request: { query: MY_SIGNATURE }, result: { data: { mySignature: value } } });
+  const mySignature = (value: string | null): MockedResponse => ({
+    request: { query: MY_SIGNATURE },
+    result: { data: { mySignature: value } },
+  });
 
   it('offline shows only the description and the note, without querying', () => {
     renderSetup([], false);
@@ -123,9 +161,15 @@ describe('SignatureSetup', () => {
   });
 
   it('an upload answered 200 without a link shows the error inline, records nothing and keeps the pad open', async () => {
-    vi.stubGlobal('fetch', vi.fn(async () => new Response('{}', { status: 200 })));
+    vi.stubGlobal(
+      'fetch',
+      vi.fn(async () => new Response('{}', { status: 200 })),
+    );
     const setSignature = vi.fn(() => ({ data: { setMySignature: true } }));
-    const { onSaved } = renderSetup([mySignature(null), { request: { query: SET_MY_SIGNATURE }, variableMatcher: () => true, result: setSignature }]);
+    const { onSaved } = renderSetup([
+      mySignature(null),
+      { request: { query: SET_MY_SIGNATURE }, variableMatcher: () => true, result: setSignature },
+    ]);
     await screen.findByText('No signature yet');
     fireEvent.click(screen.getByRole('button', { name: 'Draw signature' }));
     const surface = screen.getByLabelText('Signature pad. Draw your signature here.');

@@ -17,7 +17,8 @@ export interface SignatureSetupProps {
   online?: boolean;
 }
 
-const messageOf = (error: unknown, fallback: string) => (error instanceof Error && error.message ? error.message : fallback);
+const messageOf = (error: unknown, fallback: string) =>
+  error instanceof Error && error.message ? error.message : fallback;
 
 /** Shows, draws, uploads and removes the signed-in user's signature; online only. */
 export function SignatureSetup(props: SignatureSetupProps) {
@@ -97,7 +98,13 @@ function OnlineSignatureSetup({ description, onSaved }: SignatureSetupProps) {
         />
       ) : (
         <>
-          <div className={styles.preview}>{current ? <img src={current} alt="Your signature" /> : <span>{loading ? 'Loading…' : 'No signature yet'}</span>}</div>
+          <div className={styles.preview}>
+            {current ? (
+              <img src={current} alt="Your signature" />
+            ) : (
+              <span>{loading ? 'Loading…' : 'No signature yet'}</span>
+            )}
+          </div>
           <div className={styles.buttons}>
             <button
               type="button"
@@ -118,8 +125,17 @@ function OnlineSignatureSetup({ description, onSaved }: SignatureSetupProps) {
               </button>
             )}
           </div>
-          <p className={styles.hint}>For a photo, sign in dark ink on plain white paper. The background is removed for you.</p>
-          <input ref={chooser} type="file" accept="image/png,image/jpeg,image/webp" hidden data-testid="signature-photo" onChange={onPhoto} />
+          <p className={styles.hint}>
+            For a photo, sign in dark ink on plain white paper. The background is removed for you.
+          </p>
+          <input
+            ref={chooser}
+            type="file"
+            accept="image/png,image/jpeg,image/webp"
+            hidden
+            data-testid="signature-photo"
+            onChange={onPhoto}
+          />
         </>
       )}
       {error && (

@@ -15,7 +15,11 @@ export interface Drawing {
 }
 
 /** A pointer position in drawing units, whatever size the surface is shown at. */
-export function toDrawingPoint(clientX: number, clientY: number, box: { left: number; top: number; width: number; height: number }): Point {
+export function toDrawingPoint(
+  clientX: number,
+  clientY: number,
+  box: { left: number; top: number; width: number; height: number },
+): Point {
   return {
     x: ((clientX - box.left) / (box.width || 1)) * DRAWING_WIDTH,
     y: ((clientY - box.top) / (box.height || 1)) * DRAWING_HEIGHT,

@@ -54,7 +54,8 @@ export function Setup() {
   if (!entry) return null;
   const Current = entry.component;
   const index = currentStep - 1;
-  const dotState = (i: number) => (states[i].current ? 'current' : states[i].done ? 'done' : states[i].locked ? 'locked' : 'default');
+  const dotState = (i: number) =>
+    states[i].current ? 'current' : states[i].done ? 'done' : states[i].locked ? 'locked' : 'default';
 
   return (
     <SignupBackdrop>

@@ -26,7 +26,11 @@ export interface StaffSignupForm {
 /** Whether the form may be sent; the server checks it again. */
 export function staffSignupValid(form: StaffSignupForm, staffType: StaffType): boolean {
   const base =
-    form.firstName.length >= 2 && form.lastName.length >= 2 && form.password.length >= 6 && form.email.includes('@') && form.joinCode.trim().length >= 4;
+    form.firstName.length >= 2 &&
+    form.lastName.length >= 2 &&
+    form.password.length >= 6 &&
+    form.email.includes('@') &&
+    form.joinCode.trim().length >= 4;
   return staffType === 'TEACHER' ? base : base && Boolean(form.role) && Boolean(form.roleCategory);
 }
 
@@ -44,7 +48,16 @@ export function staffSignupInput(form: StaffSignupForm, staffType: StaffType) {
   };
 }
 
-const EMPTY: StaffSignupForm = { joinCode: '', title: '', firstName: '', lastName: '', email: '', password: '', role: '', roleCategory: '' };
+const EMPTY: StaffSignupForm = {
+  joinCode: '',
+  title: '',
+  firstName: '',
+  lastName: '',
+  email: '',
+  password: '',
+  role: '',
+  roleCategory: '',
+};
 
 /** A teacher or non-teaching staff member asks to join a school by its join code. */
 export function TeacherSignup({ staffType, title }: { staffType: StaffType; title: string }) {
@@ -55,11 +68,17 @@ export function TeacherSignup({ staffType, title }: { staffType: StaffType; titl
   const [done, setDone] = useState(false);
   const [signUp, { loading }] = useMutation(STAFF_SELF_SIGNUP);
   const code = form.joinCode.trim().toUpperCase();
-  const lookup = useQuery(SCHOOL_BY_JOIN_CODE, { variables: { joinCode: code }, skip: code.length < 6, fetchPolicy: 'network-only' });
+  const lookup = useQuery(SCHOOL_BY_JOIN_CODE, {
+    variables: { joinCode: code },
+    skip: code.length < 6,
+    fetchPolicy: 'network-only',
+  });
   const signInPath = staffType === 'TEACHER' ? '/login/teacher' : '/login/non-teaching-staff';
 
-  const set = (field: keyof StaffSignupForm) => (value: string | number) => setForm((current) => ({ ...current, [field]: String(value) }));
-  const touch = (field: keyof StaffSignupForm) => (value: boolean) => setTouched((current) => ({ ...current, [field]: value }));
+  const set = (field: keyof StaffSignupForm) => (value: string | number) =>
+    setForm((current) => ({ ...current, [field]: String(value) }));
+  const touch = (field: keyof StaffSignupForm) => (value: boolean) =>
+    setTouched((current) => ({ ...current, [field]: value }));
 
   const onSubmit = async (event: FormEvent) => {
     event.preventDefault();
@@ -81,7 +100,10 @@ export function TeacherSignup({ staffType, title }: { staffType: StaffType; titl
       <section className={`${styles.card} ${styles.confirm}`}>
         <Icon path={mdiCheckCircle} size={2} className={styles.ok} aria-hidden="true" />
         <h2>Thanks for signing up!</h2>
-        <p>Your school&apos;s admin needs to approve your account before you can log in. You&apos;ll be able to sign in once approved.</p>
+        <p>
+          Your school&apos;s admin needs to approve your account before you can log in. You&apos;ll be able to sign in
+          once approved.
+        </p>
         <Button onClick={() => navigate(signInPath)}>Back to sign in</Button>
       </section>
     );
@@ -97,7 +119,9 @@ export function TeacherSignup({ staffType, title }: { staffType: StaffType; titl
             className={styles.select}
             aria-label="School join code"
             aria-invalid={Boolean(touched.joinCode) && form.joinCode.trim().length < 4}
-            placeholder={touched.joinCode && form.joinCode.trim().length < 4 ? "Enter your school's join code" : 'School join code'}
+            placeholder={
+              touched.joinCode && form.joinCode.trim().length < 4 ? "Enter your school's join code" : 'School join code'
+            }
             value={form.joinCode}
             onChange={(event) => set('joinCode')(event.target.value.toUpperCase())}
             onBlur={() => touch('joinCode')(true)}
@@ -105,17 +129,77 @@ export function TeacherSignup({ staffType, title }: { staffType: StaffType; titl
         </label>
         {code.length >= 6 && (
           <p className={styles.lookup} role="status">
-            {lookup.loading ? 'Looking up school…' : school ? `Joining: ${school.name ?? ''}` : lookup.data ? 'No school found with that code' : ''}
+            {lookup.loading
+              ? 'Looking up school…'
+              : school
+                ? `Joining: ${school.name ?? ''}`
+                : lookup.data
+                  ? 'No school found with that code'
+                  : ''}
           </p>
         )}
-        <Input value={form.title} setValue={set('title')} len={20} id="title" path={mdiAccount} placeholderIfValid="Title (Mr, Mrs, Miss, Dr…), optional" placeholderIfInvalid="Title (Mr, Mrs, Miss, Dr…), optional" />
-        <Input value={form.firstName} setValue={set('firstName')} min={2} id="firstName" path={mdiAccount} placeholderIfValid="First Name" placeholderIfInvalid="Please enter a valid name" IsTouched={touched.firstName} setIsTouched={touch('firstName')} />
-        <Input value={form.lastName} setValue={set('lastName')} min={2} id="lastName" path={mdiAccount} placeholderIfValid="Last Name" placeholderIfInvalid="Please enter a valid name" IsTouched={touched.lastName} setIsTouched={touch('lastName')} />
-        <Input value={form.email} setValue={set('email')} type="email" id="email" path={mdiEmail} placeholderIfValid="Email" placeholderIfInvalid="Please enter a valid email" IsTouched={touched.email} setIsTouched={touch('email')} />
-        <Input value={form.password} setValue={set('password')} type="password" min={6} id="password" path={mdiLock} placeholderIfValid="Password" placeholderIfInvalid="Password must be at least 6 characters" IsTouched={touched.password} setIsTouched={touch('password')} />
+        <Input
+          value={form.title}
+          setValue={set('title')}
+          len={20}
+          id="title"
+          path={mdiAccount}
+          placeholderIfValid="Title (Mr, Mrs, Miss, Dr…), optional"
+          placeholderIfInvalid="Title (Mr, Mrs, Miss, Dr…), optional"
+        />
+        <Input
+          value={form.firstName}
+          setValue={set('firstName')}
+          min={2}
+          id="firstName"
+          path={mdiAccount}
+          placeholderIfValid="First Name"
+          placeholderIfInvalid="Please enter a valid name"
+          IsTouched={touched.firstName}
+          setIsTouched={touch('firstName')}
+        />
+        <Input
+          value={form.lastName}
+          setValue={set('lastName')}
+          min={2}
+          id="lastName"
+          path={mdiAccount}
+          placeholderIfValid="Last Name"
+          placeholderIfInvalid="Please enter a valid name"
+          IsTouched={touched.lastName}
+          setIsTouched={touch('lastName')}
+        />
+        <Input
+          value={form.email}
+          setValue={set('email')}
+          type="email"
+          id="email"
+          path={mdiEmail}
+          placeholderIfValid="Email"
+          placeholderIfInvalid="Please enter a valid email"
+          IsTouched={touched.email}
+          setIsTouched={touch('email')}
+        />
+        <Input
+          value={form.password}
+          setValue={set('password')}
+          type="password"
+          min={6}
+          id="password"
+          path={mdiLock}
+          placeholderIfValid="Password"
+          placeholderIfInvalid="Password must be at least 6 characters"
+          IsTouched={touched.password}
+          setIsTouched={touch('password')}
+        />
         {staffType === 'NON_TEACHING_STAFF' && (
           <>
-            <select className={styles.select} aria-label="Select role category" value={form.roleCategory} onChange={(event) => set('roleCategory')(event.target.value)}>
+            <select
+              className={styles.select}
+              aria-label="Select role category"
+              value={form.roleCategory}
+              onChange={(event) => set('roleCategory')(event.target.value)}
+            >
               <option value="">Select role category</option>
               {ROLE_CATEGORIES.map((category) => (
                 <option key={category} value={category}>
@@ -123,7 +207,12 @@ export function TeacherSignup({ staffType, title }: { staffType: StaffType; titl
                 </option>
               ))}
             </select>
-            <select className={styles.select} aria-label="Select role" value={form.role} onChange={(event) => set('role')(event.target.value)}>
+            <select
+              className={styles.select}
+              aria-label="Select role"
+              value={form.role}
+              onChange={(event) => set('role')(event.target.value)}
+            >
               <option value="">Select role</option>
               {NON_TEACHING_ROLES.map((role) => (
                 <option key={role} value={role}>

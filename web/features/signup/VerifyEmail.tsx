@@ -81,7 +81,8 @@ export function VerifyEmail() {
           <form className={styles.form} onSubmit={onVerify}>
             <h1>Verify your email</h1>
             <p>
-              We sent a 6-digit code to <b>{String(school.email ?? '')}</b>. Enter it below to continue setting up your school.
+              We sent a 6-digit code to <b>{String(school.email ?? '')}</b>. Enter it below to continue setting up your
+              school.
             </p>
             <input
               className={styles.code}

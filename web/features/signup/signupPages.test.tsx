@@ -14,7 +14,15 @@ import { VerifyEmail } from './VerifyEmail';
 import { Welcome } from './Welcome';
 
 const SCHOOL_ID = '0123456789abcdef01234567';
-const FLAGS = ['basicSetupCompleted', 'sessionSetupCompleted', 'systemConfigurationSet', 'attendanceSettingsSet', 'feesStructureSet', 'profileCompleted', 'reportPreferencesSet'];
+const FLAGS = [
+  'basicSetupCompleted',
+  'sessionSetupCompleted',
+  'systemConfigurationSet',
+  'attendanceSettingsSet',
+  'feesStructureSet',
+  'profileCompleted',
+  'reportPreferencesSet',
+];
 const accountSetup = (done: number) => Object.fromEntries(FLAGS.map((flag, i) => [flag, i < done]));
 
 beforeEach(() => {
@@ -36,7 +44,10 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
-function renderPage(element: ReactElement, { path = '/', mocks = [] as MockedResponse[], school = {} as Record<string, unknown> } = {}) {
+function renderPage(
+  element: ReactElement,
+  { path = '/', mocks = [] as MockedResponse[], school = {} as Record<string, unknown> } = {},
+) {
   const writer = { put: vi.fn(async () => {}), bulkPut: vi.fn(async () => {}), putTeacher: vi.fn(async () => {}) };
   const { store } = createAppStore({ writer, clearDerivedKey: () => {} });
   store.dispatch(setSchool({ id: SCHOOL_ID, email: 'wizard@example.test', ...school }));
@@ -68,12 +79,22 @@ describe('VerifyEmail', () => {
     const store = renderPage(<VerifyEmail />);
     fireEvent.change(await screen.findByLabelText('Verification code'), { target: { value: '12345' } });
     fireEvent.click(screen.getByRole('button', { name: /Verify/ }));
-    expect(store.getState().notification).toMatchObject({ result: 'error', message: 'Enter the 6-digit code sent to your email' });
+    expect(store.getState().notification).toMatchObject({
+      result: 'error',
+      message: 'Enter the 6-digit code sent to your email',
+    });
   });
 
   it('disables "Resend code" for 30 seconds after a resend and enables it again at 0', async () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
-    renderPage(<VerifyEmail />, { mocks: [{ request: { query: RESEND_SIGNUP_CODE, variables: { id: SCHOOL_ID } }, result: { data: { resendSignupCode: { success: true, message: 'A new code has been sent.' } } } }] });
+    renderPage(<VerifyEmail />, {
+      mocks: [
+        {
+          request: { query: RESEND_SIGNUP_CODE, variables: { id: SCHOOL_ID } },
+          result: { data: { resendSignupCode: { success: true, message: 'A new code has been sent.' } } },
+        },
+      ],
+    });
     fireEvent.click(await screen.findByRole('button', { name: 'Resend code' }));
     const counting = await screen.findByRole('button', { name: 'Resend code (30s)' });
     expect(counting).toHaveProperty('disabled', true);
@@ -99,10 +120,20 @@ describe('Welcome', () => {
 
 describe('Setup', () => {
   it('resumes a school with steps 1 to 3 done at step 4, with the later steps locked', async () => {
-    renderPage(<Setup />, { school: { name: 'Wizard High School', emailVerification: { verified: true }, accountSetup: accountSetup(3) } });
+    renderPage(<Setup />, {
+      school: { name: 'Wizard High School', emailVerification: { verified: true }, accountSetup: accountSetup(3) },
+    });
     expect(await screen.findByText('Set Your Attendance Policies')).toBeTruthy();
     const dots = screen.getAllByRole('tab');
-    expect(dots.map((dot) => (dot as HTMLButtonElement).disabled)).toEqual([false, false, false, false, true, true, true]);
+    expect(dots.map((dot) => (dot as HTMLButtonElement).disabled)).toEqual([
+      false,
+      false,
+      false,
+      false,
+      true,
+      true,
+      true,
+    ]);
     expect(dots[3].getAttribute('aria-selected')).toBe('true');
     expect(screen.getByRole('button', { name: 'Next' })).toHaveProperty('disabled', true);
     expect(screen.getByText(/Not available in this build/)).toBeTruthy();
@@ -112,12 +143,21 @@ describe('Setup', () => {
     const answer = { id: SCHOOL_ID, accountSetup: accountSetup(4), __typename: 'School' };
     const store = renderPage(<Setup />, {
       school: { name: 'Wizard High School', emailVerification: { verified: true }, accountSetup: accountSetup(3) },
-      mocks: [{ request: { query: SKIP_SETUP_STEP, variables: { input: { id: SCHOOL_ID, step: 'attendanceSettingsSet' } } }, result: { data: { skipSetupStep: answer } } }],
+      mocks: [
+        {
+          request: { query: SKIP_SETUP_STEP, variables: { input: { id: SCHOOL_ID, step: 'attendanceSettingsSet' } } },
+          result: { data: { skipSetupStep: answer } },
+        },
+      ],
     });
     fireEvent.click(await screen.findByRole('button', { name: 'Skip' }));
     expect(await screen.findByText('Set Up Your Fees Structure')).toBeTruthy();
     expect(store.getState().notification).toMatchObject({ result: 'success', message: 'Saved' });
-    expect(store.getState().school.school).toMatchObject({ name: 'Wizard High School', email: 'wizard@example.test', accountSetup: { attendanceSettingsSet: true } });
+    expect(store.getState().school.school).toMatchObject({
+      name: 'Wizard High School',
+      email: 'wizard@example.test',
+      accountSetup: { attendanceSettingsSet: true },
+    });
     expect(store.getState().school.school).not.toHaveProperty('__typename');
   });
 
@@ -125,7 +165,15 @@ describe('Setup', () => {
     const zeros = { Tuition: 0, Exam: 0, PTA: 0, Extracurricular: 0, Miscellaneous: 0 };
     const store = renderPage(<Setup />, {
       school: { name: 'Wizard High School', emailVerification: { verified: true }, accountSetup: accountSetup(4) },
-      mocks: [{ request: { query: FEES_STRUCTURE_SETUP, variables: { input: { id: SCHOOL_ID, feesStructure: { termly: zeros, annual: zeros } } } }, result: { errors: [{ message: 'Fees could not be saved.' } as never] } }],
+      mocks: [
+        {
+          request: {
+            query: FEES_STRUCTURE_SETUP,
+            variables: { input: { id: SCHOOL_ID, feesStructure: { termly: zeros, annual: zeros } } },
+          },
+          result: { errors: [{ message: 'Fees could not be saved.' } as never] },
+        },
+      ],
     });
     fireEvent.click(await screen.findByRole('button', { name: 'Skip — use default fees (all 0)' }));
     await act(async () => new Promise((resolve) => setTimeout(resolve, 20)));
@@ -137,7 +185,15 @@ describe('Setup', () => {
     ['a street of 5 characters', { street: '12 Al' }, 'Please fill all fields for address'],
     ['no colour', {}, 'Please pick a color'],
   ])('Basic Info refuses %s', async (_, override, notice) => {
-    const store = renderPage(<Setup />, { school: { name: 'Wizard High School', emailVerification: { verified: true }, accountSetup: accountSetup(0), phone: '08012345678', address: { street: '12 Allen Avenue', city: 'Ikeja', state: 'Lagos', country: 'Nigeria', ...override } } });
+    const store = renderPage(<Setup />, {
+      school: {
+        name: 'Wizard High School',
+        emailVerification: { verified: true },
+        accountSetup: accountSetup(0),
+        phone: '08012345678',
+        address: { street: '12 Allen Avenue', city: 'Ikeja', state: 'Lagos', country: 'Nigeria', ...override },
+      },
+    });
     const save = await screen.findByRole('button', { name: /Save and Continue/ });
     fireEvent.click(save);
     expect(store.getState().notification).toMatchObject({ result: 'error', message: notice });
@@ -148,8 +204,14 @@ describe('Setup', () => {
 
 describe('TeacherSignup', () => {
   it('looks a lower-case join code up in upper case, and never one shorter than 6', async () => {
-    const lookup = vi.fn(() => ({ data: { schoolByJoinCode: { id: SCHOOL_ID, name: 'Wizard High School', branding: null, __typename: 'JoinCodeSchool' } } }));
-    renderPage(<TeacherSignupPage />, { mocks: [{ request: { query: SCHOOL_BY_JOIN_CODE, variables: { joinCode: 'ABC123' } }, result: lookup }] });
+    const lookup = vi.fn(() => ({
+      data: {
+        schoolByJoinCode: { id: SCHOOL_ID, name: 'Wizard High School', branding: null, __typename: 'JoinCodeSchool' },
+      },
+    }));
+    renderPage(<TeacherSignupPage />, {
+      mocks: [{ request: { query: SCHOOL_BY_JOIN_CODE, variables: { joinCode: 'ABC123' } }, result: lookup }],
+    });
     const code = screen.getByLabelText('School join code');
     fireEvent.change(code, { target: { value: 'abc12' } });
     expect((code as HTMLInputElement).value).toBe('ABC12');
@@ -163,6 +225,9 @@ describe('TeacherSignup', () => {
   it('refuses to send an incomplete form', async () => {
     const store = renderPage(<TeacherSignupPage />);
     fireEvent.click(screen.getByRole('button', { name: 'Sign up' }));
-    expect(store.getState().notification).toMatchObject({ result: 'error', message: 'Please fill in all fields correctly' });
+    expect(store.getState().notification).toMatchObject({
+      result: 'error',
+      message: 'Please fill in all fields correctly',
+    });
   });
 });

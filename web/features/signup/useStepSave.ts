@@ -15,7 +15,12 @@ export const CONNECTION_FAILURE = 'Could not connect to database. Check your int
 
 /** A failure of a request that reached the server (or the network), as Apollo reports it. */
 function isRequestError(error: unknown): error is { message: string } {
-  return !!error && typeof error === 'object' && ('graphQLErrors' in error || 'networkError' in error) && typeof (error as { message?: unknown }).message === 'string';
+  return (
+    !!error &&
+    typeof error === 'object' &&
+    ('graphQLErrors' in error || 'networkError' in error) &&
+    typeof (error as { message?: unknown }).message === 'string'
+  );
 }
 
 /**

@@ -3,14 +3,29 @@ import { firstUnfinishedStep, startingStep, wizardStepStates } from './wizardSte
 
 const flags = (...done: string[]) => Object.fromEntries(done.map((key) => [key, true]));
 const FIRST_THREE = flags('basicSetupCompleted', 'sessionSetupCompleted', 'systemConfigurationSet');
-const verifiedSchool = (accountSetup: Record<string, boolean>) => ({ name: 'Wizard High School', emailVerification: { verified: true }, accountSetup });
+const verifiedSchool = (accountSetup: Record<string, boolean>) => ({
+  name: 'Wizard High School',
+  emailVerification: { verified: true },
+  accountSetup,
+});
 
 describe('wizard steps', () => {
   it.each([
     [{}, 1],
     [FIRST_THREE, 4],
     [flags('basicSetupCompleted', 'systemConfigurationSet'), 2],
-    [flags('basicSetupCompleted', 'sessionSetupCompleted', 'systemConfigurationSet', 'attendanceSettingsSet', 'feesStructureSet', 'profileCompleted', 'reportPreferencesSet'), 8],
+    [
+      flags(
+        'basicSetupCompleted',
+        'sessionSetupCompleted',
+        'systemConfigurationSet',
+        'attendanceSettingsSet',
+        'feesStructureSet',
+        'profileCompleted',
+        'reportPreferencesSet',
+      ),
+      8,
+    ],
   ])('%j: first unfinished is %i', (given, step) => {
     expect(firstUnfinishedStep(given)).toBe(step);
   });

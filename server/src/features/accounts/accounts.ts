@@ -31,7 +31,14 @@ export function findCredential(storage: Storage, role: Role, email: string): Cre
     | { user_id: string; role: Role; email: string; school_id: string; hash: string; status: Credential['status'] }
     | undefined;
   return row
-    ? { userId: row.user_id, role: row.role, email: row.email, schoolId: row.school_id, hash: row.hash, status: row.status }
+    ? {
+        userId: row.user_id,
+        role: row.role,
+        email: row.email,
+        schoolId: row.school_id,
+        hash: row.hash,
+        status: row.status,
+      }
     : null;
 }
 

@@ -48,7 +48,6 @@ extend type Mutation {
 
 type Creds = { email: string; password: string };
 
-
 /** Sign-in, sign-up, e-mail codes, tokens, join codes and staff approval. */
 export function accountsModule(): FeatureModule {
   return {
@@ -68,7 +67,10 @@ export function accountsModule(): FeatureModule {
           const { user, ...rest } = await signIn(ctx, 'teacher', a.email, a.password);
           // The page keeps no teacher record without a role; teachers added before roles were
           // recorded (the demo school's, self-signed ones) sign in as plain teachers.
-          return { ...rest, teacher: { ...user, role: (user as Record<string, unknown>).role ?? DEFAULT_TEACHER_ROLE } };
+          return {
+            ...rest,
+            teacher: { ...user, role: (user as Record<string, unknown>).role ?? DEFAULT_TEACHER_ROLE },
+          };
         },
         staffLogin: async (_: unknown, a: Creds, ctx: Context) => {
           const { user, ...rest } = await signIn(ctx, 'non-teaching-staff', a.email, a.password);
@@ -78,9 +80,11 @@ export function accountsModule(): FeatureModule {
         teacherRefreshToken: (_: unknown, __: unknown, ctx: Context) => refresh(ctx, 'teacher'),
         staffRefreshToken: (_: unknown, __: unknown, ctx: Context) => refresh(ctx, 'non-teaching-staff'),
         signup: (_: unknown, a: Creds, ctx: Context) => signup(ctx, a.email, a.password),
-        verifySignupEmail: (_: unknown, a: { id: string; code: string }, ctx: Context) => verifySignupEmail(ctx, a.id, a.code),
+        verifySignupEmail: (_: unknown, a: { id: string; code: string }, ctx: Context) =>
+          verifySignupEmail(ctx, a.id, a.code),
         resendSignupCode: (_: unknown, a: { id: string }, ctx: Context) => resendSignupCode(ctx, a.id),
-        staffSelfSignup: (_: unknown, a: { input: StaffSelfSignupInput }, ctx: Context) => staffSelfSignup(ctx, a.input),
+        staffSelfSignup: (_: unknown, a: { input: StaffSelfSignupInput }, ctx: Context) =>
+          staffSelfSignup(ctx, a.input),
         newSchoolJoinCode: (_: unknown, __: unknown, ctx: Context) => joinCode(ctx, true),
         approveStaff: (_: unknown, a: { id: string }, ctx: Context) => decideStaff(ctx, a.id, 'ACTIVE'),
         disapproveStaff: (_: unknown, a: { id: string }, ctx: Context) => decideStaff(ctx, a.id, 'DISAPPROVED'),

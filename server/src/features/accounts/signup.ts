@@ -4,7 +4,15 @@ import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import { newId } from '../../storage/ids.js';
 import { hashPassword } from '../../storage/password.js';
 import { iso, toItem } from '../../sync/records.js';
-import { findCredential, hashCode, insertCredential, isEmail, newJoinCode, normaliseEmail, sendMail } from './accounts.js';
+import {
+  findCredential,
+  hashCode,
+  insertCredential,
+  isEmail,
+  newJoinCode,
+  normaliseEmail,
+  sendMail,
+} from './accounts.js';
 
 const CODE_LIFETIME_MS = 30 * 60_000;
 const MAX_CODE_ATTEMPTS = 5;
@@ -29,7 +37,8 @@ export async function signup(ctx: Context, email: string, password: string) {
   const { storage, tokens } = ctx.services;
   const address = normaliseEmail(email);
   if (!isEmail(address)) throw badInput('Enter a valid e-mail address.');
-  if (password.length < MIN_PASSWORD_LENGTH) throw badInput(`The password must have at least ${MIN_PASSWORD_LENGTH} characters.`);
+  if (password.length < MIN_PASSWORD_LENGTH)
+    throw badInput(`The password must have at least ${MIN_PASSWORD_LENGTH} characters.`);
   if (password.length > 256) throw badInput('The password is too long.');
   if (findCredential(storage, 'admin', address)) throw badInput('An account with this e-mail already exists.');
   const hash = await hashPassword(password);
@@ -59,7 +68,9 @@ function issueCode(ctx: Context, schoolId: string, to: string): void {
   const code = String(randomInt(0, 1_000_000)).padStart(6, '0');
   const now = Date.now();
   ctx.services.storage.db
-    .prepare('INSERT OR REPLACE INTO email_codes (school_id, code_hash, expires_ms, attempts, sent_ms) VALUES (?, ?, ?, 0, ?)')
+    .prepare(
+      'INSERT OR REPLACE INTO email_codes (school_id, code_hash, expires_ms, attempts, sent_ms) VALUES (?, ?, ?, 0, ?)',
+    )
     .run(schoolId, hashCode(schoolId, code), now + CODE_LIFETIME_MS, now);
   sendMail(ctx.services, {
     to,
@@ -119,8 +130,7 @@ export function resendSignupCode(ctx: Context, id: string) {
   const verification = school.data.emailVerification as { verified?: boolean } | undefined;
   if (verification?.verified) return { success: false, message: 'This e-mail address is already verified.' };
   const row = ctx.services.storage.db.prepare('SELECT sent_ms FROM email_codes WHERE school_id = ?').get(id) as
-    | Pick<CodeRow, 'sent_ms'>
-    | undefined;
+    Pick<CodeRow, 'sent_ms'> | undefined;
   if (row && Date.now() - row.sent_ms < RESEND_GAP_MS) {
     return { success: false, message: 'A code was sent moments ago. Wait 30 seconds before asking again.' };
   }

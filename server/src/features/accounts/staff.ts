@@ -48,11 +48,17 @@ export async function staffSelfSignup(ctx: Context, input: StaffSelfSignupInput)
   if (!school) throw badInput('No school found with that code.');
   const config = school.data.systemConfiguration as { signupOption?: boolean } | undefined;
   if (config?.signupOption === false) throw forbidden('This school does not let staff sign themselves up.');
-  const role: Role = input.staffType === 'TEACHER' ? 'teacher' : input.staffType === 'NON_TEACHING_STAFF' ? 'non-teaching-staff' : (null as never);
+  const role: Role =
+    input.staffType === 'TEACHER'
+      ? 'teacher'
+      : input.staffType === 'NON_TEACHING_STAFF'
+        ? 'non-teaching-staff'
+        : (null as never);
   if (!role) throw badInput('staffType must be TEACHER or NON_TEACHING_STAFF.');
   const email = normaliseEmail(input.email);
   if (!isEmail(email)) throw badInput('Enter a valid e-mail address.');
-  if (input.firstName.trim().length < 2 || input.lastName.trim().length < 2) throw badInput('Enter your first and last name.');
+  if (input.firstName.trim().length < 2 || input.lastName.trim().length < 2)
+    throw badInput('Enter your first and last name.');
   if (input.password.length < MIN_PASSWORD_LENGTH || input.password.length > 256) {
     throw badInput(`The password must have at least ${MIN_PASSWORD_LENGTH} characters.`);
   }
@@ -72,11 +78,21 @@ export async function staffSelfSignup(ctx: Context, input: StaffSelfSignupInput)
     schoolId: school.id,
   };
   storage.transaction(() => {
-    if (role === 'teacher') storage.saveDocument('teachers', id, school.id, { ...base, staffType: 'Teacher', role: DEFAULT_TEACHER_ROLE });
-    else storage.saveDocument('non_teaching_staff', id, school.id, { ...base, staffType: 'NonTeachingStaff', role: input.role, roleCategory: input.roleCategory });
+    if (role === 'teacher')
+      storage.saveDocument('teachers', id, school.id, { ...base, staffType: 'Teacher', role: DEFAULT_TEACHER_ROLE });
+    else
+      storage.saveDocument('non_teaching_staff', id, school.id, {
+        ...base,
+        staffType: 'NonTeachingStaff',
+        role: input.role,
+        roleCategory: input.roleCategory,
+      });
     insertCredential(storage, { userId: id, role, email, schoolId: school.id, hash, status: 'PENDING' });
   });
-  ctx.services.bus.publish({ schoolId: school.id, collections: [role === 'teacher' ? 'teachers' : 'non_teaching_staff'] });
+  ctx.services.bus.publish({
+    schoolId: school.id,
+    collections: [role === 'teacher' ? 'teachers' : 'non_teaching_staff'],
+  });
   return { success: true, message: "Thanks for signing up! Your school's admin needs to approve your account." };
 }
 
@@ -89,7 +105,11 @@ export function decideStaff(ctx: Context, id: string, status: 'ACTIVE' | 'DISAPP
     if (!rec || rec.deleted || rec.schoolId !== identity.schoolId) continue;
     const saved = storage.transaction(() => {
       setCredentialStatus(storage, id, status);
-      return storage.saveDocument(collection, id, identity.schoolId, { ...rec.data, status, isActive: status === 'ACTIVE' });
+      return storage.saveDocument(collection, id, identity.schoolId, {
+        ...rec.data,
+        status,
+        isActive: status === 'ACTIVE',
+      });
     });
     // A disapproved member is signed out wherever they still were.
     if (status !== 'ACTIVE') endSessions(ctx.services, [id]);

@@ -95,7 +95,11 @@ export function pageFeed(storage: Storage, q: PageQuery) {
     clauses.push('is_read = ?');
     params.push(q.isRead ? 1 : 0);
   }
-  const total = (db.prepare(`SELECT COUNT(*) AS n FROM notification_feed WHERE ${clauses.join(' AND ')}`).get(...params) as { n: number }).n;
+  const total = (
+    db.prepare(`SELECT COUNT(*) AS n FROM notification_feed WHERE ${clauses.join(' AND ')}`).get(...params) as {
+      n: number;
+    }
+  ).n;
   if (q.cursor) {
     const after = decodeCursor(q.cursor);
     if (!after) throw new BadCursorError();
@@ -127,12 +131,15 @@ export function unreadCount(storage: Storage, recipientId: string): number {
 export function markRead(storage: Storage, recipientId: string, id: string): FeedNotification | null {
   const db = ready(storage).db;
   db.prepare('UPDATE notification_feed SET is_read = 1 WHERE id = ? AND recipient_id = ?').run(id, recipientId);
-  const row = db.prepare('SELECT * FROM notification_feed WHERE id = ? AND recipient_id = ?').get(id, recipientId) as FeedRow | undefined;
+  const row = db.prepare('SELECT * FROM notification_feed WHERE id = ? AND recipient_id = ?').get(id, recipientId) as
+    FeedRow | undefined;
   return row ? toNotification(row) : null;
 }
 
 export function markAllRead(storage: Storage, recipientId: string): number {
-  return ready(storage).db.prepare('UPDATE notification_feed SET is_read = 1 WHERE recipient_id = ? AND is_read = 0').run(recipientId).changes;
+  return ready(storage)
+    .db.prepare('UPDATE notification_feed SET is_read = 1 WHERE recipient_id = ? AND is_read = 0')
+    .run(recipientId).changes;
 }
 
 export interface NewNotification {

@@ -2,7 +2,15 @@ import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { isServerId } from '../../storage/ids.js';
-import { addNotification, BadCursorError, markAllRead, markRead, pageFeed, unreadCount, type FeedNotification } from './feed.js';
+import {
+  addNotification,
+  BadCursorError,
+  markAllRead,
+  markRead,
+  pageFeed,
+  unreadCount,
+  type FeedNotification,
+} from './feed.js';
 import { announce, follow } from './liveFeed.js';
 
 const typeDefs = `
@@ -61,11 +69,17 @@ interface QueryInput {
 function notifications(ctx: Context, input: QueryInput | null | undefined) {
   const identity = requireIdentity(ctx);
   const limit = input?.limit ?? DEFAULT_LIMIT;
-  if (!Number.isInteger(limit) || limit < 1 || limit > MAX_LIMIT) throw badInput(`The page size must be 1 to ${MAX_LIMIT}.`);
+  if (!Number.isInteger(limit) || limit < 1 || limit > MAX_LIMIT)
+    throw badInput(`The page size must be 1 to ${MAX_LIMIT}.`);
   if (input?.sortBy && input.sortBy !== 'createdAt') throw badInput('Notifications sort only by createdAt.');
   if (input?.sortOrder && input.sortOrder !== 'DESC') throw badInput('Notifications come newest first.');
   try {
-    const page = pageFeed(ctx.services.storage, { recipientId: recipientOf(identity), limit, isRead: input?.isRead, cursor: input?.cursor });
+    const page = pageFeed(ctx.services.storage, {
+      recipientId: recipientOf(identity),
+      limit,
+      isRead: input?.isRead,
+      cursor: input?.cursor,
+    });
     return { ...page, page: 1 };
   } catch (error) {
     if (error instanceof BadCursorError) throw badInput('The page position is not valid.');
@@ -85,7 +99,13 @@ interface CreateInput {
 function entityOf(value: unknown): FeedNotification['entity'] {
   if (value == null) return null;
   const e = value as { model?: unknown; id?: unknown };
-  if (typeof value !== 'object' || typeof e.model !== 'string' || !/^[A-Za-z]{1,40}$/.test(e.model) || typeof e.id !== 'string' || e.id.length > 64) {
+  if (
+    typeof value !== 'object' ||
+    typeof e.model !== 'string' ||
+    !/^[A-Za-z]{1,40}$/.test(e.model) ||
+    typeof e.id !== 'string' ||
+    e.id.length > 64
+  ) {
     throw badInput('The entity must be {model, id}.');
   }
   return { model: e.model, id: e.id };
@@ -103,7 +123,8 @@ function belongsToSchool(ctx: Context, schoolId: string, id: string): boolean {
 function createNotification(ctx: Context, input: CreateInput) {
   const identity = requireIdentity(ctx, ['admin']);
   const title = input.title.trim();
-  if (!title || title.length > MAX_TITLE) throw badInput(`A notification needs a title of at most ${MAX_TITLE} characters.`);
+  if (!title || title.length > MAX_TITLE)
+    throw badInput(`A notification needs a title of at most ${MAX_TITLE} characters.`);
   const message = (input.message ?? '').trim();
   if (message.length > MAX_MESSAGE) throw badInput(`The message may be at most ${MAX_MESSAGE} characters.`);
   const type = (input.type ?? 'INFO').toUpperCase();

@@ -24,7 +24,8 @@ function addPushSubscription(ctx: Context, sub: PushSubscriptionInput) {
   } catch {
     throw badInput('The push endpoint is not a web address.');
   }
-  if (!['https:', 'http:'].includes(url.protocol) || sub.endpoint.length > 2048) throw badInput('The push endpoint is not a web address.');
+  if (!['https:', 'http:'].includes(url.protocol) || sub.endpoint.length > 2048)
+    throw badInput('The push endpoint is not a web address.');
   ctx.services.storage.db
     .prepare('INSERT OR REPLACE INTO push_subscriptions (user_id, endpoint, data) VALUES (?, ?, ?)')
     .run(identity.userId, sub.endpoint, JSON.stringify(sub));
@@ -35,7 +36,10 @@ export function pushSubscriptionModule(): FeatureModule {
   return {
     typeDefs,
     resolvers: {
-      Mutation: { addPushSubscription: (_: unknown, a: { sub: PushSubscriptionInput }, ctx: Context) => addPushSubscription(ctx, a.sub) },
+      Mutation: {
+        addPushSubscription: (_: unknown, a: { sub: PushSubscriptionInput }, ctx: Context) =>
+          addPushSubscription(ctx, a.sub),
+      },
     },
   };
 }

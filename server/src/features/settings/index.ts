@@ -99,7 +99,8 @@ function apiAccessUpdate(ctx: Context, input: Input) {
   const { school } = ownSchool(ctx, input.id);
   const given = plainObject(input.apiAccess, 'apiAccess');
   const webhookUrl = given.webhookUrl == null ? '' : String(given.webhookUrl).trim();
-  if (webhookUrl && !/^https?:\/\/\S+$/i.test(webhookUrl)) throw badInput('The webhook URL must be an http or https address.');
+  if (webhookUrl && !/^https?:\/\/\S+$/i.test(webhookUrl))
+    throw badInput('The webhook URL must be an http or https address.');
   const current = (school.data.apiAccess as Record<string, unknown> | undefined) ?? {};
   const apiAccess = {
     ...current,
@@ -120,7 +121,12 @@ function regenerateApiKey(ctx: Context, id: unknown) {
   const apiKey = `qen_${randomBytes(24).toString('hex')}`;
   ctx.services.storage.setMeta(keyHashMeta(school.id), createHash('sha256').update(apiKey).digest('hex'));
   const current = (school.data.apiAccess as Record<string, unknown> | undefined) ?? {};
-  const apiAccess = { ...current, apiKey: null, apiKeyHint: `…${apiKey.slice(-4)}`, apiKeyCreatedAt: new Date().toISOString() };
+  const apiAccess = {
+    ...current,
+    apiKey: null,
+    apiKeyHint: `…${apiKey.slice(-4)}`,
+    apiKeyCreatedAt: new Date().toISOString(),
+  };
   const item = saveSchool(ctx, school, { ...school.data, apiAccess });
   return { ...item, apiAccess: { ...apiAccess, apiKey } };
 }
@@ -128,7 +134,8 @@ function regenerateApiKey(ctx: Context, id: unknown) {
 function submitFeedback(ctx: Context, input: Input) {
   const { school } = ownSchool(ctx, input.id);
   const category = String(input.category ?? '');
-  if (!FEEDBACK_CATEGORIES.includes(category)) throw badInput(`category must be one of ${FEEDBACK_CATEGORIES.join(', ')}.`);
+  if (!FEEDBACK_CATEGORIES.includes(category))
+    throw badInput(`category must be one of ${FEEDBACK_CATEGORIES.join(', ')}.`);
   const subject = String(input.subject ?? '').trim();
   const message = String(input.message ?? '').trim();
   if (!subject || !message) throw badInput('Enter a subject and message');
@@ -166,17 +173,20 @@ async function changePassword(ctx: Context, input: Input, role: 'admin' | 'teach
   }
   const { db } = ctx.services.storage;
   const row = db.prepare('SELECT hash FROM credentials WHERE user_id = ? AND role = ?').get(identity.userId, role) as
-    | { hash: string }
-    | undefined;
+    { hash: string } | undefined;
   if (!row) throw notFound('No account for this sign-in.');
-  if (!(await verifyPassword(currentPassword, row.hash))) return { success: false, message: 'Current password is incorrect' };
-  db.prepare('UPDATE credentials SET hash = ? WHERE user_id = ? AND role = ?').run(await hashPassword(newPassword), identity.userId, role);
+  if (!(await verifyPassword(currentPassword, row.hash)))
+    return { success: false, message: 'Current password is incorrect' };
+  db.prepare('UPDATE credentials SET hash = ? WHERE user_id = ? AND role = ?').run(
+    await hashPassword(newPassword),
+    identity.userId,
+    role,
+  );
   // Whoever held a token of the old password is signed out; the caller goes on with a new one.
   endSessions(ctx.services, [identity.userId], identity.sessionId ?? null);
   const issued = await ctx.services.tokens.issue(identity);
   return { success: true, message: 'Password changed successfully', ...issued };
 }
-
 
 function updateTeacher(ctx: Context, input: Input) {
   const identity = requireIdentity(ctx, ['teacher']);
@@ -184,7 +194,9 @@ function updateTeacher(ctx: Context, input: Input) {
   const teacher = ctx.services.storage.getRecord('teachers', identity.userId);
   if (!teacher || teacher.deleted) throw notFound('No teacher with that id.');
   if (input.documents != null && !Array.isArray(input.documents)) throw badInput('documents must be a list.');
-  const changes = Object.fromEntries(TEACHER_OWN_PROFILE_FIELDS.filter((k) => input[k] !== undefined).map((k) => [k, input[k]]));
+  const changes = Object.fromEntries(
+    TEACHER_OWN_PROFILE_FIELDS.filter((k) => input[k] !== undefined).map((k) => [k, input[k]]),
+  );
   const schoolId = teacher.schoolId ?? identity.schoolId;
   const saved = ctx.services.storage.saveDocument('teachers', teacher.id, schoolId, { ...teacher.data, ...changes });
   ctx.services.bus.publish({ schoolId, collections: ['teachers'] });
@@ -221,7 +233,8 @@ export function settingsModule(): FeatureModule {
         apiAccessUpdate: (_: unknown, a: A, ctx: Context) => apiAccessUpdate(ctx, a.input),
         regenerateApiKey: (_: unknown, a: { id: string }, ctx: Context) => regenerateApiKey(ctx, a.id),
         submitFeedback: (_: unknown, a: A, ctx: Context) => submitFeedback(ctx, a.input),
-        deleteFeedback: (_: unknown, a: { id: string; feedbackId: string }, ctx: Context) => deleteFeedback(ctx, a.id, a.feedbackId),
+        deleteFeedback: (_: unknown, a: { id: string; feedbackId: string }, ctx: Context) =>
+          deleteFeedback(ctx, a.id, a.feedbackId),
         deleteAccount: (_: unknown, _a: unknown, ctx: Context) => deleteAccount(ctx),
         passwordUpdate: (_: unknown, a: A, ctx: Context) => changePassword(ctx, a.input, 'admin'),
         teacherPasswordUpdate: (_: unknown, a: A, ctx: Context) => changePassword(ctx, a.input, 'teacher'),

@@ -99,7 +99,9 @@ const STEPS: Record<string, Step> = {
     apply: (school, input) => ({
       ...school,
       ...(input.markAttendanceSettings ? { markAttendanceSettings: objectField(input, 'markAttendanceSettings') } : {}),
-      ...(input.staffAttendanceSettings ? { staffAttendanceSettings: objectField(input, 'staffAttendanceSettings') } : {}),
+      ...(input.staffAttendanceSettings
+        ? { staffAttendanceSettings: objectField(input, 'staffAttendanceSettings') }
+        : {}),
       ...(input.location ? { location: objectField(input, 'location') } : {}),
     }),
   },
@@ -111,7 +113,11 @@ const STEPS: Record<string, Step> = {
       if (input.name != null && (typeof input.name !== 'string' || input.name.trim().length === 0)) {
         throw badInput('School must have a name');
       }
-      return { ...school, ...(input.name ? { name: input.name.trim() } : {}), ...(input.phone != null ? { phone: input.phone } : {}) };
+      return {
+        ...school,
+        ...(input.name ? { name: input.name.trim() } : {}),
+        ...(input.phone != null ? { phone: input.phone } : {}),
+      };
     },
   },
 };
@@ -127,7 +133,8 @@ function runStep(ctx: Context, name: string, input: Input, step: Step = STEPS[na
   const school = storage.getRecord('schools', identity.schoolId);
   if (!school || school.deleted) throw notFound('No school account with that id.');
   const progress = (stage: string, value: number, error?: string) => {
-    if (step.event) emitToUser(identity.userId, step.event, error ? { stage, progress: value, error } : { stage, progress: value });
+    if (step.event)
+      emitToUser(identity.userId, step.event, error ? { stage, progress: value, error } : { stage, progress: value });
   };
   progress(step.stage, 30);
   try {
@@ -153,7 +160,12 @@ function skipStep(ctx: Context, input: Input & { step?: unknown }) {
   const event = typeof input.step === 'string' && Object.hasOwn(SKIPPABLE, input.step) ? SKIPPABLE[input.step] : null;
   if (!event) throw badInput(`Only these steps can be skipped: ${Object.keys(SKIPPABLE).join(', ')}.`);
   const flag = input.step as string;
-  return runStep(ctx, 'skipSetupStep', { id: input.id }, { event, flag, stage: 'Skipping this step', apply: (school) => school });
+  return runStep(
+    ctx,
+    'skipSetupStep',
+    { id: input.id },
+    { event, flag, stage: 'Skipping this step', apply: (school) => school },
+  );
 }
 
 /** The set-up wizard's steps and the school name/phone update. */

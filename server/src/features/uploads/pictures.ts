@@ -58,7 +58,8 @@ export function parseDrawing(text: string): Drawing {
   if (strokes.length > MAX_STROKES) throw new UploadError(400, 'The drawing has too many strokes.');
   let points = 0;
   const clean = strokes.map((stroke) => {
-    if (!Array.isArray(stroke) || stroke.length === 0) throw new UploadError(400, 'Every stroke needs at least one point.');
+    if (!Array.isArray(stroke) || stroke.length === 0)
+      throw new UploadError(400, 'Every stroke needs at least one point.');
     points += stroke.length;
     if (points > MAX_POINTS) throw new UploadError(400, 'The drawing has too many points.');
     return stroke.map((p) => {

@@ -17,7 +17,8 @@ extend type Mutation {
 
 /** The administrator's signature is the school's, kept with its branding; staff keep their own. */
 function readSignature(data: Record<string, unknown>, identity: Identity): string | null {
-  const value = identity.role === 'admin' ? (data.branding as Record<string, unknown> | undefined)?.signature : data.signature;
+  const value =
+    identity.role === 'admin' ? (data.branding as Record<string, unknown> | undefined)?.signature : data.signature;
   return typeof value === 'string' && value ? value : null;
 }
 
@@ -37,7 +38,8 @@ function isOwnSignatureLink(ctx: Context, url: string): boolean {
   } catch {
     return false;
   }
-  if (link.origin !== ctx.services.ownOrigin() || link.username || link.password || link.search || link.hash) return false;
+  if (link.origin !== ctx.services.ownOrigin() || link.username || link.password || link.search || link.hash)
+    return false;
   return ctx.services.uploads?.has(link.pathname, SIGNATURE_FOLDER) ?? false;
 }
 
@@ -66,9 +68,15 @@ export function signatureModule(): FeatureModule {
         setMySignature: (_: unknown, a: { url?: string | null }, ctx: Context) => {
           const { identity, record } = ownRecord(ctx);
           const url = a.url ? a.url.trim() : null;
-          if (url && !isOwnSignatureLink(ctx, url)) throw badInput('The signature must be a picture uploaded through /signature.');
+          if (url && !isOwnSignatureLink(ctx, url))
+            throw badInput('The signature must be a picture uploaded through /signature.');
           const { storage, bus } = ctx.services;
-          storage.saveDocument(record.collection, record.id, record.schoolId ?? identity.schoolId, withSignature(record.data, identity, url));
+          storage.saveDocument(
+            record.collection,
+            record.id,
+            record.schoolId ?? identity.schoolId,
+            withSignature(record.data, identity, url),
+          );
           bus.publish({ schoolId: identity.schoolId, collections: [record.collection] });
           return true;
         },

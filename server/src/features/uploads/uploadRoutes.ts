@@ -69,8 +69,10 @@ async function identify(tokens: TokenService, req: IncomingMessage): Promise<Ide
 
 async function readForm(req: IncomingMessage): Promise<FormData> {
   const type = String(req.headers['content-type'] ?? '');
-  if (!type.toLowerCase().startsWith('multipart/form-data')) throw new UploadError(415, 'Send the picture as multipart/form-data.');
-  if (Number(req.headers['content-length'] ?? 0) > MAX_BODY_BYTES) throw new UploadError(413, 'The picture is too large.');
+  if (!type.toLowerCase().startsWith('multipart/form-data'))
+    throw new UploadError(415, 'Send the picture as multipart/form-data.');
+  if (Number(req.headers['content-length'] ?? 0) > MAX_BODY_BYTES)
+    throw new UploadError(413, 'The picture is too large.');
   const chunks: Buffer[] = [];
   let size = 0;
   for await (const chunk of req) {

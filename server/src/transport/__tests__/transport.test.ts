@@ -20,7 +20,10 @@ describe('HTTP', () => {
     ['https://evil.example', false],
     ['http://192.168.1.10', false],
   ])('CORS for origin %s: allowed=%s', async (origin, allowed) => {
-    const preflight = await fetch(`${h.url}/graphql`, { method: 'OPTIONS', headers: { origin, 'access-control-request-method': 'POST' } });
+    const preflight = await fetch(`${h.url}/graphql`, {
+      method: 'OPTIONS',
+      headers: { origin, 'access-control-request-method': 'POST' },
+    });
     expect(preflight.status).toBe(allowed ? 204 : 403);
     const res = await post('{"query":"{ _health }"}', { origin });
     expect(res.headers.get('access-control-allow-origin')).toBe(allowed ? origin : null);
@@ -31,19 +34,31 @@ describe('HTTP', () => {
     const res = await post('{"query":"{ getNothingChanges { id } }"}');
     expect(res.status).toBe(400);
     expect(await res.json()).toEqual({
-      errors: [{
-        message: expect.stringMatching(/^Cannot query field "getNothingChanges" on type "Query"\./),
-        locations: [{ line: 1, column: 3 }],
-        extensions: { code: 'GRAPHQL_VALIDATION_FAILED' },
-      }],
+      errors: [
+        {
+          message: expect.stringMatching(/^Cannot query field "getNothingChanges" on type "Query"\./),
+          locations: [{ line: 1, column: 3 }],
+          extensions: { code: 'GRAPHQL_VALIDATION_FAILED' },
+        },
+      ],
     });
   });
 
   it.each([
-    ['an unknown operation name', JSON.stringify({ query: 'query A { _health }', operationName: 'B' }), 400, /Unknown operation named "B"/],
+    [
+      'an unknown operation name',
+      JSON.stringify({ query: 'query A { _health }', operationName: 'B' }),
+      400,
+      /Unknown operation named "B"/,
+    ],
     ['text that is not JSON', '{"query":', 400, /not valid JSON/],
     ['a missing query', '{}', 400, /no "query"/],
-    ['an oversized body', JSON.stringify({ query: '{ _health }', variables: { pad: 'x'.repeat(1_100_000) } }), 413, /larger than 1048576 bytes/],
+    [
+      'an oversized body',
+      JSON.stringify({ query: '{ _health }', variables: { pad: 'x'.repeat(1_100_000) } }),
+      413,
+      /larger than 1048576 bytes/,
+    ],
   ])('refuses %s with a clear error', async (_label, body, status, message) => {
     const res = await post(body);
     expect(res.status).toBe(status);
@@ -76,11 +91,19 @@ describe('HTTP', () => {
   it('applies a push and then drops the answer when told to', async () => {
     const admin = await h.signIn('admin');
     await h.faults({ dropPushCount: 1 });
-    const input = { storeName: 'subjects', auth: { id: admin.id, type: 'admin' }, changes: [{ changeId: 'drop-1', id: null, tempId: 'local_drop', operation: 'update', data: { name: 'Drama' } }] };
+    const input = {
+      storeName: 'subjects',
+      auth: { id: admin.id, type: 'admin' },
+      changes: [{ changeId: 'drop-1', id: null, tempId: 'local_drop', operation: 'update', data: { name: 'Drama' } }],
+    };
     await expect(h.gql(pushDoc('syncSubject'), { input }, admin.token)).rejects.toThrow();
     const again = await h.gql(pushDoc('syncSubject'), { input }, admin.token);
-    expect(again.data.syncSubject.idMappings).toEqual([{ tempId: 'local_drop', realId: expect.stringMatching(/^[0-9a-f]{24}$/) }]);
-    const count = h.server.services.storage.db.prepare("SELECT COUNT(*) AS n FROM records WHERE json_extract(data, '$.name') = 'Drama'").get() as { n: number };
+    expect(again.data.syncSubject.idMappings).toEqual([
+      { tempId: 'local_drop', realId: expect.stringMatching(/^[0-9a-f]{24}$/) },
+    ]);
+    const count = h.server.services.storage.db
+      .prepare("SELECT COUNT(*) AS n FROM records WHERE json_extract(data, '$.name') = 'Drama'")
+      .get() as { n: number };
     expect(count.n).toBe(1);
   });
 
@@ -92,7 +115,11 @@ describe('HTTP', () => {
   });
 
   it('rejects a test-control value out of range', async () => {
-    const res = await fetch(`${h.server.controlUrl}/__test/faults`, { method: 'POST', headers: { 'content-type': 'application/json' }, body: '{"latencyMs":-1}' });
+    const res = await fetch(`${h.server.controlUrl}/__test/faults`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: '{"latencyMs":-1}',
+    });
     expect(res.status).toBe(400);
   });
 });
@@ -103,7 +130,9 @@ describe('socket.io rooms', () => {
 
   it('joins only the school of the authenticated token', async () => {
     const admin = await h.signIn('admin');
-    const other = await h.gql('mutation { signup(email: "rooms@example.test", password: "rooms-pass") { admin { id } } }');
+    const other = await h.gql(
+      'mutation { signup(email: "rooms@example.test", password: "rooms-pass") { admin { id } } }',
+    );
     const otherSchool = other.data.signup.admin.id;
     socket = connect(h.url, { path: '/socket-io', transports: ['websocket'] });
     await new Promise<void>((resolve) => socket.on('connect', () => resolve()));
@@ -129,7 +158,11 @@ describe('socket.io rooms', () => {
     });
     expect(s.io.engine.transport.name).toMatch(/polling|websocket/);
     s.close();
-    const res = await fetch(`${h.url}/graphql`, { method: 'POST', headers: { 'content-type': 'application/json' }, body: '{"query":"{ __typename }"}' });
+    const res = await fetch(`${h.url}/graphql`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: '{"query":"{ __typename }"}',
+    });
     expect(res.status).toBe(200);
   });
 

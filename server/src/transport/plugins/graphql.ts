@@ -21,13 +21,21 @@ export function graphqlPlugin(services: Services, schema: GraphQLSchema, publicF
         sendError(res, 405, 'Send GraphQL requests with POST.', 'BAD_REQUEST');
         return;
       }
-      if (!String(req.headers['content-type'] ?? '').toLowerCase().startsWith('application/json')) {
+      if (
+        !String(req.headers['content-type'] ?? '')
+          .toLowerCase()
+          .startsWith('application/json')
+      ) {
         sendError(res, 415, 'Send the request as application/json.', 'BAD_REQUEST');
         return;
       }
       const body = await readJsonBody(req, res, { plain: false });
       if (body === undefined) return;
-      const answer = await handleGraphQL(services, schema, publicFields, { authorization: req.headers.authorization, body, client: req.socket.remoteAddress ?? null });
+      const answer = await handleGraphQL(services, schema, publicFields, {
+        authorization: req.headers.authorization,
+        body,
+        client: req.socket.remoteAddress ?? null,
+      });
       if (answer.rootFields.some((f) => PUSH_FIELDS.has(f)) && services.testControls?.take('dropPushCount')) {
         req.socket.destroy();
         return;

@@ -29,7 +29,11 @@ function termCount(session: SessionWithTerms): number | null {
 /** The school's active session and term; nothing for teachers and staff, whose frames load no school. */
 export function ActiveSession() {
   const sessionId = useAppSelector((state) => idOf(state.school.school.session));
-  const { items } = useLoadFromDB<SessionWithTerms>({ store: 'sessions_with_terms', id: sessionId ?? undefined, enabled: Boolean(sessionId) });
+  const { items } = useLoadFromDB<SessionWithTerms>({
+    store: 'sessions_with_terms',
+    id: sessionId ?? undefined,
+    enabled: Boolean(sessionId),
+  });
   const session = items[0];
   if (!sessionId || !session) return null;
   const year = Number(session.year);
@@ -44,7 +48,10 @@ export function ActiveSession() {
       </div>
       <div className={styles.dots}>
         {Array.from({ length: terms ?? 0 }, (_, index) => (
-          <span key={index} className={[styles.dot, index === current ? styles.dotActive : ''].filter(Boolean).join(' ')} />
+          <span
+            key={index}
+            className={[styles.dot, index === current ? styles.dotActive : ''].filter(Boolean).join(' ')}
+          />
         ))}
       </div>
     </div>

@@ -43,7 +43,9 @@ export function SplitScreen({
   showSideBar = true,
 }: SplitScreenProps) {
   const { pathname } = useLocation();
-  const containerClass = [styles.container, sideClassName, showSideBar ? '' : styles.noSideBar].filter(Boolean).join(' ');
+  const containerClass = [styles.container, sideClassName, showSideBar ? '' : styles.noSideBar]
+    .filter(Boolean)
+    .join(' ');
   return (
     <div className={containerClass}>
       {showSideBar && (

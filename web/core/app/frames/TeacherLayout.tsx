@@ -14,7 +14,10 @@ export function TeacherLayout() {
   const { record } = useFrameRecord(TEACHER_FRAME);
   useTeacherScopeRefresh(record);
   const { screens } = useStaffAdminScreens('teacher');
-  const entries = useMemo(() => teacherNav(record?.classSectionId, screens.length > 0), [record?.classSectionId, screens.length]);
+  const entries = useMemo(
+    () => teacherNav(record?.classSectionId, screens.length > 0),
+    [record?.classSectionId, screens.length],
+  );
   const image = typeof record?.image === 'string' ? record.image : null;
   return (
     <>

@@ -37,7 +37,11 @@ describe('frame records', () => {
     [{ school: 's3', class: 'c3' }, 's3', 'c3'],
     [{}, null, null],
   ])('normalises the teacher %j', (record, schoolId, classSectionId) => {
-    expect(normaliseTeacher({ ...record, firstName: 'Ada' })).toMatchObject({ schoolId, classSectionId, firstName: 'Ada' });
+    expect(normaliseTeacher({ ...record, firstName: 'Ada' })).toMatchObject({
+      schoolId,
+      classSectionId,
+      firstName: 'Ada',
+    });
   });
 
   it.each([

@@ -24,11 +24,17 @@ const FRAMES = {
   'non-teaching-staff': { Frame: NonTeachingStaffLayout, root: '/non-teaching-staff', store: 'non_teaching_staff' },
 } as const;
 
-function mount(role: keyof typeof FRAMES, path: string, { keys = [] as string[], session = { id: 'u1', name: 'ada', type: role } as unknown } = {}) {
+function mount(
+  role: keyof typeof FRAMES,
+  path: string,
+  { keys = [] as string[], session = { id: 'u1', name: 'ada', type: role } as unknown } = {},
+) {
   if (session) localStorage.setItem('auth', JSON.stringify(session));
   const server = createFakeServer({
     MyStaffPermissions: () => ({ myStaffPermissions: keys }),
-    GetNotifications: () => ({ notifications: { total: 0, page: 1, limit: 8, hasMore: false, cursor: null, items: [] } }),
+    GetNotifications: () => ({
+      notifications: { total: 0, page: 1, limit: 8, hasMore: false, cursor: null, items: [] },
+    }),
     GetUnreadNotificationCount: () => ({ unreadNotificationCount: 0 }),
   });
   const { Frame, root } = FRAMES[role];
@@ -51,7 +57,10 @@ function mount(role: keyof typeof FRAMES, path: string, { keys = [] as string[],
 }
 
 const where = () => screen.getByTestId('where').textContent;
-const sidebarTexts = () => within(screen.getByRole('navigation')).getAllByRole('link').map((link) => link.getAttribute('aria-label'));
+const sidebarTexts = () =>
+  within(screen.getByRole('navigation'))
+    .getAllByRole('link')
+    .map((link) => link.getAttribute('aria-label'));
 
 beforeEach(() => {
   localStorage.clear();
@@ -60,14 +69,19 @@ beforeEach(() => {
 });
 afterEach(cleanup);
 
-describe('loading the user\'s own record', () => {
+describe("loading the user's own record", () => {
   it.each([
     ['admin', null, '/login', null],
     ['teacher', null, '/login/teacher', null],
     ['non-teaching-staff', null, '/login/non-teaching-staff', null],
     ['admin', 'missing', '/login/admin', 'school data not found'],
     ['teacher', 'missing', '/login/teacher', 'Teacher data not found'],
-    ['non-teaching-staff', 'undecryptable', '/login/non-teaching-staff', 'Could not decrypt staff data — please log in again'],
+    [
+      'non-teaching-staff',
+      'undecryptable',
+      '/login/non-teaching-staff',
+      'Could not decrypt staff data — please log in again',
+    ],
     ['teacher', 'undecryptable', '/login/teacher', 'Could not decrypt teacher data — please log in again'],
     ['admin', 'fails', '/login', 'Failed to load school data'],
     ['non-teaching-staff', 'fails', '/login', 'Failed to load staff data'],
@@ -92,7 +106,9 @@ describe('loading the user\'s own record', () => {
   it('publishes the normalised teacher and starts the backup timers once it has loaded; staff never get them', async () => {
     read.mockResolvedValue({ id: 'u1', school: { id: 's1' }, class: { id: 'c1' } });
     const store = mount('teacher', '/teacher');
-    await waitFor(() => expect(store.getState().teacher.teacher).toMatchObject({ id: 'u1', schoolId: 's1', classSectionId: 'c1' }));
+    await waitFor(() =>
+      expect(store.getState().teacher.teacher).toMatchObject({ id: 'u1', schoolId: 's1', classSectionId: 'c1' }),
+    );
     // The timers are a frame piece that loads lazily, so they may first see the record already loaded.
     await waitFor(() => expect(scheduledBackup).toHaveBeenLastCalledWith(true));
     cleanup();
@@ -110,8 +126,19 @@ describe('navigation and header', () => {
     mount('admin', '/admin');
     await waitFor(() => expect(sidebarTexts()[0]).toBe('Home'));
     expect(sidebarTexts()).toEqual([
-      'Home', 'Students', 'Staff', 'Curriculum & Teaching', 'Reports & Results', 'Finance & Fees', 'Facilities & Equipment',
-      'Analytics', 'School Memory', 'Continuity (emergencies)', 'Student Engagement', 'QEN Social', 'School Website',
+      'Home',
+      'Students',
+      'Staff',
+      'Curriculum & Teaching',
+      'Reports & Results',
+      'Finance & Fees',
+      'Facilities & Equipment',
+      'Analytics',
+      'School Memory',
+      'Continuity (emergencies)',
+      'Student Engagement',
+      'QEN Social',
+      'School Website',
     ]);
     expect(within(screen.getByRole('navigation')).getAllByRole('separator', { hidden: true })).toHaveLength(5);
     expect(screen.getByRole('link', { name: 'Reports & Results' }).getAttribute('href')).toBe('/admin/reports/weekly');
@@ -125,7 +152,8 @@ describe('navigation and header', () => {
     mount('teacher', '/teacher', { keys });
     await waitFor(() => expect(sidebarTexts().slice(0, 2)).toEqual(firstTwo));
     await waitFor(() => expect(sidebarTexts().includes('Admin')).toBe(last === 'Admin'));
-    if ('classSectionId' in record) expect(screen.getByRole('link', { name: 'Class' }).getAttribute('href')).toBe('/teacher/class/c1/dashboard');
+    if ('classSectionId' in record)
+      expect(screen.getByRole('link', { name: 'Class' }).getAttribute('href')).toBe('/teacher/class/c1/dashboard');
   });
 
   it.each([

@@ -38,7 +38,13 @@ export function Notifications({ onViewAll }: { onViewAll?: () => void }) {
   const label = feed.hasUnread ? `Notifications, ${feed.unreadCount} unread` : 'Notifications';
   return (
     <div className={styles.bellArea} ref={area}>
-      <button type="button" className={styles.bell} aria-label={label} aria-expanded={open} onClick={() => setOpen((o) => !o)}>
+      <button
+        type="button"
+        className={styles.bell}
+        aria-label={label}
+        aria-expanded={open}
+        onClick={() => setOpen((o) => !o)}
+      >
         <Icon path={mdiBellOutline} size={1} aria-hidden="true" />
         {feed.hasUnread && (
           <span className={styles.badge} aria-hidden="true">
@@ -64,7 +70,9 @@ export function Notifications({ onViewAll }: { onViewAll?: () => void }) {
             ) : (
               feed.items
                 .slice(0, BELL_PAGE_SIZE)
-                .map((item) => <NotificationItem key={item.id} notification={item} onMarkRead={feed.markRead} styles={styles} />)
+                .map((item) => (
+                  <NotificationItem key={item.id} notification={item} onMarkRead={feed.markRead} styles={styles} />
+                ))
             )}
           </div>
           {onViewAll && (

@@ -26,7 +26,9 @@ export function NotificationsPage() {
       </div>
     );
   } else if (nothing) {
-    body = <p className={styles.empty}>{feed.filter === 'unread' ? 'No unread notifications.' : 'No notifications yet.'}</p>;
+    body = (
+      <p className={styles.empty}>{feed.filter === 'unread' ? 'No unread notifications.' : 'No notifications yet.'}</p>
+    );
   } else {
     body = feed.items.map((item) => <NotificationItem key={item.id} notification={item} onMarkRead={feed.markRead} />);
   }

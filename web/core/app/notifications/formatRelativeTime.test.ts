@@ -39,7 +39,12 @@ describe('entityTarget', () => {
     expect(entityTarget(entity, pathname)).toBe(target);
   });
 
-  it.each([['INFO', 'INFO'], ['ALERT', 'ALERT'], ['URGENT', 'INFO'], [undefined, 'INFO']])('shows type %s as %s', (type, shown) => {
+  it.each([
+    ['INFO', 'INFO'],
+    ['ALERT', 'ALERT'],
+    ['URGENT', 'INFO'],
+    [undefined, 'INFO'],
+  ])('shows type %s as %s', (type, shown) => {
     expect(displayType(type)).toBe(shown);
   });
 });

@@ -4,7 +4,11 @@ import { serverClockOffsetMs } from '@/core/sync/serverClock';
  * How long ago a time was, measured on the server's clock so that a
  * computer whose clock is off still reads "just now" for a fresh entry.
  */
-export function formatRelativeTime(time: string | number | Date | null | undefined, now = Date.now(), offsetMs = serverClockOffsetMs): string {
+export function formatRelativeTime(
+  time: string | number | Date | null | undefined,
+  now = Date.now(),
+  offsetMs = serverClockOffsetMs,
+): string {
   if (time == null || time === '') return '';
   const then = new Date(time);
   if (Number.isNaN(then.getTime())) return '';

@@ -22,18 +22,28 @@ async function run(document: DocumentNode | string, variables: Record<string, un
   return (await res.json()) as { data?: Record<string, any>; errors?: Array<{ message: string }> };
 }
 
-describe('the page\'s notification and permission documents on the stand-in server', () => {
+describe("the page's notification and permission documents on the stand-in server", () => {
   it('page the feed, count, mark read and read the keys', async () => {
     const created = await run(
       'mutation($input: CreateNotificationInput!) { createNotification(input: $input) { id } }',
-      { input: { recipientId: admin.schoolId, title: 'Timetable published', entity: { model: 'Timetable', id: 't1' } } },
+      {
+        input: { recipientId: admin.schoolId, title: 'Timetable published', entity: { model: 'Timetable', id: 't1' } },
+      },
     );
     expect(created.errors).toBeUndefined();
     const id = created.data!.createNotification.id as string;
 
-    const page = await run(GET_NOTIFICATIONS, { input: { limit: 20, sortBy: 'createdAt', sortOrder: 'DESC', isRead: false } });
+    const page = await run(GET_NOTIFICATIONS, {
+      input: { limit: 20, sortBy: 'createdAt', sortOrder: 'DESC', isRead: false },
+    });
     expect(page.errors).toBeUndefined();
-    expect(page.data!.notifications.items[0]).toMatchObject({ id, title: 'Timetable published', type: 'INFO', isRead: false, entity: { model: 'Timetable', id: 't1' } });
+    expect(page.data!.notifications.items[0]).toMatchObject({
+      id,
+      title: 'Timetable published',
+      type: 'INFO',
+      isRead: false,
+      entity: { model: 'Timetable', id: 't1' },
+    });
     expect((await run(GET_UNREAD_NOTIFICATION_COUNT)).data).toEqual({ unreadNotificationCount: 1 });
     expect((await run(MARK_NOTIFICATION_READ, { id })).data!.markNotificationRead).toMatchObject({ id, isRead: true });
     expect((await run(MARK_ALL_NOTIFICATIONS_READ)).data).toEqual({ markAllNotificationsRead: true });

@@ -17,8 +17,12 @@ export const notificationEntityRoutes: Readonly<Record<string, { admin: EntityTa
 };
 
 /** The screen of the record a notification is about, or null for records that have none. */
-export function entityTarget(entity: { model?: unknown; id?: unknown } | null | undefined, pathname: string): string | null {
-  if (!entity || typeof entity.model !== 'string' || !Object.hasOwn(notificationEntityRoutes, entity.model)) return null;
+export function entityTarget(
+  entity: { model?: unknown; id?: unknown } | null | undefined,
+  pathname: string,
+): string | null {
+  if (!entity || typeof entity.model !== 'string' || !Object.hasOwn(notificationEntityRoutes, entity.model))
+    return null;
   const routes = notificationEntityRoutes[entity.model];
   // Staff have no targets of their own; on their paths the administrator's column is used.
   const target = pathname.includes('/teacher') ? routes.teacher : routes.admin;

@@ -22,7 +22,17 @@ interface Entry {
 }
 
 function entry(n: number, extra: Partial<Entry> = {}): Entry {
-  return { id: `n${n}`, title: `Note ${n}`, message: '', type: 'INFO', channel: 'IN_APP', isRead: false, createdAt: new Date().toISOString(), entity: null, ...extra };
+  return {
+    id: `n${n}`,
+    title: `Note ${n}`,
+    message: '',
+    type: 'INFO',
+    channel: 'IN_APP',
+    isRead: false,
+    createdAt: new Date().toISOString(),
+    entity: null,
+    ...extra,
+  };
 }
 
 /** A feed on the fake server: pages, the count and the read marks. */
@@ -31,7 +41,16 @@ function feedServer(entries: Entry[], unread = () => entries.filter((e) => !e.is
     GetNotifications: ({ input }) => {
       const { limit, isRead } = input as { limit: number; isRead?: boolean };
       const matching = entries.filter((e) => isRead === undefined || e.isRead === isRead);
-      return { notifications: { total: matching.length, page: 1, limit, hasMore: matching.length > limit, cursor: null, items: matching.slice(0, limit) } };
+      return {
+        notifications: {
+          total: matching.length,
+          page: 1,
+          limit,
+          hasMore: matching.length > limit,
+          cursor: null,
+          items: matching.slice(0, limit),
+        },
+      };
     },
     GetUnreadNotificationCount: () => ({ unreadNotificationCount: unread() }),
     MarkNotificationRead: ({ id }) => {
@@ -47,7 +66,9 @@ function feedServer(entries: Entry[], unread = () => entries.filter((e) => !e.is
 }
 
 function mountBoth(server: FakeServer) {
-  const { store, wrap } = renderTree(server, '/teacher/notifications', (s) => s.dispatch(teacherActions.setTeacher({ id: 't1' })));
+  const { store, wrap } = renderTree(server, '/teacher/notifications', (s) =>
+    s.dispatch(teacherActions.setTeacher({ id: 't1' })),
+  );
   render(
     wrap(
       <>
@@ -121,7 +142,13 @@ describe('notifications', () => {
 
     fireEvent.click(bell());
     const dropdown = screen.getByRole('dialog', { name: 'Notifications' });
-    await waitFor(() => expect(within(dropdown).getAllByRole('button', { name: /^Note/ }).map((row) => row.textContent)).toEqual(['Note 3just now', 'Note 2just now', 'Note 1just now']));
+    await waitFor(() =>
+      expect(
+        within(dropdown)
+          .getAllByRole('button', { name: /^Note/ })
+          .map((row) => row.textContent),
+      ).toEqual(['Note 3just now', 'Note 2just now', 'Note 1just now']),
+    );
     await waitFor(() => expect(bell().getAttribute('aria-label')).toBe('Notifications, 3 unread'));
   });
 
@@ -182,7 +209,10 @@ describe('notifications', () => {
     await act(async () => fail(new Error('Server unreachable')));
     await waitFor(() => expect(within(page()).getAllByLabelText('Unread')).toHaveLength(2));
     await waitFor(() => expect(bell().getAttribute('aria-label')).toBe('Notifications, 2 unread'));
-    expect(store.getState().notification).toMatchObject({ result: 'error', message: "Couldn't mark the notifications as read." });
+    expect(store.getState().notification).toMatchObject({
+      result: 'error',
+      message: "Couldn't mark the notifications as read.",
+    });
   });
 
   it('a failed first load shows the error with Retry, and Retry loads again', async () => {

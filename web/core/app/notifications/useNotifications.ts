@@ -92,7 +92,9 @@ export function useNotifications({ pageSize = 20 }: { pageSize?: number } = {}):
 
   const adjustCount = useCallback(
     (change: (count: number) => number) => {
-      const cached = client.cache.readQuery<{ unreadNotificationCount: number }>({ query: GET_UNREAD_NOTIFICATION_COUNT });
+      const cached = client.cache.readQuery<{ unreadNotificationCount: number }>({
+        query: GET_UNREAD_NOTIFICATION_COUNT,
+      });
       const next = Math.max(0, change(Number(cached?.unreadNotificationCount ?? 0) || 0));
       client.cache.writeQuery({ query: GET_UNREAD_NOTIFICATION_COUNT, data: { unreadNotificationCount: next } });
     },

@@ -1,14 +1,43 @@
 import { describe, expect, it } from 'vitest';
 import { memoryStorage } from '@/testing/memoryStorage';
-import { effectivePermissions, PERMISSION_CACHE_PREFIX, readCachedPermissions, writeCachedPermissions } from './permissionList';
+import {
+  effectivePermissions,
+  PERMISSION_CACHE_PREFIX,
+  readCachedPermissions,
+  writeCachedPermissions,
+} from './permissionList';
 
 describe('effectivePermissions', () => {
   it.each([
-    ['the server answer first', ['VIEW_REPORTS'], ['MANAGE_HEALTH'], { effectivePermissions: ['EDIT_RESULTS'] }, ['VIEW_REPORTS']],
+    [
+      'the server answer first',
+      ['VIEW_REPORTS'],
+      ['MANAGE_HEALTH'],
+      { effectivePermissions: ['EDIT_RESULTS'] },
+      ['VIEW_REPORTS'],
+    ],
     ['an empty server answer over everything else', [], ['MANAGE_HEALTH'], { permissions: ['EDIT_RESULTS'] }, []],
-    ['the cache when the server has not answered', undefined, ['manage_health'], { effectivePermissions: ['EDIT_RESULTS'] }, ['MANAGE_HEALTH']],
-    ['the effective list of the record', null, null, { effectivePermissions: ['edit_results'], permissions: ['X'] }, ['EDIT_RESULTS']],
-    ['the plain list of the record', undefined, null, { effectivePermissions: 'oops', permissions: ['manage_library'] }, ['MANAGE_LIBRARY']],
+    [
+      'the cache when the server has not answered',
+      undefined,
+      ['manage_health'],
+      { effectivePermissions: ['EDIT_RESULTS'] },
+      ['MANAGE_HEALTH'],
+    ],
+    [
+      'the effective list of the record',
+      null,
+      null,
+      { effectivePermissions: ['edit_results'], permissions: ['X'] },
+      ['EDIT_RESULTS'],
+    ],
+    [
+      'the plain list of the record',
+      undefined,
+      null,
+      { effectivePermissions: 'oops', permissions: ['manage_library'] },
+      ['MANAGE_LIBRARY'],
+    ],
     ['nothing at all', undefined, null, null, []],
   ])('takes %s', (_case, answer, cached, record, expected) => {
     expect(effectivePermissions(answer, cached, record)).toEqual(expected);
@@ -36,7 +65,12 @@ describe('the permission cache', () => {
   });
 
   it('survives a storage that refuses writes', () => {
-    const full = { ...memoryStorage(), setItem: () => { throw new Error('QuotaExceededError'); } } as Storage;
+    const full = {
+      ...memoryStorage(),
+      setItem: () => {
+        throw new Error('QuotaExceededError');
+      },
+    } as Storage;
     expect(() => writeCachedPermissions(full, 't1', ['X'])).not.toThrow();
   });
 });

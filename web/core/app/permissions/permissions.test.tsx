@@ -50,8 +50,20 @@ describe('delegated screens of a teacher', () => {
   it.each([
     ['lower-case keys from the server', ['manage_library'], null, {}, ['Library']],
     ['the cached list when the server cannot be reached', null, '["MANAGE_HEALTH"]', {}, ['Sick Bay']],
-    ['the record when the cache is corrupt', null, '{not json', { effectivePermissions: ['GENERAL_SUPPORT'] }, ['General Support']],
-    ['the record when the cache is no list', null, '"MANAGE_HEALTH"', { permissions: ['EDIT_RESULTS'] }, ['Result Changes']],
+    [
+      'the record when the cache is corrupt',
+      null,
+      '{not json',
+      { effectivePermissions: ['GENERAL_SUPPORT'] },
+      ['General Support'],
+    ],
+    [
+      'the record when the cache is no list',
+      null,
+      '"MANAGE_HEALTH"',
+      { permissions: ['EDIT_RESULTS'] },
+      ['Result Changes'],
+    ],
   ])('uses %s', async (_case, answer, cached, record, titles) => {
     if (cached) localStorage.setItem('staffPermissions:t1', cached);
     mountHome(permissionServer(answer), { id: 't1', ...record });

@@ -35,10 +35,12 @@ export function staffRoleRoot(role: StaffRole): string {
   return role === 'teacher' ? '/teacher' : '/non-teaching-staff';
 }
 
-const withRole = (screen: string, extra: Record<string, unknown> = {}) => (role: StaffRole): ScreenElement => ({
-  screen,
-  props: { role, ...extra },
-});
+const withRole =
+  (screen: string, extra: Record<string, unknown> = {}) =>
+  (role: StaffRole): ScreenElement => ({
+    screen,
+    props: { role, ...extra },
+  });
 const plain = (screen: string, props?: Record<string, unknown>) => (): ScreenElement => ({ screen, props });
 
 /** The staff website: the administrator's pages without the result pins. */

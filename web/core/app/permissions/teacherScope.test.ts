@@ -6,8 +6,20 @@ const NOW = Date.parse('2026-03-10T12:00:00Z');
 
 describe('teacherScopeKey', () => {
   it('is the same for the same assignments in another order', () => {
-    const a = teacherScopeKey({ classSectionId: 'c1', subjects: [{ subject: { id: 's1' }, classes: ['k2', 'k1'] }, { subject: 's2', classes: ['k3'] }] });
-    const b = teacherScopeKey({ class: { id: 'c1' }, subjects: [{ subject: 's2', classes: ['k3'] }, { subject: { id: 's1' }, classes: ['k1', 'k2'] }] });
+    const a = teacherScopeKey({
+      classSectionId: 'c1',
+      subjects: [
+        { subject: { id: 's1' }, classes: ['k2', 'k1'] },
+        { subject: 's2', classes: ['k3'] },
+      ],
+    });
+    const b = teacherScopeKey({
+      class: { id: 'c1' },
+      subjects: [
+        { subject: 's2', classes: ['k3'] },
+        { subject: { id: 's1' }, classes: ['k1', 'k2'] },
+      ],
+    });
     expect(a).toBe('c1#s1:k1,k2|s2:k3');
     expect(b).toBe(a);
   });
@@ -34,10 +46,25 @@ function fakeDb(meta: Record<string, string | null>) {
 describe('refreshTeacherScope', () => {
   it.each([
     ['a first run on a new database', {}, 'k', true],
-    ['a changed scope', { teacherScopeKey: 'old', teacherScopeFullPullAt: new Date(NOW - 1000).toISOString() }, 'k', true],
-    ['a pull more than a day old', { teacherScopeKey: 'k', teacherScopeFullPullAt: new Date(NOW - 86_400_001).toISOString() }, 'k', true],
+    [
+      'a changed scope',
+      { teacherScopeKey: 'old', teacherScopeFullPullAt: new Date(NOW - 1000).toISOString() },
+      'k',
+      true,
+    ],
+    [
+      'a pull more than a day old',
+      { teacherScopeKey: 'k', teacherScopeFullPullAt: new Date(NOW - 86_400_001).toISOString() },
+      'k',
+      true,
+    ],
     ['an unreadable pull time', { teacherScopeKey: 'k', teacherScopeFullPullAt: 'yesterday' }, 'k', true],
-    ['the same scope pulled today', { teacherScopeKey: 'k', teacherScopeFullPullAt: new Date(NOW - 1000).toISOString() }, 'k', false],
+    [
+      'the same scope pulled today',
+      { teacherScopeKey: 'k', teacherScopeFullPullAt: new Date(NOW - 1000).toISOString() },
+      'k',
+      false,
+    ],
   ])('%s re-pulls: %s', async (_case, meta, key, repulls) => {
     const db = fakeDb({ ...meta });
     const engine = { isOnline: () => true, syncOne: vi.fn(async (_store: string) => true) };
@@ -54,7 +81,10 @@ describe('refreshTeacherScope', () => {
     expect(db.resetSyncCursors).toHaveBeenCalledWith(['students', 'attendance']);
     expect(offline.syncOne).not.toHaveBeenCalled();
 
-    const flaky = { isOnline: () => true, syncOne: vi.fn().mockRejectedValueOnce(new Error('unknown store')).mockResolvedValue(true) };
+    const flaky = {
+      isOnline: () => true,
+      syncOne: vi.fn().mockRejectedValueOnce(new Error('unknown store')).mockResolvedValue(true),
+    };
     await refreshTeacherScope(fakeDb({}), flaky, 'k', () => false, NOW);
     expect(flaky.syncOne).toHaveBeenCalledTimes(2);
   });

@@ -15,7 +15,12 @@ export function teacherScopeKey(teacher: Record<string, unknown>): string {
   const subjectsKey = subjects
     .map((entry) => {
       const item = (entry ?? {}) as { subject?: unknown; classes?: unknown };
-      const classes = Array.isArray(item.classes) ? item.classes.map((c) => idOrValue(c)).sort().join(',') : '';
+      const classes = Array.isArray(item.classes)
+        ? item.classes
+            .map((c) => idOrValue(c))
+            .sort()
+            .join(',')
+        : '';
       return `${idOrValue(item.subject)}:${classes}`;
     })
     .sort()

@@ -28,7 +28,10 @@ export async function refreshTeacherScope(
   isCancelled: () => boolean,
   now = Date.now(),
 ): Promise<void> {
-  const [storedKey, pulledAt] = await Promise.all([db.getMeta('teacherScopeKey'), db.getMeta('teacherScopeFullPullAt')]);
+  const [storedKey, pulledAt] = await Promise.all([
+    db.getMeta('teacherScopeKey'),
+    db.getMeta('teacherScopeFullPullAt'),
+  ]);
   const changed = storedKey != null && storedKey !== scopeKey;
   const stale = isScopePullStale(pulledAt, now);
   if (isCancelled()) return;

@@ -59,8 +59,16 @@ export function sportsRoutes(): RouteDeclaration {
 
 /** Short forms for the rows below. */
 const online = { needsConnection: true } as const;
-const screen = (path: string, name: string, extra: Partial<RouteDeclaration> = {}): RouteDeclaration => ({ path, screen: name, ...extra });
-const index = (name: string, extra: Partial<RouteDeclaration> = {}): RouteDeclaration => ({ index: true, screen: name, ...extra });
+const screen = (path: string, name: string, extra: Partial<RouteDeclaration> = {}): RouteDeclaration => ({
+  path,
+  screen: name,
+  ...extra,
+});
+const index = (name: string, extra: Partial<RouteDeclaration> = {}): RouteDeclaration => ({
+  index: true,
+  screen: name,
+  ...extra,
+});
 const redirect = (path: string, to: string): RouteDeclaration => ({ path, redirect: to });
 
 /** The tabs of one class section page: the administrator's and the teacher's class pages show the same screens. */
@@ -146,7 +154,9 @@ export function adminTree(): RouteDeclaration[] {
     }),
     screen('assignments', 'AdminAssignmentsLayout', { children: [index('AdminAssignments')] }),
     screen('awards', 'AwardsLayout', { children: [index('AwardsManager'), screen('voting', 'VotingManager')] }),
-    screen('clubs', 'ClubsLayout', { children: [index('ClubsManager'), screen('membership', 'ClubMembershipManager')] }),
+    screen('clubs', 'ClubsLayout', {
+      children: [index('ClubsManager'), screen('membership', 'ClubMembershipManager')],
+    }),
     screen('attendance', 'AdminAttendanceLayout', {
       children: [
         index('AdminStaffAttendance'),
@@ -425,7 +435,13 @@ export function publicScreenRoutes(): RouteDeclaration[] {
   return [
     { path: 'verify-email', screen: 'VerifyEmail' },
     { path: 'kiosk/class/:deviceKey', screen: 'ClassroomKiosk' },
-    { path: 'welcome', children: [{ index: true, screen: 'Welcome' }, { path: 'setup', screen: 'Setup' }] },
+    {
+      path: 'welcome',
+      children: [
+        { index: true, screen: 'Welcome' },
+        { path: 'setup', screen: 'Setup' },
+      ],
+    },
     {
       path: 'signup',
       screen: 'Signup',

@@ -27,7 +27,8 @@ function describeElement(node: ReactNode, shown: Shown = { names: [] }): Shown {
   if (element.type === RegisteredScreen) shown.names.push(String(element.props.name));
   else if (element.type === NotFound) shown.names.push('NotFound');
   else if (element.type === Navigate) shown.redirect = { to: element.props.to, replace: element.props.replace };
-  else if (element.type === PermissionGate) shown.gate = { role: String(element.props.role), permission: element.props.permission as string[] };
+  else if (element.type === PermissionGate)
+    shown.gate = { role: String(element.props.role), permission: element.props.permission as string[] };
   return describeElement(element.props.children as ReactNode, shown);
 }
 
@@ -39,7 +40,9 @@ function walk(url: string) {
     matches,
     chain: shown.flatMap((s) => s.names),
     leaf: withScreen[withScreen.length - 1],
-    online: matches.some((match) => (match.route.handle as { needsConnection?: boolean } | undefined)?.needsConnection === true),
+    online: matches.some(
+      (match) => (match.route.handle as { needsConnection?: boolean } | undefined)?.needsConnection === true,
+    ),
   };
 }
 
@@ -92,11 +95,19 @@ describe('route table beyond the rows', () => {
   );
 
   it('an unknown tab of a student page shows not-found inside the frame and the student page', () => {
-    expect(walk('/admin/students/id1/no-such-tab').chain).toEqual(['AdminLayout', 'AdminStudentsLayout', 'AdminStudentLayout', 'NotFound']);
+    expect(walk('/admin/students/id1/no-such-tab').chain).toEqual([
+      'AdminLayout',
+      'AdminStudentsLayout',
+      'AdminStudentLayout',
+      'NotFound',
+    ]);
   });
 
   it('only the administrator class page has an error element of its own below the role root', () => {
-    const errorRoutes = (url: string) => walk(url).matches.filter((match) => match.route.errorElement).map((match) => match.route);
+    const errorRoutes = (url: string) =>
+      walk(url)
+        .matches.filter((match) => match.route.errorElement)
+        .map((match) => match.route);
     const [root, classPage] = errorRoutes('/admin/classes/id1/timetable');
     expect(root.path).toBe('admin');
     const element = classPage.errorElement as ReactElement<{ text: string }>;
@@ -108,19 +119,22 @@ describe('route table beyond the rows', () => {
 });
 
 describe('delegated screens', () => {
-  it.each(['teacher', 'non-teaching-staff'] as const)('every entry opens below /%s/admin inside the way back, gated unless open to all', (root) => {
-    const role = root === 'teacher' ? 'teacher' : 'staff';
-    expect(walk(`/${root}/admin`).leaf.names).toEqual(['StaffAdminHome']);
-    for (const entry of staffAdminScreens) {
-      const { chain, matches, online } = walk(`/${root}/admin/${entry.to}`);
-      const entryMatch = matches.find((match) => match.route.path === entry.to)!;
-      const shown = describeElement(entryMatch.route.element);
-      expect(chain[chain.indexOf('StaffAdminFrame') + 1]).toBe(entry.element(role).screen);
-      expect(shown.gate).toEqual(entry.openToAll ? undefined : { role, permission: entry.permission });
-      // The staff root's mark covers its tree; the teacher's delegated screens carry none.
-      expect(online).toBe(root === 'non-teaching-staff');
-    }
-  });
+  it.each(['teacher', 'non-teaching-staff'] as const)(
+    'every entry opens below /%s/admin inside the way back, gated unless open to all',
+    (root) => {
+      const role = root === 'teacher' ? 'teacher' : 'staff';
+      expect(walk(`/${root}/admin`).leaf.names).toEqual(['StaffAdminHome']);
+      for (const entry of staffAdminScreens) {
+        const { chain, matches, online } = walk(`/${root}/admin/${entry.to}`);
+        const entryMatch = matches.find((match) => match.route.path === entry.to)!;
+        const shown = describeElement(entryMatch.route.element);
+        expect(chain[chain.indexOf('StaffAdminFrame') + 1]).toBe(entry.element(role).screen);
+        expect(shown.gate).toEqual(entry.openToAll ? undefined : { role, permission: entry.permission });
+        // The staff root's mark covers its tree; the teacher's delegated screens carry none.
+        expect(online).toBe(root === 'non-teaching-staff');
+      }
+    },
+  );
 
   it('the website pages and continuity incidents nest below their entries', () => {
     expect(walk('/teacher/admin/website/home').chain.slice(-2)).toEqual(['Website', 'WebsiteHome']);
@@ -136,7 +150,10 @@ describe('delegated screens', () => {
 describe('redirects', () => {
   it('movement-log resolves from its own route and replaces the history entry', async () => {
     const router = createMemoryRouter(
-      [{ path: 'teacher', element: <Outlet />, children: toRouteObjects(teacherTree()) }, { path: 'start', element: <p>start</p> }],
+      [
+        { path: 'teacher', element: <Outlet />, children: toRouteObjects(teacherTree()) },
+        { path: 'start', element: <p>start</p> },
+      ],
       { initialEntries: ['/start', '/teacher/movement-log'], initialIndex: 1 },
     );
     render(<RouterProvider router={router} />);

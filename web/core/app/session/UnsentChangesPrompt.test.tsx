@@ -8,7 +8,9 @@ afterEach(cleanup);
 function renderPrompt(pendingWarning: number | null) {
   const confirmLogout = vi.fn(async () => {});
   const cancelLogout = vi.fn();
-  render(<UnsentChangesPrompt pendingWarning={pendingWarning} confirmLogout={confirmLogout} cancelLogout={cancelLogout} />);
+  render(
+    <UnsentChangesPrompt pendingWarning={pendingWarning} confirmLogout={confirmLogout} cancelLogout={cancelLogout} />,
+  );
   return { confirmLogout, cancelLogout };
 }
 

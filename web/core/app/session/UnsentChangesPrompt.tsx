@@ -7,7 +7,11 @@ import type { ResetApp } from './useResetApp';
  * reached the server: shown while `pendingWarning` holds a count; "Ok" signs
  * out anyway, "Cancel" or closing the prompt keeps the user signed in.
  */
-export function UnsentChangesPrompt({ pendingWarning, confirmLogout, cancelLogout }: Pick<ResetApp, 'pendingWarning' | 'confirmLogout' | 'cancelLogout'>) {
+export function UnsentChangesPrompt({
+  pendingWarning,
+  confirmLogout,
+  cancelLogout,
+}: Pick<ResetApp, 'pendingWarning' | 'confirmLogout' | 'cancelLogout'>) {
   return (
     <Prompt
       header={UNSYNCED_CHANGES_HEADER}

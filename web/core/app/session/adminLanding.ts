@@ -21,11 +21,14 @@ export interface AdminLanding {
   step?: number;
 }
 
-type SchoolLike = {
-  name?: unknown;
-  emailVerification?: { verified?: unknown } | null;
-  accountSetup?: Record<string, unknown> | null;
-} | null | undefined;
+type SchoolLike =
+  | {
+      name?: unknown;
+      emailVerification?: { verified?: unknown } | null;
+      accountSetup?: Record<string, unknown> | null;
+    }
+  | null
+  | undefined;
 
 export function resolveAdminLanding(school: SchoolLike): AdminLanding {
   if (school?.emailVerification?.verified !== true) return { path: '/verify-email' };

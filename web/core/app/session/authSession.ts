@@ -44,7 +44,11 @@ export function readAuthSession(): StoredAuthSession | null {
     if (!text) return null;
     const parsed = JSON.parse(text) as Partial<StoredAuthSession> | null;
     if (!parsed || typeof parsed !== 'object' || !parsed.id) return null;
-    return { id: String(parsed.id), name: typeof parsed.name === 'string' ? parsed.name : '', type: String(parsed.type ?? '') };
+    return {
+      id: String(parsed.id),
+      name: typeof parsed.name === 'string' ? parsed.name : '',
+      type: String(parsed.type ?? ''),
+    };
   } catch {
     return null;
   }
@@ -77,7 +81,9 @@ const isPreference = (key: string) => key.endsWith('_prefs');
 export function clearBrowserStorage(): void {
   const kept = local();
   if (kept) {
-    const keys = Array.from({ length: kept.length }, (_, i) => kept.key(i)).filter((key): key is string => key !== null);
+    const keys = Array.from({ length: kept.length }, (_, i) => kept.key(i)).filter(
+      (key): key is string => key !== null,
+    );
     for (const key of keys) if (!isPreference(key)) kept.removeItem(key);
   }
   session()?.clear();

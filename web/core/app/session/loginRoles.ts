@@ -38,8 +38,20 @@ export interface LoginRole {
 }
 
 export const LOGIN_ROLES: Readonly<Record<Role, LoginRole>> = {
-  admin: { profileStore: 'schools', loginField: 'login', userField: 'admin', displayNameField: 'name', openDb: openAdminDb },
-  teacher: { profileStore: 'teachers', loginField: 'teacherLogin', userField: 'teacher', displayNameField: 'firstName', openDb: openTeacherDb },
+  admin: {
+    profileStore: 'schools',
+    loginField: 'login',
+    userField: 'admin',
+    displayNameField: 'name',
+    openDb: openAdminDb,
+  },
+  teacher: {
+    profileStore: 'teachers',
+    loginField: 'teacherLogin',
+    userField: 'teacher',
+    displayNameField: 'firstName',
+    openDb: openTeacherDb,
+  },
   'non-teaching-staff': {
     profileStore: 'non_teaching_staff',
     loginField: 'staffLogin',

@@ -69,7 +69,11 @@ async function signedInTeacher(extra: Record<string, unknown> = {}, now = Date.n
   const id = serverId();
   const token = tokenIssued(now);
   const teacher = { id, ...TEACHER_FIELDS, permissions: ['a'], ...extra };
-  const result = await loginAndRefreshToken({ role: 'teacher', password: PASSWORD, data: teacherLoginData(teacher, token) });
+  const result = await loginAndRefreshToken({
+    role: 'teacher',
+    password: PASSWORD,
+    data: teacherLoginData(teacher, token),
+  });
   expect(result.error).toBeUndefined();
   return { id, token, teacher, result };
 }
@@ -81,28 +85,67 @@ function restartApplication() {
 
 describe('online sign-in', () => {
   it.each([
-    ['admin', adminLoginData, { name: 'Mirevald Demo College', email: 'admin@demo.school', accountSetup: { basicSetupCompleted: true }, session: { id: 's1' } }, 'Mirevald Demo College', 'schools'],
+    [
+      'admin',
+      adminLoginData,
+      {
+        name: 'Mirevald Demo College',
+        email: 'admin@demo.school',
+        accountSetup: { basicSetupCompleted: true },
+        session: { id: 's1' },
+      },
+      'Mirevald Demo College',
+      'schools',
+    ],
     ['teacher', teacherLoginData, TEACHER_FIELDS, 'Grace', 'teachers'],
-    ['non-teaching-staff', staffLoginData, { firstName: 'Tunde', lastName: 'Bakare', email: 's@demo.school', roleCategory: 'ADMINISTRATIVE', school: { id: 'x', name: 'Demo' }, supervisor: null }, 'Tunde', 'non_teaching_staff'],
-  ] as const)('as %s stores the session, the token and the own record, and never the password', async (role, makeData, fields, name, store) => {
-    const id = serverId();
-    const token = tokenIssued(Date.now());
-    const result = await loginAndRefreshToken({ role, password: PASSWORD, data: makeData({ id, ...fields }, token) });
+    [
+      'non-teaching-staff',
+      staffLoginData,
+      {
+        firstName: 'Tunde',
+        lastName: 'Bakare',
+        email: 's@demo.school',
+        roleCategory: 'ADMINISTRATIVE',
+        school: { id: 'x', name: 'Demo' },
+        supervisor: null,
+      },
+      'Tunde',
+      'non_teaching_staff',
+    ],
+  ] as const)(
+    'as %s stores the session, the token and the own record, and never the password',
+    async (role, makeData, fields, name, store) => {
+      const id = serverId();
+      const token = tokenIssued(Date.now());
+      const result = await loginAndRefreshToken({ role, password: PASSWORD, data: makeData({ id, ...fields }, token) });
 
-    expect(result.error).toBeUndefined();
-    expect(result).toMatchObject({ success: true, user: { id, ...fields } });
-    expect(readAuthSession()).toEqual({ id, name, type: role });
-    expect(session.getItem('token')).toBe(token);
-    expect(await DB.get(store, id)).toMatchObject({ id, ...fields });
-    expect(await DB.getCurrentToken()).toBe(token);
-    const everything = [local, session].flatMap((s) => Array.from({ length: s.length }, (_, i) => s.getItem(s.key(i)!)));
-    expect(everything.join('\n')).not.toContain(PASSWORD);
-  });
+      expect(result.error).toBeUndefined();
+      expect(result).toMatchObject({ success: true, user: { id, ...fields } });
+      expect(readAuthSession()).toEqual({ id, name, type: role });
+      expect(session.getItem('token')).toBe(token);
+      expect(await DB.get(store, id)).toMatchObject({ id, ...fields });
+      expect(await DB.getCurrentToken()).toBe(token);
+      const everything = [local, session].flatMap((s) =>
+        Array.from({ length: s.length }, (_, i) => s.getItem(s.key(i)!)),
+      );
+      expect(everything.join('\n')).not.toContain(PASSWORD);
+    },
+  );
 
   it("gives a staff member's record the role the answer carries beside it", async () => {
     const id = serverId();
-    const staff = { id, firstName: 'Tunde', lastName: 'Bakare', email: 's@demo.school', roleCategory: 'ADMINISTRATIVE' };
-    const result = await loginAndRefreshToken({ role: 'non-teaching-staff', password: PASSWORD, data: staffLoginData(staff, tokenIssued(Date.now())) });
+    const staff = {
+      id,
+      firstName: 'Tunde',
+      lastName: 'Bakare',
+      email: 's@demo.school',
+      roleCategory: 'ADMINISTRATIVE',
+    };
+    const result = await loginAndRefreshToken({
+      role: 'non-teaching-staff',
+      password: PASSWORD,
+      data: staffLoginData(staff, tokenIssued(Date.now())),
+    });
     expect(result.error).toBeUndefined();
     expect(await DB.get('non_teaching_staff', id)).toMatchObject({ id, role: 'BURSAR' });
   });
@@ -125,8 +168,16 @@ describe('online sign-in', () => {
 
   it.each([
     ['an unknown role', { role: 'parent', data: {} }, '[initDB] Unknown role "parent"'],
-    ['no user record', { role: 'teacher', data: { teacherLogin: { token: 't', teacher: null } } }, '[initDB] Could not extract userId'],
-    ['a user record without id', { role: 'admin', data: { login: { token: 't', admin: { name: 'x' } } } }, '[initDB] Could not extract userId'],
+    [
+      'no user record',
+      { role: 'teacher', data: { teacherLogin: { token: 't', teacher: null } } },
+      '[initDB] Could not extract userId',
+    ],
+    [
+      'a user record without id',
+      { role: 'admin', data: { login: { token: 't', admin: { name: 'x' } } } },
+      '[initDB] Could not extract userId',
+    ],
   ])('fails with %s', async (_name, args, message) => {
     const result = await loginAndRefreshToken({ password: PASSWORD, ...args });
     expect(result).toEqual({ success: false, error: message });
@@ -158,7 +209,11 @@ describe('unlock', () => {
   it('refuses without a stored token and ends the session', async () => {
     const id = serverId();
     const result = await unlockSession(PASSWORD, id, 'admin', 'schools');
-    expect(result).toMatchObject({ success: false, error: 'No stored session. Please login online first', authenticationFailed: false });
+    expect(result).toMatchObject({
+      success: false,
+      error: 'No stored session. Please login online first',
+      authenticationFailed: false,
+    });
     expect(DB.isLocked()).toBe(true);
   });
 
@@ -212,7 +267,11 @@ describe('unlock', () => {
       // Issued ten days before the sign-in that stored it.
       const id = serverId();
       const token = tokenIssued(signedInAt, 3_600_000, 10 * DAY);
-      await loginAndRefreshToken({ role: 'teacher', password: PASSWORD, data: teacherLoginData({ id, ...TEACHER_FIELDS }, token) });
+      await loginAndRefreshToken({
+        role: 'teacher',
+        password: PASSWORD,
+        data: teacherLoginData({ id, ...TEACHER_FIELDS }, token),
+      });
       await DB.setMeta('lastOnlineCheck', null);
       restartApplication();
       vi.setSystemTime(signedInAt + 5 * DAY);
@@ -227,7 +286,11 @@ describe('unlock', () => {
     vi.useFakeTimers({ toFake: ['Date', 'setTimeout', 'clearTimeout'] });
     const { id } = await signedInTeacher();
     restartApplication();
-    const client = { mutate: vi.fn(async () => ({ data: { teacherRefreshToken: { token: tokenIssued(Date.now()), expiresIn: '3600' } } })) };
+    const client = {
+      mutate: vi.fn(async () => ({
+        data: { teacherRefreshToken: { token: tokenIssued(Date.now()), expiresIn: '3600' } },
+      })),
+    };
 
     await unlockSession(PASSWORD, id, 'teacher', 'teachers', client);
     // About 3,600 s are left: the renewal comes at 80 % of that.
@@ -294,7 +357,9 @@ describe('token refresh', () => {
 
 describe('sign-out', () => {
   async function tableCount(): Promise<number> {
-    const rows = await DB._getDb()!.select<{ n: number }>("SELECT count(*) AS n FROM sqlite_master WHERE type IN ('table', 'view')");
+    const rows = await DB._getDb()!.select<{ n: number }>(
+      "SELECT count(*) AS n FROM sqlite_master WHERE type IN ('table', 'view')",
+    );
     return Number(rows[0].n);
   }
 
@@ -309,7 +374,7 @@ describe('sign-out', () => {
     expect(unsentChangesText(3)).toMatch(/ Sign out anyway\?$/);
   });
 
-  it('stops the engine before the wipe, then leaves no tables, no storage but this computer\'s preferences, and no key', async () => {
+  it("stops the engine before the wipe, then leaves no tables, no storage but this computer's preferences, and no key", async () => {
     await signedInTeacher();
     local.setItem('mirevald_teacher_prefs', '{}');
     const steps: string[] = [];
@@ -341,13 +406,17 @@ describe('sign-out', () => {
     expect(dispatched.at(-1)).toContain('Logged out successfully');
   });
 
-  it('still clears storage and ends the session when no database is open, keeping only this computer\'s preferences', async () => {
+  it("still clears storage and ends the session when no database is open, keeping only this computer's preferences", async () => {
     await DB.close();
     local.setItem('auth', '{}');
     local.setItem('mirevald_teacher_prefs', '{"compactView":true}');
     local.setItem('draft_u1_notes', 'typed');
     const dispatched: string[] = [];
-    await signOut({ navigate: () => {}, dispatch: (a) => dispatched.push(JSON.stringify(a)), clearCache: async () => {} });
+    await signOut({
+      navigate: () => {},
+      dispatch: (a) => dispatched.push(JSON.stringify(a)),
+      clearCache: async () => {},
+    });
     expect(local.length).toBe(1);
     expect(local.getItem('mirevald_teacher_prefs')).toBe('{"compactView":true}');
     expect(dispatched.at(-1)).toContain('Logged out successfully');

@@ -43,16 +43,26 @@ async function readOwnRecord(store: string, id: string): Promise<DataRecord | nu
 }
 
 /** Completes an online sign-in; the first failing step ends it, keeping what was written before. */
-export async function loginAndRefreshToken({ role, password, data, apolloClient }: SignInArguments): Promise<SignInResult> {
+export async function loginAndRefreshToken({
+  role,
+  password,
+  data,
+  apolloClient,
+}: SignInArguments): Promise<SignInResult> {
   try {
     if (!isRole(role)) throw new Error(unknownRoleMessage(role));
     const row = LOGIN_ROLES[role];
-    const answer = (data as Record<string, Record<string, unknown> | null | undefined> | null | undefined)?.[row.loginField];
+    const answer = (data as Record<string, Record<string, unknown> | null | undefined> | null | undefined)?.[
+      row.loginField
+    ];
     const answeredUser = answer?.[row.userField] as DataRecord | null | undefined;
-    if (!answeredUser || typeof answeredUser !== 'object' || !answeredUser.id) throw new Error('[initDB] Could not extract userId');
+    if (!answeredUser || typeof answeredUser !== 'object' || !answeredUser.id)
+      throw new Error('[initDB] Could not extract userId');
     // The staff answer carries the member's role beside the record, which is not stored without one.
     const serverUser =
-      role === 'non-teaching-staff' && answeredUser.role == null && answer?.role != null ? { ...answeredUser, role: answer.role } : answeredUser;
+      role === 'non-teaching-staff' && answeredUser.role == null && answer?.role != null
+        ? { ...answeredUser, role: answer.role }
+        : answeredUser;
     const id = String(serverUser.id);
     const token = answer?.token as string;
     const name = serverUser[row.displayNameField];

@@ -49,7 +49,9 @@ async function refreshNow(run: number): Promise<void> {
   const { document, field } = refreshOperationOf(role);
   try {
     const { data } = await kept.mutate({ mutation: document, fetchPolicy: 'no-cache' });
-    const answer = (data as Record<string, { token?: unknown; expiresIn?: unknown } | null | undefined> | undefined)?.[field];
+    const answer = (data as Record<string, { token?: unknown; expiresIn?: unknown } | null | undefined> | undefined)?.[
+      field
+    ];
     if (run !== generation) return;
     if (typeof answer?.token !== 'string' || answer.token === '') {
       console.warn('[TokenRefresh] Server returned no token — stopping refresh');

@@ -47,7 +47,10 @@ export function endSession(): void {
 
 /** The text of a refusal after too long without the server; the date part only when the contact is known. */
 export function offlineTooLongMessage(lastContact: number | null): string {
-  const when = lastContact === null ? '' : `This computer last reached the server on ${new Date(lastContact).toLocaleDateString()}. `;
+  const when =
+    lastContact === null
+      ? ''
+      : `This computer last reached the server on ${new Date(lastContact).toLocaleDateString()}. `;
   return when + OFFLINE_TOO_LONG;
 }
 
@@ -92,7 +95,8 @@ async function openToken(): Promise<string> {
 async function finishPasswordChange(userId: string): Promise<void> {
   try {
     const rotation = await DB.finishPasswordChange(userId);
-    if (rotation) console.info(`[unlockSession] password change finished on this computer (${rotation.rewrapped} keys re-wrapped)`);
+    if (rotation)
+      console.info(`[unlockSession] password change finished on this computer (${rotation.rewrapped} keys re-wrapped)`);
   } catch (error) {
     // The session stays open under the previous password; the next unlock tries again.
     console.error('[unlockSession] finishing the password change failed:', error);
@@ -124,7 +128,8 @@ export async function unlockSession(
     const expired = await DB.isTokenExpired();
     if (expired) {
       const contact = await lastServerContact(claims);
-      if (contact === null || Date.now() - contact > OFFLINE_GRACE_MS) throw new UnlockRefused(offlineTooLongMessage(contact));
+      if (contact === null || Date.now() - contact > OFFLINE_GRACE_MS)
+        throw new UnlockRefused(offlineTooLongMessage(contact));
     }
 
     const user = await DB.get(store, userId);
@@ -142,6 +147,10 @@ export async function unlockSession(
     if (keyed) DB.clearDerivedKey();
     console.error('[unlockSession]', error);
     const message = error instanceof Error ? error.message : String(error);
-    return { success: false, error: message, authenticationFailed: error instanceof UnlockRefused && error.authenticationFailed };
+    return {
+      success: false,
+      error: message,
+      authenticationFailed: error instanceof UnlockRefused && error.authenticationFailed,
+    };
   }
 }

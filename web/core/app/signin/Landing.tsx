@@ -12,7 +12,9 @@ export function Landing() {
   return (
     <div className={styles.page}>
       <BrandPanel />
-      <main className={styles.main}>{isKnownRoleSession(auth) && <OfflineLoginForm {...UNLOCK_FORMS[auth.type]} />}</main>
+      <main className={styles.main}>
+        {isKnownRoleSession(auth) && <OfflineLoginForm {...UNLOCK_FORMS[auth.type]} />}
+      </main>
     </div>
   );
 }

@@ -50,7 +50,9 @@ function Frame() {
 }
 
 function renderAt(path: string, routes: Parameters<typeof createMemoryRouter>[0]) {
-  const { store } = createAppStore({ writer: { put: async () => {}, bulkPut: async () => {}, putTeacher: async () => {} } });
+  const { store } = createAppStore({
+    writer: { put: async () => {}, bulkPut: async () => {}, putTeacher: async () => {} },
+  });
   const router = createMemoryRouter(routes, { initialEntries: [path] });
   render(
     <ApolloProvider client={new ApolloClient({ cache: new InMemoryCache() })}>
@@ -112,7 +114,8 @@ describe('LockScreen', () => {
   });
 
   it('names the previous password while a password change waits for this computer', async () => {
-    const notice = 'Your password was changed on the server but not yet on this computer: unlock with your previous password to finish.';
+    const notice =
+      'Your password was changed on the server but not yet on this computer: unlock with your previous password to finish.';
     pendingPasswordNotice.mockResolvedValue(notice);
     renderAt('/admin', routes);
     act(() => lock.set(true));
@@ -128,7 +131,11 @@ describe('LockScreen', () => {
     expect(store.getState().notification).toMatchObject({ result: 'error', message: 'Enter a valid password' });
     expect(unlockSession).not.toHaveBeenCalled();
 
-    unlockSession.mockResolvedValueOnce({ success: false, error: 'Local data unavailable — please reconnect and sync', authenticationFailed: false });
+    unlockSession.mockResolvedValueOnce({
+      success: false,
+      error: 'Local data unavailable — please reconnect and sync',
+      authenticationFailed: false,
+    });
     fireEvent.change(document.getElementById('unlock-password')!, { target: { value: 'abc' } });
     fireEvent.submit(screen.getByRole('form', { name: 'Unlock' }));
     await waitFor(() => expect(router.state.location.pathname).toBe('/login/admin'));
@@ -159,7 +166,12 @@ describe('Landing', () => {
 
   it.each([
     ['a teacher', { id: 't1', name: 'grace', type: 'teacher' }, { id: 't1' }, '/teacher'],
-    ['a school whose e-mail is not verified', ADMIN, { id: ADMIN.id, name: 'x', emailVerification: { verified: false } }, '/verify-email'],
+    [
+      'a school whose e-mail is not verified',
+      ADMIN,
+      { id: ADMIN.id, name: 'x', emailVerification: { verified: false } },
+      '/verify-email',
+    ],
   ])('sends %s to their place after unlocking', async (_name, auth, user, path) => {
     vi.stubGlobal('localStorage', memoryStorage({ auth: JSON.stringify(auth) }));
     unlockSession.mockResolvedValueOnce({ success: true, user });

@@ -11,7 +11,9 @@ afterEach(cleanup);
 function renderForm(props: Partial<Parameters<typeof LoginForm>[0]> = {}) {
   const loginHandler = vi.fn();
   const signupHandler = vi.fn();
-  const { store } = createAppStore({ writer: { put: async () => {}, bulkPut: async () => {}, putTeacher: async () => {} } });
+  const { store } = createAppStore({
+    writer: { put: async () => {}, bulkPut: async () => {}, putTeacher: async () => {} },
+  });
   render(
     <Provider store={store}>
       <MemoryRouter>

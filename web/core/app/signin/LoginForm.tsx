@@ -24,7 +24,14 @@ export function isSignInValid(email: string, password: string): boolean {
   return email.length >= 5 && email.includes('@') && password.length >= 4;
 }
 
-export function LoginForm({ header, loginHandler, signupHandler, loading = false, allowSignup = false, signupPath }: LoginFormProps) {
+export function LoginForm({
+  header,
+  loginHandler,
+  signupHandler,
+  loading = false,
+  allowSignup = false,
+  signupPath,
+}: LoginFormProps) {
   const navigate = useNavigate();
   const [mode, setMode] = useState<'login' | 'signup'>('login');
   const [email, setEmail] = useState('');
@@ -43,7 +50,12 @@ export function LoginForm({ header, loginHandler, signupHandler, loading = false
   };
 
   return (
-    <form className={styles.form} onSubmit={submit} noValidate aria-label={titleCase(`${header} ${mode === 'login' ? 'login' : 'sign up'}`)}>
+    <form
+      className={styles.form}
+      onSubmit={submit}
+      noValidate
+      aria-label={titleCase(`${header} ${mode === 'login' ? 'login' : 'sign up'}`)}
+    >
       <h2 className={styles.title}>{titleCase(`${header} ${mode === 'login' ? 'login' : 'sign up'}`)}</h2>
       <Input
         type="email"
@@ -70,7 +82,11 @@ export function LoginForm({ header, loginHandler, signupHandler, loading = false
       {allowSignup ? (
         <p className={styles.hint}>
           {mode === 'login' ? 'New to MirevaldTanso?' : 'Already have an account?'}
-          <button type="button" className={styles.linkButton} onClick={() => setMode(mode === 'login' ? 'signup' : 'login')}>
+          <button
+            type="button"
+            className={styles.linkButton}
+            onClick={() => setMode(mode === 'login' ? 'signup' : 'login')}
+          >
             {mode === 'login' ? 'Sign up' : 'Sign in'}
           </button>
         </p>

@@ -24,7 +24,14 @@ export interface LoginScreenProps {
 }
 
 /** A role's sign-in page: runs its login mutation and hands the answer to the session service. */
-export function LoginScreen({ LOGIN_MUTATION, setUser, SIGN_UP_MUTATION, signupLogic, signupPath, role }: LoginScreenProps) {
+export function LoginScreen({
+  LOGIN_MUTATION,
+  setUser,
+  SIGN_UP_MUTATION,
+  signupLogic,
+  signupPath,
+  role,
+}: LoginScreenProps) {
   const dispatch = useAppDispatch();
   const navigate = useNavigate();
   const client = useApolloClient();

@@ -13,7 +13,15 @@ export interface PasswordFieldProps {
 }
 
 /** The password field of the sign-in and unlock forms. */
-export function PasswordField({ id, value, setValue, touched, setTouched, invalidText, autoFocus }: PasswordFieldProps) {
+export function PasswordField({
+  id,
+  value,
+  setValue,
+  touched,
+  setTouched,
+  invalidText,
+  autoFocus,
+}: PasswordFieldProps) {
   return (
     <Input
       type="password"

@@ -10,15 +10,30 @@ import { useSignupLogic } from '@/features/signup/signupLogic';
 // The school account can also sign up in place; the set-up wizard takes the answer over.
 export function AdminLogin() {
   const signupLogic = useSignupLogic();
-  return <LoginScreen LOGIN_MUTATION={LOGIN} setUser={setSchool} SIGN_UP_MUTATION={SIGNUP} signupLogic={signupLogic} role="admin" />;
+  return (
+    <LoginScreen
+      LOGIN_MUTATION={LOGIN}
+      setUser={setSchool}
+      SIGN_UP_MUTATION={SIGNUP}
+      signupLogic={signupLogic}
+      role="admin"
+    />
+  );
 }
 
 export function TeacherLogin() {
-  return <LoginScreen LOGIN_MUTATION={TEACHER_LOGIN} setUser={setTeacher} signupPath="/signup/teacher" role="teacher" />;
+  return (
+    <LoginScreen LOGIN_MUTATION={TEACHER_LOGIN} setUser={setTeacher} signupPath="/signup/teacher" role="teacher" />
+  );
 }
 
 export function NonTeachingStaffLogin() {
   return (
-    <LoginScreen LOGIN_MUTATION={STAFF_LOGIN} setUser={setNonTeachingStaff} signupPath="/signup/non-teaching" role="non-teaching-staff" />
+    <LoginScreen
+      LOGIN_MUTATION={STAFF_LOGIN}
+      setUser={setNonTeachingStaff}
+      signupPath="/signup/non-teaching"
+      role="non-teaching-staff"
+    />
   );
 }

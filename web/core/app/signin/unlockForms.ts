@@ -18,5 +18,10 @@ export interface UnlockFormSettings {
 export const UNLOCK_FORMS: Readonly<Record<Role, UnlockFormSettings>> = {
   admin: { type: 'admin', store: 'schools', setUser: setSchool, svg: mdiSchool },
   teacher: { type: 'teacher', store: 'teachers', setUser: setTeacher, svg: mdiAccount },
-  'non-teaching-staff': { type: 'non-teaching-staff', store: 'non_teaching_staff', setUser: setNonTeachingStaff, svg: mdiAccount },
+  'non-teaching-staff': {
+    type: 'non-teaching-staff',
+    store: 'non_teaching_staff',
+    setUser: setNonTeachingStaff,
+    svg: mdiAccount,
+  },
 };

@@ -2,7 +2,8 @@ import { useEffect } from 'react';
 import { invoke, isNativeAvailable } from '@/core/native';
 
 async function isPermissionGranted(): Promise<boolean> {
-  if (typeof Notification !== 'undefined' && Notification.permission !== 'default') return Notification.permission === 'granted';
+  if (typeof Notification !== 'undefined' && Notification.permission !== 'default')
+    return Notification.permission === 'granted';
   return Boolean(await invoke<boolean>('plugin:notification|is_permission_granted'));
 }
 

@@ -12,14 +12,23 @@ const VAPID_PUBLIC_KEY = (import.meta.env as Record<string, string | undefined>)
 export function useWebPushSubscription(vapidPublicKey: string = VAPID_PUBLIC_KEY): void {
   const [addPushSubscription] = useMutation(ADD_PUSH_SUBSCRIPTION);
   useEffect(() => {
-    if (typeof navigator === 'undefined' || !('serviceWorker' in navigator) || typeof window === 'undefined' || !('PushManager' in window)) return;
+    if (
+      typeof navigator === 'undefined' ||
+      !('serviceWorker' in navigator) ||
+      typeof window === 'undefined' ||
+      !('PushManager' in window)
+    )
+      return;
     // Without a key the push service refuses every subscription: asking for permission would be for nothing.
     if (!vapidPublicKey) return;
     void (async () => {
       try {
         if ((await Notification.requestPermission()) !== 'granted') return;
         const registration = await navigator.serviceWorker.ready;
-        const subscription = await registration.pushManager.subscribe({ userVisibleOnly: true, applicationServerKey: vapidPublicKey });
+        const subscription = await registration.pushManager.subscribe({
+          userVisibleOnly: true,
+          applicationServerKey: vapidPublicKey,
+        });
         await addPushSubscription({ variables: { sub: subscription.toJSON() } });
       } catch (error) {
         console.warn('[push] registration failed:', error instanceof Error ? error.message : error);

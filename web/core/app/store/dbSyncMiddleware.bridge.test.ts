@@ -19,7 +19,15 @@ it('stores mirrored records clean, so nothing is queued for the server', async (
   const [classId, teacherId] = [randomServerId(), randomServerId()];
 
   store.dispatch(schoolActions.setClasses([{ id: classId, name: 'JSS1 Gold' }]));
-  store.dispatch(teacherActions.setTeacher({ id: teacherId, firstName: 'Ada', lastName: 'Obi', email: 'ada@demo.school', role: 'TEACHER' }));
+  store.dispatch(
+    teacherActions.setTeacher({
+      id: teacherId,
+      firstName: 'Ada',
+      lastName: 'Obi',
+      email: 'ada@demo.school',
+      role: 'TEACHER',
+    }),
+  );
 
   await vi.waitFor(async () => {
     expect(await db.get('classes', classId)).toMatchObject({ id: classId, name: 'JSS1 Gold', isDirty: 0 });

@@ -27,11 +27,31 @@ afterEach(() => vi.restoreAllMocks());
 describe('database-sync middleware', () => {
   it.each<[string, UnknownAction, keyof RecordWriter, unknown[]]>([
     ['a school list', schoolActions.setClasses([{ id: 'c1' }]), 'bulkPut', ['classes', [{ id: 'c1' }], false]],
-    ['questions to their store', schoolActions.setQuestions([{ id: 'q1' }]), 'bulkPut', ['question_sets', [{ id: 'q1' }], false]],
-    ['the session payload itself', schoolActions.updateSession({ id: 'se1', name: '2025' }), 'put', ['sessions', { id: 'se1', name: '2025' }, false]],
+    [
+      'questions to their store',
+      schoolActions.setQuestions([{ id: 'q1' }]),
+      'bulkPut',
+      ['question_sets', [{ id: 'q1' }], false],
+    ],
+    [
+      'the session payload itself',
+      schoolActions.updateSession({ id: 'se1', name: '2025' }),
+      'put',
+      ['sessions', { id: 'se1', name: '2025' }, false],
+    ],
     ['the appended exam', schoolActions.setExam({ id: 'e1' }), 'put', ['exams', { id: 'e1' }, false]],
-    ['a teacher list', teacherActions.setAssignments([{ id: 'a1' }]), 'bulkPut', ['assignments', [{ id: 'a1' }], false]],
-    ['the class section', teacherActions.setClassSection({ id: 'cs1' }), 'put', ['class_sections', { id: 'cs1' }, false]],
+    [
+      'a teacher list',
+      teacherActions.setAssignments([{ id: 'a1' }]),
+      'bulkPut',
+      ['assignments', [{ id: 'a1' }], false],
+    ],
+    [
+      'the class section',
+      teacherActions.setClassSection({ id: 'cs1' }),
+      'put',
+      ['class_sections', { id: 'cs1' }, false],
+    ],
     ['the teacher profile', teacherActions.setTeacher({ id: 't1' }), 'putTeacher', [{ id: 't1' }, false]],
   ])('writes %s as a clean server copy', (_name, action, method, args) => {
     const { store, writer } = fixture();
@@ -56,8 +76,16 @@ describe('database-sync middleware', () => {
   });
 
   it.each<[string, UnknownAction, string]>([
-    ['a school record without id', schoolActions.setSchool({ name: 'Nameless' }), '[dbSyncMiddleware] Missing id on single record for'],
-    ['a teacher question without id', teacherActions.setQuestion({ title: 'x' }), '[dbSyncMiddlewareTeacher] Missing id for single record in'],
+    [
+      'a school record without id',
+      schoolActions.setSchool({ name: 'Nameless' }),
+      '[dbSyncMiddleware] Missing id on single record for',
+    ],
+    [
+      'a teacher question without id',
+      teacherActions.setQuestion({ title: 'x' }),
+      '[dbSyncMiddlewareTeacher] Missing id for single record in',
+    ],
     ['an update without payload', { type: 'school/updateClass' }, '[dbSyncMiddleware] No data for action'],
   ])('skips %s with a warning and writes nothing', (_name, action, message) => {
     const { store, writer } = fixture();
@@ -70,7 +98,9 @@ describe('database-sync middleware', () => {
     const { store, writer } = fixture();
     store.dispatch(schoolActions.setStudents([{ id: 'st1' }, { name: 'keyless' }]));
     expect(writer.bulkPut).toHaveBeenCalledWith('students', [{ id: 'st1' }], false);
-    expect(warn).toHaveBeenCalledWith('[dbSyncMiddleware] Missing id on single record for', 'students', { name: 'keyless' });
+    expect(warn).toHaveBeenCalledWith('[dbSyncMiddleware] Missing id on single record for', 'students', {
+      name: 'keyless',
+    });
   });
 
   it.each([
@@ -99,7 +129,10 @@ describe('database-sync middleware', () => {
     expect(store.getState().teacher.teacher).toEqual({ id: 't1' });
     fail(new Error('disk full'));
     await vi.waitFor(() =>
-      expect(error).toHaveBeenCalledWith('[dbSyncMiddlewareTeacher] putTeacher() failed:', expect.objectContaining({ message: 'disk full' })),
+      expect(error).toHaveBeenCalledWith(
+        '[dbSyncMiddlewareTeacher] putTeacher() failed:',
+        expect.objectContaining({ message: 'disk full' }),
+      ),
     );
     expect(store.getState().teacher.teacher).toEqual({ id: 't1' });
   });

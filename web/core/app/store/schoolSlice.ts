@@ -135,9 +135,10 @@ const schoolSlice = createSlice({
     updateEvent(state, action: PayloadAction<ServerRecord>) {
       const events = upsertById(state.events, action.payload);
       // A stable sort keeps events of the same start in their previous order.
-      state.events = events.map((event, index) => ({ event, index })).sort(
-        (a, b) => startTime(a.event) - startTime(b.event) || a.index - b.index,
-      ).map(({ event }) => event);
+      state.events = events
+        .map((event, index) => ({ event, index }))
+        .sort((a, b) => startTime(a.event) - startTime(b.event) || a.index - b.index)
+        .map(({ event }) => event);
     },
 
     resetState(state) {

@@ -24,8 +24,16 @@ describe('toast contract', () => {
   });
 
   it.each([
-    ['reset clears a loading overlay', resetNotification(), { notify: false, result: '', message: '', header: '', id: null }],
-    ['a success replaces it', setNotification(notify('success', 'Done')), { notify: true, result: 'success', message: 'Done' }],
+    [
+      'reset clears a loading overlay',
+      resetNotification(),
+      { notify: false, result: '', message: '', header: '', id: null },
+    ],
+    [
+      'a success replaces it',
+      setNotification(notify('success', 'Done')),
+      { notify: true, result: 'success', message: 'Done' },
+    ],
   ])('loading, then %s', (_name, next, expected) => {
     const store = newStore();
     store.dispatch(setNotification(notify('loading', 'Saving…')));
@@ -35,7 +43,9 @@ describe('toast contract', () => {
 
   it('keeps the alert header', () => {
     const store = newStore();
-    store.dispatch(setNotification(notify('alert', 'Your session has expired. Please log in again.', 'Session Expired')));
+    store.dispatch(
+      setNotification(notify('alert', 'Your session has expired. Please log in again.', 'Session Expired')),
+    );
     expect(store.getState().notification).toMatchObject({ result: 'alert', header: 'Session Expired' });
   });
 
@@ -51,8 +61,18 @@ describe('toast contract', () => {
 
 describe('school slice', () => {
   it.each([
-    ['same id merges, payload fields win', { id: 's1', name: 'Old', motto: 'Learn' }, { id: 's1', name: 'New' }, { id: 's1', name: 'New', motto: 'Learn' }],
-    ['another id replaces', { id: 's1', name: 'Old', motto: 'Learn' }, { id: 's2', name: 'Other' }, { id: 's2', name: 'Other' }],
+    [
+      'same id merges, payload fields win',
+      { id: 's1', name: 'Old', motto: 'Learn' },
+      { id: 's1', name: 'New' },
+      { id: 's1', name: 'New', motto: 'Learn' },
+    ],
+    [
+      'another id replaces',
+      { id: 's1', name: 'Old', motto: 'Learn' },
+      { id: 's2', name: 'Other' },
+      { id: 's2', name: 'Other' },
+    ],
     ['no id replaces', { id: 's1', name: 'Old' }, { name: 'Nameless' }, { name: 'Nameless' }],
   ])('setSchool: %s', (_name, current, payload, expected) => {
     const store = newStore();
@@ -63,16 +83,29 @@ describe('school slice', () => {
 
   it('updates in place, appends unknown ids and deletes by id', () => {
     const store = newStore();
-    store.dispatch(schoolActions.setClasses([{ id: 'a', name: 'JSS1' }, { id: 'b', name: 'JSS2' }]));
+    store.dispatch(
+      schoolActions.setClasses([
+        { id: 'a', name: 'JSS1' },
+        { id: 'b', name: 'JSS2' },
+      ]),
+    );
     store.dispatch(schoolActions.updateClass({ id: 'a', name: 'JSS1A' }));
     store.dispatch(schoolActions.updateClass({ id: 'c', name: 'JSS3' }));
     store.dispatch(schoolActions.deleteClass('b'));
-    expect(store.getState().school.classes).toEqual([{ id: 'a', name: 'JSS1A' }, { id: 'c', name: 'JSS3' }]);
+    expect(store.getState().school.classes).toEqual([
+      { id: 'a', name: 'JSS1A' },
+      { id: 'c', name: 'JSS3' },
+    ]);
   });
 
   it('keeps events sorted by start date after an insert', () => {
     const store = newStore();
-    store.dispatch(schoolActions.setEvents([{ id: '1', startDate: '2025-01-10' }, { id: '3', startDate: '2025-03-01' }]));
+    store.dispatch(
+      schoolActions.setEvents([
+        { id: '1', startDate: '2025-01-10' },
+        { id: '3', startDate: '2025-03-01' },
+      ]),
+    );
     store.dispatch(schoolActions.updateEvent({ id: '2', startDate: '2025-02-01' }));
     store.dispatch(schoolActions.updateEvent({ id: '0', startDate: 'not a date' }));
     expect(store.getState().school.events.map((e) => e.id)).toEqual(['1', '2', '3', '0']);
@@ -99,7 +132,13 @@ describe('teacher and staff slices', () => {
     store.dispatch(teacherActions.updateQuestion({ id: 'q1', title: 'Algebra' }));
     expect(store.getState().teacher.questions).toEqual([{ id: 'q1', title: 'Algebra' }]);
     store.dispatch(teacherActions.logout());
-    expect(store.getState().teacher).toMatchObject({ teacher: {}, classSection: {}, timetable: {}, questions: [], students: [] });
+    expect(store.getState().teacher).toMatchObject({
+      teacher: {},
+      classSection: {},
+      timetable: {},
+      questions: [],
+      students: [],
+    });
     await vi.waitFor(() => expect(clearDerivedKey).toHaveBeenCalledTimes(1));
   });
 

@@ -34,7 +34,11 @@ export function createAppStore({ writer, clearDerivedKey = () => DB.clearDerived
       status: statusReducer,
     },
     middleware: (getDefault) =>
-      getDefault().concat(createSchoolDbSyncMiddleware(writer), createTeacherDbSyncMiddleware(writer), listeners.middleware),
+      getDefault().concat(
+        createSchoolDbSyncMiddleware(writer),
+        createTeacherDbSyncMiddleware(writer),
+        listeners.middleware,
+      ),
   });
   listeners.startListening({
     matcher: isSignOut,
@@ -46,7 +50,13 @@ export function createAppStore({ writer, clearDerivedKey = () => DB.clearDerived
       }
     },
   });
-  return { store, startListening: listeners.startListening as TypedStartListening<ReturnType<typeof store.getState>, typeof store.dispatch> };
+  return {
+    store,
+    startListening: listeners.startListening as TypedStartListening<
+      ReturnType<typeof store.getState>,
+      typeof store.dispatch
+    >,
+  };
 }
 
 const app = createAppStore();

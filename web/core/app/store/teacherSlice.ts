@@ -18,19 +18,16 @@ export interface TeacherState {
   timetable?: ServerRecord;
 }
 
-type ListKey = 'assignments' | 'attendance' | 'facilities' | 'questions' | 'subjects' | 'students' | 'teachers' | 'terminalReports';
+type ListKey =
+  'assignments' | 'attendance' | 'facilities' | 'questions' | 'subjects' | 'students' | 'teachers' | 'terminalReports';
 type RecordKey = 'teacher' | 'classSection' | 'timetable';
 
-const setList =
-  (key: ListKey) =>
-  (state: TeacherState, action: PayloadAction<ServerRecord[]>) => {
-    state[key] = action.payload;
-  };
-const setRecord =
-  (key: RecordKey) =>
-  (state: TeacherState, action: PayloadAction<ServerRecord>) => {
-    state[key] = action.payload;
-  };
+const setList = (key: ListKey) => (state: TeacherState, action: PayloadAction<ServerRecord[]>) => {
+  state[key] = action.payload;
+};
+const setRecord = (key: RecordKey) => (state: TeacherState, action: PayloadAction<ServerRecord>) => {
+  state[key] = action.payload;
+};
 
 const initialState: TeacherState = { teacher: {}, loading: false, error: null };
 
@@ -57,7 +54,15 @@ const teacherSlice = createSlice({
     },
     // The GraphQL cache and the record key are dropped by listeners of this action.
     logout(state) {
-      for (const key of ['assignments', 'attendance', 'facilities', 'questions', 'subjects', 'students', 'teachers'] as const) {
+      for (const key of [
+        'assignments',
+        'attendance',
+        'facilities',
+        'questions',
+        'subjects',
+        'students',
+        'teachers',
+      ] as const) {
         state[key] = [];
       }
       state.teacher = {};

@@ -8,22 +8,38 @@ import styles from '@/core/app/syncStatus/Sync.module.css';
 import { timeAgo } from '@/core/app/syncStatus/timeAgo';
 import type { SyncEngine } from '@/core/sync/engine/SyncEngine';
 import { storeLabel } from '@/core/sync/storeLabels';
-import { changeTitle, dialogStateOf, differingFields, fieldLabel, formatFieldValue, localDateTime, visibleFields, type DialogState } from './changeText';
+import {
+  changeTitle,
+  dialogStateOf,
+  differingFields,
+  fieldLabel,
+  formatFieldValue,
+  localDateTime,
+  visibleFields,
+  type DialogState,
+} from './changeText';
 
 export type FieldChoice = 'mine' | 'theirs';
 
 const EXPLANATION: Readonly<Record<DialogState, (change: ChangeRecord) => string>> = {
-  CONFLICT: () => "Someone else changed this record before your change arrived, so yours was not applied. Choose what to keep for each field that differs.",
+  CONFLICT: () =>
+    'Someone else changed this record before your change arrived, so yours was not applied. Choose what to keep for each field that differs.',
   REJECTED: (change) => `The server refused this change: ${change.lastError ?? ''}`,
-  DELETED: () => 'This record was deleted on another computer. Your change is kept here. You can restore it as a new record.',
+  DELETED: () =>
+    'This record was deleted on another computer. Your change is kept here. You can restore it as a new record.',
   FAILING: (change) => `This change keeps failing to send: ${change.lastError ?? ''}`,
   WAITING: () => 'Saved on this computer and waiting to be sent. Nothing for you to do.',
 };
 
-export const DISCARD_QUESTION = "Discard this change? It is removed from this computer's queue and the server's version is kept. This can't be undone.";
+export const DISCARD_QUESTION =
+  "Discard this change? It is removed from this computer's queue and the server's version is kept. This can't be undone.";
 
 /** The payload to send again: every field chosen "theirs" takes the server copy's value. */
-export function mergedPayload(payload: DataRecord, serverCopy: DataRecord | null, choices: Readonly<Record<string, FieldChoice>>): DataRecord {
+export function mergedPayload(
+  payload: DataRecord,
+  serverCopy: DataRecord | null,
+  choices: Readonly<Record<string, FieldChoice>>,
+): DataRecord {
   const merged: DataRecord = { ...payload };
   for (const [field, choice] of Object.entries(choices)) {
     if (choice === 'theirs') merged[field] = serverCopy?.[field] ?? null;
@@ -54,7 +70,9 @@ export function ChangeDetailDialog({ change, engine, onClose, onDone }: ChangeDe
   const isDelete = change.operation === 'delete';
   const serverCopy = change.serverCopy;
   const differing = state === 'CONFLICT' && serverCopy ? differingFields(change.payload, serverCopy) : [];
-  const [choices, setChoices] = useState<Record<string, FieldChoice>>(() => Object.fromEntries(differing.map((field) => [field, 'mine'])));
+  const [choices, setChoices] = useState<Record<string, FieldChoice>>(() =>
+    Object.fromEntries(differing.map((field) => [field, 'mine'])),
+  );
   const [busy, setBusy] = useState(false);
   // The dialog itself takes focus first, so its title is read before any of its choices.
   const focus = useContainedFocus<HTMLDivElement>(true, true);
@@ -114,7 +132,12 @@ export function ChangeDetailDialog({ change, engine, onClose, onDone }: ChangeDe
 
   const copyDetails = async () => {
     setError(null);
-    const details = { what: storeLabel(change.storeName), record: change.recordId, reason: change.lastError, change: change.payload ?? {} };
+    const details = {
+      what: storeLabel(change.storeName),
+      record: change.recordId,
+      reason: change.lastError,
+      change: change.payload ?? {},
+    };
     try {
       await navigator.clipboard.writeText(JSON.stringify(details, null, 2));
     } catch {
@@ -163,7 +186,13 @@ export function ChangeDetailDialog({ change, engine, onClose, onDone }: ChangeDe
           differing.length === 0 ? (
             <p className={styles.note}>Your change and the server's copy now match. Sending it again is safe.</p>
           ) : (
-            <ConflictTable differing={differing} payload={change.payload ?? {}} serverCopy={serverCopy} choices={choices} onChoose={(field, choice) => setChoices((now) => ({ ...now, [field]: choice }))} />
+            <ConflictTable
+              differing={differing}
+              payload={change.payload ?? {}}
+              serverCopy={serverCopy}
+              choices={choices}
+              onChoose={(field, choice) => setChoices((now) => ({ ...now, [field]: choice }))}
+            />
           )
         ) : shownFields.length > 0 ? (
           <div className={styles.tableWrap}>
@@ -208,7 +237,12 @@ export function ChangeDetailDialog({ change, engine, onClose, onDone }: ChangeDe
             </>
           )}
           {state === 'DELETED' && !isDelete && (
-            <button type="button" className={`${styles.btn} ${styles.btnPrimary}`} disabled={busy} onClick={restoreAsNew}>
+            <button
+              type="button"
+              className={`${styles.btn} ${styles.btnPrimary}`}
+              disabled={busy}
+              onClick={restoreAsNew}
+            >
               Restore as a new record
             </button>
           )}
@@ -223,7 +257,12 @@ export function ChangeDetailDialog({ change, engine, onClose, onDone }: ChangeDe
                 Keep the server's version
               </button>
             ) : (
-              <button type="button" className={`${styles.btn} ${styles.btnPrimary}`} disabled={busy} onClick={sendAgain}>
+              <button
+                type="button"
+                className={`${styles.btn} ${styles.btnPrimary}`}
+                disabled={busy}
+                onClick={sendAgain}
+              >
                 {allMine ? 'Keep mine' : 'Keep my choices'}
               </button>
             ))}

@@ -21,8 +21,8 @@ export function LocalStoresTable({ stores, lastOnlineCheck }: LocalStoresTablePr
   return (
     <div>
       <p className={styles.lead}>
-        {total.toLocaleString()} records kept here, readable without a connection. Last confirmed with the server {timeAgo(lastOnlineCheck)}. You can
-        sign in offline for 14 days after that.
+        {total.toLocaleString()} records kept here, readable without a connection. Last confirmed with the server{' '}
+        {timeAgo(lastOnlineCheck)}. You can sign in offline for 14 days after that.
       </p>
       <div className={styles.tableWrap}>
         <table className={styles.table}>
@@ -38,7 +38,9 @@ export function LocalStoresTable({ stores, lastOnlineCheck }: LocalStoresTablePr
               <tr key={row.store}>
                 <td title={row.store}>{storeLabel(row.store)}</td>
                 <td>{typeof row.count === 'number' ? row.count.toLocaleString() : '—'}</td>
-                <td title={row.lastSuccess ? localDateTime(row.lastSuccess) : undefined}>{row.lastSuccess ? timeAgo(row.lastSuccess) : 'Not yet'}</td>
+                <td title={row.lastSuccess ? localDateTime(row.lastSuccess) : undefined}>
+                  {row.lastSuccess ? timeAgo(row.lastSuccess) : 'Not yet'}
+                </td>
               </tr>
             ))}
           </tbody>

@@ -59,9 +59,17 @@ class FakeEngine extends SyncEventEmitter {
   syncAll = vi.fn(async () => ({ succeeded: ['students'], failed: [] as string[], offline: false }));
 }
 
-function queues({ attention = [], waiting = [], sent = [] }: Partial<Record<'attention' | 'waiting' | 'sent', ChangeRecord[]>>) {
+function queues({
+  attention = [],
+  waiting = [],
+  sent = [],
+}: Partial<Record<'attention' | 'waiting' | 'sent', ChangeRecord[]>>) {
   db.getSyncQueue.mockImplementation(async (list: string) => ({ attention, waiting, sent })[list] ?? []);
-  db.getSyncQueueCounts.mockResolvedValue({ attention: attention.length, waiting: waiting.length, oldestWaiting: waiting[0]?.createdAt ?? null });
+  db.getSyncQueueCounts.mockResolvedValue({
+    attention: attention.length,
+    waiting: waiting.length,
+    oldestWaiting: waiting[0]?.createdAt ?? null,
+  });
 }
 
 function renderCentre(engine: FakeEngine | null = new FakeEngine()) {
@@ -108,7 +116,10 @@ describe('page', () => {
   });
 
   it('opens on "Needs you" with the count and a reason line', async () => {
-    queues({ attention: [conflict({ firstName: 'Ada' }, { firstName: 'Ann' })], waiting: [change({ changeId: 'w1' })] });
+    queues({
+      attention: [conflict({ firstName: 'Ada' }, { firstName: 'Ann' })],
+      waiting: [change({ changeId: 'w1' })],
+    });
     renderCentre();
     const tab = await screen.findByRole('tab', { name: /Needs you/, selected: true });
     expect(tab.textContent).toBe('Needs you1');
@@ -121,7 +132,11 @@ describe('page', () => {
     engine.storeNames = [];
     online.value = false;
     renderCentre(engine);
-    expect(screen.getByText(/nothing is kept on this computer, so there is nothing waiting to be sent\. You are offline right now\.$/)).toBeTruthy();
+    expect(
+      screen.getByText(
+        /nothing is kept on this computer, so there is nothing waiting to be sent\. You are offline right now\.$/,
+      ),
+    ).toBeTruthy();
     expect(screen.queryByRole('tablist')).toBeNull();
   });
 
@@ -135,7 +150,10 @@ describe('page', () => {
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Sync now' })));
     expect(db.requeueChange).toHaveBeenCalledTimes(1);
     expect(db.requeueChange).toHaveBeenCalledWith('f1');
-    expect(toast()).toMatchObject({ result: 'warning', message: 'Synced, except Students. Those are tried again automatically.' });
+    expect(toast()).toMatchObject({
+      result: 'warning',
+      message: 'Synced, except Students. Those are tried again automatically.',
+    });
   });
 
   it('disables "Sync now" offline', async () => {
@@ -148,19 +166,36 @@ describe('page', () => {
 
 describe('conflict dialog', () => {
   it('says a payload that now matches the server copy is safe to send, and offers "Keep mine"', async () => {
-    queues({ attention: [conflict({ id: SERVER_ID, phone: '1', version: 3 }, { id: SERVER_ID, phone: '1', version: 4 })] });
+    queues({
+      attention: [conflict({ id: SERVER_ID, phone: '1', version: 3 }, { id: SERVER_ID, phone: '1', version: 4 })],
+    });
     renderCentre();
     const dialog = await openFirstRow();
-    expect(within(dialog).getByText("Your change and the server's copy now match. Sending it again is safe.")).toBeTruthy();
+    expect(
+      within(dialog).getByText("Your change and the server's copy now match. Sending it again is safe."),
+    ).toBeTruthy();
     expect(within(dialog).getByRole('button', { name: 'Keep mine' })).toBeTruthy();
   });
 
   it('"Keep my choices" sends the merged payload on the server copy\'s version', async () => {
-    const serverCopy = { id: SERVER_ID, firstName: 'Ann', phone: '222', address: 'New Road', version: 5, updatedAt: '2026-03-01T10:00:00.000Z' };
-    queues({ attention: [conflict({ id: SERVER_ID, firstName: 'Ada', phone: '111', address: 'Old Road', version: 4 }, serverCopy)] });
+    const serverCopy = {
+      id: SERVER_ID,
+      firstName: 'Ann',
+      phone: '222',
+      address: 'New Road',
+      version: 5,
+      updatedAt: '2026-03-01T10:00:00.000Z',
+    };
+    queues({
+      attention: [
+        conflict({ id: SERVER_ID, firstName: 'Ada', phone: '111', address: 'Old Road', version: 4 }, serverCopy),
+      ],
+    });
     const { engine, toast } = renderCentre();
     const dialog = await openFirstRow();
-    fireEvent.click(within(within(dialog).getByRole('group', { name: 'Keep for Phone' })).getByRole('button', { name: "Server's" }));
+    fireEvent.click(
+      within(within(dialog).getByRole('group', { name: 'Keep for Phone' })).getByRole('button', { name: "Server's" }),
+    );
     await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: 'Keep my choices' })));
     expect(db.requeueChange).toHaveBeenCalledWith('ch1', {
       payload: { id: SERVER_ID, firstName: 'Ada', phone: '222', address: 'Old Road', version: 4 },
@@ -245,7 +280,12 @@ describe('dialog and keyboard', () => {
 describe('texts', () => {
   it('describes a failed waiting change with its tries and next attempt', () => {
     const now = Date.now();
-    const failed = change({ status: 'failed', kind: 'TRANSIENT', retryCount: 2, nextAttemptAt: new Date(now + 20 * 60_000).toISOString() });
+    const failed = change({
+      status: 'failed',
+      kind: 'TRANSIENT',
+      retryCount: 2,
+      nextAttemptAt: new Date(now + 20 * 60_000).toISOString(),
+    });
     expect(rowBadge(failed, 'waiting', now).text).toBe("Didn't go through (tried 2×). Trying again in 20 min.");
     expect(rowBadge({ ...failed, nextAttemptAt: new Date(now + 10_000).toISOString() }, 'waiting', now).text).toBe(
       "Didn't go through (tried 2×). Trying again on the next sync.",
@@ -267,16 +307,34 @@ describe('texts', () => {
   ])('formatFieldValue(%o) → %s', (value, text) => expect(formatFieldValue(value)).toBe(text));
 
   it('titles a change by its name, cut and without tags', () => {
-    expect(changeTitle({ payload: { title: `<p>${'A'.repeat(70)}</p>` }, serverCopy: null })).toBe(`${'A'.repeat(57)}…`);
+    expect(changeTitle({ payload: { title: `<p>${'A'.repeat(70)}</p>` }, serverCopy: null })).toBe(
+      `${'A'.repeat(57)}…`,
+    );
     expect(changeTitle({ payload: { subject: { name: 'Maths' } }, serverCopy: null })).toBe('Maths');
     expect(changeTitle({ payload: null, serverCopy: null })).toBeNull();
   });
 
   it.each([
-    ['a section edit, by its stored record and fields', { operation: 'update', payload: { id: 's1', address: { city: 'Accra' }, phone: '1' }, recordLabel: 'Green Hill College' }, 'Green Hill College — Address, Phone'],
-    ['a whole record, by its own name only', { operation: 'update', payload: { id: 't1', firstName: 'Ada', lastName: 'Bello', phone: '1' } }, 'Ada Bello'],
+    [
+      'a section edit, by its stored record and fields',
+      {
+        operation: 'update',
+        payload: { id: 's1', address: { city: 'Accra' }, phone: '1' },
+        recordLabel: 'Green Hill College',
+      },
+      'Green Hill College — Address, Phone',
+    ],
+    [
+      'a whole record, by its own name only',
+      { operation: 'update', payload: { id: 't1', firstName: 'Ada', lastName: 'Bello', phone: '1' } },
+      'Ada Bello',
+    ],
     ['a new record, by its own name', { operation: 'create', payload: { id: 'c1', name: 'JHS 1' } }, 'JHS 1'],
-    ['a section edit of a record not kept here, by its fields', { operation: 'update', payload: { id: 's1', motto: 'Onward' }, recordLabel: null }, 'Record — Motto'],
+    [
+      'a section edit of a record not kept here, by its fields',
+      { operation: 'update', payload: { id: 's1', motto: 'Onward' }, recordLabel: null },
+      'Record — Motto',
+    ],
   ] as const)('names %s', (_case, change, name) => {
     expect(changeName({ serverCopy: null, ...change } as never)).toBe(name);
   });

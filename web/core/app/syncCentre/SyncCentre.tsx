@@ -52,8 +52,8 @@ export function SyncCentre() {
       <div className={styles.page}>
         <h1 className={styles.title}>Sync Centre</h1>
         <p className={styles.lead}>
-          Your screens work with a connection and nothing is kept on this computer, so there is nothing waiting to be sent.{' '}
-          {status.online ? 'You are online.' : 'You are offline right now.'}
+          Your screens work with a connection and nothing is kept on this computer, so there is nothing waiting to be
+          sent. {status.online ? 'You are online.' : 'You are offline right now.'}
         </p>
       </div>
     );
@@ -69,7 +69,10 @@ export function SyncCentre() {
       const result = await engine.syncAll();
       if (result.offline) show('warning', 'No connection. Your changes stay saved here.');
       else if (result.failed.length > 0) {
-        show('warning', `Synced, except ${result.failed.map(storeLabel).join(', ')}. Those are tried again automatically.`);
+        show(
+          'warning',
+          `Synced, except ${result.failed.map(storeLabel).join(', ')}. Those are tried again automatically.`,
+        );
       }
     } catch (error) {
       console.error('[SyncCentre] sync failed:', error instanceof Error ? error.message : error);
@@ -99,7 +102,8 @@ export function SyncCentre() {
         <div>
           <h1 className={styles.title}>Sync Centre</h1>
           <p className={styles.lead}>
-            {pill.text}. {pill.detail ? `${pill.detail} ` : ''}Everything you save is kept on this computer first, then sent to the server.
+            {pill.text}. {pill.detail ? `${pill.detail} ` : ''}Everything you save is kept on this computer first, then
+            sent to the server.
           </p>
         </div>
         <button
@@ -129,8 +133,16 @@ export function SyncCentre() {
           tone={status.waiting > 0 ? 'tileWarn' : undefined}
           note={status.oldestWaiting ? `Oldest saved ${timeAgo(status.oldestWaiting)}` : undefined}
         />
-        <Tile label="Last full sync" value={timeAgo(status.lastFullSync)} note={status.lastFullSync ? localDateTime(status.lastFullSync) : undefined} />
-        <Tile label="Last backup on this computer" value={backupAt ? timeAgo(backupAt) : 'None yet'} note="Settings → Backup & Restore" />
+        <Tile
+          label="Last full sync"
+          value={timeAgo(status.lastFullSync)}
+          note={status.lastFullSync ? localDateTime(status.lastFullSync) : undefined}
+        />
+        <Tile
+          label="Last backup on this computer"
+          value={backupAt ? timeAgo(backupAt) : 'None yet'}
+          note="Settings → Backup & Restore"
+        />
       </div>
 
       <Tabs tab={tab} onChoose={setTab} attention={data.attention.length} waiting={data.waiting.length} />
@@ -143,12 +155,29 @@ export function SyncCentre() {
         ) : null}
       </div>
 
-      {openChange && <ChangeDetailDialog change={openChange} engine={engine} onClose={() => setOpenChange(null)} onDone={finishAction} />}
+      {openChange && (
+        <ChangeDetailDialog
+          change={openChange}
+          engine={engine}
+          onClose={() => setOpenChange(null)}
+          onDone={finishAction}
+        />
+      )}
     </div>
   );
 }
 
-function Tile({ label, value, note, tone }: { label: string; value: string; note?: string; tone?: 'tileBad' | 'tileWarn' }) {
+function Tile({
+  label,
+  value,
+  note,
+  tone,
+}: {
+  label: string;
+  value: string;
+  note?: string;
+  tone?: 'tileBad' | 'tileWarn';
+}) {
   return (
     <div className={`${styles.tile} ${tone ? styles[tone] : ''}`}>
       <div className={styles.tileLabel}>{label}</div>
@@ -196,7 +225,15 @@ function Tabs({ tab, onChoose, attention, waiting }: TabsProps) {
   );
 }
 
-function QueueList({ tab, changes, onOpen }: { tab: QueueTab; changes: readonly ChangeRecord[]; onOpen: (change: ChangeRecord) => void }) {
+function QueueList({
+  tab,
+  changes,
+  onOpen,
+}: {
+  tab: QueueTab;
+  changes: readonly ChangeRecord[];
+  onOpen: (change: ChangeRecord) => void;
+}) {
   const groups = useMemo(() => {
     const byStore = new Map<string, ChangeRecord[]>();
     for (const change of changes) byStore.set(change.storeName, [...(byStore.get(change.storeName) ?? []), change]);
@@ -212,7 +249,12 @@ function QueueList({ tab, changes, onOpen }: { tab: QueueTab; changes: readonly 
             {storeLabel(store)} <span className={styles.badge}>{list.length}</span>
           </h3>
           {list.map((change) => (
-            <SyncQueueRow key={change.changeId} change={change} tab={tab} onOpen={tab === 'sent' ? undefined : onOpen} />
+            <SyncQueueRow
+              key={change.changeId}
+              change={change}
+              tab={tab}
+              onOpen={tab === 'sent' ? undefined : onOpen}
+            />
           ))}
         </section>
       ))}

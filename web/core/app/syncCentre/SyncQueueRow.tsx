@@ -16,7 +16,11 @@ function whenNext(nextAttemptAt: string | null, now: number): string {
 }
 
 /** The badge of a row: its tone class and text. */
-export function rowBadge(change: ListedChange, tab: QueueTab, now: number = Date.now()): { tone: 'badgeBad' | 'badgeWarn' | 'badgeOk'; text: string } {
+export function rowBadge(
+  change: ListedChange,
+  tab: QueueTab,
+  now: number = Date.now(),
+): { tone: 'badgeBad' | 'badgeWarn' | 'badgeOk'; text: string } {
   if (tab === 'attention') return { tone: 'badgeBad', text: KIND_BADGE[change.kind ?? ''] ?? 'Keeps failing' };
   if (tab === 'sent') {
     if (change.kind === 'MERGED') return { tone: 'badgeOk', text: 'Sent with a later edit' };
@@ -24,9 +28,13 @@ export function rowBadge(change: ListedChange, tab: QueueTab, now: number = Date
     return { tone: 'badgeOk', text: 'On the server' };
   }
   if (change.status === 'syncing') return { tone: 'badgeWarn', text: 'Sending now' };
-  if (change.kind === 'DEFERRED') return { tone: 'badgeWarn', text: change.lastError || 'Waiting for a related record' };
+  if (change.kind === 'DEFERRED')
+    return { tone: 'badgeWarn', text: change.lastError || 'Waiting for a related record' };
   if (change.status === 'failed') {
-    return { tone: 'badgeWarn', text: `Didn't go through (tried ${change.retryCount}×). Trying again ${whenNext(change.nextAttemptAt, now)}.` };
+    return {
+      tone: 'badgeWarn',
+      text: `Didn't go through (tried ${change.retryCount}×). Trying again ${whenNext(change.nextAttemptAt, now)}.`,
+    };
   }
   return { tone: 'badgeWarn', text: 'Saved on this computer' };
 }

@@ -27,7 +27,14 @@ const isEmpty = (value: unknown) => value === null || value === undefined || val
 function firstPick(record: Fields): unknown {
   const name = [record.firstName, record.lastName].filter((part) => !isEmpty(part)).join(' ');
   const subject = record.subject as Fields | null | undefined;
-  const candidates = [name, record.name, record.title, record.section, subject && typeof subject === 'object' ? subject.name : undefined, record.description];
+  const candidates = [
+    name,
+    record.name,
+    record.title,
+    record.section,
+    subject && typeof subject === 'object' ? subject.name : undefined,
+    record.description,
+  ];
   return candidates.find((value) => !isEmpty(value));
 }
 
@@ -102,7 +109,9 @@ export function formatFieldValue(value: unknown): string {
 export function differingFields(payload: Fields | null, serverCopy: Fields | null): string[] {
   if (!payload) return [];
   const server = serverCopy ?? {};
-  return visibleFields(payload).filter((field) => JSON.stringify(payload[field] ?? null) !== JSON.stringify(server[field] ?? null));
+  return visibleFields(payload).filter(
+    (field) => JSON.stringify(payload[field] ?? null) !== JSON.stringify(server[field] ?? null),
+  );
 }
 
 export function visibleFields(payload: Fields | null): string[] {

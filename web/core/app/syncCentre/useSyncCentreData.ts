@@ -19,7 +19,14 @@ export interface SyncCentreData {
   loaded: boolean;
 }
 
-const EMPTY: SyncCentreData = { attention: [], waiting: [], sent: [], stores: [], lastOnlineCheck: null, loaded: false };
+const EMPTY: SyncCentreData = {
+  attention: [],
+  waiting: [],
+  sent: [],
+  stores: [],
+  lastOnlineCheck: null,
+  loaded: false,
+};
 
 async function countOrNull(store: string): Promise<number | null> {
   try {
@@ -46,7 +53,10 @@ function withRecordLabels(list: ChangeRecord[]): Promise<ListedChange[]> {
 }
 
 /** The queue lists and store rows, re-read whenever the sync status moves. */
-export function useSyncCentreData(engine: SyncEngine | null, status: SyncStatus): SyncCentreData & { reload: () => Promise<void> } {
+export function useSyncCentreData(
+  engine: SyncEngine | null,
+  status: SyncStatus,
+): SyncCentreData & { reload: () => Promise<void> } {
   const [data, setData] = useState<SyncCentreData>(EMPTY);
   const { hasLocalData, waiting, attention, lastFullSync, syncing } = status;
 
@@ -65,8 +75,17 @@ export function useSyncCentreData(engine: SyncEngine | null, status: SyncStatus)
       const stores = storeNames
         .map((store, index) => ({ store, count: counts[index], lastSuccess: marks[store] ?? null }))
         .sort((a, b) => storeLabel(a.store).localeCompare(storeLabel(b.store)));
-      const [attentionRows, waitingRows, sentRows] = await Promise.all([attentionList, waitingList, sentList].map(withRecordLabels));
-      setData({ attention: attentionRows, waiting: waitingRows, sent: sentRows, stores, lastOnlineCheck, loaded: true });
+      const [attentionRows, waitingRows, sentRows] = await Promise.all(
+        [attentionList, waitingList, sentList].map(withRecordLabels),
+      );
+      setData({
+        attention: attentionRows,
+        waiting: waitingRows,
+        sent: sentRows,
+        stores,
+        lastOnlineCheck,
+        loaded: true,
+      });
     } catch (error) {
       console.error('[SyncCentre] load failed:', error instanceof Error ? error.message : error);
     }

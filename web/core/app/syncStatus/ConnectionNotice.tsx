@@ -7,7 +7,8 @@ import styles from './Sync.module.css';
 
 export const OFFLINE_SCREEN_TEXT =
   "You're offline. This screen needs a connection to load and save. Everything else you save is kept on this computer and sent when you reconnect.";
-export const OFFLINE_PART_TEXT = "You're offline. Part of this screen needs a connection and couldn't load. What's saved on this computer is still shown.";
+export const OFFLINE_PART_TEXT =
+  "You're offline. Part of this screen needs a connection and couldn't load. What's saved on this computer is still shown.";
 export const UNREACHABLE_TEXT = "Part of this screen couldn't reach the server. Check the connection, then try again.";
 
 function useUnreachablePath(): string | null {
@@ -33,7 +34,9 @@ export function ConnectionNotice({ onRetry }: { onRetry?: () => void }) {
     if (stored !== null && stored !== pathname) clearUnreachable();
   }, [pathname]);
 
-  const needsConnection = matches.some((match) => Boolean((match.route.handle as { needsConnection?: boolean } | undefined)?.needsConnection));
+  const needsConnection = matches.some((match) =>
+    Boolean((match.route.handle as { needsConnection?: boolean } | undefined)?.needsConnection),
+  );
   const pageFailed = unreachablePath !== null && unreachablePath === pathname;
 
   let text: string | null = null;

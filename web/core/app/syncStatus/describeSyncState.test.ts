@@ -28,7 +28,17 @@ describe('timeAgo', () => {
 });
 
 describe('syncStateOf', () => {
-  const base = { online: true, syncing: false, waiting: 0, attention: 0, oldestWaiting: null as string | null, lastFullSync: null as string | null, failure: null as string | null, hasLocalData: true, authExpired: false };
+  const base = {
+    online: true,
+    syncing: false,
+    waiting: 0,
+    attention: 0,
+    oldestWaiting: null as string | null,
+    lastFullSync: null as string | null,
+    failure: null as string | null,
+    hasLocalData: true,
+    authExpired: false,
+  };
   it.each<[string, Partial<typeof base>, SyncState]>([
     ['no synced store', { hasLocalData: false, attention: 3 }, 'online-only'],
     ['attention outranks offline', { attention: 1, waiting: 3, online: false }, 'attention'],
@@ -48,7 +58,16 @@ describe('syncStateOf', () => {
 });
 
 describe('describeSyncState', () => {
-  const status = (state: SyncState, over: Partial<{ online: boolean; waiting: number; attention: number; lastFullSync: string | null; failure: string | null }> = {}) => ({
+  const status = (
+    state: SyncState,
+    over: Partial<{
+      online: boolean;
+      waiting: number;
+      attention: number;
+      lastFullSync: string | null;
+      failure: string | null;
+    }> = {},
+  ) => ({
     state,
     online: true,
     waiting: 0,
@@ -59,20 +78,65 @@ describe('describeSyncState', () => {
   it.each([
     [status('online-only'), 'ok', 'Online', undefined],
     [status('online-only', { online: false }), 'warn', 'No connection', 'Your screens need a connection.'],
-    [status('attention', { attention: 1 }), 'bad', '1 change needs you', 'Open to see what happened and choose what to keep.'],
-    [status('attention', { attention: 3 }), 'bad', '3 changes need you', 'Open to see what happened and choose what to keep.'],
-    [status('offline', { waiting: 2 }), 'warn', 'Offline · 2 changes saved here', 'Saved on this computer. They are sent when you reconnect.'],
-    [status('offline', { lastFullSync: ago(2 * 3_600) }), 'warn', 'Offline · all work saved here', 'Last synced 2 hours ago.'],
-    [status('signin', { waiting: 2 }), 'warn', 'Sign in to send 2 changes', 'You signed in offline. Your work is saved here; sign in online to send it.'],
-    [status('signin'), 'warn', 'Sign in to sync', 'You signed in offline. Your work is saved here; sign in online to send it.'],
+    [
+      status('attention', { attention: 1 }),
+      'bad',
+      '1 change needs you',
+      'Open to see what happened and choose what to keep.',
+    ],
+    [
+      status('attention', { attention: 3 }),
+      'bad',
+      '3 changes need you',
+      'Open to see what happened and choose what to keep.',
+    ],
+    [
+      status('offline', { waiting: 2 }),
+      'warn',
+      'Offline · 2 changes saved here',
+      'Saved on this computer. They are sent when you reconnect.',
+    ],
+    [
+      status('offline', { lastFullSync: ago(2 * 3_600) }),
+      'warn',
+      'Offline · all work saved here',
+      'Last synced 2 hours ago.',
+    ],
+    [
+      status('signin', { waiting: 2 }),
+      'warn',
+      'Sign in to send 2 changes',
+      'You signed in offline. Your work is saved here; sign in online to send it.',
+    ],
+    [
+      status('signin'),
+      'warn',
+      'Sign in to sync',
+      'You signed in offline. Your work is saved here; sign in online to send it.',
+    ],
     [status('syncing', { waiting: 1 }), 'busy', 'Sending 1 change…', undefined],
     [status('syncing'), 'busy', 'Syncing…', undefined],
     [status('waiting', { waiting: 4 }), 'warn', '4 changes waiting to send', 'Saved on this computer and queued.'],
     [status('failed', { failure: 'The disk is full.' }), 'bad', 'Sync failed', 'The disk is full.'],
-    [status('failed', { failure: 'The disk is full.', waiting: 2 }), 'bad', 'Sync failed · 2 changes not sent', 'The disk is full.'],
+    [
+      status('failed', { failure: 'The disk is full.', waiting: 2 }),
+      'bad',
+      'Sync failed · 2 changes not sent',
+      'The disk is full.',
+    ],
     [status('never'), 'busy', 'Not synced yet', undefined],
-    [status('synced', { lastFullSync: ago(30) }), 'ok', 'All synced · just now', 'Every change on this computer is on the server.'],
-    [status('synced', { lastFullSync: ago(90) }), 'ok', 'All synced · 2 min ago', 'Every change on this computer is on the server.'],
+    [
+      status('synced', { lastFullSync: ago(30) }),
+      'ok',
+      'All synced · just now',
+      'Every change on this computer is on the server.',
+    ],
+    [
+      status('synced', { lastFullSync: ago(90) }),
+      'ok',
+      'All synced · 2 min ago',
+      'Every change on this computer is on the server.',
+    ],
   ])('%o', (input, tone, text, detail) => {
     const { tone: shownTone, text: shownText, detail: shownDetail } = describeSyncState(input, NOW);
     expect({ tone: shownTone, text: shownText, detail: shownDetail }).toEqual({ tone, text, detail });

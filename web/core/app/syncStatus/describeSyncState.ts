@@ -14,7 +14,11 @@ export interface PillDescription {
 const changes = (count: number) => `${count} change${count === 1 ? '' : 's'}`;
 
 /** What the pill shows for a sync status. */
-export function describeSyncState(status: Pick<SyncStatus, 'state' | 'online' | 'waiting' | 'attention' | 'lastFullSync'> & Partial<Pick<SyncStatus, 'failure'>>, now?: number): PillDescription {
+export function describeSyncState(
+  status: Pick<SyncStatus, 'state' | 'online' | 'waiting' | 'attention' | 'lastFullSync'> &
+    Partial<Pick<SyncStatus, 'failure'>>,
+  now?: number,
+): PillDescription {
   const { waiting, attention } = status;
   switch (status.state) {
     case 'online-only':
@@ -30,8 +34,18 @@ export function describeSyncState(status: Pick<SyncStatus, 'state' | 'online' | 
       };
     case 'offline':
       return waiting > 0
-        ? { tone: 'warn', icon: 'cloudOff', text: `Offline · ${changes(waiting)} saved here`, detail: 'Saved on this computer. They are sent when you reconnect.' }
-        : { tone: 'warn', icon: 'cloudOff', text: 'Offline · all work saved here', detail: `Last synced ${timeAgo(status.lastFullSync, now)}.` };
+        ? {
+            tone: 'warn',
+            icon: 'cloudOff',
+            text: `Offline · ${changes(waiting)} saved here`,
+            detail: 'Saved on this computer. They are sent when you reconnect.',
+          }
+        : {
+            tone: 'warn',
+            icon: 'cloudOff',
+            text: 'Offline · all work saved here',
+            detail: `Last synced ${timeAgo(status.lastFullSync, now)}.`,
+          };
     case 'signin':
       return {
         tone: 'warn',
@@ -49,7 +63,12 @@ export function describeSyncState(status: Pick<SyncStatus, 'state' | 'online' | 
         detail: status.failure ?? 'The last sync did not finish.',
       };
     case 'waiting':
-      return { tone: 'warn', icon: 'cloudUpload', text: `${changes(waiting)} waiting to send`, detail: 'Saved on this computer and queued.' };
+      return {
+        tone: 'warn',
+        icon: 'cloudUpload',
+        text: `${changes(waiting)} waiting to send`,
+        detail: 'Saved on this computer and queued.',
+      };
     case 'never':
       return { tone: 'busy', icon: 'cloudSync', text: 'Not synced yet' };
     case 'synced':

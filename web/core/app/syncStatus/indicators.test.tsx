@@ -124,7 +124,7 @@ describe('FetchStatus', () => {
 });
 
 describe('SyncStatusPill', () => {
-  it('names itself for assistive technology and opens the role\'s Sync Centre', async () => {
+  it("names itself for assistive technology and opens the role's Sync Centre", async () => {
     online.value = false;
     const router = createMemoryRouter(
       [

@@ -5,7 +5,8 @@ import type { SyncEventName } from '@/core/sync/engine/syncEvents';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 
-export type SyncState = 'online-only' | 'attention' | 'offline' | 'signin' | 'syncing' | 'failed' | 'waiting' | 'synced' | 'never';
+export type SyncState =
+  'online-only' | 'attention' | 'offline' | 'signin' | 'syncing' | 'failed' | 'waiting' | 'synced' | 'never';
 
 export interface SyncStatus {
   state: SyncState;
@@ -75,7 +76,10 @@ export function useSyncStatus(): SyncStatus {
     if (!hasLocalData) return;
     try {
       // A background read: the periodic recount must not keep the session unlocked.
-      const [nextCounts, fullSync] = await Promise.all([DB.background.getSyncQueueCounts(), DB.background.getMeta('lastFullSync')]);
+      const [nextCounts, fullSync] = await Promise.all([
+        DB.background.getSyncQueueCounts(),
+        DB.background.getMeta('lastFullSync'),
+      ]);
       if (!mounted.current) return;
       setCounts(nextCounts);
       setLastFullSync(fullSync);

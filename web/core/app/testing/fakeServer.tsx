@@ -68,7 +68,11 @@ export function createFakeServer(handlers: Record<string, OperationHandler> = {}
 }
 
 /** Everything a frame piece needs around it: the client, a fresh store and a router at `path`. */
-export function renderTree(server: FakeServer, path = '/', preloaded?: (store: ReturnType<typeof createAppStore>['store']) => void) {
+export function renderTree(
+  server: FakeServer,
+  path = '/',
+  preloaded?: (store: ReturnType<typeof createAppStore>['store']) => void,
+) {
   const { store } = createAppStore({
     writer: { put: async () => undefined, bulkPut: async () => undefined, putTeacher: async () => undefined },
     clearDerivedKey: () => undefined,

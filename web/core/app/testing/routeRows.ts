@@ -1,5 +1,6 @@
 /** Every route row of the three role trees as the user reaches it: address, screen, whether it is the screen shown there, and whether it needs a connection. */
-export type RouteRow = { url: string; redirect: string } | { url: string; screen: string; leaf: boolean; online: boolean };
+export type RouteRow =
+  { url: string; redirect: string } | { url: string; screen: string; leaf: boolean; online: boolean };
 
 export const ADMIN_ROWS: readonly RouteRow[] = [
   { url: '/admin', screen: 'AdminMain', leaf: true, online: false },
@@ -99,7 +100,12 @@ export const ADMIN_ROWS: readonly RouteRow[] = [
   { url: '/admin/questions/new', screen: 'NewQuestion', leaf: true, online: false },
   { url: '/admin/questions/edit/id1', screen: 'EditQuestion', leaf: true, online: false },
   { url: '/admin/questions/grade-deletion-requests', screen: 'GradeDeletionReviewQueue', leaf: true, online: false },
-  { url: '/admin/questions/grade-modification-requests', screen: 'GradeModificationReviewQueue', leaf: true, online: false },
+  {
+    url: '/admin/questions/grade-modification-requests',
+    screen: 'GradeModificationReviewQueue',
+    leaf: true,
+    online: false,
+  },
   { url: '/admin/questions/flagged-questions', screen: 'FlaggedQuestionsReviewQueue', leaf: true, online: false },
   { url: '/admin/questions/id1', screen: 'QuestionPreview', leaf: true, online: false },
   { url: '/admin/reports', screen: 'AdminReportsLayout', leaf: false, online: false },
@@ -221,8 +227,18 @@ export const TEACHER_ROWS: readonly RouteRow[] = [
   { url: '/teacher/students/id1/reports/weekly', screen: 'TeacherStudentWeeklyReports', leaf: true, online: false },
   { url: '/teacher/students/id1/reports/midterm', screen: 'TeacherStudentMidTermReports', leaf: true, online: false },
   { url: '/teacher/students/id1/reports/terminal', screen: 'TeacherStudentTerminalReports', leaf: true, online: false },
-  { url: '/teacher/students/id1/reports/terminal/rp1', screen: 'TeacherStudentTerminalReport', leaf: true, online: false },
-  { url: '/teacher/students/id1/reports/disciplinary', screen: 'TeacherStudentDisciplinary', leaf: true, online: false },
+  {
+    url: '/teacher/students/id1/reports/terminal/rp1',
+    screen: 'TeacherStudentTerminalReport',
+    leaf: true,
+    online: false,
+  },
+  {
+    url: '/teacher/students/id1/reports/disciplinary',
+    screen: 'TeacherStudentDisciplinary',
+    leaf: true,
+    online: false,
+  },
   { url: '/teacher/attendance', screen: 'TeacherAttendanceLayout', leaf: false, online: false },
   { url: '/teacher/attendance', screen: 'TeacherAttendance', leaf: true, online: false },
   { url: '/teacher/attendance/movement-log', screen: 'TeacherMovementLog', leaf: true, online: false },
@@ -260,7 +276,12 @@ export const STAFF_ROWS: readonly RouteRow[] = [
   { url: '/non-teaching-staff', screen: 'NonTeachingStaffDashboard', leaf: true, online: true },
   { url: '/non-teaching-staff/attendance', screen: 'NonTeachingStaffAttendanceLayout', leaf: false, online: true },
   { url: '/non-teaching-staff/attendance', screen: 'NonTeachingStaffAttendance', leaf: true, online: true },
-  { url: '/non-teaching-staff/attendance/movement-log', screen: 'NonTeachingStaffMovementLog', leaf: true, online: true },
+  {
+    url: '/non-teaching-staff/attendance/movement-log',
+    screen: 'NonTeachingStaffMovementLog',
+    leaf: true,
+    online: true,
+  },
   { url: '/non-teaching-staff/movement-log', redirect: '../attendance/movement-log' },
   { url: '/non-teaching-staff/duties', screen: 'NonTeachingStaffDuties', leaf: true, online: true },
   { url: '/non-teaching-staff/sync', screen: 'SyncCentre', leaf: true, online: true },

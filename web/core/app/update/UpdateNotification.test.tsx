@@ -144,7 +144,7 @@ describe('updating', () => {
     act(() => download.emit({ event: 'Started', data: { contentLength: 100 } }));
     act(() => download.emit({ event: 'Progress', data: { chunkLength: 40 } }));
     expect(screen.getByText('40%')).toBeTruthy();
-    await act(async () => download.fail('the release\'s signature does not verify'));
+    await act(async () => download.fail("the release's signature does not verify"));
     expect(log).toHaveBeenCalledWith('Update download/install failed:', "the release's signature does not verify");
     expect(screen.getByText('Update v1.0.13 available')).toBeTruthy();
     expect(screen.getByRole('button', { name: 'Later' })).toBeTruthy();
@@ -156,9 +156,30 @@ describe('updating', () => {
 
 describe('DownloadProgress', () => {
   it.each<[string, DownloadEvent[], number]>([
-    ['caps received bytes beyond the total at 100', [{ event: 'Started', data: { contentLength: 10 } }, { event: 'Progress', data: { chunkLength: 25 } }], 100],
-    ['rounds to a whole percent', [{ event: 'Started', data: { contentLength: 3 } }, { event: 'Progress', data: { chunkLength: 1 } }], 33],
-    ['keeps its last value while the size is unknown', [{ event: 'Started', data: {} }, { event: 'Progress', data: { chunkLength: 500 } }], 0],
+    [
+      'caps received bytes beyond the total at 100',
+      [
+        { event: 'Started', data: { contentLength: 10 } },
+        { event: 'Progress', data: { chunkLength: 25 } },
+      ],
+      100,
+    ],
+    [
+      'rounds to a whole percent',
+      [
+        { event: 'Started', data: { contentLength: 3 } },
+        { event: 'Progress', data: { chunkLength: 1 } },
+      ],
+      33,
+    ],
+    [
+      'keeps its last value while the size is unknown',
+      [
+        { event: 'Started', data: {} },
+        { event: 'Progress', data: { chunkLength: 500 } },
+      ],
+      0,
+    ],
     ['reaches 100 on "Finished" with an unknown size', [{ event: 'Started', data: {} }, { event: 'Finished' }], 100],
   ])('%s', (_name, events, expected) => {
     const p = new DownloadProgress();

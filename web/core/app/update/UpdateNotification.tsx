@@ -22,7 +22,14 @@ export function UpdateNotification() {
       </div>
       {status === 'available' && update?.body ? <p className={styles.notes}>{update.body}</p> : null}
       {status === 'downloading' && (
-        <div className={styles.track} role="progressbar" aria-label="Update download" aria-valuenow={progress} aria-valuemin={0} aria-valuemax={100}>
+        <div
+          className={styles.track}
+          role="progressbar"
+          aria-label="Update download"
+          aria-valuenow={progress}
+          aria-valuemin={0}
+          aria-valuemax={100}
+        >
           <div className={styles.fill} style={{ width: `${progress}%` }} />
         </div>
       )}

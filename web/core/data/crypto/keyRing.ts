@@ -108,7 +108,12 @@ export class KeyRing {
   }
 
   /** Derives a key for another password without touching the session (key rotation). */
-  async deriveFor(password: string | Uint8Array, userId: string, salt: Uint8Array<ArrayBuffer>, version: number): Promise<CryptoKey> {
+  async deriveFor(
+    password: string | Uint8Array,
+    userId: string,
+    salt: Uint8Array<ArrayBuffer>,
+    version: number,
+  ): Promise<CryptoKey> {
     const bytes = typeof password === 'string' ? utf8Bytes(password) : new Uint8Array(password);
     try {
       return await deriveKeyEncryptionKey(bytes, salt, version, userId);

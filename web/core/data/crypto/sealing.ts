@@ -162,12 +162,19 @@ function unwrapDataKey(kek: CryptoKey, key: WrappedKey, extractable: boolean, us
 }
 
 /** Opens what `sealText` made; any mismatch throws `UnsealError`. */
-export async function openText(kek: CryptoKey, binding: string, payload: EncryptedPayload, key: WrappedKey): Promise<string> {
+export async function openText(
+  kek: CryptoKey,
+  binding: string,
+  payload: EncryptedPayload,
+  key: WrappedKey,
+): Promise<string> {
   let dataKey: CryptoKey;
   try {
     dataKey = await unwrapDataKey(kek, key, false, ['decrypt']);
   } catch (error) {
-    throw error instanceof UnsealError ? error : new UnsealError('the data key does not unwrap under this key', 'KEY_MISMATCH');
+    throw error instanceof UnsealError
+      ? error
+      : new UnsealError('the data key does not unwrap under this key', 'KEY_MISMATCH');
   }
   try {
     const plain = await subtle.decrypt(
@@ -177,7 +184,9 @@ export async function openText(kek: CryptoKey, binding: string, payload: Encrypt
     );
     return fromUtf8.decode(plain);
   } catch (error) {
-    throw error instanceof UnsealError ? error : new UnsealError('the payload does not open (wrong row, table or version)');
+    throw error instanceof UnsealError
+      ? error
+      : new UnsealError('the payload does not open (wrong row, table or version)');
   }
 }
 
@@ -280,10 +289,15 @@ export function isSealedBlob(text: unknown): boolean {
 export async function openBlob(kek: CryptoKey, binding: string, text: string): Promise<string> {
   const inner = parseBlob(text);
   if (!inner) throw new UnsealError('not a sealed value');
-  return openText(kek, `${binding}:${inner.v}`, { v: inner.v, iv: inner.iv, cipher: inner.cipher }, {
-    iv: inner.dekIv,
-    wrapped: inner.dek,
-  });
+  return openText(
+    kek,
+    `${binding}:${inner.v}`,
+    { v: inner.v, iv: inner.iv, cipher: inner.cipher },
+    {
+      iv: inner.dekIv,
+      wrapped: inner.dek,
+    },
+  );
 }
 
 /** Re-wraps the data key of a sealed blob; the payload and its version stay. */

@@ -16,16 +16,36 @@ describe('validateRecord', () => {
 
   it.each([
     ['missing names', 'students', { id: 's' }, '[DB] put(students): missing required fields: firstName, lastName'],
-    ['a null required field', 'terms', { id: 't', sessionId: null }, '[DB] put(terms): missing required fields: sessionId'],
+    [
+      'a null required field',
+      'terms',
+      { id: 't', sessionId: null },
+      '[DB] put(terms): missing required fields: sessionId',
+    ],
     [
       'an embedded student without an id',
       'payments',
       { id: 'p', student: { name: 'x' }, amount: 1 },
       '[DB] put(payments): missing required fields: studentId',
     ],
-    ['"12" as an amount', 'payments', { id: 'p', studentId: 's', amount: '12' }, '[DB] put(payments): field "amount" must be a finite number, got "12"'],
-    ['an infinite score', 'grades', { id: 'g', studentId: 's', score: Infinity }, '[DB] put(grades): field "score" must be a finite number, got null'],
-    ['a text salary', 'teachers', { id: 't', email: 'e', role: 'r', salary: 'lots' }, '[DB] put(teachers): field "salary" must be a finite number, got "lots"'],
+    [
+      '"12" as an amount',
+      'payments',
+      { id: 'p', studentId: 's', amount: '12' },
+      '[DB] put(payments): field "amount" must be a finite number, got "12"',
+    ],
+    [
+      'an infinite score',
+      'grades',
+      { id: 'g', studentId: 's', score: Infinity },
+      '[DB] put(grades): field "score" must be a finite number, got null',
+    ],
+    [
+      'a text salary',
+      'teachers',
+      { id: 't', email: 'e', role: 'r', salary: 'lots' },
+      '[DB] put(teachers): field "salary" must be a finite number, got "lots"',
+    ],
   ])('refuses %s', (_name, store, record, message) => {
     expect(() => validateRecord(store, record)).toThrow(new RecordValidationError(message));
   });
@@ -35,7 +55,7 @@ describe('validateRecord', () => {
 function handleWith(rows: SqlRow[]): SqlHandle {
   return {
     path: 'sqlite:test.db',
-    select: async <T,>() => rows as T[],
+    select: async <T>() => rows as T[],
     execute: async () => ({ rowsAffected: 0, lastInsertId: 0 }),
   };
 }
@@ -64,8 +84,8 @@ describe('validateWithStoredFallback', () => {
   it('keeps the first error when the stored record cannot be decrypted', async () => {
     const stored = handleWith([{ id: 'p1', student_id: null, enc_payload: 'x' }]);
     const undecryptable = async () => ({ id: 'p1', _decryptionFailed: true });
-    await expect(
-      validateWithStoredFallback(stored, 'payments', 'payments', partial, undecryptable),
-    ).rejects.toThrow('missing required fields: studentId');
+    await expect(validateWithStoredFallback(stored, 'payments', 'payments', partial, undecryptable)).rejects.toThrow(
+      'missing required fields: studentId',
+    );
   });
 });

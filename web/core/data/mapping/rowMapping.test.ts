@@ -48,16 +48,31 @@ describe('recordToRow', () => {
       { membership: [{ id: 'm1', status: 'ACTIVE' }] },
       { membership: '[{"id":"m1","status":"ACTIVE"}]' },
     ],
-    ['an object in a JSON column stays whole', 'schools', { address: { city: 'Lagos' } }, { address: '{"city":"Lagos"}' }],
+    [
+      'an object in a JSON column stays whole',
+      'schools',
+      { address: { city: 'Lagos' } },
+      { address: '{"city":"Lagos"}' },
+    ],
     ['null in a JSON column is NULL', 'schools', { address: null }, { address: null }],
     ['text in a JSON column is JSON text', 'daily_reports', { date: '2024-05-01' }, { date: '"2024-05-01"' }],
-    ['booleans become 1 and 0', 'students', { isActive: true, hasSeenExamGuide: false }, { is_active: 1, has_seen_exam_guide: 0 }],
+    [
+      'booleans become 1 and 0',
+      'students',
+      { isActive: true, hasSeenExamGuide: false },
+      { is_active: 1, has_seen_exam_guide: 0 },
+    ],
     ['overallGPA lands in overall_gpa', 'mid_term_reports', { overallGPA: 3.5 }, { overall_gpa: 3.5 }],
     ['timestamp of a vehicle movement', 'vehicle_movements', { timestamp: 't' }, { timestamp_val: 't' }],
     ['the record field "Deleted" is the column _deleted', 'students', { Deleted: 1 }, { _deleted: 1 }],
     ['a club patron override', 'clubs', { staffInCharge: { id: 't9' } }, { patron_id: 't9' }],
     ['a policy order', 'policies', { order: 2 }, { sort_order: 2 }],
-    ['a later field mapping to the same column wins', 'students', { classId: 'a', class: { id: 'b' } }, { class_id: 'b' }],
+    [
+      'a later field mapping to the same column wins',
+      'students',
+      { classId: 'a', class: { id: 'b' } },
+      { class_id: 'b' },
+    ],
     [
       'an equipment holder gives its kind',
       'equipment_assignments',
@@ -76,8 +91,18 @@ describe('recordToRow', () => {
       { ref: { id: 'r', model: 'Room' }, itemTypeRef: 'Hostel' },
       { ref: '{"id":"r","model":"Room"}', item_type: 'Room', item_id: 'r', item_type_ref: 'Hostel' },
     ],
-    ['a disciplinary category is also its type', 'disciplinary_records', { category: 'CONDUCT' }, { category: 'CONDUCT', type: 'CONDUCT' }],
-    ['a field named like an Object method is an ordinary column', 'students', { constructor: 'x' }, { constructor: 'x' }],
+    [
+      'a disciplinary category is also its type',
+      'disciplinary_records',
+      { category: 'CONDUCT' },
+      { category: 'CONDUCT', type: 'CONDUCT' },
+    ],
+    [
+      'a field named like an Object method is an ordinary column',
+      'students',
+      { constructor: 'x' },
+      { constructor: 'x' },
+    ],
   ])('%s', (_name, table, record, row) => {
     expect(recordToRow(table, record)).toEqual(row);
   });
@@ -91,13 +116,28 @@ describe('rowToRecord', () => {
 
   it.each([
     ['a JSON column is parsed', 'students', { guardians: '[{"name":"A"}]' }, { guardians: [{ name: 'A' }] }],
-    ['an empty JSON column is null', 'students', { guardians: '', address: 0, notes: null }, { guardians: null, address: null, notes: null }],
+    [
+      'an empty JSON column is null',
+      'students',
+      { guardians: '', address: 0, notes: null },
+      { guardians: null, address: null, notes: null },
+    ],
     ['a JSON column that does not parse stays text', 'students', { guardians: 'not json' }, { guardians: 'not json' }],
     ['"true" in a plain column reads as true', 'students', { is_active: 'true' }, { isActive: true }],
     ['1 stays 1', 'students', { is_active: 1 }, { isActive: 1 }],
-    ['a bracketed text that does not parse stays as it is', 'events', { title: '[Draft] Sports day' }, { title: '[Draft] Sports day' }],
+    [
+      'a bracketed text that does not parse stays as it is',
+      'events',
+      { title: '[Draft] Sports day' },
+      { title: '[Draft] Sports day' },
+    ],
     ['an object-looking plain text is parsed', 'events', { title: '{"a":1}' }, { title: { a: 1 } }],
-    ['bookkeeping columns come back as fields', 'students', { is_dirty: 0, _deleted: 1, deleted_at: null }, { isDirty: 0, Deleted: 1, deletedAt: null }],
+    [
+      'bookkeeping columns come back as fields',
+      'students',
+      { is_dirty: 0, _deleted: 1, deleted_at: null },
+      { isDirty: 0, Deleted: 1, deletedAt: null },
+    ],
     ['a view JSON column is parsed', 'book_loans_with_details', { book: '{"id":"b1"}' }, { book: { id: 'b1' } }],
   ])('%s', (_name, table, row, record) => {
     expect(rowToRecord(table, row)).toEqual(record);
@@ -124,7 +164,15 @@ describe('rowToRecord', () => {
 
 describe('stripServerOnlyFields', () => {
   it('removes fields that are never stored and keeps the rest', () => {
-    const record = { id: 'a', password: 'p', __typename: 'Student', _deleted: 1, Deleted: 1, deletedAt: 'x', name: 'n' };
+    const record = {
+      id: 'a',
+      password: 'p',
+      __typename: 'Student',
+      _deleted: 1,
+      Deleted: 1,
+      deletedAt: 'x',
+      name: 'n',
+    };
     expect(stripServerOnlyFields(record)).toEqual({ id: 'a', Deleted: 1, name: 'n' });
     expect(record.password).toBe('p'); // a copy, the caller's record is untouched
   });

@@ -58,7 +58,7 @@ function jsonText(value: unknown): string | null {
 function jsonColumnValue(raw: boolean, value: unknown): string | null {
   if (raw || !Array.isArray(value)) return jsonText(value);
   // Lists of embedded records are kept as lists of their ids.
-  return JSON.stringify(value.map((item) => (isPlainObject(item) ? referenceId(item) ?? item : item)));
+  return JSON.stringify(value.map((item) => (isPlainObject(item) ? (referenceId(item) ?? item) : item)));
 }
 
 /**
@@ -164,7 +164,7 @@ function attachTermLists(record: DataRecord): void {
     if (!isPlainObject(term)) return term;
     const copy: DataRecord = { ...term };
     const cassIds = term.cassIds;
-    copy.cass = typeof cassIds === 'string' ? parseListOrEmpty(cassIds) : cassIds ?? [];
+    copy.cass = typeof cassIds === 'string' ? parseListOrEmpty(cassIds) : (cassIds ?? []);
     if (typeof term.holidayIds === 'string') copy.holidayIds = parseListOrEmpty(term.holidayIds);
     return copy;
   });

@@ -140,10 +140,7 @@ export async function runOneTimeMigrations(
         new Date().toISOString(),
       ]);
     } catch (error) {
-      console.error(
-        `[DB] one-time migration "${migration.key}" failed, will retry next launch:`,
-        errorMessage(error),
-      );
+      console.error(`[DB] one-time migration "${migration.key}" failed, will retry next launch:`, errorMessage(error));
     }
   }
 }

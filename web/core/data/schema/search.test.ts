@@ -44,7 +44,9 @@ async function counts(): Promise<{ fts: number; triggers: number }> {
   const [{ n: fts }] = await handle.select<{ n: number }>(
     `SELECT count(*) AS n FROM sqlite_master WHERE type = 'table' AND sql LIKE 'CREATE VIRTUAL TABLE%USING fts5%'`,
   );
-  const [{ n: triggers }] = await handle.select<{ n: number }>(`SELECT count(*) AS n FROM sqlite_master WHERE type = 'trigger'`);
+  const [{ n: triggers }] = await handle.select<{ n: number }>(
+    `SELECT count(*) AS n FROM sqlite_master WHERE type = 'trigger'`,
+  );
   return { fts, triggers };
 }
 
@@ -126,7 +128,12 @@ describe('upkeep triggers', () => {
   it('indexes a teacher in teachers_fts and staff_fts, and deleting removes both', async () => {
     await addTeacher('teach-1', 'Ngozi');
     await insertRow(handle, 'non_teaching_staff', {
-      id: 'nts-1', first_name: 'Ngozika', last_name: 'Umeh', email: 'nts-1@school.test', role: 'Bursar', role_category: 'ADMIN',
+      id: 'nts-1',
+      first_name: 'Ngozika',
+      last_name: 'Umeh',
+      email: 'nts-1@school.test',
+      role: 'Bursar',
+      role_category: 'ADMIN',
     });
     expect(await matches('staff_fts', 'ngozi*')).toEqual(['nts-1', 'teach-1']);
     expect(await matches('teachers_fts', 'ngozi*')).toEqual(['teach-1']);
@@ -152,7 +159,8 @@ describe.each(COPIED_SOURCES)('$fts from $table', ({ fts, table, columns }) => {
   /** A row with every required column filled and the searched columns holding `word`. */
   async function rowWith(id: string, word: string): Promise<Record<string, string | number>> {
     const info = await handle.select<{ name: string; type: string; notnull: number; dflt_value: unknown }>(
-      `SELECT name, type, "notnull", dflt_value FROM pragma_table_info(?)`, [table],
+      `SELECT name, type, "notnull", dflt_value FROM pragma_table_info(?)`,
+      [table],
     );
     const row: Record<string, string | number> = { id };
     for (const column of info) {
@@ -178,7 +186,12 @@ describe.each(COPIED_SOURCES)('$fts from $table', ({ fts, table, columns }) => {
 
 describe('weekly report entries', () => {
   const addReport = (id: string, studentId: string) =>
-    insertRow(handle, 'weekly_reports', { id, student_id: studentId, week_start: '2025-01-06', week_end: '2025-01-10' });
+    insertRow(handle, 'weekly_reports', {
+      id,
+      student_id: studentId,
+      week_start: '2025-01-06',
+      week_end: '2025-01-10',
+    });
 
   it('indexes a report under its student name', async () => {
     await addStudent('wr-stu-1', 'Bisi', 'Adeyemi');
@@ -238,7 +251,9 @@ describe('question paper text', () => {
 
   it('recomputes the text on update and drops it on delete', async () => {
     await addPaper('paper-upd', paper([{ question: 'Old question' }]));
-    await handle.execute(`UPDATE questions SET sections = ? WHERE id = 'paper-upd'`, [paper([{ question: 'Photosynthesis' }])]);
+    await handle.execute(`UPDATE questions SET sections = ? WHERE id = 'paper-upd'`, [
+      paper([{ question: 'Photosynthesis' }]),
+    ]);
     expect(await matches('questions_fts', 'photosynthesis')).toEqual(['paper-upd']);
     await handle.execute(`DELETE FROM questions WHERE id = 'paper-upd'`);
     expect(await ftsRows('questions_fts', 'paper-upd')).toEqual([]);
@@ -263,7 +278,9 @@ describe('question paper text', () => {
     expect(await ftsRows('questions_fts', 'paper-broken')).toEqual([
       { id: 'paper-broken', instructions: 'Geography paper', content: null },
     ]);
-    const marker = await handle.select(`SELECT value FROM _meta WHERE key = 'onetime_migration:questions_fts_content_rebuild_v1'`);
+    const marker = await handle.select(
+      `SELECT value FROM _meta WHERE key = 'onetime_migration:questions_fts_content_rebuild_v1'`,
+    );
     expect(marker).toHaveLength(1);
     await handle.execute(`UPDATE questions SET instructions = 'History paper' WHERE id = 'paper-old'`);
     expect(await matches('questions_fts', 'history')).toEqual(['paper-old']);

@@ -33,7 +33,11 @@ describe('splitSqlStatements', () => {
       'CREATE TABLE t (end_date TEXT, begins INTEGER); SELECT 1;',
       ['CREATE TABLE t (end_date TEXT, begins INTEGER)', 'SELECT 1'],
     ],
-    ['END outside a body changes nothing', 'SELECT "end" FROM t WHERE x = 1; END; SELECT 2;', ['SELECT "end" FROM t WHERE x = 1', 'END', 'SELECT 2']],
+    [
+      'END outside a body changes nothing',
+      'SELECT "end" FROM t WHERE x = 1; END; SELECT 2;',
+      ['SELECT "end" FROM t WHERE x = 1', 'END', 'SELECT 2'],
+    ],
     // A CASE … END inside a trigger body closes the body early: such bodies
     // are written without CASE.
     [

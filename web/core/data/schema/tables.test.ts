@@ -106,7 +106,11 @@ describe('keys and required columns', () => {
     ['terms', 'session_id, name', () => ({ session_id: 'ses', name: 'First' })],
     ['class_sections', 'class_id, section', () => ({ class_id: 'c1', section: 'A' })],
     ['attendance', 'student_id, school_id, date', () => ({ student_id: 's', school_id: 'sch', date: '2024-01-08' })],
-    ['grade_records', 'the six keys', () => ({ student_id: 's', subject_id: 'm', question_id: 'q', cass_id: 'c', term_id: 't', type: 'EXAM' })],
+    [
+      'grade_records',
+      'the six keys',
+      () => ({ student_id: 's', subject_id: 'm', question_id: 'q', cass_id: 'c', term_id: 't', type: 'EXAM' }),
+    ],
     ['payments', 'receipt_number', () => ({ student_id: 's', amount: 1, receipt_number: 'R-1' })],
     ['risk_weights', 'school_id', () => ({ school_id: 'sch' })],
     ['exam_access_codes', 'code', () => ({ code: 'ABC', exam_type_id: 'et', school_id: 'sch' })],
@@ -116,20 +120,46 @@ describe('keys and required columns', () => {
   });
 
   it.each([
-    ['students with the same e-mail', 'students', [
-      { first_name: 'A', last_name: 'B', student_id: 'S-A', email: 'twin@home.test' },
-      { first_name: 'C', last_name: 'D', student_id: 'S-B', email: 'twin@home.test' },
-    ]],
-    ['two classes of one name', 'classes', [{ school_id: 'sch', name: 'JSS 1' }, { school_id: 'sch', name: 'JSS 1' }]],
-    ['sections "A" of two classes', 'class_sections', [{ class_id: 'x1', section: 'A' }, { class_id: 'x2', section: 'A' }]],
-    ['attendance on one day without a school', 'attendance', [
-      { student_id: 'n', school_id: null, date: '2024-01-09' },
-      { student_id: 'n', school_id: null, date: '2024-01-09' },
-    ]],
-    ['grade records differing only in subject', 'grade_records', [
-      { student_id: 'g', subject_id: 'm1', question_id: 'q', cass_id: 'c', term_id: 't', type: 'EXAM' },
-      { student_id: 'g', subject_id: 'm2', question_id: 'q', cass_id: 'c', term_id: 't', type: 'EXAM' },
-    ]],
+    [
+      'students with the same e-mail',
+      'students',
+      [
+        { first_name: 'A', last_name: 'B', student_id: 'S-A', email: 'twin@home.test' },
+        { first_name: 'C', last_name: 'D', student_id: 'S-B', email: 'twin@home.test' },
+      ],
+    ],
+    [
+      'two classes of one name',
+      'classes',
+      [
+        { school_id: 'sch', name: 'JSS 1' },
+        { school_id: 'sch', name: 'JSS 1' },
+      ],
+    ],
+    [
+      'sections "A" of two classes',
+      'class_sections',
+      [
+        { class_id: 'x1', section: 'A' },
+        { class_id: 'x2', section: 'A' },
+      ],
+    ],
+    [
+      'attendance on one day without a school',
+      'attendance',
+      [
+        { student_id: 'n', school_id: null, date: '2024-01-09' },
+        { student_id: 'n', school_id: null, date: '2024-01-09' },
+      ],
+    ],
+    [
+      'grade records differing only in subject',
+      'grade_records',
+      [
+        { student_id: 'g', subject_id: 'm1', question_id: 'q', cass_id: 'c', term_id: 't', type: 'EXAM' },
+        { student_id: 'g', subject_id: 'm2', question_id: 'q', cass_id: 'c', term_id: 't', type: 'EXAM' },
+      ],
+    ],
   ])('%s are both stored', async (_name, table, rows) => {
     for (const row of rows) expect(await insert(table, { id: uid(table), ...row })).toBeNull();
   });
@@ -138,7 +168,14 @@ describe('keys and required columns', () => {
     const email = 'shared@school.test';
     expect(await insert('teachers', { id: uid('t'), first_name: 'A', last_name: 'B', email })).toBeNull();
     expect(
-      await insert('non_teaching_staff', { id: uid('n'), first_name: 'C', last_name: 'D', email, role: 'Driver', role_category: 'TRANSPORT' }),
+      await insert('non_teaching_staff', {
+        id: uid('n'),
+        first_name: 'C',
+        last_name: 'D',
+        email,
+        role: 'Driver',
+        role_category: 'TRANSPORT',
+      }),
     ).toBeNull();
   });
 
@@ -170,29 +207,80 @@ describe('keys and required columns', () => {
 
 describe('defaults of a new row', () => {
   it.each([
-    ['teachers', { first_name: 'A', last_name: 'B', email: 'new@t.test' }, { status: 'PENDING', employment_type: 'FULL_TIME', role: 'teacher', staff_type: 'Teacher' }],
-    ['non_teaching_staff', { first_name: 'A', last_name: 'B', email: 'new@n.test', role: 'Cook', role_category: 'KITCHEN' }, { status: 'PENDING', employment_type: 'FULL_TIME', staff_type: 'NonTeachingStaff' }],
-    ['students', { first_name: 'A', last_name: 'B', student_id: 'NEW-1' }, { status: 'ACTIVE', preferred_language: 'English', gpa: 0, behavioral_points: 100, is_dirty: 0, _deleted: 0 }],
+    [
+      'teachers',
+      { first_name: 'A', last_name: 'B', email: 'new@t.test' },
+      { status: 'PENDING', employment_type: 'FULL_TIME', role: 'teacher', staff_type: 'Teacher' },
+    ],
+    [
+      'non_teaching_staff',
+      { first_name: 'A', last_name: 'B', email: 'new@n.test', role: 'Cook', role_category: 'KITCHEN' },
+      { status: 'PENDING', employment_type: 'FULL_TIME', staff_type: 'NonTeachingStaff' },
+    ],
+    [
+      'students',
+      { first_name: 'A', last_name: 'B', student_id: 'NEW-1' },
+      { status: 'ACTIVE', preferred_language: 'English', gpa: 0, behavioral_points: 100, is_dirty: 0, _deleted: 0 },
+    ],
     ['subjects', { name: 'Maths' }, { category: 'ALL', type: 'GENERAL' }],
     ['classes', { name: 'JSS 2' }, { status: 'ACTIVE' }],
     ['timetable_constraints', {}, { version: 1 }],
     ['attendance', { student_id: 's', date: 'd' }, { status: 'NOT_MARKED', marked_by: 'SYSTEM' }],
     ['staff_attendance', { staff_id: 's', date: 'd' }, { status: 'NOT_MARKED', marked_by: 'SELF' }],
-    ['student_exam_sessions', { student_id: 's', exam_id: 'e', exam_type_id: 't' }, { status: 'not_started', attempt_number: 1, time_used_secs: 0, violations: 0 }],
+    [
+      'student_exam_sessions',
+      { student_id: 's', exam_id: 'e', exam_type_id: 't' },
+      { status: 'not_started', attempt_number: 1, time_used_secs: 0, violations: 0 },
+    ],
     ['questions', {}, { paper: 'GENERAL_PAPER', status: 'PENDING' }],
     ['exam_types', { exam_id: 'e', type: 'CA' }, { is_active: 0 }],
-    ['exams', { session_id: 's', term_id: 't', name: 'Mid' }, { accept_responses: 1, is_finalized: 0, exam_category: 'INTERNAL' }],
-    ['exam_access_codes', { code: 'NEW', exam_type_id: 't', school_id: 's' }, { max_uses: 1, uses_count: 0, is_active: 1 }],
-    ['grade_records', {}, { review_status: 'APPROVED', deletion_status: 'NONE', modification_lock: 'OPEN', modification_request_status: 'NONE' }],
+    [
+      'exams',
+      { session_id: 's', term_id: 't', name: 'Mid' },
+      { accept_responses: 1, is_finalized: 0, exam_category: 'INTERNAL' },
+    ],
+    [
+      'exam_access_codes',
+      { code: 'NEW', exam_type_id: 't', school_id: 's' },
+      { max_uses: 1, uses_count: 0, is_active: 1 },
+    ],
+    [
+      'grade_records',
+      {},
+      {
+        review_status: 'APPROVED',
+        deletion_status: 'NONE',
+        modification_lock: 'OPEN',
+        modification_request_status: 'NONE',
+      },
+    ],
     ['terminal_reports', {}, { status: 'AUTO_GENERATED', is_auto_generated: 1 }],
     ['mid_term_reports', {}, { status: 'AUTO_GENERATED', is_auto_generated: 1 }],
-    ['assignments', { title: 'T' }, { assignment_type: 'HOMEWORK', status: 'DRAFT', total_points: 100, allow_responses: 1, allow_late_submissions: 0 }],
+    [
+      'assignments',
+      { title: 'T' },
+      {
+        assignment_type: 'HOMEWORK',
+        status: 'DRAFT',
+        total_points: 100,
+        allow_responses: 1,
+        allow_late_submissions: 0,
+      },
+    ],
     ['lesson_summaries', {}, { source: 'MANUAL' }],
     ['scheme_of_work_weeks', { scheme_of_work_id: 's' }, { status: 'EMPTY', sync_status: 'SYNCED', version: 1 }],
-    ['payments', { student_id: 's', amount: 1 }, { status: 'SUCCESSFUL', payment_type: 'TUITION', payment_method: 'ONLINE' }],
+    [
+      'payments',
+      { student_id: 's', amount: 1 },
+      { status: 'SUCCESSFUL', payment_type: 'TUITION', payment_method: 'ONLINE' },
+    ],
     ['scholarships', { student_id: 's', name: 'n', amount: 1 }, { type: 'FULL', status: 'ACTIVE' }],
     ['equipment_units', { parent_id: 'p' }, { condition: 'GOOD', status: 'AVAILABLE', is_available: 1 }],
-    ['maintenance_logs', { item_type: 'Room', item_type_ref: 'Room', item_id: 'r', issue: 'leak' }, { status: 'PENDING' }],
+    [
+      'maintenance_logs',
+      { item_type: 'Room', item_type_ref: 'Room', item_id: 'r', issue: 'leak' },
+      { status: 'PENDING' },
+    ],
     ['trip_sessions', { vehicle_id: 'v', driver_id: 'd', start_time: 's' }, { status: 'IN_PROGRESS' }],
     ['vehicle_assignments', { vehicle_id: 'v', staff_id: 's' }, { role: 'DRIVER', status: 'ACTIVE' }],
     ['book_loans', { book_id: 'b', borrower: '{}', date_borrowed: 'd', due_date: 'd' }, { status: 'BORROWED' }],
@@ -200,25 +288,50 @@ describe('defaults of a new row', () => {
     ['rooms', { ward_id: 'w', room_number: '1' }, { capacity: 4, sex: 'MIXED', status: 'AVAILABLE' }],
     ['wards', { name: 'W' }, { sex: 'MIXED', status: 'ACTIVE' }],
     ['vehicle_movements', { vehicle_id: 'v', event: 'e', timestamp_val: 't' }, { source: 'mobile_app' }],
-    ['transportation', { registration_number: 'R', seating_capacity: 10 }, { status: 'AVAILABLE', type: 'Transportation' }],
-    ['events', { title: 't', description: 'd', type: 'x', category: 'c', start_date: 's' }, { color: '#007bff', is_all_day: 0, is_recurring: 0 }],
+    [
+      'transportation',
+      { registration_number: 'R', seating_capacity: 10 },
+      { status: 'AVAILABLE', type: 'Transportation' },
+    ],
+    [
+      'events',
+      { title: 't', description: 'd', type: 'x', category: 'c', start_date: 's' },
+      { color: '#007bff', is_all_day: 0, is_recurring: 0 },
+    ],
     ['announcements', { message: 'm' }, { priority: 'MEDIUM', is_active: 1 }],
     ['policies', { category: 'c', title: 't', content_type: 'HTML' }, { is_published: 1, sort_order: 0 }],
-    ['risk_weights', { school_id: 'default-school' }, { attendance_weight: 40, grade_weight: 40, disciplinary_weight: 20, engagement_weight: 0 }],
+    [
+      'risk_weights',
+      { school_id: 'default-school' },
+      { attendance_weight: 40, grade_weight: 40, disciplinary_weight: 20, engagement_weight: 0 },
+    ],
     ['vote_sessions', { decided_by: 'VOTES', initiated_by: 'ADMIN' }, { status: 'pending' }],
     ['notifications', {}, { type: 'INFO', is_read: 0 }],
   ])('%s', async (table, row, defaults) => {
     const id = uid(table);
     expect(await insert(table, { id, ...row })).toBeNull();
-    const [stored] = await handle.select(`SELECT ${Object.keys(defaults).map((c) => `"${c}"`).join(', ')} FROM ${table} WHERE id = ?`, [id]);
+    const [stored] = await handle.select(
+      `SELECT ${Object.keys(defaults)
+        .map((c) => `"${c}"`)
+        .join(', ')} FROM ${table} WHERE id = ?`,
+      [id],
+    );
     expect(stored).toEqual(defaults);
   });
 
   it("dates a disciplinary record without a date with today's UTC date", async () => {
     const id = uid('dr');
     expect(await insert('disciplinary_records', { id, type: 'CONDUCT', title: 'Late' })).toBeNull();
-    const [row] = await handle.select('SELECT date, severity, category, status FROM disciplinary_records WHERE id = ?', [id]);
-    expect(row).toEqual({ date: new Date().toISOString().slice(0, 10), severity: 'minor', category: 'CONDUCT', status: 'OPEN' });
+    const [row] = await handle.select(
+      'SELECT date, severity, category, status FROM disciplinary_records WHERE id = ?',
+      [id],
+    );
+    expect(row).toEqual({
+      date: new Date().toISOString().slice(0, 10),
+      severity: 'minor',
+      category: 'CONDUCT',
+      status: 'OPEN',
+    });
   });
 });
 
@@ -234,7 +347,9 @@ describe('records written through the row mapping', () => {
       guardians: [{ name: 'Ngozi', phone: '080' }],
       subjects: [{ id: 'sub-1' }, { id: 'sub-2' }],
     };
-    expect(await insert('students', recordToRow('students', record) as Record<string, string | number | null>)).toBeNull();
+    expect(
+      await insert('students', recordToRow('students', record) as Record<string, string | number | null>),
+    ).toBeNull();
     const [row] = await handle.select(
       "SELECT id, student_id, class_id, is_active, guardians, subject_ids FROM students WHERE id = 'mapped-1'",
     );

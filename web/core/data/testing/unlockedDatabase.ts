@@ -23,7 +23,11 @@ export interface UnlockedDatabase {
 
 export async function openUnlocked(
   bridge: BridgeDatabase,
-  { role = 'admin', password = 'correct horse', dependencies }: { role?: DatabaseRole; password?: string; dependencies?: LocalDatabaseDependencies } = {},
+  {
+    role = 'admin',
+    password = 'correct horse',
+    dependencies,
+  }: { role?: DatabaseRole; password?: string; dependencies?: LocalDatabaseDependencies } = {},
 ): Promise<UnlockedDatabase> {
   const db = bridge.newDatabase({ isOffline: () => false, ...dependencies });
   const dbName = bridge.freshName(role);

@@ -19,7 +19,11 @@ export type SyncConfigRow = readonly [
   fetch: readonly [listKey: string, queryName: string] | null,
 ];
 
-export function buildSyncConfigs(rows: readonly SyncConfigRow[], syncDocuments: DocumentSet, listDocuments: DocumentSet): SyncConfig[] {
+export function buildSyncConfigs(
+  rows: readonly SyncConfigRow[],
+  syncDocuments: DocumentSet,
+  listDocuments: DocumentSet,
+): SyncConfig[] {
   return rows.map(([storeName, pull, push, fetch]) => {
     const pullKey = constantNameOf(pull);
     const syncQuery = syncDocuments[pullKey];
@@ -38,4 +42,3 @@ export function buildSyncConfigs(rows: readonly SyncConfigRow[], syncDocuments: 
     };
   });
 }
-

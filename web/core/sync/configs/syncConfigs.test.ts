@@ -27,15 +27,15 @@ describe('sync configurations', () => {
     expect(new Set(configs.map((c) => c.storeName)).size).toBe(stores);
   });
 
-  it.each([...admin.map((c, i) => ['admin', c.storeName, i] as const), ...teacher.map((c, i) => ['teacher', c.storeName, i] as const)])(
-    '%s %s: the pull, push and fetch documents answer under the named root fields',
-    (role, _store, index) => {
-      const config = byRole[role][index];
-      expect(rootFieldOf(config.syncQuery)).toBe(config.syncName);
-      expect(rootFieldOf(config.query)).toBe(config.queryName);
-      if (config.syncMutation) expect(rootFieldOf(config.syncMutation)).toMatch(/^sync/);
-    },
-  );
+  it.each([
+    ...admin.map((c, i) => ['admin', c.storeName, i] as const),
+    ...teacher.map((c, i) => ['teacher', c.storeName, i] as const),
+  ])('%s %s: the pull, push and fetch documents answer under the named root fields', (role, _store, index) => {
+    const config = byRole[role][index];
+    expect(rootFieldOf(config.syncQuery)).toBe(config.syncName);
+    expect(rootFieldOf(config.query)).toBe(config.queryName);
+    if (config.syncMutation) expect(rootFieldOf(config.syncMutation)).toMatch(/^sync/);
+  });
 
   it.each([
     ['admin', 'school'],
@@ -59,8 +59,20 @@ describe('sync configurations', () => {
   });
 
   it.each([
-    ['staff movement logs pull under their own root field', 'admin', 'staff_movement_logs', 'getStaffMovementLogChanges', 'syncStaffMovementLog'],
-    ['continuity incidents push', 'admin', 'continuity_incidents', 'getContinuityIncidentChanges', 'syncContinuityIncident'],
+    [
+      'staff movement logs pull under their own root field',
+      'admin',
+      'staff_movement_logs',
+      'getStaffMovementLogChanges',
+      'syncStaffMovementLog',
+    ],
+    [
+      'continuity incidents push',
+      'admin',
+      'continuity_incidents',
+      'getContinuityIncidentChanges',
+      'syncContinuityIncident',
+    ],
     ['administrator lesson notes are pull-only', 'admin', 'lesson_notes', 'getAdminLessonNoteChanges', null],
     ['a teacher never pushes students', 'teacher', 'students', 'getTeacherStudentChanges', null],
     ['the teacher profile is pushed', 'teacher', 'teachers', 'getTeacherProfileChanges', 'syncTeacherProfile'],

@@ -3,6 +3,9 @@ import { ADMIN_SYNC_ROWS } from '@qen/contract';
 import { ADMIN_PULL_SELECTIONS } from '@qen/contract';
 import { buildSyncDocumentSet } from './syncDocumentSet';
 
-export const adminSyncDocumentSet = buildSyncDocumentSet(ADMIN_SYNC_ROWS, (store) => ADMIN_PULL_SELECTIONS[store] ?? null);
+export const adminSyncDocumentSet = buildSyncDocumentSet(
+  ADMIN_SYNC_ROWS,
+  (store) => ADMIN_PULL_SELECTIONS[store] ?? null,
+);
 
 export const ADMIN_SYNC_DOCUMENTS = adminSyncDocumentSet.documents;

@@ -14,13 +14,37 @@ type ListRow = readonly [string, string, string, string, boolean, string, readon
 const LIST_ROWS: readonly ListRow[] = [
   ['GET_ATTENDANCE', 'GetAttendance', 'attendance', 'AttendanceQueryInput', true, 'attendance', PAGE],
   ['GET_AWARDS', 'GetAwards', 'awards', 'AwardQueryInput', true, 'awards', PAGE],
-  ['GET_AWARD_ASSIGNMENTS', 'GetAwardAssignments', 'awardAssignments', 'AwardAssignmentQueryInput', true, 'award_assignments', PAGE],
+  [
+    'GET_AWARD_ASSIGNMENTS',
+    'GetAwardAssignments',
+    'awardAssignments',
+    'AwardAssignmentQueryInput',
+    true,
+    'award_assignments',
+    PAGE,
+  ],
   ['GET_CASSES', 'GetCasses', 'casses', 'CassQueryInput', false, 'cass', PAGE],
   ['GET_CLASSES', 'GetClasses', 'classes', 'ClassQueryInput', true, 'classes', PAGE],
   ['GET_CLASS_SECTIONS', 'GetClassSections', 'classSections', 'ClassSectionQueryInput', true, 'class_sections', PAGE],
   ['GET_CLUBS', 'GetClubs', 'clubs', 'ClubQueryInput', true, 'clubs', [...PAGE, 'hasMore']],
-  ['GET_DISCIPLINARY_RECORDS', 'GetDisciplinaryRecords', 'disciplinaryRecords', 'DisciplinaryRecordQueryInput', true, 'disciplinary_records', PAGE],
-  ['GET_EQUIPMENT_UNITS', 'GetEquipmentUnits', 'equipmentUnits', 'EquipmentUnitQueryInput', true, 'equipment_units', PAGE],
+  [
+    'GET_DISCIPLINARY_RECORDS',
+    'GetDisciplinaryRecords',
+    'disciplinaryRecords',
+    'DisciplinaryRecordQueryInput',
+    true,
+    'disciplinary_records',
+    PAGE,
+  ],
+  [
+    'GET_EQUIPMENT_UNITS',
+    'GetEquipmentUnits',
+    'equipmentUnits',
+    'EquipmentUnitQueryInput',
+    true,
+    'equipment_units',
+    PAGE,
+  ],
   ['GET_EVENTS', 'GetEvents', 'events', 'EventQueryInput', true, 'events', PAGE],
   ['GET_EXAMS', 'GetExams', 'exams', 'ExamQueryInput', true, 'exams', ['limit', 'page', 'total']],
   ['GET_EXAM_TYPES', 'GetExamTypes', 'examTypes', 'ExamTypeQueryInput', false, 'exam_types', PAGE],
@@ -31,7 +55,15 @@ const LIST_ROWS: readonly ListRow[] = [
   ['GET_STUDENTS', 'GetStudents', 'students', 'StudentQueryInput', true, 'students', PAGE],
   ['GET_SUBJECTS', 'GetSubjects', 'subjects', 'SubjectQueryInput', true, 'subjects', PAGE],
   ['GET_TEACHERS', 'GetTeachers', 'teachers', 'TeacherQueryInput', true, 'teachers', PAGE],
-  ['GET_TEACHER_AVAILABILITIES', 'GetTeacherAvailabilities', 'teacherAvailabilities', 'TeacherQueryInput', true, 'teacher_availability', PAGE],
+  [
+    'GET_TEACHER_AVAILABILITIES',
+    'GetTeacherAvailabilities',
+    'teacherAvailabilities',
+    'TeacherQueryInput',
+    true,
+    'teacher_availability',
+    PAGE,
+  ],
   ['GET_TERMS', 'GetTerms', 'terms', 'TermQueryInput', false, 'terms', PAGE],
   ['GET_VOTE_SESSIONS', 'GetVoteSessions', 'voteSessions', 'VoteSessionQueryInput', true, 'vote_sessions', PAGE],
   ['GET_WEEKLY_REPORTS', 'GetWeeklyReports', 'weeklyReports', 'WeeklyReportQueryInput', true, 'weekly_reports', PAGE],
@@ -44,12 +76,14 @@ export interface ListOperationInfo {
   store: string;
 }
 
-export const LIST_OPERATIONS: readonly ListOperationInfo[] = LIST_ROWS.map(([key, operation, rootField, , , store]) => ({
-  key,
-  operation,
-  rootField,
-  store,
-}));
+export const LIST_OPERATIONS: readonly ListOperationInfo[] = LIST_ROWS.map(
+  ([key, operation, rootField, , , store]) => ({
+    key,
+    operation,
+    rootField,
+    store,
+  }),
+);
 
 export const LIST_DOCUMENTS: Readonly<Record<string, DocumentNode>> = Object.fromEntries(
   LIST_ROWS.map(([key, operation, rootField, inputType, required, store, pageFields]) => [

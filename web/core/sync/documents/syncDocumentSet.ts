@@ -11,7 +11,12 @@ import { TEACHER_SYNC_ROWS } from '@qen/contract';
 export type SyncPullEntity = string | readonly [entity: string, rootField: string];
 
 /** [store, pull entity or null, push entity or null, the pull answers whole records]. */
-export type SyncDocumentRow = readonly [store: string, pull: SyncPullEntity | null, push: string | null, whole?: 'whole'];
+export type SyncDocumentRow = readonly [
+  store: string,
+  pull: SyncPullEntity | null,
+  push: string | null,
+  whole?: 'whole',
+];
 
 /** One generated operation, described for lookups and checks. */
 export interface SyncOperationInfo {
@@ -75,7 +80,10 @@ export function buildSyncDocumentSet(
     if (push) {
       const operation = `Sync${push}`;
       const rootField = rootFieldOf(operation);
-      add({ key: constantNameOf(operation), operation, rootField, kind: 'push', store, whole: false }, pushDocument(operation, rootField));
+      add(
+        { key: constantNameOf(operation), operation, rootField, kind: 'push', store, whole: false },
+        pushDocument(operation, rootField),
+      );
     }
   }
   return { documents, operations };

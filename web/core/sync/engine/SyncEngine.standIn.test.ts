@@ -74,7 +74,8 @@ describe('sync against the stand-in server', () => {
   it('pulls three pages, and going offline at page 2 leaves the mark unchanged', async () => {
     quiet();
     const writer = await openDatabase();
-    for (let i = 0; i < 110; i++) await writer.put('subjects', { id: `local_${Date.now()}_${i}`, name: `Subject ${i}`, type: 'core' }, true);
+    for (let i = 0; i < 110; i++)
+      await writer.put('subjects', { id: `local_${Date.now()}_${i}`, name: `Subject ${i}`, type: 'core' }, true);
     const writerEngine = newEngine(writer, { pageSize: 50 });
     for (let i = 0; i < 3; i++) await writerEngine.syncOne('subjects');
 

@@ -23,7 +23,11 @@ const NON_RETRYABLE_MESSAGES = ['missing required fields', "must have an 'id' fi
 function graphQLErrorCode(error: unknown): unknown {
   if (!error || typeof error !== 'object') return undefined;
   const source = error as { graphQLErrors?: unknown; errors?: unknown };
-  const list = Array.isArray(source.graphQLErrors) ? source.graphQLErrors : Array.isArray(source.errors) ? source.errors : [];
+  const list = Array.isArray(source.graphQLErrors)
+    ? source.graphQLErrors
+    : Array.isArray(source.errors)
+      ? source.errors
+      : [];
   return (list[0] as { extensions?: { code?: unknown } } | undefined)?.extensions?.code;
 }
 
@@ -52,7 +56,8 @@ export interface SyncEngineOptions {
 }
 
 const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
-const browserOnline = () => (typeof navigator !== 'undefined' && typeof navigator.onLine === 'boolean' ? navigator.onLine : true);
+const browserOnline = () =>
+  typeof navigator !== 'undefined' && typeof navigator.onLine === 'boolean' ? navigator.onLine : true;
 const eventTarget = (): Pick<Window, 'addEventListener' | 'removeEventListener'> | null =>
   typeof window !== 'undefined' && typeof window.addEventListener === 'function' ? window : null;
 
@@ -98,7 +103,8 @@ export class SyncEngine extends SyncEventEmitter {
     this._pageSize = options.pageSize ?? 50;
     this._auth = options.auth ?? { id: null, type: null };
     this._externalIsOnline = typeof options.isOnline === 'function' ? options.isOnline : null;
-    this._storage = options.storage === undefined ? (typeof localStorage !== 'undefined' ? localStorage : null) : options.storage;
+    this._storage =
+      options.storage === undefined ? (typeof localStorage !== 'undefined' ? localStorage : null) : options.storage;
   }
 
   // ---- state -------------------------------------------------------------------------------
@@ -290,7 +296,7 @@ export class SyncEngine extends SyncEventEmitter {
           return result;
         }
         if (this._stopped || this._pauses > 0) break;
-        (await this.runStore(config.storeName) ? succeeded : failed).push(config.storeName);
+        ((await this.runStore(config.storeName)) ? succeeded : failed).push(config.storeName);
         if (this._lastErrorWasLock || this._locked) {
           console.warn('[SyncEngine] DB locked — aborting sync, waiting for re-auth');
           const result: SyncRunResult = { succeeded, failed: [], offline: false, locked: true };

@@ -8,7 +8,12 @@ import type { FetchStatus } from './fetchStore';
 import { FakeClient, FakeDatabase, serverId } from './testing/fakes';
 
 function engineWith(client: FakeClient, db = new FakeDatabase()) {
-  const engine = new SyncEngine({ apolloClient: client, db, configs: adminSyncConfigs(ADMIN_SYNC_DOCUMENTS, LIST_DOCUMENTS), storage: null });
+  const engine = new SyncEngine({
+    apolloClient: client,
+    db,
+    configs: adminSyncConfigs(ADMIN_SYNC_DOCUMENTS, LIST_DOCUMENTS),
+    storage: null,
+  });
   engine.setOnline(true);
   return { engine, db };
 }
@@ -29,27 +34,48 @@ afterEach(() => vi.restoreAllMocks());
 
 describe('fetch', () => {
   it('reads one page through the list query with the filters and a page size', async () => {
-    const client = new FakeClient({ subjects: () => ({ items: [{ id: serverId(1), name: 'Maths' }], total: 1, page: 1, limit: 50 }) });
+    const client = new FakeClient({
+      subjects: () => ({ items: [{ id: serverId(1), name: 'Maths' }], total: 1, page: 1, limit: 50 }),
+    });
     const { engine, db } = engineWith(client);
-    expect((await fetchStatuses(engine, 'subjects', { type: 'core', page: 3 })).map((s) => s.status)).toEqual(['loading', 'success']);
+    expect((await fetchStatuses(engine, 'subjects', { type: 'core', page: 3 })).map((s) => s.status)).toEqual([
+      'loading',
+      'success',
+    ]);
     expect(client.calls[0].variables).toEqual({ input: { type: 'core', limit: 50 } });
     expect(db.store('subjects').get(serverId(1))).toMatchObject({ name: 'Maths' });
   });
 
-  it('a store without a list query runs its pull and reads the pull\'s own root field', async () => {
+  it("a store without a list query runs its pull and reads the pull's own root field", async () => {
     const client = new FakeClient({
-      getEventChanges: () => ({ hasMore: false, cursor: null, lastSync: 'T', items: [{ id: serverId(2), title: 'Sports day' }] }),
+      getEventChanges: () => ({
+        hasMore: false,
+        cursor: null,
+        lastSync: 'T',
+        items: [{ id: serverId(2), title: 'Sports day' }],
+      }),
     });
     const { engine, db } = engineWith(client);
-    expect((await fetchStatuses(engine, 'events', { termId: 't' })).map((s) => s.status)).toEqual(['loading', 'success']);
-    expect(client.calls[0].variables.input).toMatchObject({ storeName: 'events', filters: { termId: 't' }, cursor: null, limit: 50 });
+    expect((await fetchStatuses(engine, 'events', { termId: 't' })).map((s) => s.status)).toEqual([
+      'loading',
+      'success',
+    ]);
+    expect(client.calls[0].variables.input).toMatchObject({
+      storeName: 'events',
+      filters: { termId: 't' },
+      cursor: null,
+      limit: 50,
+    });
     expect(client.calls[0].variables.input).not.toHaveProperty('since');
     expect(db.store('events').has(serverId(2))).toBe(true);
   });
 
   it('an answer without the root field it reads is an error, not a success', async () => {
     const { engine } = engineWith(new FakeClient({ subjects: () => null }));
-    expect((await fetchStatuses(engine, 'subjects')).at(-1)).toEqual({ status: 'error', error: 'The answer has no "subjects"' });
+    expect((await fetchStatuses(engine, 'subjects')).at(-1)).toEqual({
+      status: 'error',
+      error: 'The answer has no "subjects"',
+    });
   });
 
   it('does not write over a record with unsent changes', async () => {

@@ -79,7 +79,9 @@ async function runFetch(
       const input: Record<string, unknown> = throughPull
         ? { storeName: store, filters, cursor, limit: ctx.pageSize, auth: { id: ctx.auth.id, type: ctx.auth.type } }
         : { ...listFilters, limit: ctx.pageSize };
-      const answer: { data?: Record<string, FetchPage | null> | null } = await ctx.client.query<Record<string, FetchPage | null>>({
+      const answer: { data?: Record<string, FetchPage | null> | null } = await ctx.client.query<
+        Record<string, FetchPage | null>
+      >({
         query: config.query,
         variables: { input },
         fetchPolicy: 'no-cache',
@@ -105,7 +107,9 @@ async function runFetch(
 
 async function storePage(ctx: FetchContext, store: string, items: SyncItem[]): Promise<void> {
   const { db } = ctx;
-  const tombstones = items.filter((i) => i && (i._deleted === true || i._deleted === 1) && i.id != null).map((i) => String(i.id));
+  const tombstones = items
+    .filter((i) => i && (i._deleted === true || i._deleted === 1) && i.id != null)
+    .map((i) => String(i.id));
   if (tombstones.length > 0) {
     try {
       await db.removeMany(store, tombstones, { remoteDelete: true });
@@ -116,7 +120,8 @@ async function storePage(ctx: FetchContext, store: string, items: SyncItem[]): P
   }
   const unsent = await db.getUnsentRecordIds(store);
   const records = items.filter(
-    (i): i is DataRecord & SyncItem => !!i && i.id != null && i.id !== '' && !(i._deleted === true || i._deleted === 1) && !unsent.has(String(i.id)),
+    (i): i is DataRecord & SyncItem =>
+      !!i && i.id != null && i.id !== '' && !(i._deleted === true || i._deleted === 1) && !unsent.has(String(i.id)),
   );
   if (records.length === 0) return;
   const rows = await dropFieldsWithoutColumn(db, store, records);

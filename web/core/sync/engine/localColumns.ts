@@ -25,7 +25,11 @@ function tableColumns(handle: SqlHandle, table: string): Promise<ReadonlySet<str
   return columns;
 }
 
-export async function dropFieldsWithoutColumn(db: SyncDatabase, store: string, items: DataRecord[]): Promise<DataRecord[]> {
+export async function dropFieldsWithoutColumn(
+  db: SyncDatabase,
+  store: string,
+  items: DataRecord[],
+): Promise<DataRecord[]> {
   if (items.length === 0 || db.encryptedStores.has(store)) return items;
   const handle = db._getDb();
   if (!handle) return items;
@@ -48,6 +52,7 @@ export async function dropFieldsWithoutColumn(db: SyncDatabase, store: string, i
     for (const [field, value] of Object.entries(item)) if (fits(field, value)) kept[field] = value;
     return kept;
   });
-  if (dropped.length > 0) console.info(`[SyncEngine] "${store}": fields without a local column left out: ${dropped.join(', ')}`);
+  if (dropped.length > 0)
+    console.info(`[SyncEngine] "${store}": fields without a local column left out: ${dropped.join(', ')}`);
   return out;
 }

@@ -15,7 +15,8 @@ const versionOf = (record: DataRecord) => {
   return Number.isFinite(version) ? version : 0;
 };
 
-const timeOf = (value: unknown) => (typeof value === 'string' || typeof value === 'number' ? Date.parse(String(value)) : NaN);
+const timeOf = (value: unknown) =>
+  typeof value === 'string' || typeof value === 'number' ? Date.parse(String(value)) : NaN;
 
 export function shouldAcceptServerItem({
   local,

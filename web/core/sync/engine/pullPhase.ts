@@ -33,7 +33,11 @@ export interface PullOutcome {
 const isTombstone = (item: SyncItem) => item._deleted === true || item._deleted === 1;
 const hasId = (item: SyncItem) => item.id !== null && item.id !== undefined && item.id !== '';
 
-async function readResumePoint(ctx: StoreStepContext, store: string, since: string | null): Promise<ResumePoint | null> {
+async function readResumePoint(
+  ctx: StoreStepContext,
+  store: string,
+  since: string | null,
+): Promise<ResumePoint | null> {
   try {
     const text = await readMeta(ctx.db, pullResumeKey(store));
     if (!text) return null;
@@ -85,7 +89,13 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
   let reachedEnd = false;
 
   for (;;) {
-    const input: SyncInput = { storeName: store, since, cursor, limit: ctx.pageSize, auth: { id: ctx.auth.id, type: ctx.auth.type } };
+    const input: SyncInput = {
+      storeName: store,
+      since,
+      cursor,
+      limit: ctx.pageSize,
+      auth: { id: ctx.auth.id, type: ctx.auth.type },
+    };
     const answer = await ctx.client.query<Record<string, SyncChangesPage | null>>({
       query: config.syncQuery,
       variables: { input },
@@ -170,7 +180,11 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
     }
     if (pages >= MAX_PULL_PAGES) {
       console.warn(`[SyncEngine] "${store}" — ${MAX_PULL_PAGES} pages pulled; the next sync resumes from here`);
-      await saveMeta(ctx, pullResumeKey(store), JSON.stringify({ cursor, since, lastSync: timeToSave } satisfies ResumePoint));
+      await saveMeta(
+        ctx,
+        pullResumeKey(store),
+        JSON.stringify({ cursor, since, lastSync: timeToSave } satisfies ResumePoint),
+      );
       stoppedEarly = true;
       break;
     }
@@ -213,7 +227,9 @@ async function removeStaleRecords(
   if (stale.length === 0) return;
   try {
     await ctx.db.removeMany(store, stale);
-    console.info(`[SyncEngine] "${store}": removed ${stale.length} stale record(s) (${orphans.length} orphaned temp, ${expired.length} expired tombstone)`);
+    console.info(
+      `[SyncEngine] "${store}": removed ${stale.length} stale record(s) (${orphans.length} orphaned temp, ${expired.length} expired tombstone)`,
+    );
   } catch (error) {
     if (isLockError(error)) throw error;
     console.warn(`[SyncEngine] stale cleanup for "${store}" failed:`, error);

@@ -30,7 +30,11 @@ interface NewRecord {
 }
 
 /** The records created here that the server accepted, each with its server id and accepted changes. */
-function newRecordsOf(sent: readonly ChangeRecord[], acceptedIds: readonly string[], result: SyncMutationResult | null | undefined): NewRecord[] {
+function newRecordsOf(
+  sent: readonly ChangeRecord[],
+  acceptedIds: readonly string[],
+  result: SyncMutationResult | null | undefined,
+): NewRecord[] {
   const accepted = new Set(acceptedIds);
   const records: NewRecord[] = [];
   for (const mapping of Array.isArray(result?.idMappings) ? result.idMappings : []) {
@@ -47,7 +51,12 @@ function newRecordsOf(sent: readonly ChangeRecord[], acceptedIds: readonly strin
  * landed: its changes go back in the queue, and the server answers the resend
  * with the same id.
  */
-async function settleNewRecord(ctx: StoreStepContext, store: string, record: NewRecord, outcome: PushOutcome): Promise<void> {
+async function settleNewRecord(
+  ctx: StoreStepContext,
+  store: string,
+  record: NewRecord,
+  outcome: PushOutcome,
+): Promise<void> {
   try {
     for (const other of await ctx.db.settleNewRecord(store, record.tempId, record.serverId, record.changeIds)) {
       outcome.followUpStores.add(other);
@@ -97,12 +106,17 @@ export async function pushPhase(ctx: StoreStepContext, config: SyncConfig): Prom
 
     const deferred = buckets.byKind.DEFERRED;
     if (deferred.length > 0) {
-      await db.markDeferred(deferred.map((e) => e.changeId), deferred[0].reason ?? DEFAULT_DEFER_REASON);
+      await db.markDeferred(
+        deferred.map((e) => e.changeId),
+        deferred[0].reason ?? DEFAULT_DEFER_REASON,
+      );
     }
     const refused: SyncConflictEntry[] = [];
     for (const kind of ['CONFLICT', 'REJECTED', 'DELETED'] as const) {
       for (const entry of buckets.byKind[kind]) {
-        await db.markFailed([entry.changeId], entry.reason ?? REFUSAL_TEXTS[kind], kind, { serverCopy: entry.serverVersion ?? null });
+        await db.markFailed([entry.changeId], entry.reason ?? REFUSAL_TEXTS[kind], kind, {
+          serverCopy: entry.serverVersion ?? null,
+        });
         refused.push({ ...entry, kind });
       }
     }
@@ -121,7 +135,11 @@ export async function pushPhase(ctx: StoreStepContext, config: SyncConfig): Prom
     if (syncing.length > 0) {
       const message = messageOf(error);
       try {
-        await db.markFailed(syncing.map((c) => c.changeId), message, 'TRANSIENT');
+        await db.markFailed(
+          syncing.map((c) => c.changeId),
+          message,
+          'TRANSIENT',
+        );
       } catch (markError) {
         if (isLockError(markError)) throw markError;
         console.warn(`[SyncEngine] could not mark the changes of "${store}" failed:`, markError);

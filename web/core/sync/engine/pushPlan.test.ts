@@ -16,12 +16,20 @@ describe('coalescePendingChanges', () => {
     expect(plan.send[0].payload).toEqual({ id: TEMP, name: 'Mathematics', type: 'core' });
     expect(plan.merges).toEqual([{ rep: create.changeId, payload: plan.send[0].payload, others: [edit.changeId] }]);
     const wire = toSyncChange(plan.send[0]);
-    expect(wire).toMatchObject({ id: null, tempId: TEMP, operation: 'create', data: { name: 'Mathematics', type: 'core' } });
+    expect(wire).toMatchObject({
+      id: null,
+      tempId: TEMP,
+      operation: 'create',
+      data: { name: 'Mathematics', type: 'core' },
+    });
     expect(wire.data).not.toHaveProperty('id');
   });
 
   it('cancels a temporary record deleted before any push and sends nothing', () => {
-    const plan = coalescePendingChanges([change({ recordId: TEMP }), change({ recordId: TEMP, operation: 'delete', payload: null })]);
+    const plan = coalescePendingChanges([
+      change({ recordId: TEMP }),
+      change({ recordId: TEMP, operation: 'delete', payload: null }),
+    ]);
     expect(plan).toEqual({ send: [], merges: [], cancelTemp: [TEMP] });
   });
 
@@ -31,7 +39,12 @@ describe('coalescePendingChanges', () => {
     const plan = coalescePendingChanges([edit, remove]);
     expect(plan.send.map((c) => c.changeId)).toEqual([remove.changeId]);
     expect(plan.merges).toEqual([{ rep: remove.changeId, others: [edit.changeId] }]);
-    expect(toSyncChange(plan.send[0])).toEqual({ changeId: remove.changeId, id: SERVER, operation: 'delete', baseVersion: null });
+    expect(toSyncChange(plan.send[0])).toEqual({
+      changeId: remove.changeId,
+      id: SERVER,
+      operation: 'delete',
+      baseVersion: null,
+    });
   });
 
   it('resends an earlier-sent change alone, letting newer edits wait', () => {
@@ -58,9 +71,24 @@ describe('bucketPushResults', () => {
   it.each([
     ['a null answer', null, [], [sentServer.changeId, sentTemp.changeId]],
     ['an empty answer', {}, [], [sentServer.changeId, sentTemp.changeId]],
-    ['success false without ids', { success: false, syncedIds: [], conflicts: [], idMappings: [] }, [], [sentServer.changeId, sentTemp.changeId]],
-    ['success true but no mapping for the temporary record', { success: true, syncedIds: [], conflicts: [] }, [sentServer.changeId], [sentTemp.changeId]],
-    ['synced id and a mapping', { success: false, syncedIds: [SERVER], idMappings: [{ tempId: TEMP, realId: serverId(9) }] }, [sentServer.changeId, sentTemp.changeId], []],
+    [
+      'success false without ids',
+      { success: false, syncedIds: [], conflicts: [], idMappings: [] },
+      [],
+      [sentServer.changeId, sentTemp.changeId],
+    ],
+    [
+      'success true but no mapping for the temporary record',
+      { success: true, syncedIds: [], conflicts: [] },
+      [sentServer.changeId],
+      [sentTemp.changeId],
+    ],
+    [
+      'synced id and a mapping',
+      { success: false, syncedIds: [SERVER], idMappings: [{ tempId: TEMP, realId: serverId(9) }] },
+      [sentServer.changeId, sentTemp.changeId],
+      [],
+    ],
   ])('%s', (_name, answer, clean, unconfirmed) => {
     const buckets = bucketPushResults(sent, answer as never);
     expect(buckets.cleanChangeIds).toEqual(clean);

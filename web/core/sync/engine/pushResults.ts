@@ -27,7 +27,10 @@ export interface PushBuckets {
   byKind: Record<ConflictKind, BucketEntry[]>;
 }
 
-export function bucketPushResults(sent: readonly ChangeRecord[], result: SyncMutationResult | null | undefined): PushBuckets {
+export function bucketPushResults(
+  sent: readonly ChangeRecord[],
+  result: SyncMutationResult | null | undefined,
+): PushBuckets {
   const buckets: PushBuckets = {
     cleanChangeIds: [],
     conflictedChangeIds: [],
@@ -42,7 +45,9 @@ export function bucketPushResults(sent: readonly ChangeRecord[], result: SyncMut
   }
   const syncedIds = new Set((Array.isArray(answer.syncedIds) ? answer.syncedIds : []).map(String));
   const mappedTempIds = new Set(
-    (Array.isArray(answer.idMappings) ? answer.idMappings : []).filter((m) => m?.tempId && m?.realId).map((m) => String(m.tempId)),
+    (Array.isArray(answer.idMappings) ? answer.idMappings : [])
+      .filter((m) => m?.tempId && m?.realId)
+      .map((m) => String(m.tempId)),
   );
   const success = answer.success === true;
 
@@ -51,7 +56,8 @@ export function bucketPushResults(sent: readonly ChangeRecord[], result: SyncMut
     const conflict = conflicts.get(recordId);
     if (conflict) {
       const entry: BucketEntry = { changeId: change.changeId, recordId, reason: conflict.reason ?? null };
-      if (conflict.serverVersion && typeof conflict.serverVersion === 'object') entry.serverVersion = conflict.serverVersion;
+      if (conflict.serverVersion && typeof conflict.serverVersion === 'object')
+        entry.serverVersion = conflict.serverVersion;
       buckets.byKind[conflictKindOf(conflict)].push(entry);
       buckets.conflictedChangeIds.push(change.changeId);
       continue;

@@ -63,7 +63,11 @@ export class SyncEventEmitter {
 
   off<E extends SyncEventName>(event: E, handler: SyncEventHandler<E>): this {
     const list = this.handlers.get(event);
-    if (list) this.handlers.set(event, list.filter((h) => h !== (handler as never)));
+    if (list)
+      this.handlers.set(
+        event,
+        list.filter((h) => h !== (handler as never)),
+      );
     return this;
   }
 

@@ -18,7 +18,10 @@ export interface MutationResult<TData = unknown> {
 }
 
 /** The error of a result (or of a thrown call), or null when it went through. */
-export function failureOf(result: MutationResult | undefined, thrown: unknown): { error: unknown; errors: readonly GraphQLErrorLike[] } | null {
+export function failureOf(
+  result: MutationResult | undefined,
+  thrown: unknown,
+): { error: unknown; errors: readonly GraphQLErrorLike[] } | null {
   const error = thrown ?? result?.error ?? null;
   const errors = result?.errors ?? [];
   if (error == null && errors.length === 0) return null;
@@ -35,7 +38,10 @@ function messageField(value: unknown): string | null {
 }
 
 /** The error's own message, else the first GraphQL entry's, else the fallback. */
-export function failureMessage(failure: { error: unknown; errors: readonly GraphQLErrorLike[] }, fallback: string): string {
+export function failureMessage(
+  failure: { error: unknown; errors: readonly GraphQLErrorLike[] },
+  fallback: string,
+): string {
   return messageField(failure.error) ?? messageField(failure.errors[0]) ?? fallback;
 }
 

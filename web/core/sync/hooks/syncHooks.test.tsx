@@ -71,7 +71,7 @@ describe('useSyncFetch', () => {
     expect(engine.cancels).toBe(2);
   });
 
-  it('reports the engine\'s error text', () => {
+  it("reports the engine's error text", () => {
     const engine = new FakeEngine();
     engine.fetch.mockImplementation((_s, _f, onStatus) => {
       onStatus({ status: 'error', error: 'offline' });
@@ -123,8 +123,13 @@ describe('useServerRefresh', () => {
     db.put.mockResolvedValue(true);
     online.value = false;
     const pickForDB = vi.fn((student: unknown) => ({ ...(student as object) }));
-    const wrapper = ({ children }: { children: ReactNode }) => <MockedProvider mocks={mocks}>{children}</MockedProvider>;
-    const { result, rerender } = renderHook(() => useServerRefresh(GET_STUDENT, { id, store: 'students', dataKey: 'student', pickForDB }), { wrapper });
+    const wrapper = ({ children }: { children: ReactNode }) => (
+      <MockedProvider mocks={mocks}>{children}</MockedProvider>
+    );
+    const { result, rerender } = renderHook(
+      () => useServerRefresh(GET_STUDENT, { id, store: 'students', dataKey: 'student', pickForDB }),
+      { wrapper },
+    );
     await new Promise((r) => setTimeout(r, 20));
     expect(result.current.data).toBeUndefined();
     expect(db.put).not.toHaveBeenCalled();
@@ -140,8 +145,19 @@ describe('useServerRefresh', () => {
   it('logs a failed write as a warning', async () => {
     db.put.mockRejectedValue(new Error('locked'));
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
-    const wrapper = ({ children }: { children: ReactNode }) => <MockedProvider mocks={mocks}>{children}</MockedProvider>;
-    renderHook(() => useServerRefresh(GET_STUDENT, { id, store: 'students', dataKey: 'student', pickForDB: (s) => s as { id: string } }), { wrapper });
+    const wrapper = ({ children }: { children: ReactNode }) => (
+      <MockedProvider mocks={mocks}>{children}</MockedProvider>
+    );
+    renderHook(
+      () =>
+        useServerRefresh(GET_STUDENT, {
+          id,
+          store: 'students',
+          dataKey: 'student',
+          pickForDB: (s) => s as { id: string },
+        }),
+      { wrapper },
+    );
     await waitFor(() => expect(warn).toHaveBeenCalledWith('[useServerRefresh] DB.put("students") failed:', 'locked'));
   });
 });

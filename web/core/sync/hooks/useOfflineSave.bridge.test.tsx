@@ -11,7 +11,12 @@ import { newLocalId } from './localId';
 vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => false }));
 
 const dom = new JSDOM('<!doctype html><html><body></body></html>', { url: 'http://localhost/' });
-for (const [name, value] of Object.entries({ window: dom.window, document: dom.window.document, navigator: dom.window.navigator, IS_REACT_ACT_ENVIRONMENT: true })) {
+for (const [name, value] of Object.entries({
+  window: dom.window,
+  document: dom.window.document,
+  navigator: dom.window.navigator,
+  IS_REACT_ACT_ENVIRONMENT: true,
+})) {
   Object.defineProperty(globalThis, name, { value, configurable: true, writable: true });
 }
 const { act, renderHook } = await import('@testing-library/react');
@@ -54,7 +59,7 @@ describe('an offline save over the bridge', () => {
     expect(queued.every((change) => change.status === 'pending')).toBe(true);
   }, 60_000);
 
-  it('shows the database\'s message and queues nothing when the write fails', async () => {
+  it("shows the database's message and queues nothing when the write fails", async () => {
     const { save, toast } = renderSave();
     const before = (await DB.getSyncQueue('waiting')).length;
     const saved = await act(() => save({ localRecord: { id: newLocalId(), title: 'No message' } }));

@@ -7,14 +7,27 @@ import type { ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { listOfflineImages, removeOfflineImage, saveOfflineImage } from '@/core/sync/pictures/offlineImages';
 
-const db = vi.hoisted(() => ({ put: vi.fn(), bulkPut: vi.fn(), remove: vi.fn(), background: { getAll: vi.fn(), put: vi.fn() } }));
+const db = vi.hoisted(() => ({
+  put: vi.fn(),
+  bulkPut: vi.fn(),
+  remove: vi.fn(),
+  background: { getAll: vi.fn(), put: vi.fn() },
+}));
 const post = vi.hoisted(() => vi.fn());
 vi.mock('@/core/data/DB', () => ({ DB: db }));
 vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => true }));
-vi.mock('@/core/sync/pictures/postMultipart', async (original) => ({ ...(await original<object>()), postMultipart: post }));
+vi.mock('@/core/sync/pictures/postMultipart', async (original) => ({
+  ...(await original<object>()),
+  postMultipart: post,
+}));
 
 const dom = new JSDOM('<!doctype html><html><body></body></html>', { url: 'http://localhost/' });
-for (const [name, value] of Object.entries({ window: dom.window, document: dom.window.document, navigator: dom.window.navigator, IS_REACT_ACT_ENVIRONMENT: true })) {
+for (const [name, value] of Object.entries({
+  window: dom.window,
+  document: dom.window.document,
+  navigator: dom.window.navigator,
+  IS_REACT_ACT_ENVIRONMENT: true,
+})) {
   Object.defineProperty(globalThis, name, { value, configurable: true, writable: true });
 }
 const { act, renderHook, waitFor } = await import('@testing-library/react');
@@ -26,7 +39,10 @@ const SUFFIX = " — offline, will sync when you're back online";
 const SERVER_ID = 'a'.repeat(24);
 
 function renderSave() {
-  const { store } = createAppStore({ writer: { put: async () => {}, remove: async () => {} } as never, clearDerivedKey: () => {} });
+  const { store } = createAppStore({
+    writer: { put: async () => {}, remove: async () => {} } as never,
+    clearDerivedKey: () => {},
+  });
   const wrapper = ({ children }: { children: ReactNode }) => <Provider store={store}>{children}</Provider>;
   const { result } = renderHook(() => useOfflineSave({ store: 'teachers' }), { wrapper });
   const toast = () => {
@@ -65,7 +81,9 @@ describe('save online with a picture picked offline', () => {
     const { hook, toast } = renderSave();
     const mutate = echo(record);
 
-    const saved = await act(() => hook().save({ mutate, pickRecord: pick, localRecord: record, successMessage: 'Profile updated' }));
+    const saved = await act(() =>
+      hook().save({ mutate, pickRecord: pick, localRecord: record, successMessage: 'Profile updated' }),
+    );
 
     const sent = { ...record, image: LINK, documents: [{ name: 'ID', url: LINK }] };
     expect(saved).toEqual(sent);
@@ -84,7 +102,9 @@ describe('save online with a picture picked offline', () => {
     const { hook, toast } = renderSave();
     const mutate = vi.fn();
 
-    const saved = await act(() => hook().save({ mutate, pickRecord: pick, localRecord: record, successMessage: 'Profile updated' }));
+    const saved = await act(() =>
+      hook().save({ mutate, pickRecord: pick, localRecord: record, successMessage: 'Profile updated' }),
+    );
 
     expect(saved).toBe(record);
     expect(mutate).not.toHaveBeenCalled();
@@ -100,7 +120,9 @@ describe('save online with a picture picked offline', () => {
     answers(LINK);
     const { hook } = renderSave();
 
-    const refused = await act(() => hook().save({ mutate: async () => ({ errors: [{ message: 'Phone is invalid' }] }), localRecord: record }));
+    const refused = await act(() =>
+      hook().save({ mutate: async () => ({ errors: [{ message: 'Phone is invalid' }] }), localRecord: record }),
+    );
     expect(refused).toBe(false);
     expect(await listOfflineImages()).toEqual([expect.objectContaining({ key, link: LINK })]);
 
@@ -140,7 +162,10 @@ describe('save online with a picture picked offline', () => {
 
   it('saveMany: uploads the pictures of all items before sending any, or queues them all when one fails', async () => {
     const [a, b] = [await saveOfflineImage(new Blob(['a'])), await saveOfflineImage(new Blob(['b']))];
-    const items = [{ id: 'a'.repeat(24), image: a }, { id: 'b'.repeat(24), image: b }];
+    const items = [
+      { id: 'a'.repeat(24), image: a },
+      { id: 'b'.repeat(24), image: b },
+    ];
     answers(LINK, null);
     const { hook } = renderSave();
     const mutateOne = vi.fn();
@@ -152,12 +177,19 @@ describe('save online with a picture picked offline', () => {
     answers('http://s/uploads/general/b.png');
     const sent: unknown[] = [];
     const result = await act(() =>
-      hook().saveMany({ items, mutateOne: async (item, withLinks) => ({ data: sent.push(withLinks(item)) }), localRecordFor: (item) => item }),
+      hook().saveMany({
+        items,
+        mutateOne: async (item, withLinks) => ({ data: sent.push(withLinks(item)) }),
+        localRecordFor: (item) => item,
+      }),
     );
     expect(result).toEqual({ succeeded: items, failed: [] });
     // The first picture was uploaded by the attempt before and is not posted again.
     expect(post).toHaveBeenCalledTimes(3);
-    expect(sent).toEqual([{ id: 'a'.repeat(24), image: LINK }, { id: 'b'.repeat(24), image: 'http://s/uploads/general/b.png' }]);
+    expect(sent).toEqual([
+      { id: 'a'.repeat(24), image: LINK },
+      { id: 'b'.repeat(24), image: 'http://s/uploads/general/b.png' },
+    ]);
     await waitFor(async () => expect(await listOfflineImages()).toEqual([]));
   });
 });

@@ -18,7 +18,10 @@ const SERVER_ID = 'a'.repeat(24);
 
 function renderSave(isOnline: boolean) {
   online.value = isOnline;
-  const { store } = createAppStore({ writer: { put: async () => {}, remove: async () => {} } as never, clearDerivedKey: () => {} });
+  const { store } = createAppStore({
+    writer: { put: async () => {}, remove: async () => {} } as never,
+    clearDerivedKey: () => {},
+  });
   const reload = vi.fn();
   const wrapper = ({ children }: { children: ReactNode }) => <Provider store={store}>{children}</Provider>;
   const { result } = renderHook(() => useOfflineSave({ store: 'announcements', reload }), { wrapper });
@@ -41,7 +44,11 @@ describe('save online', () => {
     const { hook, reload, toast } = renderSave(true);
     const copy = { id: SERVER_ID, title: 'Sports day' };
     const saved = await act(() =>
-      hook().save({ mutate: async () => ({ data: { createAnnouncement: copy } }), pickRecord: (d) => (d as { createAnnouncement: typeof copy }).createAnnouncement, successMessage: 'Announcement created' }),
+      hook().save({
+        mutate: async () => ({ data: { createAnnouncement: copy } }),
+        pickRecord: (d) => (d as { createAnnouncement: typeof copy }).createAnnouncement,
+        successMessage: 'Announcement created',
+      }),
     );
     expect(saved).toEqual(copy);
     expect(db.put).toHaveBeenCalledWith('announcements', copy, false);
@@ -50,7 +57,11 @@ describe('save online', () => {
   });
 
   it.each([
-    ['a GraphQL error entry', async () => ({ data: null, errors: [{ message: 'Title is required' }] }), 'Title is required'],
+    [
+      'a GraphQL error entry',
+      async () => ({ data: null, errors: [{ message: 'Title is required' }] }),
+      'Title is required',
+    ],
     ['a thrown error', async () => Promise.reject(new Error('Network down')), 'Network down'],
     ['an error without a message', async () => ({ errors: [{}] }), 'Could not save changes.'],
   ])('shows %s and stores nothing', async (_label, mutate, message) => {
@@ -109,7 +120,8 @@ describe('saveMany', () => {
     const result = await act(() =>
       hook().saveMany({
         items,
-        mutateOne: async (item) => (item === 'b' ? { errors: [{ message: 'refused' }] } : { data: { id: `${item}`.repeat(24) } }),
+        mutateOne: async (item) =>
+          item === 'b' ? { errors: [{ message: 'refused' }] } : { data: { id: `${item}`.repeat(24) } },
         pickRecord: (data) => data as { id: string },
         successMessage: 'Marks saved',
       }),
@@ -122,7 +134,10 @@ describe('saveMany', () => {
   it('offline: items without an id are reported as failed, the rest are queued', async () => {
     const { hook, toast } = renderSave(false);
     const result = await act(() =>
-      hook().saveMany({ items: [1, 2, 3], localRecordFor: (n) => (n === 2 ? { title: 'no id' } : { id: `local_${n}` }) }),
+      hook().saveMany({
+        items: [1, 2, 3],
+        localRecordFor: (n) => (n === 2 ? { title: 'no id' } : { id: `local_${n}` }),
+      }),
     );
     expect(result).toEqual({ succeeded: [1, 3], failed: [2] });
     expect(db.bulkPut).toHaveBeenCalledWith('announcements', [{ id: 'local_1' }, { id: 'local_3' }], true);
@@ -142,7 +157,10 @@ describe('saveMany', () => {
   ])('offline: every item fails when %s', async (_label, localRecordFor, writeError, message) => {
     if (writeError) db.bulkPut.mockRejectedValue(writeError);
     const { hook, toast } = renderSave(false);
-    expect(await act(() => hook().saveMany({ items: [1, 2], localRecordFor }))).toEqual({ succeeded: [], failed: [1, 2] });
+    expect(await act(() => hook().saveMany({ items: [1, 2], localRecordFor }))).toEqual({
+      succeeded: [],
+      failed: [1, 2],
+    });
     expect(toast()).toEqual({ kind: 'error', message });
   });
 
@@ -155,8 +173,17 @@ describe('saveMany', () => {
 
 describe('removeRecord', () => {
   it.each([
-    ['code NOT_FOUND in the result', async () => ({ errors: [{ message: 'Gone', extensions: { code: 'NOT_FOUND' } }] })],
-    ['a thrown Apollo error with NOT_FOUND', async () => Promise.reject(Object.assign(new Error('x'), { graphQLErrors: [{ message: 'x', extensions: { code: 'NOT_FOUND' } }] }))],
+    [
+      'code NOT_FOUND in the result',
+      async () => ({ errors: [{ message: 'Gone', extensions: { code: 'NOT_FOUND' } }] }),
+    ],
+    [
+      'a thrown Apollo error with NOT_FOUND',
+      async () =>
+        Promise.reject(
+          Object.assign(new Error('x'), { graphQLErrors: [{ message: 'x', extensions: { code: 'NOT_FOUND' } }] }),
+        ),
+    ],
     ['a message "No announcement found"', async () => ({ errors: [{ message: 'No announcement found' }] })],
     ['a thrown plain "Record not found"', async () => Promise.reject(new Error('Record not found'))],
   ])('counts %s as done', async (_label, mutate) => {
@@ -169,7 +196,12 @@ describe('removeRecord', () => {
 
   it('keeps the record when the server refuses for another reason', async () => {
     const { hook, toast } = renderSave(true);
-    const mutate = async () => Promise.reject(Object.assign(new Error('Forbidden'), { graphQLErrors: [{ message: 'Forbidden', extensions: { code: 'FORBIDDEN' } }] }));
+    const mutate = async () =>
+      Promise.reject(
+        Object.assign(new Error('Forbidden'), {
+          graphQLErrors: [{ message: 'Forbidden', extensions: { code: 'FORBIDDEN' } }],
+        }),
+      );
     expect(await act(() => hook().removeRecord({ mutate, id: SERVER_ID }))).toBe(false);
     expect(db.remove).not.toHaveBeenCalled();
     expect(toast()).toEqual({ kind: 'error', message: 'Forbidden' });

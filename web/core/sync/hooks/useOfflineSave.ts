@@ -114,7 +114,13 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
   );
 
   const save = useCallback(
-    async <TData,>({ mutate, pickRecord, localRecord, successMessage = 'Saved', offlineMessage }: SaveRequest<TData>) => {
+    async <TData>({
+      mutate,
+      pickRecord,
+      localRecord,
+      successMessage = 'Saved',
+      offlineMessage,
+    }: SaveRequest<TData>) => {
       const links = isOnline && mutate ? await linksForSave([localRecord]) : null;
       if (links && mutate) {
         const { result, thrown } = await settle(() => mutate(links.withLinks));

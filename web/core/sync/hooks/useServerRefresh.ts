@@ -42,7 +42,10 @@ export function useServerRefresh<TData = Record<string, unknown>>(
     const record = pickForDB(answer);
     if (!record) return;
     DB.put(store, record, false).catch((failure: unknown) => {
-      console.warn(`[useServerRefresh] DB.put("${store}") failed:`, failure instanceof Error ? failure.message : failure);
+      console.warn(
+        `[useServerRefresh] DB.put("${store}") failed:`,
+        failure instanceof Error ? failure.message : failure,
+      );
     });
   }, [data, dataKey, store, pickForDB]);
 

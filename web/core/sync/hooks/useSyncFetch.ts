@@ -13,7 +13,11 @@ export interface SyncFetchState {
  * `skip` while their own list loads or already has records, so the server is
  * asked only when the local copy is empty.
  */
-export function useSyncFetch(store: string | null | undefined, filters: Record<string, unknown> = {}, { skip = false } = {}): SyncFetchState {
+export function useSyncFetch(
+  store: string | null | undefined,
+  filters: Record<string, unknown> = {},
+  { skip = false } = {},
+): SyncFetchState {
   const engine = useSyncEngine();
   const [status, setStatus] = useState<FetchStatus['status']>('idle');
   const [error, setError] = useState<string | null>(null);

@@ -1,6 +1,12 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { OfflineImage } from './offlineImages';
-import { linkedFields, localImageKeys, searchedStores, uploadOfflineImages, type OfflineImageStore } from './offlineImageUploads';
+import {
+  linkedFields,
+  localImageKeys,
+  searchedStores,
+  uploadOfflineImages,
+  type OfflineImageStore,
+} from './offlineImageUploads';
 import { adminSyncConfigs, teacherSyncConfigs } from '@/core/sync/configs/syncConfigs';
 import { ADMIN_SYNC_DOCUMENTS } from '@/core/sync/documents/adminSyncDocuments';
 import { LIST_DOCUMENTS } from '@/core/sync/documents/listDocuments';
@@ -26,13 +32,30 @@ function memoryImages(initial: OfflineImage[]): OfflineImageStore & { kept: Map<
   };
 }
 
-const image = (key: string, extra: Partial<OfflineImage> = {}): OfflineImage => ({ key, blob: new Blob(['x']), folder: 'students', createdAt: 1, ...extra });
+const image = (key: string, extra: Partial<OfflineImage> = {}): OfflineImage => ({
+  key,
+  blob: new Blob(['x']),
+  folder: 'students',
+  createdAt: 1,
+  ...extra,
+});
 const okPost = (link: string) => vi.fn(async () => ({ ok: true, link }));
 
 describe('linkedFields', () => {
   it('replaces keys wherever they sit and leaves a record without keys alone', () => {
     const links = new Map([[KEY_A, 'http://s/a.png']]);
-    expect(linkedFields({ id: '1', image: KEY_A, gallery: [KEY_A, 'http://x'], branding: { logo: KEY_A }, note: `<img src="${KEY_A}">` }, links)).toEqual({
+    expect(
+      linkedFields(
+        {
+          id: '1',
+          image: KEY_A,
+          gallery: [KEY_A, 'http://x'],
+          branding: { logo: KEY_A },
+          note: `<img src="${KEY_A}">`,
+        },
+        links,
+      ),
+    ).toEqual({
       id: '1',
       image: 'http://s/a.png',
       gallery: ['http://s/a.png', 'http://x'],
@@ -45,7 +68,13 @@ describe('linkedFields', () => {
 
 describe('localImageKeys', () => {
   it('finds each key once, in fields, lists, nested objects and inside text, and nothing in a record without one', () => {
-    const record = { id: '1', image: KEY_A, gallery: [KEY_A, { note: `<p><img src="${KEY_B}"></p>` }], count: 3, gone: null };
+    const record = {
+      id: '1',
+      image: KEY_A,
+      gallery: [KEY_A, { note: `<p><img src="${KEY_B}"></p>` }],
+      count: 3,
+      gone: null,
+    };
     expect(localImageKeys(record)).toEqual([KEY_A, KEY_B]);
     expect(localImageKeys({ id: 'local_17_ab', image: 'http://s/a.png', when: new Date(0) })).toEqual([]);
   });
@@ -73,7 +102,12 @@ describe('uploadOfflineImages with stand-ins', () => {
   it('keeps a picture whose upload fails (a 200 without a link counts as failed) and touches no record', async () => {
     const images = memoryImages([image(KEY_A)]);
     const db = { getAll: vi.fn(async () => [{ id: '1', image: KEY_A }]), put: vi.fn(async () => true) };
-    const result = await uploadOfflineImages({ db, images, post: vi.fn(async () => ({ ok: true })), stores: ['students'] });
+    const result = await uploadOfflineImages({
+      db,
+      images,
+      post: vi.fn(async () => ({ ok: true })),
+      stores: ['students'],
+    });
     expect(result).toMatchObject({ uploaded: 0, failed: 1, removed: 0 });
     expect(db.put).not.toHaveBeenCalled();
     expect(images.kept.has(KEY_A)).toBe(true);
@@ -97,7 +131,12 @@ describe('uploadOfflineImages with stand-ins', () => {
 
   it('posts the picture with its folder to /image', async () => {
     const post = okPost('http://s/a.png');
-    await uploadOfflineImages({ db: { getAll: async () => [], put: async () => true }, images: memoryImages([image(KEY_A)]), post, stores: [] });
+    await uploadOfflineImages({
+      db: { getAll: async () => [], put: async () => true },
+      images: memoryImages([image(KEY_A)]),
+      post,
+      stores: [],
+    });
     const [body, path] = post.mock.calls[0] as unknown as [FormData, string];
     expect(path).toBe('/image');
     expect(body.get('folder')).toBe('students');
@@ -118,7 +157,10 @@ describe('uploadOfflineImages over the local database', () => {
     await db.put('students', untouched, false);
 
     const offline = memoryImages([image(KEY_A), image(KEY_B, { folder: 'facilities' })]);
-    const post = vi.fn(async (body: FormData) => ({ ok: true, link: `http://s/uploads/${body.get('folder')}/${randomServerId()}.png` }));
+    const post = vi.fn(async (body: FormData) => ({
+      ok: true,
+      link: `http://s/uploads/${body.get('folder')}/${randomServerId()}.png`,
+    }));
     const result = await uploadOfflineImages({ db, images: offline, post, stores: ['students', 'facilities'] });
 
     expect(result).toMatchObject({ uploaded: 2, recordsUpdated: 2, removed: 2, failed: 0 });
@@ -142,14 +184,27 @@ describe('uploadOfflineImages over the local database', () => {
 
   it("queues the school record's link under the name the administrator's engine sends", async () => {
     const { db } = await openUnlocked(bridge);
-    const school = { id: randomServerId(), name: 'Demo College', email: 'office@demo.test', branding: { logo: KEY_A, themeColor: '#112233' } };
+    const school = {
+      id: randomServerId(),
+      name: 'Demo College',
+      email: 'office@demo.test',
+      branding: { logo: KEY_A, themeColor: '#112233' },
+    };
     await db.put('school', school, false);
     const synced = adminSyncConfigs(ADMIN_SYNC_DOCUMENTS, LIST_DOCUMENTS).map((c) => c.storeName);
 
-    const result = await uploadOfflineImages({ db, images: memoryImages([image(KEY_A, { folder: 'school' })]), post: okPost('http://s/uploads/school/a.png'), stores: searchedStores(synced) });
+    const result = await uploadOfflineImages({
+      db,
+      images: memoryImages([image(KEY_A, { folder: 'school' })]),
+      post: okPost('http://s/uploads/school/a.png'),
+      stores: searchedStores(synced),
+    });
 
     expect(result).toMatchObject({ uploaded: 1, recordsUpdated: 1, removed: 1 });
-    expect((await db.get('school', school.id))!.branding).toEqual({ logo: 'http://s/uploads/school/a.png', themeColor: '#112233' });
+    expect((await db.get('school', school.id))!.branding).toEqual({
+      logo: 'http://s/uploads/school/a.png',
+      themeColor: '#112233',
+    });
     const queued = await db.getPendingChanges('school');
     expect(queued).toHaveLength(1);
     expect(queued[0].payload).toMatchObject({ branding: { logo: 'http://s/uploads/school/a.png' } });

@@ -42,7 +42,11 @@ export interface UploadPassResult {
   failed: number;
 }
 
-const browserImages: OfflineImageStore = { list: listOfflineImages, markUploaded: markOfflineImageUploaded, remove: removeOfflineImage };
+const browserImages: OfflineImageStore = {
+  list: listOfflineImages,
+  markUploaded: markOfflineImageUploaded,
+  remove: removeOfflineImage,
+};
 
 /**
  * Every table that holds its own rows, once, under the name the sync engine sends its changes
@@ -55,7 +59,8 @@ export function searchedStores(synced: readonly string[] = []): string[] {
   for (const [name, [table]] of STORE_MAP) {
     if (isViewStore(name)) continue;
     const chosen = byTable.get(table);
-    if (chosen === undefined || (!synced.includes(chosen) && (synced.includes(name) || name === table))) byTable.set(table, name);
+    if (chosen === undefined || (!synced.includes(chosen) && (synced.includes(name) || name === table)))
+      byTable.set(table, name);
   }
   return [...byTable.values()];
 }
@@ -140,7 +145,11 @@ const placedLinks = new Map<string, string>();
  * remembered at once so a pass or save cut short later never uploads the same picture twice.
  * Null when the upload fails.
  */
-async function linkOf(image: OfflineImage, images: OfflineImageStore, post: NonNullable<UploadPassDeps['post']>): Promise<string | null> {
+async function linkOf(
+  image: OfflineImage,
+  images: OfflineImageStore,
+  post: NonNullable<UploadPassDeps['post']>,
+): Promise<string | null> {
   const link = image.link ?? (await uploadOne(image, post).catch(() => null));
   if (!link) return null;
   if (!image.link) await images.markUploaded(image.key, link);
@@ -160,7 +169,10 @@ export interface KeyUploadDeps {
  * its keys and wait for the pass. The pictures stay stored, marked with their links, so the pass
  * can still place a link in other records holding the same key before it removes them.
  */
-export async function uploadImagesOf(keys: readonly string[], { images = browserImages, post = postMultipart }: KeyUploadDeps = {}): Promise<Map<string, string> | null> {
+export async function uploadImagesOf(
+  keys: readonly string[],
+  { images = browserImages, post = postMultipart }: KeyUploadDeps = {},
+): Promise<Map<string, string> | null> {
   const links = new Map<string, string>();
   if (keys.length === 0) return links;
   const stored = new Map((await images.list()).map((image) => [image.key, image]));
@@ -178,7 +190,12 @@ export async function uploadImagesOf(keys: readonly string[], { images = browser
  * pictures. A picture whose upload fails, or any store that cannot be searched, keeps the
  * pictures for the next pass: a link is never lost before it is in place.
  */
-export async function uploadOfflineImages({ db, images = browserImages, post = postMultipart, stores = searchedStores() }: UploadPassDeps): Promise<UploadPassResult> {
+export async function uploadOfflineImages({
+  db,
+  images = browserImages,
+  post = postMultipart,
+  stores = searchedStores(),
+}: UploadPassDeps): Promise<UploadPassResult> {
   const result: UploadPassResult = { uploaded: 0, recordsUpdated: 0, removed: 0, failed: 0 };
   const pending = await images.list();
   if (pending.length === 0) return result;

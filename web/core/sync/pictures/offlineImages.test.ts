@@ -43,10 +43,13 @@ describe('offline image store', () => {
     expect(await resolveOfflineImage(key)).toBeNull();
   });
 
-  it.each(['http://s/uploads/general/a.png', '', null, 42])('resolves %j to nothing without opening the store', async (value) => {
-    const open = vi.spyOn(indexedDB, 'open');
-    expect(await resolveOfflineImage(value)).toBeNull();
-    expect(open).not.toHaveBeenCalled();
-    expect(isLocalImageKey(value)).toBe(false);
-  });
+  it.each(['http://s/uploads/general/a.png', '', null, 42])(
+    'resolves %j to nothing without opening the store',
+    async (value) => {
+      const open = vi.spyOn(indexedDB, 'open');
+      expect(await resolveOfflineImage(value)).toBeNull();
+      expect(open).not.toHaveBeenCalled();
+      expect(isLocalImageKey(value)).toBe(false);
+    },
+  );
 });

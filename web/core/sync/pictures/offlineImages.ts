@@ -17,7 +17,8 @@ export interface OfflineImage {
   link?: string;
 }
 
-export const isLocalImageKey = (value: unknown): value is string => typeof value === 'string' && value.startsWith(LOCAL_IMAGE_PREFIX);
+export const isLocalImageKey = (value: unknown): value is string =>
+  typeof value === 'string' && value.startsWith(LOCAL_IMAGE_PREFIX);
 
 function openStore(): Promise<IDBDatabase> {
   return new Promise((resolve, reject) => {
@@ -43,7 +44,8 @@ async function withStore<T>(mode: IDBTransactionMode, run: (store: IDBObjectStor
       };
       // Resolve on completion, so a write is durable before the caller goes on.
       transaction.oncomplete = () => resolve(result);
-      transaction.onerror = () => reject(transaction.error ?? request.error ?? new Error('Offline image store failed.'));
+      transaction.onerror = () =>
+        reject(transaction.error ?? request.error ?? new Error('Offline image store failed.'));
       transaction.onabort = () => reject(transaction.error ?? new Error('Offline image store aborted.'));
     });
   } finally {

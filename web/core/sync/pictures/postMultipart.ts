@@ -26,12 +26,22 @@ function bearerHeader(): Record<string, string> {
  * server's JSON, and a failure to send or read answers the error itself, whose `message` the
  * caller can show.
  */
-export async function postMultipart(body: FormData, path: string, method = 'post', fetchImpl: typeof fetch = fetch): Promise<UploadAnswer> {
+export async function postMultipart(
+  body: FormData,
+  path: string,
+  method = 'post',
+  fetchImpl: typeof fetch = fetch,
+): Promise<UploadAnswer> {
   try {
-    const response = await fetchImpl(`${SERVER_URL.replace(/\/+$/, '')}${path}`, { method: method.toUpperCase(), body, headers: bearerHeader() });
+    const response = await fetchImpl(`${SERVER_URL.replace(/\/+$/, '')}${path}`, {
+      method: method.toUpperCase(),
+      body,
+      headers: bearerHeader(),
+    });
     const answer = (await response.json()) as UploadAnswer;
     if (response.ok) return { ...answer, ok: true };
-    if (typeof answer?.message === 'string' && answer.message.includes('ENOTFOUND')) return { ...answer, connectionError: true };
+    if (typeof answer?.message === 'string' && answer.message.includes('ENOTFOUND'))
+      return { ...answer, connectionError: true };
     console.error('post error: ', answer);
     return answer;
   } catch (error) {

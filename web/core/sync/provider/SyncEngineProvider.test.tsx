@@ -59,13 +59,48 @@ describe('sync notices', () => {
   });
 
   it.each([
-    ['syncError', { store: 'exam_types', error: 'x', attempt: 0, isLast: true }, 'error', 'Exam papers sync failed after 1 attempts'],
-    ['syncError', { store: 'exam_types', error: 'x', attempt: 1, isLast: false }, 'error', 'Exam papers sync failed, retrying…'],
-    ['syncComplete', { succeeded: [], failed: ['invoices', 'wards'], offline: false }, 'error', 'Sync complete — 2 store(s) failed: Bills, Hostel wards'],
-    ['syncPushError', { store: 'students', error: 'x', count: 1 }, 'warning', "1 change to Students didn't reach the server. They are saved on this computer and tried again automatically."],
-    ['syncConflict', { store: 'students', count: 1, conflicts: [] }, 'warning', '1 change to Students needs you. Open the Sync Centre (the sync status at the top) to choose what to keep.'],
-    ['syncConflict', { store: 'students', count: 3, conflicts: [] }, 'warning', '3 changes to Students need you. Open the Sync Centre (the sync status at the top) to choose what to keep.'],
-    ['offline', undefined, 'warning', 'You are offline. Keep working: changes are saved on this computer and sent when you reconnect.'],
+    [
+      'syncError',
+      { store: 'exam_types', error: 'x', attempt: 0, isLast: true },
+      'error',
+      'Exam papers sync failed after 1 attempts',
+    ],
+    [
+      'syncError',
+      { store: 'exam_types', error: 'x', attempt: 1, isLast: false },
+      'error',
+      'Exam papers sync failed, retrying…',
+    ],
+    [
+      'syncComplete',
+      { succeeded: [], failed: ['invoices', 'wards'], offline: false },
+      'error',
+      'Sync complete — 2 store(s) failed: Bills, Hostel wards',
+    ],
+    [
+      'syncPushError',
+      { store: 'students', error: 'x', count: 1 },
+      'warning',
+      "1 change to Students didn't reach the server. They are saved on this computer and tried again automatically.",
+    ],
+    [
+      'syncConflict',
+      { store: 'students', count: 1, conflicts: [] },
+      'warning',
+      '1 change to Students needs you. Open the Sync Centre (the sync status at the top) to choose what to keep.',
+    ],
+    [
+      'syncConflict',
+      { store: 'students', count: 3, conflicts: [] },
+      'warning',
+      '3 changes to Students need you. Open the Sync Centre (the sync status at the top) to choose what to keep.',
+    ],
+    [
+      'offline',
+      undefined,
+      'warning',
+      'You are offline. Keep working: changes are saved on this computer and sent when you reconnect.',
+    ],
   ] as const)('%s shows %s', (event, payload, result, message) => {
     const { engine, last } = engineWithNotices();
     engine.emit(event, payload as never);
@@ -91,7 +126,9 @@ describe('SyncEngineProvider', () => {
 
   it('starts the engine, syncs the stores a server notice names and stops at unmount', async () => {
     const db = new FakeDatabase();
-    const client = new FakeClient({ getSubjectChanges: () => ({ hasMore: false, cursor: null, lastSync: 'T', items: [] }) });
+    const client = new FakeClient({
+      getSubjectChanges: () => ({ hasMore: false, cursor: null, lastSync: 'T', items: [] }),
+    });
     let push: (stores: string[]) => void = () => {};
     const subscription = { unsubscribe: vi.fn() };
     const apolloClient = Object.assign(client, {
@@ -110,7 +147,14 @@ describe('SyncEngineProvider', () => {
     };
     const wrapper = ({ children }: { children: ReactNode }) => <Provider store={store()}>{children}</Provider>;
     const view = render(
-      <SyncEngineProvider apolloClient={apolloClient as never} configs={configs} auth={{ id: 's1', type: 'admin' }} school="s1" db={db} useOnline={() => true}>
+      <SyncEngineProvider
+        apolloClient={apolloClient as never}
+        configs={configs}
+        auth={{ id: 's1', type: 'admin' }}
+        school="s1"
+        db={db}
+        useOnline={() => true}
+      >
         <Probe />
       </SyncEngineProvider>,
       { wrapper },

@@ -77,7 +77,9 @@ export function SyncEngineProvider({
     const subscription = apolloClient.subscribe({ query: ON_STORES_CHANGED, variables: { school } }).subscribe({
       next: ({ data }) => {
         for (const store of data?.storesChanged?.stores ?? []) {
-          engine.syncOne(store).catch((error) => console.warn(`[SyncEngine] push-triggered syncOne("${store}") failed:`, error));
+          engine
+            .syncOne(store)
+            .catch((error) => console.warn(`[SyncEngine] push-triggered syncOne("${store}") failed:`, error));
         }
       },
       error: (error) => console.warn('[SyncEngine] storesChanged subscription error:', error),

@@ -11,7 +11,8 @@ import type { SyncEventHandler, SyncEventName } from '../engine/syncEvents';
 
 const plural = (count: number) => (count === 1 ? '' : 's');
 
-export const OFFLINE_TOAST = 'You are offline. Keep working: changes are saved on this computer and sent when you reconnect.';
+export const OFFLINE_TOAST =
+  'You are offline. Keep working: changes are saved on this computer and sent when you reconnect.';
 export const ONLINE_TOAST = 'Back online. Resuming sync…';
 
 /**
@@ -35,7 +36,9 @@ export function attachSyncNotices(engine: SyncEngine, dispatch: (action: Unknown
     syncError: ({ store, attempt, isLast }) =>
       status(
         'error',
-        isLast ? `${storeLabel(store)} sync failed after ${attempt + 1} attempts` : `${storeLabel(store)} sync failed, retrying…`,
+        isLast
+          ? `${storeLabel(store)} sync failed after ${attempt + 1} attempts`
+          : `${storeLabel(store)} sync failed, retrying…`,
       ),
     syncComplete: (result) => {
       if (result.offline || result.stopped) return;
@@ -45,7 +48,10 @@ export function attachSyncNotices(engine: SyncEngine, dispatch: (action: Unknown
         return;
       }
       if (result.failed.length > 0) {
-        status('error', `Sync complete — ${result.failed.length} store(s) failed: ${result.failed.map(storeLabel).join(', ')}`);
+        status(
+          'error',
+          `Sync complete — ${result.failed.length} store(s) failed: ${result.failed.map(storeLabel).join(', ')}`,
+        );
       } else if (firstRun || showingError) {
         status('success', 'All data synced');
       }

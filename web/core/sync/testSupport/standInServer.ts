@@ -28,10 +28,14 @@ export interface StandInServer {
 }
 
 export async function startStandInServer(): Promise<StandInServer> {
-  const child: ChildProcess = spawn(`${REPO_ROOT}node_modules/.bin/tsx`, ['src/main.ts', '--port', '0', '--data', 'memory', '--test-mode'], {
-    cwd: `${REPO_ROOT}server`,
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
+  const child: ChildProcess = spawn(
+    `${REPO_ROOT}node_modules/.bin/tsx`,
+    ['src/main.ts', '--port', '0', '--data', 'memory', '--test-mode'],
+    {
+      cwd: `${REPO_ROOT}server`,
+      stdio: ['ignore', 'pipe', 'inherit'],
+    },
+  );
   const lines: Record<string, string> = {};
   const accounts: Record<string, [string, string]> = {};
   await new Promise<void>((resolve, reject) => {
@@ -68,11 +72,15 @@ export async function startStandInServer(): Promise<StandInServer> {
         method: 'POST',
         headers: { 'content-type': 'application/json' },
         body: JSON.stringify({
-          query: 'mutation login($email: String!, $password: String!) { login(email: $email, password: $password) { token admin { id } } }',
+          query:
+            'mutation login($email: String!, $password: String!) { login(email: $email, password: $password) { token admin { id } } }',
           variables: { email, password },
         }),
       });
-      const body = (await res.json()) as { data?: { login?: { token: string; admin: { id: string } } }; errors?: { message: string }[] };
+      const body = (await res.json()) as {
+        data?: { login?: { token: string; admin: { id: string } } };
+        errors?: { message: string }[];
+      };
       if (!body.data?.login) throw new Error(body.errors?.[0]?.message ?? 'sign-in failed');
       return { token: body.data.login.token, schoolId: body.data.login.admin.id };
     },
@@ -93,7 +101,9 @@ export async function startStandInServer(): Promise<StandInServer> {
  *   let admin: AdminSession;
  *   useSignedInStandInServer((started) => ({ server, admin } = started));
  */
-export function useSignedInStandInServer(onStart: (started: { server: StandInServer; admin: AdminSession }) => void): void {
+export function useSignedInStandInServer(
+  onStart: (started: { server: StandInServer; admin: AdminSession }) => void,
+): void {
   let server: StandInServer | undefined;
   beforeAll(async () => {
     server = await startStandInServer();

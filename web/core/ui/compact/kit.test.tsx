@@ -5,7 +5,16 @@ import type { ReactNode } from 'react';
 import { Provider } from 'react-redux';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createAppStore } from '@/core/app/store/store';
-import { KitField, KitInput, KitModal, KitSelect, KitTable, KitTextArea, PersonPicker, PERSON_SEARCH_DELAY_MS } from './kit';
+import {
+  KitField,
+  KitInput,
+  KitModal,
+  KitSelect,
+  KitTable,
+  KitTextArea,
+  PersonPicker,
+  PERSON_SEARCH_DELAY_MS,
+} from './kit';
 import { confirmDelete, formatDate, humanizeEnum, useRunMutation, useSchoolIdForRole } from './kitHelpers';
 import { setSchool } from '@/core/app/store/schoolSlice';
 import { setTeacher } from '@/core/app/store/teacherSlice';
@@ -17,7 +26,10 @@ afterEach(() => {
 });
 
 const newStore = () =>
-  createAppStore({ writer: { put: vi.fn(async () => {}), bulkPut: vi.fn(async () => {}), putTeacher: vi.fn(async () => {}) }, clearDerivedKey: () => {} }).store;
+  createAppStore({
+    writer: { put: vi.fn(async () => {}), bulkPut: vi.fn(async () => {}), putTeacher: vi.fn(async () => {}) },
+    clearDerivedKey: () => {},
+  }).store;
 
 describe('KitTable', () => {
   const columns = [{ head: 'Name', cell: (row: { id: string; name: string }) => row.name }];
@@ -60,12 +72,47 @@ it('KitSelect shows bare values through humanizeEnum and keeps [value, label] pa
 // A placeholder is out of sight once something is typed, so a control with no other name keeps
 // it as its label; a visible label or a name given by the screen wins.
 it.each<[string, React.ReactElement, string, string | null]>([
-  ['an input named by its placeholder alone', <KitInput placeholder="Search fees" defaultValue="Tuition" />, 'Search fees', 'Search fees'],
-  ['a text area named by its placeholder alone', <KitTextArea placeholder="Anything else" />, 'Anything else', 'Anything else'],
-  ['a select named by its placeholder option', <KitSelect options={['FIRST_TERM']} placeholder="All terms" />, 'All terms', 'All terms'],
-  ['an input in a labelled field', <KitField label="Name"><KitInput placeholder="e.g. Tuition" /></KitField>, 'Name', null],
-  ['an input with its own name', <KitInput placeholder="Search" aria-label="Search fees" />, 'Search fees', 'Search fees'],
-  ['an input with an id for an outside label', <><label htmlFor="fee">Fee</label><KitInput id="fee" placeholder="e.g. Tuition" /></>, 'Fee', null],
+  [
+    'an input named by its placeholder alone',
+    <KitInput placeholder="Search fees" defaultValue="Tuition" />,
+    'Search fees',
+    'Search fees',
+  ],
+  [
+    'a text area named by its placeholder alone',
+    <KitTextArea placeholder="Anything else" />,
+    'Anything else',
+    'Anything else',
+  ],
+  [
+    'a select named by its placeholder option',
+    <KitSelect options={['FIRST_TERM']} placeholder="All terms" />,
+    'All terms',
+    'All terms',
+  ],
+  [
+    'an input in a labelled field',
+    <KitField label="Name">
+      <KitInput placeholder="e.g. Tuition" />
+    </KitField>,
+    'Name',
+    null,
+  ],
+  [
+    'an input with its own name',
+    <KitInput placeholder="Search" aria-label="Search fees" />,
+    'Search fees',
+    'Search fees',
+  ],
+  [
+    'an input with an id for an outside label',
+    <>
+      <label htmlFor="fee">Fee</label>
+      <KitInput id="fee" placeholder="e.g. Tuition" />
+    </>,
+    'Fee',
+    null,
+  ],
 ])('%s keeps a name', (_name, ui, name, ariaLabel) => {
   render(ui);
   const control = screen.getByLabelText(name);
@@ -102,7 +149,10 @@ describe('useRunMutation', () => {
 
   it('returns nothing and shows the first server error of an answer that did not reject', async () => {
     const { store, run } = setup();
-    const result = await run(Promise.resolve({ data: null, errors: [{ message: 'Fee type exists' }, { message: 'other' }] }), 'Saved');
+    const result = await run(
+      Promise.resolve({ data: null, errors: [{ message: 'Fee type exists' }, { message: 'other' }] }),
+      'Saved',
+    );
     expect(result).toBeUndefined();
     expect(store.getState().notification).toMatchObject({ result: 'error', message: 'Fee type exists' });
   });
@@ -127,7 +177,9 @@ describe('PersonPicker', () => {
     const link = new ApolloLink((operation) => {
       searches.push(operation.variables);
       return Observable.of({
-        data: { schoolPeople: [{ __typename: 'SchoolPerson', id: 'p1', kind: 'STAFF', name: 'Ada Obi', detail: 'Bursar' }] },
+        data: {
+          schoolPeople: [{ __typename: 'SchoolPerson', id: 'p1', kind: 'STAFF', name: 'Ada Obi', detail: 'Bursar' }],
+        },
       });
     });
     const client = new ApolloClient({ link, cache: new InMemoryCache() });

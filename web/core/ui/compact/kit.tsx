@@ -3,7 +3,17 @@
  * the one "kit" module. Screens built on it query the server directly.
  */
 import { gql, useApolloClient } from '@apollo/client';
-import { createContext, useContext, useEffect, useState, type ButtonHTMLAttributes, type InputHTMLAttributes, type ReactNode, type SelectHTMLAttributes, type TextareaHTMLAttributes } from 'react';
+import {
+  createContext,
+  useContext,
+  useEffect,
+  useState,
+  type ButtonHTMLAttributes,
+  type InputHTMLAttributes,
+  type ReactNode,
+  type SelectHTMLAttributes,
+  type TextareaHTMLAttributes,
+} from 'react';
 import { humanizeEnum } from './kitHelpers';
 import styles from './kit.module.css';
 
@@ -12,7 +22,17 @@ export const kitStyles = styles;
 
 const cx = (...names: Array<string | false | undefined>) => names.filter(Boolean).join(' ');
 
-export function KitPage({ title, hint, actions, children }: { title: ReactNode; hint?: ReactNode; actions?: ReactNode; children?: ReactNode }) {
+export function KitPage({
+  title,
+  hint,
+  actions,
+  children,
+}: {
+  title: ReactNode;
+  hint?: ReactNode;
+  actions?: ReactNode;
+  children?: ReactNode;
+}) {
   return (
     <section className={styles.page}>
       <header className={styles.head}>
@@ -27,7 +47,15 @@ export function KitPage({ title, hint, actions, children }: { title: ReactNode; 
   );
 }
 
-export function KitTabs<V extends string>({ tabs, value, onChange }: { tabs: ReadonlyArray<readonly [V, ReactNode]>; value: V; onChange: (value: V) => void }) {
+export function KitTabs<V extends string>({
+  tabs,
+  value,
+  onChange,
+}: {
+  tabs: ReadonlyArray<readonly [V, ReactNode]>;
+  value: V;
+  onChange: (value: V) => void;
+}) {
   return (
     <div className={styles.tabs} role="tablist">
       {tabs.map(([tabValue, label]) => (
@@ -48,7 +76,12 @@ export function KitTabs<V extends string>({ tabs, value, onChange }: { tabs: Rea
 
 export type KitButtonKind = 'primary' | 'ghost' | 'danger';
 
-export function KitButton({ kind = 'primary', className, children, ...props }: ButtonHTMLAttributes<HTMLButtonElement> & { kind?: KitButtonKind }) {
+export function KitButton({
+  kind = 'primary',
+  className,
+  children,
+  ...props
+}: ButtonHTMLAttributes<HTMLButtonElement> & { kind?: KitButtonKind }) {
   return (
     <button {...props} type="button" className={cx(styles.btn, styles[`btn-${kind}`], className)}>
       {children}
@@ -89,7 +122,12 @@ export function KitTable<Row extends Record<string, unknown>>({
   rowKey?: string;
 }) {
   const list = rows ?? [];
-  if (state.error) return <p className={styles.error} role="alert">{state.error.message || 'Something went wrong.'}</p>;
+  if (state.error)
+    return (
+      <p className={styles.error} role="alert">
+        {state.error.message || 'Something went wrong.'}
+      </p>
+    );
   if (state.loading && list.length === 0) return <p className={styles.hint}>Loading…</p>;
   if (list.length === 0) return <p className={styles.empty}>{empty}</p>;
   return (
@@ -129,7 +167,15 @@ export interface KitModalProps {
 }
 
 /** A modal with a save button; Escape closes it like "Cancel". */
-export function KitModal({ title, onClose, onSave, saving = false, saveLabel = 'Save', canSave = true, children }: KitModalProps) {
+export function KitModal({
+  title,
+  onClose,
+  onSave,
+  saving = false,
+  saveLabel = 'Save',
+  canSave = true,
+  children,
+}: KitModalProps) {
   return (
     <div
       className={styles.backdrop}
@@ -137,7 +183,12 @@ export function KitModal({ title, onClose, onSave, saving = false, saveLabel = '
         if (event.key === 'Escape') onClose();
       }}
     >
-      <div className={styles.modal} role="dialog" aria-modal="true" aria-label={typeof title === 'string' ? title : undefined}>
+      <div
+        className={styles.modal}
+        role="dialog"
+        aria-modal="true"
+        aria-label={typeof title === 'string' ? title : undefined}
+      >
         <h2 className={styles.modalTitle}>{title}</h2>
         <div className={styles.modalBody}>{children}</div>
         <div className={styles.modalFoot}>
@@ -188,16 +239,30 @@ function useFallbackName(props: Naming, placeholder: string | undefined): string
 }
 
 export function KitInput({ className, ...props }: InputHTMLAttributes<HTMLInputElement>) {
-  return <input {...props} aria-label={useFallbackName(props, props.placeholder)} className={cx(styles.input, className)} />;
+  return (
+    <input {...props} aria-label={useFallbackName(props, props.placeholder)} className={cx(styles.input, className)} />
+  );
 }
 
 export function KitTextArea({ className, ...props }: TextareaHTMLAttributes<HTMLTextAreaElement>) {
-  return <textarea rows={3} {...props} aria-label={useFallbackName(props, props.placeholder)} className={cx(styles.input, className)} />;
+  return (
+    <textarea
+      rows={3}
+      {...props}
+      aria-label={useFallbackName(props, props.placeholder)}
+      className={cx(styles.input, className)}
+    />
+  );
 }
 
 export type KitOption = string | readonly [string, ReactNode];
 
-export function KitSelect({ options, placeholder, className, ...props }: SelectHTMLAttributes<HTMLSelectElement> & { options: ReadonlyArray<KitOption>; placeholder?: string }) {
+export function KitSelect({
+  options,
+  placeholder,
+  className,
+  ...props
+}: SelectHTMLAttributes<HTMLSelectElement> & { options: ReadonlyArray<KitOption>; placeholder?: string }) {
   return (
     <select {...props} aria-label={useFallbackName(props, placeholder)} className={cx(styles.input, className)}>
       {placeholder !== undefined && <option value="">{placeholder}</option>}
@@ -306,7 +371,11 @@ export function PersonPicker({
   }
   return (
     <div>
-      <KitInput value={text} placeholder={placeholder || 'Type a name or student ID'} onChange={(event) => setText(event.target.value)} />
+      <KitInput
+        value={text}
+        placeholder={placeholder || 'Type a name or student ID'}
+        onChange={(event) => setText(event.target.value)}
+      />
       {term.length >= 2 && (
         <div className={styles.results}>
           {people.length > 0 ? (

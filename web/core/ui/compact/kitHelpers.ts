@@ -31,7 +31,10 @@ export interface OperationAnswer<T> {
 }
 
 /** The message of a failed run: the error's own, else the server's first. */
-export function failureMessage(answer: { error?: unknown; errors?: ReadonlyArray<{ message?: string }> }): string | undefined {
+export function failureMessage(answer: {
+  error?: unknown;
+  errors?: ReadonlyArray<{ message?: string }>;
+}): string | undefined {
   const error = answer.error as { message?: unknown; graphQLErrors?: ReadonlyArray<{ message?: string }> } | undefined;
   if (error) {
     if (typeof error.message === 'string' && error.message) return error.message;
@@ -49,7 +52,10 @@ export function failureMessage(answer: { error?: unknown; errors?: ReadonlyArray
 export function useRunMutation() {
   const notify = useNotify();
   return useCallback(
-    async <T>(promise: Promise<OperationAnswer<T>>, successMessage?: string): Promise<T | Record<string, never> | undefined> => {
+    async <T>(
+      promise: Promise<OperationAnswer<T>>,
+      successMessage?: string,
+    ): Promise<T | Record<string, never> | undefined> => {
       let answer: OperationAnswer<T> & { error?: unknown };
       try {
         answer = (await promise) ?? {};

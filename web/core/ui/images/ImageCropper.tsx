@@ -48,7 +48,13 @@ export function ImageCropper({ src, onCrop, onCancel, outputType = 'image/jpeg',
   const ratio = ASPECTS[aspectIndex].ratio ?? pictureRatio;
   return (
     <div className={styles.overlay} onClick={onCancel}>
-      <div role="dialog" aria-modal="true" aria-labelledby="image-cropper-title" className={styles.dialog} onClick={(event) => event.stopPropagation()}>
+      <div
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby="image-cropper-title"
+        className={styles.dialog}
+        onClick={(event) => event.stopPropagation()}
+      >
         <header className={styles.header}>
           <h2 id="image-cropper-title">Crop image</h2>
           <button type="button" aria-label="Close" className={styles.close} onClick={onCancel}>
@@ -68,20 +74,42 @@ export function ImageCropper({ src, onCrop, onCancel, outputType = 'image/jpeg',
             onZoomChange={setZoom}
             onRotationChange={setRotation}
             onCropComplete={onCropComplete}
-            onMediaLoaded={({ naturalWidth, naturalHeight }) => naturalHeight && setPictureRatio(naturalWidth / naturalHeight)}
+            onMediaLoaded={({ naturalWidth, naturalHeight }) =>
+              naturalHeight && setPictureRatio(naturalWidth / naturalHeight)
+            }
           />
         </div>
         <label className={styles.slider}>
           Zoom
-          <input type="range" min={1} max={3} step={0.01} value={zoom} onChange={(event) => setZoom(Number(event.target.value))} />
+          <input
+            type="range"
+            min={1}
+            max={3}
+            step={0.01}
+            value={zoom}
+            onChange={(event) => setZoom(Number(event.target.value))}
+          />
         </label>
         <label className={styles.slider}>
           Rotate
-          <input type="range" min={-180} max={180} step={1} value={rotation} onChange={(event) => setRotation(Number(event.target.value))} />
+          <input
+            type="range"
+            min={-180}
+            max={180}
+            step={1}
+            value={rotation}
+            onChange={(event) => setRotation(Number(event.target.value))}
+          />
         </label>
         <div className={styles.ratios} role="group" aria-label="Aspect ratio">
           {ASPECTS.map((aspect, index) => (
-            <button key={aspect.label} type="button" aria-pressed={index === aspectIndex} className={index === aspectIndex ? styles.chosen : ''} onClick={() => setAspectIndex(index)}>
+            <button
+              key={aspect.label}
+              type="button"
+              aria-pressed={index === aspectIndex}
+              className={index === aspectIndex ? styles.chosen : ''}
+              onClick={() => setAspectIndex(index)}
+            >
               {aspect.label}
             </button>
           ))}

@@ -11,7 +11,10 @@ const LINK = 'http://127.0.0.1:4000/uploads/logos/0123456789abcdef0123456789abcd
 
 beforeEach(() => {
   let next = 0;
-  vi.stubGlobal('URL', Object.assign(URL, { createObjectURL: vi.fn(() => `blob:test/${(next += 1)}`), revokeObjectURL: vi.fn() }));
+  vi.stubGlobal(
+    'URL',
+    Object.assign(URL, { createObjectURL: vi.fn(() => `blob:test/${(next += 1)}`), revokeObjectURL: vi.fn() }),
+  );
   sessionStorage.setItem('token', 'tok');
 });
 afterEach(async () => {
@@ -84,7 +87,12 @@ describe('Upload', () => {
   });
 
   it.each([
-    ['a refusal', 415, { message: 'The file is not a PNG, JPEG or WebP picture.' }, 'The file is not a PNG, JPEG or WebP picture.'],
+    [
+      'a refusal',
+      415,
+      { message: 'The file is not a PNG, JPEG or WebP picture.' },
+      'The file is not a PNG, JPEG or WebP picture.',
+    ],
     ['a 200 answer without a link', 200, {}, 'Something went wrong'],
   ])('after %s shows the notice and asks for another picture', async (_, status, body, notice) => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
@@ -105,7 +113,10 @@ describe('Upload', () => {
     expect(screen.getByText('Offline — images will be uploaded automatically when back online')).toBeTruthy();
     choose(png(100));
     expect((await screen.findByRole('img')).getAttribute('src')).toMatch(/^blob:test\//);
-    expect(store.getState().notification).toMatchObject({ result: 'info', message: "You're offline — image saved locally and will be uploaded when back online." });
+    expect(store.getState().notification).toMatchObject({
+      result: 'info',
+      message: "You're offline — image saved locally and will be uploaded when back online.",
+    });
     fireEvent.click(screen.getByRole('button', { name: 'Add' }));
     expect(addHandler.mock.calls[0][0]).toMatch(/^local_img_/);
     expect(fetchMock).not.toHaveBeenCalled();

@@ -201,7 +201,13 @@ export function Upload({
         </div>
       )}
       {mode === 'url' && (
-        <input className={styles.url} autoFocus placeholder="Image url" value={typed} onChange={(event) => onTyped(event.target.value)} />
+        <input
+          className={styles.url}
+          autoFocus
+          placeholder="Image url"
+          value={typed}
+          onChange={(event) => onTyped(event.target.value)}
+        />
       )}
 
       <div className={styles.preview}>

@@ -62,7 +62,15 @@ export function UploadInput({
     >
       {path && <Icon path={path} size={0.8} aria-hidden="true" />}
       <span className={styles.text}>{text}</span>
-      <input ref={chooser} id={id} type="file" accept={type} className={styles.hidden} onChange={onChoice} onClick={(event) => event.stopPropagation()} />
+      <input
+        ref={chooser}
+        id={id}
+        type="file"
+        accept={type}
+        className={styles.hidden}
+        onChange={onChoice}
+        onClick={(event) => event.stopPropagation()}
+      />
     </div>
   );
 }

@@ -40,8 +40,17 @@ describe('cropImage', () => {
     const factory = (width: number, height: number) => {
       const entry = { width, height, draws: [] as unknown[][] };
       made.push(entry);
-      const context = { translate: vi.fn(), rotate: vi.fn(), drawImage: (...args: unknown[]) => entry.draws.push(args) };
-      return { width, height, getContext: () => context, toBlob: (done: (b: Blob | null) => void) => done(blob) } as unknown as HTMLCanvasElement;
+      const context = {
+        translate: vi.fn(),
+        rotate: vi.fn(),
+        drawImage: (...args: unknown[]) => entry.draws.push(args),
+      };
+      return {
+        width,
+        height,
+        getContext: () => context,
+        toBlob: (done: (b: Blob | null) => void) => done(blob),
+      } as unknown as HTMLCanvasElement;
     };
     return { made, factory };
   }
@@ -51,13 +60,18 @@ describe('cropImage', () => {
   it('draws a 90° rotation on a canvas with width and height swapped, then cuts the area', async () => {
     const { made, factory } = fakeCanvases(new Blob(['x']));
     await cropImage(picture, { x: 10, y: 20, width: 100, height: 50 }, 90, 'image/jpeg', 0.92, factory);
-    expect(made.map(({ width, height }) => [width, height])).toEqual([[300, 400], [100, 50]]);
+    expect(made.map(({ width, height }) => [width, height])).toEqual([
+      [300, 400],
+      [100, 50],
+    ]);
     expect(made[1].draws[0].slice(1)).toEqual([10, 20, 100, 50, 0, 0, 100, 50]);
   });
 
   it('fails when the canvas gives no picture', async () => {
     const { factory } = fakeCanvases(null);
-    await expect(cropImage(picture, { x: 0, y: 0, width: 1, height: 1 }, 0, 'image/jpeg', 0.92, factory)).rejects.toThrow('Canvas toBlob failed');
+    await expect(
+      cropImage(picture, { x: 0, y: 0, width: 1, height: 1 }, 0, 'image/jpeg', 0.92, factory),
+    ).rejects.toThrow('Canvas toBlob failed');
   });
 });
 
@@ -76,8 +90,16 @@ describe('postMultipart', () => {
   });
 
   it.each([
-    ['a refusal', respond(415, { message: 'The file is not a PNG, JPEG or WebP picture.' }), { message: 'The file is not a PNG, JPEG or WebP picture.' }],
-    ['an unknown host', respond(502, { message: 'getaddrinfo ENOTFOUND school.test' }), { message: 'getaddrinfo ENOTFOUND school.test', connectionError: true }],
+    [
+      'a refusal',
+      respond(415, { message: 'The file is not a PNG, JPEG or WebP picture.' }),
+      { message: 'The file is not a PNG, JPEG or WebP picture.' },
+    ],
+    [
+      'an unknown host',
+      respond(502, { message: 'getaddrinfo ENOTFOUND school.test' }),
+      { message: 'getaddrinfo ENOTFOUND school.test', connectionError: true },
+    ],
     ['a 200 answer without a link', respond(200, {}), { ok: true }],
   ])('answers %s as it came, and no link', async (_, fetchImpl, expected) => {
     sessionStorageStub({});

@@ -12,7 +12,13 @@ export interface ButtonProps {
 
 export function Button({ className, onClick, type = 'button', style, disabled, children }: ButtonProps) {
   return (
-    <button type={type} className={[styles.button, className].filter(Boolean).join(' ')} onClick={onClick} style={style} disabled={disabled}>
+    <button
+      type={type}
+      className={[styles.button, className].filter(Boolean).join(' ')}
+      onClick={onClick}
+      style={style}
+      disabled={disabled}
+    >
       {children}
     </button>
   );

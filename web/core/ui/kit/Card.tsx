@@ -12,7 +12,13 @@ export interface CardProps {
 
 export function Card({ id, className, onClick, myRef, onBlur, children }: CardProps) {
   return (
-    <div id={id} ref={myRef} className={[styles.card, className].filter(Boolean).join(' ')} onClick={onClick} onBlur={onBlur}>
+    <div
+      id={id}
+      ref={myRef}
+      className={[styles.card, className].filter(Boolean).join(' ')}
+      onClick={onClick}
+      onBlur={onBlur}
+    >
       {children}
     </div>
   );

@@ -101,7 +101,14 @@ export function Menu({
           document.body,
         )}
       {showUpload && (
-        <Upload image={image} addHandler={addHandler} cancelHandler={cancelHandler} path={path || undefined} className={uploadClassName || undefined} allowUrl />
+        <Upload
+          image={image}
+          addHandler={addHandler}
+          cancelHandler={cancelHandler}
+          path={path || undefined}
+          className={uploadClassName || undefined}
+          allowUrl
+        />
       )}
     </div>
   );

@@ -43,7 +43,9 @@ export function NotificationPortal() {
 
   return (
     <>
-      {notify && <Toaster position="top-center" richColors closeButton duration={TOAST_DURATION_MS} style={TOAST_TONES} />}
+      {notify && (
+        <Toaster position="top-center" richColors closeButton duration={TOAST_DURATION_MS} style={TOAST_TONES} />
+      )}
       {notify && result === 'loading' && (
         <div className={styles.loading} role="alert" aria-busy="true">
           <span className={styles.ring} aria-hidden="true" />

@@ -19,7 +19,12 @@ export interface PromptProps {
 export function Prompt({ header, text, show, setShow, onClick, cancel, children }: PromptProps) {
   return (
     <FormContainer showForm={show}>
-      <div className={styles.card} role="dialog" aria-modal="true" aria-label={typeof header === 'string' ? header : undefined}>
+      <div
+        className={styles.card}
+        role="dialog"
+        aria-modal="true"
+        aria-label={typeof header === 'string' ? header : undefined}
+      >
         {header && <h2 className={styles.header}>{header}</h2>}
         {text && <p className={styles.text}>{text}</p>}
         {children}

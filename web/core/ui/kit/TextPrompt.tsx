@@ -14,7 +14,16 @@ export interface TextPromptProps {
 }
 
 /** A confirmation card asking for one line of text. */
-export function TextPrompt({ header, text, show, setShow, defaultValue = '', placeholder = '', onSubmit, cancel }: TextPromptProps) {
+export function TextPrompt({
+  header,
+  text,
+  show,
+  setShow,
+  defaultValue = '',
+  placeholder = '',
+  onSubmit,
+  cancel,
+}: TextPromptProps) {
   const [value, setValue] = useState(defaultValue);
   const field = useRef<HTMLInputElement>(null);
 

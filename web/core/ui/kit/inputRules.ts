@@ -32,7 +32,11 @@ export function isInputInvalid(kind: InputKind | undefined, value: unknown, min?
 
 /** The browser's input type for a kind. */
 export const browserInputType = (kind: InputKind | undefined): string =>
-  kind === 'telephone' ? 'tel' : kind === 'password' || kind === 'email' || kind === 'number' || kind === 'date' ? kind : 'text';
+  kind === 'telephone'
+    ? 'tel'
+    : kind === 'password' || kind === 'email' || kind === 'number' || kind === 'date'
+      ? kind
+      : 'text';
 
 /** What `setValue` receives for a typed text: a number field passes "" or a number. */
 export function parseTyped(kind: InputKind | undefined, raw: string, keepAsTyped: boolean): string | number {

@@ -21,12 +21,32 @@ function renderWithStore(ui: React.ReactElement) {
   return { store, ...render(<Provider store={store}>{ui}</Provider>) };
 }
 
-function Field({ type, len, min, initial = '' }: { type?: InputKind; len?: number; min?: number; initial?: string | number }) {
+function Field({
+  type,
+  len,
+  min,
+  initial = '',
+}: {
+  type?: InputKind;
+  len?: number;
+  min?: number;
+  initial?: string | number;
+}) {
   const [value, setValue] = useState<string | number>(initial);
   const [touched, setTouched] = useState(false);
   return (
     <>
-      <Input value={value} setValue={setValue} type={type} len={len} min={min} IsTouched={touched} setIsTouched={setTouched} placeholderIfValid="Name" placeholderIfInvalid="Enter a valid name" />
+      <Input
+        value={value}
+        setValue={setValue}
+        type={type}
+        len={len}
+        min={min}
+        IsTouched={touched}
+        setIsTouched={setTouched}
+        placeholderIfValid="Name"
+        placeholderIfInvalid="Enter a valid name"
+      />
       <output>{JSON.stringify(value)}</output>
     </>
   );
@@ -39,7 +59,10 @@ describe('Input', () => {
     fireEvent.change(field, { target: { value: 'a'.repeat(20) } });
     fireEvent.change(field, { target: { value: 'a'.repeat(21) } });
     expect(document.querySelector('output')!.textContent).toBe(JSON.stringify('a'.repeat(20)));
-    expect(store.getState().notification).toMatchObject({ result: 'error', message: "Text can't be longer than 20 characters" });
+    expect(store.getState().notification).toMatchObject({
+      result: 'error',
+      message: "Text can't be longer than 20 characters",
+    });
   });
 
   it('trims the value and turns invalid only once touched', () => {
@@ -119,7 +142,17 @@ describe('Input', () => {
 
   it('shows NaN as an empty, invalid number field instead of the text NaN', () => {
     function NaNField() {
-      return <Input value={Number.NaN} setValue={() => {}} type="number" min={0} IsTouched placeholderIfValid="Amount" placeholderIfInvalid="Enter an amount" />;
+      return (
+        <Input
+          value={Number.NaN}
+          setValue={() => {}}
+          type="number"
+          min={0}
+          IsTouched
+          placeholderIfValid="Amount"
+          placeholderIfInvalid="Enter an amount"
+        />
+      );
     }
     renderWithStore(<NaNField />);
     const field = screen.getByPlaceholderText('Enter an amount') as HTMLInputElement;
@@ -139,7 +172,11 @@ describe('Radio', () => {
 
 describe('CardCarousel', () => {
   it('draws only the card for one slide', () => {
-    render(<CardCarousel slideCount={1} activeIndex={0}>Only</CardCarousel>);
+    render(
+      <CardCarousel slideCount={1} activeIndex={0}>
+        Only
+      </CardCarousel>,
+    );
     expect(screen.queryByRole('tab')).toBeNull();
     expect(screen.queryByRole('button', { name: 'Previous' })).toBeNull();
   });
@@ -219,7 +256,12 @@ describe('NotificationPortal', () => {
 
   it('shows the alert card until "Ok" clears the notification', () => {
     const { store } = renderWithStore(<NotificationPortal />);
-    act(() => void store.dispatch(setNotification(notify('alert', 'Your session has expired. Please log in again.', 'Session Expired'))));
+    act(
+      () =>
+        void store.dispatch(
+          setNotification(notify('alert', 'Your session has expired. Please log in again.', 'Session Expired')),
+        ),
+    );
     expect(screen.getByRole('heading', { name: 'Session Expired' })).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'Ok' }));
     expect(store.getState().notification.notify).toBe(false);

@@ -68,7 +68,9 @@ describe('passphrase backups', () => {
   it('leaves the database open and unchanged after a wrong passphrase', async () => {
     const chosen = join(bridge.host.dataHome, 'usb', 'school.mirevaldbackup');
     await db.put('sessions', { id: randomServerId(), year: '2026/2027' }, false);
-    await expect(actions.importBackup('wrong horse', chosen)).rejects.toBe('Wrong passphrase, or the backup file is corrupted.');
+    await expect(actions.importBackup('wrong horse', chosen)).rejects.toBe(
+      'Wrong passphrase, or the backup file is corrupted.',
+    );
     expect(await sessionYears()).toEqual(['2024/2025', '2026/2027']);
   });
 });
@@ -84,7 +86,12 @@ describe('rotating backups', () => {
     const listed = await actions.listRotatingBackups();
     expect(listed.map((e) => e.path)).toEqual([...made].reverse());
     const oldest = listed[4];
-    expect(oldest).toEqual({ filename: basename(made[0]), path: made[0], sizeBytes: expect.any(Number), createdAtMillis: expect.any(Number) });
+    expect(oldest).toEqual({
+      filename: basename(made[0]),
+      path: made[0],
+      sizeBytes: expect.any(Number),
+      createdAtMillis: expect.any(Number),
+    });
 
     vi.spyOn(console, 'warn').mockImplementation(() => {});
     await actions.makeSafetyCopy(oldest.path);

@@ -102,8 +102,16 @@ describe('restores', () => {
   });
 
   it.each([
-    ['importBackup', (t: ReturnType<typeof setUp>) => t.actions.importBackup('pass phrase', '/media/b.mirevaldbackup'), 'import_backup'],
-    ['restoreRotatingBackup', (t: ReturnType<typeof setUp>) => t.actions.restoreRotatingBackup(`${BACKUPS}/r.mirevaldbackup`), 'import_rotating_backup'],
+    [
+      'importBackup',
+      (t: ReturnType<typeof setUp>) => t.actions.importBackup('pass phrase', '/media/b.mirevaldbackup'),
+      'import_backup',
+    ],
+    [
+      'restoreRotatingBackup',
+      (t: ReturnType<typeof setUp>) => t.actions.restoreRotatingBackup(`${BACKUPS}/r.mirevaldbackup`),
+      'import_rotating_backup',
+    ],
   ])('%s closes the database, restores and opens it again', async (_name, restore, cmd) => {
     const t = setUp({ auth: session('teacher', TEACHER_ID) });
     await expect(restore(t)).resolves.toBe(true);
@@ -117,7 +125,9 @@ describe('restores', () => {
 
   it('opens the database again after a failed import and passes the failure on', async () => {
     const t = setUp({ failures: { import_backup: 'Wrong passphrase, or the backup file is corrupted.' } });
-    await expect(t.actions.importBackup('wrong', '/b.mirevaldbackup')).rejects.toBe('Wrong passphrase, or the backup file is corrupted.');
+    await expect(t.actions.importBackup('wrong', '/b.mirevaldbackup')).rejects.toBe(
+      'Wrong passphrase, or the backup file is corrupted.',
+    );
     expect(t.steps).toEqual(['close', 'import_backup', 'init']);
   });
 
@@ -165,7 +175,11 @@ describe('rotating backups', () => {
 
     const ok = setUp({ answers: { create_rotating_backup: `${BACKUPS}/new.mirevaldbackup` } });
     await expect(ok.actions.runRotatingBackup()).resolves.toBe(`${BACKUPS}/new.mirevaldbackup`);
-    expect(ok.invoke).toHaveBeenCalledWith('create_rotating_backup', { dbName: ADMIN_DB, backupsDir: BACKUPS, keepCount: 5 });
+    expect(ok.invoke).toHaveBeenCalledWith('create_rotating_backup', {
+      dbName: ADMIN_DB,
+      backupsDir: BACKUPS,
+      keepCount: 5,
+    });
     expect(ok.storage.getItem(lastRotatingBackupKey(ADMIN_DB))).toBe(String(START));
   });
 
@@ -178,13 +192,20 @@ describe('rotating backups', () => {
     const entries = listed(5);
     const t = setUp({ answers: { list_rotating_backups: entries, create_rotating_backup: 'made' } });
     await t.actions.makeSafetyCopy(rank >= 0 ? entries[rank].path : `${BACKUPS}/gone.mirevaldbackup`);
-    expect(t.invoke).toHaveBeenLastCalledWith('create_rotating_backup', { dbName: ADMIN_DB, backupsDir: BACKUPS, keepCount });
+    expect(t.invoke).toHaveBeenLastCalledWith('create_rotating_backup', {
+      dbName: ADMIN_DB,
+      backupsDir: BACKUPS,
+      keepCount,
+    });
   });
 
   it('lets a restore go on when the safety copy fails', async () => {
     const t = setUp({ failures: { create_rotating_backup: 'Could not create backups directory: read-only' } });
     await expect(t.actions.makeSafetyCopy()).resolves.toBeUndefined();
-    expect(console.warn).toHaveBeenCalledWith('[BackupRestore] safety copy before restore failed:', 'Could not create backups directory: read-only');
+    expect(console.warn).toHaveBeenCalledWith(
+      '[BackupRestore] safety copy before restore failed:',
+      'Could not create backups directory: read-only',
+    );
   });
 });
 
@@ -200,7 +221,10 @@ describe('maybeRunScheduledBackup', () => {
     ['only the older key, old', { [LEGACY_LAST_ROTATING_BACKUP_KEY]: String(START - 2 * DAY) }, true],
     [
       'both keys: the per-database one decides',
-      { [LEGACY_LAST_ROTATING_BACKUP_KEY]: String(START - 60_000), [lastRotatingBackupKey(ADMIN_DB)]: String(START - 2 * DAY) },
+      {
+        [LEGACY_LAST_ROTATING_BACKUP_KEY]: String(START - 60_000),
+        [lastRotatingBackupKey(ADMIN_DB)]: String(START - 2 * DAY),
+      },
       true,
     ],
   ])('with %s backs up: %s', async (_case, stored, backsUp) => {
@@ -208,7 +232,10 @@ describe('maybeRunScheduledBackup', () => {
     for (const [key, value] of Object.entries(stored)) t.storage.setItem(key, value);
     await expect(t.actions.maybeRunScheduledBackup()).resolves.toBe(backsUp ? 'made' : null);
     expect(t.steps.includes('create_rotating_backup')).toBe(backsUp);
-    if (backsUp) expect(t.storage.getItem(LEGACY_LAST_ROTATING_BACKUP_KEY)).toBe(stored[LEGACY_LAST_ROTATING_BACKUP_KEY as never] ?? null);
+    if (backsUp)
+      expect(t.storage.getItem(LEGACY_LAST_ROTATING_BACKUP_KEY)).toBe(
+        stored[LEGACY_LAST_ROTATING_BACKUP_KEY as never] ?? null,
+      );
   });
 
   it('checkpoints through the background handle, so the timer never keeps the session unlocked', async () => {
@@ -225,7 +252,9 @@ describe('maybeRunScheduledBackup', () => {
     await expect(staff.actions.maybeRunScheduledBackup()).resolves.toBeNull();
     expect(staff.steps).toEqual([]);
 
-    const failing = setUp({ failures: { checkpoint: new Error('The database is busy. Try the backup again in a moment.') } });
+    const failing = setUp({
+      failures: { checkpoint: new Error('The database is busy. Try the backup again in a moment.') },
+    });
     await expect(failing.actions.maybeRunScheduledBackup()).resolves.toBeNull();
     expect(console.warn).toHaveBeenCalledWith('[useBackup] scheduled rotating backup failed:', expect.any(Error));
     expect(failing.storage.getItem(lastRotatingBackupKey(ADMIN_DB))).toBeNull();

@@ -9,11 +9,7 @@ import { appDataDir, join } from '@/core/native/path';
 import { openDialog, saveDialog, type DialogFilter } from '@/core/native/services';
 import { DB } from '@/core/data/DB';
 import type { InitOptions } from '@/core/data/DB';
-import {
-  currentBackupTarget,
-  lastRotatingBackupTime,
-  recordRotatingBackup,
-} from '../utils/backupTarget';
+import { currentBackupTarget, lastRotatingBackupTime, recordRotatingBackup } from '../utils/backupTarget';
 
 /** What the shell lists of one rotating backup. */
 export interface RotatingBackupEntry {

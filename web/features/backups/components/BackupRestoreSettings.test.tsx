@@ -35,7 +35,10 @@ const OLDER = entry(Date.UTC(2025, 2, 13, 9, 0), 0);
 
 let toasts: string[];
 
-async function renderPanel({ list = [NEWER, OLDER] as RotatingBackupEntry[] | Error, engine = null as Partial<SyncEngine> | null } = {}) {
+async function renderPanel({
+  list = [NEWER, OLDER] as RotatingBackupEntry[] | Error,
+  engine = null as Partial<SyncEngine> | null,
+} = {}) {
   const actions: Record<keyof BackupActions, ReturnType<typeof vi.fn>> = {
     exportBackup: vi.fn(async () => null),
     chooseBackupFile: vi.fn(async () => null),
@@ -50,7 +53,10 @@ async function renderPanel({ list = [NEWER, OLDER] as RotatingBackupEntry[] | Er
     }),
   };
   fakes.actions = actions;
-  const { store } = createAppStore({ writer: { put: async () => true, bulkPut: async () => true, putTeacher: async () => true }, clearDerivedKey: () => {} });
+  const { store } = createAppStore({
+    writer: { put: async () => true, bulkPut: async () => true, putTeacher: async () => true },
+    clearDerivedKey: () => {},
+  });
   toasts = [];
   const dispatch = store.dispatch;
   store.dispatch = ((action: Parameters<typeof dispatch>[0]) => {
@@ -89,7 +95,7 @@ afterEach(() => {
 
 describe('Export a backup', () => {
   it.each([
-    ['a seven-character passphrase', 'abcdefg', 'abcdefg', "error: Choose a passphrase of at least 8 characters."],
+    ['a seven-character passphrase', 'abcdefg', 'abcdefg', 'error: Choose a passphrase of at least 8 characters.'],
     ['an empty passphrase', '', '', 'error: Choose a passphrase of at least 8 characters.'],
     ['a different confirmation', 'abcdefgh', 'abcdefgH', "error: Passphrases don't match."],
   ])('refuses %s without opening the dialog', async (_case, passphrase, confirmation, toast) => {
@@ -215,7 +221,9 @@ describe('rotating backups', () => {
     await click(within(oldest).getByRole('button', { name: 'Restore' }));
     expect((within(oldest).getByRole('checkbox') as HTMLInputElement).checked).toBe(false);
     const dialog = screen.getByRole('dialog', { name: 'Restore this backup?' });
-    expect(dialog.textContent).toContain(`with the backup from ${new Date(OLDER.createdAtMillis).toLocaleString('en-GB')}.`);
+    expect(dialog.textContent).toContain(
+      `with the backup from ${new Date(OLDER.createdAtMillis).toLocaleString('en-GB')}.`,
+    );
     await click(within(dialog).getByRole('button', { name: 'Ok' }));
     expect(actions.makeSafetyCopy).toHaveBeenCalledWith(OLDER.path);
     expect(actions.restoreRotatingBackup).toHaveBeenCalledWith(OLDER.path, null);
@@ -228,7 +236,9 @@ describe('rotating backups', () => {
     const actions = await renderPanel();
     actions.restoreRotatingBackup.mockRejectedValue(undefined);
     await click(within(screen.getAllByRole('listitem')[0]).getByRole('button', { name: 'Restore' }));
-    await click(within(screen.getByRole('dialog', { name: 'Restore this backup?' })).getByRole('button', { name: 'Ok' }));
+    await click(
+      within(screen.getByRole('dialog', { name: 'Restore this backup?' })).getByRole('button', { name: 'Ok' }),
+    );
     expect(toasts).toEqual(['error: Restore failed. The data on this computer was not changed.']);
   });
 });
@@ -240,7 +250,11 @@ describe('Retrieve rotating backups', () => {
     await click(button('Select all'));
     fakes.openDialog.mockResolvedValue(null);
     await click(button('Download selected (2)'));
-    expect(fakes.openDialog).toHaveBeenCalledWith({ title: 'Choose a folder to copy backups into', directory: true, multiple: false });
+    expect(fakes.openDialog).toHaveBeenCalledWith({
+      title: 'Choose a folder to copy backups into',
+      directory: true,
+      multiple: false,
+    });
     expect(fakes.enqueueDownload).not.toHaveBeenCalled();
     expect(button('Download selected (2)')).toBeTruthy();
 

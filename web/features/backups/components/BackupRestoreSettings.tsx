@@ -165,10 +165,19 @@ export function BackupRestoreSettings() {
     const chosen = rotating.filter((entry) => selection.has(entry.path));
     if (chosen.length === 0) return;
     await attempt('Could not copy the backups.', async () => {
-      const folder = await openDialog({ title: 'Choose a folder to copy backups into', directory: true, multiple: false });
+      const folder = await openDialog({
+        title: 'Choose a folder to copy backups into',
+        directory: true,
+        multiple: false,
+      });
       if (!folder) return;
       for (const entry of chosen) {
-        enqueueDownload({ kind: 'file', fileName: entry.filename, sourcePath: entry.path, destPath: await join(folder, entry.filename) });
+        enqueueDownload({
+          kind: 'file',
+          fileName: entry.filename,
+          sourcePath: entry.path,
+          destPath: await join(folder, entry.filename),
+        });
       }
       notify('success', `Copying ${chosen.length} backup${chosen.length > 1 ? 's' : ''} — see the downloads tray.`);
       setSelection(new Set());
@@ -208,7 +217,13 @@ export function BackupRestoreSettings() {
             disabled={exportingBackup}
             onChange={setExportPassphrase}
           />
-          <PassphraseInput placeholder="Confirm passphrase" isNew value={confirmPassphrase} disabled={exportingBackup} onChange={setConfirmPassphrase} />
+          <PassphraseInput
+            placeholder="Confirm passphrase"
+            isNew
+            value={confirmPassphrase}
+            disabled={exportingBackup}
+            onChange={setConfirmPassphrase}
+          />
         </div>
         <div className={styles.buttons}>
           <Button onClick={() => void onExportBackup()} disabled={exportingBackup}>
@@ -223,7 +238,12 @@ export function BackupRestoreSettings() {
         warning="This replaces the data on this computer with the backup's. A copy of what is here now is saved first (under Rotating local backups), so you can go back. After the restore, changes in the backup that never reached the server are sent (if the backup is under 30 days old), and anything newer on the server comes back on the next sync."
       >
         <div className={styles.fields}>
-          <PassphraseInput placeholder="Backup passphrase" value={restorePassphrase} disabled={restoring} onChange={setRestorePassphrase} />
+          <PassphraseInput
+            placeholder="Backup passphrase"
+            value={restorePassphrase}
+            disabled={restoring}
+            onChange={setRestorePassphrase}
+          />
         </div>
         <div className={styles.buttons}>
           <Button onClick={() => setConfirmFileRestore(true)} disabled={restoring || !restorePassphrase}>
@@ -266,7 +286,12 @@ export function BackupRestoreSettings() {
                     </span>
                   </span>
                 </label>
-                <button type="button" className={styles.link} disabled={restoring} onClick={() => setRestoreTarget(entry)}>
+                <button
+                  type="button"
+                  className={styles.link}
+                  disabled={restoring}
+                  onClick={() => setRestoreTarget(entry)}
+                >
                   Restore
                 </button>
               </li>
@@ -274,7 +299,11 @@ export function BackupRestoreSettings() {
           </ul>
         )}
         <div className={styles.buttons}>
-          <button type="button" className={styles.link} onClick={() => setSelection(new Set(rotating.map((e) => e.path)))}>
+          <button
+            type="button"
+            className={styles.link}
+            onClick={() => setSelection(new Set(rotating.map((e) => e.path)))}
+          >
             Select all
           </button>
           <button type="button" className={styles.link} onClick={() => setSelection(new Set())}>

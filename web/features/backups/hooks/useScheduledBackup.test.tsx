@@ -49,7 +49,9 @@ describe('useScheduledBackup', () => {
     expect(s.made).toEqual([]);
     await passes(1);
     expect(s.made.map((m) => m.at - START)).toEqual([FIRST_SCHEDULED_BACKUP_MS]);
-    expect(s.storage.getItem(lastRotatingBackupKey(`mirevald-admin-${ADMIN_ID}`))).toBe(String(START + FIRST_SCHEDULED_BACKUP_MS));
+    expect(s.storage.getItem(lastRotatingBackupKey(`mirevald-admin-${ADMIN_ID}`))).toBe(
+      String(START + FIRST_SCHEDULED_BACKUP_MS),
+    );
 
     // The 6, 12, 18 and 24 hour tries find the morning's backup younger than a day.
     await passes(4 * SCHEDULED_BACKUP_EVERY_MS - FIRST_SCHEDULED_BACKUP_MS);

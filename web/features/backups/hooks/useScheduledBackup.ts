@@ -11,7 +11,10 @@ export const SCHEDULED_BACKUP_EVERY_MS = 21_600_000;
  *
  * @param run the try itself; the page's backup actions unless a test hands in another.
  */
-export function useScheduledBackup(enabled = true, run: () => Promise<unknown> = backupActions.maybeRunScheduledBackup): void {
+export function useScheduledBackup(
+  enabled = true,
+  run: () => Promise<unknown> = backupActions.maybeRunScheduledBackup,
+): void {
   useEffect(() => {
     if (!enabled) return;
     const first = setTimeout(() => void run(), FIRST_SCHEDULED_BACKUP_MS);

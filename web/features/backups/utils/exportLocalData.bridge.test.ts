@@ -60,12 +60,18 @@ describe('the data export of an administrator database', () => {
     expect(students).toContain('"[""g1"",""g2""]"');
     expect(strFromU8(files['teachers.csv'].subarray(3))).toContain('Bola');
 
-    const everything = Object.values(files).map((bytes) => strFromU8(bytes)).join('\n');
+    const everything = Object.values(files)
+      .map((bytes) => strFromU8(bytes))
+      .join('\n');
     for (const field of [...LOCAL_EXPORT_DROPPED_FIELDS, 'enc_payload', 'dek_iv', 'dek_cipher', 'is_dirty']) {
       expect(everything, field).not.toContain(field);
     }
     for (const secret of ['hunter2-hash', 'reset-secret']) expect(everything).not.toContain(secret);
-    expect(strFromU8(files['README.txt']).split('\r\n').slice(5)).toEqual(['Students: 1', 'Sessions: 1', 'Teachers: 1']);
+    expect(strFromU8(files['README.txt']).split('\r\n').slice(5)).toEqual([
+      'Students: 1',
+      'Sessions: 1',
+      'Teachers: 1',
+    ]);
   });
 
   it('leaves out an encrypted store while the database is locked', async () => {

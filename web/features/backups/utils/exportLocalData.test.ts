@@ -82,14 +82,18 @@ describe('exportLocalData', () => {
   });
 
   it('reads only the stores the sync engine carries when their names are given', async () => {
-    const teacherStores = LOCAL_EXPORT_STORES.filter((s) => !['non_teaching_staff', 'payments', 'invoices', 'expenses'].includes(s));
+    const teacherStores = LOCAL_EXPORT_STORES.filter(
+      (s) => !['non_teaching_staff', 'payments', 'invoices', 'expenses'].includes(s),
+    );
     const { read } = await exported({}, [...teacherStores, 'lesson_notes']);
     expect(read).toEqual(teacherStores);
     expect(read).toHaveLength(16);
   });
 
   it('makes an archive that unzip checks, with a byte-order mark on every CSV file and none on the README', async () => {
-    const all = Object.fromEntries(LOCAL_EXPORT_STORES.map((store, i) => [store, [{ id: `${store}-1`, n: i, name: 'Émile ₦' }]]));
+    const all = Object.fromEntries(
+      LOCAL_EXPORT_STORES.map((store, i) => [store, [{ id: `${store}-1`, n: i, name: 'Émile ₦' }]]),
+    );
     const { count, bytes, files } = await exported(all);
     expect(count).toBe(20);
     const dir = mkdtempSync(join(tmpdir(), 'qen-export-'));
@@ -101,8 +105,11 @@ describe('exportLocalData', () => {
       'README.txt',
     ]);
     // Every entry is deflated (method 8).
-    expect(execFileSync('unzip', ['-Zv', zipPath], { encoding: 'utf8' }).match(/compression method:\s+deflated/g)).toHaveLength(21);
-    for (const store of LOCAL_EXPORT_STORES) expect([...files[`${store}.csv`].subarray(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
+    expect(
+      execFileSync('unzip', ['-Zv', zipPath], { encoding: 'utf8' }).match(/compression method:\s+deflated/g),
+    ).toHaveLength(21);
+    for (const store of LOCAL_EXPORT_STORES)
+      expect([...files[`${store}.csv`].subarray(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
     expect(files['README.txt'][0]).toBe('Q'.charCodeAt(0));
     expect(csvOf(files, 'students.csv')).toBe('id,n,name\r\nstudents-1,0,Émile ₦');
   });

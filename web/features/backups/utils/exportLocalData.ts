@@ -12,14 +12,38 @@ import { toCsv } from '@/features/csv';
 
 /** In this order, which is also the order of the files in the archive. */
 export const LOCAL_EXPORT_STORES: readonly string[] = [
-  'students', 'classes', 'class_sections', 'subjects', 'subject_assignments', 'sessions', 'terms', 'teachers',
-  'non_teaching_staff', 'attendance', 'grade_records', 'terminal_reports', 'mid_term_reports', 'weekly_reports',
-  'disciplinary_records', 'timetables', 'assignments', 'payments', 'invoices', 'expenses',
+  'students',
+  'classes',
+  'class_sections',
+  'subjects',
+  'subject_assignments',
+  'sessions',
+  'terms',
+  'teachers',
+  'non_teaching_staff',
+  'attendance',
+  'grade_records',
+  'terminal_reports',
+  'mid_term_reports',
+  'weekly_reports',
+  'disciplinary_records',
+  'timetables',
+  'assignments',
+  'payments',
+  'invoices',
+  'expenses',
 ];
 
 /** Key material, sync bookkeeping and secrets never leave in clear files. */
 export const LOCAL_EXPORT_DROPPED_FIELDS: ReadonlySet<string> = new Set([
-  'encPayload', 'dekIv', 'dekCipher', 'isDirty', '_decryptionFailed', 'password', 'resetToken', 'resetTokenExpiry',
+  'encPayload',
+  'dekIv',
+  'dekCipher',
+  'isDirty',
+  '_decryptionFailed',
+  'password',
+  'resetToken',
+  'resetTokenExpiry',
 ]);
 
 const BYTE_ORDER_MARK = '\uFEFF';
@@ -45,7 +69,8 @@ function isExported(record: ExportRecord): boolean {
 /** Every field name of the records in order of first appearance, less the dropped ones. */
 function columnsOf(records: readonly ExportRecord[]): string[] {
   const seen = new Set<string>();
-  for (const record of records) for (const field of Object.keys(record)) if (!LOCAL_EXPORT_DROPPED_FIELDS.has(field)) seen.add(field);
+  for (const record of records)
+    for (const field of Object.keys(record)) if (!LOCAL_EXPORT_DROPPED_FIELDS.has(field)) seen.add(field);
   return [...seen];
 }
 

@@ -17,8 +17,16 @@ describe('formatBackupSize', () => {
 
 describe('failureText', () => {
   it.each([
-    ['a native message', 'Wrong passphrase, or the backup file is corrupted.', 'Wrong passphrase, or the backup file is corrupted.'],
-    ['an error object', new Error('The database is busy. Try the backup again in a moment.'), 'Error: The database is busy. Try the backup again in a moment.'],
+    [
+      'a native message',
+      'Wrong passphrase, or the backup file is corrupted.',
+      'Wrong passphrase, or the backup file is corrupted.',
+    ],
+    [
+      'an error object',
+      new Error('The database is busy. Try the backup again in a moment.'),
+      'Error: The database is busy. Try the backup again in a moment.',
+    ],
     ['an empty text', '', 'Backup export failed.'],
     ['nothing', undefined, 'Backup export failed.'],
     ['an object without message', { code: 5 }, 'Backup export failed.'],

@@ -20,7 +20,10 @@ function setUp() {
     saveInShell: () => new Promise<void>((resolve, reject) => saves.push({ resolve, reject })),
     newId: () => `id-${++n}`,
   });
-  const { store } = createAppStore({ writer: { put: async () => true, bulkPut: async () => true, putTeacher: async () => true }, clearDerivedKey: () => {} });
+  const { store } = createAppStore({
+    writer: { put: async () => true, bulkPut: async () => true, putTeacher: async () => true },
+    clearDerivedKey: () => {},
+  });
   const toasts: string[] = [];
   const dispatch = store.dispatch;
   store.dispatch = ((action: Parameters<typeof dispatch>[0]) => {
@@ -36,7 +39,12 @@ function setUp() {
   return { shell, saves, manager, toastTexts };
 }
 
-const copy = (fileName: string) => ({ kind: 'file' as const, fileName, sourcePath: `/data/${fileName}`, destPath: `/usb/${fileName}` });
+const copy = (fileName: string) => ({
+  kind: 'file' as const,
+  fileName,
+  sourcePath: `/data/${fileName}`,
+  destPath: `/usb/${fileName}`,
+});
 
 beforeEach(() => {
   vi.spyOn(console, 'error').mockImplementation(() => {});
@@ -80,7 +88,11 @@ describe('DownloadCenter', () => {
     const rows = screen.getAllByRole('listitem');
     expect(rows.map((r) => r.getAttribute('data-status'))).toEqual(['downloading', 'downloading', 'completed']);
     expect(within(rows[0]).getByRole('progressbar').getAttribute('aria-valuenow')).toBe('40');
-    expect(within(rows[0]).getAllByRole('button').map((b) => b.getAttribute('aria-label'))).toEqual(['Pause', 'Cancel']);
+    expect(
+      within(rows[0])
+        .getAllByRole('button')
+        .map((b) => b.getAttribute('aria-label')),
+    ).toEqual(['Pause', 'Cancel']);
     expect(within(rows[2]).getByText('Completed')).toBeTruthy();
     expect(within(rows[2]).queryAllByRole('button')).toEqual([]);
 

@@ -19,12 +19,15 @@ interface RowAction {
 function actionsOf(item: DownloadItem, manager: DownloadManager): RowAction[] {
   const isFile = item.kind === 'file';
   const actions: RowAction[] = [];
-  if (item.status === 'downloading' && isFile) actions.push({ label: 'Pause', icon: mdiPause, run: () => void manager.pauseDownload(item.id) });
-  if (item.status === 'paused' && isFile) actions.push({ label: 'Resume', icon: mdiPlay, run: () => void manager.resumeDownload(item.id) });
+  if (item.status === 'downloading' && isFile)
+    actions.push({ label: 'Pause', icon: mdiPause, run: () => void manager.pauseDownload(item.id) });
+  if (item.status === 'paused' && isFile)
+    actions.push({ label: 'Resume', icon: mdiPlay, run: () => void manager.resumeDownload(item.id) });
   if (item.status === 'queued' || item.status === 'paused' || (item.status === 'downloading' && isFile)) {
     actions.push({ label: 'Cancel', icon: mdiClose, run: () => manager.cancelDownload(item.id) });
   }
-  if (item.status === 'error') actions.push({ label: 'Retry', icon: mdiRefresh, run: () => manager.retryDownload(item.id) });
+  if (item.status === 'error')
+    actions.push({ label: 'Retry', icon: mdiRefresh, run: () => manager.retryDownload(item.id) });
   return actions;
 }
 
@@ -39,7 +42,14 @@ export function DownloadRow({ item, manager }: DownloadRowProps) {
         </span>
         <span className={styles.actions}>
           {actionsOf(item, manager).map((action) => (
-            <button key={action.label} type="button" className={styles.action} aria-label={action.label} title={action.label} onClick={action.run}>
+            <button
+              key={action.label}
+              type="button"
+              className={styles.action}
+              aria-label={action.label}
+              title={action.label}
+              onClick={action.run}
+            >
               <Icon path={action.icon} size={0.7} aria-hidden="true" />
             </button>
           ))}
@@ -47,7 +57,14 @@ export function DownloadRow({ item, manager }: DownloadRowProps) {
       </div>
       <span className={styles.status}>{label}</span>
       {showsBar && (
-        <div className={styles.bar} role="progressbar" aria-valuemin={0} aria-valuemax={100} aria-valuenow={item.progress} aria-label={`${item.fileName} progress`}>
+        <div
+          className={styles.bar}
+          role="progressbar"
+          aria-valuemin={0}
+          aria-valuemax={100}
+          aria-valuenow={item.progress}
+          aria-label={`${item.fileName} progress`}
+        >
           <div className={styles.fill} style={{ width: `${item.progress}%` }} />
         </div>
       )}

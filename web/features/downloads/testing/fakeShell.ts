@@ -30,7 +30,8 @@ export function fakeShell() {
       return listenCount;
     },
     progress(downloadId: string, bytesCopied: number, totalBytes: number) {
-      for (const handler of handlers) handler({ event: 'download-progress', payload: { downloadId, bytesCopied, totalBytes } });
+      for (const handler of handlers)
+        handler({ event: 'download-progress', payload: { downloadId, bytesCopied, totalBytes } });
     },
     /** The calls of one command, oldest first. */
     of(cmd: string) {

@@ -4,9 +4,16 @@
  */
 import { parse } from 'graphql';
 
-export { ADDRESS_UPDATE, BRANDING_UPDATE, DELETE_ACCOUNT, INFO_UPDATE, PASSWORD_UPDATE } from '@/core/sync/documents/coreMutations';
+export {
+  ADDRESS_UPDATE,
+  BRANDING_UPDATE,
+  DELETE_ACCOUNT,
+  INFO_UPDATE,
+  PASSWORD_UPDATE,
+} from '@/core/sync/documents/coreMutations';
 
-const SYSTEM_CONFIGURATION = 'systemConfiguration { allowParentAccess enableGradingOverrides enableOnlineExams noOfPeriods parentCommunication privacy signupOption }';
+const SYSTEM_CONFIGURATION =
+  'systemConfiguration { allowParentAccess enableGradingOverrides enableOnlineExams noOfPeriods parentCommunication privacy signupOption }';
 const MARK_ATTENDANCE =
   'markAttendanceSettings { markLateAfter markAbsentAfter closeTime maxAbsentDays consecutiveAbsenceAlertDays saturdayAttendance sundayAttendance gateEnabled notifyGateEntry notifyGateExit smsOnAbsence smsOnArrivalAfterAbsence }';
 const STAFF_ATTENDANCE =
@@ -49,7 +56,8 @@ export const ATTENDANCE_SETTINGS_SAVE = parse(`mutation attendanceSettingsUpdate
 export const REPORT_PREFERENCES_SAVE = parse(`mutation reportPreferencesSetup($input: ReportPreferencesSetup!) {
   reportPreferencesSetup(input: $input) { id ${REPORT_PREFERENCES} }
 }`);
-export const DATA_MANAGEMENT_SETTINGS_UPDATE = parse(`mutation dataManagementSettingsUpdate($input: DataManagementSettingsUpdate!) {
+export const DATA_MANAGEMENT_SETTINGS_UPDATE =
+  parse(`mutation dataManagementSettingsUpdate($input: DataManagementSettingsUpdate!) {
   dataManagementSettingsUpdate(input: $input) { id dataManagementSettings { autoBackupEnabled backupFrequencyDays dataRetentionMonths allowDataExport } }
 }`);
 export const MOBILE_APP_SETTINGS_UPDATE = parse(`mutation mobileAppSettingsUpdate($input: MobileAppSettingsUpdate!) {

@@ -17,7 +17,15 @@ type Obj = Record<string, unknown>;
 const text = (v: unknown) => (typeof v === 'string' ? v : v == null ? '' : String(v));
 
 /** Edit mode of a section: "Edit" opens the inputs, "Save" saves, "Cancel" only closes them. */
-function EditableSection({ id, request, children }: { id: string; request: () => SectionSave; children: (editing: boolean) => ReactNode }) {
+function EditableSection({
+  id,
+  request,
+  children,
+}: {
+  id: string;
+  request: () => SectionSave;
+  children: (editing: boolean) => ReactNode;
+}) {
   const { saveSection } = useSettingsPage();
   const [editing, setEditing] = useState(false);
   const [busy, setBusy] = useState(false);
@@ -70,11 +78,24 @@ export function ProfileSection() {
       {(editing) => (
         <>
           <SettingRow label="School name" value={form.name ? titleCase(form.name) : ''} editing={editing}>
-            <input className={styles.input} aria-label="School name" placeholder="School name" value={form.name} onChange={(e) => setForm({ ...form, name: e.target.value })} />
+            <input
+              className={styles.input}
+              aria-label="School name"
+              placeholder="School name"
+              value={form.name}
+              onChange={(e) => setForm({ ...form, name: e.target.value })}
+            />
           </SettingRow>
           <SettingRow label="Email" value={text(school.email)} />
           <SettingRow label="Phone" value={form.phone} editing={editing}>
-            <input className={styles.input} type="tel" aria-label="Phone" placeholder="+234 000 0000" value={form.phone} onChange={(e) => setForm({ ...form, phone: e.target.value })} />
+            <input
+              className={styles.input}
+              type="tel"
+              aria-label="Phone"
+              placeholder="+234 000 0000"
+              value={form.phone}
+              onChange={(e) => setForm({ ...form, phone: e.target.value })}
+            />
           </SettingRow>
           <SettingRow label="Unique ID" value={text(school.id)} />
         </>
@@ -107,16 +128,31 @@ export function AboutSection() {
   const { school } = useSettingsPage();
   const [form, setForm] = useRecordForm(school, schoolAboutForm);
   const year = Number(form.establishedYear);
-  const profile = { ...form, establishedYear: form.establishedYear.trim() !== '' && Number.isInteger(year) ? year : null };
+  const profile = {
+    ...form,
+    establishedYear: form.establishedYear.trim() !== '' && Number.isInteger(year) ? year : null,
+  };
   return (
     <EditableSection
       id="about"
-      request={() => ({ mutation: SCHOOL_PROFILE_SAVE, input: { profile }, rootField: 'profileSetup', localRecord: { profile }, successMessage: 'About the school saved' })}
+      request={() => ({
+        mutation: SCHOOL_PROFILE_SAVE,
+        input: { profile },
+        rootField: 'profileSetup',
+        localRecord: { profile },
+        successMessage: 'About the school saved',
+      })}
     >
       {(editing) =>
         ABOUT_ROWS.map(([field, label, type]) => (
           <SettingRow key={field} label={label} value={form[field]} editing={editing}>
-            <input className={styles.input} type={type} aria-label={label} value={form[field]} onChange={(e) => setForm({ ...form, [field]: e.target.value })} />
+            <input
+              className={styles.input}
+              type={type}
+              aria-label={label}
+              value={form[field]}
+              onChange={(e) => setForm({ ...form, [field]: e.target.value })}
+            />
           </SettingRow>
         ))
       }
@@ -149,7 +185,12 @@ export function AddressSection() {
           const label = key === 'zip' ? 'Zip' : titleCase(key);
           return (
             <SettingRow key={key} label={label} value={form[key] ? titleCase(form[key]) : ''} editing={editing}>
-              <input className={styles.input} placeholder={label} value={form[key]} onChange={(e) => setForm({ ...form, [key]: e.target.value })} />
+              <input
+                className={styles.input}
+                placeholder={label}
+                value={form[key]}
+                onChange={(e) => setForm({ ...form, [key]: e.target.value })}
+              />
             </SettingRow>
           );
         })
@@ -174,7 +215,13 @@ interface Branding {
 
 export function brandingForm(school: Obj): Branding {
   const b = (school.branding ?? {}) as Obj;
-  return { logo: text(b.logo), banner: text(b.banner), stamp: text(b.stamp), signature: text(b.signature), themeColor: text(b.themeColor) || '#0000FF' };
+  return {
+    logo: text(b.logo),
+    banner: text(b.banner),
+    stamp: text(b.stamp),
+    signature: text(b.signature),
+    themeColor: text(b.themeColor) || '#0000FF',
+  };
 }
 
 export function BrandingSection({ form, setForm }: { form: Branding; setForm: (b: Branding) => void }) {
@@ -186,14 +233,25 @@ export function BrandingSection({ form, setForm }: { form: Branding; setForm: (b
         // The signature has its own operation and never travels with the branding, neither now
         // nor later from the change log; the local copy keeps it through the merge into the store.
         const branding = { logo: form.logo, banner: form.banner, stamp: form.stamp, themeColor: form.themeColor };
-        return { mutation: BRANDING_UPDATE, input: { branding }, rootField: 'brandingUpdate', localRecord: { branding }, successMessage: 'Branding updated' };
+        return {
+          mutation: BRANDING_UPDATE,
+          input: { branding },
+          rootField: 'brandingUpdate',
+          localRecord: { branding },
+          successMessage: 'Branding updated',
+        };
       }}
     >
       {(editing) =>
         editing ? (
           <>
             <SettingRow label="Theme color" editing>
-              <input type="color" aria-label="Theme color" value={form.themeColor} onChange={(e) => setForm({ ...form, themeColor: e.target.value })} />
+              <input
+                type="color"
+                aria-label="Theme color"
+                value={form.themeColor}
+                onChange={(e) => setForm({ ...form, themeColor: e.target.value })}
+              />
             </SettingRow>
             {BRANDING_PICTURES.map(([key, heading]) => (
               <Upload
@@ -223,7 +281,10 @@ export function SignatureSection({ onSaved }: { onSaved: (url: string) => void }
   const entry = sectionById('signature');
   return (
     <SettingsSection title={entry.label} icon={entry.icon}>
-      <SignatureSetup description="The school's authorised signature. It is printed on report cards and student ID cards." onSaved={onSaved} />
+      <SignatureSetup
+        description="The school's authorised signature. It is printed on report cards and student ID cards."
+        onSaved={onSaved}
+      />
     </SettingsSection>
   );
 }
@@ -245,7 +306,10 @@ export function AccountSection({ onSignOut, onDelete, deleting }: AccountSection
     <SettingsSection title={entry.label} icon={entry.icon}>
       <SettingRow label="School ID" value={<code>{text(school.id) || '—'}</code>} />
       <SettingRow label="Email" value={text(school.email) || '—'} />
-      <SettingRow label="Last login" value={lastLogin && !Number.isNaN(lastLogin.getTime()) ? lastLogin.toLocaleString('en-GB') : '—'} />
+      <SettingRow
+        label="Last login"
+        value={lastLogin && !Number.isNaN(lastLogin.getTime()) ? lastLogin.toLocaleString('en-GB') : '—'}
+      />
       <Button className={styles.dangerOutline} onClick={onSignOut}>
         <Icon path={mdiLogout} size={0.7} /> Sign out
       </Button>
@@ -253,7 +317,9 @@ export function AccountSection({ onSignOut, onDelete, deleting }: AccountSection
       <h3 className={styles.dangerHeading}>
         <Icon path={mdiAlertOutline} size={0.8} /> Danger Zone
       </h3>
-      <p className={styles.muted}>Deleting your account permanently removes all school data from the server. This cannot be undone.</p>
+      <p className={styles.muted}>
+        Deleting your account permanently removes all school data from the server. This cannot be undone.
+      </p>
       {!confirming ? (
         <Button className={styles.danger} onClick={() => setConfirming(true)}>
           Delete account
@@ -263,7 +329,13 @@ export function AccountSection({ onSignOut, onDelete, deleting }: AccountSection
           <label className={styles.rowLabel} htmlFor="confirm-delete">
             Type "DELETE" to confirm
           </label>
-          <input id="confirm-delete" className={styles.input} placeholder="DELETE" value={typed} onChange={(e) => setTyped(e.target.value)} />
+          <input
+            id="confirm-delete"
+            className={styles.input}
+            placeholder="DELETE"
+            value={typed}
+            onChange={(e) => setTyped(e.target.value)}
+          />
           <Button className={styles.danger} disabled={deleting} onClick={() => void onDelete(typed)}>
             Confirm delete
           </Button>

@@ -1,5 +1,15 @@
 /** Integration & API, Feedback & Suggestions, Support & Help, and Sync & Data. */
-import { mdiAlertCircleOutline, mdiCheckCircleOutline, mdiContentCopy, mdiDeleteOutline, mdiRefresh, mdiSend, mdiSync, mdiWifi, mdiWifiOff } from '@mdi/js';
+import {
+  mdiAlertCircleOutline,
+  mdiCheckCircleOutline,
+  mdiContentCopy,
+  mdiDeleteOutline,
+  mdiRefresh,
+  mdiSend,
+  mdiSync,
+  mdiWifi,
+  mdiWifiOff,
+} from '@mdi/js';
 import { Icon } from '@mdi/react';
 import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
@@ -49,7 +59,9 @@ export function IntegrationSection() {
     if (!isOnline) return show('error', 'You must be online to regenerate the key');
     setRegenerating(true);
     try {
-      const result = await track(() => apolloClient.mutate({ mutation: REGENERATE_API_KEY, variables: { id: school.id } }));
+      const result = await track(() =>
+        apolloClient.mutate({ mutation: REGENERATE_API_KEY, variables: { id: school.id } }),
+      );
       const answer = (result.data as { regenerateApiKey?: Obj } | null)?.regenerateApiKey;
       if (!answer?.id) return;
       const access = (answer.apiAccess ?? {}) as Obj;
@@ -75,12 +87,29 @@ export function IntegrationSection() {
   return (
     <SavingSection
       id="integration"
-      request={() => ({ mutation: API_ACCESS_UPDATE, input: { apiAccess: form }, rootField: 'apiAccessUpdate', localRecord: null, successMessage: 'Integration settings saved' })}
+      request={() => ({
+        mutation: API_ACCESS_UPDATE,
+        input: { apiAccess: form },
+        rootField: 'apiAccessUpdate',
+        localRecord: null,
+        successMessage: 'Integration settings saved',
+      })}
     >
       <Info text="If your school already has its own website, it can use an API key to show the content you publish under School Website — pages, facilities, events, news and policies. The key only reads what you have made public. See Help → School Website for how to connect it." />
       <ToggleRow label="Enable API access" checked={form.enabled} onChange={(v) => setForm({ ...form, enabled: v })} />
       <h3 className={styles.subHeading}>API Key</h3>
-      <SettingRow label="Key" value={revealed ? <code data-testid="api-key">{revealed}</code> : hint ? <code>{hint}</code> : <em className={styles.notSet}>No key generated yet</em>} />
+      <SettingRow
+        label="Key"
+        value={
+          revealed ? (
+            <code data-testid="api-key">{revealed}</code>
+          ) : hint ? (
+            <code>{hint}</code>
+          ) : (
+            <em className={styles.notSet}>No key generated yet</em>
+          )
+        }
+      />
       {revealed ? (
         <Info text="Copy this key now and give it to whoever manages your website. It won't be shown again — if it's lost, regenerate it." />
       ) : hint ? (
@@ -98,7 +127,13 @@ export function IntegrationSection() {
       </div>
       <h3 className={styles.subHeading}>Webhook</h3>
       <SettingRow label="Webhook URL" editing>
-        <input className={styles.input} aria-label="Webhook URL" placeholder="https://yourschool.example/webhook" value={form.webhookUrl} onChange={(e) => setForm({ ...form, webhookUrl: e.target.value })} />
+        <input
+          className={styles.input}
+          aria-label="Webhook URL"
+          placeholder="https://yourschool.example/webhook"
+          value={form.webhookUrl}
+          onChange={(e) => setForm({ ...form, webhookUrl: e.target.value })}
+        />
       </SettingRow>
       <h3 className={styles.subHeading}>Allowed Origins</h3>
       <Info text="For example https://www.yourschool.example. Needed only if your website calls QEN from visitors' browsers; calls from your website's server don't need one." />
@@ -106,14 +141,25 @@ export function IntegrationSection() {
         {form.allowedOrigins.map((o, i) => (
           <li key={`${o}-${i}`} className={styles.listRow}>
             <code>{o}</code>
-            <button type="button" className={styles.iconButton} title="Remove" onClick={() => setForm({ ...form, allowedOrigins: form.allowedOrigins.filter((x) => x !== o) })}>
+            <button
+              type="button"
+              className={styles.iconButton}
+              title="Remove"
+              onClick={() => setForm({ ...form, allowedOrigins: form.allowedOrigins.filter((x) => x !== o) })}
+            >
               <Icon path={mdiDeleteOutline} size={0.75} />
             </button>
           </li>
         ))}
       </ul>
       <div className={styles.buttons}>
-        <input className={styles.input} aria-label="New origin" placeholder="https://www.yourschool.example" value={origin} onChange={(e) => setOrigin(e.target.value)} />
+        <input
+          className={styles.input}
+          aria-label="New origin"
+          placeholder="https://www.yourschool.example"
+          value={origin}
+          onChange={(e) => setOrigin(e.target.value)}
+        />
         <Button
           onClick={() => {
             const o = origin.trim();
@@ -158,7 +204,10 @@ function useSubmitFeedback() {
     setBusy(true);
     try {
       const result = await track(() =>
-        apolloClient.mutate({ mutation: SUBMIT_FEEDBACK, variables: { input: { id: school.id, category: form.category || 'SUPPORT', subject, message } } }),
+        apolloClient.mutate({
+          mutation: SUBMIT_FEEDBACK,
+          variables: { input: { id: school.id, category: form.category || 'SUPPORT', subject, message } },
+        }),
       );
       const answer = (result.data as { submitFeedback?: Obj } | null)?.submitFeedback;
       if (!answer?.id) return false;
@@ -182,7 +231,10 @@ function FeedbackList({ entries }: { entries: FeedbackEntry[] }) {
   // Not counted for the loading toast: removal is quiet on success.
   const remove = async (entry: FeedbackEntry) => {
     try {
-      const result = await apolloClient.mutate({ mutation: DELETE_FEEDBACK, variables: { id: school.id, feedbackId: entry.id } });
+      const result = await apolloClient.mutate({
+        mutation: DELETE_FEEDBACK,
+        variables: { id: school.id, feedbackId: entry.id },
+      });
       const answer = (result.data as { deleteFeedback?: Obj } | null)?.deleteFeedback;
       if (answer?.id) keepAnswer(answer);
     } catch {
@@ -197,7 +249,9 @@ function FeedbackList({ entries }: { entries: FeedbackEntry[] }) {
             <strong>{entry.subject}</strong>
             <p className={styles.muted}>{entry.message}</p>
           </div>
-          <span className={[styles.chip, entry.status === 'RESOLVED' ? styles.chipGreen : styles.chipAmber].join(' ')}>{titleCase(entry.status ?? '')}</span>
+          <span className={[styles.chip, entry.status === 'RESOLVED' ? styles.chipGreen : styles.chipAmber].join(' ')}>
+            {titleCase(entry.status ?? '')}
+          </span>
           <button type="button" className={styles.iconButton} title="Remove" onClick={() => void remove(entry)}>
             <Icon path={mdiDeleteOutline} size={0.75} />
           </button>
@@ -207,7 +261,8 @@ function FeedbackList({ entries }: { entries: FeedbackEntry[] }) {
   );
 }
 
-const feedbackOf = (school: Obj): FeedbackEntry[] => (Array.isArray(school.feedback) ? (school.feedback as FeedbackEntry[]).filter((f) => f && f.id) : []);
+const feedbackOf = (school: Obj): FeedbackEntry[] =>
+  Array.isArray(school.feedback) ? (school.feedback as FeedbackEntry[]).filter((f) => f && f.id) : [];
 
 export function FeedbackSection() {
   const { school } = useSettingsPage();
@@ -219,7 +274,12 @@ export function FeedbackSection() {
   return (
     <SettingsSection title={entry.label} icon={entry.icon}>
       <SettingRow label="Category" editing>
-        <select className={styles.input} aria-label="Category" value={form.category} onChange={(e) => setForm({ ...form, category: e.target.value })}>
+        <select
+          className={styles.input}
+          aria-label="Category"
+          value={form.category}
+          onChange={(e) => setForm({ ...form, category: e.target.value })}
+        >
           {feedbackCategories.map((c) => (
             <option key={c.value} value={c.value}>
               {c.label}
@@ -228,10 +288,23 @@ export function FeedbackSection() {
         </select>
       </SettingRow>
       <SettingRow label="Subject" editing>
-        <input className={styles.input} aria-label="Feedback subject" placeholder="Short summary" value={form.subject} onChange={(e) => setForm({ ...form, subject: e.target.value })} />
+        <input
+          className={styles.input}
+          aria-label="Feedback subject"
+          placeholder="Short summary"
+          value={form.subject}
+          onChange={(e) => setForm({ ...form, subject: e.target.value })}
+        />
       </SettingRow>
       <SettingRow label="Message" editing>
-        <textarea className={styles.input} rows={4} aria-label="Feedback message" placeholder="Tell us what's on your mind" value={form.message} onChange={(e) => setForm({ ...form, message: e.target.value })} />
+        <textarea
+          className={styles.input}
+          rows={4}
+          aria-label="Feedback message"
+          placeholder="Tell us what's on your mind"
+          value={form.message}
+          onChange={(e) => setForm({ ...form, message: e.target.value })}
+        />
       </SettingRow>
       <Button disabled={busy || !isOnline} onClick={() => void submit(form).then((ok) => ok && setForm(empty))}>
         <Icon path={mdiSend} size={0.7} /> Submit
@@ -260,7 +333,10 @@ export const settingsFaq = [
     q: "Who can see my school's Integration & API key?",
     a: "Only signed-in administrators of this school. Treat it like a password — anyone with the key can access your school's data through the API.",
   },
-  { q: 'How do I report a bug or suggest a feature?', a: 'Use the Feedback & Suggestions section — submissions are reviewed by the Mirevald team.' },
+  {
+    q: 'How do I report a bug or suggest a feature?',
+    a: 'Use the Feedback & Suggestions section — submissions are reviewed by the Mirevald team.',
+  },
 ];
 
 export function SupportSection() {
@@ -282,12 +358,30 @@ export function SupportSection() {
       <hr className={styles.divider} />
       <h3 className={styles.subHeading}>Contact Support</h3>
       <SettingRow label="Subject" editing>
-        <input className={styles.input} aria-label="Support subject" placeholder="What do you need help with?" value={form.subject} onChange={(e) => setForm({ ...form, subject: e.target.value })} />
+        <input
+          className={styles.input}
+          aria-label="Support subject"
+          placeholder="What do you need help with?"
+          value={form.subject}
+          onChange={(e) => setForm({ ...form, subject: e.target.value })}
+        />
       </SettingRow>
       <SettingRow label="Message" editing>
-        <textarea className={styles.input} rows={4} aria-label="Support message" placeholder="Describe the issue you're facing" value={form.message} onChange={(e) => setForm({ ...form, message: e.target.value })} />
+        <textarea
+          className={styles.input}
+          rows={4}
+          aria-label="Support message"
+          placeholder="Describe the issue you're facing"
+          value={form.message}
+          onChange={(e) => setForm({ ...form, message: e.target.value })}
+        />
       </SettingRow>
-      <Button disabled={busy || !isOnline} onClick={() => void submit({ ...form, category: 'SUPPORT' }).then((ok) => ok && setForm({ subject: '', message: '' }))}>
+      <Button
+        disabled={busy || !isOnline}
+        onClick={() =>
+          void submit({ ...form, category: 'SUPPORT' }).then((ok) => ok && setForm({ subject: '', message: '' }))
+        }
+      >
         <Icon path={mdiSend} size={0.7} /> Send to support
       </Button>
       {requests.length > 0 && (
@@ -320,7 +414,10 @@ export function SyncControls({ engine, isOnline }: { engine: SyncEngineLike | nu
       const result = await engine.syncAll();
       // Signed out meanwhile: nothing failed, and the page is on its way out.
       if (result.stopped) return;
-      setRows([...result.succeeded.map((store) => ({ store, ok: true })), ...result.failed.map((store) => ({ store, ok: false }))]);
+      setRows([
+        ...result.succeeded.map((store) => ({ store, ok: true })),
+        ...result.failed.map((store) => ({ store, ok: false })),
+      ]);
       if (result.failed.length === 0) show('success', `Sync complete — ${result.succeeded.length} stores updated`);
       else show('error', `${result.failed.length} store(s) failed to sync`);
     } catch (error) {
@@ -345,7 +442,11 @@ export function SyncControls({ engine, isOnline }: { engine: SyncEngineLike | nu
         <Icon path={isOnline ? mdiWifi : mdiWifiOff} size={0.9} />
         <div>
           <strong>{isOnline ? 'Connected' : 'Offline'}</strong>
-          <p className={styles.muted}>{isOnline ? 'Data will sync automatically in the background' : 'Changes are saved locally and will sync when you reconnect'}</p>
+          <p className={styles.muted}>
+            {isOnline
+              ? 'Data will sync automatically in the background'
+              : 'Changes are saved locally and will sync when you reconnect'}
+          </p>
         </div>
       </div>
       <div className={styles.buttons}>

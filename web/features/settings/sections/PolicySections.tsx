@@ -35,7 +35,15 @@ import styles from '../Settings.module.css';
 type Obj = Record<string, unknown>;
 
 /** A policy section: its card with the header action "Save", disabled while its save runs. */
-export function SavingSection({ id, request, children }: { id: string; request: () => SectionSave; children: ReactNode }) {
+export function SavingSection({
+  id,
+  request,
+  children,
+}: {
+  id: string;
+  request: () => SectionSave;
+  children: ReactNode;
+}) {
   const { saveSection } = useSettingsPage();
   const [busy, setBusy] = useState(false);
   const entry = sectionById(id);
@@ -48,13 +56,35 @@ export function SavingSection({ id, request, children }: { id: string; request: 
     }
   };
   return (
-    <SettingsSection title={entry.label} icon={entry.icon} action="Save" onAction={() => void save()} actionDisabled={busy}>
+    <SettingsSection
+      title={entry.label}
+      icon={entry.icon}
+      action="Save"
+      onAction={() => void save()}
+      actionDisabled={busy}
+    >
       {children}
     </SettingsSection>
   );
 }
 
-export function NumberRow({ label, sub, value, onChange, min, max, clamp }: { label: string; sub?: string; value: unknown; onChange: (n: number) => void; min?: number; max?: number; clamp?: [number, number] }) {
+export function NumberRow({
+  label,
+  sub,
+  value,
+  onChange,
+  min,
+  max,
+  clamp,
+}: {
+  label: string;
+  sub?: string;
+  value: unknown;
+  onChange: (n: number) => void;
+  min?: number;
+  max?: number;
+  clamp?: [number, number];
+}) {
   return (
     <SettingRow label={label} editing hint={sub}>
       <input
@@ -87,14 +117,44 @@ export function SystemConfigurationSection() {
       })}
     >
       <h3 className={styles.subHeading}>Permissions</h3>
-      <ToggleRow label="Allow parent access" sub="Grant parents access to view their child's academic progress, attendance and reports" checked={form.allowParentAccess} onChange={(v) => set({ allowParentAccess: v })} />
-      <ToggleRow label="Grading overrides" sub="Allow teachers to manually override calculated grades" checked={form.enableGradingOverrides} onChange={(v) => set({ enableGradingOverrides: v })} />
-      <ToggleRow label="Teacher signup option" sub="Let teachers self-register using the school ID" checked={form.signupOption} onChange={(v) => set({ signupOption: v })} />
+      <ToggleRow
+        label="Allow parent access"
+        sub="Grant parents access to view their child's academic progress, attendance and reports"
+        checked={form.allowParentAccess}
+        onChange={(v) => set({ allowParentAccess: v })}
+      />
+      <ToggleRow
+        label="Grading overrides"
+        sub="Allow teachers to manually override calculated grades"
+        checked={form.enableGradingOverrides}
+        onChange={(v) => set({ enableGradingOverrides: v })}
+      />
+      <ToggleRow
+        label="Teacher signup option"
+        sub="Let teachers self-register using the school ID"
+        checked={form.signupOption}
+        onChange={(v) => set({ signupOption: v })}
+      />
       <h3 className={styles.subHeading}>Features &amp; Access</h3>
-      <ToggleRow label="Enable online exams" sub="Allow students to take computer-based tests and exams" checked={form.enableOnlineExams} onChange={(v) => set({ enableOnlineExams: v })} />
-      <ToggleRow label="Parent notifications" sub="Notify parents about progress, deadlines and school news" checked={Boolean(pc.parentNotifications)} onChange={(v) => set({ parentCommunication: { ...pc, parentNotifications: v } })} />
+      <ToggleRow
+        label="Enable online exams"
+        sub="Allow students to take computer-based tests and exams"
+        checked={form.enableOnlineExams}
+        onChange={(v) => set({ enableOnlineExams: v })}
+      />
+      <ToggleRow
+        label="Parent notifications"
+        sub="Notify parents about progress, deadlines and school news"
+        checked={Boolean(pc.parentNotifications)}
+        onChange={(v) => set({ parentCommunication: { ...pc, parentNotifications: v } })}
+      />
       <SettingRow label="Newsletter frequency" editing>
-        <select className={styles.input} aria-label="Newsletter frequency" value={String(pc.newsletterFrequency ?? 'monthly')} onChange={(e) => set({ parentCommunication: { ...pc, newsletterFrequency: e.target.value } })}>
+        <select
+          className={styles.input}
+          aria-label="Newsletter frequency"
+          value={String(pc.newsletterFrequency ?? 'monthly')}
+          onChange={(e) => set({ parentCommunication: { ...pc, newsletterFrequency: e.target.value } })}
+        >
           {newsletterFrequencies.map((f) => (
             <option key={f} value={f}>
               {titleCase(f)}
@@ -102,9 +162,20 @@ export function SystemConfigurationSection() {
           ))}
         </select>
       </SettingRow>
-      <NumberRow label="Number of periods per day" min={5} max={20} value={form.noOfPeriods} onChange={(n) => set({ noOfPeriods: n })} />
+      <NumberRow
+        label="Number of periods per day"
+        min={5}
+        max={20}
+        value={form.noOfPeriods}
+        onChange={(n) => set({ noOfPeriods: n })}
+      />
       <h3 className={styles.subHeading}>Privacy &amp; Visibility</h3>
-      <ToggleRow label="Show school details" sub="Show school email and unique ID to other users" checked={form.privacy} onChange={(v) => set({ privacy: v })} />
+      <ToggleRow
+        label="Show school details"
+        sub="Show school email and unique ID to other users"
+        checked={form.privacy}
+        onChange={(v) => set({ privacy: v })}
+      />
     </SavingSection>
   );
 }
@@ -115,7 +186,13 @@ export function SessionSettingsSection() {
   return (
     <SavingSection
       id="session"
-      request={() => ({ mutation: SESSION_SETTINGS_UPDATE, input: { sessionSettings: form }, rootField: 'sessionSettingsUpdate', localRecord: { sessionSettings: form }, successMessage: 'Session settings saved' })}
+      request={() => ({
+        mutation: SESSION_SETTINGS_UPDATE,
+        input: { sessionSettings: form },
+        rootField: 'sessionSettingsUpdate',
+        localRecord: { sessionSettings: form },
+        successMessage: 'Session settings saved',
+      })}
     >
       <ToggleRow
         label="Session spans two calendar years"
@@ -134,19 +211,70 @@ export function SecuritySection() {
   return (
     <SavingSection
       id="security"
-      request={() => ({ mutation: SECURITY_SETTINGS_UPDATE, input: { securitySettings: form }, rootField: 'securitySettingsUpdate', localRecord: { securitySettings: form }, successMessage: 'Security settings saved' })}
+      request={() => ({
+        mutation: SECURITY_SETTINGS_UPDATE,
+        input: { securitySettings: form },
+        rootField: 'securitySettingsUpdate',
+        localRecord: { securitySettings: form },
+        successMessage: 'Security settings saved',
+      })}
     >
       <h3 className={styles.subHeading}>Password Policy</h3>
-      <NumberRow label="Minimum password length" min={6} max={32} value={form.passwordMinLength} onChange={(n) => set({ passwordMinLength: n })} />
-      <ToggleRow label="Require a special character" sub="New passwords must include a symbol (!,@,#, etc.)" checked={form.requireSpecialChar} onChange={(v) => set({ requireSpecialChar: v })} />
-      <ToggleRow label="Require two-factor authentication" sub="Staff must verify a second factor when signing in" checked={form.twoFactorRequired} onChange={(v) => set({ twoFactorRequired: v })} />
+      <NumberRow
+        label="Minimum password length"
+        min={6}
+        max={32}
+        value={form.passwordMinLength}
+        onChange={(n) => set({ passwordMinLength: n })}
+      />
+      <ToggleRow
+        label="Require a special character"
+        sub="New passwords must include a symbol (!,@,#, etc.)"
+        checked={form.requireSpecialChar}
+        onChange={(v) => set({ requireSpecialChar: v })}
+      />
+      <ToggleRow
+        label="Require two-factor authentication"
+        sub="Staff must verify a second factor when signing in"
+        checked={form.twoFactorRequired}
+        onChange={(v) => set({ twoFactorRequired: v })}
+      />
       <h3 className={styles.subHeading}>Sessions &amp; Lockouts</h3>
-      <NumberRow label="Session timeout" sub="Minutes of inactivity before the school's server signs a session out. Apart from this, the app locks itself after 15 idle minutes (or at once with Lock, Ctrl+Shift+L)." min={5} value={form.sessionTimeoutMinutes} onChange={(n) => set({ sessionTimeoutMinutes: n })} />
-      <NumberRow label="Max login attempts" min={1} value={form.maxLoginAttempts} onChange={(n) => set({ maxLoginAttempts: n })} />
-      <NumberRow label="Lockout duration" sub="Minutes locked out after too many failed attempts" min={1} value={form.lockoutDurationMinutes} onChange={(n) => set({ lockoutDurationMinutes: n })} />
-      <NumberRow label="Audit log retention" sub="Days activity logs are kept" min={7} value={form.auditLogRetentionDays} onChange={(n) => set({ auditLogRetentionDays: n })} />
+      <NumberRow
+        label="Session timeout"
+        sub="Minutes of inactivity before the school's server signs a session out. Apart from this, the app locks itself after 15 idle minutes (or at once with Lock, Ctrl+Shift+L)."
+        min={5}
+        value={form.sessionTimeoutMinutes}
+        onChange={(n) => set({ sessionTimeoutMinutes: n })}
+      />
+      <NumberRow
+        label="Max login attempts"
+        min={1}
+        value={form.maxLoginAttempts}
+        onChange={(n) => set({ maxLoginAttempts: n })}
+      />
+      <NumberRow
+        label="Lockout duration"
+        sub="Minutes locked out after too many failed attempts"
+        min={1}
+        value={form.lockoutDurationMinutes}
+        onChange={(n) => set({ lockoutDurationMinutes: n })}
+      />
+      <NumberRow
+        label="Audit log retention"
+        sub="Days activity logs are kept"
+        min={7}
+        value={form.auditLogRetentionDays}
+        onChange={(n) => set({ auditLogRetentionDays: n })}
+      />
       <hr className={styles.divider} />
-      <ChangePassword mutation={PASSWORD_UPDATE} rootField="passwordUpdate" userId={school.id} logTag="Settings" track={track} />
+      <ChangePassword
+        mutation={PASSWORD_UPDATE}
+        rootField="passwordUpdate"
+        userId={school.id}
+        logTag="Settings"
+        track={track}
+      />
     </SavingSection>
   );
 }
@@ -168,7 +296,9 @@ export function feeRowNames(feeTypes: readonly FeeType[] | undefined, structure:
     .sort((a, b) => (a.order ?? 0) - (b.order ?? 0))
     .map((t) => t.name!);
   const hidden = new Set((feeTypes ?? []).filter((t) => t && !t.isVisible && t.name).map((t) => t.name!));
-  const stored = [...Object.keys(structure.termly), ...Object.keys(structure.annual)].filter((name) => !hidden.has(name));
+  const stored = [...Object.keys(structure.termly), ...Object.keys(structure.annual)].filter(
+    (name) => !hidden.has(name),
+  );
   return [...new Set([...typed, ...stored])];
 }
 
@@ -179,11 +309,18 @@ export function FeesStructureSection({ panel }: { panel: ReactNode }) {
   return (
     <SavingSection
       id="fees"
-      request={() => ({ mutation: FEES_STRUCTURE_SAVE, input: { feesStructure: form }, rootField: 'feesStructureSetup', localRecord: { feesStructure: form }, successMessage: 'Fees structure saved' })}
+      request={() => ({
+        mutation: FEES_STRUCTURE_SAVE,
+        input: { feesStructure: form },
+        rootField: 'feesStructureSetup',
+        localRecord: { feesStructure: form },
+        successMessage: 'Fees structure saved',
+      })}
     >
       {panel}
       <p className={styles.muted}>
-        These amounts are only the starting point for a school's first term. Each term's fees, a class that pays something different, and one student's own fees are set in Finance → Fees, where they are applied to students.
+        These amounts are only the starting point for a school's first term. Each term's fees, a class that pays
+        something different, and one student's own fees are set in Finance → Fees, where they are applied to students.
       </p>
       {(['termly', 'annual'] as const).map((period) => (
         <div key={period} className={styles.group}>
@@ -210,12 +347,37 @@ export function DataManagementSection({ onClearLocalData }: { onClearLocalData: 
   return (
     <SavingSection
       id="dataManagement"
-      request={() => ({ mutation: DATA_MANAGEMENT_SETTINGS_UPDATE, input: { dataManagementSettings: form }, rootField: 'dataManagementSettingsUpdate', localRecord: { dataManagementSettings: form }, successMessage: 'Data management settings saved' })}
+      request={() => ({
+        mutation: DATA_MANAGEMENT_SETTINGS_UPDATE,
+        input: { dataManagementSettings: form },
+        rootField: 'dataManagementSettingsUpdate',
+        localRecord: { dataManagementSettings: form },
+        successMessage: 'Data management settings saved',
+      })}
     >
-      <ToggleRow label="Automatic backups" checked={form.autoBackupEnabled} onChange={(v) => set({ autoBackupEnabled: v })} />
-      <NumberRow label="Backup frequency (days)" min={1} value={form.backupFrequencyDays} onChange={(n) => set({ backupFrequencyDays: n })} />
-      <NumberRow label="Data retention (months)" min={1} value={form.dataRetentionMonths} onChange={(n) => set({ dataRetentionMonths: n })} />
-      <ToggleRow label="Allow data export" sub="Let administrators export school data" checked={form.allowDataExport} onChange={(v) => set({ allowDataExport: v })} />
+      <ToggleRow
+        label="Automatic backups"
+        checked={form.autoBackupEnabled}
+        onChange={(v) => set({ autoBackupEnabled: v })}
+      />
+      <NumberRow
+        label="Backup frequency (days)"
+        min={1}
+        value={form.backupFrequencyDays}
+        onChange={(n) => set({ backupFrequencyDays: n })}
+      />
+      <NumberRow
+        label="Data retention (months)"
+        min={1}
+        value={form.dataRetentionMonths}
+        onChange={(n) => set({ dataRetentionMonths: n })}
+      />
+      <ToggleRow
+        label="Allow data export"
+        sub="Let administrators export school data"
+        checked={form.allowDataExport}
+        onChange={(v) => set({ allowDataExport: v })}
+      />
       <hr className={styles.divider} />
       <LocalDatabaseNote onClear={onClearLocalData} />
     </SavingSection>
@@ -228,7 +390,8 @@ export function LocalDatabaseNote({ onClear }: { onClear: () => void }) {
     <div className={styles.group}>
       <h3 className={styles.subHeading}>Local Database</h3>
       <p className={styles.muted}>
-        Your data is stored locally in an encrypted database on this device. Clearing it will remove all offline data — you will need to re-sync when next online.
+        Your data is stored locally in an encrypted database on this device. Clearing it will remove all offline data —
+        you will need to re-sync when next online.
       </p>
       <Info text="Clearing local data does not delete anything from the server. All data will be re-downloaded on your next sync." />
       <Button className={styles.dangerOutline} onClick={onClear}>
@@ -245,13 +408,37 @@ export function MobileAppSection() {
   return (
     <SavingSection
       id="mobileApp"
-      request={() => ({ mutation: MOBILE_APP_SETTINGS_UPDATE, input: { mobileAppSettings: form }, rootField: 'mobileAppSettingsUpdate', localRecord: { mobileAppSettings: form }, successMessage: 'Mobile app settings saved' })}
+      request={() => ({
+        mutation: MOBILE_APP_SETTINGS_UPDATE,
+        input: { mobileAppSettings: form },
+        rootField: 'mobileAppSettingsUpdate',
+        localRecord: { mobileAppSettings: form },
+        successMessage: 'Mobile app settings saved',
+      })}
     >
       <ToggleRow label="Enable mobile app access" checked={form.enabled} onChange={(v) => set({ enabled: v })} />
-      <ToggleRow label="Allow parent login" checked={form.allowParentLogin} onChange={(v) => set({ allowParentLogin: v })} />
-      <ToggleRow label="Allow student login" checked={form.allowStudentLogin} onChange={(v) => set({ allowStudentLogin: v })} />
-      <ToggleRow label="Require PIN login" sub="Use a short PIN instead of a full password on mobile" checked={form.requirePinLogin} onChange={(v) => set({ requirePinLogin: v })} />
-      <NumberRow label="Session duration (hours)" min={1} value={form.sessionDurationHours} onChange={(n) => set({ sessionDurationHours: n })} />
+      <ToggleRow
+        label="Allow parent login"
+        checked={form.allowParentLogin}
+        onChange={(v) => set({ allowParentLogin: v })}
+      />
+      <ToggleRow
+        label="Allow student login"
+        checked={form.allowStudentLogin}
+        onChange={(v) => set({ allowStudentLogin: v })}
+      />
+      <ToggleRow
+        label="Require PIN login"
+        sub="Use a short PIN instead of a full password on mobile"
+        checked={form.requirePinLogin}
+        onChange={(v) => set({ requirePinLogin: v })}
+      />
+      <NumberRow
+        label="Session duration (hours)"
+        min={1}
+        value={form.sessionDurationHours}
+        onChange={(n) => set({ sessionDurationHours: n })}
+      />
     </SavingSection>
   );
 }

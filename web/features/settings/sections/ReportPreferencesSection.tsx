@@ -129,13 +129,15 @@ export const reportPreferenceGroups: ReadonlyArray<{ key: string; title: string;
   },
 ];
 
-const rowsOf = (value: unknown): string[][] => (Array.isArray(value) ? value.map((r) => (Array.isArray(r) ? r.map((c) => String(c ?? '')) : [])) : []);
+const rowsOf = (value: unknown): string[][] =>
+  Array.isArray(value) ? value.map((r) => (Array.isArray(r) ? r.map((c) => String(c ?? '')) : [])) : [];
 const group = (form: Obj, key: string): Obj => (form[key] && typeof form[key] === 'object' ? (form[key] as Obj) : {});
 
 export function ReportPreferencesSection() {
   const { school } = useSettingsPage();
   const [form, setForm] = useRecordForm(school, reportPreferencesForm);
-  const setIn = (groupKey: string, field: string, value: unknown) => setForm({ ...form, [groupKey]: { ...group(form, groupKey), [field]: value } });
+  const setIn = (groupKey: string, field: string, value: unknown) =>
+    setForm({ ...form, [groupKey]: { ...group(form, groupKey), [field]: value } });
   const remarks = group(form, 'remarksSettings');
   const card = group(form, 'reportCardSettings');
   return (
@@ -143,24 +145,66 @@ export function ReportPreferencesSection() {
       id="reports"
       request={() => {
         const prefs = normaliseReportPreferences(form);
-        return { mutation: REPORT_PREFERENCES_SAVE, input: { reportPreferences: prefs }, rootField: 'reportPreferencesSetup', localRecord: { reportPreferences: prefs }, successMessage: 'Report preferences saved' };
+        return {
+          mutation: REPORT_PREFERENCES_SAVE,
+          input: { reportPreferences: prefs },
+          rootField: 'reportPreferencesSetup',
+          localRecord: { reportPreferences: prefs },
+          successMessage: 'Report preferences saved',
+        };
       }}
     >
       {reportPreferenceGroups.map((g) => (
-        <ToggleGroup key={g.key} title={g.title} groupKey={g.key} fields={g.fields} values={group(form, g.key)} onChange={setIn} />
+        <ToggleGroup
+          key={g.key}
+          title={g.title}
+          groupKey={g.key}
+          fields={g.fields}
+          values={group(form, g.key)}
+          onChange={setIn}
+        />
       ))}
       <h3 className={styles.subHeading}>Remark Text</h3>
       <SettingRow label="Default academic summary" editing>
-        <textarea className={styles.input} rows={2} aria-label="Default academic summary" value={String(remarks.defaultAcademicSummary ?? '')} onChange={(e) => setIn('remarksSettings', 'defaultAcademicSummary', e.target.value)} />
+        <textarea
+          className={styles.input}
+          rows={2}
+          aria-label="Default academic summary"
+          value={String(remarks.defaultAcademicSummary ?? '')}
+          onChange={(e) => setIn('remarksSettings', 'defaultAcademicSummary', e.target.value)}
+        />
       </SettingRow>
       <SettingRow label="Default behavioural note" editing>
-        <textarea className={styles.input} rows={2} aria-label="Default behavioural note" value={String(remarks.defaultBehavioralNote ?? '')} onChange={(e) => setIn('remarksSettings', 'defaultBehavioralNote', e.target.value)} />
+        <textarea
+          className={styles.input}
+          rows={2}
+          aria-label="Default behavioural note"
+          value={String(remarks.defaultBehavioralNote ?? '')}
+          onChange={(e) => setIn('remarksSettings', 'defaultBehavioralNote', e.target.value)}
+        />
       </SettingRow>
       <SettingRow label="Report card title" editing>
-        <input className={styles.input} aria-label="Report card title" value={String(card.reportCardTitle ?? '')} onChange={(e) => setIn('reportCardSettings', 'reportCardTitle', e.target.value)} />
+        <input
+          className={styles.input}
+          aria-label="Report card title"
+          value={String(card.reportCardTitle ?? '')}
+          onChange={(e) => setIn('reportCardSettings', 'reportCardTitle', e.target.value)}
+        />
       </SettingRow>
-      <RowsEditor title="Grading System" columns={['Range', 'Grade', 'Remark']} rows={rowsOf(form.gradeSystem)} onChange={(rows) => setForm({ ...form, gradeSystem: rows })} addLabel="Add grade band" />
-      <RowsEditor title="Rating Keys" columns={['Key', 'Description']} rows={rowsOf(form.ratingKeys)} onChange={(rows) => setForm({ ...form, ratingKeys: rows })} addLabel="Add rating key" />
+      <RowsEditor
+        title="Grading System"
+        columns={['Range', 'Grade', 'Remark']}
+        rows={rowsOf(form.gradeSystem)}
+        onChange={(rows) => setForm({ ...form, gradeSystem: rows })}
+        addLabel="Add grade band"
+      />
+      <RowsEditor
+        title="Rating Keys"
+        columns={['Key', 'Description']}
+        rows={rowsOf(form.ratingKeys)}
+        onChange={(rows) => setForm({ ...form, ratingKeys: rows })}
+        addLabel="Add rating key"
+      />
     </SavingSection>
   );
 }

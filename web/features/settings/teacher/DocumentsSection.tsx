@@ -7,7 +7,15 @@ import { titleCase } from '@/core/ui/kit/textCase';
 import { Upload } from '@/core/ui/images/Upload';
 import { SettingRow, SettingsSection } from '../SettingsWidgets';
 import { useRecordForm } from '../useRecordForm';
-import { documentForServer, documentsOf, expiryChip, fileTypeOf, newDocumentId, teacherDocumentTypes, type TeacherDocument } from './teacherDocuments';
+import {
+  documentForServer,
+  documentsOf,
+  expiryChip,
+  fileTypeOf,
+  newDocumentId,
+  teacherDocumentTypes,
+  type TeacherDocument,
+} from './teacherDocuments';
 import type { TeacherSectionProps } from './TeacherSections';
 import styles from '../Settings.module.css';
 
@@ -18,7 +26,8 @@ function DocumentRow({ doc, managing, onRemove }: { doc: TeacherDocument; managi
   const expiry = doc.expiryDate ? new Date(`${doc.expiryDate}T00:00:00Z`) : null;
   const parts = [titleCase(doc.type)];
   if (doc.fileType) parts.push(doc.fileType.toUpperCase());
-  if (expiry && !Number.isNaN(expiry.getTime())) parts.push(`Expires ${expiry.toLocaleDateString('en-GB', { timeZone: 'UTC' })}`);
+  if (expiry && !Number.isNaN(expiry.getTime()))
+    parts.push(`Expires ${expiry.toLocaleDateString('en-GB', { timeZone: 'UTC' })}`);
   return (
     <li className={styles.feedbackRow}>
       <div className={styles.listRow}>
@@ -28,7 +37,11 @@ function DocumentRow({ doc, managing, onRemove }: { doc: TeacherDocument; managi
           <p className={styles.muted}>{parts.join(' · ')}</p>
         </div>
       </div>
-      {chip ? <span className={[styles.chip, chip === 'Expired' ? styles.chipRed : styles.chipAmber].join(' ')}>{chip}</span> : <span />}
+      {chip ? (
+        <span className={[styles.chip, chip === 'Expired' ? styles.chipRed : styles.chipAmber].join(' ')}>{chip}</span>
+      ) : (
+        <span />
+      )}
       <div className={styles.listRow}>
         {doc.url && (
           <a href={doc.url} target="_blank" rel="noreferrer" title="View document">
@@ -55,7 +68,10 @@ export function DocumentsSection({ teacher, busy, isOnline, saveTeacher }: Teach
     if (!draft) return;
     if (!draft.name.trim()) return setError('Document name is required');
     if (!draft.url) return setError('Upload a file or provide a link');
-    setDocs([...docs, { ...draft, name: draft.name.trim(), id: newDocumentId(), uploadedAt: new Date().toISOString() }]);
+    setDocs([
+      ...docs,
+      { ...draft, name: draft.name.trim(), id: newDocumentId(), uploadedAt: new Date().toISOString() },
+    ]);
     setDraft(null);
     setError('');
   };
@@ -70,7 +86,13 @@ export function DocumentsSection({ teacher, busy, isOnline, saveTeacher }: Teach
   };
 
   return (
-    <SettingsSection title="Documents" icon={mdiFileDocumentOutline} action={managing ? 'Save' : 'Manage'} onAction={managing ? () => void save() : () => setManaging(true)} actionDisabled={busy}>
+    <SettingsSection
+      title="Documents"
+      icon={mdiFileDocumentOutline}
+      action={managing ? 'Save' : 'Manage'}
+      onAction={managing ? () => void save() : () => setManaging(true)}
+      actionDisabled={busy}
+    >
       <Info text="Upload your identification, certificates, qualifications and other employment documents. These are visible to your school administration for verification." />
       {docs.length === 0 && !managing ? (
         <div className={styles.group}>
@@ -81,7 +103,12 @@ export function DocumentsSection({ teacher, busy, isOnline, saveTeacher }: Teach
       ) : (
         <ul className={styles.plainList}>
           {docs.map((doc) => (
-            <DocumentRow key={doc.id} doc={doc} managing={managing} onRemove={() => setDocs(docs.filter((d) => d.id !== doc.id))} />
+            <DocumentRow
+              key={doc.id}
+              doc={doc}
+              managing={managing}
+              onRemove={() => setDocs(docs.filter((d) => d.id !== doc.id))}
+            />
           ))}
         </ul>
       )}
@@ -91,10 +118,21 @@ export function DocumentsSection({ teacher, busy, isOnline, saveTeacher }: Teach
             <div className={styles.group}>
               <h3 className={styles.subHeading}>New document</h3>
               <SettingRow label="Name" editing>
-                <input className={styles.input} aria-label="Document name" placeholder="e.g. National ID, B.Ed Certificate" value={draft.name} onChange={(e) => setDraft({ ...draft, name: e.target.value })} />
+                <input
+                  className={styles.input}
+                  aria-label="Document name"
+                  placeholder="e.g. National ID, B.Ed Certificate"
+                  value={draft.name}
+                  onChange={(e) => setDraft({ ...draft, name: e.target.value })}
+                />
               </SettingRow>
               <SettingRow label="Type" editing>
-                <select className={styles.input} aria-label="Document type" value={draft.type} onChange={(e) => setDraft({ ...draft, type: e.target.value })}>
+                <select
+                  className={styles.input}
+                  aria-label="Document type"
+                  value={draft.type}
+                  onChange={(e) => setDraft({ ...draft, type: e.target.value })}
+                >
                   {teacherDocumentTypes.map((t) => (
                     <option key={t} value={t}>
                       {titleCase(t)}
@@ -103,10 +141,22 @@ export function DocumentsSection({ teacher, busy, isOnline, saveTeacher }: Teach
                 </select>
               </SettingRow>
               <SettingRow label="Issue date" editing>
-                <input className={styles.input} type="date" aria-label="Issue date" value={draft.issueDate} onChange={(e) => setDraft({ ...draft, issueDate: e.target.value })} />
+                <input
+                  className={styles.input}
+                  type="date"
+                  aria-label="Issue date"
+                  value={draft.issueDate}
+                  onChange={(e) => setDraft({ ...draft, issueDate: e.target.value })}
+                />
               </SettingRow>
               <SettingRow label="Expiry date" editing hint="Leave empty if the document does not expire">
-                <input className={styles.input} type="date" aria-label="Expiry date" value={draft.expiryDate} onChange={(e) => setDraft({ ...draft, expiryDate: e.target.value })} />
+                <input
+                  className={styles.input}
+                  type="date"
+                  aria-label="Expiry date"
+                  value={draft.expiryDate}
+                  onChange={(e) => setDraft({ ...draft, expiryDate: e.target.value })}
+                />
               </SettingRow>
               <Upload
                 heading="Document file"

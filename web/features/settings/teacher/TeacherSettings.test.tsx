@@ -21,14 +21,21 @@ vi.mock('@/core/app/session/useResetApp', () => ({
 }));
 vi.mock('@/features/signature/SignatureSetup', () => ({ SignatureSetup: () => <p>signature panel</p> }));
 vi.mock('@/core/ui/images/Upload', () => ({ Upload: ({ heading }: { heading: string }) => <p>{heading}</p> }));
-vi.mock('@/features/backups/components/BackupRestoreSettings', () => ({ BackupRestoreSettings: () => <p>backup panel</p> }));
+vi.mock('@/features/backups/components/BackupRestoreSettings', () => ({
+  BackupRestoreSettings: () => <p>backup panel</p>,
+}));
 
 const { TeacherSettings } = await import('./TeacherSettings');
 
 const TEACHER_ID = 'b'.repeat(24);
 
-function renderPage(teacher: Record<string, unknown> = { id: TEACHER_ID, firstName: 'ada', lastName: 'obi', department: '' }) {
-  const { store } = createAppStore({ writer: { put: async () => {}, bulkPut: async () => {}, putTeacher: async () => {} } as never, clearDerivedKey: () => {} });
+function renderPage(
+  teacher: Record<string, unknown> = { id: TEACHER_ID, firstName: 'ada', lastName: 'obi', department: '' },
+) {
+  const { store } = createAppStore({
+    writer: { put: async () => {}, bulkPut: async () => {}, putTeacher: async () => {} } as never,
+    clearDerivedKey: () => {},
+  });
   store.dispatch(setTeacher(teacher));
   render(
     <Provider store={store}>
@@ -43,9 +50,10 @@ function renderPage(teacher: Record<string, unknown> = { id: TEACHER_ID, firstNa
   return { store, toast: () => store.getState().notification.message };
 }
 const section = (id: string) => within(document.querySelector(`[data-section="${id}"]`) as HTMLElement);
-const flush = () => act(async () => {
-  for (let i = 0; i < 5; i++) await Promise.resolve();
-});
+const flush = () =>
+  act(async () => {
+    for (let i = 0; i < 5; i++) await Promise.resolve();
+  });
 
 beforeEach(() => {
   vi.clearAllMocks();
@@ -79,7 +87,13 @@ describe('documents', () => {
     const [doc] = documentsOf([{ name: 'ID', type: 'IDENTITY', url: 'u', expiryDate: '2030-01-01T00:00:00.000Z' }]);
     expect(doc.id).toBeTruthy();
     expect(doc.expiryDate).toBe('2030-01-01');
-    expect(documentForServer(doc)).toEqual({ id: doc.id, name: 'ID', type: 'IDENTITY', url: 'u', expiryDate: '2030-01-01' });
+    expect(documentForServer(doc)).toEqual({
+      id: doc.id,
+      name: 'ID',
+      type: 'IDENTITY',
+      url: 'u',
+      expiryDate: '2030-01-01',
+    });
   });
 
   it('masks an account number to its last four characters', () => {
@@ -93,7 +107,10 @@ describe('app preferences', () => {
     expect(readTeacherPrefs()).toEqual(teacherPrefDefaults);
     renderPage();
     fireEvent.change(section('app').getByLabelText('Sync interval'), { target: { value: '30' } });
-    expect(JSON.parse(localStorage.getItem(TEACHER_PREFS_KEY)!)).toEqual({ ...teacherPrefDefaults, syncIntervalMin: 30 });
+    expect(JSON.parse(localStorage.getItem(TEACHER_PREFS_KEY)!)).toEqual({
+      ...teacherPrefDefaults,
+      syncIntervalMin: 30,
+    });
   });
 });
 
@@ -118,7 +135,11 @@ describe('saving the teacher record', () => {
     fireEvent.click(section('emergency').getAllByRole('button', { name: /Save/ })[0]);
     await flush();
     expect(server.mutate).not.toHaveBeenCalled();
-    expect(db.put).toHaveBeenCalledWith('teachers', expect.objectContaining({ id: TEACHER_ID, emergencyContact: expect.objectContaining({ name: 'Ngozi Obi' }) }), true);
+    expect(db.put).toHaveBeenCalledWith(
+      'teachers',
+      expect.objectContaining({ id: TEACHER_ID, emergencyContact: expect.objectContaining({ name: 'Ngozi Obi' }) }),
+      true,
+    );
   });
 
   it('never queues the signature the teacher record holds: only its own operation records it', async () => {

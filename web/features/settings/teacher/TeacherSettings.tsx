@@ -35,7 +35,14 @@ import { useSectionIndex } from '../useSectionIndex';
 import { DocumentsSection } from './DocumentsSection';
 import { initials, staffName } from './personName';
 import { readTeacherPrefs, writeTeacherPrefs, type TeacherPrefs } from './teacherPrefs';
-import { BankDetailsSection, EmergencyContactSection, PersonalInfoSection, StatusChip, TeacherProfileSection, type TeacherSectionProps } from './TeacherSections';
+import {
+  BankDetailsSection,
+  EmergencyContactSection,
+  PersonalInfoSection,
+  StatusChip,
+  TeacherProfileSection,
+  type TeacherSectionProps,
+} from './TeacherSections';
 import { useTeacherSave } from './useTeacherSave';
 import styles from '../Settings.module.css';
 
@@ -77,12 +84,37 @@ function AppPreferences() {
   return (
     <SettingsSection title="App Preferences" icon={mdiToggleSwitchOutline}>
       <p className={styles.muted}>Saved on this computer as you change them, and kept when you sign out.</p>
-      <ToggleRow label="Push notifications" sub="Receive in-app alerts for assignments, reports and reminders" checked={prefs.notificationsEnabled} onChange={(v) => change('notificationsEnabled', v)} />
-      <ToggleRow label="Attendance reminder" sub="Show a reminder to sign in each morning" checked={prefs.showAttendanceReminder} onChange={(v) => change('showAttendanceReminder', v)} />
-      <ToggleRow label="Compact view" sub="Reduce spacing in lists and tables" checked={prefs.compactView} onChange={(v) => change('compactView', v)} />
-      <ToggleRow label="Background auto-sync" sub="Automatically sync data when online" checked={prefs.autoSync} onChange={(v) => change('autoSync', v)} />
+      <ToggleRow
+        label="Push notifications"
+        sub="Receive in-app alerts for assignments, reports and reminders"
+        checked={prefs.notificationsEnabled}
+        onChange={(v) => change('notificationsEnabled', v)}
+      />
+      <ToggleRow
+        label="Attendance reminder"
+        sub="Show a reminder to sign in each morning"
+        checked={prefs.showAttendanceReminder}
+        onChange={(v) => change('showAttendanceReminder', v)}
+      />
+      <ToggleRow
+        label="Compact view"
+        sub="Reduce spacing in lists and tables"
+        checked={prefs.compactView}
+        onChange={(v) => change('compactView', v)}
+      />
+      <ToggleRow
+        label="Background auto-sync"
+        sub="Automatically sync data when online"
+        checked={prefs.autoSync}
+        onChange={(v) => change('autoSync', v)}
+      />
       <SettingRow label="Sync interval" editing hint="How often background sync runs">
-        <select className={styles.input} aria-label="Sync interval" value={prefs.syncIntervalMin} onChange={(e) => change('syncIntervalMin', Number(e.target.value))}>
+        <select
+          className={styles.input}
+          aria-label="Sync interval"
+          value={prefs.syncIntervalMin}
+          onChange={(e) => change('syncIntervalMin', Number(e.target.value))}
+        >
           {SYNC_INTERVALS.map((n) => (
             <option key={n} value={n}>
               {n} min
@@ -91,7 +123,12 @@ function AppPreferences() {
         </select>
       </SettingRow>
       <SettingRow label="Default landing tab" editing hint="Which section opens first">
-        <select className={styles.input} aria-label="Default landing tab" value={prefs.defaultTab} onChange={(e) => change('defaultTab', e.target.value)}>
+        <select
+          className={styles.input}
+          aria-label="Default landing tab"
+          value={prefs.defaultTab}
+          onChange={(e) => change('defaultTab', e.target.value)}
+        >
           {LANDING_TABS.map(([value, label]) => (
             <option key={value} value={value}>
               {label}
@@ -113,7 +150,8 @@ export function TeacherSettings() {
   const { active, pick, anchor } = useSectionIndex('profile');
   const props: TeacherSectionProps = { teacher, busy, isOnline, saveTeacher };
   const name = staffName(teacher);
-  const department = typeof teacher.department === 'string' && teacher.department ? titleCase(teacher.department) : 'Teacher';
+  const department =
+    typeof teacher.department === 'string' && teacher.department ? titleCase(teacher.department) : 'Teacher';
 
   const blocks: Record<string, JSX.Element> = {
     profile: <TeacherProfileSection {...props} />,
@@ -128,7 +166,13 @@ export function TeacherSettings() {
     ),
     security: (
       <SettingsSection title="Security" icon={mdiLock}>
-        <ChangePassword mutation={TEACHER_PASSWORD_UPDATE} rootField="teacherPasswordUpdate" userId={teacher.id} logTag="TeacherSettings" track={trackPassword} />
+        <ChangePassword
+          mutation={TEACHER_PASSWORD_UPDATE}
+          rootField="teacherPasswordUpdate"
+          userId={teacher.id}
+          logTag="TeacherSettings"
+          track={trackPassword}
+        />
         <hr className={styles.divider} />
         <h3 className={styles.subHeading}>Session</h3>
         <p className={styles.muted}>Last login: {enGbDate(teacher.lastLogin, true) || 'Unknown'}</p>
@@ -153,16 +197,24 @@ export function TeacherSettings() {
     ),
     account: (
       <SettingsSection title="Account" icon={mdiAlertCircleOutline}>
-        <SettingRow label="Teacher ID" value={<code>{typeof teacher.id === 'string' && teacher.id ? teacher.id : '—'}</code>} />
+        <SettingRow
+          label="Teacher ID"
+          value={<code>{typeof teacher.id === 'string' && teacher.id ? teacher.id : '—'}</code>}
+        />
         <SettingRow label="Email" value={typeof teacher.email === 'string' && teacher.email ? teacher.email : '—'} />
-        <SettingRow label="Staff type" value={typeof teacher.staffType === 'string' && teacher.staffType ? teacher.staffType : 'Teacher'} />
+        <SettingRow
+          label="Staff type"
+          value={typeof teacher.staffType === 'string' && teacher.staffType ? teacher.staffType : 'Teacher'}
+        />
         <SettingRow label="Employment date" value={enGbDate(teacher.employmentDate) || '—'} />
         <SettingRow label="Account status" value={<StatusChip status={teacher.status} />} />
         <hr className={styles.divider} />
         <h3 className={styles.dangerHeading}>
           <Icon path={mdiAlertOutline} size={0.8} /> Danger Zone
         </h3>
-        <p className={styles.muted}>Signing out will clear your local session. To deactivate your account, contact your school administrator.</p>
+        <p className={styles.muted}>
+          Signing out will clear your local session. To deactivate your account, contact your school administrator.
+        </p>
         <Button className={styles.danger} onClick={() => void resetApp()}>
           Sign out of account
         </Button>

@@ -1,6 +1,13 @@
 /** Employment documents of a teacher's record: ids, file types, expiry and the form sent to the server. */
 
-export const teacherDocumentTypes = ['IDENTITY', 'CERTIFICATE', 'QUALIFICATION', 'LICENSE', 'CONTRACT', 'OTHER'] as const;
+export const teacherDocumentTypes = [
+  'IDENTITY',
+  'CERTIFICATE',
+  'QUALIFICATION',
+  'LICENSE',
+  'CONTRACT',
+  'OTHER',
+] as const;
 
 export interface TeacherDocument {
   id: string;

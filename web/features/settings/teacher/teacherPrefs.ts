@@ -19,7 +19,9 @@ export function readTeacherPrefs(storage: Storage = localStorage): TeacherPrefs 
     const raw = storage.getItem(TEACHER_PREFS_KEY);
     if (!raw) return { ...teacherPrefDefaults };
     const parsed = JSON.parse(raw) as unknown;
-    return parsed && typeof parsed === 'object' && !Array.isArray(parsed) ? { ...teacherPrefDefaults, ...(parsed as Partial<TeacherPrefs>) } : { ...teacherPrefDefaults };
+    return parsed && typeof parsed === 'object' && !Array.isArray(parsed)
+      ? { ...teacherPrefDefaults, ...(parsed as Partial<TeacherPrefs>) }
+      : { ...teacherPrefDefaults };
   } catch {
     return { ...teacherPrefDefaults };
   }

@@ -29,7 +29,12 @@ export function useTeacherSave() {
       try {
         const result = await track(() =>
           save<{ updateTeacher?: Record<string, unknown> }>({
-            mutate: (withLinks) => apolloClient.mutate({ mutation: UPDATE_TEACHER, variables: { input: withLinks(input) }, errorPolicy: 'all' }),
+            mutate: (withLinks) =>
+              apolloClient.mutate({
+                mutation: UPDATE_TEACHER,
+                variables: { input: withLinks(input) },
+                errorPolicy: 'all',
+              }),
             pickRecord: (data) => data?.updateTeacher ?? null,
             localRecord: input,
             successMessage,

@@ -26,10 +26,20 @@ type Section = 'address' | 'colour' | 'images' | null;
 const text = (value: unknown) => (typeof value === 'string' ? value : value == null ? '' : String(value));
 
 export const addressValid = (address: Address, phone: string) =>
-  address.street.length >= 6 && address.city.length >= 3 && address.state.length >= 3 && address.country.length >= 3 && phone.length >= 10;
+  address.street.length >= 6 &&
+  address.city.length >= 3 &&
+  address.state.length >= 3 &&
+  address.country.length >= 3 &&
+  phone.length >= 10;
 
 /** The first reason the details cannot be saved yet, or null. */
-export function basicProblem(address: Address, phone: string, themeColor: string, logo: string, banner: string): string | null {
+export function basicProblem(
+  address: Address,
+  phone: string,
+  themeColor: string,
+  logo: string,
+  banner: string,
+): string | null {
   if (!addressValid(address, phone)) return 'Please fill all fields for address';
   if (!themeColor) return 'Please pick a color';
   if (!logo || !banner) return 'Please upload images for your logo and banner';
@@ -57,7 +67,8 @@ export function Basic(props: StepProps) {
   const [touched, setTouched] = useState(false);
 
   const toggle = (section: Exclude<Section, null>) => setOpen((current) => (current === section ? null : section));
-  const setField = (field: keyof Address) => (value: string) => setAddress((current) => ({ ...current, [field]: value }));
+  const setField = (field: keyof Address) => (value: string) =>
+    setAddress((current) => ({ ...current, [field]: value }));
 
   const onSubmit = (event?: FormEvent) => {
     event?.preventDefault();
@@ -99,23 +110,75 @@ export function Basic(props: StepProps) {
       checklist={[
         { text: "Enter your organization's name, country, and phone number", isValid: valid.address },
         { text: 'Choose a theme color from a color picker to represent your brand.', isValid: valid.colour },
-        { text: 'Upload branding materials e.g., a banner image for your dashboard or profile header', isValid: valid.images },
-        { text: 'Review all the entered details and uploaded branding materials', isValid: valid.address && valid.colour && valid.images },
+        {
+          text: 'Upload branding materials e.g., a banner image for your dashboard or profile header',
+          isValid: valid.images,
+        },
+        {
+          text: 'Review all the entered details and uploaded branding materials',
+          isValid: valid.address && valid.colour && valid.images,
+        },
         { text: 'Confirm the details to save and continue.', isValid: isSetupFlagSet(school, 'basicSetupCompleted') },
       ]}
     >
       <form className={styles.form} onSubmit={onSubmit}>
-        <Chevron path={mdiMapMarker} text="Set up your school's address" open={open === 'address'} onClick={() => toggle('address')} />
+        <Chevron
+          path={mdiMapMarker}
+          text="Set up your school's address"
+          open={open === 'address'}
+          onClick={() => toggle('address')}
+        />
         {open === 'address' && (
           <div className={styles.form}>
-            <TextField label="Street" value={address.street} onChange={setField('street')} placeholder="e.g. 12 Allen Avenue" invalidPlaceholder="Enter a valid street" invalid={invalid(address.street.length >= 6)} />
-            <TextField label="City" value={address.city} onChange={setField('city')} placeholder="e.g. Ikeja" invalidPlaceholder="Enter a valid city" invalid={invalid(address.city.length >= 3)} />
-            <TextField label="State" value={address.state} onChange={setField('state')} placeholder="e.g. Lagos" invalidPlaceholder="Enter a valid state" invalid={invalid(address.state.length >= 3)} />
-            <TextField label="Country" value={address.country} onChange={setField('country')} placeholder="e.g. Nigeria" invalidPlaceholder="Enter a valid country" invalid={invalid(address.country.length >= 3)} />
-            <TextField label="Phone number" type="tel" value={phone} onChange={setPhone} placeholder="School's phone number" invalidPlaceholder="Enter a valid phone number" invalid={invalid(phone.length >= 10)} />
+            <TextField
+              label="Street"
+              value={address.street}
+              onChange={setField('street')}
+              placeholder="e.g. 12 Allen Avenue"
+              invalidPlaceholder="Enter a valid street"
+              invalid={invalid(address.street.length >= 6)}
+            />
+            <TextField
+              label="City"
+              value={address.city}
+              onChange={setField('city')}
+              placeholder="e.g. Ikeja"
+              invalidPlaceholder="Enter a valid city"
+              invalid={invalid(address.city.length >= 3)}
+            />
+            <TextField
+              label="State"
+              value={address.state}
+              onChange={setField('state')}
+              placeholder="e.g. Lagos"
+              invalidPlaceholder="Enter a valid state"
+              invalid={invalid(address.state.length >= 3)}
+            />
+            <TextField
+              label="Country"
+              value={address.country}
+              onChange={setField('country')}
+              placeholder="e.g. Nigeria"
+              invalidPlaceholder="Enter a valid country"
+              invalid={invalid(address.country.length >= 3)}
+            />
+            <TextField
+              label="Phone number"
+              type="tel"
+              value={phone}
+              onChange={setPhone}
+              placeholder="School's phone number"
+              invalidPlaceholder="Enter a valid phone number"
+              invalid={invalid(phone.length >= 10)}
+            />
           </div>
         )}
-        <Chevron path={mdiPalette} text="Choose your school's theme color" open={open === 'colour'} onClick={() => toggle('colour')} />
+        <Chevron
+          path={mdiPalette}
+          text="Choose your school's theme color"
+          open={open === 'colour'}
+          onClick={() => toggle('colour')}
+        />
         {open === 'colour' && (
           <div className={styles.colour}>
             <HexColorPicker color={themeColor || '#1f6feb'} onChange={setThemeColor} />
@@ -124,11 +187,34 @@ export function Basic(props: StepProps) {
             <div className={styles.swatch} style={{ background: themeColor || 'transparent' }} aria-hidden="true" />
           </div>
         )}
-        <Chevron path={mdiImageMultiple} text="Upload your school's logo and banner" open={open === 'images'} onClick={() => toggle('images')} />
+        <Chevron
+          path={mdiImageMultiple}
+          text="Upload your school's logo and banner"
+          open={open === 'images'}
+          onClick={() => toggle('images')}
+        />
         {open === 'images' && (
           <div className={styles.form}>
-            <Upload heading="School logo" id="logo" folder="logos" uploadPlaceholder="Upload logo" image={logo} isTouched={touched && !logo} addHandler={setLogo} cancelHandler={() => setLogo('')} />
-            <Upload heading="School banner" id="banner" folder="banners" uploadPlaceholder="Upload banner" image={banner} isTouched={touched && !banner} addHandler={setBanner} cancelHandler={() => setBanner('')} />
+            <Upload
+              heading="School logo"
+              id="logo"
+              folder="logos"
+              uploadPlaceholder="Upload logo"
+              image={logo}
+              isTouched={touched && !logo}
+              addHandler={setLogo}
+              cancelHandler={() => setLogo('')}
+            />
+            <Upload
+              heading="School banner"
+              id="banner"
+              folder="banners"
+              uploadPlaceholder="Upload banner"
+              image={banner}
+              isTouched={touched && !banner}
+              addHandler={setBanner}
+              cancelHandler={() => setBanner('')}
+            />
           </div>
         )}
         <div className={styles.buttons}>

@@ -19,7 +19,9 @@ const zeros = (): FeeGroup => Object.fromEntries(FEE_TYPES.map((type) => [type, 
 
 /** The stored structure when there is one, else every fee at 0. */
 export function initialFees(stored: unknown): FeesStructure {
-  return stored && typeof stored === 'object' ? (structuredClone(stored) as FeesStructure) : { termly: zeros(), annual: zeros() };
+  return stored && typeof stored === 'object'
+    ? (structuredClone(stored) as FeesStructure)
+    : { termly: zeros(), annual: zeros() };
 }
 
 /** A typed amount: anything that is not a finite number counts as 0. */
@@ -50,7 +52,9 @@ export function FeesStructureStep(props: StepProps) {
           type="number"
           placeholder="0"
           value={String(fees[key]?.[type] ?? 0)}
-          onChange={(typed) => setFees((current) => ({ ...current, [key]: { ...current[key], [type]: feeAmount(typed) } }))}
+          onChange={(typed) =>
+            setFees((current) => ({ ...current, [key]: { ...current[key], [type]: feeAmount(typed) } }))
+          }
         />
       ))}
     </fieldset>
@@ -62,7 +66,10 @@ export function FeesStructureStep(props: StepProps) {
       saving={saving}
       progress={progress}
       checklist={[
-        { text: 'Set termly and annual amounts for each fee type.', isValid: isSetupFlagSet(school, 'feesStructureSet') },
+        {
+          text: 'Set termly and annual amounts for each fee type.',
+          isValid: isSetupFlagSet(school, 'feesStructureSet'),
+        },
         { text: "Leave amounts at 0 for now and adjust them later in Settings if you're not ready." },
       ]}
     >

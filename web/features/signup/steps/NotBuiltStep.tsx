@@ -28,7 +28,12 @@ function NotBuiltStep({ heading, screen, flag, progressEvent, ...props }: NotBui
     });
 
   return (
-    <StepCard heading={heading} saving={saving} progress={progress} checklist={[{ text: 'This step is optional; you can do it later in Settings.', isValid: done }]}>
+    <StepCard
+      heading={heading}
+      saving={saving}
+      progress={progress}
+      checklist={[{ text: 'This step is optional; you can do it later in Settings.', isValid: done }]}
+    >
       <p className={styles.notice} data-not-available={screen}>
         Not available in this build: {screen}
       </p>
@@ -42,11 +47,25 @@ function NotBuiltStep({ heading, screen, flag, progressEvent, ...props }: NotBui
 }
 
 export function SessionSetupStep(props: StepProps) {
-  return <NotBuiltStep {...props} heading="Session" screen="SessionSetupStep" flag="sessionSetupCompleted" progressEvent="session setup progress" />;
+  return (
+    <NotBuiltStep
+      {...props}
+      heading="Session"
+      screen="SessionSetupStep"
+      flag="sessionSetupCompleted"
+      progressEvent="session setup progress"
+    />
+  );
 }
 
 export function AttendanceSettingsSetup(props: StepProps) {
   return (
-    <NotBuiltStep {...props} heading="Set Your Attendance Policies" screen="AttendanceSettingsSetup" flag="attendanceSettingsSet" progressEvent="attendance settings setup progress" />
+    <NotBuiltStep
+      {...props}
+      heading="Set Your Attendance Policies"
+      screen="AttendanceSettingsSetup"
+      flag="attendanceSettingsSet"
+      progressEvent="attendance settings setup progress"
+    />
   );
 }

@@ -12,13 +12,23 @@ import styles from './StepCard.module.css';
 type Part = Record<string, unknown>;
 
 export interface ReportPreferenceParts {
-  reportCardSettings: { reportCardTitle: string; showReportCardTitle: boolean; showReportCardDate: boolean; showWatermark: boolean };
+  reportCardSettings: {
+    reportCardTitle: string;
+    showReportCardTitle: boolean;
+    showReportCardDate: boolean;
+    showWatermark: boolean;
+  };
   schoolDetailsSettings: { showSchoolLogo: boolean; showStamp: boolean };
   remarksSettings: { defaultAcademicSummary: string; defaultBehavioralNote: string };
 }
 
 const DEFAULTS: ReportPreferenceParts = {
-  reportCardSettings: { reportCardTitle: 'Terminal Report', showReportCardTitle: true, showReportCardDate: true, showWatermark: false },
+  reportCardSettings: {
+    reportCardTitle: 'Terminal Report',
+    showReportCardTitle: true,
+    showReportCardDate: true,
+    showWatermark: false,
+  },
   schoolDetailsSettings: { showSchoolLogo: true, showStamp: true },
   remarksSettings: { defaultAcademicSummary: '', defaultBehavioralNote: '' },
 };
@@ -39,12 +49,21 @@ export function ReportPreferences(props: StepProps) {
   const [save] = useMutation(REPORT_PREFERENCES_SETUP);
   const [prefs, setPrefs] = useState(() => initialReportPreferences(school.reportPreferences));
 
-  const setPart = <K extends keyof ReportPreferenceParts>(part: K, field: keyof ReportPreferenceParts[K], value: unknown) =>
-    setPrefs((current) => ({ ...current, [part]: { ...current[part], [field]: value } }));
+  const setPart = <K extends keyof ReportPreferenceParts>(
+    part: K,
+    field: keyof ReportPreferenceParts[K],
+    value: unknown,
+  ) => setPrefs((current) => ({ ...current, [part]: { ...current[part], [field]: value } }));
   const toggleDetail = (field: 'showSchoolLogo' | 'showStamp') => (update: SetStateAction<boolean>) =>
     setPrefs((current) => {
       const was = current.schoolDetailsSettings[field];
-      return { ...current, schoolDetailsSettings: { ...current.schoolDetailsSettings, [field]: typeof update === 'function' ? update(was) : update } };
+      return {
+        ...current,
+        schoolDetailsSettings: {
+          ...current.schoolDetailsSettings,
+          [field]: typeof update === 'function' ? update(was) : update,
+        },
+      };
     });
 
   const onSave = () =>
@@ -59,25 +78,53 @@ export function ReportPreferences(props: StepProps) {
       saving={saving}
       progress={progress}
       checklist={[
-        { text: "Choose a report card title and what shows on your students' report cards.", isValid: isSetupFlagSet(school, 'reportPreferencesSet') },
+        {
+          text: "Choose a report card title and what shows on your students' report cards.",
+          isValid: isSetupFlagSet(school, 'reportPreferencesSet'),
+        },
         { text: 'Fine-grained grading/attendance report settings can be adjusted later in Settings.' },
       ]}
     >
-      <TextField label="Report card title" value={prefs.reportCardSettings.reportCardTitle} onChange={(value) => setPart('reportCardSettings', 'reportCardTitle', value)} placeholder="e.g. Terminal Report" />
+      <TextField
+        label="Report card title"
+        value={prefs.reportCardSettings.reportCardTitle}
+        onChange={(value) => setPart('reportCardSettings', 'reportCardTitle', value)}
+        placeholder="e.g. Terminal Report"
+      />
       <div className={styles.setting}>
         <div>
           <h3>Show school logo on report card</h3>
         </div>
-        <Radio value={prefs.schoolDetailsSettings.showSchoolLogo} setValue={toggleDetail('showSchoolLogo')} on="Shown" off="Hidden" />
+        <Radio
+          value={prefs.schoolDetailsSettings.showSchoolLogo}
+          setValue={toggleDetail('showSchoolLogo')}
+          on="Shown"
+          off="Hidden"
+        />
       </div>
       <div className={styles.setting}>
         <div>
           <h3>Show school stamp on report card</h3>
         </div>
-        <Radio value={prefs.schoolDetailsSettings.showStamp} setValue={toggleDetail('showStamp')} on="Shown" off="Hidden" />
+        <Radio
+          value={prefs.schoolDetailsSettings.showStamp}
+          setValue={toggleDetail('showStamp')}
+          on="Shown"
+          off="Hidden"
+        />
       </div>
-      <TextField label="Default academic summary remark" value={prefs.remarksSettings.defaultAcademicSummary} onChange={(value) => setPart('remarksSettings', 'defaultAcademicSummary', value)} placeholder="e.g. A promising term overall" />
-      <TextField label="Default behavioral note" value={prefs.remarksSettings.defaultBehavioralNote} onChange={(value) => setPart('remarksSettings', 'defaultBehavioralNote', value)} placeholder="e.g. Well behaved and respectful" />
+      <TextField
+        label="Default academic summary remark"
+        value={prefs.remarksSettings.defaultAcademicSummary}
+        onChange={(value) => setPart('remarksSettings', 'defaultAcademicSummary', value)}
+        placeholder="e.g. A promising term overall"
+      />
+      <TextField
+        label="Default behavioral note"
+        value={prefs.remarksSettings.defaultBehavioralNote}
+        onChange={(value) => setPart('remarksSettings', 'defaultBehavioralNote', value)}
+        placeholder="e.g. Well behaved and respectful"
+      />
       <SaveButtons onSave={onSave} mainText="Save and Finish " skipText="Skip — use default report preferences" />
     </StepCard>
   );

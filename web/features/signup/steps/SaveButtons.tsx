@@ -4,7 +4,15 @@ import { Button } from '@/core/ui/kit/Button';
 import styles from './StepCard.module.css';
 
 /** The main button and the skip button of a step; both save the values shown. */
-export function SaveButtons({ onSave, skipText, mainText = 'Save and Continue ' }: { onSave: () => void; skipText: string; mainText?: string }) {
+export function SaveButtons({
+  onSave,
+  skipText,
+  mainText = 'Save and Continue ',
+}: {
+  onSave: () => void;
+  skipText: string;
+  mainText?: string;
+}) {
   return (
     <div className={styles.buttons}>
       <Button className={styles.primary} onClick={onSave}>

@@ -26,7 +26,9 @@ export function StepCard({ heading, checklist, saving, progress, showPercentage 
           ))}
         </ul>
       </div>
-      <div className={styles.body}>{saving ? <Spinner message={progress.text} progress={showPercentage ? progress.progress : ''} /> : children}</div>
+      <div className={styles.body}>
+        {saving ? <Spinner message={progress.text} progress={showPercentage ? progress.progress : ''} /> : children}
+      </div>
     </section>
   );
 }

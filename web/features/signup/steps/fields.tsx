@@ -16,7 +16,18 @@ interface TextFieldProps {
 }
 
 /** A labelled field; its value is kept as typed. */
-export function TextField({ label, value, onChange, placeholder, invalidPlaceholder, invalid = false, type = 'text', min, max, onBlur }: TextFieldProps) {
+export function TextField({
+  label,
+  value,
+  onChange,
+  placeholder,
+  invalidPlaceholder,
+  invalid = false,
+  type = 'text',
+  min,
+  max,
+  onBlur,
+}: TextFieldProps) {
   const id = useId();
   return (
     <label className={styles.field} htmlFor={id}>

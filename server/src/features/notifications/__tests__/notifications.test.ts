@@ -33,11 +33,15 @@ async function notifyPerson(recipientId: string, title: string, extra: Record<st
 }
 
 describe('the notification feed', () => {
-  it('pages a user\'s own feed newest first by cursor, with the unread filter and count', async () => {
+  it("pages a user's own feed newest first by cursor, with the unread filter and count", async () => {
     for (let i = 1; i <= 5; i++) await notifyPerson(teacher.id, `Note ${i}`, { type: 'REMINDER' });
     await notifyPerson(other.id, 'Not for teacher one');
     const first = await h.gql(PAGE, { input: { limit: 2, sortBy: 'createdAt', sortOrder: 'DESC' } }, teacher.token);
-    expect(first.data.notifications).toMatchObject({ total: 5, hasMore: true, items: [{ title: 'Note 5' }, { title: 'Note 4' }] });
+    expect(first.data.notifications).toMatchObject({
+      total: 5,
+      hasMore: true,
+      items: [{ title: 'Note 5' }, { title: 'Note 4' }],
+    });
     const seen: string[] = [];
     let cursor: string | null = null;
     do {
@@ -53,7 +57,7 @@ describe('the notification feed', () => {
     expect((await h.gql(COUNT, {}, teacher.token)).data.unreadNotificationCount).toBe(5);
   });
 
-  it('marks one entry and then all read, only in the caller\'s own feed', async () => {
+  it("marks one entry and then all read, only in the caller's own feed", async () => {
     const target = await notifyPerson(teacher.id, 'Read me');
     const foreign = await h.gql(MARK, { id: target.id }, other.token);
     expect(foreign.errors?.[0]?.extensions?.code).toBe('NOT_FOUND');
@@ -68,25 +72,33 @@ describe('the notification feed', () => {
 
   it.each([
     ['a teacher creating one', () => teacher.token, { recipientId: 'x', title: 'Hi' }, 'FORBIDDEN'],
-    ['a recipient outside the school', () => admin.token, { recipientId: 'cccccccccccccccccccccccc', title: 'Hi' }, 'NOT_FOUND'],
+    [
+      'a recipient outside the school',
+      () => admin.token,
+      { recipientId: 'cccccccccccccccccccccccc', title: 'Hi' },
+      'NOT_FOUND',
+    ],
     ['an empty title', () => admin.token, { recipientId: 'SELF', title: '   ' }, 'BAD_USER_INPUT'],
     ['an unknown type', () => admin.token, { recipientId: 'SELF', title: 'Hi', type: 'SHOUT' }, 'BAD_USER_INPUT'],
-    ['a malformed entity', () => admin.token, { recipientId: 'SELF', title: 'Hi', entity: { model: 'x; drop', id: 1 } }, 'BAD_USER_INPUT'],
+    [
+      'a malformed entity',
+      () => admin.token,
+      { recipientId: 'SELF', title: 'Hi', entity: { model: 'x; drop', id: 1 } },
+      'BAD_USER_INPUT',
+    ],
   ])('refuses %s', async (_case, token, input, code) => {
     const recipientId = input.recipientId === 'SELF' ? admin.id : input.recipientId;
     const answer = await h.gql(CREATE, { input: { ...input, recipientId } }, token());
     expect(answer.errors?.[0]?.extensions?.code).toBe(code);
   });
 
-  it.each([
-    [{ limit: 0 }],
-    [{ limit: 101 }],
-    [{ limit: 5, cursor: 'not-a-cursor' }],
-    [{ limit: 5, sortBy: 'title' }],
-  ])('refuses the page request %j', async (input) => {
-    const answer = await h.gql(PAGE, { input }, teacher.token);
-    expect(answer.errors?.[0]?.extensions?.code).toBe('BAD_USER_INPUT');
-  });
+  it.each([[{ limit: 0 }], [{ limit: 101 }], [{ limit: 5, cursor: 'not-a-cursor' }], [{ limit: 5, sortBy: 'title' }]])(
+    'refuses the page request %j',
+    async (input) => {
+      const answer = await h.gql(PAGE, { input }, teacher.token);
+      expect(answer.errors?.[0]?.extensions?.code).toBe('BAD_USER_INPUT');
+    },
+  );
 });
 
 async function waitFor(condition: () => boolean): Promise<void> {
@@ -105,7 +117,10 @@ describe('OnNotificationCreated', () => {
     const events: unknown[] = [];
     const first = new Promise<unknown>((resolve) => {
       client.subscribe(
-        { query: `subscription OnNotificationCreated($recipientId: ID!) { notificationCreated(recipientId: $recipientId) { ${FIELDS} } }`, variables: { recipientId } },
+        {
+          query: `subscription OnNotificationCreated($recipientId: ID!) { notificationCreated(recipientId: $recipientId) { ${FIELDS} } }`,
+          variables: { recipientId },
+        },
         {
           next: (event) => {
             events.push(event);
@@ -127,11 +142,15 @@ describe('OnNotificationCreated', () => {
     await notifyPerson(teacher.id, 'Live one', { entity: { model: 'Question', id: 'q1' } });
     await waitFor(() => events.length === 2);
     const message = events[1] as { data: { notificationCreated: { title: string; entity: unknown; isRead: boolean } } };
-    expect(message.data.notificationCreated).toMatchObject({ title: 'Live one', isRead: false, entity: { model: 'Question', id: 'q1' } });
+    expect(message.data.notificationCreated).toMatchObject({
+      title: 'Live one',
+      isRead: false,
+      entity: { model: 'Question', id: 'q1' },
+    });
     await client.dispose();
   });
 
-  it('refuses to follow someone else\'s notifications', async () => {
+  it("refuses to follow someone else's notifications", async () => {
     const { client, first } = subscribe(other.token, teacher.id);
     expect(JSON.stringify(await first)).toMatch(/FORBIDDEN|only your own/);
     await client.dispose();

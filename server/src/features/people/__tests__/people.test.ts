@@ -12,7 +12,8 @@ afterAll(async () => {
   await h.close();
 });
 
-const QUERY = 'query SchoolPeople($search: String!, $kind: String) { schoolPeople(search: $search, kind: $kind) { id kind name detail } }';
+const QUERY =
+  'query SchoolPeople($search: String!, $kind: String) { schoolPeople(search: $search, kind: $kind) { id kind name detail } }';
 
 async function search(search: string, kind?: string, token = admin.token) {
   return h.gql(QUERY, { search, kind }, token);
@@ -20,7 +21,14 @@ async function search(search: string, kind?: string, token = admin.token) {
 
 describe('schoolPeople', () => {
   it.each([
-    ['musa', undefined, [['STAFF', 'Musa Ibrahim', 'Teacher'], ['STUDENT', 'Halima Musa', null]]],
+    [
+      'musa',
+      undefined,
+      [
+        ['STAFF', 'Musa Ibrahim', 'Teacher'],
+        ['STUDENT', 'Halima Musa', null],
+      ],
+    ],
     ['MUSA', 'STAFF', [['STAFF', 'Musa Ibrahim', 'Teacher']]],
     ['musa', 'STUDENT', [['STUDENT', 'Halima Musa', null]]],
     ['tunde', undefined, [['STAFF', 'Tunde Bakare', 'BURSAR']]],

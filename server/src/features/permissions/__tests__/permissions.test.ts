@@ -19,7 +19,8 @@ afterAll(async () => {
 });
 
 const MINE = 'query MyStaffPermissions { myStaffPermissions }';
-const GRANT = 'mutation($staffId: ID!, $permissions: [String!]!) { setStaffPermissions(staffId: $staffId, permissions: $permissions) }';
+const GRANT =
+  'mutation($staffId: ID!, $permissions: [String!]!) { setStaffPermissions(staffId: $staffId, permissions: $permissions) }';
 
 /** Writes a staff record's keys straight into storage, as another client might have sent them. */
 function storeKeys(collection: string, id: string, data: Record<string, unknown>) {
@@ -28,7 +29,7 @@ function storeKeys(collection: string, id: string, data: Record<string, unknown>
 }
 
 describe('MyStaffPermissions', () => {
-  it('answers the caller\'s own keys in upper case, the effective list first', async () => {
+  it("answers the caller's own keys in upper case, the effective list first", async () => {
     storeKeys('teachers', teacher.id, { permissions: ['manage_library'], effectivePermissions: null });
     expect((await h.gql(MINE, {}, teacher.token)).data.myStaffPermissions).toEqual(['MANAGE_LIBRARY']);
     storeKeys('teachers', teacher.id, { effectivePermissions: ['VIEW_REPORTS', 'manage_finances'] });
@@ -40,7 +41,11 @@ describe('MyStaffPermissions', () => {
 
 describe('setStaffPermissions', () => {
   it('lets the administrator grant known keys to staff of the school', async () => {
-    const granted = await h.gql(GRANT, { staffId: staff.id, permissions: ['manage_health', 'MANAGE_HEALTH', 'GENERAL_SUPPORT'] }, admin.token);
+    const granted = await h.gql(
+      GRANT,
+      { staffId: staff.id, permissions: ['manage_health', 'MANAGE_HEALTH', 'GENERAL_SUPPORT'] },
+      admin.token,
+    );
     expect(granted.data.setStaffPermissions).toEqual(['MANAGE_HEALTH', 'GENERAL_SUPPORT']);
     expect((await h.gql(MINE, {}, staff.token)).data.myStaffPermissions).toEqual(['MANAGE_HEALTH', 'GENERAL_SUPPORT']);
   });
@@ -61,7 +66,9 @@ describe('requirePermission', () => {
   it('lets the administrator and key holders through and refuses everyone else', async () => {
     storeKeys('teachers', teacher.id, { effectivePermissions: ['manage_finances'] });
     expect(requirePermission(await contextOf(admin.token), ['MANAGE_FINANCES']).role).toBe('admin');
-    expect(requirePermission(await contextOf(teacher.token), ['VIEW_REPORTS', 'MANAGE_FINANCES']).userId).toBe(teacher.id);
+    expect(requirePermission(await contextOf(teacher.token), ['VIEW_REPORTS', 'MANAGE_FINANCES']).userId).toBe(
+      teacher.id,
+    );
   });
 
   it.each([
@@ -71,7 +78,9 @@ describe('requirePermission', () => {
   ])('refuses %s', async (_case, token, keys, code) => {
     storeKeys('teachers', teacher.id, { effectivePermissions: ['MANAGE_FINANCES'] });
     const ctx = await contextOf(token());
-    expect(() => requirePermission(ctx, keys)).toThrow(expect.objectContaining({ extensions: expect.objectContaining({ code }) }));
+    expect(() => requirePermission(ctx, keys)).toThrow(
+      expect.objectContaining({ extensions: expect.objectContaining({ code }) }),
+    );
   });
 
   it('takes a revoked key away at once, whatever the token was issued with', async () => {

@@ -29,7 +29,11 @@ function form(parts: Record<string, Blob | string>, fileName = 'photo.png'): For
 }
 
 async function post(path: string, body: FormData, token: string | null = admin.token) {
-  const res = await fetch(h.url + path, { method: 'POST', body, headers: token ? { authorization: `Bearer ${token}` } : {} });
+  const res = await fetch(h.url + path, {
+    method: 'POST',
+    body,
+    headers: token ? { authorization: `Bearer ${token}` } : {},
+  });
   return { status: res.status, body: (await res.json()) as { link?: string; message?: string } };
 }
 
@@ -49,7 +53,22 @@ describe('picture sniffing', () => {
 
 describe('drawings', () => {
   it('traces a dot for one point and curves through midpoints for more', () => {
-    const svg = drawingToSvg(parseDrawing(JSON.stringify({ width: 600, height: 220, strokes: [[{ x: 300, y: 110 }], [{ x: 0, y: 0 }, { x: 10, y: 10 }, { x: 20, y: 0 }]] })));
+    const svg = drawingToSvg(
+      parseDrawing(
+        JSON.stringify({
+          width: 600,
+          height: 220,
+          strokes: [
+            [{ x: 300, y: 110 }],
+            [
+              { x: 0, y: 0 },
+              { x: 10, y: 10 },
+              { x: 20, y: 0 },
+            ],
+          ],
+        }),
+      ),
+    );
     expect(svg).toContain('viewBox="0 0 600 220"');
     expect(svg).toContain('<path d="M300 110 L300.01 110"/>');
     expect(svg).toContain('<path d="M0 0 Q10 10 15 5 L20 0"/>');
@@ -87,7 +106,13 @@ describe('POST /image', () => {
   });
 
   it.each([
-    ['a text file named .png', form({ image: new Blob([TEXT_AS_PNG]) }), admin, 415, 'The file is not a PNG, JPEG or WebP picture.'],
+    [
+      'a text file named .png',
+      form({ image: new Blob([TEXT_AS_PNG]) }),
+      admin,
+      415,
+      'The file is not a PNG, JPEG or WebP picture.',
+    ],
     ['no image part', form({ folder: 'general' }), admin, 400, 'Attach the picture as the part "image".'],
     ['an empty picture', form({ image: new Blob([]) }), admin, 400, 'The picture is empty.'],
     ['no token', form({ image: new Blob([PNG]) }), null, 401, 'Sign in to upload pictures.'],
@@ -108,17 +133,28 @@ describe('POST /image', () => {
     expect(answer.status).toBe(413);
   });
 
-  it.each(['/uploads/../server.db', '/uploads/general/..%2F..%2Fserver.db', '/uploads/general/0123.png', '/uploads/x/y/z.png'])(
-    'serves nothing at %s',
-    async (path) => {
-      const res = await fetch(h.url + path);
-      expect(res.status).toBe(404);
-    },
-  );
+  it.each([
+    '/uploads/../server.db',
+    '/uploads/general/..%2F..%2Fserver.db',
+    '/uploads/general/0123.png',
+    '/uploads/x/y/z.png',
+  ])('serves nothing at %s', async (path) => {
+    const res = await fetch(h.url + path);
+    expect(res.status).toBe(404);
+  });
 });
 
 describe('signatures', () => {
-  const drawing = JSON.stringify({ width: 600, height: 220, strokes: [[{ x: 10, y: 20 }, { x: 30, y: 40 }]] });
+  const drawing = JSON.stringify({
+    width: 600,
+    height: 220,
+    strokes: [
+      [
+        { x: 10, y: 20 },
+        { x: 30, y: 40 },
+      ],
+    ],
+  });
   const SET = 'mutation SetMySignature($url: String) { setMySignature(url: $url) }';
   const GET = 'query MySignature { mySignature }';
 
@@ -140,7 +176,7 @@ describe('signatures', () => {
     expect(answer.status).toBe(400);
   });
 
-  it('records, reads and removes each user\'s own signature', async () => {
+  it("records, reads and removes each user's own signature", async () => {
     const photo = await post('/signature', form({ image: new Blob([JPEG]) }, 'sig.jpg'), teacher.token);
     expect(photo.body.link).toMatch(/\.jpeg$/);
     const drawn = await post('/signature', form({ strokes: drawing }));
@@ -162,14 +198,17 @@ describe('signatures', () => {
   ])('refuses %s as a signature', async (_, given) => {
     const url = given ?? (await post('/image', form({ image: new Blob([PNG]) }))).body.link;
     const answer = await gql(SET, { url }, admin.token);
-    expect(answer.errors?.[0]).toMatchObject({ message: 'The signature must be a picture uploaded through /signature.', extensions: { code: 'BAD_USER_INPUT' } });
+    expect(answer.errors?.[0]).toMatchObject({
+      message: 'The signature must be a picture uploaded through /signature.',
+      extensions: { code: 'BAD_USER_INPUT' },
+    });
   });
   // A stored signature's path on another host once passed, as only the path was checked.
   it.each([
     ['on another host', (link: URL) => `https://elsewhere.example${link.pathname}`],
     ['with a user and password', (link: URL) => `${link.protocol}//user:pass@${link.host}${link.pathname}`],
     ['with a query', (link: URL) => `${link.href}?download=1`],
-  ])('refuses a stored signature\'s path %s', async (_, rewrite) => {
+  ])("refuses a stored signature's path %s", async (_, rewrite) => {
     const drawn = await post('/signature', form({ strokes: drawing }));
     const answer = await gql(SET, { url: rewrite(new URL(drawn.body.link!)) }, admin.token);
     expect(answer.errors?.[0].message).toBe('The signature must be a picture uploaded through /signature.');

@@ -14,7 +14,11 @@ describe('invoices_with_details', () => {
     await insertRows(db.handle, [
       ['invoices', { id, student_id: 'stu', total_amount: total, due_date: dueDate }],
       ...payments.map(
-        (p, i) => ['payments', { id: `${id}-pay-${i}`, student_id: 'stu', invoice_id: id, status: 'SUCCESSFUL', ...p }] as const,
+        (p, i) =>
+          [
+            'payments',
+            { id: `${id}-pay-${i}`, student_id: 'stu', invoice_id: id, status: 'SUCCESSFUL', ...p },
+          ] as const,
       ),
     ]);
     const row = await viewRow(db.handle, 'invoices_with_details', id);
@@ -33,7 +37,15 @@ describe('invoices_with_details', () => {
     ['unpaid and not yet due', 100, future, [], 0, 100, 'UNPAID'],
     [
       'paid only by a failed and a tombstoned payment',
-      100, future, [{ amount: 100, status: 'FAILED' }, { amount: 100, _deleted: 1 }], 0, 100, 'UNPAID',
+      100,
+      future,
+      [
+        { amount: 100, status: 'FAILED' },
+        { amount: 100, _deleted: 1 },
+      ],
+      0,
+      100,
+      'UNPAID',
     ],
   ])('%s', async (_label, total, due, payments, amountPaid, balance, status) => {
     expect(await invoiceWith(total, due, payments)).toEqual({ amountPaid, balance, status });
@@ -57,10 +69,17 @@ describe('invoices_with_details', () => {
 describe('library loans', () => {
   beforeAll(async () => {
     const loan = (id: string, status: string, dueDate: string) =>
-      ['book_loans', {
-        id, book_id: 'book-2', status, due_date: dueDate, date_borrowed: dayFromToday(-20),
-        borrower: JSON.stringify({ id: 'stu', model: 'STUDENT' }),
-      }] as const;
+      [
+        'book_loans',
+        {
+          id,
+          book_id: 'book-2',
+          status,
+          due_date: dueDate,
+          date_borrowed: dayFromToday(-20),
+          borrower: JSON.stringify({ id: 'stu', model: 'STUDENT' }),
+        },
+      ] as const;
     await insertRows(db.handle, [
       ['library_books', { id: 'book-2', title: 'Things Fall Apart', total_copies: 2 }],
       loan('loan-yesterday', 'BORROWED', dayFromToday(-1)),
@@ -97,9 +116,32 @@ describe('hostel occupancy', () => {
       ['rooms', { id: 'room-full', ward_id: 'ward-1', room_number: '101', capacity: 4 }],
       ['rooms', { id: 'room-empty', ward_id: 'ward-1', room_number: '102', capacity: 2 }],
       ['students', { id: 'occ-1', student_id: 'OCC-1', first_name: 'Halima', last_name: 'Sani' }],
-      ['room_allocations', { id: 'al-1', room_id: 'room-full', ward_id: 'ward-1', student_id: 'occ-1', date_allocated: '2025-01-01' }],
-      ['room_allocations', { id: 'al-2', room_id: 'room-full', ward_id: 'ward-1', student_id: 'occ-2', date_allocated: '2025-01-01', status: 'VACATED' }],
-      ['room_allocations', { id: 'al-3', room_id: 'room-empty', ward_id: 'ward-1', student_id: 'occ-3', date_allocated: '2025-01-01', status: 'VACATED' }],
+      [
+        'room_allocations',
+        { id: 'al-1', room_id: 'room-full', ward_id: 'ward-1', student_id: 'occ-1', date_allocated: '2025-01-01' },
+      ],
+      [
+        'room_allocations',
+        {
+          id: 'al-2',
+          room_id: 'room-full',
+          ward_id: 'ward-1',
+          student_id: 'occ-2',
+          date_allocated: '2025-01-01',
+          status: 'VACATED',
+        },
+      ],
+      [
+        'room_allocations',
+        {
+          id: 'al-3',
+          room_id: 'room-empty',
+          ward_id: 'ward-1',
+          student_id: 'occ-3',
+          date_allocated: '2025-01-01',
+          status: 'VACATED',
+        },
+      ],
     ]);
   });
 
@@ -112,7 +154,9 @@ describe('hostel occupancy', () => {
     const empty = await viewRow(db.handle, 'rooms_with_details', 'room-empty');
     expect([empty?.current_occupancy, json(empty?.occupants)]).toEqual([0, []]);
     expect(await viewRow(db.handle, 'wards_with_details', 'ward-1')).toMatchObject({
-      total_rooms: 2, total_capacity: 6, current_occupancy: 1,
+      total_rooms: 2,
+      total_capacity: 6,
+      current_occupancy: 1,
     });
   });
 });
@@ -122,16 +166,35 @@ describe('transport', () => {
     await insertRows(db.handle, [
       ['transportation', { id: 'bus-1', registration_number: 'LAG-123', seating_capacity: 30 }],
       ['teachers', { id: 'drv-old', first_name: 'Old', last_name: 'Driver', email: 'drv-old@school.test' }],
-      ['non_teaching_staff', { id: 'drv-new', first_name: 'New', last_name: 'Driver', email: 'drv-new@school.test', role: 'Driver', role_category: 'TRANSPORT' }],
+      [
+        'non_teaching_staff',
+        {
+          id: 'drv-new',
+          first_name: 'New',
+          last_name: 'Driver',
+          email: 'drv-new@school.test',
+          role: 'Driver',
+          role_category: 'TRANSPORT',
+        },
+      ],
       ['vehicle_assignments', { id: 'va-old', vehicle_id: 'bus-1', staff_id: 'drv-old', start_date: '2024-09-01' }],
       ['vehicle_assignments', { id: 'va-new', vehicle_id: 'bus-1', staff_id: 'drv-new', start_date: '2025-01-05' }],
-      ['vehicle_assignments', { id: 'va-ended', vehicle_id: 'bus-1', staff_id: 'drv-old', start_date: '2025-06-01', status: 'ENDED' }],
+      [
+        'vehicle_assignments',
+        { id: 'va-ended', vehicle_id: 'bus-1', staff_id: 'drv-old', start_date: '2025-06-01', status: 'ENDED' },
+      ],
     ]);
   });
 
   it('takes the latest active driver assignment and lists all active ones', async () => {
     const bus = await viewRow(db.handle, 'transportation_with_details', 'bus-1');
-    expect(json(bus?.active_driver)).toEqual({ id: 'va-new', staffId: 'drv-new', firstName: 'New', lastName: 'Driver', role: 'DRIVER' });
+    expect(json(bus?.active_driver)).toEqual({
+      id: 'va-new',
+      staffId: 'drv-new',
+      firstName: 'New',
+      lastName: 'Driver',
+      role: 'DRIVER',
+    });
     expect((json(bus?.active_assignments) as { id: string }[]).map((a) => a.id).sort()).toEqual(['va-new', 'va-old']);
   });
 
@@ -142,7 +205,17 @@ describe('transport', () => {
   ])('gives %s its distance', async (label, start, end, distance) => {
     const id = `trip-${label.replace(/\W/g, '-')}`;
     await insertRows(db.handle, [
-      ['trip_sessions', { id, vehicle_id: 'bus-1', driver_id: 'drv-new', start_time: '2025-02-01T07:00:00Z', start_odometer: start, end_odometer: end }],
+      [
+        'trip_sessions',
+        {
+          id,
+          vehicle_id: 'bus-1',
+          driver_id: 'drv-new',
+          start_time: '2025-02-01T07:00:00Z',
+          start_odometer: start,
+          end_odometer: end,
+        },
+      ],
     ]);
     expect((await viewRow(db.handle, 'trip_sessions_with_details', id))?.distance).toBe(distance);
   });
@@ -154,19 +227,44 @@ describe('equipment_with_units', () => {
       ['equipment', { id: 'eq-1', name: 'Microscope' }],
       ['equipment_units', { id: 'u-1', parent_id: 'eq-1', status: 'IN_USE', is_available: 0 }],
       ['equipment_units', { id: 'u-2', parent_id: 'eq-1', status: 'AVAILABLE', is_available: 1 }],
-      ['equipment_assignments', { id: 'ea-1', equipment_id: 'eq-1', assigned_to_model: 'Unit', quantity: 1,
-        assigned_to: JSON.stringify({ id: 'u-1', model: 'EquipmentUnit' }), date_assigned: '2025-03-01' }],
-      ['maintenance_logs', { id: 'ml-1', item_type: 'EquipmentUnit', item_type_ref: 'EquipmentUnit', item_id: 'u-1', issue: 'Lens', status: 'PENDING' }],
+      [
+        'equipment_assignments',
+        {
+          id: 'ea-1',
+          equipment_id: 'eq-1',
+          assigned_to_model: 'Unit',
+          quantity: 1,
+          assigned_to: JSON.stringify({ id: 'u-1', model: 'EquipmentUnit' }),
+          date_assigned: '2025-03-01',
+        },
+      ],
+      [
+        'maintenance_logs',
+        {
+          id: 'ml-1',
+          item_type: 'EquipmentUnit',
+          item_type_ref: 'EquipmentUnit',
+          item_id: 'u-1',
+          issue: 'Lens',
+          status: 'PENDING',
+        },
+      ],
     ]);
     const item = await viewRow(db.handle, 'equipment_with_units', 'eq-1');
     expect(item).toMatchObject({ total_units: 2, available_units: 1, in_use_units: 1, under_maintenance_units: 0 });
     expect((json(item?.units) as { id: string }[]).find((u) => u.id === 'u-1')).toMatchObject({
-      assignmentCount: 1, lastAssignedAt: '2025-03-01', openMaintenanceCount: 1,
+      assignmentCount: 1,
+      lastAssignedAt: '2025-03-01',
+      openMaintenanceCount: 1,
     });
 
     await db.handle.execute(`DELETE FROM equipment_units WHERE parent_id = 'eq-1'`);
     expect(await viewRow(db.handle, 'equipment_with_units', 'eq-1')).toMatchObject({
-      total_units: 0, available_units: null, in_use_units: null, under_maintenance_units: null, units: '[]',
+      total_units: 0,
+      available_units: null,
+      in_use_units: null,
+      under_maintenance_units: null,
+      units: '[]',
     });
   });
 });

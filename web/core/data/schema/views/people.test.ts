@@ -6,17 +6,30 @@ const db = useFreshDatabase();
 const teacher = (id: string, firstName: string, extra: Record<string, string | number | null> = {}) =>
   ['teachers', { id, first_name: firstName, last_name: 'Teach', email: `${id}@school.test`, ...extra }] as const;
 const nonTeaching = (id: string, firstName: string, extra: Record<string, string | number | null> = {}) =>
-  ['non_teaching_staff', { id, first_name: firstName, last_name: 'Staff', email: `${id}@school.test`, role: 'Clerk', role_category: 'ADMIN', ...extra }] as const;
+  [
+    'non_teaching_staff',
+    {
+      id,
+      first_name: firstName,
+      last_name: 'Staff',
+      email: `${id}@school.test`,
+      role: 'Clerk',
+      role_category: 'ADMIN',
+      ...extra,
+    },
+  ] as const;
 
 describe('staff', () => {
   it('lists teachers and non-teaching staff with the same columns, attendance rate only for teachers', async () => {
-    await insertRows(db.handle, [teacher('stf-t', 'Tola', { attendance_rate: 92.5, title: 'Mrs' }), nonTeaching('stf-n', 'Nnamdi')]);
+    await insertRows(db.handle, [
+      teacher('stf-t', 'Tola', { attendance_rate: 92.5, title: 'Mrs' }),
+      nonTeaching('stf-n', 'Nnamdi'),
+    ]);
     const rows = await db.handle.select(`SELECT * FROM staff WHERE id IN ('stf-t', 'stf-n') ORDER BY id`);
     expect(rows.map((r) => [r.id, r.staff_type, r.attendance_rate, r.title])).toEqual([
       ['stf-n', 'NonTeachingStaff', null, null],
       ['stf-t', 'Teacher', 92.5, 'Mrs'],
     ]);
-
   });
 });
 
@@ -26,8 +39,16 @@ describe('non_teaching_staff_with_details', () => {
   });
 
   it.each([
-    ['a teacher', 'sup-teacher', { id: 'sup-teacher', title: 'Dr', firstName: 'Ifeoma', lastName: 'Teach', staffType: 'Teacher' }],
-    ['a non-teaching staff member', 'sup-nts', { id: 'sup-nts', title: null, firstName: 'Musa', lastName: 'Staff', staffType: 'NonTeachingStaff' }],
+    [
+      'a teacher',
+      'sup-teacher',
+      { id: 'sup-teacher', title: 'Dr', firstName: 'Ifeoma', lastName: 'Teach', staffType: 'Teacher' },
+    ],
+    [
+      'a non-teaching staff member',
+      'sup-nts',
+      { id: 'sup-nts', title: null, firstName: 'Musa', lastName: 'Staff', staffType: 'NonTeachingStaff' },
+    ],
     ['nobody', 'sup-missing', null],
   ])('resolves a supervisor who is %s', async (_label, supervisorId, expected) => {
     const id = `sub-of-${supervisorId}`;
@@ -44,7 +65,9 @@ describe('non_teaching_staff_with_details', () => {
       nonTeaching('boss-2', 'Solo'),
     ]);
     const boss = await viewRow(db.handle, 'non_teaching_staff_with_details', 'boss-1');
-    const names = (json(boss?.subordinates) as { id: string; staffType: string }[]).map((s) => [s.id, s.staffType]).sort();
+    const names = (json(boss?.subordinates) as { id: string; staffType: string }[])
+      .map((s) => [s.id, s.staffType])
+      .sort();
     expect(names).toEqual([
       ['subo-n', 'NonTeachingStaff'],
       ['subo-t', 'Teacher'],
@@ -58,7 +81,11 @@ describe('sessions_with_terms_and_cass', () => {
     ['terms', { id, session_id: sessionId, name: id.toUpperCase(), start, end: start, ...extra }] as const;
   const termIdsOf = async (sessionId: string) => {
     const row = await viewRow(db.handle, 'sessions_with_terms_and_cass', sessionId);
-    return { order: (json(row?.terms) as { id: string }[]).map((t) => t.id), total: row?.total_terms, terms: json(row?.terms) };
+    return {
+      order: (json(row?.terms) as { id: string }[]).map((t) => t.id),
+      total: row?.total_terms,
+      terms: json(row?.terms),
+    };
   };
 
   it('orders terms as term_ids lists them, whatever their start dates; unlisted follow, tombstones are left out', async () => {
@@ -76,7 +103,10 @@ describe('sessions_with_terms_and_cass', () => {
     expect(total).toBe(4);
     // Term objects are nested JSON, not strings, and carry their assessments.
     expect((terms as { id: string; cass: unknown }[])[1]).toEqual({
-      id: 't1', name: 'T1', start: '2025-01-10', end: '2025-01-10',
+      id: 't1',
+      name: 'T1',
+      start: '2025-01-10',
+      end: '2025-01-10',
       cass: [{ id: 'ca-1', name: 'Test 1', percentage: 20, dueDate: '2025-02-01' }],
     });
   });
@@ -101,7 +131,10 @@ describe('class_sections_with_details', () => {
     const sectionId = `sec-${label.replace(/\W/g, '-')}`;
     if (classRow) await insertRow(db.handle, 'classes', classRow);
     await insertRow(db.handle, 'class_sections', {
-      id: sectionId, class_id: classRow?.id ?? 'cls-none', section: 'A', student_ids: JSON.stringify(['x', 'y']),
+      id: sectionId,
+      class_id: classRow?.id ?? 'cls-none',
+      section: 'A',
+      student_ids: JSON.stringify(['x', 'y']),
     });
     const row = await viewRow(db.handle, 'class_sections_with_details', sectionId);
     expect(row?.class_status).toBe(expected);
@@ -128,8 +161,14 @@ describe('teacher_full_profile', () => {
 describe('counts from JSON columns', () => {
   it('counts timetable days and periods, and awards of a student', async () => {
     await insertRows(db.handle, [
-      ['timetable_constraints', { id: 'tc-1', constraints: JSON.stringify([{ periods: [1, 2, 3] }, { periods: [1] }, { day: 'Sat' }]) }],
-      ['students', { id: 'aw-s', student_id: 'AW-1', first_name: 'A', last_name: 'B', awards: JSON.stringify(['x', 'y']) }],
+      [
+        'timetable_constraints',
+        { id: 'tc-1', constraints: JSON.stringify([{ periods: [1, 2, 3] }, { periods: [1] }, { day: 'Sat' }]) },
+      ],
+      [
+        'students',
+        { id: 'aw-s', student_id: 'AW-1', first_name: 'A', last_name: 'B', awards: JSON.stringify(['x', 'y']) },
+      ],
       ['students', { id: 'aw-none', student_id: 'AW-2', first_name: 'A', last_name: 'B' }],
     ]);
     const tc = await viewRow(db.handle, 'timetable_constraints_with_details', 'tc-1');

@@ -27,22 +27,51 @@ async function schoolWithStudent(
     ['terms', { id: id(name), session_id: id(session), name, start }] as const;
   await insertRows(db.handle, [
     ['schools', { id: id('school'), email: `${key}@school.test`, session_id: withSession ? id('ses') : null }],
-    ['sessions', { id: id('ses'), school_id: id('school'), year: 2025, current_term: currentTerm,
-      term_ids: JSON.stringify([{ id: id('t1') }, { id: id('t2') }]) }],
-    ['sessions', { id: id('ses0'), school_id: id('school'), year: 2024,
-      term_ids: JSON.stringify([{ id: id('p1') }, { id: id('p2') }]) }],
+    [
+      'sessions',
+      {
+        id: id('ses'),
+        school_id: id('school'),
+        year: 2025,
+        current_term: currentTerm,
+        term_ids: JSON.stringify([{ id: id('t1') }, { id: id('t2') }]),
+      },
+    ],
+    [
+      'sessions',
+      {
+        id: id('ses0'),
+        school_id: id('school'),
+        year: 2024,
+        term_ids: JSON.stringify([{ id: id('p1') }, { id: id('p2') }]),
+      },
+    ],
     term('t1', 'ses', '2025-01-10'),
     term('t2', 'ses', '2025-05-01'),
     term('p1', 'ses0', '2024-01-10'),
     term('p2', 'ses0', '2024-09-01'),
     ['classes', { id: id('class'), name: `${key} class` }],
     ['class_sections', { id: id('sec'), class_id: id('class'), section: 'A' }],
-    ['students', { id: id('stu'), school_id: id('school'), class_id: id('sec'), student_id: `NO-${key}`, first_name: 'Ada', last_name: key }],
+    [
+      'students',
+      {
+        id: id('stu'),
+        school_id: id('school'),
+        class_id: id('sec'),
+        student_id: `NO-${key}`,
+        first_name: 'Ada',
+        last_name: key,
+      },
+    ],
   ]);
   if (weights) {
     await insertRow(db.handle, 'risk_weights', {
-      id: id('weights'), school_id: id('school'), attendance_weight: weights.attendance, grade_weight: weights.grade,
-      disciplinary_weight: weights.disciplinary, engagement_weight: weights.engagement,
+      id: id('weights'),
+      school_id: id('school'),
+      attendance_weight: weights.attendance,
+      grade_weight: weights.grade,
+      disciplinary_weight: weights.disciplinary,
+      engagement_weight: weights.engagement,
     });
   }
   return { student: id('stu'), term: (name: string) => id(name) };
@@ -54,20 +83,45 @@ const rowId = (prefix: string) => `${prefix}-${++nextRowId}`;
 async function grades(studentId: string, termId: string, percentages: number[], extra: Record<string, SqlValue> = {}) {
   for (const percentage of percentages) {
     const id = rowId('gr');
-    await insertRow(db.handle, 'grade_records', { id, student_id: studentId, term_id: termId, type: id, percentage, ...extra });
+    await insertRow(db.handle, 'grade_records', {
+      id,
+      student_id: studentId,
+      term_id: termId,
+      type: id,
+      percentage,
+      ...extra,
+    });
   }
 }
 
 /** Attendance rows of one status, one per day. */
-async function attendance(studentId: string, termId: string, count: number, status: string, extra: Record<string, SqlValue> = {}) {
+async function attendance(
+  studentId: string,
+  termId: string,
+  count: number,
+  status: string,
+  extra: Record<string, SqlValue> = {},
+) {
   for (let i = 0; i < count; i++) {
-    await insertRow(db.handle, 'attendance', { id: rowId('att'), student_id: studentId, term_id: termId, date: rowId('day'), status, ...extra });
+    await insertRow(db.handle, 'attendance', {
+      id: rowId('att'),
+      student_id: studentId,
+      term_id: termId,
+      date: rowId('day'),
+      status,
+      ...extra,
+    });
   }
 }
 
 async function disciplinary(studentId: string, daysAgo: number, extra: Record<string, SqlValue> = {}) {
   await insertRow(db.handle, 'disciplinary_records', {
-    id: rowId('dr'), student_id: studentId, date: dayFromToday(-daysAgo), type: 'CONDUCT', title: 'Fighting', ...extra,
+    id: rowId('dr'),
+    student_id: studentId,
+    date: dayFromToday(-daysAgo),
+    type: 'CONDUCT',
+    title: 'Fighting',
+    ...extra,
   });
 }
 
@@ -90,8 +144,12 @@ describe('student_academic_stats', () => {
     await attendance(student, term('t1'), 5, 'ABSENT');
 
     expect(await stats(student)).toMatchObject({
-      current_term_id: term('t2'), attendance_present: 8, attendance_late: 2, attendance_absent: 10,
-      attendance_percentage: 50, attendance_rate: 50,
+      current_term_id: term('t2'),
+      attendance_present: 8,
+      attendance_late: 2,
+      attendance_absent: 10,
+      attendance_percentage: 50,
+      attendance_rate: 50,
     });
     expect(await risk(student)).toMatchObject({ attendance_risk: 20 });
   });
@@ -129,8 +187,13 @@ describe('student_academic_stats', () => {
     await grades(student, term('t2'), [70]);
     await attendance(student, term('t2'), 2, 'PRESENT');
     expect(await stats(student)).toMatchObject({
-      current_term_id: null, average_percentage: null, average_percentage_difference: null,
-      attendance_present: 0, attendance_absent: 0, attendance_late: 0, attendance_percentage: 0,
+      current_term_id: null,
+      average_percentage: null,
+      average_percentage_difference: null,
+      attendance_present: 0,
+      attendance_absent: 0,
+      attendance_late: 0,
+      attendance_percentage: 0,
     });
     expect(json((await viewRow(db.handle, 'student_grade_trends', student))?.grade_trends)).toEqual([]);
   });
@@ -198,7 +261,11 @@ describe('student_risk_scores and student_risk_summary', () => {
     await grades(student, term('t1'), [100]);
     await grades(student, term('t2'), [25.025]);
     expect(await risk(student)).toMatchObject({
-      total_risk_score: 29.99, risk_band: 'LOW', student_external_id: 'NO-low', first_name: 'Ada', last_name: 'low',
+      total_risk_score: 29.99,
+      risk_band: 'LOW',
+      student_external_id: 'NO-low',
+      first_name: 'Ada',
+      last_name: 'low',
       class_name: 'low class',
     });
   });
@@ -220,7 +287,11 @@ describe('student_grade_trends', () => {
       ['questions', { id: 'trend-paper', exam_id: 'trend-exam' }],
     ]);
     await grades(student, term('t1'), [40, 60], { subject_id: 'trend-math' });
-    await grades(student, term('t2'), [90], { subject_id: 'trend-math', question_id: 'trend-paper', updated_at: '2025-05-04' });
+    await grades(student, term('t2'), [90], {
+      subject_id: 'trend-math',
+      question_id: 'trend-paper',
+      updated_at: '2025-05-04',
+    });
     await grades(student, term('t2'), [70], { subject_id: 'trend-gone', updated_at: '2025-05-03' });
     await grades(student, term('t2'), [50], { updated_at: '2025-05-02' });
     await grades(student, term('t2'), [10], { updated_at: '2025-05-01' });
@@ -233,7 +304,10 @@ describe('student_grade_trends', () => {
     const bySubject = json(row?.subject_grade_trends) as { subject: { id: string } }[];
     expect(bySubject.find((s) => s.subject.id === 'trend-math')).toEqual({
       subject: { id: 'trend-math', name: 'Mathematics' },
-      trends: [{ termIndex: 0, average: 50 }, { termIndex: 1, average: 90 }],
+      trends: [
+        { termIndex: 0, average: 50 },
+        { termIndex: 1, average: 90 },
+      ],
     });
     expect(json(row?.recent_grades)).toEqual([
       { subject: 'Mathematics', percentage: 90, name: 'Mid-term' },

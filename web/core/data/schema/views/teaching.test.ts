@@ -6,7 +6,10 @@ const db = useFreshDatabase();
 const exam = (id: string, category: string | null) =>
   ['exams', { id, session_id: 'ses', term_id: 'term', name: `Exam ${id}`, exam_category: category }] as const;
 const gradeRecord = (id: string, questionId: string | null, extra: Record<string, string | number> = {}) =>
-  ['grade_records', { id, student_id: 'stu', subject_id: 'sub', question_id: questionId, type: id, percentage: 50, ...extra }] as const;
+  [
+    'grade_records',
+    { id, student_id: 'stu', subject_id: 'sub', question_id: questionId, type: id, percentage: 50, ...extra },
+  ] as const;
 
 describe('grade records that count towards statistics', () => {
   beforeAll(async () => {
@@ -41,7 +44,9 @@ describe('grade records that count towards statistics', () => {
 
   it('keeps every column of grade_records, in order', async () => {
     const columnsOf = async (name: string) =>
-      (await db.handle.select<{ name: string }>(`SELECT name FROM pragma_table_info(?) ORDER BY cid`, [name])).map((c) => c.name);
+      (await db.handle.select<{ name: string }>(`SELECT name FROM pragma_table_info(?) ORDER BY cid`, [name])).map(
+        (c) => c.name,
+      );
     expect(await columnsOf('grade_records_internal')).toEqual(await columnsOf('grade_records'));
   });
 });
@@ -51,7 +56,10 @@ describe('tombstones in details views', () => {
     ['questions', 'questions_with_details', { id: 'tq', exam_id: 'x' }],
     ['assignments', 'assignments_with_details', { id: 'ta', title: 'Essay' }],
   ])('leaves a tombstoned %s row out', async (table, view, row) => {
-    await insertRows(db.handle, [[table, { ...row, _deleted: 1 }], [table, { ...row, id: `${row.id}-live` }]]);
+    await insertRows(db.handle, [
+      [table, { ...row, _deleted: 1 }],
+      [table, { ...row, id: `${row.id}-live` }],
+    ]);
     expect(await viewRow(db.handle, view, row.id)).toBeUndefined();
     expect(await viewRow(db.handle, view, `${row.id}-live`)).toBeDefined();
   });
@@ -63,8 +71,19 @@ describe('exams', () => {
       exam('ex-3', 'INTERNAL'),
       ...['a', 'b', 'c'].map((t) => ['exam_types', { id: `et-${t}`, exam_id: 'ex-3', type: t.toUpperCase() }] as const),
       ...['1', '2'].map(
-        (n) => ['events', { id: `ev-${n}`, title: 'Exam day', description: '-', type: 'EXAM', category: 'ACADEMIC',
-          start_date: `2025-03-0${n}`, ref: JSON.stringify({ id: 'ex-3', model: 'Exam' }) }] as const,
+        (n) =>
+          [
+            'events',
+            {
+              id: `ev-${n}`,
+              title: 'Exam day',
+              description: '-',
+              type: 'EXAM',
+              category: 'ACADEMIC',
+              start_date: `2025-03-0${n}`,
+              ref: JSON.stringify({ id: 'ex-3', model: 'Exam' }),
+            },
+          ] as const,
       ),
     ]);
     const withEvent = await viewRow(db.handle, 'exams_with_event', 'ex-3');
@@ -79,14 +98,46 @@ describe('people behind references', () => {
   beforeAll(async () => {
     await insertRows(db.handle, [
       ['teachers', { id: 'ref-t', first_name: 'Tayo', last_name: 'Ade', email: 'ref-t@school.test' }],
-      ['non_teaching_staff', { id: 'ref-n', first_name: 'Nneka', last_name: 'Obi', email: 'ref-n@school.test', role: 'Nurse', role_category: 'HEALTH' }],
+      [
+        'non_teaching_staff',
+        {
+          id: 'ref-n',
+          first_name: 'Nneka',
+          last_name: 'Obi',
+          email: 'ref-n@school.test',
+          role: 'Nurse',
+          role_category: 'HEALTH',
+        },
+      ],
       ['schools', { id: 'ref-school', name: 'Hilltop', email: 'hilltop@school.test' }],
     ]);
   });
 
   it.each([
-    ['Teacher', 'ref-t', { id: 'ref-t', firstName: 'Tayo', lastName: 'Ade', email: 'ref-t@school.test', staffType: 'Teacher', image: null }],
-    ['NonTeachingStaff', 'ref-n', { id: 'ref-n', firstName: 'Nneka', lastName: 'Obi', email: 'ref-n@school.test', staffType: 'NonTeachingStaff', image: null }],
+    [
+      'Teacher',
+      'ref-t',
+      {
+        id: 'ref-t',
+        firstName: 'Tayo',
+        lastName: 'Ade',
+        email: 'ref-t@school.test',
+        staffType: 'Teacher',
+        image: null,
+      },
+    ],
+    [
+      'NonTeachingStaff',
+      'ref-n',
+      {
+        id: 'ref-n',
+        firstName: 'Nneka',
+        lastName: 'Obi',
+        email: 'ref-n@school.test',
+        staffType: 'NonTeachingStaff',
+        image: null,
+      },
+    ],
     // The type says teacher but the id belongs to non-teaching staff.
     ['Teacher', 'ref-n', null],
   ])('staff attendance of type %s for %s', async (staffType, staffId, expected) => {
@@ -97,23 +148,36 @@ describe('people behind references', () => {
 
   it.each([
     ['the school', { id: 'ref-school', model: 'School' }, { id: 'ref-school', model: 'School' }],
-    ['a staff member', { id: 'ref-n', model: 'Staff' }, { id: 'ref-n', model: 'Staff', firstName: 'Nneka', lastName: 'Obi' }],
+    [
+      'a staff member',
+      { id: 'ref-n', model: 'Staff' },
+      { id: 'ref-n', model: 'Staff', firstName: 'Nneka', lastName: 'Obi' },
+    ],
     ['a missing staff member', { id: 'nobody', model: 'Staff' }, null],
     ['an unknown model', { id: 'ref-t', model: 'Parent' }, null],
   ])('disciplinary record reported by %s', async (label, reportedBy, expected) => {
     const id = `dr-${label.replace(/\W/g, '-')}`;
-    await insertRows(db.handle, [['disciplinary_records', { id, type: 'CONDUCT', title: 'Late', reported_by: JSON.stringify(reportedBy) }]]);
+    await insertRows(db.handle, [
+      ['disciplinary_records', { id, type: 'CONDUCT', title: 'Late', reported_by: JSON.stringify(reportedBy) }],
+    ]);
     expect(json((await viewRow(db.handle, 'disciplinary_records_with_details', id))?.reported_by)).toEqual(expected);
   });
 
   it.each([
     ['the school', { id: 'ref-school', model: 'School' }, { id: 'ref-school', name: 'Hilltop', model: 'School' }],
-    ['a teacher', { id: 'ref-t', model: 'Teacher' }, { id: 'ref-t', firstName: 'Tayo', lastName: 'Ade', model: 'Teacher' }],
+    [
+      'a teacher',
+      { id: 'ref-t', model: 'Teacher' },
+      { id: 'ref-t', firstName: 'Tayo', lastName: 'Ade', model: 'Teacher' },
+    ],
     ['a parent (kept as stored)', { id: 'p-1', model: 'Parent' }, { id: 'p-1', model: 'Parent' }],
   ])('weekly report reviewed by %s', async (label, reviewer, expected) => {
     const id = `wr-${label.replace(/\W/g, '-')}`;
     await insertRows(db.handle, [
-      ['weekly_reports', { id, week_start: '2025-01-06', week_end: '2025-01-10', reviewed_by: JSON.stringify(reviewer) }],
+      [
+        'weekly_reports',
+        { id, week_start: '2025-01-06', week_end: '2025-01-10', reviewed_by: JSON.stringify(reviewer) },
+      ],
     ]);
     expect(json((await viewRow(db.handle, 'weekly_reports_with_details', id))?.reviewed_by_resolved)).toEqual(expected);
   });

@@ -21,7 +21,12 @@ export async function insertRows(
 }
 
 /** The one row of `view` whose `keyColumn` is `key`, or undefined. */
-export async function viewRow(handle: SqlHandle, view: string, key: string, keyColumn = 'id'): Promise<SqlRow | undefined> {
+export async function viewRow(
+  handle: SqlHandle,
+  view: string,
+  key: string,
+  keyColumn = 'id',
+): Promise<SqlRow | undefined> {
   const rows = await handle.select(`SELECT * FROM ${view} WHERE ${keyColumn} = ?`, [key]);
   return rows[0];
 }

@@ -24,7 +24,9 @@ afterAll(async () => {
 });
 
 async function viewNames(): Promise<string[]> {
-  const rows = await handle.select<{ name: string }>(`SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name`);
+  const rows = await handle.select<{ name: string }>(
+    `SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name`,
+  );
   return rows.map((r) => r.name);
 }
 
@@ -39,7 +41,9 @@ describe('views after an open', () => {
   });
 
   const columnsOf = async (name: string) =>
-    (await handle.select<{ name: string }>(`SELECT name FROM pragma_table_info(?) ORDER BY cid`, [name])).map((c) => c.name);
+    (await handle.select<{ name: string }>(`SELECT name FROM pragma_table_info(?) ORDER BY cid`, [name])).map(
+      (c) => c.name,
+    );
 
   it.each(Object.entries(VIEW_COLUMNS))('%s has its documented columns in order', async (name, columns) => {
     expect(await columnsOf(name)).toEqual(columns);

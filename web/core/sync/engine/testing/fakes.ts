@@ -59,7 +59,12 @@ export class FakeDatabase implements SyncDatabase {
   queue(store: string, record: DataRecord, operation: ChangeRecord['operation'] = 'update'): ChangeRecord {
     const id = String(record.id);
     if (operation !== 'delete') this.store(store).set(id, { ...this.store(store).get(id), ...record, isDirty: 1 });
-    const queued = change({ storeName: store, recordId: id, operation, payload: operation === 'delete' ? null : record });
+    const queued = change({
+      storeName: store,
+      recordId: id,
+      operation,
+      payload: operation === 'delete' ? null : record,
+    });
     this.changes.push(queued);
     for (const listener of this.queueListeners) listener(store);
     return queued;
@@ -97,21 +102,30 @@ export class FakeDatabase implements SyncDatabase {
         (c) =>
           c.storeName === store &&
           (c.status === 'pending' ||
-            (c.status === 'failed' && c.kind === 'TRANSIENT' && (!c.nextAttemptAt || Date.parse(c.nextAttemptAt) <= now))),
+            (c.status === 'failed' &&
+              c.kind === 'TRANSIENT' &&
+              (!c.nextAttemptAt || Date.parse(c.nextAttemptAt) <= now))),
       )
       .slice(0, limit)
       .map((c) => ({ ...c }));
   };
   markSyncing = async (ids: readonly string[]) => {
-    for (const id of ids) Object.assign(this.changeOf(id), { status: 'syncing', sentCount: this.changeOf(id).sentCount + 1 });
+    for (const id of ids)
+      Object.assign(this.changeOf(id), { status: 'syncing', sentCount: this.changeOf(id).sentCount + 1 });
   };
   markSynced = async (ids: readonly string[], options?: { kind?: FailureKind | null }) => {
     for (const id of ids) Object.assign(this.changeOf(id), { status: 'synced', kind: options?.kind ?? null });
   };
   markDeferred = async (ids: readonly string[], reason?: string) => {
-    for (const id of ids) Object.assign(this.changeOf(id), { status: 'pending', kind: 'DEFERRED', lastError: reason ?? null });
+    for (const id of ids)
+      Object.assign(this.changeOf(id), { status: 'pending', kind: 'DEFERRED', lastError: reason ?? null });
   };
-  markFailed = async (ids: string | readonly string[], error: unknown, kind: FailureKind = 'TRANSIENT', options?: { serverCopy?: unknown }) => {
+  markFailed = async (
+    ids: string | readonly string[],
+    error: unknown,
+    kind: FailureKind = 'TRANSIENT',
+    options?: { serverCopy?: unknown },
+  ) => {
     for (const id of typeof ids === 'string' ? [ids] : ids) {
       const c = this.changeOf(id);
       Object.assign(c, {
@@ -178,8 +192,9 @@ export class FakeDatabase implements SyncDatabase {
   _tableName = (store: string) => store;
   _getDb = (): SqlHandle => ({
     path: 'sqlite:fake.db',
-    select: async <T,>(query: string, values: readonly unknown[] = []) => {
-      if (query.includes('pragma_table_info')) return (this.columns.get(String(values[0])) ?? []).map((name) => ({ name })) as T[];
+    select: async <T>(query: string, values: readonly unknown[] = []) => {
+      if (query.includes('pragma_table_info'))
+        return (this.columns.get(String(values[0])) ?? []).map((name) => ({ name })) as T[];
       const value = this.meta.get(String(values[0]));
       return (value === undefined ? [] : [{ value }]) as T[];
     },
@@ -213,9 +228,9 @@ export class FakeClient implements SyncClient {
     return { data: { [field]: await handler(variables) } as never };
   }
 
-  query = async <T,>(options: { query: DocumentNode; variables?: Record<string, unknown> }) =>
+  query = async <T>(options: { query: DocumentNode; variables?: Record<string, unknown> }) =>
     (await this.answer(options.query, options.variables)) as { data: T };
-  mutate = async <T,>(options: { mutation: DocumentNode; variables?: Record<string, unknown> }) =>
+  mutate = async <T>(options: { mutation: DocumentNode; variables?: Record<string, unknown> }) =>
     (await this.answer(options.mutation, options.variables)) as { data: T };
 }
 
@@ -227,7 +242,9 @@ export function acceptAll(next = { n: 1000 }) {
       success: true,
       syncedIds: changes.map((c) => c.id).filter(Boolean),
       conflicts: [],
-      idMappings: changes.filter((c) => c.tempId && isLocalId(c.tempId)).map((c) => ({ tempId: c.tempId, realId: serverId(next.n++) })),
+      idMappings: changes
+        .filter((c) => c.tempId && isLocalId(c.tempId))
+        .map((c) => ({ tempId: c.tempId, realId: serverId(next.n++) })),
     };
   };
 }

@@ -50,19 +50,23 @@ export const engagement: readonly FaqSource[] = [
   ],
   [
     'Can points be taken away?',
-    'Yes. A teacher can give a negative award with a reason, for example for misconduct. It is recorded like any other and shows in the student\'s points history.',
+    "Yes. A teacher can give a negative award with a reason, for example for misconduct. It is recorded like any other and shows in the student's points history.",
   ],
 ];
 
 export const finance: readonly FaqSource[] = [
   [
     "How do I set this term's fees?",
-    "Go to Finance → Fees, choose the term and set the amount for each fee type, for the whole school or for particular classes. Applying the fees raises invoices for the students.",
-    ['Check the fee types in Settings → Fees Structure.', 'Open Finance → Fees and choose the term.', 'Enter the amounts and click Apply to create the invoices.'],
+    'Go to Finance → Fees, choose the term and set the amount for each fee type, for the whole school or for particular classes. Applying the fees raises invoices for the students.',
+    [
+      'Check the fee types in Settings → Fees Structure.',
+      'Open Finance → Fees and choose the term.',
+      'Enter the amounts and click Apply to create the invoices.',
+    ],
   ],
   [
     'How do I correct a payment that was recorded wrongly?',
-    "Open the payment and reverse it with a reason, then record the right payment. The reversal and the new payment both stay in the history, so the accounts still add up.",
+    'Open the payment and reverse it with a reason, then record the right payment. The reversal and the new payment both stay in the history, so the accounts still add up.',
   ],
   [
     'How do I record a payment?',
@@ -74,7 +78,7 @@ export const finance: readonly FaqSource[] = [
   ],
   [
     'How do I give a scholarship or discount?',
-    "Add a scholarship under Finance → Scholarships with the percentage or amount and the students it covers. It is taken off their invoices.",
+    'Add a scholarship under Finance → Scholarships with the percentage or amount and the students it covers. It is taken off their invoices.',
   ],
   [
     'How do I record an expense?',
@@ -82,7 +86,7 @@ export const finance: readonly FaqSource[] = [
   ],
   [
     'What are fee types?',
-    'Fee types are the kinds of charge, such as tuition, uniform or transport. They are added in Settings → Fees Structure and used when setting each term\'s fees.',
+    "Fee types are the kinds of charge, such as tuition, uniform or transport. They are added in Settings → Fees Structure and used when setting each term's fees.",
   ],
   [
     'Can one student pay different fees from the class?',
@@ -90,7 +94,7 @@ export const finance: readonly FaqSource[] = [
   ],
   [
     'How do online payments work?',
-    "Once a payment account is connected in Settings → Finance & Payments, parents can pay invoices online and the payments are recorded automatically.",
+    'Once a payment account is connected in Settings → Finance & Payments, parents can pay invoices online and the payments are recorded automatically.',
   ],
   [
     'How do I print a receipt again?',
@@ -101,7 +105,7 @@ export const finance: readonly FaqSource[] = [
 export const facilities: readonly FaqSource[] = [
   [
     'How do I manage library book loans?',
-    "Add books to the library catalogue, then lend them to students or staff from the Library → Loans screen. Overdue loans are listed, and returning a book makes its copy available again.",
+    'Add books to the library catalogue, then lend them to students or staff from the Library → Loans screen. Overdue loans are listed, and returning a book makes its copy available again.',
   ],
   [
     'How do I allocate hostel rooms?',
@@ -109,7 +113,7 @@ export const facilities: readonly FaqSource[] = [
   ],
   [
     'How do I record equipment?',
-    "Add each item under Facilities → Equipment, with how many units there are and where they are kept. Units can be assigned to staff or rooms.",
+    'Add each item under Facilities → Equipment, with how many units there are and where they are kept. Units can be assigned to staff or rooms.',
   ],
   [
     'How do maintenance requests work?',

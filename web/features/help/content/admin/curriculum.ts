@@ -3,8 +3,12 @@ import type { FaqSource } from '../faqSource';
 export const curriculum: readonly FaqSource[] = [
   [
     'How do I review and approve a scheme of work?',
-    "Schemes of work submitted by teachers wait under Curriculum → Scheme of Work Review. Open one, read it week by week, then approve it or send it back with a comment. Teachers see your comment on their copy.",
-    ['Open Curriculum → Scheme of Work Review.', 'Choose a submitted scheme.', 'Approve it, or return it with a comment saying what to change.'],
+    'Schemes of work submitted by teachers wait under Curriculum → Scheme of Work Review. Open one, read it week by week, then approve it or send it back with a comment. Teachers see your comment on their copy.',
+    [
+      'Open Curriculum → Scheme of Work Review.',
+      'Choose a submitted scheme.',
+      'Approve it, or return it with a comment saying what to change.',
+    ],
   ],
   [
     'What is a scheme of work conflict?',
@@ -24,7 +28,7 @@ export const curriculum: readonly FaqSource[] = [
   ],
   [
     'How do I see lesson notes?',
-    "Go to Curriculum → Lesson Notes. You can filter by teacher, class, subject and week, and open any note to read it.",
+    'Go to Curriculum → Lesson Notes. You can filter by teacher, class, subject and week, and open any note to read it.',
   ],
   [
     'Can I comment on a lesson note?',
@@ -56,7 +60,7 @@ export const curriculum: readonly FaqSource[] = [
   ],
   [
     'What is a spot check?',
-    "A spot check is an unannounced look at a lesson, a note or a register, recorded with a short rating and comment. Spot checks feed the teaching quality summary.",
+    'A spot check is an unannounced look at a lesson, a note or a register, recorded with a short rating and comment. Spot checks feed the teaching quality summary.',
   ],
   [
     'How is teaching quality measured?',

@@ -27,7 +27,7 @@ export const exams: readonly FaqSource[] = [
   ],
   [
     'How do I approve submitted questions?',
-    "Go to Questions, filter by Submitted, read each question and approve or return it with a comment.",
+    'Go to Questions, filter by Submitted, read each question and approve or return it with a comment.',
   ],
   [
     'What is a rubric?',
@@ -47,7 +47,7 @@ export const exams: readonly FaqSource[] = [
   ],
   [
     'What do exam analytics show?',
-    "Exam analytics show the spread of scores, the average for each class and question, and the questions most students got wrong, so teachers can see what to teach again.",
+    'Exam analytics show the spread of scores, the average for each class and question, and the questions most students got wrong, so teachers can see what to teach again.',
   ],
   [
     'Can I allow teachers to override calculated grades?',

@@ -7,24 +7,29 @@ export const reports: readonly FaqSource[] = [
   ],
   [
     'What is the Accountability Ledger?',
-    "The ledger is a tamper-evident record of important changes, such as grade edits, deletions and approvals, kept by the server in order. Each entry is linked to the one before, so any change to past entries would show.",
+    'The ledger is a tamper-evident record of important changes, such as grade edits, deletions and approvals, kept by the server in order. Each entry is linked to the one before, so any change to past entries would show.',
   ],
   [
     'How do I generate terminal reports?',
-    'Go to Reports → Terminal, choose the session, term and class, and generate. Check the reports, add the principal\'s comments and publish them when ready.',
-    ['Make sure all grades and CASS scores for the term are in.', 'Open Reports → Terminal and choose the class.', 'Generate, review and add comments.', 'Publish to make them visible to parents.'],
+    "Go to Reports → Terminal, choose the session, term and class, and generate. Check the reports, add the principal's comments and publish them when ready.",
+    [
+      'Make sure all grades and CASS scores for the term are in.',
+      'Open Reports → Terminal and choose the class.',
+      'Generate, review and add comments.',
+      'Publish to make them visible to parents.',
+    ],
   ],
   [
     'How do I choose what appears on the report card?',
     'Settings → Report Preferences. Each group, such as Administrative Details, Affective Areas or Student Details, has switches for what is printed, and you can set the grading system and rating keys there.',
   ],
   [
-    'How do I add the school stamp and principal\'s signature to reports?',
+    "How do I add the school stamp and principal's signature to reports?",
     "Upload the stamp in Settings → Branding and the signature in Settings → Signature, then turn on School stamp and Principal's signature in Settings → Report Preferences.",
   ],
   [
     'How are class positions worked out?',
-    "Positions rank students in a class by their average for the term. The server works them out when reports are generated; turn Position off in Report Preferences if you prefer not to show them.",
+    'Positions rank students in a class by their average for the term. The server works them out when reports are generated; turn Position off in Report Preferences if you prefer not to show them.',
   ],
   [
     'How do missing, absent and excused CASS scores count?',
@@ -36,7 +41,7 @@ export const reports: readonly FaqSource[] = [
   ],
   [
     'How do I set default comments?',
-    "Settings → Report Preferences → Remark Text holds a default academic summary and behavioural note. They fill new reports and can be changed for each student.",
+    'Settings → Report Preferences → Remark Text holds a default academic summary and behavioural note. They fill new reports and can be changed for each student.',
   ],
   [
     'What is the final year average?',
@@ -48,7 +53,7 @@ export const reports: readonly FaqSource[] = [
   ],
   [
     'What is the school health report?',
-    "A monthly summary of attendance, results, teaching quality and finance, sent on the day set in Settings → School Health Report Settings. It shows how the school is doing at a glance.",
+    'A monthly summary of attendance, results, teaching quality and finance, sent on the day set in Settings → School Health Report Settings. It shows how the school is doing at a glance.',
   ],
   [
     'What is cross-school benchmarking?',
@@ -64,10 +69,10 @@ export const reports: readonly FaqSource[] = [
   ],
   [
     'What is the Control Room?',
-    "The Control Room shows what is happening in school right now: lessons without a teacher, late check-ins, open incidents and cover needed. Set what it watches in Settings → Control Room.",
+    'The Control Room shows what is happening in school right now: lessons without a teacher, late check-ins, open incidents and cover needed. Set what it watches in Settings → Control Room.',
   ],
   [
-    'How do I see a record\'s history?',
+    "How do I see a record's history?",
     "Click the history button on a record, such as a grade or a student's record. It lists every recorded change from the accountability ledger with who made it and when.",
   ],
   [
@@ -120,7 +125,7 @@ export const reports: readonly FaqSource[] = [
   ],
   [
     'How do I share a report card with a parent who has no app?',
-    "Print the report card or save it as a PDF from Reports → Terminal and hand it over or send it. The printed copy matches what parents see in the app.",
+    'Print the report card or save it as a PDF from Reports → Terminal and hand it over or send it. The printed copy matches what parents see in the app.',
   ],
   [
     'How do I view the ledger?',

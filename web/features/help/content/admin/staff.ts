@@ -4,7 +4,11 @@ export const staff: readonly FaqSource[] = [
   [
     'A teacher signed up on their own. How do I approve them?',
     'Self sign-ups wait under Staff → Pending approvals. Check the name and e-mail, then approve or decline. An approved teacher can sign in at once; a declined one cannot.',
-    ['Open Staff → Pending approvals.', 'Click the teacher to see their details.', 'Click Approve, or Decline if you do not know them.'],
+    [
+      'Open Staff → Pending approvals.',
+      'Click the teacher to see their details.',
+      'Click Approve, or Decline if you do not know them.',
+    ],
   ],
   [
     'What does each staff permission open?',
@@ -12,7 +16,7 @@ export const staff: readonly FaqSource[] = [
   ],
   [
     'How do I give a staff member a permission?',
-    "Open the person under Staff, go to Permissions, tick the permissions they need and save. The change reaches their computer at their next sync.",
+    'Open the person under Staff, go to Permissions, tick the permissions they need and save. The change reaches their computer at their next sync.',
   ],
   [
     'How do I add a teacher myself?',
@@ -32,11 +36,11 @@ export const staff: readonly FaqSource[] = [
   ],
   [
     'A teacher has left. What should I do?',
-    "Deactivate the teacher under Staff. They can no longer sign in, their records stay for reports and history, and their subjects and classes show as unassigned until you give them to someone else.",
+    'Deactivate the teacher under Staff. They can no longer sign in, their records stay for reports and history, and their subjects and classes show as unassigned until you give them to someone else.',
   ],
   [
     "How do I see a teacher's documents?",
-    "Open the teacher under Staff and go to Documents. Teachers upload their own certificates and identification from their Settings → Documents, and documents close to expiry are marked.",
+    'Open the teacher under Staff and go to Documents. Teachers upload their own certificates and identification from their Settings → Documents, and documents close to expiry are marked.',
   ],
   [
     'How do I reset a staff password?',
@@ -55,8 +59,8 @@ export const staff: readonly FaqSource[] = [
     'The Control Room lists lessons without a teacher and suggests cover from free staff. Cover rules are set in Settings → Control Room.',
   ],
   [
-    'Can a teacher see other teachers\' records?',
-    "No. Teachers see their own classes, subjects and students. Screens beyond that open only through permissions you give them.",
+    "Can a teacher see other teachers' records?",
+    'No. Teachers see their own classes, subjects and students. Screens beyond that open only through permissions you give them.',
   ],
   [
     'How do I print staff ID cards?',

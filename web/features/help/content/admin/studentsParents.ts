@@ -19,7 +19,7 @@ export const students: readonly FaqSource[] = [
   ],
   [
     'How do I create classes and sections?',
-    "Go to Classes, add each class level (for example JSS 1) and then its sections (A, B, C). Each section can have its own class teacher and timetable.",
+    'Go to Classes, add each class level (for example JSS 1) and then its sections (A, B, C). Each section can have its own class teacher and timetable.',
   ],
   [
     'How do I print student ID cards?',

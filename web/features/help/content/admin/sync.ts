@@ -3,16 +3,20 @@ import type { FaqSource } from '../faqSource';
 export const sync: readonly FaqSource[] = [
   [
     'What happens if two people edit the same record while offline?',
-    "When both changes reach the server, the later one is checked against the version it was based on. If they clash, the change is held as a conflict in the Sync Centre, where you choose which version to keep; nothing is overwritten silently.",
+    'When both changes reach the server, the later one is checked against the version it was based on. If they clash, the change is held as a conflict in the Sync Centre, where you choose which version to keep; nothing is overwritten silently.',
   ],
   [
     'What is the Sync Centre?',
-    'The Sync Centre lists changes made on this computer that have not reached the server yet, changes the server refused and conflicts. From there you can retry, keep your version or the server\'s, or discard a change.',
+    "The Sync Centre lists changes made on this computer that have not reached the server yet, changes the server refused and conflicts. From there you can retry, keep your version or the server's, or discard a change.",
   ],
   [
     'A change says “Sync conflict” or failed. What do I do?',
-    "Open the Sync Centre from the sync pill. For a conflict, compare the two versions and keep the right one. For a failure, read the reason: fix the record and retry, or discard the change if it is no longer needed.",
-    ['Click the sync pill at the top of the window.', 'Open the change marked Conflict or Failed.', 'Keep yours, keep the server\'s, retry or discard.'],
+    'Open the Sync Centre from the sync pill. For a conflict, compare the two versions and keep the right one. For a failure, read the reason: fix the record and retry, or discard the change if it is no longer needed.',
+    [
+      'Click the sync pill at the top of the window.',
+      'Open the change marked Conflict or Failed.',
+      "Keep yours, keep the server's, retry or discard.",
+    ],
   ],
   [
     'How do I force a manual sync?',
@@ -28,7 +32,7 @@ export const sync: readonly FaqSource[] = [
   ],
   [
     'Which screens need a connection?',
-    'Screens that must show the server\'s latest data, such as the live exam monitor, say so and wait for a connection. Everything else reads the local data and works offline.',
+    "Screens that must show the server's latest data, such as the live exam monitor, say so and wait for a connection. Everything else reads the local data and works offline.",
   ],
   [
     'Where is my data stored on this computer?',

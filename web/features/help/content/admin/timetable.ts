@@ -4,7 +4,11 @@ export const timetable: readonly FaqSource[] = [
   [
     'How does a class timetable get built and approved?',
     'The class teacher builds the class timetable from the fixed periods and the subject assignments, the timetable checker flags clashes, and you approve it. Once approved it is the one teachers, students and the kiosk follow.',
-    ['Set the fixed periods (assembly, breaks) under Timetables → Periods.', 'Ask class teachers to build their timetables.', 'Review the conflicts list and approve each timetable.'],
+    [
+      'Set the fixed periods (assembly, breaks) under Timetables → Periods.',
+      'Ask class teachers to build their timetables.',
+      'Review the conflicts list and approve each timetable.',
+    ],
   ],
   [
     'What happens when a teacher misses a lesson?',
@@ -24,7 +28,7 @@ export const timetable: readonly FaqSource[] = [
   ],
   [
     'How do I book a lab or hall for a lesson?',
-    "Give the lesson a facility in the timetable. Each facility has its own availability, and a double booking shows as a conflict.",
+    'Give the lesson a facility in the timetable. Each facility has its own availability, and a double booking shows as a conflict.',
   ],
   [
     'Can I change a timetable after it is approved?',

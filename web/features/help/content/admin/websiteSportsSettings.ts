@@ -3,12 +3,17 @@ import type { FaqSource } from '../faqSource';
 export const website: readonly FaqSource[] = [
   [
     'How do I link my school to its website?',
-    "If your school already has a website, it can show what you publish here through an API key. Turn on Settings → Integration & API → Enable API access, regenerate the key, copy it and give it to whoever manages your website. The key only reads what you have made public.",
-    ['Open Settings → Integration & API.', 'Turn on Enable API access and click Save.', 'Click Regenerate key and copy the key straight away; it is shown once.', 'Give the key to your website manager.'],
+    'If your school already has a website, it can show what you publish here through an API key. Turn on Settings → Integration & API → Enable API access, regenerate the key, copy it and give it to whoever manages your website. The key only reads what you have made public.',
+    [
+      'Open Settings → Integration & API.',
+      'Turn on Enable API access and click Save.',
+      'Click Regenerate key and copy the key straight away; it is shown once.',
+      'Give the key to your website manager.',
+    ],
   ],
   [
     'Where do admission enquiries and contact messages from the website go?',
-    'They arrive under School Website → Enquiries, each with the sender\'s details and message. You can reply, mark them handled, or turn an admission enquiry into an applicant.',
+    "They arrive under School Website → Enquiries, each with the sender's details and message. You can reply, mark them handled, or turn an admission enquiry into an applicant.",
   ],
   [
     "What can I publish on the school's website?",
@@ -28,7 +33,7 @@ export const website: readonly FaqSource[] = [
   ],
   [
     'What is the webhook URL?',
-    "A webhook is an address on your own website that the server can notify when you publish something, so the site can refresh. It is optional.",
+    'A webhook is an address on your own website that the server can notify when you publish something, so the site can refresh. It is optional.',
   ],
   [
     'I lost the API key. What do I do?',
@@ -48,11 +53,15 @@ export const sports: readonly FaqSource[] = [
   [
     'How do I set up an interhouse sports meet?',
     'Go to Sports, create the meet with its date and venue, add the events (races, jumps, relays) and enter students for their houses. Officials then record results on the day.',
-    ['Create the meet and its events.', 'Enter students for each event, by house.', 'Choose the officials who will record results.'],
+    [
+      'Create the meet and its events.',
+      'Enter students for each event, by house.',
+      'Choose the officials who will record results.',
+    ],
   ],
   [
     'How do I show the scores on a projector or TV?',
-    "Open the meet and choose Scoreboard. It shows the house standings and latest results full screen and updates itself as officials enter results.",
+    'Open the meet and choose Scoreboard. It shows the house standings and latest results full screen and updates itself as officials enter results.',
   ],
   [
     'Who can enter results?',
@@ -96,10 +105,14 @@ export const settings: readonly FaqSource[] = [
   [
     'How do I back up and restore our data?',
     "Settings → Backup & Restore. You can save an encrypted backup file protected by a passphrase, and the app also keeps its own rotating backups on this computer every day. Restoring replaces this computer's data with the backup's.",
-    ['Open Settings → Backup & Restore.', 'Choose Export backup, pick where to save it and enter a passphrase you will remember.', 'To restore, choose Restore, pick the file and enter its passphrase.'],
+    [
+      'Open Settings → Backup & Restore.',
+      'Choose Export backup, pick where to save it and enter a passphrase you will remember.',
+      'To restore, choose Restore, pick the file and enter its passphrase.',
+    ],
   ],
   [
-    'How do I add the school\'s signature?',
+    "How do I add the school's signature?",
     'Settings → Signature. You can draw it or upload a photo of it. It is printed on report cards and student ID cards. You need to be online.',
     [
       'To draw it, click Draw signature, sign in the box with your mouse, pen or finger, then click Use this signature.',
@@ -110,7 +123,7 @@ export const settings: readonly FaqSource[] = [
   ],
   [
     'Is my data encrypted?',
-    "Yes. Sensitive records on this computer are encrypted with a key made from your password, and the key is forgotten after 15 minutes without use, when the app locks. Data travels to the server over an encrypted connection.",
+    'Yes. Sensitive records on this computer are encrypted with a key made from your password, and the key is forgotten after 15 minutes without use, when the app locks. Data travels to the server over an encrypted connection.',
   ],
   [
     'How do I change my password?',

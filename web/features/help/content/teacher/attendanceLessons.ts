@@ -10,7 +10,7 @@ export const attendance: readonly FaqSource[] = [
     'You signed in after the school\'s "Mark late after" time. If you arrived on time but signed in late, tell your administrator, who can correct the record.',
   ],
   [
-    'Why can\'t I sign in? It says I am too far from school.',
+    "Why can't I sign in? It says I am too far from school.",
     "Your school uses geofencing, which only allows sign-in within a set distance of the school. Make sure your device's location is switched on and accurate, then try again from inside the grounds.",
   ],
   [
@@ -27,7 +27,11 @@ export const lessons: readonly FaqSource[] = [
   [
     'How do I write my scheme of work?',
     'Go to Scheme of Work, choose the class and subject, and fill in the topics week by week, starting from the curriculum library. Submit it when it is complete; your administrator reviews it.',
-    ['Open Scheme of Work and pick the class and subject.', 'Add the topic for each week, using the library suggestions.', 'Click Submit when the term is planned.'],
+    [
+      'Open Scheme of Work and pick the class and subject.',
+      'Add the topic for each week, using the library suggestions.',
+      'Click Submit when the term is planned.',
+    ],
   ],
   [
     'Can I upload my lesson notes as a PDF or Word file?',
@@ -58,7 +62,7 @@ export const lessons: readonly FaqSource[] = [
     'Yes. Click the microphone in the editor and speak; your words are written into the note. The speech is turned into text on your computer, and the first use downloads the speech model.',
   ],
   [
-    'Can I copy last year\'s scheme of work?',
+    "Can I copy last year's scheme of work?",
     "Yes. Open last year's scheme and choose Copy to this session, then edit it for the new year.",
   ],
   [

@@ -25,32 +25,29 @@ export const myClass: readonly FaqSource[] = [
     "How do I see my class's attendance?",
     'My Class → Attendance shows each day and each student, with absences and late arrivals.',
   ],
-  [
-    'Can I print my class list?',
-    'Yes. Open My Class and choose Print or Export to save the list as a file.',
-  ],
+  ['Can I print my class list?', 'Yes. Open My Class and choose Print or Export to save the list as a file.'],
   [
     'Where is my signature used?',
     "On the report cards of the class you are class teacher of, when the school's report preferences print the class teacher's signature. Add it in Settings → Signature.",
   ],
   [
-    'How do I see a student\'s details?',
-    "Click the student in your class list to open their record with contacts, attendance and grades.",
+    "How do I see a student's details?",
+    'Click the student in your class list to open their record with contacts, attendance and grades.',
   ],
 ];
 
 export const cass: readonly FaqSource[] = [
   [
     'How do I enter CASS scores?',
-    'Go to CASS, choose the class, subject and assessment, and enter each student\'s score. Scores save as you go and work offline.',
+    "Go to CASS, choose the class, subject and assessment, and enter each student's score. Scores save as you go and work offline.",
   ],
   [
     'Why are some CASS rows read-only?',
-    'Those scores are locked, because the term\'s reports were generated or the score was already approved. Ask your administrator through a modification request to change them.',
+    "Those scores are locked, because the term's reports were generated or the score was already approved. Ask your administrator through a modification request to change them.",
   ],
   [
     'How do I mark a student absent or excused for an assessment?',
-    'Choose Absent or Excused instead of a score. Absent counts as zero; excused leaves the assessment out of the student\'s average.',
+    "Choose Absent or Excused instead of a score. Absent counts as zero; excused leaves the assessment out of the student's average.",
   ],
   [
     'How do I request a grade change?',

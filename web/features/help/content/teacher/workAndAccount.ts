@@ -7,7 +7,7 @@ export const assignments: readonly FaqSource[] = [
   ],
   [
     'Can I bulk-grade an assignment?',
-    "Yes. Open the submissions, select several and give them the same score and feedback, then adjust any that need their own.",
+    'Yes. Open the submissions, select several and give them the same score and feedback, then adjust any that need their own.',
   ],
   [
     'What happens to late submissions?',
@@ -36,10 +36,7 @@ export const questions: readonly FaqSource[] = [
     'How do I add a picture to a question?',
     'Use the picture button in the editor while online. Pictures chosen offline are kept on your computer and uploaded when you reconnect.',
   ],
-  [
-    'My question was returned. What now?',
-    'Read the comment on it, edit the question and submit it again.',
-  ],
+  ['My question was returned. What now?', 'Read the comment on it, edit the question and submit it again.'],
   [
     'How do I write an open-answer question?',
     'Choose the open-answer type and add a rubric with the criteria and marks, so the answer can be marked fairly.',
@@ -61,14 +58,14 @@ export const questions: readonly FaqSource[] = [
 export const sports: readonly FaqSource[] = [
   [
     "How do I enter an event's results as a sports official?",
-    "Open Sports, choose the meet and the event, and enter each place. Results appear on the scoreboard and in the house standings as soon as they sync.",
+    'Open Sports, choose the meet and the event, and enter each place. Results appear on the scoreboard and in the house standings as soon as they sync.',
   ],
   [
     'I entered a wrong result. Can I fix it?',
     'Yes. Open the event and edit the result; the standings update and the change is recorded.',
   ],
   [
-    'Why can\'t I enter results for an event?',
+    "Why can't I enter results for an event?",
     'Only officials chosen for the meet can enter results. Ask your administrator to add you.',
   ],
   [
@@ -142,10 +139,7 @@ export const account: readonly FaqSource[] = [
       'To change it, draw or upload again, or click Remove.',
     ],
   ],
-  [
-    'How do I update my profile?',
-    'Settings → Profile → Edit. Change your details and click Save Profile.',
-  ],
+  ['How do I update my profile?', 'Settings → Profile → Edit. Change your details and click Save Profile.'],
   [
     'How do I upload my certificates?',
     'Settings → Documents → Manage, then Add a document. Give it a name and type, upload the file, and click Save Documents.',
@@ -158,8 +152,5 @@ export const account: readonly FaqSource[] = [
     'How do I sign out?',
     'Settings → Account → Sign out of account. You are warned first if any changes have not been sent.',
   ],
-  [
-    'How do I deactivate my account?',
-    'Ask your school administrator; accounts are deactivated by the school.',
-  ],
+  ['How do I deactivate my account?', 'Ask your school administrator; accounts are deactivated by the school.'],
 ];
