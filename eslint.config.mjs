@@ -121,6 +121,21 @@ export default tseslint.config(
       'import-x/no-cycle': ['error', { ignoreExternal: true, allowUnsafeDynamicCyclicDependency: true }],
     },
   },
+  // The local database's raw connection stays inside core/data; everyone else goes through DB's views
+  // (records, queue, session, meta) and isOpen(). Tests that check raw rows use core/data/testing.
+  {
+    files: ['web/**/*.{ts,tsx}'],
+    ignores: ['web/core/data/**'],
+    rules: {
+      'no-restricted-syntax': [
+        'error',
+        {
+          selector: "MemberExpression[property.name='_getDb']",
+          message: "Reach the local database through DB's views (records, queue, session, meta) or isOpen().",
+        },
+      ],
+    },
+  },
   {
     files: KNOWN_UPWARD_IMPORTS,
     rules: { 'import-x/no-restricted-paths': 'off' },

@@ -161,11 +161,21 @@ describe('before an open and after closing', () => {
     expect(db._getDb()).toBeNull();
   });
 
+  it('answers quietly where the sync engine asks before an open', async () => {
+    const db = bridge.newDatabase();
+    expect(db.isOpen()).toBe(false);
+    expect(await db.getMetaQuietly('lastSync_students')).toBeNull();
+    expect(await db.columnsOf('students')).toEqual(new Set());
+    await expect(db.setMetaQuietly('lastSync_students', 'c1')).rejects.toThrow(DB_NOT_INITIALISED_MESSAGE);
+  });
+
   it('close forgets the handle; the same name opens again', async () => {
     const { db, dbName } = await openFresh();
     await db.setMeta('kept', 'yes');
+    expect(db.isOpen()).toBe(true);
     await db.close();
     expect(db._getDb()).toBeNull();
+    expect(db.isOpen()).toBe(false);
     await expect(db.getMeta('kept')).rejects.toThrow(DB_NOT_INITIALISED_MESSAGE);
     await db.close(); // closing twice does nothing
 
@@ -204,6 +214,76 @@ describe('_meta helpers', () => {
     await db.setMeta('lastSync_events', 'c2');
     await db.resetSyncCursors(['students', 'classes']);
     expect(await db.getMetaPrefix('lastSync_')).toEqual({ events: 'c2' });
+  });
+});
+
+describe('bookkeeping the sync engine does', () => {
+  it('reads and writes _meta without restarting the idle period', async () => {
+    const onHandleTaken = vi.fn();
+    const db = bridge.newDatabase({ onHandleTaken });
+    await db.init({ dbName: bridge.freshName() });
+    await db.setMeta('lastSync_events', 'c0');
+    onHandleTaken.mockClear();
+
+    await db.setMetaQuietly('lastSync_students', 'c1');
+    expect(await db.getMetaQuietly('lastSync_students')).toBe('c1');
+    await db.setMetaQuietly('lastSync_students', null);
+    expect(await db.getMetaQuietly('lastSync_students')).toBeNull();
+    expect(await db.getMetaQuietly('lastSync_events')).toBe('c0');
+    expect(onHandleTaken).not.toHaveBeenCalled();
+  });
+
+  it("lists a store's columns once per open database, the borrowed table's for the school", async () => {
+    const selects: string[] = [];
+    const db = bridge.newDatabase({
+      load: async (connection) => {
+        const handle = await loadDatabase(connection);
+        return {
+          ...handle,
+          select: (query, values) => {
+            if (query.includes('pragma_table_info')) selects.push(String(values?.[0]));
+            return handle.select(query, values);
+          },
+        };
+      },
+    });
+    const dbName = bridge.freshName();
+    await db.init({ dbName });
+    const columns = await db.columnsOf('school');
+    expect(columns.has('email')).toBe(true);
+    expect(columns.has('enc_payload')).toBe(true);
+    expect(await db.columnsOf('schools')).toEqual(columns);
+    expect(selects).toEqual(['schools']);
+
+    // A wipe drops the tables: what was read of them is forgotten.
+    await db.wipeAll();
+    expect(await db.columnsOf('schools')).toEqual(new Set());
+    await db.init({ dbName });
+    expect(await db.columnsOf('schools')).toEqual(columns);
+    expect(() => db.columnsOf('no_such_store')).toThrow(UnknownStoreError);
+  });
+});
+
+describe('narrow views', () => {
+  it('each holds only its own methods, bound to the database', async () => {
+    const { db } = await openFresh();
+    await db.records.put('subjects', { id: 's1', name: 'Physics' });
+    expect(await db.records.get('subjects', 's1')).toMatchObject({ name: 'Physics' });
+    expect(await db.queue.hasPendingChanges()).toBe(false);
+    await db.meta.setMeta('k', 'v');
+    expect(await db.meta.getMeta('k')).toBe('v');
+    expect(db.session.isLocked()).toBe(db.isLocked());
+
+    for (const view of [db.records, db.queue, db.session, db.meta]) {
+      expect(view).not.toHaveProperty('_getDb');
+      expect(view).not.toHaveProperty('wipeAll');
+      expect(Object.isFrozen(view)).toBe(true);
+    }
+    expect(db.records).not.toHaveProperty('markSynced');
+    expect(db.queue).not.toHaveProperty('put');
+    expect(db.session).not.toHaveProperty('getMeta');
+    expect(db.meta).not.toHaveProperty('setToken');
+    expect(db.records).toBe(db.records);
   });
 });
 

@@ -29,6 +29,7 @@ import * as reads from './recordReads';
 import type { PageResult, WhereClause } from './recordReads';
 import { decodeRow } from './recordCrypto';
 import * as writes from './recordWrites';
+import { META_METHODS, QUEUE_METHODS, RECORD_METHODS, SESSION_METHODS, narrowView } from './dbViews';
 import { replaceTempId, requeueUnmovedCreations } from './replaceTempId';
 import { TokenKeeper, type TokenClaims } from './tokenStore';
 
@@ -132,6 +133,7 @@ class DatabaseState {
   opening: { name: string; promise: Promise<SqlHandle> } | null = null;
   catalogue: Map<string, CatalogueEntry> | null = null;
   readonly baseTableCache = new Map<string, ReadonlySet<string>>();
+  readonly columnCache = new Map<string, Promise<ReadonlySet<string>>>();
   readonly createdAtColumns = new Map<string, boolean>();
   readonly readCache = new Map<string, DataRecord | null>();
   readonly keys = new KeyRing();
@@ -162,6 +164,12 @@ export class LocalDatabase {
   private readonly state: DatabaseState;
   private readonly isBackground: boolean;
   private backgroundView: LocalDatabase | null = null;
+  private readonly views: {
+    records?: RecordsView;
+    queue?: ChangeQueueView;
+    session?: SessionView;
+    meta?: MetaView;
+  } = {};
   private readonly ctx: DataContext;
 
   constructor(dependencies: LocalDatabaseDependencies = {}, shared?: DatabaseState) {
@@ -261,9 +269,79 @@ export class LocalDatabase {
     state.opening = null;
   }
 
-  /** The open handle for read-only SQL, or null; no idle restart, no checks. */
+  /**
+   * The open handle, or null; no idle restart, no checks. The data layer's own: callers outside
+   * `core/data` use the views and `isOpen()` (a lint rule holds them to it).
+   */
   _getDb(): SqlHandle | null {
     return this.state.handle;
+  }
+
+  /** Whether a database is open (between `init` and `close`). */
+  isOpen(): boolean {
+    return this.state.handle !== null;
+  }
+
+  /** Saving, reading and searching records. */
+  get records(): RecordsView {
+    return (this.views.records ??= narrowView(this, RECORD_METHODS));
+  }
+
+  /** The queue of local changes waiting for the server, and its bookkeeping. */
+  get queue(): ChangeQueueView {
+    return (this.views.queue ??= narrowView(this, QUEUE_METHODS));
+  }
+
+  /** The password, the record key, the idle lock and the sign-in token. */
+  get session(): SessionView {
+    return (this.views.session ??= narrowView(this, SESSION_METHODS));
+  }
+
+  /** The database's own key-value notes (`_meta`): pull cursors, settings, markers. */
+  get meta(): MetaView {
+    return (this.views.meta ??= narrowView(this, META_METHODS));
+  }
+
+  /**
+   * A `_meta` value read as bookkeeping: it neither restarts the idle period nor waits for the
+   * gate, and answers null while no database is open.
+   */
+  async getMetaQuietly(key: string): Promise<string | null> {
+    const handle = this.state.handle;
+    if (!handle) return null;
+    const rows = await handle.select<{ value: string | null }>('SELECT value FROM _meta WHERE key = ?', [key]);
+    return rows.length > 0 ? rows[0].value : null;
+  }
+
+  /** Writes (or, for null, deletes) a `_meta` value as bookkeeping, as `getMetaQuietly` reads. */
+  async setMetaQuietly(key: string, value: string | null): Promise<void> {
+    const handle = this.state.handle;
+    if (!handle) throw new DatabaseNotOpenError();
+    if (value === null) await handle.execute('DELETE FROM _meta WHERE key = ?', [key]);
+    else await handle.execute('INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)', [key, value]);
+  }
+
+  /**
+   * The column names of a store's table or view, read once per open database (a failed read is
+   * not remembered) without restarting the idle period; empty while no database is open.
+   */
+  columnsOf(storeName: string): Promise<ReadonlySet<string>> {
+    const state = this.state;
+    const handle = state.handle;
+    if (!handle) return Promise.resolve(new Set());
+    const table = tableOfStore(storeName);
+    let columns = state.columnCache.get(table);
+    if (!columns) {
+      columns = handle
+        .select<{ name: string }>('SELECT name FROM pragma_table_info(?)', [table])
+        .then((rows) => new Set(rows.map((r) => r.name)));
+      const cached = columns;
+      cached.catch(() => {
+        if (state.columnCache.get(table) === cached) state.columnCache.delete(table);
+      });
+      state.columnCache.set(table, cached);
+    }
+    return columns;
   }
 
   /** Every data operation takes the handle through here; a foreground call restarts the idle period. */
@@ -338,6 +416,7 @@ export class LocalDatabase {
   private forgetCatalogue(): void {
     this.state.catalogue = null;
     this.state.baseTableCache.clear();
+    this.state.columnCache.clear();
   }
 
   /**
@@ -864,6 +943,12 @@ async function writeSchemaVersion(handle: SqlHandle): Promise<void> {
     String(SCHEMA_VERSION),
   ]);
 }
+
+// The views' types; `Pick` refuses a listed name that is no member of the database.
+export type RecordsView = Pick<LocalDatabase, (typeof RECORD_METHODS)[number]>;
+export type ChangeQueueView = Pick<LocalDatabase, (typeof QUEUE_METHODS)[number]>;
+export type SessionView = Pick<LocalDatabase, (typeof SESSION_METHODS)[number]>;
+export type MetaView = Pick<LocalDatabase, (typeof META_METHODS)[number]>;
 
 /** The one database service of the page. */
 export const DB = new LocalDatabase();

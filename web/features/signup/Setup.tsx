@@ -41,7 +41,7 @@ export function Setup() {
     if (currentStep <= LAST_STEP) return;
     // Signed in already (set-up resumed after a sign-in): straight in. After a sign-up nobody is
     // signed in yet, so the sign-in page says why it is shown.
-    if (DB._getDb()) {
+    if (DB.isOpen()) {
       navigate('/admin');
       return;
     }

@@ -28,7 +28,7 @@ export function unsentChangesText(count: number): string {
  * the unsent changes and wipe that database; opening needs no key.
  */
 export async function openStoredSessionDatabase(): Promise<void> {
-  if (DB._getDb()) return;
+  if (DB.isOpen()) return;
   const auth = readAuthSession();
   if (!auth) return;
   try {

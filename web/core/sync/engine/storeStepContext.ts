@@ -35,17 +35,11 @@ export function userMessageOf(error: unknown): string {
 export const isLockError = (error: unknown): boolean =>
   typeof error === 'object' && error !== null && (error as { code?: unknown }).code === 'DB_LOCKED';
 
-/** `_meta` through the raw handle: the engine's bookkeeping must not count as user activity. */
-export async function readMeta(db: SyncDatabase, key: string): Promise<string | null> {
-  const handle = db._getDb();
-  if (!handle) return null;
-  const rows = await handle.select<{ value: string | null }>('SELECT value FROM _meta WHERE key = ?', [key]);
-  return rows.length > 0 ? rows[0].value : null;
+/** `_meta` as bookkeeping: the engine's own reads and writes must not count as user activity. */
+export function readMeta(db: SyncDatabase, key: string): Promise<string | null> {
+  return db.getMetaQuietly(key);
 }
 
-export async function writeMeta(db: SyncDatabase, key: string, value: string | null): Promise<void> {
-  const handle = db._getDb();
-  if (!handle) throw new Error('The local database is not open');
-  if (value === null) await handle.execute('DELETE FROM _meta WHERE key = ?', [key]);
-  else await handle.execute('INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)', [key, value]);
+export function writeMeta(db: SyncDatabase, key: string, value: string | null): Promise<void> {
+  return db.setMetaQuietly(key, value);
 }
