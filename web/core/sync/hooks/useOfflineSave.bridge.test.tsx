@@ -7,6 +7,7 @@ import type { ReactNode } from 'react';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { DB } from '@/core/data/DB';
 import { randomServerId, useBridgeDatabase } from '@/core/data/testing/bridgeDatabase';
+import { recordOf } from '@/core/data/testing/records';
 import { newLocalId } from './localId';
 
 const online = vi.hoisted(() => ({ value: false }));
@@ -81,10 +82,11 @@ describe("an online save caches the server's copy over the bridge", () => {
 
   it('cuts a field the local table lacks and writes the rest clean', async () => {
     const { save, toast } = renderSave(true);
-    const id = randomServerId();
+    const copy = recordOf('announcements', SERVER_COPY);
+    const { id } = copy;
     const saved = await act(() =>
       save({
-        mutate: async () => ({ data: { ...SERVER_COPY, id } }),
+        mutate: async () => ({ data: copy }),
         pickRecord: (data) => data as { id: string },
         successMessage: 'Announcement created',
       }),
