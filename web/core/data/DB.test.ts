@@ -9,6 +9,7 @@ import { loadDatabase, type SqlHandle } from './sqlBridge';
 import { UnknownStoreError } from './storeMap';
 import { useBridgeDatabase } from './testing/bridgeDatabase';
 import { EXPECTED_DATA_TABLES } from './schema/tables.fixture';
+import { openedHandle } from './testing/rawConnection';
 
 const bridge = useBridgeDatabase();
 
@@ -33,7 +34,7 @@ async function consoleDuring(work: () => Promise<unknown>): Promise<unknown[][]>
 async function openFresh(role: 'admin' | 'teacher' | 'non-teaching-staff' = 'admin') {
   const db = bridge.newDatabase();
   const dbName = bridge.freshName(role);
-  const handle = await db.init({ dbName });
+  const handle = await openedHandle(db, { dbName });
   return { db, dbName, handle };
 }
 
@@ -102,7 +103,7 @@ describe('opening', () => {
     const db = bridge.newDatabase({ script: `${CREATE_META}\nINSERT INTO nowhere VALUES (1);\n${CREATE_SYNC_LOG}` });
     let handle: SqlHandle | undefined;
     const output = await consoleDuring(async () => {
-      handle = await db.init({ dbName: bridge.freshName() });
+      handle = await openedHandle(db, { dbName: bridge.freshName() });
     });
     const initFailures = output.filter((call) => call[1] === '[DB] init statement failed:');
     expect(initFailures).toEqual([

@@ -131,7 +131,7 @@ class DatabaseState {
   handle: SqlHandle | null = null;
   encrypted: ReadonlySet<string> = new Set();
   keyVersion = 1;
-  opening: { name: string; promise: Promise<SqlHandle> } | null = null;
+  opening: { name: string; promise: Promise<void> } | null = null;
   catalogue: Map<string, CatalogueEntry> | null = null;
   readonly baseTableCache = new Map<string, ReadonlySet<string>>();
   readonly columnCache = new Map<string, Promise<ReadonlySet<string>>>();
@@ -227,13 +227,15 @@ export class LocalDatabase {
    * Opens a database and brings it up to date. Callers opening the same name
    * while an open of it runs share that open. Resolves to the open handle.
    */
-  init({ dbName = DEFAULT_DATABASE_NAME, encryptedStores = [] }: InitOptions = {}): Promise<SqlHandle> {
+  init({ dbName = DEFAULT_DATABASE_NAME, encryptedStores = [] }: InitOptions = {}): Promise<void> {
     const state = this.state;
     if (state.opening && state.opening.name === dbName) return state.opening.promise;
     if (!isValidDatabaseName(dbName)) {
       return Promise.reject(new InvalidDatabaseNameError(`Invalid local database name "${String(dbName)}".`));
     }
-    const opening = { name: dbName, promise: state.gate.shared(() => this.open(dbName, encryptedStores)) };
+    // The handle stays inside: callers learn only that the database is open.
+    const opened = state.gate.shared(() => this.open(dbName, encryptedStores));
+    const opening = { name: dbName, promise: opened.then(() => undefined) };
     state.opening = opening;
     const clear = () => {
       if (state.opening === opening) state.opening = null;
