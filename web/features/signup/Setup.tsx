@@ -3,7 +3,7 @@ import { useLocation, useNavigate } from 'react-router-dom';
 import { CardCarousel } from '@/core/ui/kit/CardCarousel';
 import { DB } from '@/core/data/DB';
 import { useAppDispatch, useAppSelector } from '@/core/app/store/hooks';
-import { notify, setNotification } from '@/core/app/store/notificationSlice';
+import { notify, setNotification } from '@/core/ui/notices/notificationSlice';
 import { SignupBackdrop } from './SignupBackdrop';
 import { Basic } from './steps/Basic';
 import { Customization } from './steps/Customization';

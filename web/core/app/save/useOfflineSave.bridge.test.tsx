@@ -6,7 +6,7 @@ import type { ReactNode } from 'react';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { DB } from '@/core/data/DB';
 import { randomServerId, useBridgeDatabase } from '@/core/data/testing/bridgeDatabase';
-import { newLocalId } from './localId';
+import { newLocalId } from '@/core/sync/hooks/localId';
 
 vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => false }));
 
