@@ -14,6 +14,8 @@ import { SyncEventEmitter, type StoreSyncResult, type SyncRunResult } from './sy
 
 export const PUSH_DELAY_MS = 5_000;
 export const DEFAULT_INTERVAL_MS = 300_000;
+/** Items asked for per pull page. */
+export const DEFAULT_PAGE_SIZE = 50;
 
 /** The wait before attempt n + 1 of a store. */
 export const backoffDelay = (attempt: number): number => Math.min(1_000 * 2 ** attempt, 30_000);
@@ -93,7 +95,7 @@ export class SyncEngine extends SyncEventEmitter {
     this._configMap = new Map(this._configs.map((c) => [c.storeName, c]));
     this._intervalMs = options.intervalMs ?? DEFAULT_INTERVAL_MS;
     this._maxRetries = options.maxRetries ?? 3;
-    this._pageSize = options.pageSize ?? 50;
+    this._pageSize = options.pageSize ?? DEFAULT_PAGE_SIZE;
     this._auth = options.auth ?? { id: null, type: null };
     this._externalIsOnline = typeof options.isOnline === 'function' ? options.isOnline : null;
     this._storage =
