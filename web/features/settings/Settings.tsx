@@ -43,6 +43,7 @@ import { FeedbackSection, IntegrationSection, SupportSection, SyncSection } from
 import { useRecordForm } from './useRecordForm';
 import { useSectionIndex } from './useSectionIndex';
 import styles from './Settings.module.css';
+import { errorText } from '@/core/data/errors';
 
 /**
  * A panel an area registers under the section's id, in the card of its section and titled like its index
@@ -85,7 +86,7 @@ export function Settings() {
       // and with it the "Unsynced changes" prompt the sign-out may need to show.
       if (answer?.success) await resetApp();
     } catch (error) {
-      show('error', (error instanceof Error && error.message) || 'Could not delete account');
+      show('error', errorText(error, 'Could not delete account'));
     } finally {
       setDeleting(false);
     }
