@@ -57,34 +57,6 @@ const fenceZones = [
   },
 ];
 
-/**
- * Files that still import a layer above their own, each waiting to have the upper piece handed in.
- * Listed so the fence holds for every other file; remove a line when its file is mended.
- */
-const KNOWN_UPWARD_IMPORTS = [
-  // The state store sits in core/app, yet the sync layer reports into it (notices, session expiry, the
-  // Apollo cache reset at sign-out) and the kit reads its toasts and status from it.
-  'web/core/sync/apolloClient.ts',
-  'web/core/sync/apolloClient.test.ts',
-  'web/core/sync/sessionExpiry.ts',
-  'web/core/sync/provider/syncNotices.ts',
-  'web/core/sync/provider/SyncEngineProvider.tsx',
-  'web/core/sync/provider/SyncEngineProvider.test.tsx',
-  'web/core/sync/hooks/useOfflineSave.ts',
-  'web/core/sync/hooks/useOfflineSave.test.tsx',
-  'web/core/sync/hooks/useOfflineSave.bridge.test.tsx',
-  'web/core/sync/hooks/useOfflineSave.pictures.test.tsx',
-  'web/core/ui/kit/useNotify.ts',
-  'web/core/ui/kit/Message.tsx',
-  'web/core/ui/kit/NotificationPortal.tsx',
-  'web/core/ui/kit/kit.test.tsx',
-  'web/core/ui/compact/kitHelpers.ts',
-  'web/core/ui/compact/kit.test.tsx',
-  'web/core/ui/images/Upload.test.tsx',
-  // The administrator's sign-in page carries the school sign-up form.
-  'web/core/app/signin/roleLoginPages.tsx',
-];
-
 export default tseslint.config(
   {
     ignores: [
@@ -135,9 +107,5 @@ export default tseslint.config(
         },
       ],
     },
-  },
-  {
-    files: KNOWN_UPWARD_IMPORTS,
-    rules: { 'import-x/no-restricted-paths': 'off' },
   },
 );

@@ -80,7 +80,7 @@ export function ChangePassword({ mutation, rootField, userId, logTag, track }: C
         await DB.notePasswordChange(fields.currentPassword, fields.newPassword, userId);
       } catch (err) {
         console.error(`[${logTag}] noting the password change failed:`, err);
-        return setError(errorText(err) || 'Password change failed');
+        return setError(errorText(err, 'Password change failed'));
       }
       let answer:
         { success?: boolean; message?: string; token?: string | null; expiresIn?: string | null } | null | undefined;
@@ -95,7 +95,7 @@ export function ChangePassword({ mutation, rootField, userId, logTag, track }: C
       } catch (err) {
         // Lost on the way, the server may have taken it: an online sign-in tells which password it holds.
         if (!isNetworkFailure(err)) await DB.dropPasswordChange().catch(() => undefined);
-        return setError((err instanceof Error && err.message) || 'Password change failed');
+        return setError(errorText(err, 'Password change failed'));
       }
       if (!answer?.success) {
         await DB.dropPasswordChange().catch(() => undefined);

@@ -5,7 +5,7 @@ import { isLockError } from '@/core/data/errors';
 import { isDecryptionFailure } from '@/core/data/recordCrypto';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { useAppDispatch } from '@/core/app/store/hooks';
-import { notify, setNotification } from '@/core/app/store/notificationSlice';
+import { notify, setNotification } from '@/core/ui/notices/notificationSlice';
 import type { ServerRecord } from '@/core/app/store/records';
 import { readStoredSession, type FrameRecordConfig, type StoredSession } from './frameRecords';
 

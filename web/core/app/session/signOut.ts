@@ -3,7 +3,7 @@
  * sign-out itself, which removes this computer's copy of the user's data.
  */
 import { DB } from '@/core/data/DB';
-import { notify, setNotification } from '@/core/app/store/notificationSlice';
+import { notify, setNotification } from '@/core/ui/notices/notificationSlice';
 import { resetState } from '@/core/app/store/schoolSlice';
 import { nonTeachingStaffLogout } from '@/core/app/store/nonTeachingStaffSlice';
 import { teacherLogout } from '@/core/app/store/teacherSlice';

@@ -5,7 +5,7 @@ import { useCallback, useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { titleCase } from '@/core/ui/kit/textCase';
 import { useAppDispatch } from '@/core/app/store/hooks';
-import { notify, resetNotification, setNotification } from '@/core/app/store/notificationSlice';
+import { notify, resetNotification, setNotification } from '@/core/ui/notices/notificationSlice';
 import type { ServerRecord } from '@/core/app/store/records';
 import { NOOP_SIGNUP } from '@/core/app/session/loginDocuments';
 import type { Role } from '@/core/app/session/loginRoles';

@@ -1,29 +1,10 @@
 /** Functions the compact kit's screens share. */
 import { useCallback } from 'react';
-import { useAppSelector } from '@/core/app/store/hooks';
-import type { ServerRecord } from '@/core/app/store/records';
 import { confirmDialog } from '@/core/ui/kit/confirmDialog';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { errorText } from '@/core/data/errors';
 
 export { useNotify };
-
-/** The school id of the signed-in user: the school itself, or the school of the teacher or staff member. */
-export function useSchoolIdForRole(role: string): string | undefined {
-  const school = useAppSelector((state) => state.school.school);
-  const teacher = useAppSelector((state) => state.teacher.teacher);
-  const staff = useAppSelector((state) => state.nonTeachingStaff.nonTeachingStaff);
-  if (role === 'admin') return typeof school?.id === 'string' ? school.id : undefined;
-  return schoolIdOf(role === 'teacher' ? teacher : staff);
-}
-
-function schoolIdOf(person: ServerRecord | undefined): string | undefined {
-  if (!person) return undefined;
-  if (typeof person.schoolId === 'string' && person.schoolId) return person.schoolId;
-  const school = person.school as { id?: unknown } | string | undefined;
-  if (school && typeof school === 'object' && typeof school.id === 'string') return school.id;
-  return typeof school === 'string' && school ? school : undefined;
-}
 
 /** An answer of a GraphQL operation as the client resolves it. */
 export interface OperationAnswer<T> {

@@ -2,7 +2,7 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { Provider } from 'react-redux';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setNotification } from '@/core/app/store/notificationSlice';
+import { setNotification } from '@/core/ui/notices/notificationSlice';
 import { createAppStore } from '@/core/app/store/store';
 import { SyncEngineContext } from '@/core/sync/provider/SyncEngineContext';
 import type { SyncEngine } from '@/core/sync/engine/SyncEngine';

@@ -7,7 +7,7 @@ import { Icon } from '@mdi/react';
 import { mdiChevronDown, mdiChevronUp, mdiDownload } from '@mdi/js';
 import { useEffect, useRef, useState } from 'react';
 import { useAppDispatch } from '@/core/app/store/hooks';
-import { notify, setNotification } from '@/core/app/store/notificationSlice';
+import { notify, setNotification } from '@/core/ui/notices/notificationSlice';
 import { downloadManager as sharedManager, type DownloadManager } from '../downloadManager';
 import type { DownloadItem } from '../types';
 import { DownloadRow } from './DownloadRow';

@@ -30,6 +30,7 @@ import { useRecordForm } from '../useRecordForm';
 import { SavingSection } from './PolicySections';
 import styles from '../Settings.module.css';
 import { errorText } from '@/core/data/errors';
+import { adminLinks } from '@/core/app/routes/roleLinks';
 
 type Obj = Record<string, unknown>;
 
@@ -347,7 +348,7 @@ export function SupportSection() {
   const requests = feedbackOf(school).filter((f) => f.category === 'SUPPORT');
   const entry = sectionById('support');
   return (
-    <SettingsSection title={entry.label} icon={entry.icon} action="More" onAction={() => navigate('/admin/help')}>
+    <SettingsSection title={entry.label} icon={entry.icon} action="More" onAction={() => navigate(adminLinks.help())}>
       <h3 className={styles.subHeading}>Frequently Asked Questions</h3>
       {settingsFaq.map((f) => (
         <div key={f.q} className={styles.faq}>

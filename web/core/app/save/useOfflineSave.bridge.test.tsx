@@ -8,7 +8,7 @@ import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { DB } from '@/core/data/DB';
 import { randomServerId, useBridgeDatabase } from '@/core/data/testing/bridgeDatabase';
 import { recordOf } from '@/core/data/testing/records';
-import { newLocalId } from './localId';
+import { newLocalId } from '@/core/sync/hooks/localId';
 
 const online = vi.hoisted(() => ({ value: false }));
 vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => online.value }));

@@ -18,7 +18,7 @@ vi.mock('@/core/data/DB', () => ({ DB: db }));
 vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => online.value }));
 
 const { useOfflineSave } = await import('./useOfflineSave');
-const { newLocalId } = await import('./localId');
+const { newLocalId } = await import('@/core/sync/hooks/localId');
 
 const SUFFIX = " — offline, will sync when you're back online";
 const SERVER_ID = 'a'.repeat(24);
