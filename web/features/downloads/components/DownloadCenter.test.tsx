@@ -4,10 +4,10 @@ import { Provider } from 'react-redux';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setNotification } from '@/core/app/store/notificationSlice';
 import { createAppStore } from '@/core/app/store/store';
-import { createDownloadManager } from '../downloadManager';
-import { fakeShell, settle } from '../testing/fakeShell';
+import { createDownloadManager } from '@/core/ui/downloads/downloadManager';
+import { fakeShell, settle } from '@/core/ui/downloads/testing/fakeShell';
 import { DownloadCenter, downloadsHeader } from './DownloadCenter';
-import type { DownloadItem } from '../types';
+import type { DownloadItem } from '@/core/ui/downloads/types';
 
 function setUp() {
   const shell = fakeShell();
