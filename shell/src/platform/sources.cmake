@@ -33,6 +33,7 @@ list(APPEND QEN_CORE_SOURCES
 # Only in the desktop executable (GTK and WebKit).
 list(APPEND QEN_DESKTOP_SOURCES
   src/platform/webkit_window.cc
+  src/platform/webkit_downloads.cc
   src/platform/webkit_scheme.cc
   src/platform/webkit_shutdown.cc
   src/platform/gtk_desktop.cc)

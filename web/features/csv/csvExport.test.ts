@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 
 const enqueued = vi.hoisted(() => [] as Array<{ blob: Blob; fileName: string }>);
-vi.mock('@/features/downloads/downloadManager', () => ({
+vi.mock('@/core/ui/downloads/downloadManager', () => ({
   enqueueDownload: (request: { blob: Blob; fileName: string }) => {
     enqueued.push(request);
     return 'id';

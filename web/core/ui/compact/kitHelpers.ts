@@ -1,5 +1,6 @@
 /** Functions the compact kit's screens share. */
 import { useCallback } from 'react';
+import { enqueueDownload } from '@/core/ui/downloads/downloadManager';
 import { confirmDialog } from '@/core/ui/kit/confirmDialog';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { errorText } from '@/core/data/errors';
@@ -77,22 +78,15 @@ export function humanizeEnum(value: string | null | undefined): string {
   return text.charAt(0) + text.slice(1).toLowerCase().replace(/_/g, ' ');
 }
 
-/** Saves a PDF given as Base64 under `fileName` through a temporary download link. */
-export function downloadBase64Pdf(base64: string, fileName: string): void {
+/**
+ * Saves a PDF given as Base64 under `fileName` through the download centre (the
+ * save dialog, a row with its outcome, the desktop notice). Returns the item's id.
+ */
+export function downloadBase64Pdf(base64: string, fileName: string): string {
   const binary = atob(base64);
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
-  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/pdf' }));
-  try {
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = fileName;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-  } finally {
-    URL.revokeObjectURL(url);
-  }
+  return enqueueDownload({ blob: new Blob([bytes], { type: 'application/pdf' }), fileName });
 }
 
 /** Asks before a delete; the confirm button reads "Delete" unless another label is given. */

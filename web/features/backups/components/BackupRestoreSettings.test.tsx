@@ -18,7 +18,7 @@ const fakes = vi.hoisted(() => ({
 vi.mock('../hooks/useBackup', () => ({ useBackup: () => fakes.actions }));
 vi.mock('@/core/native/services', () => ({ openDialog: fakes.openDialog }));
 vi.mock('@/core/native/path', () => ({ join: async (...parts: string[]) => parts.join('/') }));
-vi.mock('@/features/downloads/downloadManager', () => ({ enqueueDownload: fakes.enqueueDownload }));
+vi.mock('@/core/ui/downloads/downloadManager', () => ({ enqueueDownload: fakes.enqueueDownload }));
 vi.mock('../utils/exportLocalData', () => ({ exportLocalData: fakes.exportLocalData }));
 vi.mock('../utils/reloadPage', () => ({ reloadPage: fakes.reloadPage }));
 

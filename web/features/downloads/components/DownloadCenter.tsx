@@ -8,8 +8,8 @@ import { mdiChevronDown, mdiChevronUp, mdiDownload } from '@mdi/js';
 import { useEffect, useRef, useState } from 'react';
 import { useAppDispatch } from '@/core/app/store/hooks';
 import { notify, setNotification } from '@/core/ui/notices/notificationSlice';
-import { downloadManager as sharedManager, type DownloadManager } from '../downloadManager';
-import type { DownloadItem } from '../types';
+import { downloadManager as sharedManager, type DownloadManager } from '@/core/ui/downloads/downloadManager';
+import type { DownloadItem } from '@/core/ui/downloads/types';
 import { DownloadRow } from './DownloadRow';
 import styles from './DownloadCenter.module.css';
 

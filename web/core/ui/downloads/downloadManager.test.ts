@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createDownloadManager, REMOVE_FINISHED_AFTER_MS, type DownloadManager } from './downloadManager';
 import { fakeShell, settle } from './testing/fakeShell';
-import type { DownloadItem } from './types';
+import { WINDOW_DOWNLOAD_EVENT, type DownloadItem, type WindowDownload } from './types';
 
 type Deferred = { resolve(): void; reject(e: unknown): void; item: DownloadItem };
 
@@ -260,5 +260,74 @@ describe('subscribers', () => {
     manager.enqueueDownload(blob('b'));
     expect(heard[0]).toBe(0);
     expect(heard.at(-1)).toBe(1);
+  });
+});
+
+describe('downloads the window starts', () => {
+  const report = (status: WindowDownload['status'], extra: Partial<WindowDownload> = {}): WindowDownload => ({
+    downloadId: 'window-1',
+    fileName: 'chart.png',
+    status,
+    bytesCopied: 0,
+    totalBytes: 0,
+    ...extra,
+  });
+
+  it('follows them from the first subscriber on, inside the shell only', () => {
+    const inside = setUp(true);
+    inside.manager.subscribeDownloads(() => {});
+    expect(inside.shell.listensTo(WINDOW_DOWNLOAD_EVENT)).toBe(1);
+    expect(setUp(false).shell.listensTo(WINDOW_DOWNLOAD_EVENT)).toBe(0);
+  });
+
+  it.each([
+    [
+      'completes',
+      report('completed', { bytesCopied: 8, totalBytes: 8, path: '/home/a/chart.png' }),
+      { status: 'completed', progress: 100, finalPath: '/home/a/chart.png', error: null },
+      true,
+    ],
+    ['is dismissed in its save dialog', report('cancelled'), { status: 'cancelled', finalPath: null }, true],
+    [
+      'fails',
+      report('error', { error: 'Could not save chart.png: disk full' }),
+      { status: 'error', error: 'Could not save chart.png: disk full' },
+      false,
+    ],
+    ['fails without a message', report('error'), { status: 'error', error: 'Download failed.' }, false],
+  ] as const)(
+    "lists one that %s under the shell's id, with its progress on the way",
+    async (_, end, expected, leaves) => {
+      const t = setUp();
+      t.shell.windowDownload(report('downloading', { totalBytes: 8 }));
+      expect(t.byId('window-1')).toMatchObject({
+        kind: 'window',
+        fileName: 'chart.png',
+        status: 'downloading',
+        progress: 0,
+      });
+      t.shell.windowDownload(report('downloading', { bytesCopied: 2, totalBytes: 8 }));
+      expect(t.byId('window-1')!.progress).toBe(25);
+      t.shell.windowDownload(end);
+      expect(t.byId('window-1')).toMatchObject(expected);
+      // Nothing of it runs through the page's queue, and a failed one is not started again.
+      t.manager.retryDownload('window-1');
+      await settle();
+      expect(t.byId('window-1')!.status).toBe(expected.status);
+      expect(t.saves).toHaveLength(0);
+      expect(t.shell.calls).toHaveLength(0);
+      vi.advanceTimersByTime(REMOVE_FINISHED_AFTER_MS);
+      expect(t.byId('window-1') === undefined).toBe(leaves);
+    },
+  );
+
+  it('lists a failure reported before the save dialog opened, and ignores reports without an id', () => {
+    const t = setUp();
+    t.shell.windowDownload({ fileName: 'x' } as unknown as WindowDownload);
+    expect(t.list()).toEqual([]);
+    t.shell.windowDownload(report('error', { fileName: '', error: 'Could not save download: no network' }));
+    expect(t.list()).toMatchObject([
+      { fileName: 'download', status: 'error', error: 'Could not save download: no network' },
+    ]);
   });
 });

@@ -1,4 +1,12 @@
-export type DownloadKind = 'blob' | 'file';
+/**
+ * `blob`: contents the page made, saved through the save dialog. `file`: a copy
+ * of a file on this computer, made by the shell. `window`: a download the
+ * desktop window started for the page (a library's own download link, say),
+ * which the shell saves where the user chose; the page only follows it.
+ */
+export type DownloadKind = 'blob' | 'file' | 'window';
+/** The kinds the page's queue starts itself. */
+export type QueuedKind = Exclude<DownloadKind, 'window'>;
 
 export type DownloadStatus = 'queued' | 'downloading' | 'paused' | 'completed' | 'cancelled' | 'error';
 
@@ -39,15 +47,33 @@ export interface DownloadProgress {
   totalBytes: number;
 }
 
+/** The event in which the desktop window reports a download it carries out. */
+export const WINDOW_DOWNLOAD_EVENT = 'window-download';
+
+/**
+ * One report of such a download: first "downloading" (its save dialog is up,
+ * then data arrives), then one of "completed" (with the path), "cancelled" (the
+ * dialog was dismissed) or "error" (with the message).
+ */
+export interface WindowDownload {
+  downloadId: string;
+  fileName: string;
+  status: Extract<DownloadStatus, 'downloading' | 'completed' | 'cancelled' | 'error'>;
+  bytesCopied: number;
+  totalBytes: number;
+  path?: string;
+  error?: string;
+}
+
 export interface EnqueueRequest {
-  kind?: DownloadKind;
+  kind?: QueuedKind;
   blob?: Blob | null;
   fileName: string;
   sourcePath?: string | null;
   destPath?: string | null;
 }
 
-export const DOWNLOAD_KIND_LIMITS: Readonly<Record<DownloadKind, number>> = { blob: 1, file: 3 };
+export const DOWNLOAD_KIND_LIMITS: Readonly<Record<QueuedKind, number>> = { blob: 1, file: 3 };
 
 export const DOWNLOAD_STATUS_LABELS: Readonly<Record<DownloadStatus, string>> = {
   queued: 'Queued',

@@ -4,6 +4,10 @@
  * item is a copy of a file already on this computer, made by the shell with
  * progress, pause, resume and cancel. Callers do not wait: `enqueueDownload`
  * returns the item's id at once and the download centre shows the outcome.
+ *
+ * Downloads the desktop window starts by itself (a library's own download
+ * link) are saved by the shell through the same dialog; the manager lists them
+ * from the shell's "window-download" reports, so they get a row too.
  */
 import { invoke, isNativeAvailable, listen, type NativeEvent } from '@/core/native';
 import {
@@ -13,18 +17,21 @@ import {
   type DownloadProgress,
   type DownloadResult,
   type EnqueueRequest,
+  type QueuedKind,
   SAVE_DIALOG_CANCELLED,
+  WINDOW_DOWNLOAD_EVENT,
+  type WindowDownload,
 } from './types';
 import { errorText } from '@/core/data/errors';
 
 export const REMOVE_FINISHED_AFTER_MS = 8_000;
-const KIND_ORDER: readonly DownloadKind[] = ['blob', 'file'];
+const KIND_ORDER: readonly QueuedKind[] = ['blob', 'file'];
 
 export type DownloadsListener = (items: DownloadItem[]) => void;
 
 export interface DownloadManagerDependencies {
   invoke: (cmd: string, args: Record<string, unknown>) => Promise<unknown>;
-  listen: (event: string, handler: (e: NativeEvent<DownloadProgress>) => void) => Promise<() => void>;
+  listen: <T>(event: string, handler: (e: NativeEvent<T>) => void) => Promise<() => void>;
   /** Whether the page runs inside the desktop shell (or its loopback host). */
   inShell: () => boolean;
   /** Saves a blob item through the shell's dialog and file service. */
@@ -75,8 +82,9 @@ export function createDownloadManager(overrides: Partial<DownloadManagerDependen
   const items: DownloadItem[] = [];
   const pending: string[] = [];
   const listeners = new Set<DownloadsListener>();
-  const running: Record<DownloadKind, number> = { blob: 0, file: 0 };
+  const running: Record<QueuedKind, number> = { blob: 0, file: 0 };
   let progressAttached = false;
+  let windowReportsAttached = false;
 
   const find = (id: string) => items.find((item) => item.id === id);
 
@@ -121,6 +129,53 @@ export function createDownloadManager(overrides: Partial<DownloadManagerDependen
     });
   }
 
+  function onWindowDownload(event: NativeEvent<WindowDownload>): void {
+    const report = event.payload;
+    if (!report || typeof report.downloadId !== 'string') return;
+    let item = find(report.downloadId);
+    if (!item) {
+      // Usually the first report is "downloading"; one that failed before its dialog opened is listed too.
+      item = newItem(report.downloadId, 'window', report.fileName || 'download');
+      items.push(item);
+    }
+    if (report.fileName) item.fileName = report.fileName;
+    item.status = report.status;
+    item.bytesCopied = report.bytesCopied ?? 0;
+    item.totalBytes = report.totalBytes ?? 0;
+    item.progress =
+      item.status === 'completed' ? 100 : item.totalBytes > 0 ? percentOf(item.bytesCopied, item.totalBytes) : 0;
+    if (report.path) item.finalPath = report.path;
+    item.error = item.status === 'error' ? report.error || 'Download failed.' : null;
+    changed();
+    scheduleRemoval(item);
+  }
+
+  /** Lists the window's own downloads once someone shows the list; outside the shell there are none. */
+  function attachWindowReports(): void {
+    if (windowReportsAttached || !deps.inShell()) return;
+    windowReportsAttached = true;
+    deps.listen(WINDOW_DOWNLOAD_EVENT, onWindowDownload).catch((error) => {
+      console.error("[DownloadManager] could not follow the window's downloads:", error);
+    });
+  }
+
+  function newItem(id: string, kind: DownloadKind, fileName: string): DownloadItem {
+    return {
+      id,
+      kind,
+      blob: null,
+      sourcePath: null,
+      destPath: null,
+      finalPath: null,
+      fileName,
+      status: 'queued',
+      progress: 0,
+      bytesCopied: 0,
+      totalBytes: 0,
+      error: null,
+    };
+  }
+
   async function saveBlob(item: DownloadItem): Promise<void> {
     if (deps.inShell()) await deps.saveInShell(item);
     else deps.saveInBrowser(item);
@@ -129,7 +184,8 @@ export function createDownloadManager(overrides: Partial<DownloadManagerDependen
   }
 
   async function start(item: DownloadItem): Promise<void> {
-    running[item.kind] += 1;
+    const kind = item.kind as QueuedKind;
+    running[kind] += 1;
     item.status = 'downloading';
     item.error = null;
     changed();
@@ -154,7 +210,7 @@ export function createDownloadManager(overrides: Partial<DownloadManagerDependen
         item.error = message;
       }
     } finally {
-      running[item.kind] -= 1;
+      running[kind] -= 1;
       changed();
       scheduleRemoval(item);
       pump();
@@ -175,18 +231,10 @@ export function createDownloadManager(overrides: Partial<DownloadManagerDependen
   return {
     enqueueDownload({ kind = 'blob', blob, fileName, sourcePath, destPath }) {
       const item: DownloadItem = {
-        id: deps.newId(),
-        kind,
+        ...newItem(deps.newId(), kind, fileName),
         blob: blob ?? null,
         sourcePath: sourcePath || null,
         destPath: destPath || null,
-        finalPath: null,
-        fileName,
-        status: 'queued',
-        progress: 0,
-        bytesCopied: 0,
-        totalBytes: 0,
-        error: null,
       };
       items.push(item);
       pending.push(item.id);
@@ -197,6 +245,7 @@ export function createDownloadManager(overrides: Partial<DownloadManagerDependen
     },
 
     subscribeDownloads(listener) {
+      attachWindowReports();
       listeners.add(listener);
       listener([...items]);
       return () => {
@@ -257,7 +306,8 @@ export function createDownloadManager(overrides: Partial<DownloadManagerDependen
 
     retryDownload(id) {
       const item = find(id);
-      if (!item || item.status !== 'error') return;
+      // The window's own downloads cannot be started again from here: the page has no copy of them.
+      if (!item || item.status !== 'error' || item.kind === 'window') return;
       item.status = 'queued';
       item.error = null;
       pending.push(id);
