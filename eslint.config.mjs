@@ -85,6 +85,31 @@ const KNOWN_UPWARD_IMPORTS = [
   'web/core/app/signin/roleLoginPages.tsx',
 ];
 
+/** Libraries reached only through a core wrapper, and the wrapper to use instead. */
+const WRAPPED_LIBRARIES = [
+  ['dompurify', 'sanitizeHtml or RichTextView (core/ui/richText)'],
+  ['pdfjs-dist', 'core/ui/documents/pdfViewer'],
+  ['pdfmake', 'core/ui/documents/pdfMaker'],
+  ['@react-pdf/renderer', 'core/ui/documents/reactPdf'],
+  ['@e965/xlsx', 'core/ui/documents/spreadsheet'],
+  ['mammoth', 'core/ui/documents/wordDocument'],
+  ['katex', 'RichTextView or RichTextEditor (core/ui/richText)'],
+  ['chart.js', 'Chart (core/ui/charts)'],
+  ['react-chartjs-2', 'Chart (core/ui/charts)'],
+  ['leaflet', 'PlaceMap (core/ui/maps)'],
+  ['react-leaflet', 'PlaceMap (core/ui/maps)'],
+  ['qrcode', 'qrCodeDataUrl (core/ui/images/qrCode)'],
+];
+
+/** The wrappers themselves. */
+const WRAPPED_LIBRARY_HOMES = [
+  'web/core/ui/richText/**',
+  'web/core/ui/documents/**',
+  'web/core/ui/charts/**',
+  'web/core/ui/maps/**',
+  'web/core/ui/images/qrCode.ts',
+];
+
 export default tseslint.config(
   {
     ignores: [
@@ -119,6 +144,38 @@ export default tseslint.config(
       // The screen lists load screens lazily, and screens show registered screens in turn: a lazy
       // import is resolved after both modules have run, so such a loop is by design.
       'import-x/no-cycle': ['error', { ignoreExternal: true, allowUnsafeDynamicCyclicDependency: true }],
+    },
+  },
+  {
+    // Heavy libraries load only through their core wrappers, which import them when a screen first
+    // needs them; rich text reaches the page only through the one sanitiser configuration.
+    files: ['web/**/*.{ts,tsx}'],
+    ignores: WRAPPED_LIBRARY_HOMES,
+    rules: {
+      '@typescript-eslint/no-restricted-imports': [
+        'error',
+        {
+          paths: WRAPPED_LIBRARIES.map(([name, wrapper]) => ({
+            name,
+            message: `Use ${wrapper}: the library is configured there once and loaded only when needed.`,
+            allowTypeImports: true,
+          })),
+          patterns: [
+            {
+              group: ['@tiptap/*', 'pdfjs-dist/*', 'pdfmake/*', 'katex/*', 'leaflet/*'],
+              message: 'Use the core wrapper (web/README.md, "Building blocks: libraries").',
+              allowTypeImports: true,
+            },
+          ],
+        },
+      ],
+      'no-restricted-syntax': [
+        'error',
+        {
+          selector: "JSXAttribute[name.name='dangerouslySetInnerHTML']",
+          message: 'Show rich text with RichTextView (core/ui/richText), which sanitises it.',
+        },
+      ],
     },
   },
   {
