@@ -11,7 +11,8 @@ export function loadSheetJs(): Promise<SheetJs> {
 /**
  * Reads the rows of a spreadsheet file (.xlsx, .xls, .ods or .csv) as values: the first sheet, or
  * the one named. Formulas are not read (their last computed value is), so a file's formula never
- * reaches the caller. Rejects when the file is not a spreadsheet or the sheet is missing.
+ * reaches the caller. Plain text reads as CSV; rejects when SheetJS cannot read the file or the sheet
+ * is missing. Check the file's kind (name, content) before calling where that matters.
  */
 export async function readSheetRows(data: ArrayBuffer | Uint8Array, sheetName?: string): Promise<SheetRows> {
   const xlsx = await loadSheetJs();
