@@ -147,6 +147,7 @@ function timedHandle(handle: SqlHandle, clock: BusyClock): SqlHandle {
     path: handle.path,
     select: (query, values) => clock.time(() => handle.select(query, values)),
     execute: (query, values) => clock.time(() => handle.execute(query, values)),
+    batch: (statements) => clock.time(() => handle.batch(statements)),
   };
 }
 

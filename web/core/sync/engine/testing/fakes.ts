@@ -190,20 +190,29 @@ export class FakeDatabase implements SyncDatabase {
     for (const id of ids) this.store(store).delete(id);
   };
   _tableName = (store: string) => store;
-  _getDb = (): SqlHandle => ({
-    path: 'sqlite:fake.db',
-    select: async <T>(query: string, values: readonly unknown[] = []) => {
-      if (query.includes('pragma_table_info'))
-        return (this.columns.get(String(values[0])) ?? []).map((name) => ({ name })) as T[];
-      const value = this.meta.get(String(values[0]));
-      return (value === undefined ? [] : [{ value }]) as T[];
-    },
-    execute: async (query: string, values: readonly unknown[] = []) => {
-      if (query.startsWith('DELETE')) this.meta.delete(String(values[0]));
-      else this.meta.set(String(values[0]), String(values[1]));
-      return { rowsAffected: 1, lastInsertId: 0 };
-    },
-  });
+  _getDb = (): SqlHandle => {
+    const handle: SqlHandle = {
+      path: 'sqlite:fake.db',
+      select: async <T>(query: string, values: readonly unknown[] = []) => {
+        if (query.includes('pragma_table_info'))
+          return (this.columns.get(String(values[0])) ?? []).map((name) => ({ name })) as T[];
+        const value = this.meta.get(String(values[0]));
+        return (value === undefined ? [] : [{ value }]) as T[];
+      },
+      execute: async (query: string, values: readonly unknown[] = []) => {
+        if (query.startsWith('DELETE')) this.meta.delete(String(values[0]));
+        else this.meta.set(String(values[0]), String(values[1]));
+        return { rowsAffected: 1, lastInsertId: 0 };
+      },
+      batch: async (statements) => {
+        for (const s of statements) {
+          for (const values of s.valueSets ?? [s.values ?? []]) await handle.execute(s.query, values);
+        }
+        return { rowsAffected: statements.length, lastInsertId: 0 };
+      },
+    };
+    return handle;
+  };
 }
 
 type Handler = (variables: Record<string, unknown>) => unknown;
