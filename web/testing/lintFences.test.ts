@@ -21,7 +21,7 @@ const REFUSED: readonly Case[] = [
     'web/core/data/planted.ts',
     "import { store } from '@/core/app/store/store';",
   ],
-  ['the kit reaching up to a feature', 'web/core/ui/planted.ts', "import { toCsv } from '@/features/csv';"],
+  ['the kit reaching up to a feature', 'web/core/ui/planted.ts', "import { downloadCsv } from '@/features/csv';"],
   ['the native layer reaching up to the data layer', 'web/core/native/planted.ts', "import { DB } from '../data/DB';"],
   [
     'an area reaching into another area past its index',
@@ -46,7 +46,7 @@ const ALLOWED: readonly Case[] = [
   [
     'an area using what another exports from its index',
     'web/features/backups/planted.ts',
-    "import { toCsv } from '@/features/csv';",
+    "import { downloadCsv } from '@/features/csv';",
   ],
   ['the sync layer using the data layer', 'web/core/sync/pictures/planted.ts', "import { DB } from '@/core/data/DB';"],
   ['the stand-in using the contract', 'server/src/sync/planted.ts', "import { PERMISSION_KEYS } from '@qen/contract';"],

@@ -12,6 +12,8 @@ const db = vi.hoisted(() => ({
   bulkPut: vi.fn(),
   remove: vi.fn(),
   background: { getAll: vi.fn(), put: vi.fn() },
+  encryptedStores: new Set<string>(),
+  _getDb: () => null,
 }));
 const post = vi.hoisted(() => vi.fn());
 vi.mock('@/core/data/DB', () => ({ DB: db }));

@@ -5,7 +5,14 @@ import { Provider } from 'react-redux';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { createAppStore } from '@/core/app/store/store';
 
-const db = vi.hoisted(() => ({ put: vi.fn(), bulkPut: vi.fn(), remove: vi.fn() }));
+// No SQL handle: the server copy is written with every field; the bridge test checks the cut to the table.
+const db = vi.hoisted(() => ({
+  put: vi.fn(),
+  bulkPut: vi.fn(),
+  remove: vi.fn(),
+  encryptedStores: new Set<string>(),
+  _getDb: () => null,
+}));
 const online = vi.hoisted(() => ({ value: true }));
 vi.mock('@/core/data/DB', () => ({ DB: db }));
 vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => online.value }));
@@ -127,7 +134,10 @@ describe('saveMany', () => {
       }),
     );
     expect(result).toEqual({ succeeded: ['a', 'c'], failed: ['b'] });
-    expect(db.bulkPut).toHaveBeenCalledWith('announcements', [{ id: 'a'.repeat(24) }, { id: 'c'.repeat(24) }], false);
+    expect(db.put.mock.calls).toEqual([
+      ['announcements', { id: 'a'.repeat(24) }, false],
+      ['announcements', { id: 'c'.repeat(24) }, false],
+    ]);
     expect(toast()).toEqual({ kind: 'error', message: 'Marks saved — 1 failed' });
   });
 

@@ -6,6 +6,7 @@
 import { useCallback, useMemo } from 'react';
 import { DB } from '@/core/data/DB';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
+import { dropFieldsWithoutColumn } from '@/core/sync/engine/localColumns';
 import { localImageKeys, uploadImagesOf, withImageLinks } from '@/core/sync/pictures/offlineImageUploads';
 import { runOfflineImageUploads } from '@/core/sync/pictures/useOfflineImageUploads';
 import { useNotify } from '@/core/ui/kit/useNotify';
@@ -22,6 +23,7 @@ import {
   isNotFoundFailure,
   type MutationResult,
 } from './saveOutcome';
+import { errorText } from '@/core/data/errors';
 
 /** What a save sends, with the links of the pictures the save uploaded in place of their local keys. */
 export type WithLinks = <T>(value: T) => T;
@@ -74,8 +76,6 @@ async function settle<T>(call: () => Promise<T>): Promise<{ result?: T; thrown: 
   }
 }
 
-const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
-
 const AS_IS: WithLinks = (value) => value;
 
 /**
@@ -93,6 +93,24 @@ async function linksForSave(records: readonly unknown[]): Promise<{ withLinks: W
     return null;
   });
   return links ? { withLinks: (value) => withImageLinks(value, links), uploaded: true } : null;
+}
+
+/**
+ * Writes the server's copies of saved records as clean rows, cut to the local table's columns as
+ * the pull cuts what it pulls: a field the server has and this version's table lacks would make the
+ * whole statement fail. The server already holds the records, so a failure loses nothing and the
+ * next pull brings them; it is logged, not shown, since the save itself went through. One copy that
+ * fails does not keep the others out.
+ */
+async function cacheServerCopies(store: string, copies: DataRecord[]): Promise<void> {
+  if (copies.length === 0) return;
+  const notCached = (error: unknown) =>
+    console.error(`[useOfflineSave] a server copy in "${store}" was not cached; the next pull brings it:`, error);
+  const rows = await dropFieldsWithoutColumn(DB, store, copies).catch((error: unknown) => {
+    notCached(error);
+    return [];
+  });
+  for (const row of rows) await DB.put(store, row, false).catch(notCached);
 }
 
 export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
@@ -130,10 +148,7 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
           return false;
         }
         const serverCopy = pickRecord ? pickRecord(result?.data) : null;
-        if (hasId(serverCopy)) {
-          // The server already holds it; the local copy is a clean cache, so a failed write loses nothing.
-          await DB.put(store, serverCopy, false).catch(() => {});
-        }
+        if (hasId(serverCopy)) await cacheServerCopies(store, [serverCopy]);
         if (links.uploaded) afterUploads();
         reload?.();
         show('success', successMessage);
@@ -182,7 +197,7 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
           const copy = pickRecord ? pickRecord(result?.data, item) : null;
           if (hasId(copy)) serverCopies.push(copy);
         });
-        if (serverCopies.length > 0) await DB.bulkPut(store, serverCopies, false).catch(() => {});
+        await cacheServerCopies(store, serverCopies);
         if (links.uploaded && succeeded.length > 0) afterUploads();
         reload?.();
         if (failed.length > 0) show('error', `${successMessage} — ${failed.length} failed`);
