@@ -61,7 +61,11 @@ async function main(): Promise<void> {
   try {
     const db = new LocalDatabase({ isOffline: () => false });
     const dbName = `mirevald-admin-${serverId()}`;
-    await db.init({ dbName, encryptedStores: ADMIN_ENCRYPTED_STORES });
+    const [, firstOpenMs] = await timed(() => db.init({ dbName, encryptedStores: ADMIN_ENCRYPTED_STORES }));
+    await db.close();
+    const [, laterOpenMs] = await timed(() => db.init({ dbName, encryptedStores: ADMIN_ENCRYPTED_STORES }));
+    console.log(`open, schema script run (first open):        ${ms(firstOpenMs)}`);
+    console.log(`open, schema script current (later opens):   ${ms(laterOpenMs)}`);
     db.setPassword('benchmark password');
     const [, deriveMs] = await timed(() => db.deriveKey(serverId()));
     db.confirmUnlocked();

@@ -8,7 +8,7 @@
  *
  *   npm run bench:sync-pull [-- --records N --page-size N]      (from the repository root)
  *
- * --page-size sets the engine's page size (default: the engine's own). Needs
+ * --page-size sets the engine's pull page size (default: the engine's own). Needs
  * shell/build/qen-loopback-host.
  */
 import { randomBytes, webcrypto } from 'node:crypto';
@@ -19,7 +19,7 @@ import { ADMIN_ENCRYPTED_STORES } from '../web/core/data/encryptedStores';
 import { loadDatabase, type SqlHandle } from '../web/core/data/sqlBridge';
 import { adminSyncConfigs } from '../web/core/sync/configs/syncConfigs';
 import { ADMIN_SYNC_DOCUMENTS } from '../web/core/sync/documents/adminSyncDocuments';
-import { DEFAULT_PAGE_SIZE, SyncEngine } from '../web/core/sync/engine/SyncEngine';
+import { DEFAULT_PULL_PAGE_SIZE, SyncEngine } from '../web/core/sync/engine/SyncEngine';
 import type { SyncClient } from '../web/core/sync/engine/ports';
 import type { SyncAuth, SyncChangesPage } from '../web/core/sync/wire';
 import { httpSyncClient } from '../web/core/sync/engine/testing/httpSyncClient';
@@ -142,11 +142,15 @@ async function plainPull(client: SyncClient, auth: SyncAuth, pageSize: number) {
   return { count, ms: performance.now() - started };
 }
 
+/** Bridge calls by kind, counted by `timedHandle`. */
+const bridgeCalls = { select: 0, execute: 0, batch: 0 };
+
 function timedHandle(handle: SqlHandle, clock: BusyClock): SqlHandle {
   return {
     path: handle.path,
-    select: (query, values) => clock.time(() => handle.select(query, values)),
-    execute: (query, values) => clock.time(() => handle.execute(query, values)),
+    select: (query, values) => (bridgeCalls.select++, clock.time(() => handle.select(query, values))),
+    execute: (query, values) => (bridgeCalls.execute++, clock.time(() => handle.execute(query, values))),
+    batch: (statements) => (bridgeCalls.batch++, clock.time(() => handle.batch(statements))),
   };
 }
 
@@ -161,7 +165,7 @@ async function main(): Promise<void> {
     console.log(`  seeded in ${((performance.now() - seedStarted) / 1000).toFixed(1)} s`);
 
     const auth: SyncAuth = { id: session.schoolId, type: 'admin' };
-    const plain = await plainPull(httpSyncClient(server.url, session.token), auth, PAGE_SIZE ?? DEFAULT_PAGE_SIZE);
+    const plain = await plainPull(httpSyncClient(server.url, session.token), auth, PAGE_SIZE ?? DEFAULT_PULL_PAGE_SIZE);
 
     const bridge = new BusyClock();
     const crypto = new BusyClock();
@@ -174,6 +178,7 @@ async function main(): Promise<void> {
     await db.deriveKey(randomBytes(12).toString('hex'));
     timeWebCrypto(crypto);
     bridge.ms = 0;
+    Object.assign(bridgeCalls, { select: 0, execute: 0, batch: 0 });
 
     const client = httpSyncClient(server.url, session.token);
     const engine = new SyncEngine({
@@ -182,7 +187,7 @@ async function main(): Promise<void> {
       configs: adminSyncConfigs(ADMIN_SYNC_DOCUMENTS).filter((c) => c.storeName === 'students'),
       auth,
       storage: null,
-      pageSize: PAGE_SIZE,
+      pullPageSize: PAGE_SIZE,
     });
     engine.setOnline(true);
     const quiet = console.info;
@@ -202,6 +207,9 @@ async function main(): Promise<void> {
     console.log(`  records per second     ${Math.round(stored / (totalMs / 1000))}`);
     console.log(`  server (HTTP + answer) ${share(client.serverMs)}  ${(client.serverMs / 1000).toFixed(2)} s`);
     console.log(`  SQL bridge             ${share(bridge.ms)}  ${(bridge.ms / 1000).toFixed(2)} s`);
+    console.log(
+      `                         (calls: ${bridgeCalls.select} select, ${bridgeCalls.execute} execute, ${bridgeCalls.batch} batch)`,
+    );
     console.log(`  encryption             ${share(crypto.ms)}  ${(crypto.ms / 1000).toFixed(2)} s`);
     console.log(
       `  engine and mapping     ${share(otherMs)}  ${(otherMs / 1000).toFixed(2)} s  (the rest; bridge and encryption may overlap)`,

@@ -13,6 +13,7 @@ list(APPEND QEN_CORE_SOURCES
   src/platform/app_paths.cc
   src/platform/sql_service.cc
   src/platform/sql_confinement.cc
+  src/platform/sql_batch.cc
   src/platform/path_service.cc
   src/platform/core_services.cc
   src/platform/unavailable_service.cc

@@ -48,10 +48,12 @@ async function metaKeys(handle: SqlHandle): Promise<string[]> {
 }
 
 describe('opening', () => {
-  it('shares one run between simultaneous opens of one name, and runs again afterwards', async () => {
+  it('shares one run between simultaneous opens of one name, and opens again afterwards', async () => {
+    let loads = 0;
     let metaCreations = 0;
     const db = bridge.newDatabase({
       load: async (connection) => {
+        loads++;
         const handle = await loadDatabase(connection);
         return {
           ...handle,
@@ -67,10 +69,46 @@ describe('opening', () => {
     const second = db.init({ dbName });
     expect(second).toBe(first);
     expect(await second).toBe(await first);
-    expect(metaCreations).toBe(1);
+    expect([loads, metaCreations]).toEqual([1, 1]);
 
+    // The script has not changed since it ran through: the next open skips it.
     await db.init({ dbName });
-    expect(metaCreations).toBe(2);
+    expect([loads, metaCreations]).toEqual([2, 1]);
+  });
+
+  it('runs the schema script again only when it changed or did not run through', async () => {
+    const dbName = bridge.freshName();
+    const scriptRuns = async (script: string) => {
+      let creates = 0;
+      const db = bridge.newDatabase({
+        script,
+        load: async (connection) => {
+          const handle = await loadDatabase(connection);
+          return {
+            ...handle,
+            execute: (query, values) => {
+              // The script's own statements; the one-time fixes after it create things of their own.
+              if (/^CREATE TABLE IF NOT EXISTS (_meta|sync_log|added_later)\b/.test(query)) creates++;
+              return handle.execute(query, values);
+            },
+          };
+        },
+      });
+      const handle = await openedHandle(db, { dbName });
+      return { creates, handle };
+    };
+    const base = `${CREATE_META}\n${CREATE_SYNC_LOG}`;
+    expect((await scriptRuns(base)).creates).toBeGreaterThan(0);
+    expect((await scriptRuns(base)).creates).toBe(0);
+    const grown = await scriptRuns(`${base}\nCREATE TABLE IF NOT EXISTS added_later (x TEXT);`);
+    expect(grown.creates).toBeGreaterThan(0);
+    expect(await grown.handle.select("SELECT name FROM sqlite_master WHERE name = 'added_later'")).toHaveLength(1);
+
+    const failing = `${base}\nINSERT INTO nowhere VALUES (1);`;
+    await consoleDuring(async () => {
+      expect((await scriptRuns(failing)).creates).toBeGreaterThan(0);
+      expect((await scriptRuns(failing)).creates).toBeGreaterThan(0);
+    });
   });
 
   it('logs nothing on a first or a later open', async () => {

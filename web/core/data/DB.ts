@@ -1,7 +1,7 @@
 /**
  * `DB`, the page's single local-database service: it opens the signed-in
  * user's database over the SQL bridge, brings the schema up to date at every
- * open, runs the one-time fixes, keeps the `_meta` key-value table, and
+ * open (skipped when the script has not changed since it last ran through), runs the one-time fixes, keeps the `_meta` key-value table, and
  * closes, checkpoints and wipes the database. The keys and the idle lock,
  * the change log and the record reads and writes live in their own modules;
  * this class holds the shared state and hands each call its context.
@@ -14,7 +14,7 @@ import {
 } from './databaseName';
 import { normaliseForServer } from './mapping/normaliseForServer';
 import { runOneTimeMigrations } from './schema/oneTimeFixes';
-import { runSchemaScript } from './schema/runSchemaScript';
+import { bringSchemaUpToDate, SCHEMA_SCRIPT_KEY } from './schema/runSchemaScript';
 import { schemaScript } from './schema/schemaScript';
 import { errorText } from './errors';
 import { closeAllDatabases, loadDatabase, quoteIdentifier, type SqlHandle } from './sqlBridge';
@@ -251,7 +251,7 @@ export class LocalDatabase {
     state.handle = handle;
     this.forgetCatalogue();
     state.readCache.clear();
-    await runSchemaScript(handle, state.script);
+    await bringSchemaUpToDate(handle, state.script);
     state.keyVersion = await readKeyVersion(handle);
     await runOneTimeMigrations(handle, dbName);
     await writeSchemaVersion(handle);
@@ -443,6 +443,8 @@ export class LocalDatabase {
         ...owned.filter((o) => o.type === 'table' && !isVirtual(o)),
       ];
       const failures: string[] = [];
+      // Should _meta outlive a failed drop, the next open must still rebuild the schema.
+      await handle.execute('DELETE FROM _meta WHERE key = ?', [SCHEMA_SCRIPT_KEY]).catch(() => undefined);
       for (const object of ordered) {
         const kind = object.type === 'view' ? 'VIEW' : 'TABLE';
         try {

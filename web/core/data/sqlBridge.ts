@@ -1,6 +1,7 @@
 /**
  * The page's side of the shell's SQL bridge: one handle per open connection.
- * Everything the local database does goes through `select` and `execute` here.
+ * Everything the local database does goes through `select`, `execute` and
+ * `batch` here.
  */
 import { invoke } from '@/core/native';
 import { StorageFailureError, storageFailureOfResult } from './storageFailure';
@@ -17,12 +18,35 @@ export interface ExecuteResult {
   lastInsertId: number;
 }
 
+/**
+ * One statement of a batch: run once with `values`, or once per parameter set
+ * in `valueSets` (an empty list of sets runs it not at all).
+ */
+export interface BatchStatement {
+  query: string;
+  values?: readonly SqlValue[];
+  valueSets?: readonly (readonly SqlValue[])[];
+}
+
+/**
+ * The most statement runs (a statement once per parameter set) and bound
+ * values one batch call may carry; the bridge refuses a larger call.
+ */
+export const MAX_BATCH_RUNS = 20_000;
+export const MAX_BATCH_VALUES = 400_000;
+
 /** An open connection of the bridge, named by its connection string. */
 export interface SqlHandle {
   /** The connection string ("sqlite:<name>.db"), which is also the bridge's key. */
   readonly path: string;
   select<T = SqlRow>(query: string, values?: readonly SqlValue[]): Promise<T[]>;
   execute(query: string, values?: readonly SqlValue[]): Promise<ExecuteResult>;
+  /**
+   * Runs every statement in one transaction on the connection's worker (nested
+   * as a savepoint inside one the caller opened): all of it lands or none.
+   * `rowsAffected` counts over the whole batch. No transaction control inside.
+   */
+  batch(statements: readonly BatchStatement[]): Promise<ExecuteResult>;
 }
 
 /**
@@ -76,6 +100,25 @@ export async function loadDatabase(connection: string): Promise<SqlHandle> {
           db: path,
           query,
           values: bindable(values),
+        });
+        return { rowsAffected, lastInsertId };
+      } catch (error) {
+        throw asSqlError(error);
+      }
+    },
+    async batch(statements: readonly BatchStatement[]) {
+      const sent = statements
+        .filter((s) => s.valueSets === undefined || s.valueSets.length > 0)
+        .map((s) =>
+          s.valueSets === undefined
+            ? { query: s.query, values: bindable(s.values) }
+            : { query: s.query, valueSets: s.valueSets.map(bindable) },
+        );
+      if (sent.length === 0) return { rowsAffected: 0, lastInsertId: 0 };
+      try {
+        const [rowsAffected, lastInsertId] = await invoke<[number, number]>('plugin:sql|batch', {
+          db: path,
+          statements: sent,
         });
         return { rowsAffected, lastInsertId };
       } catch (error) {

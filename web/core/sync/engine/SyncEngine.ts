@@ -14,8 +14,14 @@ import { SyncEventEmitter, type StoreSyncResult, type SyncRunResult } from './sy
 
 export const PUSH_DELAY_MS = 5_000;
 export const DEFAULT_INTERVAL_MS = 300_000;
-/** Items asked for per pull page. */
+/** Items asked for per page of an on-demand fetch and changes sent per push. */
 export const DEFAULT_PAGE_SIZE = 50;
+/**
+ * Items asked for per pull page: a first sync of a large school is thousands of
+ * pages at 50, each a round trip and a write. 200 is the most the stand-in
+ * hands out per page, and a sealed page of 200 stays well under a megabyte.
+ */
+export const DEFAULT_PULL_PAGE_SIZE = 200;
 
 /** The wait before attempt n + 1 of a store. */
 export const backoffDelay = (attempt: number): number => Math.min(1_000 * 2 ** attempt, 30_000);
@@ -43,6 +49,8 @@ export interface SyncEngineOptions {
   intervalMs?: number;
   maxRetries?: number;
   pageSize?: number;
+  /** Items asked for per pull page (default `DEFAULT_PULL_PAGE_SIZE`). */
+  pullPageSize?: number;
   auth?: SyncAuth;
   /** An extra online check; the engine is online only while both agree. */
   isOnline?: (() => boolean) | null;
@@ -64,6 +72,7 @@ export class SyncEngine extends SyncEventEmitter {
   private readonly _intervalMs: number;
   private readonly _maxRetries: number;
   private readonly _pageSize: number;
+  private readonly _pullPageSize: number;
   private readonly _auth: SyncAuth;
   private readonly _externalIsOnline: (() => boolean) | null;
   private readonly _storage: Pick<Storage, 'setItem'> | null;
@@ -96,6 +105,7 @@ export class SyncEngine extends SyncEventEmitter {
     this._intervalMs = options.intervalMs ?? DEFAULT_INTERVAL_MS;
     this._maxRetries = options.maxRetries ?? 3;
     this._pageSize = options.pageSize ?? DEFAULT_PAGE_SIZE;
+    this._pullPageSize = options.pullPageSize ?? DEFAULT_PULL_PAGE_SIZE;
     this._auth = options.auth ?? { id: null, type: null };
     this._externalIsOnline = typeof options.isOnline === 'function' ? options.isOnline : null;
     this._storage =
@@ -398,6 +408,7 @@ export class SyncEngine extends SyncEventEmitter {
       client: this._client,
       auth: this._auth,
       pageSize: this._pageSize,
+      pullPageSize: this._pullPageSize,
       isOnline: () => this.isOnline(),
       isStopped: () => this._stopped,
       isLocked: () => this._locked,

@@ -14,7 +14,8 @@ import { dropFieldsWithoutColumn } from './localColumns';
 import { isRecentlySaved, mergeStrategyOf, missingRequiredFields, shouldAcceptServerItem } from './mergeRules';
 import { readMeta, writeMeta, type StoreStepContext } from './storeStepContext';
 
-export const MAX_PULL_PAGES = 500;
+/** Pages one pull run takes before it saves a resume point: 400,000 items at the default page size. */
+export const MAX_PULL_PAGES = 2000;
 
 export const pullMarkKey = (store: string) => `lastSync_${store}`;
 export const pullResumeKey = (store: string) => `pullResume_${store}`;
@@ -94,7 +95,7 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
       storeName: store,
       since,
       cursor,
-      limit: ctx.pageSize,
+      limit: ctx.pullPageSize,
       auth: { id: ctx.auth.id, type: ctx.auth.type },
     };
     const answer = await ctx.client.query<Record<string, SyncChangesPage | null>>({

@@ -7,7 +7,10 @@ export interface StoreStepContext {
   db: SyncDatabase;
   client: SyncClient;
   auth: SyncAuth;
+  /** Items per page of an on-demand fetch, and changes sent per push. */
   pageSize: number;
+  /** Items asked for per pull page. */
+  pullPageSize: number;
   isOnline(): boolean;
   isStopped(): boolean;
   emit<E extends SyncEventName>(event: E, payload: SyncEventPayloads[E]): void;
