@@ -10,6 +10,7 @@
 
 #include "platform/assets.h"
 #include "platform/gobject_ptr.h"
+#include "platform/page_call.h"
 #include "platform/recording_desktop.h"
 
 namespace qen {
@@ -139,8 +140,11 @@ struct loopback_host::impl {
     if (route == std::string(test_path) + "/dialog-answers" && method == "POST") {
       SoupMessageBody* body = soup_server_message_get_request_body(msg);
       if (!body || body->length > max_test_request_bytes) return answer(SOUP_STATUS_BAD_REQUEST, {{"error", "body too large"}});
-      const json answers = json::parse(std::string_view(body->data ? body->data : "", static_cast<std::size_t>(body->length)), nullptr, false);
-      if (auto ok = self->desktop->script_dialogs(answers); !ok) return answer(SOUP_STATUS_BAD_REQUEST, {{"error", ok.error()}});
+      auto answers =
+          parse_page_json(std::string_view(body->data ? body->data : "", static_cast<std::size_t>(body->length)));
+      if (!answers) return answer(SOUP_STATUS_BAD_REQUEST, {{"error", answers.error()}});
+      if (auto ok = self->desktop->script_dialogs(answers.value()); !ok)
+        return answer(SOUP_STATUS_BAD_REQUEST, {{"error", ok.error()}});
       return answer(SOUP_STATUS_OK, self->desktop->record());
     }
     answer(SOUP_STATUS_NOT_FOUND, {{"error", "unknown test request"}});
@@ -165,24 +169,7 @@ struct loopback_host::impl {
     self->handle_call(std::string_view(bytes, size));
   }
 
-  void handle_call(std::string_view text) {
-    json call = json::parse(text, nullptr, false);
-    if (call.is_discarded() || !call.is_object() || !call.contains("id") || !call["id"].is_number_integer()) {
-      std::fprintf(stderr, "[loopback] dropped a malformed call\n");
-      return;
-    }
-    responder reply(&application->page(), call["id"].get<std::int64_t>());
-    if (!call.contains("cmd") || !call["cmd"].is_string()) {
-      reply.reject("Malformed call: the command name is missing.");
-      return;
-    }
-    json args = call.contains("args") ? call["args"] : json::object();
-    if (!args.is_object()) {
-      reply.reject("Malformed call: the arguments must be an object.");
-      return;
-    }
-    application->route(invocation{call["cmd"].get<std::string>(), std::move(args), caller{"main", true}, reply});
-  }
+  void handle_call(std::string_view text) { route_page_call(*application, text, true, "loopback"); }
 };
 
 loopback_host::loopback_host(std::unique_ptr<impl> p) : m_impl(std::move(p)) {}

@@ -4,6 +4,7 @@ list(APPEND QEN_CORE_SOURCES
   src/platform/main_thread.cc
   src/platform/task_pool.cc
   src/platform/bridge.cc
+  src/platform/page_call.cc
   src/platform/permissions.cc
   src/platform/app.cc
   src/platform/command_table.cc

@@ -13,6 +13,7 @@
 #include "platform/app_paths.h"
 #include "platform/gobject_ptr.h"
 #include "platform/gtk_desktop.h"
+#include "platform/page_call.h"
 #include "platform/webkit_scheme.h"
 #include "platform/webkit_shutdown.h"
 
@@ -81,19 +82,7 @@ struct webkit_window::impl {
     g_free(text);
   }
 
-  void handle_call(std::string_view text) {
-    json call = json::parse(text, nullptr, false);
-    if (call.is_discarded() || !call.is_object() || !call.contains("id") || !call["id"].is_number_integer()) {
-      std::fprintf(stderr, "[window] dropped a malformed call\n");
-      return;
-    }
-    responder reply(&application->page(), call["id"].get<std::int64_t>());
-    if (!call.contains("cmd") || !call["cmd"].is_string()) return reply.reject("Malformed call: the command name is missing.");
-    json args = call.contains("args") ? call["args"] : json::object();
-    if (!args.is_object()) return reply.reject("Malformed call: the arguments must be an object.");
-    application->route(
-        invocation{call["cmd"].get<std::string>(), std::move(args), caller{"main", shows_embedded_content()}, reply});
-  }
+  void handle_call(std::string_view text) { route_page_call(*application, text, shows_embedded_content(), "window"); }
 
   // Closing the window, SIGTERM or SIGINT only end the event loop; the window
   // and its web view are taken down in order afterwards (`close_profile`).

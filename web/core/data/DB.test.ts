@@ -243,7 +243,7 @@ describe('stores and base tables', () => {
     expect(db.tableNameOf('school')).toBe('schools');
     expect(db.tableNameOf('no_such_store')).toBe('no_such_store');
     expect(() => db._tableName('no_such_store')).toThrow(new UnknownStoreError('no_such_store'));
-    expect(() => db._tableName('no_such_store')).toThrow('Unknown store: "no_such_store". Add it to STORE_MAP.');
+    expect(() => db._tableName('no_such_store')).toThrow('Unknown store: "no_such_store". Add its store definition.');
   });
 
   it('follows views through views down to their tables', async () => {

@@ -16,7 +16,8 @@ import { normaliseForServer } from './mapping/normaliseForServer';
 import { runOneTimeMigrations } from './schema/oneTimeFixes';
 import { runSchemaScript } from './schema/runSchemaScript';
 import { schemaScript } from './schema/schemaScript';
-import { closeAllDatabases, errorMessage, loadDatabase, quoteIdentifier, type SqlHandle } from './sqlBridge';
+import { errorText } from './errors';
+import { closeAllDatabases, loadDatabase, quoteIdentifier, type SqlHandle } from './sqlBridge';
 import { TEACHER_SCOPED_STORES, tableNameOrSelf, tableOfStore } from './storeMap';
 import * as changeLog from './changeLog';
 import type { ChangeRecord, FailureKind, QueueCounts } from './changeLog';
@@ -247,7 +248,7 @@ export class LocalDatabase {
     try {
       await this.resetStuckSyncingOn(handle);
     } catch (error) {
-      console.warn('[DB] resetting interrupted changes failed:', errorMessage(error));
+      console.warn('[DB] resetting interrupted changes failed:', errorText(error));
     }
     return handle;
   }
@@ -366,7 +367,7 @@ export class LocalDatabase {
         try {
           await handle.execute(`DROP ${kind} IF EXISTS ${quoteIdentifier(object.name)}`);
         } catch (error) {
-          failures.push(`${object.name}: ${errorMessage(error)}`);
+          failures.push(`${object.name}: ${errorText(error)}`);
         }
       }
       this.state.keyVersion = 1;
@@ -462,7 +463,7 @@ export class LocalDatabase {
       try {
         await this.state.tokens.sealPending(this.ctx);
       } catch (error) {
-        console.warn('[DB] could not seal the stored token:', errorMessage(error));
+        console.warn('[DB] could not seal the stored token:', errorText(error));
       }
       return result;
     });
@@ -590,7 +591,7 @@ export class LocalDatabase {
           ]);
           migrated++;
         } catch (error) {
-          console.warn(`[Migration] Failed for ${table}/${id}:`, errorMessage(error));
+          console.warn(`[Migration] Failed for ${table}/${id}:`, errorText(error));
         }
       }
       return { migrated };

@@ -4,11 +4,11 @@
  * stores encrypted for the role are sealed like their rows.
  */
 import { nowIso, type DataContext } from './context';
-import { isLockError } from './crypto/keyRing';
+import { errorText, isLockError } from './errors';
 import { isKeyMismatch, isSealedBlob, openBlob, sealBlob } from './crypto/sealing';
 import { normaliseForServer } from './mapping/normaliseForServer';
 import type { DataRecord } from './mapping/rowMapping';
-import { errorMessage, quoteIdentifier, type SqlValue } from './sqlBridge';
+import { quoteIdentifier, type SqlValue } from './sqlBridge';
 import { tableNameOrSelf } from './storeMap';
 
 export type ChangeOperation = 'create' | 'update' | 'delete';
@@ -266,7 +266,7 @@ export async function getPendingChanges(ctx: DataContext, storeName: string, lim
           console.warn(`[DB] change ${row.id} of "${storeName}" is sealed under another key; it stays queued`);
           continue;
         }
-        console.warn(`[DB] change ${row.id} of "${storeName}" has an unreadable payload:`, errorMessage(error));
+        console.warn(`[DB] change ${row.id} of "${storeName}" has an unreadable payload:`, errorText(error));
         unreadable.push(row.id);
         continue;
       }
@@ -337,7 +337,7 @@ export async function markFailed(
   const list = ids(typeof changeIdOrIds === 'string' ? [changeIdOrIds] : changeIdOrIds);
   if (list.length === 0) return;
   const handle = ctx.handle();
-  const message = cut(error === null || error === undefined ? '' : errorMessage(error));
+  const message = cut(error === null || error === undefined ? '' : errorText(error));
   const schedule = kind === 'TRANSIENT' ? NEXT_ATTEMPT_SQL : 'NULL';
   const base = `UPDATE sync_log SET status = 'failed', failure_kind = ?, last_error = ?,
       next_attempt_at = ${schedule}, retry_count = COALESCE(retry_count, 0) + 1`;

@@ -5,8 +5,9 @@
  */
 import { appendChange, DELETED_ELSEWHERE_MESSAGE, placeholders } from './changeLog';
 import { nowIso, type DataContext } from './context';
-import { DB_LOCKED_ERROR, isLockError } from './crypto/keyRing';
-import { validateRecord, validateWithStoredFallback } from './mapping/recordValidation';
+import { DB_LOCKED_ERROR } from './crypto/keyRing';
+import { isLockError } from './errors';
+import { RecordValidationError, validateRecord, validateWithStoredFallback } from './mapping/recordValidation';
 import { recordToRow, stripServerOnlyFields, type DataRecord, type Row } from './mapping/rowMapping';
 import { decodeRow, openStoredRecord, sealIntoRow } from './recordCrypto';
 import { quoteIdentifier, type SqlHandle, type SqlValue } from './sqlBridge';
@@ -109,7 +110,7 @@ async function selectRow(handle: SqlHandle, table: string, id: string): Promise<
 
 /** Writes one record; for a local change, queues it once the row is written. */
 export async function put(ctx: DataContext, storeName: string, record: DataRecord, offline?: boolean): Promise<true> {
-  if (!hasId(record)) throw new Error(`put(${storeName}): object must have an 'id' field`);
+  if (!hasId(record)) throw new RecordValidationError(`put(${storeName}): object must have an 'id' field`);
   const isLocal = resolveOffline(ctx, offline);
   const table = writableTableOfStore(storeName);
   const stripped = stripServerOnlyFields(record);
@@ -201,7 +202,7 @@ export async function bulkPutAtomic(
   const handle = ctx.handle();
   const encrypted = ctx.isEncrypted(storeName);
   const stripped = records.map((record) => {
-    if (!hasId(record)) throw new Error(`put(${storeName}): object must have an 'id' field`);
+    if (!hasId(record)) throw new RecordValidationError(`put(${storeName}): object must have an 'id' field`);
     return stripServerOnlyFields(record);
   });
   if (encrypted) await ctx.keys.requireKey();

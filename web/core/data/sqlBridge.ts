@@ -4,6 +4,7 @@
  */
 import { invoke } from '@/core/native';
 import { StorageFailureError, storageFailureOfResult } from './storageFailure';
+import { errorText } from './errors';
 
 /** A row as the bridge returns it: column name to stored text, integer, real or null. */
 export type SqlRow = Record<string, unknown>;
@@ -39,17 +40,10 @@ export class SqlError extends Error {
   }
 }
 
-/** The text of whatever a failed call rejected with. */
-export function errorMessage(error: unknown): string {
-  if (typeof error === 'string') return error;
-  if (error instanceof Error) return error.message;
-  return String(error);
-}
-
 /** A bridge rejection as an error: the storage's own failures in plain words, the rest as SQLite gave them. */
 function asSqlError(error: unknown): SqlError | StorageFailureError {
   if (error instanceof SqlError || error instanceof StorageFailureError) return error;
-  const sqlError = new SqlError(errorMessage(error));
+  const sqlError = new SqlError(errorText(error));
   const storage = storageFailureOfResult(sqlError.code);
   return storage ? new StorageFailureError(storage, sqlError.message) : sqlError;
 }

@@ -39,7 +39,7 @@ describe('store lookup', () => {
   });
 
   it('names the unknown store in its error', () => {
-    expect(() => tableOfStore('studnets')).toThrow('Unknown store: "studnets". Add it to STORE_MAP.');
+    expect(() => tableOfStore('studnets')).toThrow('Unknown store: "studnets". Add its store definition.');
   });
 });
 

@@ -15,6 +15,7 @@ import {
   type EnqueueRequest,
   SAVE_DIALOG_CANCELLED,
 } from './types';
+import { errorText } from '@/core/data/errors';
 
 export const REMOVE_FINISHED_AFTER_MS = 8_000;
 const KIND_ORDER: readonly DownloadKind[] = ['blob', 'file'];
@@ -41,13 +42,6 @@ export interface DownloadManager {
   resumeDownload(id: string): Promise<void>;
   cancelDownload(id: string): void;
   retryDownload(id: string): void;
-}
-
-function failureMessage(error: unknown, fallback: string): string {
-  if (typeof error === 'string') return error;
-  if (error instanceof Error && error.message) return error.message;
-  const message = (error as { message?: unknown } | null)?.message;
-  return typeof message === 'string' && message ? message : fallback;
 }
 
 /** Rounded to the nearest integer, halves upwards. */
@@ -151,7 +145,7 @@ export function createDownloadManager(overrides: Partial<DownloadManagerDependen
         applyResult(item, result as DownloadResult);
       }
     } catch (error) {
-      const message = failureMessage(error, 'Download failed.');
+      const message = errorText(error, 'Download failed.');
       if (message === SAVE_DIALOG_CANCELLED) {
         item.status = 'cancelled';
       } else {
@@ -234,7 +228,7 @@ export function createDownloadManager(overrides: Partial<DownloadManagerDependen
       } catch (error) {
         console.error('[DownloadManager] resume failed:', error);
         item.status = 'error';
-        item.error = failureMessage(error, 'Resume failed.');
+        item.error = errorText(error, 'Resume failed.');
       } finally {
         running.file -= 1;
         changed();

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { DB } from '@/core/data/DB';
+import { isLockError } from '@/core/data/errors';
 import { isDecryptionFailure } from '@/core/data/recordCrypto';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { useAppDispatch } from '@/core/app/store/hooks';
@@ -11,10 +12,6 @@ import { readStoredSession, type FrameRecordConfig, type StoredSession } from '.
 export type ReadRecord = (store: string, id: string) => Promise<unknown>;
 
 const readFromDB: ReadRecord = (store, id) => DB.get(store, id);
-
-function isLocked(error: unknown): boolean {
-  return Boolean(error && typeof error === 'object' && (error as { code?: unknown }).code === 'DB_LOCKED');
-}
 
 /**
  * Loads the signed-in user's own record for a frame, publishes it to the
@@ -54,7 +51,7 @@ export function useFrameRecord(
       setRecord(kept);
       dispatch(config.publish(kept));
     } catch (error) {
-      if (!mounted.current || isLocked(error)) return;
+      if (!mounted.current || isLockError(error)) return;
       console.error(config.failedLog, error);
       fail('/login', config.failedMessage);
     }

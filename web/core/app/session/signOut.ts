@@ -10,6 +10,7 @@ import { teacherLogout } from '@/core/app/store/teacherSlice';
 import { clearBrowserStorage, readAuthSession } from './authSession';
 import { unlockOpenerOf } from './loginRoles';
 import { endSession } from './unlock';
+import { errorText } from '@/core/data/errors';
 
 export const UNSYNCED_CHANGES_HEADER = 'Unsynced changes';
 
@@ -81,7 +82,7 @@ export async function signOut({ navigate, dispatch, clearCache, engine }: SignOu
     dispatch(setNotification(notify('success', 'Logged out successfully')));
   } catch (error) {
     console.error('❌ Error during app reset:', error);
-    const text = error instanceof Error ? error.message : String(error);
+    const text = errorText(error);
     dispatch(setNotification(notify('error', `❌ Error during app reset: ${text}`)));
   }
 }

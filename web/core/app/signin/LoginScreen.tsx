@@ -11,7 +11,8 @@ import { NOOP_SIGNUP } from '@/core/app/session/loginDocuments';
 import type { Role } from '@/core/app/session/loginRoles';
 import { loginAndRefreshToken } from '@/core/app/session/signIn';
 import { LoginForm } from './LoginForm';
-import { copyForStore, destinationAfterSignIn, signInFailureText } from './signInNavigation';
+import { copyForStore, destinationAfterSignIn } from './signInNavigation';
+import { signInFailureText } from '@/core/data/errors';
 
 export interface LoginScreenProps {
   LOGIN_MUTATION: DocumentNode;

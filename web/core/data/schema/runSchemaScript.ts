@@ -3,7 +3,8 @@
  * failures a re-run always meets are silent, any other is logged and skipped,
  * so an open never fails because of one statement.
  */
-import { errorMessage, SqlError, type SqlHandle } from '../sqlBridge';
+import { errorText } from '../errors';
+import { SqlError, type SqlHandle } from '../sqlBridge';
 import { splitSqlStatements } from './splitSqlStatements';
 
 /** SQLite's result code for "the database schema has changed". */
@@ -12,7 +13,7 @@ const SQLITE_SCHEMA = 17;
 /** Whether a failure is one the script expects on a database that already has the object. */
 export function isToleratedSchemaFailure(statement: string, error: unknown): boolean {
   const upper = statement.trimStart().toUpperCase();
-  const message = errorMessage(error);
+  const message = errorText(error);
   if (message.includes('already exists') || message.includes('duplicate column name')) return true;
   if (upper.includes('IF NOT EXISTS') && (message.includes('no such table') || message.includes('no such column'))) {
     return true;
@@ -38,7 +39,7 @@ export async function runSchemaScript(handle: SqlHandle, script: string): Promis
     statements.map((statement) =>
       handle.execute(`${statement};`).catch((error: unknown) => {
         if (isToleratedSchemaFailure(statement, error)) return;
-        console.warn('[DB] init statement failed:', errorMessage(error), `\n${statement.slice(0, 120)}`);
+        console.warn('[DB] init statement failed:', errorText(error), `\n${statement.slice(0, 120)}`);
       }),
     ),
   );

@@ -6,12 +6,13 @@
  * seen every record, so "not seen" would not mean "gone". At the page cap the cursor is kept and
  * the next run resumes from it.
  */
+import { isLockError } from '@/core/data/errors';
 import { isLocalId } from '@/core/data/changeLog';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import type { SyncChangesPage, SyncConfig, SyncInput, SyncItem } from '../wire';
 import { dropFieldsWithoutColumn } from './localColumns';
 import { isRecentlySaved, mergeStrategyOf, missingRequiredFields, shouldAcceptServerItem } from './mergeRules';
-import { isLockError, readMeta, writeMeta, type StoreStepContext } from './storeStepContext';
+import { readMeta, writeMeta, type StoreStepContext } from './storeStepContext';
 
 export const MAX_PULL_PAGES = 500;
 

@@ -1,5 +1,4 @@
 /** What one store step works with: the database, the client, the engine's state and its events. */
-import { isStorageFailure } from '@/core/data/storageFailure';
 import type { SyncAuth } from '../wire';
 import type { SyncDatabase, SyncClient } from './ports';
 import type { SyncEventPayloads, SyncEventName } from './syncEvents';
@@ -17,23 +16,6 @@ export interface StoreStepContext {
   /** Runs another store's attempt loop, joining a sync of it already in flight. */
   followUp(store: string): Promise<boolean>;
 }
-
-/** Whatever a failure carries as its text. */
-export function messageOf(error: unknown): string {
-  if (error && typeof error === 'object' && typeof (error as { message?: unknown }).message === 'string') {
-    return (error as { message: string }).message;
-  }
-  return String(error);
-}
-
-/** What the user is told about a failed sync: a storage failure as it is, anything else with its cause. */
-export function userMessageOf(error: unknown): string {
-  if (isStorageFailure(error)) return error.message;
-  return `The last sync did not finish: ${messageOf(error)}`;
-}
-
-export const isLockError = (error: unknown): boolean =>
-  typeof error === 'object' && error !== null && (error as { code?: unknown }).code === 'DB_LOCKED';
 
 /** `_meta` through the raw handle: the engine's bookkeeping must not count as user activity. */
 export async function readMeta(db: SyncDatabase, key: string): Promise<string | null> {

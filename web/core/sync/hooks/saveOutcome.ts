@@ -1,4 +1,5 @@
 /** Reading a GraphQL answer or a thrown error for the save hooks. */
+import { errorText } from '@/core/data/errors';
 
 export const OFFLINE_SUFFIX = " — offline, will sync when you're back online";
 export const COULD_NOT_SAVE = 'Could not save changes.';
@@ -28,21 +29,12 @@ export function failureOf(
   return { error, errors };
 }
 
-function messageField(value: unknown): string | null {
-  if (value && typeof value === 'object' && 'message' in value) {
-    const message = (value as { message?: unknown }).message;
-    if (typeof message === 'string' && message.trim()) return message;
-  }
-  if (typeof value === 'string' && value.trim()) return value;
-  return null;
-}
-
 /** The error's own message, else the first GraphQL entry's, else the fallback. */
 export function failureMessage(
   failure: { error: unknown; errors: readonly GraphQLErrorLike[] },
   fallback: string,
 ): string {
-  return messageField(failure.error) ?? messageField(failure.errors[0]) ?? fallback;
+  return errorText(failure.error, '') || errorText(failure.errors[0], fallback);
 }
 
 const NOT_FOUND_PATTERN = /not found|no .+ found/i;
@@ -61,8 +53,7 @@ export function isNotFoundFailure(failure: { error: unknown; errors: readonly Gr
   const graphQLErrors = (failure.error as { graphQLErrors?: readonly GraphQLErrorLike[] } | null)?.graphQLErrors ?? [];
   if ([...graphQLErrors, ...failure.errors].some(saysNotFound)) return true;
   if (failure.error != null && graphQLErrors.length === 0) {
-    const message = messageField(failure.error);
-    return message !== null && NOT_FOUND_PATTERN.test(message);
+    return NOT_FOUND_PATTERN.test(errorText(failure.error, ''));
   }
   return false;
 }

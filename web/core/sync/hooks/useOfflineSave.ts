@@ -23,6 +23,7 @@ import {
   isNotFoundFailure,
   type MutationResult,
 } from './saveOutcome';
+import { errorText } from '@/core/data/errors';
 
 /** What a save sends, with the links of the pictures the save uploaded in place of their local keys. */
 export type WithLinks = <T>(value: T) => T;
@@ -74,8 +75,6 @@ async function settle<T>(call: () => Promise<T>): Promise<{ result?: T; thrown: 
     return { thrown: thrown ?? {} };
   }
 }
-
-const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 const AS_IS: WithLinks = (value) => value;
 

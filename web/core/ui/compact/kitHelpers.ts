@@ -4,6 +4,7 @@ import { useAppSelector } from '@/core/app/store/hooks';
 import type { ServerRecord } from '@/core/app/store/records';
 import { confirmDialog } from '@/core/ui/kit/confirmDialog';
 import { useNotify } from '@/core/ui/kit/useNotify';
+import { errorText } from '@/core/data/errors';
 
 export { useNotify };
 
@@ -35,13 +36,7 @@ export function failureMessage(answer: {
   error?: unknown;
   errors?: ReadonlyArray<{ message?: string }>;
 }): string | undefined {
-  const error = answer.error as { message?: unknown; graphQLErrors?: ReadonlyArray<{ message?: string }> } | undefined;
-  if (error) {
-    if (typeof error.message === 'string' && error.message) return error.message;
-    const first = error.graphQLErrors?.[0]?.message;
-    if (first) return first;
-    return String(error);
-  }
+  if (answer.error) return errorText(answer.error, String(answer.error));
   return answer.errors?.find((e) => e?.message)?.message;
 }
 
