@@ -1,9 +1,10 @@
 /**
  * Times seeding the stand-in's demo school into an empty in-memory store, which every server test
  * and every start of the run command does: the goal is well under a second. Prints the median and
- * the slowest of several runs, and how much of it is hashing the demo accounts' passwords.
+ * the slowest of several runs, against a yardstick measured in the same run: hashing the three
+ * demo passwords, which the seeding must do too.
  *
- *   cd /work/main && npx tsx bench/seed-demo.ts [--runs N]
+ *   npm run bench:seed-demo [-- --runs N]      (from the repository root)
  */
 import { performance } from 'node:perf_hooks';
 import { seedDemoSchool } from '../server/src/seed/demo';
