@@ -222,6 +222,9 @@ result<std::unique_ptr<loopback_host>> loopback_host::create(app& application, c
     if (!written) return fail("Could not write the token file " + options.token_file->string());
   }
 
+  // Compressing the bridge's messages costs both ends far more time than the
+  // bytes it saves on a loopback socket (bulk pages run to megabytes).
+  soup_server_remove_websocket_extension(p->server.get(), SOUP_TYPE_WEBSOCKET_EXTENSION_DEFLATE);
   soup_server_add_early_handler(p->server.get(), bridge_path, impl::on_bridge_early, p.get(), nullptr);
   soup_server_add_websocket_handler(p->server.get(), bridge_path, nullptr, nullptr, impl::on_bridge_open, p.get(),
                                     nullptr);
