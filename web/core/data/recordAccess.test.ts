@@ -62,6 +62,25 @@ describe('writes', () => {
     expect(many.filter((m, i) => category.get(m.id) !== (i % 2 ? 'SCIENCE' : 'ALL'))).toEqual([]);
   });
 
+  it('bulkPutAtomic keeps the later copy of a record given twice in one call, both copies in one statement', async () => {
+    for (const offline of [false, true]) {
+      const id = randomServerId();
+      const fillers = Array.from({ length: 30 }, (_, i) => ({ id: randomServerId(), name: `Filler ${i} ${id}` }));
+      await db.bulkPutAtomic(
+        'subjects',
+        [{ id, name: `First ${id}` }, ...fillers, { id, name: `Second ${id}` }],
+        offline,
+      );
+      expect(await db.get('subjects', id)).toMatchObject({ name: `Second ${id}`, isDirty: offline ? 1 : 0 });
+      expect(
+        await db.getMany(
+          'subjects',
+          fillers.map((f) => f.id),
+        ),
+      ).toHaveLength(fillers.length);
+    }
+  });
+
   it('bulkPutAtomic writes all of a call or nothing: rows and their queued changes alike', async () => {
     const poison = `Poison ${randomServerId()}`;
     await raw.execute(

@@ -166,13 +166,24 @@ function upsertTail(columns: readonly string[]): string {
   return `ON CONFLICT(id) DO ${updates.length > 0 ? `UPDATE SET ${updates.join(', ')}` : 'NOTHING'}`;
 }
 
-/** The insert-or-update of rows that all carry the same columns, as one statement run once per row. */
-function upsertStatement(table: string, rows: readonly Row[]): BatchStatement {
+/**
+ * The insert-or-update of rows that all carry the same columns, several rows
+ * a statement: every statement run flushes the full-text tables its triggers
+ * write to, so one run per row costs several times the rows' own work.
+ */
+function upsertStatements(table: string, rows: readonly Row[]): BatchStatement[] {
   const columns = Object.keys(rows[0]);
-  return {
-    query: `${upsertHead(table, columns)} VALUES (${placeholders(columns.length)}) ${upsertTail(columns)}`,
-    valueSets: rows.map((row) => columns.map((c) => row[c] as SqlValue)),
-  };
+  const perRun = Math.max(1, Math.floor(MAX_BOUND_VALUES / columns.length));
+  const tuple = `(${placeholders(columns.length)})`;
+  const statement = (count: number, slices: readonly (readonly Row[])[]): BatchStatement => ({
+    query: `${upsertHead(table, columns)} VALUES ${Array.from({ length: count }, () => tuple).join(', ')} ${upsertTail(columns)}`,
+    valueSets: slices.map((slice) => slice.flatMap((row) => columns.map((c) => row[c] as SqlValue))),
+  });
+  const slices = chunksOf(rows, perRun);
+  const last = slices[slices.length - 1];
+  if (last.length === perRun) return [statement(perRun, slices)];
+  const full = slices.slice(0, -1);
+  return [...(full.length > 0 ? [statement(perRun, full)] : []), statement(last.length, [last])];
 }
 
 export async function bulkPut(
@@ -265,7 +276,7 @@ async function writeBatch(
   const groups = new Map<string, Row[]>();
   const groupOfId = new Map<string, string>();
   const close = () => {
-    for (const group of groups.values()) statements.push(upsertStatement(table, group));
+    for (const group of groups.values()) statements.push(...upsertStatements(table, group));
     groups.clear();
     groupOfId.clear();
   };
