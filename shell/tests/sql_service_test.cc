@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/sql_service.h"
 #include "test_support.h"
@@ -122,6 +123,43 @@ TEST(SqlBridge, BlobsCrossAsBase64) {
   app_fixture f;
   sql(f, "load", {{"db", db}});
   EXPECT_EQ(sql(f, "select", {{"db", db}, {"query", "SELECT x'00ff10' AS b"}}), json::parse(R"([{"b":"AP8Q"}])"));
+  // Stored and read back: the edge bytes, and a blob of no bytes.
+  sql(f, "execute", {{"db", db}, {"query", "CREATE TABLE b (n INTEGER, v BLOB)"}});
+  sql(f, "execute", {{"db", db}, {"query", "INSERT INTO b VALUES (1, x'00'), (2, x'ff'), (3, x'00ff00ff'), (4, x'')"}});
+  EXPECT_EQ(sql(f, "select", {{"db", db}, {"query", "SELECT v, typeof(v) AS t FROM b ORDER BY n"}}),
+            json::parse(R"([{"v":"AA==","t":"blob"},{"v":"/w==","t":"blob"},{"v":"AP8A/w==","t":"blob"},
+                            {"v":"","t":"blob"}])"));
+}
+
+TEST(SqlBridge, AnswersTextIntactAsJson) {
+  app_fixture f;
+  sql(f, "load", {{"db", db}});
+  sql(f, "execute", {{"db", db}, {"query", "CREATE TABLE t (n INTEGER, v)"}});
+  const std::vector<json> kept = {
+      "plain",
+      "",
+      R"({"street":"1 Long Road","note":"a \"quoted\" back\\slash"})",
+      std::string("tab\there\nnew line\r\x01\x1f end"),
+      "Zoë · 学校 · 🙂",
+      std::string("nul\0inside", 10),
+      -9007199254740993,
+      1.5,
+      -0.25,
+      nullptr,
+  };
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    sql(f, "execute", {{"db", db}, {"query", "INSERT INTO t VALUES (?, ?)"}, {"values", {i, kept[i]}}});
+  const auto rows = sql(f, "select", {{"db", db}, {"query", "SELECT v FROM t ORDER BY n"}});
+  ASSERT_EQ(rows.size(), kept.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(rows[i]["v"], kept[i]) << i;
+
+  // Bytes that are not UTF-8 come back replaced, never as broken JSON.
+  EXPECT_EQ(sql(f, "select", {{"db", db}, {"query", "SELECT CAST(x'41ff42' AS TEXT) AS v"}}),
+            json::parse(R"([{"v":"A\ufffdB"}])"));
+  // Odd column names are keys like any other; a name used twice keeps the later column.
+  EXPECT_EQ(sql(f, "select", {{"db", db}, {"query", R"(SELECT 1 AS "a""b", 2 AS x, 3 AS x)"}}),
+            json::parse(R"([{"a\"b":1,"x":3}])"));
+  EXPECT_EQ(sql(f, "select", {{"db", db}, {"query", "SELECT v FROM t WHERE n < 0"}}), json::array());
 }
 
 TEST(SqlBridge, PageSqlStaysInsideItsOwnDatabase) {

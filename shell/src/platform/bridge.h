@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/json.h"
 
@@ -35,6 +36,10 @@ class bridge {
   /// Settles the page's call `call_id`.
   void reply(std::int64_t call_id, bool ok, const json& payload);
 
+  /// Resolves the page's call `call_id` with `payload`, JSON text already
+  /// (a large answer written as it was read, never held as a `json` tree).
+  void reply_text(std::int64_t call_id, std::string_view payload);
+
  private:
   void post(std::string message);
 
@@ -50,11 +55,14 @@ class responder {
   responder(bridge* b, std::int64_t call_id);
 
   void resolve(const json& value) const;
+  /// Resolves with `json_text`, which must be one well-formed JSON value.
+  void resolve_text(std::string_view json_text) const;
   void reject(const std::string& message) const;
   bool settled() const { return m_state && m_state->done.load(); }
 
  private:
   struct state {
+    state(bridge* b, std::int64_t id) : page(b), call_id(id) {}
     bridge* page;
     std::int64_t call_id;
     std::atomic<bool> done{false};

@@ -3,9 +3,11 @@
 #include <glib.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -86,27 +88,109 @@ result<unit> bind_values(sqlite3_stmt* stmt, const json& values) {
   return unit{};
 }
 
-json column_value(sqlite3_stmt* stmt, int col) {
+// Appends `text` as a JSON string. Text that is not UTF-8 has its faulty
+// bytes replaced, as in every other answer.
+void append_json_string(std::string& out, std::string_view text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+  });
+  if (!plain && !g_utf8_validate_len(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+    out += json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+    return;
+  }
+  out.push_back('"');
+  if (plain) {
+    out.append(text);
+  } else {
+    static constexpr char hex[] = "0123456789abcdef";
+    for (const char ch : text) {
+      const auto c = static_cast<unsigned char>(ch);
+      if (ch == '"' || ch == '\\') {
+        out.push_back('\\');
+        out.push_back(ch);
+      } else if (c < 0x20) {
+        out.append("\\u00");
+        out.push_back(hex[c >> 4]);
+        out.push_back(hex[c & 15]);
+      } else {
+        out.push_back(ch);
+      }
+    }
+  }
+  out.push_back('"');
+}
+
+// Appends the value of column `col` of the current row as JSON.
+void append_column_value(std::string& out, sqlite3_stmt* stmt, int col) {
   switch (sqlite3_column_type(stmt, col)) {
     case SQLITE_INTEGER:
-      return sqlite3_column_int64(stmt, col);
+      out += std::to_string(sqlite3_column_int64(stmt, col));
+      return;
     case SQLITE_FLOAT:
-      return sqlite3_column_double(stmt, col);
+      out += json(sqlite3_column_double(stmt, col)).dump();
+      return;
     case SQLITE_TEXT:
-      return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)),
-                         static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+      append_json_string(out, std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)),
+                                               static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))));
+      return;
     case SQLITE_BLOB: {
       // Binary data crosses to the page as base64.
       gchar* b64 = g_base64_encode(static_cast<const guchar*>(sqlite3_column_blob(stmt, col)),
                                    static_cast<gsize>(sqlite3_column_bytes(stmt, col)));
-      std::string out(b64);
+      out.push_back('"');
+      out.append(b64);
+      out.push_back('"');
       g_free(b64);
-      return out;
+      return;
     }
     default:
-      return nullptr;
+      out += "null";
   }
 }
+
+// The rows of a select as JSON text: a list of objects, column name to value,
+// written while the rows are stepped, so a large answer is never held as a
+// tree of values. A name given to two columns keeps the later column's value.
+class rows_text {
+ public:
+  explicit rows_text(sqlite3_stmt* stmt) {
+    const int count = sqlite3_column_count(stmt);
+    for (int c = 0; c < count; ++c) {
+      const std::string_view name = sqlite3_column_name(stmt, c);
+      bool later = false;
+      for (int d = c + 1; d < count && !later; ++d) later = name == sqlite3_column_name(stmt, d);
+      if (later) continue;
+      std::string key;
+      append_json_string(key, name);
+      key.push_back(':');
+      m_columns.emplace_back(c, std::move(key));
+    }
+  }
+
+  void add_row(sqlite3_stmt* stmt) {
+    if (m_rows++ > 0) m_out.push_back(',');
+    m_out.push_back('{');
+    bool first = true;
+    for (const auto& [col, key] : m_columns) {
+      if (!first) m_out.push_back(',');
+      first = false;
+      m_out += key;
+      append_column_value(m_out, stmt, col);
+    }
+    m_out.push_back('}');
+  }
+
+  std::string finish() && {
+    m_out.push_back(']');
+    return std::move(m_out);
+  }
+
+ private:
+  std::vector<std::pair<int, std::string>> m_columns;  // column index, its `"name":`
+  std::string m_out = "[";
+  std::size_t m_rows = 0;
+};
 
 }  // namespace
 
@@ -153,9 +237,9 @@ class sql_service::connection {
     return unit{};
   }
 
-  // Worker thread only. Runs one statement; rows for a select, the pair
-  // [rowsAffected, lastInsertId] otherwise.
-  result<json> run(const std::string& query, const json& values, bool is_select) {
+  // Worker thread only. Runs one statement: `[rowsAffected, lastInsertId]`
+  // as JSON text, or for a select its rows.
+  result<std::string> run(const std::string& query, const json& values, bool is_select) {
     if (!m_db) return fail("Database " + m_name + " is not loaded.");
     m_confinement.reset();
     sqlite3_stmt* stmt = nullptr;
@@ -167,19 +251,16 @@ class sql_service::connection {
     if (!only_trivia(tail)) return fail("Only one SQL statement may be sent per call.");
     if (auto bound = bind_values(stmt, values); !bound) return fail(bound.error());
 
-    json rows = json::array();
-    const int columns = sqlite3_column_count(stmt);
+    std::optional<rows_text> rows;
+    if (is_select) rows.emplace(stmt);
     for (;;) {
       const int rc = sqlite3_step(stmt);
       if (rc == SQLITE_DONE) break;
       if (rc != SQLITE_ROW) return fail(error_text());
-      if (!is_select) continue;
-      json row = json::object();
-      for (int c = 0; c < columns; ++c) row[sqlite3_column_name(stmt, c)] = column_value(stmt, c);
-      rows.push_back(std::move(row));
+      if (rows) rows->add_row(stmt);
     }
-    if (is_select) return rows;
-    return json::array({sqlite3_changes64(m_db), sqlite3_last_insert_rowid(m_db)});
+    if (rows) return std::move(*rows).finish();
+    return json::array({sqlite3_changes64(m_db), sqlite3_last_insert_rowid(m_db)}).dump();
   }
 
   // Worker thread only. Runs every statement of `batch` inside one savepoint,
@@ -360,14 +441,15 @@ void sql_service::run(invocation& inv, bool is_select) {
   json values = json::array();
   if (const auto it = inv.args.find("values"); it != inv.args.end() && !it->is_null()) {
     if (!it->is_array()) return inv.reply.reject("plugin:sql|" + std::string(op) + ": values must be a list");
-    values = *it;
+    values = std::move(*it);
   }
   auto conn = find(db.value());
   if (!conn) return inv.reply.reject("Database " + db.value() + " is not loaded.");
   conn->post([raw = conn.get(), q = std::move(query.value()), values = std::move(values), is_select,
               reply = inv.reply] {
     auto out = raw->run(q, values, is_select);
-    if (out) reply.resolve(out.value());
+    if (out)
+      reply.resolve_text(out.value());
     else reply.reject(out.error());
   });
 }
