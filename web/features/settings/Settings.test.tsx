@@ -15,6 +15,11 @@ const db = vi.hoisted(() => ({
   notePasswordChange: vi.fn(),
   confirmPasswordChange: vi.fn(),
   dropPasswordChange: vi.fn(),
+  // The cut to the local table's columns before a server copy is cached: no table here, so nothing is cut.
+  encryptedStores: new Set<string>(),
+  isOpen: () => true,
+  _tableName: (store: string) => store,
+  columnsOf: async () => new Set<string>(),
 }));
 const online = vi.hoisted(() => ({ value: true }));
 const server = vi.hoisted(() => ({ mutate: vi.fn() }));
