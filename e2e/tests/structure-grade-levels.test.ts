@@ -22,11 +22,7 @@ const storedCorrections = () =>
   >;
 
 async function openGradeLevels() {
-  await navigate(page, '/admin/settings');
-  await page
-    .getByRole('navigation', { name: 'Settings sections' })
-    .getByRole('button', { name: 'Grade Levels' })
-    .click();
+  await openSectionWithoutRows();
   await levelOf('JSS 2').waitFor({ timeout: 20_000 });
 }
 

@@ -1,3 +1,5 @@
+import type { SchoolGradeLevel } from '@qen/contract';
+
 /** Where a school's hand-set levels are kept, one record per school under its id. */
 export const GRADE_LEVEL_CORRECTIONS = 'gradeLevelCorrections';
 
@@ -28,14 +30,6 @@ export function automaticGradeLevel(className: string): number {
     return Math.min(MAX_GRADE_LEVEL, Math.max(0, value));
   }
   return 0;
-}
-
-export interface SchoolGradeLevel {
-  index: number;
-  className: string;
-  gradeLevel: number;
-  automatic: number;
-  corrected: boolean;
 }
 
 /** Corrections are kept by class name, so a class keeps its level wherever the list puts it. */

@@ -7,8 +7,8 @@ import {
   isGradeLevel,
   MAX_GRADE_LEVEL,
   type GradeLevelCorrections,
-  type SchoolGradeLevel,
 } from './gradeLevels.js';
+import type { SchoolGradeLevel } from '@qen/contract';
 
 const typeDefs = `
 "A class level of the school's education system with the common grade level (0 to 12) it counts as."

@@ -1,13 +1,7 @@
 import { gql, type TypedDocumentNode } from '@apollo/client';
+import type { SchoolGradeLevel } from '@qen/contract';
 
-/** One class level of the school with the common grade level (0 to 12) it counts as. */
-export interface SchoolGradeLevel {
-  index: number;
-  className: string;
-  gradeLevel: number;
-  automatic: number;
-  corrected: boolean;
-}
+export type { SchoolGradeLevel };
 
 export const SCHOOL_GRADE_LEVELS: TypedDocumentNode<{ schoolGradeLevels: SchoolGradeLevel[] }> = gql`
   query SchoolGradeLevels {
