@@ -10,3 +10,6 @@ export {
   type SessionTerm,
   type SessionTermChoice,
 } from './utils/sessions';
+export { CheckBox, type CheckBoxProps } from './components/CheckBox';
+export { ClassSelector, type ClassSelectorProps } from './components/ClassSelector';
+export { getCurrentLocation, type LocationFix, type LocationResult } from './utils/getCurrentLocation';
