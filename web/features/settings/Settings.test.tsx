@@ -43,6 +43,9 @@ vi.mock('@/core/ui/images/Upload', () => ({ Upload: ({ heading }: { heading: str
 vi.mock('@/features/backups/components/BackupRestoreSettings', () => ({
   BackupRestoreSettings: () => <p>backup panel</p>,
 }));
+vi.mock('@/features/structure/components/GradeLevelsSettings', () => ({
+  GradeLevelsSettings: () => <p>grade levels panel</p>,
+}));
 
 const { Settings } = await import('./Settings');
 const { settingsSections } = await import('./settingsSections');
