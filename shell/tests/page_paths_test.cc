@@ -1,7 +1,7 @@
 // The one rule for paths from the page, over the real router: backups are
 // written only to the file chosen in a save dialog, read and shown only from
-// picked paths or the application data folder, and refusals never tell whether
-// a file exists.
+// picked paths or the application data folder, refusals never tell whether a
+// file exists, and file writes never follow a link out of a picked folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -125,6 +125,32 @@ TEST_F(PagePaths, RestoringAndShowingReachOnlyPickedPathsAndTheDataFolder) {
   fs::create_directories(own);
   EXPECT_TRUE(reveal(own.string()).ok);
   EXPECT_EQ(desktop.record()["revealed"], json({existing.string(), own.string()}));
+}
+
+TEST_F(PagePaths, FileWritesNeverFollowALinkOutOfAPickedFolder) {
+  temp_dir outside;
+  const fs::path folder = dir.path() / "exports";
+  fs::create_directories(folder);
+  // Dangling: the grant check sees a missing file inside the folder.
+  fs::create_symlink(outside.path() / "planted.txt", folder / "dangling");
+  pick(folder, "open");
+  const std::string link = (folder / "dangling").string();
+
+  const auto appended = f.call("plugin:fs|write_file",
+                               {{"path", link}, {"data", "eA=="}, {"options", {{"append", true}, {"create", true}}}});
+  EXPECT_FALSE(appended.ok);
+  EXPECT_EQ(appended.payload, "Could not open " + link + ": it is a link, and links are not followed.");
+  for (const json& options : {json{{"write", true}, {"create", true}}, json{{"append", true}, {"create", true}},
+                              json{{"write", true}, {"createNew", true}}}) {
+    const auto opened = f.call("plugin:fs|open", {{"path", link}, {"options", options}});
+    EXPECT_FALSE(opened.ok) << options;
+  }
+  EXPECT_FALSE(fs::exists(outside.path() / "planted.txt"));
+  // A whole-file write replaces the link itself, inside the folder.
+  ASSERT_TRUE(f.call("plugin:fs|write_file", {{"path", link}, {"data", "eA=="}}).ok);
+  EXPECT_FALSE(fs::is_symlink(folder / "dangling"));
+  EXPECT_EQ(read_text(folder / "dangling"), "x");
+  EXPECT_FALSE(fs::exists(outside.path() / "planted.txt"));
 }
 
 }  // namespace
