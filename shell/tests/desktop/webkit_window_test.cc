@@ -4,10 +4,12 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "platform/app.h"
+#include "platform/app_paths.h"
 #include "platform/webkit_shutdown.h"
 #include "platform/webkit_window.h"
 #include "test_support.h"
@@ -125,6 +127,14 @@ TEST_F(webkit_window_storage, KeepsLocalStorageWrittenJustBeforeTheEnd) {
     EXPECT_FALSE(qen::webkit_shutdown::helpers_running());
     EXPECT_EQ(run_once("", ending::loop_quit), qen::json(value));
   }
+  // The profile holds the signed-in session: no one else may read it.
+  const auto local = qen::app_local_data_dir("test.webkit.window");
+  ASSERT_TRUE(local);
+  for (const auto& folder : {local.value(), local.value() / "webview", local.value() / "webview" / "data",
+                             local.value() / "webview" / "cache"})
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all)
+        << folder;
 }
 
 // A page stuck in a script does not keep the application from ending, and
