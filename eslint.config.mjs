@@ -57,33 +57,41 @@ const fenceZones = [
   },
 ];
 
-/**
- * Files that still import a layer above their own, each waiting to have the upper piece handed in.
- * Listed so the fence holds for every other file; remove a line when its file is mended.
- */
-const KNOWN_UPWARD_IMPORTS = [
-  // The state store sits in core/app, yet the sync layer reports into it (notices, session expiry, the
-  // Apollo cache reset at sign-out) and the kit reads its toasts and status from it.
-  'web/core/sync/apolloClient.ts',
-  'web/core/sync/apolloClient.test.ts',
-  'web/core/sync/sessionExpiry.ts',
-  'web/core/sync/provider/syncNotices.ts',
-  'web/core/sync/provider/SyncEngineProvider.tsx',
-  'web/core/sync/provider/SyncEngineProvider.test.tsx',
-  'web/core/sync/hooks/useOfflineSave.ts',
-  'web/core/sync/hooks/useOfflineSave.test.tsx',
-  'web/core/sync/hooks/useOfflineSave.bridge.test.tsx',
-  'web/core/sync/hooks/useOfflineSave.pictures.test.tsx',
-  'web/core/ui/kit/useNotify.ts',
-  'web/core/ui/kit/Message.tsx',
-  'web/core/ui/kit/NotificationPortal.tsx',
-  'web/core/ui/kit/kit.test.tsx',
-  'web/core/ui/compact/kitHelpers.ts',
-  'web/core/ui/compact/kit.test.tsx',
-  'web/core/ui/images/Upload.test.tsx',
-  // The administrator's sign-in page carries the school sign-up form.
-  'web/core/app/signin/roleLoginPages.tsx',
+/** Libraries reached only through a core wrapper, and the wrapper to use instead. */
+const WRAPPED_LIBRARIES = [
+  ['dompurify', 'sanitizeHtml or RichTextView (core/ui/richText)'],
+  ['pdfjs-dist', 'core/ui/documents/pdfViewer'],
+  ['pdfmake', 'core/ui/documents/pdfMaker'],
+  ['@react-pdf/renderer', 'core/ui/documents/reactPdf'],
+  ['@e965/xlsx', 'core/ui/documents/spreadsheet'],
+  ['mammoth', 'core/ui/documents/wordDocument'],
+  ['katex', 'RichTextView or RichTextEditor (core/ui/richText)'],
+  ['chart.js', 'Chart (core/ui/charts)'],
+  ['react-chartjs-2', 'Chart (core/ui/charts)'],
+  ['leaflet', 'PlaceMap (core/ui/maps)'],
+  ['react-leaflet', 'PlaceMap (core/ui/maps)'],
+  ['qrcode', 'qrCodeDataUrl (core/ui/images/qrCode)'],
 ];
+
+/** The wrappers themselves. */
+const WRAPPED_LIBRARY_HOMES = [
+  'web/core/ui/richText/**',
+  'web/core/ui/documents/**',
+  'web/core/ui/charts/**',
+  'web/core/ui/maps/**',
+  'web/core/ui/images/qrCode.ts',
+];
+
+/** Page code never reaches the local database's raw connection; DB's views and isOpen() are the way in. */
+const NO_RAW_DATABASE = {
+  selector: "MemberExpression[property.name='_getDb']",
+  message: "Reach the local database through DB's views (records, queue, session, meta) or isOpen().",
+};
+/** Rich text reaches the page only through the one sanitiser configuration. */
+const NO_RAW_HTML = {
+  selector: "JSXAttribute[name.name='dangerouslySetInnerHTML']",
+  message: 'Show rich text with RichTextView (core/ui/richText), which sanitises it.',
+};
 
 export default tseslint.config(
   {
@@ -121,8 +129,44 @@ export default tseslint.config(
       'import-x/no-cycle': ['error', { ignoreExternal: true, allowUnsafeDynamicCyclicDependency: true }],
     },
   },
+  // The local database's raw connection stays inside core/data (tests that check raw rows use
+  // core/data/testing); rich text is shown only by RichTextView. Later entries narrow the list for the
+  // folders each rule exempts, since a later entry's options replace an earlier one's.
   {
-    files: KNOWN_UPWARD_IMPORTS,
-    rules: { 'import-x/no-restricted-paths': 'off' },
+    files: ['web/**/*.{ts,tsx}'],
+    rules: { 'no-restricted-syntax': ['error', NO_RAW_DATABASE, NO_RAW_HTML] },
+  },
+  {
+    files: ['web/core/data/**/*.{ts,tsx}'],
+    rules: { 'no-restricted-syntax': ['error', NO_RAW_HTML] },
+  },
+  {
+    files: WRAPPED_LIBRARY_HOMES,
+    rules: { 'no-restricted-syntax': ['error', NO_RAW_DATABASE] },
+  },
+  {
+    // Heavy libraries load only through their core wrappers, which import them when a screen first
+    // needs them.
+    files: ['web/**/*.{ts,tsx}'],
+    ignores: WRAPPED_LIBRARY_HOMES,
+    rules: {
+      '@typescript-eslint/no-restricted-imports': [
+        'error',
+        {
+          paths: WRAPPED_LIBRARIES.map(([name, wrapper]) => ({
+            name,
+            message: `Use ${wrapper}: the library is configured there once and loaded only when needed.`,
+            allowTypeImports: true,
+          })),
+          patterns: [
+            {
+              group: ['@tiptap/*', 'pdfjs-dist/*', 'pdfmake/*', 'katex/*', 'leaflet/*'],
+              message: 'Use the core wrapper (web/README.md, "Building blocks", "Libraries").',
+              allowTypeImports: true,
+            },
+          ],
+        },
+      ],
+    },
   },
 );

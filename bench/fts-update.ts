@@ -4,17 +4,22 @@
  * Update triggers must find a student's full-text row by index, so updates
  * should cost about what inserts cost and the ratio should not grow with N.
  *
- *   cd /work/main && npx tsx --tsconfig web/tsconfig.json bench/fts-update.ts [sizes…] [--baseline]
+ * The inserts are set against the sqlite3 command-line tool inserting the same
+ * rows in one transaction, measured in the same run.
  *
- * Sizes default to 5000 10000 20000. --baseline swaps in update and delete
+ *   npm run bench:fts-update [-- sizes… --scanning]      (from the repository root)
+ *
+ * Sizes default to 5000 10000 20000. --scanning swaps in update and delete
  * triggers that find the row by its unindexed id column, for comparison.
- * Needs shell/build/qen-loopback-host.
+ * Needs shell/build/qen-loopback-host and the sqlite3 tool.
  */
 import { randomBytes } from 'node:crypto';
+import { join } from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { LocalDatabase } from '../web/core/data/DB';
 import type { SqlHandle, SqlValue } from '../web/core/data/sqlBridge';
 import { startLoopbackHost } from '../web/testing/loopbackHost';
+import { ratioText, sqliteCliBaseline } from './sqliteBaseline';
 
 const COLUMNS = ['id', 'student_id', 'first_name', 'last_name', 'email'] as const;
 // Bulk writes bind at most 900 values per statement, as the record writes do.
@@ -60,18 +65,28 @@ async function upsertAll(handle: SqlHandle, rows: SqlValue[][]): Promise<number>
   return performance.now() - started;
 }
 
-async function measure(size: number, baseline: boolean): Promise<{ insertMs: number; updateMs: number }> {
+interface Measured {
+  insertMs: number;
+  updateMs: number;
+  cliInsertMs: number;
+}
+
+async function measure(appDataDir: string, size: number, scanning: boolean): Promise<Measured> {
   const db = new LocalDatabase();
-  const handle = await db.init({ dbName: `mirevald-admin-${randomBytes(12).toString('hex')}` });
+  const dbName = `mirevald-admin-${randomBytes(12).toString('hex')}`;
+  const handle = await db.init({ dbName });
   try {
-    if (baseline) for (const statement of SCANNING_TRIGGERS) await handle.execute(statement);
-    const insertMs = await upsertAll(handle, studentRows(size, 'a'));
+    if (scanning) for (const statement of SCANNING_TRIGGERS) await handle.execute(statement);
+    const inserted = studentRows(size, 'a');
+    const insertMs = await upsertAll(handle, inserted);
     const updateMs = await upsertAll(handle, studentRows(size, 'b'));
     const [{ n }] = await handle.select<{ n: number }>(
       `SELECT count(*) AS n FROM students_fts WHERE students_fts MATCH 'name*'`,
     );
     if (n !== size) throw new Error(`expected ${size} full-text rows, found ${n}`);
-    return { insertMs, updateMs };
+    const rows = inserted.map((values) => Object.fromEntries(COLUMNS.map((c, i) => [c, values[i]])));
+    const cli = sqliteCliBaseline(join(appDataDir, `${dbName}.db`), 'students', rows);
+    return { insertMs, updateMs, cliInsertMs: cli.writeMs };
   } finally {
     await db.close();
   }
@@ -79,16 +94,16 @@ async function measure(size: number, baseline: boolean): Promise<{ insertMs: num
 
 async function main(): Promise<void> {
   const args = process.argv.slice(2);
-  const baseline = args.includes('--baseline');
+  const scanning = args.includes('--scanning');
   const sizes = args.filter((a) => /^\d+$/.test(a)).map(Number);
   const host = await startLoopbackHost();
   try {
-    console.log(`students with full-text rows${baseline ? ' (baseline: update/delete scan by id)' : ''}`);
-    console.log('rows      inserts (ms)  updates (ms)  updates / inserts');
+    console.log(`students with full-text rows${scanning ? ' (update/delete triggers scan by id)' : ''}`);
+    console.log('rows      inserts (ms)  updates (ms)  updates / inserts  sqlite3 tool inserts (ms)  inserts / tool');
     for (const size of sizes.length ? sizes : [5000, 10000, 20000]) {
-      const { insertMs, updateMs } = await measure(size, baseline);
+      const { insertMs, updateMs, cliInsertMs } = await measure(host.appDataDir, size, scanning);
       console.log(
-        `${String(size).padEnd(9)} ${insertMs.toFixed(0).padStart(12)}  ${updateMs.toFixed(0).padStart(12)}  ${(updateMs / insertMs).toFixed(2).padStart(17)}`,
+        `${String(size).padEnd(9)} ${insertMs.toFixed(0).padStart(12)}  ${updateMs.toFixed(0).padStart(12)}  ${(updateMs / insertMs).toFixed(2).padStart(17)}  ${cliInsertMs.toFixed(0).padStart(25)}  ${ratioText(insertMs, cliInsertMs, '').trim().padStart(14)}`,
       );
     }
   } finally {

@@ -3,16 +3,21 @@
  * writing and reading back 10,000 of them, then reading one 50-row page out
  * of 100,000 (first page, a deep page, a filtered page and a text search).
  *
- *   cd /work/main && npx tsx --tsconfig web/tsconfig.json bench/sealed-records.ts [--large N]
+ * The write and the read are set against the sqlite3 command-line tool inserting the same stored
+ * rows in one transaction and reading them back, measured in the same run.
+ *
+ *   npm run bench:sealed-records [-- --large N]      (from the repository root)
  *
  * --large sets the size of the big store (default 100000). Needs
- * shell/build/qen-loopback-host.
+ * shell/build/qen-loopback-host and the sqlite3 tool.
  */
 import { randomBytes } from 'node:crypto';
+import { join } from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { LocalDatabase } from '../web/core/data/DB';
 import { ADMIN_ENCRYPTED_STORES } from '../web/core/data/encryptedStores';
 import { startLoopbackHost } from '../web/testing/loopbackHost';
+import { ratioText, sqliteCliBaseline } from './sqliteBaseline';
 
 const SMALL = 10_000;
 const argAt = process.argv.indexOf('--large');
@@ -55,7 +60,12 @@ async function main(): Promise<void> {
   const host = await startLoopbackHost();
   try {
     const db = new LocalDatabase({ isOffline: () => false });
-    await db.init({ dbName: `mirevald-admin-${serverId()}`, encryptedStores: ADMIN_ENCRYPTED_STORES });
+    const dbName = `mirevald-admin-${serverId()}`;
+    const [, firstOpenMs] = await timed(() => db.init({ dbName, encryptedStores: ADMIN_ENCRYPTED_STORES }));
+    await db.close();
+    const [, laterOpenMs] = await timed(() => db.init({ dbName, encryptedStores: ADMIN_ENCRYPTED_STORES }));
+    console.log(`open, schema script run (first open):        ${ms(firstOpenMs)}`);
+    console.log(`open, schema script current (later opens):   ${ms(laterOpenMs)}`);
     db.setPassword('benchmark password');
     const [, deriveMs] = await timed(() => db.deriveKey(serverId()));
     db.confirmUnlocked();
@@ -69,6 +79,12 @@ async function main(): Promise<void> {
     if (all.length !== SMALL) throw new Error(`read back ${all.length} of ${SMALL}`);
     console.log(
       `read back ${SMALL} sealed students (getAll):     ${ms(readMs)}  (${((readMs * 1000) / SMALL).toFixed(0)} µs/record)`,
+    );
+    const stored = await db._getDb()!.select('SELECT * FROM students');
+    const cli = sqliteCliBaseline(join(host.appDataDir, `${dbName}.db`), 'students', stored);
+    console.log(`  baseline, sqlite3 tool, same rows:          write ${ms(cli.writeMs)}  read ${ms(cli.readMs)}`);
+    console.log(
+      `  ratio: write ${ratioText(writeMs, cli.writeMs, 'the tool')}, read ${ratioText(readMs, cli.readMs, 'the tool')}`,
     );
     const single = await timed(() => db.put('students', { ...studentRecord(SMALL + 1) }, true));
     console.log(`one local edit (put, queued, payload sealed): ${ms(single[1])}`);

@@ -3,10 +3,13 @@
  * the shell's SQL bridge: 20,000 students, sealed because the administrator keeps students
  * encrypted. Prints records per second and how the time splits between waiting for the server,
  * the bridge and encryption (the rest is the engine's own work: mapping, merging, bookkeeping).
+ * The pull is set against a plain pull of the same pages from the same server, in the same run,
+ * that writes nothing locally: the ratio is what the local side costs on top of the network.
  *
- *   cd /work/main && npx tsx --tsconfig "$PWD/web/tsconfig.json" bench/sync-pull.ts [--records N]
+ *   npm run bench:sync-pull [-- --records N --page-size N]      (from the repository root)
  *
- * Needs shell/build/qen-loopback-host.
+ * --page-size sets the engine's pull page size (default: the engine's own). Needs
+ * shell/build/qen-loopback-host.
  */
 import { randomBytes, webcrypto } from 'node:crypto';
 import { performance } from 'node:perf_hooks';
@@ -16,13 +19,20 @@ import { ADMIN_ENCRYPTED_STORES } from '../web/core/data/encryptedStores';
 import { loadDatabase, type SqlHandle } from '../web/core/data/sqlBridge';
 import { adminSyncConfigs } from '../web/core/sync/configs/syncConfigs';
 import { ADMIN_SYNC_DOCUMENTS } from '../web/core/sync/documents/adminSyncDocuments';
-import { SyncEngine } from '../web/core/sync/engine/SyncEngine';
+import { DEFAULT_PULL_PAGE_SIZE, SyncEngine } from '../web/core/sync/engine/SyncEngine';
+import type { SyncClient } from '../web/core/sync/engine/ports';
+import type { SyncAuth, SyncChangesPage } from '../web/core/sync/wire';
 import { httpSyncClient } from '../web/core/sync/engine/testing/httpSyncClient';
-import { startStandInServer } from '../web/core/sync/testSupport/standInServer';
+import { startStandInServer } from '../web/core/sync/testSupport/standInProcess';
 import { startLoopbackHost } from '../web/testing/loopbackHost';
 
-const argAt = process.argv.indexOf('--records');
-const RECORDS = argAt > 0 ? Number(process.argv[argAt + 1]) : 20_000;
+function numberArg(name: string): number | undefined {
+  const at = process.argv.indexOf(name);
+  return at > 0 ? Number(process.argv[at + 1]) : undefined;
+}
+
+const RECORDS = numberArg('--records') ?? 20_000;
+const PAGE_SIZE = numberArg('--page-size');
 const PUSH_BATCH = 50;
 const PUSH_PARALLEL = 4;
 
@@ -107,11 +117,40 @@ function timeWebCrypto(clock: BusyClock): void {
   }
 }
 
+/**
+ * The yardstick: every page of the store pulled with the engine's document and page size, and
+ * nothing done with the items. Answers the number of items and the milliseconds it took.
+ */
+async function plainPull(client: SyncClient, auth: SyncAuth, pageSize: number) {
+  const [config] = adminSyncConfigs(ADMIN_SYNC_DOCUMENTS).filter((c) => c.storeName === 'students');
+  const started = performance.now();
+  let cursor: string | null = null;
+  let count = 0;
+  for (;;) {
+    const answer: { data?: Record<string, SyncChangesPage | null> | null } = await client.query<
+      Record<string, SyncChangesPage | null>
+    >({
+      query: config.syncQuery,
+      variables: { input: { storeName: 'students', since: null, cursor, limit: pageSize, auth } },
+      fetchPolicy: 'no-cache',
+    });
+    const page: SyncChangesPage | null | undefined = answer.data?.[config.syncName];
+    count += page?.items?.length ?? 0;
+    cursor = page?.cursor ?? null;
+    if (!page?.hasMore || !cursor) break;
+  }
+  return { count, ms: performance.now() - started };
+}
+
+/** Bridge calls by kind, counted by `timedHandle`. */
+const bridgeCalls = { select: 0, execute: 0, batch: 0 };
+
 function timedHandle(handle: SqlHandle, clock: BusyClock): SqlHandle {
   return {
     path: handle.path,
-    select: (query, values) => clock.time(() => handle.select(query, values)),
-    execute: (query, values) => clock.time(() => handle.execute(query, values)),
+    select: (query, values) => (bridgeCalls.select++, clock.time(() => handle.select(query, values))),
+    execute: (query, values) => (bridgeCalls.execute++, clock.time(() => handle.execute(query, values))),
+    batch: (statements) => (bridgeCalls.batch++, clock.time(() => handle.batch(statements))),
   };
 }
 
@@ -125,6 +164,9 @@ async function main(): Promise<void> {
     await seed(server.url, session.token, session.schoolId);
     console.log(`  seeded in ${((performance.now() - seedStarted) / 1000).toFixed(1)} s`);
 
+    const auth: SyncAuth = { id: session.schoolId, type: 'admin' };
+    const plain = await plainPull(httpSyncClient(server.url, session.token), auth, PAGE_SIZE ?? DEFAULT_PULL_PAGE_SIZE);
+
     const bridge = new BusyClock();
     const crypto = new BusyClock();
     const db = new LocalDatabase({ load: async (connection) => timedHandle(await loadDatabase(connection), bridge) });
@@ -136,14 +178,16 @@ async function main(): Promise<void> {
     await db.deriveKey(randomBytes(12).toString('hex'));
     timeWebCrypto(crypto);
     bridge.ms = 0;
+    Object.assign(bridgeCalls, { select: 0, execute: 0, batch: 0 });
 
     const client = httpSyncClient(server.url, session.token);
     const engine = new SyncEngine({
       apolloClient: client,
       db: db.background,
       configs: adminSyncConfigs(ADMIN_SYNC_DOCUMENTS).filter((c) => c.storeName === 'students'),
-      auth: { id: session.schoolId, type: 'admin' },
+      auth,
       storage: null,
+      pullPageSize: PAGE_SIZE,
     });
     engine.setOnline(true);
     const quiet = console.info;
@@ -163,10 +207,19 @@ async function main(): Promise<void> {
     console.log(`  records per second     ${Math.round(stored / (totalMs / 1000))}`);
     console.log(`  server (HTTP + answer) ${share(client.serverMs)}  ${(client.serverMs / 1000).toFixed(2)} s`);
     console.log(`  SQL bridge             ${share(bridge.ms)}  ${(bridge.ms / 1000).toFixed(2)} s`);
+    console.log(
+      `                         (calls: ${bridgeCalls.select} select, ${bridgeCalls.execute} execute, ${bridgeCalls.batch} batch)`,
+    );
     console.log(`  encryption             ${share(crypto.ms)}  ${(crypto.ms / 1000).toFixed(2)} s`);
     console.log(
       `  engine and mapping     ${share(otherMs)}  ${(otherMs / 1000).toFixed(2)} s  (the rest; bridge and encryption may overlap)`,
     );
+    const plainRate = plain.count / (plain.ms / 1000);
+    console.log(
+      `\nBaseline, the same pages pulled without local writes: ${plain.count} in ${(plain.ms / 1000).toFixed(2)} s (${Math.round(plainRate)} records per second)`,
+    );
+    console.log(`  ratio: the full pull takes ${(totalMs / plain.ms).toFixed(1)}x the plain pull's time`);
+    db.clearSession();
     await db.close();
   } finally {
     await host.stop();

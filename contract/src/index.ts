@@ -2,3 +2,4 @@ export * from './adminSyncRows.js';
 export * from './permissionKeys.js';
 export * from './selections.js';
 export * from './teacherSyncRows.js';
+export * from './documentUploads.js';

@@ -56,6 +56,8 @@ describe('each role frame', () => {
       '/teacher',
       [
         'Dashboard',
+        // The demo's first teacher leads a section, so the class teacher's entry shows.
+        'Class',
         'Lesson Notes',
         'Learning Centre',
         'Assignments',

@@ -1,8 +1,10 @@
 import { createServer, type Server as HttpServer } from 'node:http';
 import type { AddressInfo, Socket } from 'node:net';
 import type { Services } from './graphql/context.js';
+import type { FeatureModule } from './graphql/feature.js';
 import { ChangeBus } from './graphql/pubsub.js';
-import { buildAppSchema } from './graphql/schema.js';
+import { allModules, buildAppSchema } from './graphql/schema.js';
+import { collectPushRules } from './sync/pushRules.js';
 import { TokenService } from './graphql/tokens.js';
 import { seedDemoSchool, type DemoSchool } from './seed/demo.js';
 import { Storage } from './storage/db.js';
@@ -42,6 +44,8 @@ export interface ServerOptions {
   seed?: boolean;
   /** Sees every outgoing e-mail (the stand-in sends none for real). */
   onMail?: (mail: OutgoingMail) => void;
+  /** The areas' modules; default every area's (`allModules`). Tests add a module of their own. */
+  modules?: FeatureModule[];
 }
 
 export interface RunningServer {
@@ -79,7 +83,8 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
 
   const controls = testMode ? new TestControls() : null;
   const tokens = new TokenService(storage, () => controls?.faults.tokenLifetimeSec ?? 3600);
-  const { schema, publicFields } = buildAppSchema();
+  const modules = options.modules ?? allModules();
+  const { schema, publicFields } = buildAppSchema(modules);
   const httpServer = createServer({ requestTimeout: 30_000 });
   const sessions = new SessionEvents();
   const signInThrottle = new SignInThrottle();
@@ -90,6 +95,8 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     tokens,
     bus: new ChangeBus(),
     emitToUser: socketIo.emitToUser,
+    emitToSchool: socketIo.emitToSchool,
+    pushRules: collectPushRules(modules.map((module) => module.pushRules)),
     testControls: controls,
     uploads,
     sessions,

@@ -204,5 +204,158 @@ TEST(SqlBridge, DatabaseFilesAreTheirOwnersAlone) {
   EXPECT_EQ(mode(file.string() + "-wal"), 0600u);
 }
 
+json batch_of(std::initializer_list<json> statements) {
+  json list = json::array();
+  for (const auto& statement : statements) list.push_back(statement);
+  return {{"db", db}, {"statements", list}};
+}
+
+json count_of(app_fixture& f, const char* table) {
+  return sql(f, "select", {{"db", db}, {"query", std::string("SELECT count(*) AS n FROM ") + table}})[0]["n"];
+}
+
+TEST(SqlBridgeBatch, RunsManyStatementsAndParameterSetsInOneCall) {
+  app_fixture f;
+  sql(f, "load", {{"db", db}});
+  const auto answer =
+      sql(f, "batch",
+          batch_of({{{"query", "CREATE TABLE t (id TEXT PRIMARY KEY, n INTEGER)"}},
+                    {{"query", "INSERT INTO t VALUES (?, ?)"},
+                     {"valueSets", json::parse(R"([["a", 1], ["b", 2], ["c", null]])")}},
+                    {{"query", "UPDATE t SET n = ? WHERE id = ?"}, {"values", {9, "c"}}},
+                    // A parameter left out of a later set is unbound, not the earlier set's value.
+                    {{"query", "INSERT INTO t VALUES (?, ?)"}, {"valueSets", json::parse(R"([["d", 4], ["e"]])")}}}));
+  // Rows changed over the whole batch, and the last insert's row id.
+  EXPECT_EQ(answer, json::array({6, 5}));
+  EXPECT_EQ(sql(f, "select", {{"db", db}, {"query", "SELECT * FROM t ORDER BY id"}}),
+            json::parse(R"([{"id":"a","n":1},{"id":"b","n":2},{"id":"c","n":9},{"id":"d","n":4},
+                            {"id":"e","n":null}])"));
+}
+
+TEST(SqlBridgeBatch, AFailureHalfWayLeavesNothingWritten) {
+  app_fixture f;
+  sql(f, "load", {{"db", db}});
+  sql(f, "execute", {{"db", db}, {"query", "CREATE TABLE t (id TEXT PRIMARY KEY)"}});
+  sql(f, "execute", {{"db", db}, {"query", "CREATE TABLE log (id TEXT)"}});
+  sql(f, "execute", {{"db", db}, {"query", "INSERT INTO t VALUES ('x')"}});
+  struct {
+    const char* note;
+    json args;
+  } cases[] = {
+      {"a constraint violation in the middle of one statement's parameter sets",
+       batch_of({{{"query", "INSERT INTO log VALUES ('ran')"}},
+                 {{"query", "INSERT INTO t VALUES (?)"}, {"valueSets", json::parse(R"([["a"], ["x"], ["b"]])")}}})},
+      {"a constraint violation in a statement between others",
+       batch_of({{{"query", "INSERT INTO t VALUES ('a')"}},
+                 {{"query", "INSERT INTO t VALUES ('x')"}},
+                 {{"query", "INSERT INTO log VALUES ('ran')"}}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    EXPECT_EQ(sql(f, "batch", c.args, false), "UNIQUE constraint failed: t.id (code 19)");
+    EXPECT_EQ(count_of(f, "t"), 1);
+    EXPECT_EQ(count_of(f, "log"), 0);
+  }
+
+  // Inside a transaction the page opened, only the batch's own part goes back.
+  sql(f, "execute", {{"db", db}, {"query", "BEGIN IMMEDIATE"}});
+  sql(f, "execute", {{"db", db}, {"query", "INSERT INTO log VALUES ('before')"}});
+  sql(f, "batch", cases[0].args, false);
+  sql(f, "batch", batch_of({{{"query", "INSERT INTO log VALUES ('batch')"}}}));
+  sql(f, "execute", {{"db", db}, {"query", "COMMIT"}});
+  EXPECT_EQ(sql(f, "select", {{"db", db}, {"query", "SELECT id FROM log ORDER BY id"}}),
+            json::parse(R"([{"id":"batch"},{"id":"before"}])"));
+}
+
+TEST(SqlBridgeBatch, KeepsTheConfinementOfSingleStatements) {
+  app_fixture f;
+  const auto outside = f.data_home() / "outside.db";
+  sql(f, "load", {{"db", db}});
+  sql(f, "execute", {{"db", db}, {"query", "CREATE TABLE t (id TEXT)"}});
+  const std::string stays = ": page SQL stays within its own database. (code 23)";
+  const std::string own_transaction =
+      "BEGIN, COMMIT, ROLLBACK, SAVEPOINT and RELEASE are not allowed in a batch: the batch is its own "
+      "transaction. (code 23)";
+  struct {
+    std::string query;
+    std::string message;
+  } refused[] = {
+      {"ATTACH '" + outside.string() + "' AS other",
+       "Attaching another database (ATTACH, VACUUM) is not allowed" + stays},
+      // SQLite itself refuses it first: a batch is always inside a transaction.
+      {"VACUUM INTO '" + outside.string() + "'", "cannot VACUUM from within a transaction (code 1)"},
+      {"PRAGMA writable_schema = 1", "PRAGMA writable_schema = 1 is not allowed" + stays},
+      {"SELECT load_extension('/tmp/x.so')", "Loading extensions is not allowed" + stays},
+      // Ending the batch's transaction early would let the statements after it land on their own.
+      {"COMMIT", own_transaction},
+      {"RELEASE qen_batch", own_transaction},
+      {"ROLLBACK", own_transaction},
+      {"BEGIN", own_transaction},
+      {"SAVEPOINT inner", own_transaction},
+      {"INSERT INTO t VALUES ('a'); INSERT INTO t VALUES ('b')", "Each statement of a batch holds one SQL statement."},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.query);
+    EXPECT_EQ(sql(f, "batch", batch_of({{{"query", "INSERT INTO t VALUES ('first')"}}, {{"query", c.query}}}), false),
+              c.message);
+    EXPECT_EQ(count_of(f, "t"), 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  // The refusals left no transaction open: single statements commit on their own.
+  sql(f, "execute", {{"db", db}, {"query", "INSERT INTO t VALUES ('later')"}});
+  sql(f, "execute", {{"db", db}, {"query", "BEGIN"}});
+  sql(f, "execute", {{"db", db}, {"query", "COMMIT"}});
+}
+
+TEST(SqlBridgeBatch, RefusesMalformedAndOversizedCalls) {
+  app_fixture f;
+  sql(f, "load", {{"db", db}});
+  sql(f, "execute", {{"db", db}, {"query", "CREATE TABLE t (v)"}});
+  const std::string too_big =
+      "A batch may carry at most 20000 statement runs and 400000 values; split it into "
+      "smaller batches.";
+  json many_runs = json::array();
+  for (int i = 0; i < 20'001; ++i) many_runs.push_back(json::array({i}));
+  json many_values = json::array();
+  for (int i = 0; i < 401; ++i) many_values.push_back(json(std::vector<int>(1000, i)));
+  struct {
+    const char* note;
+    json args;
+    std::string message;
+  } cases[] = {
+      {"no statements", {{"db", db}}, "plugin:sql|batch: missing required key statements"},
+      {"statements not a list", {{"db", db}, {"statements", "INSERT"}}, "plugin:sql|batch: statements must be a list"},
+      {"empty", batch_of({}), "plugin:sql|batch: statements must hold at least one statement"},
+      {"a bare string", batch_of({"INSERT INTO t VALUES (1)"}),
+       "plugin:sql|batch: statement 1 must be an object with a query"},
+      {"query missing", batch_of({json::parse(R"({"values": [1]})")}),
+       "plugin:sql|batch: statement 1: query must be text"},
+      {"both forms",
+       batch_of({{{"query", "INSERT INTO t VALUES (?)"},
+                  {"values", json::parse("[1]")},
+                  {"valueSets", json::parse("[[1]]")}}}),
+       "plugin:sql|batch: statement 1 gives both values and valueSets"},
+      {"a set not a list", batch_of({{{"query", "INSERT INTO t VALUES (?)"}, {"valueSets", json::parse("[1, 2]")}}}),
+       "plugin:sql|batch: statement 1: valueSets must be a list of lists"},
+      {"an object parameter",
+       batch_of({{{"query", "INSERT INTO t VALUES (?)"}, {"valueSets", json::parse(R"([[1], [{"a": 1}]])")}}}),
+       "Parameter 1 is an object or a list; store it as JSON text instead."},
+      {"too many runs", batch_of({{{"query", "INSERT INTO t VALUES (?)"}, {"valueSets", many_runs}}}), too_big},
+      {"too many values", batch_of({{{"query", "INSERT INTO t VALUES (?)"}, {"valueSets", many_values}}}), too_big},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    EXPECT_EQ(sql(f, "batch", c.args, false), c.message);
+  }
+  EXPECT_EQ(count_of(f, "t"), 0);
+  EXPECT_EQ(
+      sql(f, "batch", {{"db", "sqlite:mirevald.db"}, {"statements", json::parse(R"([{"query": "SELECT 1"}])")}}, false),
+      "Database sqlite:mirevald.db is not loaded.");
+  // At the bound itself the call runs.
+  many_runs.erase(many_runs.begin());
+  EXPECT_EQ(sql(f, "batch", batch_of({{{"query", "INSERT INTO t VALUES (?)"}, {"valueSets", many_runs}}})),
+            json::array({20'000, 20'000}));
+}
+
 }  // namespace
 }  // namespace qen

@@ -12,6 +12,7 @@ import { store } from '@/core/app/store/store';
 import { DownloadCenter } from '@/features/downloads/components/DownloadCenter';
 import { BackupRestoreSettings } from '../features/backups/components/BackupRestoreSettings';
 import { currentBackupTarget } from '../features/backups/utils/backupTarget';
+import { errorText } from '@/core/data/errors';
 
 type Opening =
   { state: 'opening' } | { state: 'ready'; dbName: string; sessions: number } | { state: 'failed'; message: string };
@@ -25,9 +26,7 @@ export function BackupTestPage() {
       const { dbName, encryptedStores } = currentBackupTarget();
       await DB.init({ dbName, encryptedStores });
       setOpening({ state: 'ready', dbName, sessions: (await DB.getAll('sessions')).length });
-    })().catch((error: unknown) =>
-      setOpening({ state: 'failed', message: error instanceof Error ? error.message : String(error) }),
-    );
+    })().catch((error: unknown) => setOpening({ state: 'failed', message: errorText(error) }));
   }, []);
 
   return (

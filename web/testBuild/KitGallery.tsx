@@ -17,8 +17,8 @@ import { useState, type ReactNode } from 'react';
 import { Provider } from 'react-redux';
 import { store } from '@/core/app/store/store';
 import { useAppDispatch } from '@/core/app/store/hooks';
-import { notify, setNotification, type NotificationResult } from '@/core/app/store/notificationSlice';
-import { resetStatus, setStatus } from '@/core/app/store/statusSlice';
+import { notify, setNotification, type NotificationResult } from '@/core/ui/notices/notificationSlice';
+import { resetStatus, setStatus } from '@/core/ui/notices/statusSlice';
 import {
   KitBadge,
   KitButton,

@@ -3,9 +3,14 @@ import type { RouteObject } from 'react-router-dom';
 import { KitGallery } from './KitGallery';
 import { VoiceTestPage } from './VoiceTestPage';
 
+const FilesTestPage = lazy(() => import('./FilesTestPage').then((m) => ({ default: m.FilesTestPage })));
 const BackupTestPage = lazy(() => import('./BackupTestPage').then((m) => ({ default: m.BackupTestPage })));
+const LibraryCheckPage = lazy(() => import('./LibraryCheckPage').then((m) => ({ default: m.LibraryCheckPage })));
 
-/** Pages of the widget kit, voice and backups that the end-to-end tests drive on their own. */
+/**
+ * Pages of the widget kit, voice, backups, saving and printing and the page's libraries that the end-to-end
+ * tests drive on their own.
+ */
 export const TEST_PAGES: readonly RouteObject[] = [
   { path: 'kit-gallery', element: <KitGallery /> },
   { path: 'voice-test', element: <VoiceTestPage /> },
@@ -14,6 +19,22 @@ export const TEST_PAGES: readonly RouteObject[] = [
     element: (
       <Suspense fallback={null}>
         <BackupTestPage />
+      </Suspense>
+    ),
+  },
+  {
+    path: 'files-test',
+    element: (
+      <Suspense fallback={null}>
+        <FilesTestPage />
+      </Suspense>
+    ),
+  },
+  {
+    path: 'library-check',
+    element: (
+      <Suspense fallback={null}>
+        <LibraryCheckPage />
       </Suspense>
     ),
   },

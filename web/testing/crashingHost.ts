@@ -59,7 +59,10 @@ export function useRestartableHosts(): RestartableHosts {
   };
 }
 
-/** A database loader whose handles kill `host` (SIGKILL) just before sending the statement `when` picks. */
+/**
+ * A database loader whose handles kill `host` (SIGKILL) just before sending the statement `when`
+ * picks, alone or as part of a batch.
+ */
 export function killOn(
   host: LoopbackHost,
   when: (query: string) => boolean,
@@ -71,6 +74,10 @@ export function killOn(
       execute: (query, values) => {
         if (when(query)) host.process.kill('SIGKILL');
         return handle.execute(query, values);
+      },
+      batch: (statements) => {
+        if (statements.some((s) => when(s.query))) host.process.kill('SIGKILL');
+        return handle.batch(statements);
       },
     };
   };

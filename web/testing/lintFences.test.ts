@@ -13,7 +13,8 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 const ROOT = fileURLToPath(new URL('../..', import.meta.url));
 const FENCE = 'import-x/no-restricted-paths';
 
-type Case = readonly [name: string, file: string, code: string];
+/** [what the file does, where it is planted, its code, the rule that refuses it (the import fence when left out)]. */
+type Case = readonly [name: string, file: string, code: string, rule?: string];
 
 const REFUSED: readonly Case[] = [
   [
@@ -21,7 +22,7 @@ const REFUSED: readonly Case[] = [
     'web/core/data/planted.ts',
     "import { store } from '@/core/app/store/store';",
   ],
-  ['the kit reaching up to a feature', 'web/core/ui/planted.ts', "import { toCsv } from '@/features/csv';"],
+  ['the kit reaching up to a feature', 'web/core/ui/planted.ts', "import { downloadCsv } from '@/features/csv';"],
   ['the native layer reaching up to the data layer', 'web/core/native/planted.ts', "import { DB } from '../data/DB';"],
   [
     'an area reaching into another area past its index',
@@ -39,6 +40,18 @@ const REFUSED: readonly Case[] = [
     "import { buildAppSchema } from '../../../server/src/graphql/schema';",
   ],
   ['the stand-in reaching into the page', 'server/src/planted.ts', "import { DB } from '../../web/core/data/DB';"],
+  [
+    "a screen taking the local database's raw connection",
+    'web/features/settings/planted.ts',
+    "import { DB } from '@/core/data/DB';\nvoid DB._getDb()?.select('SELECT 1');",
+    'no-restricted-syntax',
+  ],
+  [
+    "the sync layer taking the local database's raw connection",
+    'web/core/sync/engine/planted.ts',
+    "import type { SyncDatabase } from './ports';\nexport const raw = (db: SyncDatabase & { _getDb(): unknown }) => db._getDb();",
+    'no-restricted-syntax',
+  ],
 ];
 
 const ALLOWED: readonly Case[] = [
@@ -46,9 +59,19 @@ const ALLOWED: readonly Case[] = [
   [
     'an area using what another exports from its index',
     'web/features/backups/planted.ts',
-    "import { toCsv } from '@/features/csv';",
+    "import { downloadCsv } from '@/features/csv';",
   ],
   ['the sync layer using the data layer', 'web/core/sync/pictures/planted.ts', "import { DB } from '@/core/data/DB';"],
+  [
+    'the sync layer asking whether the database is open',
+    'web/core/sync/pictures/plantedOpen.ts',
+    "import { DB } from '@/core/data/DB';\nvoid DB.isOpen();",
+  ],
+  [
+    'the data layer using its own connection',
+    'web/core/data/plantedRaw.ts',
+    "import { DB } from './DB';\nvoid DB._getDb();",
+  ],
   ['the stand-in using the contract', 'server/src/sync/planted.ts', "import { PERMISSION_KEYS } from '@qen/contract';"],
 ];
 
@@ -93,11 +116,14 @@ afterAll(() => {
 });
 
 describe('the import fences', () => {
-  it.each(REFUSED)('refuse %s', (_name, file) => {
-    expect(rulesByFile.get(plantedPath(file))).toContain(FENCE);
-  });
+  it.each(REFUSED.map(([name, file, , rule]) => [name, file, rule ?? FENCE] as const))(
+    'refuse %s',
+    (_name, file, rule) => {
+      expect(rulesByFile.get(plantedPath(file))).toContain(rule);
+    },
+  );
 
-  it.each(ALLOWED)('let through %s', (_name, file) => {
+  it.each(ALLOWED.map(([name, file]) => [name, file] as const))('let through %s', (_name, file) => {
     expect(rulesByFile.get(plantedPath(file))).toEqual([]);
   });
 

@@ -2,6 +2,7 @@ import type { OutgoingMail } from '../features/accounts/accounts.js';
 import type { SignInThrottle } from '../features/accounts/throttle.js';
 import type { SessionEvents } from '../features/sessions/sessionEvents.js';
 import type { Storage } from '../storage/db.js';
+import type { PushRules } from '../sync/pushRules.js';
 import type { TestControls } from '../test-mode/controls.js';
 import { forbidden, unauthenticated } from './errors.js';
 import type { ChangeBus } from './pubsub.js';
@@ -32,6 +33,13 @@ export interface Services {
   bus: ChangeBus;
   /** Emits a socket event to every socket of one user. */
   emitToUser: (userId: string, event: string, payload: ProgressMessage) => void;
+  /**
+   * Emits a socket event to every socket in a school's room: its signed-in administrators and
+   * teachers (non-teaching staff never join it). The payload goes to every one of them as it is.
+   */
+  emitToSchool: (schoolId: string, event: string, payload: Record<string, unknown>) => void;
+  /** The areas' push rules by store, which the generic push applies. */
+  pushRules: PushRules;
   /** Present only in test mode. */
   testControls: TestControls | null;
   /** Announces ended sessions to the live transports. */

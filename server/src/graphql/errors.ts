@@ -6,6 +6,7 @@ export type ErrorCode =
   | 'FORBIDDEN'
   | 'NOT_FOUND'
   | 'BAD_USER_INPUT'
+  | 'CONFLICT'
   | 'BAD_REQUEST'
   | 'PAYLOAD_TOO_LARGE'
   | 'TOO_MANY_REQUESTS'

@@ -1,4 +1,5 @@
 import type { GraphQLFieldResolver } from 'graphql';
+import type { PushRule } from '../sync/pushRules.js';
 
 /** A resolver, or a subscription's subscribe/resolve pair. */
 export type ResolverEntry =
@@ -11,4 +12,6 @@ export interface FeatureModule {
   resolvers: Record<string, Record<string, ResolverEntry | unknown>>;
   /** Root fields callable without a token (sign-in, sign-up, join-code look-up). */
   publicFields?: string[];
+  /** What the generic push checks on top of its own rules for some of the area's stores, by store. */
+  pushRules?: Readonly<Record<string, PushRule>>;
 }

@@ -18,9 +18,21 @@ export interface DemoSchool {
   schoolId: string;
   joinCode: string;
   accounts: DemoAccount[];
-  classSectionIds: string[];
-  studentIds: string[];
+  /** This year's session (active) and last year's (closed). */
   sessionId: string;
+  previousSessionId: string;
+  /** This session's three terms, in order. */
+  termIds: string[];
+  /** Six classes, JSS 1 to SS 3, each with sections A and B. */
+  classIds: string[];
+  /** Twelve sections, A and B of each class in class order. */
+  classSectionIds: string[];
+  subjectIds: string[];
+  /** Ten teachers; the first two are the demo teacher accounts. */
+  teacherIds: string[];
+  /** Three non-teaching staff; the first is the demo staff account. */
+  staffIds: string[];
+  studentIds: string[];
 }
 
 /** Passwords of the demo accounts: for the stand-in's demo data only, printed at start. */
@@ -48,7 +60,11 @@ const FLAGS_DONE = {
   attendanceSettingsSet: true,
 };
 
-const STUDENT_NAMES = [
+/**
+ * The first students keep the names the demo always had; the rest are drawn from these pools by a
+ * seeded random, so every seeding gives the same school.
+ */
+const FIRST_STUDENTS: ReadonlyArray<[string, string, Sex]> = [
   ['Ada', 'Okafor', 'FEMALE'],
   ['Bola', 'Adeyemi', 'MALE'],
   ['Chidi', 'Eze', 'MALE'],
@@ -62,17 +78,269 @@ const STUDENT_NAMES = [
   ['Kemi', 'Lawal', 'FEMALE'],
   ['Lanre', 'Afolabi', 'MALE'],
 ];
+const GIRLS = [
+  'Amaka',
+  'Blessing',
+  'Chioma',
+  'Damilola',
+  'Esther',
+  'Fatima',
+  'Gift',
+  'Hauwa',
+  'Ijeoma',
+  'Joy',
+  'Kike',
+  'Lola',
+  'Mariam',
+  'Nkechi',
+  'Oluchi',
+  'Precious',
+  'Ronke',
+  'Sade',
+  'Temitope',
+  'Uche',
+  'Yewande',
+  'Zainab',
+  'Aisha',
+  'Bisi',
+  'Chiamaka',
+  'Ebere',
+  'Folake',
+  'Ngozi',
+];
+const BOYS = [
+  'Abdul',
+  'Babatunji',
+  'Chukwudi',
+  'Dayo',
+  'Ebuka',
+  'Femi',
+  'Gozie',
+  'Idris',
+  'Jamiu',
+  'Kayode',
+  'Lekan',
+  'Mayowa',
+  'Nnamdi',
+  'Obinna',
+  'Segun',
+  'Tobi',
+  'Uchenna',
+  'Victor',
+  'Wale',
+  'Yakubu',
+  'Ahmed',
+  'Bayo',
+  'Chinedu',
+  'Deji',
+  'Ifeanyi',
+  'Kunle',
+  'Olumide',
+  'Sani',
+];
+// No name here is, or holds, a demo account's ("musa", "tunde", "Grace Adebayo", "Ibrahim"): searches for
+// the demo accounts find only them.
+const FAMILIES = [
+  'Adewale',
+  'Akande',
+  'Anyanwu',
+  'Babalola',
+  'Chukwu',
+  'Danjuma',
+  'Ekwueme',
+  'Fashola',
+  'Garba',
+  'Idowu',
+  'Igwe',
+  'Jimoh',
+  'Kalu',
+  'Lawson',
+  'Mohammed',
+  'Nnaji',
+  'Nwachukwu',
+  'Odukoya',
+  'Ogunleye',
+  'Okeke',
+  'Olaniyan',
+  'Onyeka',
+  'Oyelaran',
+  'Salami',
+  'Suleiman',
+  'Uzor',
+  'Ajayi',
+  'Ezenwa',
+];
+const RELATIONS = ['Mother', 'Father', 'Guardian'] as const;
+const STREETS = [
+  'Allen Avenue',
+  'Awolowo Road',
+  'Bode Thomas Street',
+  'Herbert Macaulay Way',
+  'Opebi Road',
+  'Adeola Odeku Street',
+];
+
+type Sex = 'FEMALE' | 'MALE';
+
+/** The classes, lowest first: name, category, the class number the page orders by. */
+const CLASSES: ReadonlyArray<[string, string, number]> = [
+  ['JSS 1', 'JUNIOR SECONDARY', 7],
+  ['JSS 2', 'JUNIOR SECONDARY', 8],
+  ['JSS 3', 'JUNIOR SECONDARY', 9],
+  ['SS 1', 'SENIOR SECONDARY', 10],
+  ['SS 2', 'SENIOR SECONDARY', 11],
+  ['SS 3', 'SENIOR SECONDARY', 12],
+];
+const SECTIONS = ['A', 'B'];
+const STUDENTS_PER_SECTION = 20;
+
+/** The subjects; the first three are the ones the demo always had. */
+const SUBJECTS: ReadonlyArray<[string, 'CORE' | 'ELECTIVE', string]> = [
+  ['Mathematics', 'CORE', 'GENERAL'],
+  ['English Language', 'CORE', 'GENERAL'],
+  ['Basic Science', 'CORE', 'SCIENCE'],
+  ['Basic Technology', 'CORE', 'SCIENCE'],
+  ['Social Studies', 'CORE', 'ARTS'],
+  ['Civic Education', 'CORE', 'ARTS'],
+  ['Agricultural Science', 'ELECTIVE', 'SCIENCE'],
+  ['Computer Studies', 'ELECTIVE', 'SCIENCE'],
+  ['French', 'ELECTIVE', 'LANGUAGES'],
+];
 
 /**
- * Seeds the demo school: the administrator, two teachers, one non-teaching staff member, three
- * classes with two sections each, three subjects, a session with three terms and twelve students.
+ * The teachers: the two demo accounts first. Each teaches one subject (by index into SUBJECTS)
+ * to the classes listed (by index into CLASSES), and is class teacher of one section.
  */
-export async function seedDemoSchool(storage: Storage): Promise<DemoSchool> {
-  const hashes = {
-    admin: await hashPassword(DEMO_PASSWORDS.admin),
-    teacher: await hashPassword(DEMO_PASSWORDS.teacher),
-    staff: await hashPassword(DEMO_PASSWORDS['non-teaching-staff']),
+const TEACHERS: ReadonlyArray<{
+  title: string;
+  firstName: string;
+  lastName: string;
+  sex: Sex;
+  subject: number;
+  classes: number[];
+  email?: string;
+}> = [
+  {
+    title: 'Mrs',
+    firstName: 'Grace',
+    lastName: 'Adebayo',
+    sex: 'FEMALE',
+    subject: 0,
+    classes: [0, 1, 2],
+    email: 'teacher1@demo.school',
+  },
+  {
+    title: 'Mr',
+    firstName: 'Musa',
+    lastName: 'Ibrahim',
+    sex: 'MALE',
+    subject: 1,
+    classes: [0, 1, 2],
+    email: 'teacher2@demo.school',
+  },
+  { title: 'Mrs', firstName: 'Ngozi', lastName: 'Okonkwo', sex: 'FEMALE', subject: 2, classes: [0, 1, 2] },
+  { title: 'Mr', firstName: 'Yemi', lastName: 'Ogunbiyi', sex: 'MALE', subject: 3, classes: [0, 1, 2] },
+  { title: 'Miss', firstName: 'Aisha', lastName: 'Danladi', sex: 'FEMALE', subject: 4, classes: [0, 1, 2, 3] },
+  { title: 'Mr', firstName: 'Chinedu', lastName: 'Okoro', sex: 'MALE', subject: 5, classes: [3, 4, 5] },
+  { title: 'Mrs', firstName: 'Folasade', lastName: 'Akinwale', sex: 'FEMALE', subject: 6, classes: [3, 4, 5] },
+  { title: 'Mr', firstName: 'Emmanuel', lastName: 'Udoh', sex: 'MALE', subject: 7, classes: [2, 3, 4, 5] },
+  { title: 'Mme', firstName: 'Claire', lastName: 'Mensah', sex: 'FEMALE', subject: 8, classes: [0, 1, 2, 3, 4, 5] },
+  { title: 'Mr', firstName: 'Peter', lastName: 'Eze', sex: 'MALE', subject: 0, classes: [3, 4, 5] },
+];
+
+/** The non-teaching staff, each in another role; the demo account first. */
+const STAFF: ReadonlyArray<{
+  title: string;
+  firstName: string;
+  lastName: string;
+  sex: Sex;
+  role: string;
+  roleCategory: string;
+  department: string;
+  email?: string;
+}> = [
+  {
+    title: 'Mr',
+    firstName: 'Tunde',
+    lastName: 'Bakare',
+    sex: 'MALE',
+    role: 'BURSAR',
+    roleCategory: 'ADMINISTRATIVE',
+    department: 'Finance',
+    email: 'staff@demo.school',
+  },
+  {
+    title: 'Mrs',
+    firstName: 'Rukayat',
+    lastName: 'Oladipo',
+    sex: 'FEMALE',
+    role: 'LIBRARIAN',
+    roleCategory: 'ACADEMIC_SUPPORT',
+    department: 'Library',
+  },
+  {
+    title: 'Mr',
+    firstName: 'Sunday',
+    lastName: 'Akpan',
+    sex: 'MALE',
+    role: 'SECURITY',
+    roleCategory: 'OPERATIONS',
+    department: 'Security',
+  },
+];
+
+/** A small seeded random (mulberry32): the same seed gives the same school every time. */
+function seededRandom(seed: number): () => number {
+  let state = seed >>> 0;
+  return () => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
   };
+}
+
+const DEMO_SEED = 20240901;
+
+/**
+ * The first calendar year of the school year that holds `today`: a school year runs from September
+ * to July, so until August it is the year before. The only date the demo takes from the clock.
+ */
+export function schoolYearOf(today: Date): number {
+  return today.getUTCMonth() >= 8 ? today.getUTCFullYear() : today.getUTCFullYear() - 1;
+}
+
+const day = (year: number, month: number, date: number) =>
+  `${year}-${String(month).padStart(2, '0')}-${String(date).padStart(2, '0')}`;
+
+/** The three terms of the session that starts in September of `year`. */
+const termsOf = (year: number): Array<[string, string, string]> => [
+  ['First Term', day(year, 9, 8), day(year, 12, 18)],
+  ['Second Term', day(year + 1, 1, 8), day(year + 1, 4, 4)],
+  ['Third Term', day(year + 1, 4, 27), day(year + 1, 7, 24)],
+];
+
+/**
+ * Seeds the demo school every area builds on: the administrator; last year's session (closed) and
+ * this year's (active), three terms each; six classes of two sections with twenty students each
+ * (admission numbers, dates of birth, guardians); nine subjects; ten teachers with their subjects,
+ * classes and sections; three non-teaching staff in different roles. Sign-ins exist for the demo
+ * accounts only. Everything but the ids and the dates of this school year comes from a seeded
+ * random, so the school is the same at every seeding; `today` places the school year.
+ */
+export async function seedDemoSchool(storage: Storage, today = new Date()): Promise<DemoSchool> {
+  // The three hashes are made side by side: they are most of the time a seeding takes.
+  const [admin, teacher, staff] = await Promise.all(
+    (['admin', 'teacher', 'non-teaching-staff'] as const).map((role) => hashPassword(DEMO_PASSWORDS[role])),
+  );
+  const hashes = { admin, teacher, staff };
+  const random = seededRandom(DEMO_SEED);
+  const pick = <T>(list: readonly T[]): T => list[Math.floor(random() * list.length)];
+  const digits = (n: number) => Array.from({ length: n }, () => Math.floor(random() * 10)).join('');
+  const phone = () => `080${digits(8)}`;
+  const year = schoolYearOf(today);
+
   return storage.transaction(() => {
     const schoolId = newId();
     const joinCode = 'DEMO42';
@@ -81,23 +349,36 @@ export async function seedDemoSchool(storage: Storage): Promise<DemoSchool> {
       return id;
     };
     const accounts: DemoAccount[] = [];
-    const year = new Date().getUTCFullYear();
+    const signIn = (account: Omit<DemoAccount, 'password'>, hash: string) => {
+      insertCredential(storage, {
+        userId: account.id,
+        role: account.role,
+        email: account.email,
+        schoolId,
+        hash,
+        status: 'ACTIVE',
+      });
+      accounts.push({ ...account, password: DEMO_PASSWORDS[account.role] });
+    };
 
-    const sessionId = newId();
-    const termIds = ['First Term', 'Second Term', 'Third Term'].map((name, i) =>
-      put('terms', {
-        name,
+    // Sessions: last year's closed at its last term, this year's at the term today falls in.
+    const seedSession = (start: number, active: boolean) => {
+      const sessionId = newId();
+      const terms = termsOf(start);
+      const termIds = terms.map(([name, from, to]) => put('terms', { name, sessionId, start: from, end: to }));
+      const todayKey = day(today.getUTCFullYear(), today.getUTCMonth() + 1, today.getUTCDate());
+      const currentTerm = active ? Math.max(0, terms.filter(([, from]) => from <= todayKey).length - 1) : 2;
+      put(
+        'sessions',
+        { year: start, currentTerm, description: `${start}/${start + 1} Session`, isActive: active, termIds },
         sessionId,
-        start: `${year}-0${1 + i * 4}-08`,
-        end: `${year}-0${4 + i * 4}-05`.replace('-012', '-12'),
-      }),
-    );
-    put(
-      'sessions',
-      { year, currentTerm: 0, description: `${year}/${year + 1} Session`, isActive: true, termIds },
-      sessionId,
-    );
+      );
+      return { sessionId, termIds };
+    };
+    const previous = seedSession(year - 1, false);
+    const { sessionId, termIds } = seedSession(year, true);
 
+    const established = day(year - 1, 9, 1);
     put(
       'schools',
       {
@@ -107,13 +388,13 @@ export async function seedDemoSchool(storage: Storage): Promise<DemoSchool> {
         role: 'admin',
         isActive: true,
         joinCode,
-        dateCreated: new Date().toISOString(),
-        emailVerification: { verified: true, verifiedAt: new Date().toISOString() },
+        dateCreated: `${established}T08:00:00.000Z`,
+        emailVerification: { verified: true, verifiedAt: `${established}T08:05:00.000Z` },
         accountSetup: FLAGS_DONE,
         address: { street: '12 Allen Avenue', city: 'Ikeja', state: 'Lagos', country: 'Nigeria', zip: '100001' },
         branding: { themeColor: '#1f6feb', logo: null, banner: null, stamp: null, signature: null },
         session: sessionId,
-        educationSystem: { system: 'Nigerian 6-3-3-4', terms: 3, classes: ['JSS 1', 'JSS 2', 'JSS 3'] },
+        educationSystem: { system: 'Nigerian 6-3-3-4', terms: 3, classes: CLASSES.map(([name]) => name) },
         systemConfiguration: {
           allowParentAccess: false,
           enableGradingOverrides: false,
@@ -126,105 +407,143 @@ export async function seedDemoSchool(storage: Storage): Promise<DemoSchool> {
       },
       schoolId,
     );
-    insertCredential(storage, {
-      userId: schoolId,
-      role: 'admin',
-      email: 'admin@demo.school',
-      schoolId,
-      hash: hashes.admin,
-      status: 'ACTIVE',
-    });
-    accounts.push({
-      role: 'admin',
-      id: schoolId,
-      name: 'Mirevald Demo College',
-      email: 'admin@demo.school',
-      password: DEMO_PASSWORDS.admin,
+    signIn({ role: 'admin', id: schoolId, name: 'Mirevald Demo College', email: 'admin@demo.school' }, hashes.admin);
+
+    const subjectIds = SUBJECTS.map(([name, type, category]) => put('subjects', { name, type, category }));
+
+    // Ids first: classes, sections and teachers name each other.
+    const classIds = CLASSES.map(() => newId());
+    const sectionIds = CLASSES.map(() => SECTIONS.map(() => newId()));
+    const classSectionIds = sectionIds.flat();
+    const teacherIds = TEACHERS.map(() => newId());
+    const classTeacherOf = (sectionIndex: number) => teacherIds[sectionIndex % teacherIds.length];
+
+    TEACHERS.forEach((t, i) => {
+      const id = teacherIds[i];
+      const email = t.email ?? `${t.firstName}.${t.lastName}@demo.school`.toLowerCase();
+      const ledSection = classSectionIds.findIndex((_, s) => classTeacherOf(s) === id);
+      put(
+        'teachers',
+        {
+          title: t.title,
+          firstName: t.firstName,
+          lastName: t.lastName,
+          sex: t.sex,
+          email,
+          phone: phone(),
+          status: 'ACTIVE',
+          isActive: true,
+          staffType: 'Teacher',
+          role: DEFAULT_TEACHER_ROLE,
+          subjectIds: [subjectIds[t.subject]],
+          specialization: SUBJECTS[t.subject][0],
+          classTeacher: ledSection >= 0,
+          classSectionId: ledSection >= 0 ? classSectionIds[ledSection] : null,
+          employmentDate: day(year - 1 - (i % 6), 9, 1),
+          employmentType: 'FULL_TIME',
+          permissions: [],
+        },
+        id,
+      );
+      put('subject_assignments', {
+        subjectId: subjectIds[t.subject],
+        teacherId: id,
+        classes: t.classes.map((c) => CLASSES[c][2]),
+      });
+      if (t.email) signIn({ role: 'teacher', id, name: `${t.firstName} ${t.lastName}`, email }, hashes.teacher);
     });
 
-    const subjectIds = ['Mathematics', 'English Language', 'Basic Science'].map((name) =>
-      put('subjects', { name, type: 'CORE', category: 'GENERAL' }),
-    );
-    const teacherIds = [
-      ['Grace', 'Adebayo', 'teacher1@demo.school', 'Mrs'],
-      ['Musa', 'Ibrahim', 'teacher2@demo.school', 'Mr'],
-    ].map(([firstName, lastName, email, title], i) => {
-      const id = put('teachers', {
-        firstName,
-        lastName,
+    const staffIds = STAFF.map((member, i) => {
+      const email = member.email ?? `${member.firstName}.${member.lastName}@demo.school`.toLowerCase();
+      const id = put('non_teaching_staff', {
+        title: member.title,
+        firstName: member.firstName,
+        lastName: member.lastName,
+        sex: member.sex,
         email,
-        title,
+        phone: phone(),
         status: 'ACTIVE',
         isActive: true,
-        staffType: 'Teacher',
-        role: DEFAULT_TEACHER_ROLE,
-        subjectIds: [subjectIds[i]],
+        staffType: 'NonTeachingStaff',
+        role: member.role,
+        roleCategory: member.roleCategory,
+        department: member.department,
+        employmentDate: day(year - 2 - i, 9, 1),
+        employmentType: 'FULL_TIME',
         permissions: [],
       });
-      insertCredential(storage, {
-        userId: id,
-        role: 'teacher',
-        email,
-        schoolId,
-        hash: hashes.teacher,
-        status: 'ACTIVE',
-      });
-      accounts.push({ role: 'teacher', id, name: `${firstName} ${lastName}`, email, password: DEMO_PASSWORDS.teacher });
+      if (member.email) {
+        const name = `${member.firstName} ${member.lastName}`;
+        signIn({ role: 'non-teaching-staff', id, name, email }, hashes.staff);
+      }
       return id;
     });
-    const staffId = put('non_teaching_staff', {
-      firstName: 'Tunde',
-      lastName: 'Bakare',
-      email: 'staff@demo.school',
-      title: 'Mr',
-      status: 'ACTIVE',
-      isActive: true,
-      staffType: 'NonTeachingStaff',
-      role: 'BURSAR',
-      roleCategory: 'ADMINISTRATIVE',
-      permissions: [],
-    });
-    insertCredential(storage, {
-      userId: staffId,
-      role: 'non-teaching-staff',
-      email: 'staff@demo.school',
-      schoolId,
-      hash: hashes.staff,
-      status: 'ACTIVE',
-    });
-    accounts.push({
-      role: 'non-teaching-staff',
-      id: staffId,
-      name: 'Tunde Bakare',
-      email: 'staff@demo.school',
-      password: DEMO_PASSWORDS['non-teaching-staff'],
+
+    CLASSES.forEach(([name, category, classNum], c) => {
+      sectionIds[c].forEach((id, s) =>
+        put(
+          'class_sections',
+          { classId: classIds[c], section: SECTIONS[s], department: null, classTeacherId: classTeacherOf(c * 2 + s) },
+          id,
+        ),
+      );
+      put('classes', { name, category, classNum, year, status: 'ACTIVE', sectionIds: sectionIds[c] }, classIds[c]);
     });
 
-    const classSectionIds: string[] = [];
-    ['JSS 1', 'JSS 2', 'JSS 3'].forEach((name, i) => {
-      const classId = newId();
-      const sectionIds = ['A', 'B'].map((section, j) =>
-        put('class_sections', { classId, section, department: null, classTeacherId: teacherIds[(i + j) % 2] }),
-      );
-      put(
-        'classes',
-        { name, category: 'JUNIOR SECONDARY', classNum: i + 7, year, status: 'ACTIVE', sectionIds },
-        classId,
-      );
-      classSectionIds.push(...sectionIds);
+    // Twenty students a section; the first of each of the first twelve sections keeps an old name.
+    const studentIds: string[] = [];
+    let admitted = 0;
+    classSectionIds.forEach((sectionId, s) => {
+      const c = Math.floor(s / SECTIONS.length);
+      const yearAdmitted = year - c;
+      for (let n = 0; n < STUDENTS_PER_SECTION; n += 1) {
+        const sex: Sex = random() < 0.5 ? 'FEMALE' : 'MALE';
+        const [firstName, lastName, studentSex] =
+          n === 0 && s < FIRST_STUDENTS.length
+            ? FIRST_STUDENTS[s]
+            : [pick(sex === 'FEMALE' ? GIRLS : BOYS), pick(FAMILIES), sex];
+        admitted += 1;
+        const street = `${1 + Math.floor(random() * 90)} ${pick(STREETS)}`;
+        const guardian = `${pick(['Mr', 'Mrs', 'Dr'])} ${pick(random() < 0.5 ? GIRLS : BOYS)} ${lastName}`;
+        studentIds.push(
+          put('students', {
+            firstName,
+            lastName,
+            sex: studentSex,
+            studentId: `DMC/${yearAdmitted}/${String(admitted).padStart(3, '0')}`,
+            dob: day(year - 11 - c, 1 + Math.floor(random() * 12), 1 + Math.floor(random() * 28)),
+            classId: sectionId,
+            status: 'ACTIVE',
+            isActive: true,
+            yearAdmitted,
+            address: { street, city: 'Ikeja', state: 'Lagos' },
+            guardians: [
+              {
+                name: guardian,
+                phone: phone(),
+                email: `${lastName}.family${admitted}@example.test`.toLowerCase(),
+                relationship: pick(RELATIONS),
+                address: `${street}, Ikeja`,
+              },
+            ],
+          }),
+        );
+      }
     });
-    const studentIds = STUDENT_NAMES.map(([firstName, lastName, sex], i) =>
-      put('students', {
-        firstName,
-        lastName,
-        sex,
-        studentId: `DMC/${year}/${String(i + 1).padStart(3, '0')}`,
-        classId: classSectionIds[i % classSectionIds.length],
-        status: 'ACTIVE',
-        isActive: true,
-        yearAdmitted: year,
-      }),
-    );
-    return { schoolId, joinCode, accounts, classSectionIds, studentIds, sessionId };
+
+    return {
+      schoolId,
+      joinCode,
+      accounts,
+      sessionId,
+      previousSessionId: previous.sessionId,
+      termIds,
+      classIds,
+      classSectionIds,
+      subjectIds,
+      teacherIds,
+      staffIds,
+      studentIds,
+    };
   });
 }

@@ -6,6 +6,7 @@ import { refId } from './projection.js';
 import { fullCopy, iso, missingRequired, storeOfOperation } from './records.js';
 import { notificationScopeProblem } from './scope.js';
 import type { StoreDef, SyncOp } from './stores.js';
+import type { PushRule } from './pushRules.js';
 import { refusedFields } from './writableFields.js';
 import { endSessions, STAFF_COLLECTIONS } from '../features/sessions/index.js';
 
@@ -89,10 +90,11 @@ export function applyPush(ctx: Context, op: SyncOp, input: SyncMutationInput): S
     throw badInput(`A push carries at most ${MAX_CHANGES} changes; this one has ${input.changes.length}.`);
   }
   const storage = ctx.services.storage;
+  const rule = ctx.services.pushRules.get(store.store);
   const result: SyncMutationResult = { success: true, syncedIds: [], conflicts: [], idMappings: [] };
   let changed = false;
   for (const change of input.changes) {
-    const outcome = storage.transaction(() => applyChange(storage, identity, op, store, change));
+    const outcome = storage.transaction(() => applyChange(storage, identity, op, store, change, rule));
     if ('conflict' in outcome) {
       result.conflicts.push(outcome.conflict);
       continue;
@@ -120,6 +122,7 @@ function applyChange(
   op: SyncOp,
   store: StoreDef,
   change: SyncChange,
+  rule: PushRule | undefined,
 ): ChangeOutcome {
   const tempId = change.tempId ?? (change.id && !isServerId(change.id) ? change.id : null);
   const entryId = change.id ?? tempId ?? change.changeId;
@@ -175,6 +178,15 @@ function applyChange(
       return stale === 'bad-time'
         ? refuse('REJECTED', 'baseUpdatedAt is not a valid time.')
         : refuse('CONFLICT', stale, existing);
+    const invalid = rule?.validate?.({
+      identity,
+      store: store.store,
+      operation: 'delete',
+      data: {},
+      stored: existing,
+      record: existing.data,
+    });
+    if (invalid) return refuse('REJECTED', invalid, existing);
     const now = storage.stamp();
     storage.putRecord({
       ...existing,
@@ -203,7 +215,13 @@ function applyChange(
   if (store.collection === 'schools' && (existing?.id ?? targetId) !== identity.schoolId) {
     return refuse('REJECTED', 'Only your own school record can be changed.');
   }
-  const fieldProblem = refusedFields(identity.role, store.store, data, existing?.data ?? null);
+  const fieldProblem = refusedFields(
+    identity.role,
+    store.store,
+    data,
+    existing?.data ?? null,
+    rule?.fields?.[identity.role],
+  );
   if (fieldProblem) return refuse('REJECTED', fieldProblem);
 
   const merged: Record<string, unknown> = {
@@ -212,6 +230,15 @@ function applyChange(
   };
   const missing = missingRequired(store, merged);
   if (missing.length) return refuse('REJECTED', `Missing required fields: ${missing.join(', ')}.`);
+  const invalid = rule?.validate?.({
+    identity,
+    store: store.store,
+    operation: existing ? 'update' : 'create',
+    data,
+    stored: existing,
+    record: merged,
+  });
+  if (invalid) return refuse('REJECTED', invalid, existing);
 
   const id = existing?.id ?? newId();
   const now = storage.stamp();

@@ -51,25 +51,30 @@ const RULES: Readonly<Record<Role, Readonly<Record<string, FieldRule>>>> = {
   'non-teaching-staff': {},
 };
 
+/** Whether this file rules the fields of a store for some role; an area's push rule may not then. */
+export const hasBuiltInFieldRule = (store: string) => Object.values(RULES).some((byStore) => store in byStore);
+
 /** Checked elsewhere or restamped by the server whatever the push says. */
 const HANDLED_ELSEWHERE = new Set(['school', 'schoolId', 'createdAt', 'updatedAt', 'version', 'deletedAt']);
 
 /**
  * Why a change may not be applied because of the fields it sets, or null. `stored` is the
- * record's current data (null for a new record).
+ * record's current data (null for a new record). `areaRule` is the field rule an area's push rule
+ * gives this role for the store; the rules above come first.
  */
 export function refusedFields(
   role: Role,
   store: string,
   data: Record<string, unknown>,
   stored: Record<string, unknown> | null,
+  areaRule?: FieldRule,
 ): string | null {
-  const rule = RULES[role][store];
+  const rule = RULES[role][store] ?? areaRule;
   if (!rule) return null;
   const allowed = rule.writable ? new Set(rule.writable) : null;
   const refused = Object.keys(data).filter((field) => {
     if (HANDLED_ELSEWHERE.has(field)) return false;
-    const serverOnly = allowed ? !allowed.has(field) : rule.serverOnly!.includes(field);
+    const serverOnly = allowed ? !allowed.has(field) : (rule.serverOnly ?? []).includes(field);
     return serverOnly && !sameValue(field, data[field], stored?.[field]);
   });
   if (refused.length === 0) return null;

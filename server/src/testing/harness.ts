@@ -1,6 +1,6 @@
 import { createClient } from 'graphql-ws';
 import WebSocket from 'ws';
-import { startServer, type RunningServer } from '../server.js';
+import { startServer, type RunningServer, type ServerOptions } from '../server.js';
 import { DEMO_PASSWORDS } from '../seed/demo.js';
 
 /** A started test server with small helpers around it. */
@@ -36,9 +36,12 @@ const SIGN_IN: Record<string, [string, string, string, string]> = {
   staff: ['staffLogin', 'staff', 'staff@demo.school', DEMO_PASSWORDS['non-teaching-staff']],
 };
 
-/** Starts an in-memory server in test mode on a free loopback port, seeded with the demo school. */
-export async function startHarness(): Promise<Harness> {
-  const server = await startServer({ port: 0, dataDir: null, testMode: true });
+/**
+ * Starts an in-memory server in test mode on a free loopback port, seeded with the demo school;
+ * `options` add to that (a test's own modules, for one).
+ */
+export async function startHarness(options: ServerOptions = {}): Promise<Harness> {
+  const server = await startServer({ port: 0, dataDir: null, testMode: true, ...options });
   const gql: Harness['gql'] = async (query, variables, token) => {
     const res = await fetch(`${server.url}/graphql`, {
       method: 'POST',

@@ -14,6 +14,7 @@ list(APPEND QEN_CORE_SOURCES
   src/platform/app_paths.cc
   src/platform/sql_service.cc
   src/platform/sql_confinement.cc
+  src/platform/sql_batch.cc
   src/platform/path_service.cc
   src/platform/core_services.cc
   src/platform/unavailable_service.cc
@@ -34,6 +35,7 @@ list(APPEND QEN_CORE_SOURCES
 # Only in the desktop executable (GTK and WebKit).
 list(APPEND QEN_DESKTOP_SOURCES
   src/platform/webkit_window.cc
+  src/platform/webkit_downloads.cc
   src/platform/webkit_scheme.cc
   src/platform/webkit_shutdown.cc
   src/platform/gtk_desktop.cc)

@@ -58,6 +58,12 @@ int sql_confinement::authorize(void* self, int action, const char* a, const char
       return confinement->refuse("PRAGMA " + name + (b ? " = " + std::string(b) : std::string()) + " is not allowed" +
                                  stays_inside);
     }
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+      if (!confinement->m_in_batch) return SQLITE_OK;
+      return confinement->refuse(
+          "BEGIN, COMMIT, ROLLBACK, SAVEPOINT and RELEASE are not allowed in a batch: the batch is its own "
+          "transaction.");
     case SQLITE_FUNCTION:
       if (same_word("load_extension", b))
         return confinement->refuse(std::string("Loading extensions is not allowed") + stays_inside);

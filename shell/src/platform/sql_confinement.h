@@ -34,11 +34,16 @@ class sql_confinement {
   /// Why the authorizer refused part of the current statement, or empty.
   const std::string& refusal() const { return m_refusal; }
 
+  /// While a batch runs, its statements may not begin, end or mark a
+  /// transaction: the batch is its own transaction, all or nothing.
+  void set_in_batch(bool in_batch) { m_in_batch = in_batch; }
+
  private:
   static int authorize(void* self, int action, const char* a, const char* b, const char* c, const char* d);
   int refuse(std::string why);
 
   std::string m_refusal;
+  bool m_in_batch = false;
 };
 
 }  // namespace qen

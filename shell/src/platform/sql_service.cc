@@ -11,6 +11,7 @@
 
 #include "platform/main_thread.h"
 #include "platform/posix_files.h"
+#include "platform/sql_batch.h"
 #include "platform/sql_confinement.h"
 
 namespace qen {
@@ -43,6 +44,7 @@ bool only_trivia(const char* tail) {
 }
 
 result<unit> bind_values(sqlite3_stmt* stmt, const json& values) {
+  sqlite3_clear_bindings(stmt);
   const int expected = sqlite3_bind_parameter_count(stmt);
   if (static_cast<int>(values.size()) > expected)
     return fail("The statement takes " + std::to_string(expected) + " parameter(s) but " +
@@ -180,9 +182,52 @@ class sql_service::connection {
     return json::array({sqlite3_changes64(m_db), sqlite3_last_insert_rowid(m_db)});
   }
 
+  // Worker thread only. Runs every statement of `batch` inside one savepoint,
+  // so all of it lands or none: inside a transaction the page opened it
+  // nests, otherwise it is the transaction. Answers [rowsAffected, lastInsertId]
+  // over the whole batch.
+  result<json> run_batch(const sql_batch& batch) {
+    if (!m_db) return fail("Database " + m_name + " is not loaded.");
+    m_confinement.reset();
+    if (sqlite3_exec(m_db, "SAVEPOINT qen_batch", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(error_text());
+    m_confinement.set_in_batch(true);
+    auto ran = run_steps(batch);
+    m_confinement.set_in_batch(false);
+    if (ran && sqlite3_exec(m_db, "RELEASE qen_batch", nullptr, nullptr, nullptr) == SQLITE_OK) return ran;
+    // Keep the first failure's text: the rollback's own result would overwrite it.
+    const std::string why = ran ? sqlite_error(m_db) : ran.error();
+    sqlite3_exec(m_db, "ROLLBACK TO qen_batch; RELEASE qen_batch", nullptr, nullptr, nullptr);
+    return fail(why);
+  }
+
   const std::string& name() const { return m_name; }
 
  private:
+  result<json> run_steps(const sql_batch& batch) {
+    std::int64_t changed = 0;
+    for (const auto& step : batch.steps) {
+      m_confinement.reset();
+      sqlite3_stmt* stmt = nullptr;
+      const char* tail = nullptr;
+      if (sqlite3_prepare_v2(m_db, step.query.c_str(), static_cast<int>(step.query.size()), &stmt, &tail) != SQLITE_OK)
+        return fail(error_text());
+      if (!stmt) return fail("The query holds no SQL statement.");
+      std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> guard(stmt, sqlite3_finalize);
+      if (!only_trivia(tail)) return fail("Each statement of a batch holds one SQL statement.");
+      for (const auto& values : step.value_sets) {
+        sqlite3_reset(stmt);
+        if (auto bound = bind_values(stmt, values); !bound) return fail(bound.error());
+        for (;;) {
+          const int rc = sqlite3_step(stmt);
+          if (rc == SQLITE_DONE) break;
+          if (rc != SQLITE_ROW) return fail(error_text());
+        }
+        changed += sqlite3_changes64(m_db);
+      }
+    }
+    return json::array({changed, sqlite3_last_insert_rowid(m_db)});
+  }
+
   // SQLite's message, or the reason the confinement refused the statement.
   std::string error_text() const {
     if (m_confinement.refusal().empty()) return sqlite_error(m_db);
@@ -256,6 +301,8 @@ bool sql_service::handle(std::string_view op, invocation& inv, app& application)
     run(inv, false);
   } else if (op == "select") {
     run(inv, true);
+  } else if (op == "batch") {
+    run_batch(inv);
   } else if (op == "close") {
     close(inv, application);
   } else {
@@ -322,6 +369,22 @@ void sql_service::run(invocation& inv, bool is_select) {
     auto out = raw->run(q, values, is_select);
     if (out) reply.resolve(out.value());
     else reply.reject(out.error());
+  });
+}
+
+void sql_service::run_batch(invocation& inv) {
+  auto db = text_arg(inv.args, "db", "batch");
+  if (!db) return inv.reply.reject(db.error());
+  auto batch = sql_batch::parse(inv.args);
+  if (!batch) return inv.reply.reject(batch.error());
+  auto conn = find(db.value());
+  if (!conn) return inv.reply.reject("Database " + db.value() + " is not loaded.");
+  conn->post([raw = conn.get(), batch = std::move(batch.value()), reply = inv.reply] {
+    auto out = raw->run_batch(batch);
+    if (out)
+      reply.resolve(out.value());
+    else
+      reply.reject(out.error());
   });
 }
 

@@ -18,7 +18,10 @@ namespace qen {
 /// Only names of the form "sqlite:mirevald.db" and
 /// "sqlite:mirevald-(admin|teacher|non-teaching-staff)-<24 hex>.db" are opened;
 /// one statement per call, "?" parameters. Errors are SQLite's own message
-/// followed by " (code N)".
+/// followed by " (code N)". "batch" carries many statements, or one statement
+/// with many parameter sets, run in one transaction on the connection's
+/// worker: all of it lands or none, under the same confinement, at most
+/// `sql_batch::max_runs` runs a call.
 class sql_service final : public service {
  public:
   /// `folder` answers where database files live (created when missing).
@@ -40,6 +43,7 @@ class sql_service final : public service {
  private:
   void load(invocation& inv);
   void run(invocation& inv, bool is_select);
+  void run_batch(invocation& inv);
   void close(invocation& inv, app& application);
   std::shared_ptr<connection> find(const std::string& db);
 

@@ -15,6 +15,7 @@
 #include "platform/gtk_desktop.h"
 #include "platform/page_call.h"
 #include "platform/posix_files.h"
+#include "platform/webkit_downloads.h"
 #include "platform/webkit_scheme.h"
 #include "platform/webkit_shutdown.h"
 
@@ -61,6 +62,8 @@ struct webkit_window::impl {
   g_object_ptr<WebKitUserContentManager> content_ref;
   g_object_ptr<WebKitWebContext> context_ref;
   g_object_ptr<WebKitWebsiteDataManager> data_manager_ref;
+  // Downloads the page starts go through the save dialog and the download centre.
+  std::unique_ptr<webkit_downloads> downloads;
   bool window_destroyed = false;
   guint signal_sources[2] = {0, 0};
 
@@ -145,6 +148,7 @@ struct webkit_window::impl {
       settle_page();
       gtk_widget_destroy(window);
     }
+    downloads.reset();
     view_ref.reset();
     content_ref.reset();
     context_ref.reset();
@@ -211,6 +215,7 @@ result<std::unique_ptr<webkit_window>> webkit_window::create(app& application, g
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data_manager);
   p->context_ref.reset(context);
   register_app_scheme(context, application);
+  p->downloads = std::make_unique<webkit_downloads>(context, application);
 
   p->content = webkit_user_content_manager_new();
   p->content_ref.reset(p->content);

@@ -10,14 +10,14 @@ import type { RouteObject } from 'react-router-dom';
 import '@/core/ui/theme.css';
 import { apolloClient } from '@/core/sync/apolloClient';
 import { App } from './App';
-import { connectSessionExpiry } from './session/connectSessionExpiry';
+import { connectServerClient } from './session/connectServerClient';
 import { store } from './store/store';
 
 /**
  * @param standalonePages top-level routes that bring their own overlays (the test build's pages)
  */
 export function startApp(standalonePages: readonly RouteObject[] = []): void {
-  connectSessionExpiry();
+  connectServerClient();
   createRoot(document.getElementById('root')!).render(
     <StrictMode>
       <ApolloProvider client={apolloClient}>

@@ -9,6 +9,7 @@ import { loadDatabase, type SqlHandle } from './sqlBridge';
 import { UnknownStoreError } from './storeMap';
 import { useBridgeDatabase } from './testing/bridgeDatabase';
 import { EXPECTED_DATA_TABLES } from './schema/tables.fixture';
+import { openedHandle } from './testing/rawConnection';
 
 const bridge = useBridgeDatabase();
 
@@ -33,7 +34,7 @@ async function consoleDuring(work: () => Promise<unknown>): Promise<unknown[][]>
 async function openFresh(role: 'admin' | 'teacher' | 'non-teaching-staff' = 'admin') {
   const db = bridge.newDatabase();
   const dbName = bridge.freshName(role);
-  const handle = await db.init({ dbName });
+  const handle = await openedHandle(db, { dbName });
   return { db, dbName, handle };
 }
 
@@ -47,10 +48,12 @@ async function metaKeys(handle: SqlHandle): Promise<string[]> {
 }
 
 describe('opening', () => {
-  it('shares one run between simultaneous opens of one name, and runs again afterwards', async () => {
+  it('shares one run between simultaneous opens of one name, and opens again afterwards', async () => {
+    let loads = 0;
     let metaCreations = 0;
     const db = bridge.newDatabase({
       load: async (connection) => {
+        loads++;
         const handle = await loadDatabase(connection);
         return {
           ...handle,
@@ -66,10 +69,46 @@ describe('opening', () => {
     const second = db.init({ dbName });
     expect(second).toBe(first);
     expect(await second).toBe(await first);
-    expect(metaCreations).toBe(1);
+    expect([loads, metaCreations]).toEqual([1, 1]);
 
+    // The script has not changed since it ran through: the next open skips it.
     await db.init({ dbName });
-    expect(metaCreations).toBe(2);
+    expect([loads, metaCreations]).toEqual([2, 1]);
+  });
+
+  it('runs the schema script again only when it changed or did not run through', async () => {
+    const dbName = bridge.freshName();
+    const scriptRuns = async (script: string) => {
+      let creates = 0;
+      const db = bridge.newDatabase({
+        script,
+        load: async (connection) => {
+          const handle = await loadDatabase(connection);
+          return {
+            ...handle,
+            execute: (query, values) => {
+              // The script's own statements; the one-time fixes after it create things of their own.
+              if (/^CREATE TABLE IF NOT EXISTS (_meta|sync_log|added_later)\b/.test(query)) creates++;
+              return handle.execute(query, values);
+            },
+          };
+        },
+      });
+      const handle = await openedHandle(db, { dbName });
+      return { creates, handle };
+    };
+    const base = `${CREATE_META}\n${CREATE_SYNC_LOG}`;
+    expect((await scriptRuns(base)).creates).toBeGreaterThan(0);
+    expect((await scriptRuns(base)).creates).toBe(0);
+    const grown = await scriptRuns(`${base}\nCREATE TABLE IF NOT EXISTS added_later (x TEXT);`);
+    expect(grown.creates).toBeGreaterThan(0);
+    expect(await grown.handle.select("SELECT name FROM sqlite_master WHERE name = 'added_later'")).toHaveLength(1);
+
+    const failing = `${base}\nINSERT INTO nowhere VALUES (1);`;
+    await consoleDuring(async () => {
+      expect((await scriptRuns(failing)).creates).toBeGreaterThan(0);
+      expect((await scriptRuns(failing)).creates).toBeGreaterThan(0);
+    });
   });
 
   it('logs nothing on a first or a later open', async () => {
@@ -102,7 +141,7 @@ describe('opening', () => {
     const db = bridge.newDatabase({ script: `${CREATE_META}\nINSERT INTO nowhere VALUES (1);\n${CREATE_SYNC_LOG}` });
     let handle: SqlHandle | undefined;
     const output = await consoleDuring(async () => {
-      handle = await db.init({ dbName: bridge.freshName() });
+      handle = await openedHandle(db, { dbName: bridge.freshName() });
     });
     const initFailures = output.filter((call) => call[1] === '[DB] init statement failed:');
     expect(initFailures).toEqual([
@@ -161,11 +200,21 @@ describe('before an open and after closing', () => {
     expect(db._getDb()).toBeNull();
   });
 
+  it('answers quietly where the sync engine asks before an open', async () => {
+    const db = bridge.newDatabase();
+    expect(db.isOpen()).toBe(false);
+    expect(await db.getMetaQuietly('lastSync_students')).toBeNull();
+    expect(await db.columnsOf('students')).toEqual(new Set());
+    await expect(db.setMetaQuietly('lastSync_students', 'c1')).rejects.toThrow(DB_NOT_INITIALISED_MESSAGE);
+  });
+
   it('close forgets the handle; the same name opens again', async () => {
     const { db, dbName } = await openFresh();
     await db.setMeta('kept', 'yes');
+    expect(db.isOpen()).toBe(true);
     await db.close();
     expect(db._getDb()).toBeNull();
+    expect(db.isOpen()).toBe(false);
     await expect(db.getMeta('kept')).rejects.toThrow(DB_NOT_INITIALISED_MESSAGE);
     await db.close(); // closing twice does nothing
 
@@ -207,6 +256,76 @@ describe('_meta helpers', () => {
   });
 });
 
+describe('bookkeeping the sync engine does', () => {
+  it('reads and writes _meta without restarting the idle period', async () => {
+    const onHandleTaken = vi.fn();
+    const db = bridge.newDatabase({ onHandleTaken });
+    await db.init({ dbName: bridge.freshName() });
+    await db.setMeta('lastSync_events', 'c0');
+    onHandleTaken.mockClear();
+
+    await db.setMetaQuietly('lastSync_students', 'c1');
+    expect(await db.getMetaQuietly('lastSync_students')).toBe('c1');
+    await db.setMetaQuietly('lastSync_students', null);
+    expect(await db.getMetaQuietly('lastSync_students')).toBeNull();
+    expect(await db.getMetaQuietly('lastSync_events')).toBe('c0');
+    expect(onHandleTaken).not.toHaveBeenCalled();
+  });
+
+  it("lists a store's columns once per open database, the borrowed table's for the school", async () => {
+    const selects: string[] = [];
+    const db = bridge.newDatabase({
+      load: async (connection) => {
+        const handle = await loadDatabase(connection);
+        return {
+          ...handle,
+          select: (query, values) => {
+            if (query.includes('pragma_table_info')) selects.push(String(values?.[0]));
+            return handle.select(query, values);
+          },
+        };
+      },
+    });
+    const dbName = bridge.freshName();
+    await db.init({ dbName });
+    const columns = await db.columnsOf('school');
+    expect(columns.has('email')).toBe(true);
+    expect(columns.has('enc_payload')).toBe(true);
+    expect(await db.columnsOf('schools')).toEqual(columns);
+    expect(selects).toEqual(['schools']);
+
+    // A wipe drops the tables: what was read of them is forgotten.
+    await db.wipeAll();
+    expect(await db.columnsOf('schools')).toEqual(new Set());
+    await db.init({ dbName });
+    expect(await db.columnsOf('schools')).toEqual(columns);
+    expect(() => db.columnsOf('no_such_store')).toThrow(UnknownStoreError);
+  });
+});
+
+describe('narrow views', () => {
+  it('each holds only its own methods, bound to the database', async () => {
+    const { db } = await openFresh();
+    await db.records.put('subjects', { id: 's1', name: 'Physics' });
+    expect(await db.records.get('subjects', 's1')).toMatchObject({ name: 'Physics' });
+    expect(await db.queue.hasPendingChanges()).toBe(false);
+    await db.meta.setMeta('k', 'v');
+    expect(await db.meta.getMeta('k')).toBe('v');
+    expect(db.session.isLocked()).toBe(db.isLocked());
+
+    for (const view of [db.records, db.queue, db.session, db.meta]) {
+      expect(view).not.toHaveProperty('_getDb');
+      expect(view).not.toHaveProperty('wipeAll');
+      expect(Object.isFrozen(view)).toBe(true);
+    }
+    expect(db.records).not.toHaveProperty('markSynced');
+    expect(db.queue).not.toHaveProperty('put');
+    expect(db.session).not.toHaveProperty('getMeta');
+    expect(db.meta).not.toHaveProperty('setToken');
+    expect(db.records).toBe(db.records);
+  });
+});
+
 describe('wiping and checkpoints', () => {
   it('drops everything, and the next open builds the same schema with key version 1', async () => {
     const { db, dbName, handle } = await openFresh();
@@ -243,7 +362,7 @@ describe('stores and base tables', () => {
     expect(db.tableNameOf('school')).toBe('schools');
     expect(db.tableNameOf('no_such_store')).toBe('no_such_store');
     expect(() => db._tableName('no_such_store')).toThrow(new UnknownStoreError('no_such_store'));
-    expect(() => db._tableName('no_such_store')).toThrow('Unknown store: "no_such_store". Add it to STORE_MAP.');
+    expect(() => db._tableName('no_such_store')).toThrow('Unknown store: "no_such_store". Add its store definition.');
   });
 
   it('follows views through views down to their tables', async () => {

@@ -1,7 +1,7 @@
 /**
  * `DB`, the page's single local-database service: it opens the signed-in
  * user's database over the SQL bridge, brings the schema up to date at every
- * open, runs the one-time fixes, keeps the `_meta` key-value table, and
+ * open (skipped when the script has not changed since it last ran through), runs the one-time fixes, keeps the `_meta` key-value table, and
  * closes, checkpoints and wipes the database. The keys and the idle lock,
  * the change log and the record reads and writes live in their own modules;
  * this class holds the shared state and hands each call its context.
@@ -14,9 +14,10 @@ import {
 } from './databaseName';
 import { normaliseForServer } from './mapping/normaliseForServer';
 import { runOneTimeMigrations } from './schema/oneTimeFixes';
-import { runSchemaScript } from './schema/runSchemaScript';
+import { bringSchemaUpToDate, SCHEMA_SCRIPT_KEY } from './schema/runSchemaScript';
 import { schemaScript } from './schema/schemaScript';
-import { closeAllDatabases, errorMessage, loadDatabase, quoteIdentifier, type SqlHandle } from './sqlBridge';
+import { errorText } from './errors';
+import { closeAllDatabases, loadDatabase, quoteIdentifier, type SqlHandle } from './sqlBridge';
 import { TEACHER_SCOPED_STORES, tableNameOrSelf, tableOfStore } from './storeMap';
 import * as changeLog from './changeLog';
 import type { ChangeRecord, FailureKind, QueueCounts } from './changeLog';
@@ -29,6 +30,7 @@ import * as reads from './recordReads';
 import type { PageResult, WhereClause } from './recordReads';
 import { decodeRow } from './recordCrypto';
 import * as writes from './recordWrites';
+import { META_METHODS, QUEUE_METHODS, RECORD_METHODS, SESSION_METHODS, narrowView } from './dbViews';
 import { replaceTempId, requeueUnmovedCreations } from './replaceTempId';
 import { TokenKeeper, type TokenClaims } from './tokenStore';
 
@@ -129,9 +131,10 @@ class DatabaseState {
   handle: SqlHandle | null = null;
   encrypted: ReadonlySet<string> = new Set();
   keyVersion = 1;
-  opening: { name: string; promise: Promise<SqlHandle> } | null = null;
+  opening: { name: string; promise: Promise<void> } | null = null;
   catalogue: Map<string, CatalogueEntry> | null = null;
   readonly baseTableCache = new Map<string, ReadonlySet<string>>();
+  readonly columnCache = new Map<string, Promise<ReadonlySet<string>>>();
   readonly createdAtColumns = new Map<string, boolean>();
   readonly readCache = new Map<string, DataRecord | null>();
   readonly keys = new KeyRing();
@@ -162,6 +165,12 @@ export class LocalDatabase {
   private readonly state: DatabaseState;
   private readonly isBackground: boolean;
   private backgroundView: LocalDatabase | null = null;
+  private readonly views: {
+    records?: RecordsView;
+    queue?: ChangeQueueView;
+    session?: SessionView;
+    meta?: MetaView;
+  } = {};
   private readonly ctx: DataContext;
 
   constructor(dependencies: LocalDatabaseDependencies = {}, shared?: DatabaseState) {
@@ -218,13 +227,15 @@ export class LocalDatabase {
    * Opens a database and brings it up to date. Callers opening the same name
    * while an open of it runs share that open. Resolves to the open handle.
    */
-  init({ dbName = DEFAULT_DATABASE_NAME, encryptedStores = [] }: InitOptions = {}): Promise<SqlHandle> {
+  init({ dbName = DEFAULT_DATABASE_NAME, encryptedStores = [] }: InitOptions = {}): Promise<void> {
     const state = this.state;
     if (state.opening && state.opening.name === dbName) return state.opening.promise;
     if (!isValidDatabaseName(dbName)) {
       return Promise.reject(new InvalidDatabaseNameError(`Invalid local database name "${String(dbName)}".`));
     }
-    const opening = { name: dbName, promise: state.gate.shared(() => this.open(dbName, encryptedStores)) };
+    // The handle stays inside: callers learn only that the database is open.
+    const opened = state.gate.shared(() => this.open(dbName, encryptedStores));
+    const opening = { name: dbName, promise: opened.then(() => undefined) };
     state.opening = opening;
     const clear = () => {
       if (state.opening === opening) state.opening = null;
@@ -240,14 +251,14 @@ export class LocalDatabase {
     state.handle = handle;
     this.forgetCatalogue();
     state.readCache.clear();
-    await runSchemaScript(handle, state.script);
+    await bringSchemaUpToDate(handle, state.script);
     state.keyVersion = await readKeyVersion(handle);
     await runOneTimeMigrations(handle, dbName);
     await writeSchemaVersion(handle);
     try {
       await this.resetStuckSyncingOn(handle);
     } catch (error) {
-      console.warn('[DB] resetting interrupted changes failed:', errorMessage(error));
+      console.warn('[DB] resetting interrupted changes failed:', errorText(error));
     }
     return handle;
   }
@@ -261,9 +272,79 @@ export class LocalDatabase {
     state.opening = null;
   }
 
-  /** The open handle for read-only SQL, or null; no idle restart, no checks. */
+  /**
+   * The open handle, or null; no idle restart, no checks. The data layer's own: callers outside
+   * `core/data` use the views and `isOpen()` (a lint rule holds them to it).
+   */
   _getDb(): SqlHandle | null {
     return this.state.handle;
+  }
+
+  /** Whether a database is open (between `init` and `close`). */
+  isOpen(): boolean {
+    return this.state.handle !== null;
+  }
+
+  /** Saving, reading and searching records. */
+  get records(): RecordsView {
+    return (this.views.records ??= narrowView(this, RECORD_METHODS));
+  }
+
+  /** The queue of local changes waiting for the server, and its bookkeeping. */
+  get queue(): ChangeQueueView {
+    return (this.views.queue ??= narrowView(this, QUEUE_METHODS));
+  }
+
+  /** The password, the record key, the idle lock and the sign-in token. */
+  get session(): SessionView {
+    return (this.views.session ??= narrowView(this, SESSION_METHODS));
+  }
+
+  /** The database's own key-value notes (`_meta`): pull cursors, settings, markers. */
+  get meta(): MetaView {
+    return (this.views.meta ??= narrowView(this, META_METHODS));
+  }
+
+  /**
+   * A `_meta` value read as bookkeeping: it neither restarts the idle period nor waits for the
+   * gate, and answers null while no database is open.
+   */
+  async getMetaQuietly(key: string): Promise<string | null> {
+    const handle = this.state.handle;
+    if (!handle) return null;
+    const rows = await handle.select<{ value: string | null }>('SELECT value FROM _meta WHERE key = ?', [key]);
+    return rows.length > 0 ? rows[0].value : null;
+  }
+
+  /** Writes (or, for null, deletes) a `_meta` value as bookkeeping, as `getMetaQuietly` reads. */
+  async setMetaQuietly(key: string, value: string | null): Promise<void> {
+    const handle = this.state.handle;
+    if (!handle) throw new DatabaseNotOpenError();
+    if (value === null) await handle.execute('DELETE FROM _meta WHERE key = ?', [key]);
+    else await handle.execute('INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)', [key, value]);
+  }
+
+  /**
+   * The column names of a store's table or view, read once per open database (a failed read is
+   * not remembered) without restarting the idle period; empty while no database is open.
+   */
+  columnsOf(storeName: string): Promise<ReadonlySet<string>> {
+    const state = this.state;
+    const handle = state.handle;
+    if (!handle) return Promise.resolve(new Set());
+    const table = tableOfStore(storeName);
+    let columns = state.columnCache.get(table);
+    if (!columns) {
+      columns = handle
+        .select<{ name: string }>('SELECT name FROM pragma_table_info(?)', [table])
+        .then((rows) => new Set(rows.map((r) => r.name)));
+      const cached = columns;
+      cached.catch(() => {
+        if (state.columnCache.get(table) === cached) state.columnCache.delete(table);
+      });
+      state.columnCache.set(table, cached);
+    }
+    return columns;
   }
 
   /** Every data operation takes the handle through here; a foreground call restarts the idle period. */
@@ -338,6 +419,7 @@ export class LocalDatabase {
   private forgetCatalogue(): void {
     this.state.catalogue = null;
     this.state.baseTableCache.clear();
+    this.state.columnCache.clear();
   }
 
   /**
@@ -361,12 +443,14 @@ export class LocalDatabase {
         ...owned.filter((o) => o.type === 'table' && !isVirtual(o)),
       ];
       const failures: string[] = [];
+      // Should _meta outlive a failed drop, the next open must still rebuild the schema.
+      await handle.execute('DELETE FROM _meta WHERE key = ?', [SCHEMA_SCRIPT_KEY]).catch(() => undefined);
       for (const object of ordered) {
         const kind = object.type === 'view' ? 'VIEW' : 'TABLE';
         try {
           await handle.execute(`DROP ${kind} IF EXISTS ${quoteIdentifier(object.name)}`);
         } catch (error) {
-          failures.push(`${object.name}: ${errorMessage(error)}`);
+          failures.push(`${object.name}: ${errorText(error)}`);
         }
       }
       this.state.keyVersion = 1;
@@ -462,7 +546,7 @@ export class LocalDatabase {
       try {
         await this.state.tokens.sealPending(this.ctx);
       } catch (error) {
-        console.warn('[DB] could not seal the stored token:', errorMessage(error));
+        console.warn('[DB] could not seal the stored token:', errorText(error));
       }
       return result;
     });
@@ -590,7 +674,7 @@ export class LocalDatabase {
           ]);
           migrated++;
         } catch (error) {
-          console.warn(`[Migration] Failed for ${table}/${id}:`, errorMessage(error));
+          console.warn(`[Migration] Failed for ${table}/${id}:`, errorText(error));
         }
       }
       return { migrated };
@@ -864,6 +948,12 @@ async function writeSchemaVersion(handle: SqlHandle): Promise<void> {
     String(SCHEMA_VERSION),
   ]);
 }
+
+// The views' types; `Pick` refuses a listed name that is no member of the database.
+export type RecordsView = Pick<LocalDatabase, (typeof RECORD_METHODS)[number]>;
+export type ChangeQueueView = Pick<LocalDatabase, (typeof QUEUE_METHODS)[number]>;
+export type SessionView = Pick<LocalDatabase, (typeof SESSION_METHODS)[number]>;
+export type MetaView = Pick<LocalDatabase, (typeof META_METHODS)[number]>;
 
 /** The one database service of the page. */
 export const DB = new LocalDatabase();

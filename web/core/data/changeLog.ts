@@ -4,11 +4,11 @@
  * stores encrypted for the role are sealed like their rows.
  */
 import { nowIso, type DataContext } from './context';
-import { isLockError } from './crypto/keyRing';
+import { errorText, isLockError } from './errors';
 import { isKeyMismatch, isSealedBlob, openBlob, sealBlob } from './crypto/sealing';
 import { normaliseForServer } from './mapping/normaliseForServer';
 import type { DataRecord } from './mapping/rowMapping';
-import { errorMessage, quoteIdentifier, type SqlValue } from './sqlBridge';
+import { quoteIdentifier, type BatchStatement, type SqlValue } from './sqlBridge';
 import { tableNameOrSelf } from './storeMap';
 
 export type ChangeOperation = 'create' | 'update' | 'delete';
@@ -192,6 +192,23 @@ export async function appendChange(
   operation: ChangeOperation,
   baseUpdatedAt: string | null,
 ): Promise<void> {
+  const statement = await changeStatement(ctx, storeName, record, operation, baseUpdatedAt);
+  await ctx.handle().execute(statement.query, statement.values);
+  ctx.notifyQueue(storeName);
+}
+
+/**
+ * The statement that queues a change: an edit of a record whose last edit is
+ * still unsent merges into that one; anything else is a new change. Reads the
+ * queue but writes nothing, so a caller can run it in a batch with its rows.
+ */
+export async function changeStatement(
+  ctx: DataContext,
+  storeName: string,
+  record: DataRecord,
+  operation: ChangeOperation,
+  baseUpdatedAt: string | null,
+): Promise<BatchStatement> {
   const handle = ctx.handle();
   const payload = operation === 'delete' ? null : normaliseForServer(record);
   const recordId = String(record.id);
@@ -206,20 +223,18 @@ export async function appendChange(
     if (open) {
       const previous = parseOrNull(await plainText(ctx, open.id, 'payload', open.payload)) ?? {};
       const merged = { ...previous, ...(payload as DataRecord) };
-      await handle.execute('UPDATE sync_log SET payload = ? WHERE id = ?', [
-        await storedText(ctx, storeName, open.id, 'payload', merged),
-        open.id,
-      ]);
-      ctx.notifyQueue(storeName);
-      return;
+      return {
+        query: 'UPDATE sync_log SET payload = ? WHERE id = ?',
+        values: [await storedText(ctx, storeName, open.id, 'payload', merged), open.id],
+      };
     }
   }
   const changeId = globalThis.crypto.randomUUID();
   const version = record.version;
-  await handle.execute(
-    `INSERT INTO sync_log (id, store_name, record_id, operation, payload, base_version, base_updated_at, status, created_at)
+  return {
+    query: `INSERT INTO sync_log (id, store_name, record_id, operation, payload, base_version, base_updated_at, status, created_at)
      VALUES (?, ?, ?, ?, ?, ?, ?, 'pending', ?)`,
-    [
+    values: [
       changeId,
       storeName,
       recordId,
@@ -229,8 +244,7 @@ export async function appendChange(
       baseUpdatedAt,
       nowIso(),
     ],
-  );
-  ctx.notifyQueue(storeName);
+  };
 }
 
 // ---- What the sync engine sends -----------------------------------------
@@ -266,7 +280,7 @@ export async function getPendingChanges(ctx: DataContext, storeName: string, lim
           console.warn(`[DB] change ${row.id} of "${storeName}" is sealed under another key; it stays queued`);
           continue;
         }
-        console.warn(`[DB] change ${row.id} of "${storeName}" has an unreadable payload:`, errorMessage(error));
+        console.warn(`[DB] change ${row.id} of "${storeName}" has an unreadable payload:`, errorText(error));
         unreadable.push(row.id);
         continue;
       }
@@ -337,7 +351,7 @@ export async function markFailed(
   const list = ids(typeof changeIdOrIds === 'string' ? [changeIdOrIds] : changeIdOrIds);
   if (list.length === 0) return;
   const handle = ctx.handle();
-  const message = cut(error === null || error === undefined ? '' : errorMessage(error));
+  const message = cut(error === null || error === undefined ? '' : errorText(error));
   const schedule = kind === 'TRANSIENT' ? NEXT_ATTEMPT_SQL : 'NULL';
   const base = `UPDATE sync_log SET status = 'failed', failure_kind = ?, last_error = ?,
       next_attempt_at = ${schedule}, retry_count = COALESCE(retry_count, 0) + 1`;

@@ -34,8 +34,11 @@ export interface DataContext {
 /** The read cache holds at most this many decrypted source rows. */
 export const READ_CACHE_LIMIT = 3000;
 
-/** Decoding of result rows runs at most this many rows at a time. */
-export const DECODE_CONCURRENCY = 8;
+/**
+ * Decoding of result rows runs at most this many rows at a time: opening a
+ * sealed row is two Web Crypto calls, and a large page overlaps them.
+ */
+export const DECODE_CONCURRENCY = 64;
 
 /** Maps over items at most `limit` at a time, keeping their order. */
 export async function mapLimited<T, R>(

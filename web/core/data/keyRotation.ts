@@ -8,7 +8,8 @@
 import type { DataContext } from './context';
 import { DB_LOCKED_ERROR } from './crypto/keyRing';
 import { bytesOf, isSealedBlob, randomBytes, rewrapBlob, rewrapKey } from './crypto/sealing';
-import { errorMessage, quoteIdentifier, type SqlHandle } from './sqlBridge';
+import { errorText } from './errors';
+import { quoteIdentifier, type SqlHandle } from './sqlBridge';
 import { STORE_MAP, tableNameOrSelf } from './storeMap';
 
 const SALT_BYTES = 16;
@@ -89,7 +90,7 @@ export async function rewrapAll(
           `SELECT id, dek_iv, dek_cipher FROM ${quoteIdentifier(table)} WHERE dek_iv IS NOT NULL`,
         );
       } catch (error) {
-        console.warn(`[DB] rotateKeys: could not read ${table} (store "${store}"):`, errorMessage(error));
+        console.warn(`[DB] rotateKeys: could not read ${table} (store "${store}"):`, errorText(error));
         continue;
       }
       for (const row of rows) {
@@ -100,7 +101,7 @@ export async function rewrapAll(
             wrapped: Array.from(bytesOf(row.dek_cipher)),
           });
         } catch (error) {
-          console.warn(`[DB] DEK rotation failed for ${table}/${row.id}:`, errorMessage(error));
+          console.warn(`[DB] DEK rotation failed for ${table}/${row.id}:`, errorText(error));
           toClear.push({ table, id: row.id });
           continue;
         }
@@ -159,7 +160,7 @@ async function rewrapChangeLog(handle: SqlHandle, oldKek: CryptoKey, newKek: Cry
         await handle.execute(`UPDATE sync_log SET ${column} = ? WHERE id = ?`, [rewrapped, row.id]);
         count++;
       } catch (error) {
-        console.warn(`[DB] DEK rotation failed for sync_log/${row.id}:`, errorMessage(error));
+        console.warn(`[DB] DEK rotation failed for sync_log/${row.id}:`, errorText(error));
       }
     }
   }
@@ -174,7 +175,7 @@ async function rewrapToken(handle: SqlHandle, oldKek: CryptoKey, newKek: CryptoK
     await handle.execute("UPDATE _meta SET value = ? WHERE key = 'currentToken'", [rewrapped]);
   } catch (error) {
     // Unreadable under the old key already; the next online sign-in stores a new one.
-    console.warn('[DB] DEK rotation failed for _meta/currentToken:', errorMessage(error));
+    console.warn('[DB] DEK rotation failed for _meta/currentToken:', errorText(error));
     await handle.execute("DELETE FROM _meta WHERE key = 'currentToken'");
   }
 }

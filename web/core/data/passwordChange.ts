@@ -12,7 +12,8 @@ import type { DataContext } from './context';
 import { DB_LOCKED_ERROR } from './crypto/keyRing';
 import { openBlob, sealBlob } from './crypto/sealing';
 import { PASSWORD_CHANGE_KEY, readOrCreateSalt, rewrapAll, rotateKeys, type RotationResult } from './keyRotation';
-import { errorMessage, type SqlHandle } from './sqlBridge';
+import { errorText } from './errors';
+import { type SqlHandle } from './sqlBridge';
 
 export const PASSWORD_CHANGE_UNFINISHED =
   'Your password was changed on the server but not yet on this computer: unlock with your previous password to finish.';
@@ -136,7 +137,7 @@ export async function settlePasswordChangeAtSignIn(
   } catch (error) {
     console.info(
       '[DB] the password signed in with is not the pending new one; the change is dropped:',
-      errorMessage(error),
+      errorText(error),
     );
     await dropPasswordChange(handle);
     return null;

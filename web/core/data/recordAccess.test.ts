@@ -62,6 +62,33 @@ describe('writes', () => {
     expect(many.filter((m, i) => category.get(m.id) !== (i % 2 ? 'SCIENCE' : 'ALL'))).toEqual([]);
   });
 
+  it('bulkPutAtomic writes all of a call or nothing: rows and their queued changes alike', async () => {
+    const poison = `Poison ${randomServerId()}`;
+    await raw.execute(
+      `CREATE TRIGGER refuse_poison BEFORE INSERT ON subjects WHEN new.name = '${poison}'
+       BEGIN SELECT RAISE(ABORT, 'refused by the test'); END`,
+    );
+    try {
+      const page = [`Before ${randomServerId()}`, poison, `After ${randomServerId()}`].map((name) => ({
+        id: randomServerId(),
+        name,
+      }));
+      const queued = await queueSize();
+      for (const offline of [false, true]) {
+        await expect(db.bulkPutAtomic('subjects', page, offline)).rejects.toThrow('refused by the test');
+        expect(
+          await db.getMany(
+            'subjects',
+            page.map((r) => r.id),
+          ),
+        ).toEqual([]);
+        expect(await queueSize()).toBe(queued);
+      }
+    } finally {
+      await raw.execute('DROP TRIGGER refuse_poison');
+    }
+  });
+
   it('stores the change base of a local edit only over a clean row', async () => {
     const record = { id: randomServerId(), name: `Base ${randomServerId()}`, updatedAt: '2026-02-02T00:00:00.000Z' };
     await db.put('subjects', record, false);

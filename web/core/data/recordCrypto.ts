@@ -3,12 +3,13 @@
  * a record, and laying decrypted fields over the rows of views.
  */
 import { READ_CACHE_LIMIT, type DataContext } from './context';
-import { DB_LOCKED_ERROR, isLockError } from './crypto/keyRing';
+import { DB_LOCKED_ERROR } from './crypto/keyRing';
+import { errorText, isLockError } from './errors';
 import { openRecordText, sealRecord } from './crypto/sealing';
 import { SENSITIVE_COLUMNS, VIEW_SOURCE_STORES } from './encryptedStores';
 import { ownEntry } from './mapping/mappingTables';
 import { rowToRecord, toCamelCase, type DataRecord, type Row } from './mapping/rowMapping';
-import { errorMessage, quoteIdentifier } from './sqlBridge';
+import { quoteIdentifier } from './sqlBridge';
 import { tableNameOrSelf } from './storeMap';
 
 /** What a list read leaves out and a single read returns for a row that does not open. */
@@ -70,7 +71,7 @@ async function markDirty(ctx: DataContext, store: string, table: string, id: unk
   try {
     await ctx.handle().execute(`UPDATE ${quoteIdentifier(table)} SET is_dirty = 1 WHERE id = ?`, [String(id)]);
   } catch (error) {
-    console.error(`[DB] Could not mark ${store}/${String(id)} dirty:`, errorMessage(error));
+    console.error(`[DB] Could not mark ${store}/${String(id)} dirty:`, errorText(error));
   }
 }
 
@@ -107,7 +108,7 @@ async function decryptRow(ctx: DataContext, store: string, table: string, row: R
     return { ...record, updatedAt: row.updated_at, isDirty: Number(row.is_dirty) === 1 };
   } catch (error) {
     if (isLockError(error)) throw error;
-    console.error(`[DB] Decryption failed for ${store}/${String(row.id)}:`, errorMessage(error));
+    console.error(`[DB] Decryption failed for ${store}/${String(row.id)}:`, errorText(error));
     // Until the unlock is confirmed a failure may only mean a wrong password:
     // marking rows then would flag the whole database for nothing.
     if (!ctx.keys.awaitingConfirmation) await markDirty(ctx, store, table, row.id);

@@ -8,8 +8,9 @@ import { DECODE_CONCURRENCY, mapLimited, type DataContext } from './context';
 import { buildFtsQuery } from './ftsQuery';
 import type { DataRecord, Row } from './mapping/rowMapping';
 import { decodeRow, isDecryptionFailure } from './recordCrypto';
-import { errorMessage, quoteIdentifier, type SqlValue } from './sqlBridge';
+import { quoteIdentifier, type SqlValue } from './sqlBridge';
 import { isViewStore, tableOfStore } from './storeMap';
+import { errorText } from './errors';
 
 export interface PageResult<T = DataRecord> {
   items: T[];
@@ -298,7 +299,7 @@ export async function populateFts(ctx: DataContext): Promise<Record<string, numb
       );
       added[source] = rowsAffected;
     } catch (error) {
-      console.warn(`[DB] populateFts: failed for ${fts}:`, errorMessage(error));
+      console.warn(`[DB] populateFts: failed for ${fts}:`, errorText(error));
       added[source] = 0;
     }
   }

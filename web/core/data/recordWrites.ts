@@ -3,13 +3,14 @@
  * the offline flag a write is a local change (row dirty, change queued);
  * without it the record is the server's copy, stored clean.
  */
-import { appendChange, DELETED_ELSEWHERE_MESSAGE, placeholders } from './changeLog';
-import { nowIso, type DataContext } from './context';
-import { DB_LOCKED_ERROR, isLockError } from './crypto/keyRing';
-import { validateRecord, validateWithStoredFallback } from './mapping/recordValidation';
+import { appendChange, changeStatement, DELETED_ELSEWHERE_MESSAGE, placeholders } from './changeLog';
+import { mapLimited, nowIso, type DataContext } from './context';
+import { DB_LOCKED_ERROR } from './crypto/keyRing';
+import { isLockError } from './errors';
+import { RecordValidationError, validateRecord, validateWithStoredFallback } from './mapping/recordValidation';
 import { recordToRow, stripServerOnlyFields, type DataRecord, type Row } from './mapping/rowMapping';
 import { decodeRow, openStoredRecord, sealIntoRow } from './recordCrypto';
-import { quoteIdentifier, type SqlHandle, type SqlValue } from './sqlBridge';
+import { quoteIdentifier, type BatchStatement, type SqlHandle, type SqlValue } from './sqlBridge';
 import { writableTableOfStore } from './storeMap';
 
 /** Statements bind at most this many values. */
@@ -109,7 +110,7 @@ async function selectRow(handle: SqlHandle, table: string, id: string): Promise<
 
 /** Writes one record; for a local change, queues it once the row is written. */
 export async function put(ctx: DataContext, storeName: string, record: DataRecord, offline?: boolean): Promise<true> {
-  if (!hasId(record)) throw new Error(`put(${storeName}): object must have an 'id' field`);
+  if (!hasId(record)) throw new RecordValidationError(`put(${storeName}): object must have an 'id' field`);
   const isLocal = resolveOffline(ctx, offline);
   const table = writableTableOfStore(storeName);
   const stripped = stripServerOnlyFields(record);
@@ -147,15 +148,31 @@ export async function put(ctx: DataContext, storeName: string, record: DataRecor
 /** One multi-row insert-or-update of rows that all carry the same columns. */
 async function upsertRows(handle: SqlHandle, table: string, rows: Row[]): Promise<void> {
   const columns = Object.keys(rows[0]);
+  const tuple = `(${placeholders(columns.length)})`;
+  await handle.execute(
+    `${upsertHead(table, columns)} VALUES ${rows.map(() => tuple).join(', ')} ${upsertTail(columns)}`,
+    rows.flatMap((row) => columns.map((c) => row[c] as SqlValue)),
+  );
+}
+
+function upsertHead(table: string, columns: readonly string[]): string {
+  return `INSERT INTO ${quoteIdentifier(table)} (${columns.map(quoteIdentifier).join(', ')})`;
+}
+
+function upsertTail(columns: readonly string[]): string {
   const updates = columns
     .filter((c) => c !== 'id')
     .map((c) => `${quoteIdentifier(c)} = excluded.${quoteIdentifier(c)}`);
-  const tuple = `(${placeholders(columns.length)})`;
-  await handle.execute(
-    `INSERT INTO ${quoteIdentifier(table)} (${columns.map(quoteIdentifier).join(', ')}) VALUES ${rows.map(() => tuple).join(', ')}
-     ON CONFLICT(id) DO ${updates.length > 0 ? `UPDATE SET ${updates.join(', ')}` : 'NOTHING'}`,
-    rows.flatMap((row) => columns.map((c) => row[c] as SqlValue)),
-  );
+  return `ON CONFLICT(id) DO ${updates.length > 0 ? `UPDATE SET ${updates.join(', ')}` : 'NOTHING'}`;
+}
+
+/** The insert-or-update of rows that all carry the same columns, as one statement run once per row. */
+function upsertStatement(table: string, rows: readonly Row[]): BatchStatement {
+  const columns = Object.keys(rows[0]);
+  return {
+    query: `${upsertHead(table, columns)} VALUES (${placeholders(columns.length)}) ${upsertTail(columns)}`,
+    valueSets: rows.map((row) => columns.map((c) => row[c] as SqlValue)),
+  };
 }
 
 export async function bulkPut(
@@ -182,12 +199,19 @@ async function storedRowsById(handle: SqlHandle, table: string, idList: string[]
   return found;
 }
 
+/** Records sealed at once: their Web Crypto calls overlap. */
+const SEAL_CONCURRENCY = 32;
+
+/** Records written by one batch call of `bulkPutAtomic`; a larger call is split into several. */
+export const RECORDS_PER_BATCH = 4000;
+
 /**
- * Writes many records in few statements (pulled pages). Records are grouped
- * by the columns they carry, so every record writes exactly its own fields:
- * a field one record lacks is neither dropped from the others nor written as
- * NULL over a stored value. Each statement binds at most 900 values; a
- * failing statement leaves earlier ones written.
+ * Writes many records (pulled pages, imports) in one batch per 4,000 records:
+ * all of a batch lands or none of it. Records are grouped by the columns they
+ * carry, so every record writes exactly its own fields: a field one record
+ * lacks is neither dropped from the others nor written as NULL over a stored
+ * value. Sealing runs many records at a time; a local write queues its
+ * changes in the same batch as its rows.
  */
 export async function bulkPutAtomic(
   ctx: DataContext,
@@ -197,58 +221,82 @@ export async function bulkPutAtomic(
 ): Promise<true> {
   if (!Array.isArray(records) || records.length === 0) return true;
   const table = writableTableOfStore(storeName);
+  const stripped = records.map((record) => {
+    if (!hasId(record)) throw new RecordValidationError(`put(${storeName}): object must have an 'id' field`);
+    return stripServerOnlyFields(record);
+  });
+  if (ctx.isEncrypted(storeName)) await ctx.keys.requireKey();
+  for (const slice of chunksOf(stripped, RECORDS_PER_BATCH)) await writeBatch(ctx, storeName, table, slice, offline);
+  return true;
+}
+
+async function writeBatch(
+  ctx: DataContext,
+  storeName: string,
+  table: string,
+  records: DataRecord[],
+  offline: boolean | undefined,
+): Promise<void> {
   const isLocal = resolveOffline(ctx, offline);
   const handle = ctx.handle();
   const encrypted = ctx.isEncrypted(storeName);
-  const stripped = records.map((record) => {
-    if (!hasId(record)) throw new Error(`put(${storeName}): object must have an 'id' field`);
-    return stripServerOnlyFields(record);
-  });
-  if (encrypted) await ctx.keys.requireKey();
-  const stored = isLocal
-    ? await storedRowsById(
-        handle,
-        table,
-        stripped.map((r) => String(r.id)),
-      )
-    : new Map<string, Row>();
-  const bases = stripped.map((r) => (isLocal ? changeBase(stored.get(String(r.id))) : null));
-
-  const groups = new Map<string, Row[]>();
-  const groupOfId = new Map<string, string>();
-  const flush = async () => {
-    for (const rows of groups.values()) {
-      const perStatement = Math.max(1, Math.floor(MAX_BOUND_VALUES / Object.keys(rows[0]).length));
-      for (const chunk of chunksOf(rows, perStatement)) await upsertRows(handle, table, chunk);
-    }
-    groups.clear();
-    groupOfId.clear();
-  };
-  for (const record of stripped) {
+  const ids = records.map((r) => String(r.id));
+  const stored = isLocal ? await storedRowsById(handle, table, ids) : new Map<string, Row>();
+  for (const record of records) {
     if (isLocal)
       await validateWithStoredFallback(handle, storeName, table, record, (s, t, r) => decodeRow(ctx, s, t, r));
     else validateRecord(storeName, record);
+  }
+  const columns = encrypted ? await tableColumns(handle, table) : null;
+  const rows = await mapLimited(records, SEAL_CONCURRENCY, async (record) => {
     const id = String(record.id);
     const row = mappedRow(table, record, isLocal);
-    if (encrypted) {
-      if (!ctx.keys.key) throw DB_LOCKED_ERROR;
-      await sealIntoRow(ctx, table, id, await recordToSeal(ctx, table, record, stored.get(id), isLocal), row);
-      await keepTableColumns(handle, table, row);
-    }
+    if (!encrypted) return row;
+    if (!ctx.keys.key) throw DB_LOCKED_ERROR;
+    await sealIntoRow(ctx, table, id, await recordToSeal(ctx, table, record, stored.get(id), isLocal), row);
+    if (columns && columns.size > 0)
+      for (const column of Object.keys(row)) if (!columns.has(column)) delete row[column];
+    return row;
+  });
+
+  // Rows of one shape share a statement; the same record twice with another
+  // shape closes the groups so far, keeping the later copy after the earlier.
+  const statements: BatchStatement[] = [];
+  const groups = new Map<string, Row[]>();
+  const groupOfId = new Map<string, string>();
+  const close = () => {
+    for (const group of groups.values()) statements.push(upsertStatement(table, group));
+    groups.clear();
+    groupOfId.clear();
+  };
+  rows.forEach((row, i) => {
     const shape = Object.keys(row).sort().join(',');
-    // The same record twice in one call: write what came first before the later copy.
-    const earlier = groupOfId.get(id);
-    if (earlier !== undefined && earlier !== shape) await flush();
-    groupOfId.set(id, shape);
+    const earlier = groupOfId.get(ids[i]);
+    if (earlier !== undefined && earlier !== shape) close();
+    groupOfId.set(ids[i], shape);
     const group = groups.get(shape);
     if (group) group.push(row);
     else groups.set(shape, [row]);
+  });
+  close();
+
+  // A record given twice queues one change merged in order, as two single writes would.
+  const unique = isLocal && new Set(ids).size === ids.length;
+  if (unique) {
+    const queued = await Promise.all(
+      records.map((record) =>
+        changeStatement(ctx, storeName, record, 'update', changeBase(stored.get(String(record.id)))),
+      ),
+    );
+    statements.push(...queued);
   }
-  await flush();
-  if (isLocal) {
-    for (let i = 0; i < stripped.length; i++) await appendChange(ctx, storeName, stripped[i], 'update', bases[i]);
+  await handle.batch(statements);
+  if (unique) ctx.notifyQueue(storeName);
+  else if (isLocal) {
+    for (const record of records) {
+      await appendChange(ctx, storeName, record, 'update', changeBase(stored.get(String(record.id))));
+    }
   }
-  return true;
 }
 
 /** Queues the deletion, then deletes the row. Every removal is sent to the server. */
@@ -260,9 +308,10 @@ export async function remove(ctx: DataContext, storeName: string, id: string): P
 }
 
 /**
- * Deletes rows. With `remoteDelete` (the server reported them gone) their
- * open edits fail as DELETED and their open deletions count as done;
- * otherwise every change of them counts as done.
+ * Deletes rows, and settles their queued changes in the same batch: with
+ * `remoteDelete` (the server reported them gone) their open edits fail as
+ * DELETED and their open deletions count as done; otherwise every change of
+ * them counts as done.
  */
 export async function removeMany(
   ctx: DataContext,
@@ -273,35 +322,40 @@ export async function removeMany(
   if (!Array.isArray(idList) || idList.length === 0) return;
   const handle = ctx.handle();
   const table = writableTableOfStore(storeName);
+  const statements: BatchStatement[] = [];
   for (const chunk of chunksOf(idList.map(String))) {
-    await handle.execute(`DELETE FROM ${quoteIdentifier(table)} WHERE id IN (${placeholders(chunk.length)})`, chunk);
+    statements.push({
+      query: `DELETE FROM ${quoteIdentifier(table)} WHERE id IN (${placeholders(chunk.length)})`,
+      values: chunk,
+    });
     const inList = `record_id IN (${placeholders(chunk.length)})`;
     const open = `status IN ('pending', 'syncing', 'failed')`;
-    const quietly = (query: string, values: SqlValue[]) => handle.execute(query, values).catch(() => undefined);
     if (remoteDelete) {
-      await quietly(
-        `UPDATE sync_log SET status = 'failed', failure_kind = 'DELETED', next_attempt_at = NULL, last_error = ?
+      statements.push(
+        {
+          query: `UPDATE sync_log SET status = 'failed', failure_kind = 'DELETED', next_attempt_at = NULL, last_error = ?
           WHERE ${inList} AND ${open} AND operation != 'delete'`,
-        [DELETED_ELSEWHERE_MESSAGE, ...chunk],
-      );
-      await quietly(
-        `UPDATE sync_log SET status = 'synced', synced_at = ? WHERE ${inList} AND ${open} AND operation = 'delete'`,
-        [nowIso(), ...chunk],
+          values: [DELETED_ELSEWHERE_MESSAGE, ...chunk],
+        },
+        {
+          query: `UPDATE sync_log SET status = 'synced', synced_at = ? WHERE ${inList} AND ${open} AND operation = 'delete'`,
+          values: [nowIso(), ...chunk],
+        },
       );
     } else {
-      await quietly(`UPDATE sync_log SET status = 'synced' WHERE ${inList}`, chunk);
+      statements.push({ query: `UPDATE sync_log SET status = 'synced' WHERE ${inList}`, values: chunk });
     }
   }
+  await handle.batch(statements);
 }
 
 export async function clearDirty(ctx: DataContext, storeName: string, idList: readonly string[] | null | undefined) {
   if (!Array.isArray(idList) || idList.length === 0) return;
-  const handle = ctx.handle();
   const table = writableTableOfStore(storeName);
-  for (const chunk of chunksOf(idList.map(String))) {
-    await handle.execute(
-      `UPDATE ${quoteIdentifier(table)} SET is_dirty = 0 WHERE id IN (${placeholders(chunk.length)})`,
-      chunk,
-    );
-  }
+  await ctx.handle().batch(
+    chunksOf(idList.map(String)).map((chunk) => ({
+      query: `UPDATE ${quoteIdentifier(table)} SET is_dirty = 0 WHERE id IN (${placeholders(chunk.length)})`,
+      values: chunk,
+    })),
+  );
 }

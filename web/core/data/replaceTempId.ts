@@ -9,7 +9,8 @@ import { isSealedBlob } from './crypto/sealing';
 import { isStorageFailure } from './storageFailure';
 import type { DataRecord, Row } from './mapping/rowMapping';
 import { encryptedStoreOfTable, openStoredRecord, sealIntoRow } from './recordCrypto';
-import { errorMessage, quoteIdentifier, type SqlHandle, type SqlValue } from './sqlBridge';
+import { errorText } from './errors';
+import { quoteIdentifier, type SqlHandle, type SqlValue } from './sqlBridge';
 import { STORE_MAP, writableTableOfStore } from './storeMap';
 
 /** Tables (not virtual, not the change log) to their TEXT columns other than `id`; the schema is fixed per page. */
@@ -40,7 +41,7 @@ async function textColumnsOf(handle: SqlHandle): Promise<Map<string, string[]>> 
  */
 function warnUnlessStorageFailed(what: string, error: unknown): void {
   if (isStorageFailure(error)) throw error;
-  console.warn(`[DB] replaceTempId: ${what}`, errorMessage(error));
+  console.warn(`[DB] replaceTempId: ${what}`, errorText(error));
 }
 
 function replaceAllText(text: string, from: string, to: string): string {
@@ -82,7 +83,7 @@ async function moveRow(handle: SqlHandle, table: string, tempId: string, serverI
   } catch (error) {
     // A copy pulled under the server id meanwhile: the moved row, which is
     // what the server accepted, takes its place.
-    if (!/UNIQUE constraint failed/i.test(errorMessage(error))) throw error;
+    if (!/UNIQUE constraint failed/i.test(errorText(error))) throw error;
     await handle.execute(`DELETE FROM ${quoteIdentifier(table)} WHERE id = ?`, [serverId]);
     await update();
   }
@@ -100,7 +101,7 @@ async function rewrittenPayload(
   try {
     text = await plainText(ctx, change.id, 'payload', change.payload);
   } catch (error) {
-    console.warn(`[DB] replaceTempId: change ${change.id} could not be opened:`, errorMessage(error));
+    console.warn(`[DB] replaceTempId: change ${change.id} could not be opened:`, errorText(error));
     return null;
   }
   if (text === null || !text.includes(tempId)) return null;

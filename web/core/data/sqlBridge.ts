@@ -1,9 +1,11 @@
 /**
  * The page's side of the shell's SQL bridge: one handle per open connection.
- * Everything the local database does goes through `select` and `execute` here.
+ * Everything the local database does goes through `select`, `execute` and
+ * `batch` here.
  */
 import { invoke } from '@/core/native';
 import { StorageFailureError, storageFailureOfResult } from './storageFailure';
+import { errorText } from './errors';
 
 /** A row as the bridge returns it: column name to stored text, integer, real or null. */
 export type SqlRow = Record<string, unknown>;
@@ -16,12 +18,35 @@ export interface ExecuteResult {
   lastInsertId: number;
 }
 
+/**
+ * One statement of a batch: run once with `values`, or once per parameter set
+ * in `valueSets` (an empty list of sets runs it not at all).
+ */
+export interface BatchStatement {
+  query: string;
+  values?: readonly SqlValue[];
+  valueSets?: readonly (readonly SqlValue[])[];
+}
+
+/**
+ * The most statement runs (a statement once per parameter set) and bound
+ * values one batch call may carry; the bridge refuses a larger call.
+ */
+export const MAX_BATCH_RUNS = 20_000;
+export const MAX_BATCH_VALUES = 400_000;
+
 /** An open connection of the bridge, named by its connection string. */
 export interface SqlHandle {
   /** The connection string ("sqlite:<name>.db"), which is also the bridge's key. */
   readonly path: string;
   select<T = SqlRow>(query: string, values?: readonly SqlValue[]): Promise<T[]>;
   execute(query: string, values?: readonly SqlValue[]): Promise<ExecuteResult>;
+  /**
+   * Runs every statement in one transaction on the connection's worker (nested
+   * as a savepoint inside one the caller opened): all of it lands or none.
+   * `rowsAffected` counts over the whole batch. No transaction control inside.
+   */
+  batch(statements: readonly BatchStatement[]): Promise<ExecuteResult>;
 }
 
 /**
@@ -39,17 +64,10 @@ export class SqlError extends Error {
   }
 }
 
-/** The text of whatever a failed call rejected with. */
-export function errorMessage(error: unknown): string {
-  if (typeof error === 'string') return error;
-  if (error instanceof Error) return error.message;
-  return String(error);
-}
-
 /** A bridge rejection as an error: the storage's own failures in plain words, the rest as SQLite gave them. */
 function asSqlError(error: unknown): SqlError | StorageFailureError {
   if (error instanceof SqlError || error instanceof StorageFailureError) return error;
-  const sqlError = new SqlError(errorMessage(error));
+  const sqlError = new SqlError(errorText(error));
   const storage = storageFailureOfResult(sqlError.code);
   return storage ? new StorageFailureError(storage, sqlError.message) : sqlError;
 }
@@ -82,6 +100,25 @@ export async function loadDatabase(connection: string): Promise<SqlHandle> {
           db: path,
           query,
           values: bindable(values),
+        });
+        return { rowsAffected, lastInsertId };
+      } catch (error) {
+        throw asSqlError(error);
+      }
+    },
+    async batch(statements: readonly BatchStatement[]) {
+      const sent = statements
+        .filter((s) => s.valueSets === undefined || s.valueSets.length > 0)
+        .map((s) =>
+          s.valueSets === undefined
+            ? { query: s.query, values: bindable(s.values) }
+            : { query: s.query, valueSets: s.valueSets.map(bindable) },
+        );
+      if (sent.length === 0) return { rowsAffected: 0, lastInsertId: 0 };
+      try {
+        const [rowsAffected, lastInsertId] = await invoke<[number, number]>('plugin:sql|batch', {
+          db: path,
+          statements: sent,
         });
         return { rowsAffected, lastInsertId };
       } catch (error) {

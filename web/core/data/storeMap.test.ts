@@ -4,6 +4,7 @@ import { VIEW_STEPS } from './schema/views';
 import type { SqlHandle } from './sqlBridge';
 import { STORE_MAP, tableNameOrSelf, tableOfStore, UnknownStoreError } from './storeMap';
 import { useBridgeDatabase } from './testing/bridgeDatabase';
+import { openedHandle } from './testing/rawConnection';
 
 describe('store lookup', () => {
   const tablesWithoutStore = new Set(['class_attendance']);
@@ -39,7 +40,7 @@ describe('store lookup', () => {
   });
 
   it('names the unknown store in its error', () => {
-    expect(() => tableOfStore('studnets')).toThrow('Unknown store: "studnets". Add it to STORE_MAP.');
+    expect(() => tableOfStore('studnets')).toThrow('Unknown store: "studnets". Add its store definition.');
   });
 });
 
@@ -49,7 +50,7 @@ describe('store targets in an opened database', () => {
   let objects: Map<string, string>;
 
   beforeAll(async () => {
-    handle = await bridge.newDatabase().init({ dbName: bridge.freshName() });
+    handle = await openedHandle(bridge.newDatabase(), { dbName: bridge.freshName() });
     const rows = await handle.select<{ name: string; type: string }>(
       "SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view')",
     );

@@ -8,6 +8,7 @@ import { buildWhereClause, type Filters } from './buildWhereClause';
 import { DB } from './DB';
 import type { DataRecord } from './mapping/rowMapping';
 import { SyncEventsContext } from './syncEvents';
+import { errorText } from './errors';
 
 export interface LoadFromDBOptions {
   store: string;
@@ -113,7 +114,7 @@ export function useLoadFromDB<T = DataRecord>(options: LoadFromDBOptions): LoadF
       } catch (failure) {
         if (ticket !== latestTicket.current) return;
         console.error(`[useLoadFromDB] read failed for "${store}":`, failure);
-        setError(failure instanceof Error && failure.message ? failure.message : String(failure));
+        setError(errorText(failure));
       }
     },
     [store, ftsStore, pageSize, filtersKey, search, id, enabled, orderBy],

@@ -1,10 +1,10 @@
 /** The page's single GraphQL client, with its trackers. */
-import { startAppListening, isSignOut, store } from '@/core/app/store/store';
 import { reachability } from './reachability';
 import { savingCounter } from './savingCounter';
 import { recordServerDate } from './serverClock';
 import { createServerClient } from './serverClient';
 import { SERVER_URL } from './serverSettings';
+import type { Notice } from './notices';
 import { SessionExpiry } from './sessionExpiry';
 
 export { serverClockOffsetMs } from './serverClock';
@@ -24,10 +24,16 @@ if (!SERVER_URL) {
 }
 
 let stopTokenRefresh: () => void = () => {};
+let notifyExpiry: (notice: Notice) => void = () => {};
 
 /** The sign-in service hands over how to stop its refresh timer when a session expires. */
 export function setTokenRefreshStopper(stop: () => void): void {
   stopTokenRefresh = stop;
+}
+
+/** The application hands over how the session-expired alert is shown. */
+export function setSessionExpiryNotifier(notify: (notice: Notice) => void): void {
+  notifyExpiry = notify;
 }
 
 /** Browser storage that reads as empty where the page may not use it. */
@@ -56,7 +62,7 @@ const readToken = () => session.getItem('token');
 export const sessionExpiry = new SessionExpiry({
   sessionStorage: session,
   localStorage: safeStorage(() => globalThis.localStorage),
-  dispatch: store.dispatch,
+  notify: (notice) => notifyExpiry(notice),
   loadPage: (url) => globalThis.location.assign(url),
   stopTokenRefresh: () => stopTokenRefresh(),
 });
@@ -68,16 +74,4 @@ export const apolloClient = createServerClient({
   clock: { record: recordServerDate },
   sessionExpiry,
   getToken: readToken,
-});
-
-// Signing out of a frame leaves nothing of the last user in the cache.
-startAppListening({
-  matcher: isSignOut,
-  effect: async () => {
-    try {
-      await apolloClient.clearStore();
-    } catch (error) {
-      console.error('[serverClient] emptying the cache failed:', error);
-    }
-  },
 });

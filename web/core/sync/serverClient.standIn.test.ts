@@ -17,7 +17,7 @@ afterEach(() => server.faults({ latencyMs: 0, clockSkewMs: 0, serverDown: false 
 function clientFixture({ token = admin.token as string | null, auth = '{"id":"x","type":"admin"}' } = {}) {
   const session = memoryStorage(token ? { token } : {});
   const local = memoryStorage(auth ? { auth } : {});
-  const dispatch = vi.fn();
+  const notify = vi.fn();
   const loadPage = vi.fn();
   const reachability = new ReachabilityTracker(() => '/admin/announcements');
   const saving = new SavingCounter();
@@ -25,7 +25,7 @@ function clientFixture({ token = admin.token as string | null, auth = '{"id":"x"
   const expiry = new SessionExpiry({
     sessionStorage: session,
     localStorage: local,
-    dispatch,
+    notify,
     loadPage,
     stopTokenRefresh: vi.fn(),
   });
@@ -38,7 +38,7 @@ function clientFixture({ token = admin.token as string | null, auth = '{"id":"x"
     getToken: () => session.getItem('token'),
     webSocketImpl: WebSocket,
   });
-  return { client, session, dispatch, loadPage, reachability, saving, clock };
+  return { client, session, notify, loadPage, reachability, saving, clock };
 }
 
 const JOIN_CODE = (name: string) => gql(`query ${name} { mySchoolJoinCode }`);
@@ -92,13 +92,13 @@ describe('server client against the stand-in server', () => {
   });
 
   it('ends an expired session once for three refused requests', async () => {
-    const { client, session, dispatch, loadPage } = clientFixture({ token: 'not-a-real-token' });
+    const { client, session, notify, loadPage } = clientFixture({ token: 'not-a-real-token' });
     const results = await Promise.allSettled(
       ['GetA', 'GetB', 'GetC'].map((name) => client.query({ query: JOIN_CODE(name), fetchPolicy: 'network-only' })),
     );
     expect(results.every((r) => r.status === 'rejected')).toBe(true);
-    expect(dispatch).toHaveBeenCalledTimes(1);
-    expect(dispatch.mock.calls[0][0].payload).toEqual({
+    expect(notify).toHaveBeenCalledTimes(1);
+    expect(notify.mock.calls[0][0]).toEqual({
       result: 'alert',
       message: SESSION_EXPIRED_MESSAGE,
       header: SESSION_EXPIRED_HEADER,
@@ -108,11 +108,11 @@ describe('server client against the stand-in server', () => {
   });
 
   it('sends an empty authorization header without a token and does not expire a session that is not there', async () => {
-    const { client, dispatch, loadPage } = clientFixture({ token: null });
+    const { client, notify, loadPage } = clientFixture({ token: null });
     await expect(client.query({ query: JOIN_CODE('GetJoinCode'), fetchPolicy: 'network-only' })).rejects.toThrow(
       /Sign in/,
     );
-    expect(dispatch).not.toHaveBeenCalled();
+    expect(notify).not.toHaveBeenCalled();
     expect(loadPage).not.toHaveBeenCalled();
   });
 });

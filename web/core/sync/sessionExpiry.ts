@@ -2,7 +2,7 @@
  * Ends an expired session once: however many requests come back refused
  * together, the user sees one alert and the page loads the sign-in once.
  */
-import { notify, setNotification, type NotificationPayload } from '@/core/app/store/notificationSlice';
+import type { Notice } from './notices';
 
 export const SESSION_EXPIRED_MESSAGE = 'Your session has expired. Please log in again.';
 export const SESSION_EXPIRED_HEADER = 'Session Expired';
@@ -10,8 +10,8 @@ export const SESSION_EXPIRED_HEADER = 'Session Expired';
 export interface SessionExpiryDependencies {
   sessionStorage: Pick<Storage, 'getItem' | 'removeItem'>;
   localStorage: Pick<Storage, 'getItem'>;
-  /** Shows the alert through the toast contract. */
-  dispatch: (action: ReturnType<typeof setNotification>) => unknown;
+  /** Shows the alert; the application hands in its toasts. */
+  notify: (notice: Notice) => void;
   /** A full page load, not a route change: it starts the page afresh. */
   loadPage: (url: string) => void;
   stopTokenRefresh: () => void;
@@ -48,8 +48,7 @@ export class SessionExpiry {
     }
     // The stored session and the token kept in the database stay, so the user can unlock offline.
     this.deps.sessionStorage.removeItem('token');
-    const alert: NotificationPayload = notify('alert', SESSION_EXPIRED_MESSAGE, SESSION_EXPIRED_HEADER);
-    this.deps.dispatch(setNotification(alert));
+    this.deps.notify({ result: 'alert', message: SESSION_EXPIRED_MESSAGE, header: SESSION_EXPIRED_HEADER });
     this.deps.loadPage(signInPathOf(this.deps.localStorage.getItem('auth')));
   }
 }

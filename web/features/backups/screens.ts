@@ -5,4 +5,8 @@ export const areaScreens: AreaScreens = {
     // The administrator's and teacher's frames run the backup timers once their record has loaded.
     ScheduledBackup: () => import('./components/ScheduledBackup').then((m) => ({ default: m.ScheduledBackup })),
   },
+  settingsPanels: {
+    backupRestore: () =>
+      import('./components/BackupRestoreSettings').then((m) => ({ default: m.BackupRestoreSettings })),
+  },
 };

@@ -1,1 +1,1 @@
-export { toCsv } from './csvExport';
+export { downloadCsv } from './csvExport';

@@ -21,6 +21,7 @@ import { filterHelp, topicCounts } from './filterHelp';
 import { HelpItem } from './HelpItem';
 import type { HelpEntry, HelpLink, HelpTopic } from './helpTypes';
 import styles from './Help.module.css';
+import { errorText } from '@/core/data/errors';
 
 export const SENT_FLAG_MS = 4_000;
 
@@ -73,7 +74,7 @@ function ContactCard({
       timer.current = setTimeout(() => setSent(false), SENT_FLAG_MS);
       show('success', 'Your message has been sent to the Mirevald team.');
     } catch (error) {
-      show('error', (error instanceof Error && error.message) || 'Could not send your message');
+      show('error', errorText(error, 'Could not send your message'));
     } finally {
       setSending(false);
     }

@@ -4,13 +4,13 @@ import { Icon } from '@mdi/react';
 import type { DocumentNode } from 'graphql';
 import { useState } from 'react';
 import { DB } from '@/core/data/DB';
-import { errorMessage } from '@/core/data/sqlBridge';
 import { adoptToken } from '@/core/app/session/tokenRefresh';
 import { Button } from '@/core/ui/kit/Button';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { apolloClient } from '@/core/sync/apolloClient';
 import { SettingRow } from './SettingsWidgets';
 import styles from './Settings.module.css';
+import { errorText } from '@/core/data/errors';
 
 export const MIN_NEW_PASSWORD_LENGTH = 8;
 export const LOCAL_KEYS_NOT_CHANGED =
@@ -80,7 +80,7 @@ export function ChangePassword({ mutation, rootField, userId, logTag, track }: C
         await DB.notePasswordChange(fields.currentPassword, fields.newPassword, userId);
       } catch (err) {
         console.error(`[${logTag}] noting the password change failed:`, err);
-        return setError(errorMessage(err) || 'Password change failed');
+        return setError(errorText(err, 'Password change failed'));
       }
       let answer:
         { success?: boolean; message?: string; token?: string | null; expiresIn?: string | null } | null | undefined;
@@ -95,7 +95,7 @@ export function ChangePassword({ mutation, rootField, userId, logTag, track }: C
       } catch (err) {
         // Lost on the way, the server may have taken it: an online sign-in tells which password it holds.
         if (!isNetworkFailure(err)) await DB.dropPasswordChange().catch(() => undefined);
-        return setError((err instanceof Error && err.message) || 'Password change failed');
+        return setError(errorText(err, 'Password change failed'));
       }
       if (!answer?.success) {
         await DB.dropPasswordChange().catch(() => undefined);

@@ -4,9 +4,9 @@
  * the panels of feature areas load and save their own data.
  */
 import { useMemo, useState, type ReactNode } from 'react';
-import { BackupRestoreSettings } from '@/features/backups';
 import { titleCase } from '@/core/ui/kit/textCase';
 import { useNotify } from '@/core/ui/kit/useNotify';
+import { isPanelBuilt, RegisteredPanel } from '@/core/app/routes/RegisteredScreen';
 import { UnsentChangesPrompt } from '@/core/app/session/UnsentChangesPrompt';
 import { useResetApp } from '@/core/app/session/useResetApp';
 import { useAppDispatch, useAppSelector } from '@/core/app/store/hooks';
@@ -17,7 +17,7 @@ import { DELETE_ACCOUNT } from './api/settingsDocuments';
 import { SettingsContext, type SettingsPageContext } from './SettingsContext';
 import { PanelNotBuilt, SettingsSection } from './SettingsWidgets';
 import { SettingsSideIndex } from './SettingsSideIndex';
-import { settingsSections } from './settingsSections';
+import { settingsSections, type SettingsSectionEntry } from './settingsSections';
 import { usePageOperations } from './usePageOperations';
 import { useSchoolSectionSave } from './useSchoolSectionSave';
 import {
@@ -43,21 +43,19 @@ import { FeedbackSection, IntegrationSection, SupportSection, SyncSection } from
 import { useRecordForm } from './useRecordForm';
 import { useSectionIndex } from './useSectionIndex';
 import styles from './Settings.module.css';
+import { errorText } from '@/core/data/errors';
 
-/** A hosted panel in the card of its section, titled like its index entry. */
-function hostedPanel(id: string, panel: ReactNode): ReactNode {
-  const entry = settingsSections.find((s) => s.id === id)!;
+/**
+ * A panel an area registers under the section's id, in the card of its section and titled like its index
+ * entry; the not-built notice in that card when this build has none.
+ */
+function hostedPanel(entry: SettingsSectionEntry): ReactNode {
+  if (!isPanelBuilt(entry.id)) return <PanelNotBuilt title={entry.label} icon={entry.icon} />;
   return (
     <SettingsSection title={entry.label} icon={entry.icon}>
-      {panel}
+      <RegisteredPanel id={entry.id} />
     </SettingsSection>
   );
-}
-
-/** Hosted panels not in this build show the not-built notice in their card. */
-function hosted(id: string): ReactNode {
-  const entry = settingsSections.find((s) => s.id === id)!;
-  return <PanelNotBuilt title={entry.label} icon={entry.icon} />;
 }
 
 export function Settings() {
@@ -88,7 +86,7 @@ export function Settings() {
       // and with it the "Unsynced changes" prompt the sign-out may need to show.
       if (answer?.success) await resetApp();
     } catch (error) {
-      show('error', (error instanceof Error && error.message) || 'Could not delete account');
+      show('error', errorText(error, 'Could not delete account'));
     } finally {
       setDeleting(false);
     }
@@ -110,28 +108,14 @@ export function Settings() {
     session: <SessionSettingsSection />,
     security: <SecuritySection />,
     fees: <FeesStructureSection panel={<p className={styles.muted}>Fee types: not available in this build.</p>} />,
-    financePayments: hosted('financePayments'),
     attendance: <AttendanceSettingsSection />,
-    teacherAttendance: hosted('teacherAttendance'),
-    messaging: hosted('messaging'),
-    idCards: hosted('idCards'),
     reports: <ReportPreferencesSection />,
-    cassScores: hosted('cassScores'),
     integration: <IntegrationSection />,
     dataManagement: <DataManagementSection onClearLocalData={() => void resetApp()} />,
     mobileApp: <MobileAppSection />,
     feedback: <FeedbackSection />,
     support: <SupportSection />,
     sync: <SyncSection engine={engine} />,
-    controlRoom: hosted('controlRoom'),
-    schoolAlerts: hosted('schoolAlerts'),
-    riskWeights: hosted('riskWeights'),
-    gamification: hosted('gamification'),
-    gradeLevels: hosted('gradeLevels'),
-    schoolHealthReport: hosted('schoolHealthReport'),
-    crossSchoolBenchmarking: hosted('crossSchoolBenchmarking'),
-    backupRestore: hostedPanel('backupRestore', <BackupRestoreSettings />),
-    continuity: hosted('continuity'),
     account: <AccountSection onSignOut={() => void resetApp()} onDelete={deleteAccount} deleting={deleting} />,
   };
   const name = typeof school.name === 'string' ? school.name : '';
@@ -152,7 +136,7 @@ export function Settings() {
         <div className={styles.column}>
           {settingsSections.map((entry) => (
             <div key={entry.id} id={`settings-${entry.id}`} data-section={entry.id} ref={anchor(entry.id)}>
-              {blocks[entry.id]}
+              {entry.hosted ? hostedPanel(entry) : blocks[entry.id]}
             </div>
           ))}
         </div>

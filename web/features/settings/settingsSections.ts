@@ -32,6 +32,8 @@ export interface SettingsSectionEntry {
   id: string;
   label: string;
   icon: string;
+  /** Its block is a panel another area registers under this id (`settingsPanels` in its `screens.ts`). */
+  hosted?: true;
 }
 
 /** The sections in page order: the side index lists them as the page shows their blocks. */
@@ -46,10 +48,10 @@ export const settingsSections: readonly SettingsSectionEntry[] = [
   { id: 'security', label: 'Security & Privacy', icon: mdiShieldLockOutline },
   { id: 'fees', label: 'Fees Structure', icon: mdiCurrencyUsd },
   { id: 'attendance', label: 'Attendance Settings', icon: mdiClipboardCheckOutline },
-  { id: 'messaging', label: 'Messaging', icon: mdiPhoneMessageOutline },
-  { id: 'teacherAttendance', label: 'Teacher Attendance', icon: mdiClipboardCheckOutline },
-  { id: 'idCards', label: 'ID Cards', icon: mdiCardAccountDetailsOutline },
-  { id: 'cassScores', label: 'CASS Scores', icon: mdiCalculatorVariantOutline },
+  { id: 'messaging', label: 'Messaging', icon: mdiPhoneMessageOutline, hosted: true },
+  { id: 'teacherAttendance', label: 'Teacher Attendance', icon: mdiClipboardCheckOutline, hosted: true },
+  { id: 'idCards', label: 'ID Cards', icon: mdiCardAccountDetailsOutline, hosted: true },
+  { id: 'cassScores', label: 'CASS Scores', icon: mdiCalculatorVariantOutline, hosted: true },
   { id: 'reports', label: 'Report Preferences', icon: mdiChartBox },
   { id: 'integration', label: 'Integration & API', icon: mdiApi },
   { id: 'dataManagement', label: 'Data Management', icon: mdiDatabaseOutline },
@@ -57,17 +59,20 @@ export const settingsSections: readonly SettingsSectionEntry[] = [
   { id: 'feedback', label: 'Feedback & Suggestions', icon: mdiMessageTextOutline },
   { id: 'support', label: 'Support & Help', icon: mdiLifebuoy },
   { id: 'sync', label: 'Sync & Data', icon: mdiSync },
-  { id: 'controlRoom', label: 'Control Room', icon: mdiClipboardCheckOutline },
-  { id: 'schoolAlerts', label: 'Early-Warning Alerts', icon: mdiAlertOutline },
-  { id: 'riskWeights', label: 'Early-Warning Weights', icon: mdiAlertOutline },
-  { id: 'gamification', label: 'Student Points', icon: mdiStarCircleOutline },
-  { id: 'gradeLevels', label: 'Grade Levels', icon: mdiStarCircleOutline },
-  { id: 'schoolHealthReport', label: 'School Health Report Settings', icon: mdiHeartPulse },
-  { id: 'crossSchoolBenchmarking', label: 'Cross-School Benchmarking', icon: mdiScaleBalance },
-  { id: 'backupRestore', label: 'Backup & Restore', icon: mdiBackupRestore },
-  { id: 'continuity', label: 'Continuity', icon: mdiLifebuoy },
-  { id: 'financePayments', label: 'Finance & Payments', icon: mdiCreditCardOutline },
+  { id: 'controlRoom', label: 'Control Room', icon: mdiClipboardCheckOutline, hosted: true },
+  { id: 'schoolAlerts', label: 'Early-Warning Alerts', icon: mdiAlertOutline, hosted: true },
+  { id: 'riskWeights', label: 'Early-Warning Weights', icon: mdiAlertOutline, hosted: true },
+  { id: 'gamification', label: 'Student Points', icon: mdiStarCircleOutline, hosted: true },
+  { id: 'gradeLevels', label: 'Grade Levels', icon: mdiStarCircleOutline, hosted: true },
+  { id: 'schoolHealthReport', label: 'School Health Report Settings', icon: mdiHeartPulse, hosted: true },
+  { id: 'crossSchoolBenchmarking', label: 'Cross-School Benchmarking', icon: mdiScaleBalance, hosted: true },
+  { id: 'backupRestore', label: 'Backup & Restore', icon: mdiBackupRestore, hosted: true },
+  { id: 'continuity', label: 'Continuity', icon: mdiLifebuoy, hosted: true },
+  { id: 'financePayments', label: 'Finance & Payments', icon: mdiCreditCardOutline, hosted: true },
   { id: 'account', label: 'Account', icon: mdiAlertCircleOutline },
 ];
 
 export const sectionById = (id: string): SettingsSectionEntry => settingsSections.find((s) => s.id === id)!;
+
+/** The ids whose blocks the areas supply, in page order. */
+export const hostedPanelIds: readonly string[] = settingsSections.filter((s) => s.hosted).map((s) => s.id);

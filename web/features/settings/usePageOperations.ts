@@ -1,7 +1,7 @@
 import { useCallback, useRef } from 'react';
 import { useStore } from 'react-redux';
 import { useAppDispatch } from '@/core/app/store/hooks';
-import { notify, resetNotification, setNotification } from '@/core/app/store/notificationSlice';
+import { notify, resetNotification, setNotification } from '@/core/ui/notices/notificationSlice';
 import type { AppStore } from '@/core/app/store/store';
 
 /**

@@ -1,6 +1,6 @@
 import { useCallback } from 'react';
 import { apolloClient } from '@/core/sync/apolloClient';
-import { useOfflineSave } from '@/core/sync/hooks/useOfflineSave';
+import { useOfflineSave } from '@/core/app/save/useOfflineSave';
 import { useStore } from 'react-redux';
 import { useAppDispatch } from '@/core/app/store/hooks';
 import type { AppStore } from '@/core/app/store/store';

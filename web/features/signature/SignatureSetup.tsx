@@ -9,6 +9,7 @@ import { SignaturePad } from './SignaturePad';
 import { MY_SIGNATURE, SET_MY_SIGNATURE } from './signatureDocuments';
 import { SAVE_FAILED, uploadSignature } from './uploadSignature';
 import styles from './SignatureSetup.module.css';
+import { errorText } from '@/core/data/errors';
 
 export interface SignatureSetupProps {
   description?: string;
@@ -16,9 +17,6 @@ export interface SignatureSetupProps {
   /** The online flag; the application's own by default. */
   online?: boolean;
 }
-
-const messageOf = (error: unknown, fallback: string) =>
-  error instanceof Error && error.message ? error.message : fallback;
 
 /** Shows, draws, uploads and removes the signed-in user's signature; online only. */
 export function SignatureSetup(props: SignatureSetupProps) {
@@ -56,7 +54,7 @@ function OnlineSignatureSetup({ description, onSaved }: SignatureSetupProps) {
       notify('success', 'Signature saved');
       setDrawingMode(false);
     } catch (failure) {
-      setError(messageOf(failure, SAVE_FAILED));
+      setError(errorText(failure, SAVE_FAILED));
     } finally {
       setBusy(false);
     }
@@ -71,7 +69,7 @@ function OnlineSignatureSetup({ description, onSaved }: SignatureSetupProps) {
       onSaved?.('');
       notify('success', 'Signature removed');
     } catch (failure) {
-      setError(messageOf(failure, 'Could not remove the signature.'));
+      setError(errorText(failure, 'Could not remove the signature.'));
     } finally {
       setBusy(false);
     }

@@ -3,7 +3,7 @@ import { useLocation, useNavigate } from 'react-router-dom';
 import { CardCarousel } from '@/core/ui/kit/CardCarousel';
 import { DB } from '@/core/data/DB';
 import { useAppDispatch, useAppSelector } from '@/core/app/store/hooks';
-import { notify, setNotification } from '@/core/app/store/notificationSlice';
+import { notify, setNotification } from '@/core/ui/notices/notificationSlice';
 import { SignupBackdrop } from './SignupBackdrop';
 import { Basic } from './steps/Basic';
 import { Customization } from './steps/Customization';
@@ -14,6 +14,7 @@ import { ReportPreferences } from './steps/ReportPreferences';
 import type { StepProps } from './useStepSave';
 import { LAST_STEP, startingStep, wizardStepStates } from './wizardSteps';
 import styles from './Setup.module.css';
+import { adminLinks } from '@/core/app/routes/roleLinks';
 
 export const SCHOOL_READY = 'Your school is set up. Sign in with your e-mail and password to start.';
 
@@ -41,8 +42,8 @@ export function Setup() {
     if (currentStep <= LAST_STEP) return;
     // Signed in already (set-up resumed after a sign-in): straight in. After a sign-up nobody is
     // signed in yet, so the sign-in page says why it is shown.
-    if (DB._getDb()) {
-      navigate('/admin');
+    if (DB.isOpen()) {
+      navigate(adminLinks.home());
       return;
     }
     dispatch(setNotification(notify('success', SCHOOL_READY)));

@@ -2,7 +2,7 @@ import { useCallback } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { resolveAdminLanding } from '@/core/app/session/adminLanding';
 import { useAppDispatch } from '@/core/app/store/hooks';
-import { resetNotification } from '@/core/app/store/notificationSlice';
+import { resetNotification } from '@/core/ui/notices/notificationSlice';
 import { setSchool } from '@/core/app/store/schoolSlice';
 
 export interface SignupPayload {

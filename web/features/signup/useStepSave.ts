@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState, type Dispatch, type SetStateAction } from 'react';
 import { useAppDispatch, useAppSelector } from '@/core/app/store/hooks';
-import { notify, setNotification } from '@/core/app/store/notificationSlice';
+import { notify, setNotification } from '@/core/ui/notices/notificationSlice';
 import { setSchool } from '@/core/app/store/schoolSlice';
 import { useSocketProgress } from '@/core/sync/socketHooks';
 import { mergeIntoSchool } from './mergeIntoSchool';

@@ -1,5 +1,6 @@
 import { useCallback, useState } from 'react';
 import { invoke } from '@/core/native';
+import { errorText } from '@/core/data/errors';
 
 export const START_FAILED_MESSAGE = 'Failed to start voice capture.';
 export const TRANSCRIBE_FAILED_MESSAGE = 'Failed to transcribe recording.';
@@ -15,13 +16,6 @@ export interface VoiceCapture {
   start: () => Promise<boolean>;
   /** Stops it and resolves the transcript ("" for silence), or null on failure. */
   stop: () => Promise<string | null>;
-}
-
-/** The rejection as text, or '' when it has none. */
-function textOf(reason: unknown): string {
-  if (reason === null || reason === undefined) return '';
-  if (reason instanceof Error) return reason.message;
-  return String(reason);
 }
 
 /**
@@ -43,7 +37,7 @@ export function useVoiceCapture(): VoiceCapture {
       setIsRecording(true);
       return true;
     } catch (reason) {
-      setError(textOf(reason) || START_FAILED_MESSAGE);
+      setError(errorText(reason, START_FAILED_MESSAGE));
       setIsRecording(false);
       return false;
     }
@@ -58,7 +52,7 @@ export function useVoiceCapture(): VoiceCapture {
       setIsTranscribing(false);
       return text ?? '';
     } catch (reason) {
-      setError(textOf(reason) || TRANSCRIBE_FAILED_MESSAGE);
+      setError(errorText(reason, TRANSCRIBE_FAILED_MESSAGE));
       setIsTranscribing(false);
       return null;
     }

@@ -1,15 +1,40 @@
 import type { IncomingMessage, ServerResponse } from 'node:http';
+import { DOCUMENT_KINDS, DOCUMENT_UPLOADS, megabytes, type DocumentUploadRoute } from '@qen/contract';
 import { TOKEN_PROBLEMS, type Identity } from '../../graphql/context.js';
 import type { TokenService } from '../../graphql/tokens.js';
 import { sendJson } from '../../transport/body.js';
 import type { HttpPlugin } from '../../transport/plugins/types.js';
+import { acceptedKind } from './documents.js';
 import { drawingToSvg, parseDrawing, sniffPicture, UploadError } from './pictures.js';
 import { UPLOADS_PATH, uploadFolder, type UploadStore } from './uploadStore.js';
 
 /** The largest picture the server keeps. The page's picker stops originals at 2 MiB; a crop re-encodes and may grow a little. */
 export const MAX_PICTURE_BYTES = 4 * 1024 * 1024;
-/** Room for the multipart framing and the small text parts around one picture. */
-const MAX_BODY_BYTES = MAX_PICTURE_BYTES + 64 * 1024;
+/** Room for the multipart framing and the small text parts around one file. */
+const FRAMING_BYTES = 64 * 1024;
+
+/** How large a body may be, and what a larger one is told. */
+interface BodyLimit {
+  maxBytes: number;
+  tooLarge: string;
+  what: string;
+}
+
+const PICTURE_LIMIT: BodyLimit = {
+  maxBytes: MAX_PICTURE_BYTES + FRAMING_BYTES,
+  tooLarge: 'The picture is too large.',
+  what: 'the picture',
+};
+
+const documentLimit = (route: DocumentUploadRoute): BodyLimit => ({
+  maxBytes: route.maxBytes + FRAMING_BYTES,
+  tooLarge: `The file is too large — the limit is ${megabytes(route.maxBytes)}.`,
+  what: 'the file',
+});
+
+const DOCUMENT_ROUTES: ReadonlyMap<string, DocumentUploadRoute> = new Map(
+  Object.values(DOCUMENT_UPLOADS).map((route) => [route.path, route]),
+);
 
 /** The folder signatures are filed under; `setMySignature` accepts only links into it. */
 export const SIGNATURE_FOLDER = 'signatures';
@@ -24,10 +49,12 @@ interface UploadDeps {
 const fail = (res: ServerResponse, status: number, message: string) => sendJson(res, status, { message });
 
 /**
- * The picture uploads beside the GraphQL API: POST /image (a picture for any screen), POST
- * /signature (a photo or a drawing of the caller's signature) and GET /uploads/… to serve them.
- * Uploading needs a valid bearer token; serving does not, as an <img> cannot send one, and the
- * random names are what keeps pictures from being guessed.
+ * The uploads beside the GraphQL API: POST /image (a picture for any screen), POST /signature (a
+ * photo or a drawing of the caller's signature), the document uploads of `DOCUMENT_UPLOADS`
+ * ("/policy-pdf", "/lesson-note-file", "/document") and GET /uploads/… to serve them all. Uploading
+ * needs a valid bearer token, and a document route a role it names; serving does not, as an <img>
+ * or a link opened in a new tab cannot send one, and the random names are what keeps files from
+ * being guessed.
  */
 export function uploadsPlugin(deps: UploadDeps): HttpPlugin {
   return {
@@ -35,49 +62,59 @@ export function uploadsPlugin(deps: UploadDeps): HttpPlugin {
     async handle(req, res, next) {
       const path = (req.url ?? '/').split('?')[0];
       if (path.startsWith(UPLOADS_PATH) && (req.method === 'GET' || req.method === 'HEAD')) {
-        servePicture(deps.store, path, req, res);
+        serveUpload(deps.store, path, req, res);
         return;
       }
-      if (path !== '/image' && path !== '/signature') return next();
+      const document = DOCUMENT_ROUTES.get(path);
+      if (path !== '/image' && path !== '/signature' && !document) return next();
       if (req.method !== 'POST') {
         res.setHeader('Allow', 'POST');
         fail(res, 405, 'Send uploads with POST.');
         return;
       }
       try {
-        await identify(deps.tokens, req);
-        const form = await readForm(req);
+        if (document) {
+          const identity = await identify(deps.tokens, req, 'files');
+          if (!(document.roles as readonly string[]).includes(identity.role))
+            throw new UploadError(403, 'Your role cannot upload files here.');
+          const form = await readForm(req, documentLimit(document));
+          const stored = await storeDocument(deps.store, document, form);
+          sendJson(res, 200, { ...stored, link: deps.baseUrl() + stored.link });
+          return;
+        }
+        await identify(deps.tokens, req, 'pictures');
+        const form = await readForm(req, PICTURE_LIMIT);
         const link = path === '/image' ? await storeImage(deps.store, form) : await storeSignature(deps.store, form);
         sendJson(res, 200, { link: deps.baseUrl() + link });
       } catch (err) {
         if (!(err instanceof UploadError)) throw err;
-        if (err.status === 413) req.resume();
+        // A refusal before the body was read still lets the client finish sending it.
+        req.resume();
         fail(res, err.status, err.message);
       }
     },
   };
 }
 
-async function identify(tokens: TokenService, req: IncomingMessage): Promise<Identity> {
+async function identify(tokens: TokenService, req: IncomingMessage, what: string): Promise<Identity> {
   const header = String(req.headers.authorization ?? '');
   const token = /^Bearer\s+(\S+)$/i.exec(header)?.[1];
-  if (!token) throw new UploadError(401, 'Sign in to upload pictures.');
+  if (!token) throw new UploadError(401, `Sign in to upload ${what}.`);
   const identity = await tokens.verify(token);
   if (typeof identity === 'string') throw new UploadError(401, TOKEN_PROBLEMS[identity]);
   return identity;
 }
 
-async function readForm(req: IncomingMessage): Promise<FormData> {
+async function readForm(req: IncomingMessage, limit: BodyLimit): Promise<FormData> {
   const type = String(req.headers['content-type'] ?? '');
   if (!type.toLowerCase().startsWith('multipart/form-data'))
-    throw new UploadError(415, 'Send the picture as multipart/form-data.');
-  if (Number(req.headers['content-length'] ?? 0) > MAX_BODY_BYTES)
-    throw new UploadError(413, 'The picture is too large.');
+    throw new UploadError(415, `Send ${limit.what} as multipart/form-data.`);
+  if (Number(req.headers['content-length'] ?? 0) > limit.maxBytes) throw new UploadError(413, limit.tooLarge);
   const chunks: Buffer[] = [];
   let size = 0;
   for await (const chunk of req) {
     size += (chunk as Buffer).length;
-    if (size > MAX_BODY_BYTES) throw new UploadError(413, 'The picture is too large.');
+    if (size > limit.maxBytes) throw new UploadError(413, limit.tooLarge);
     chunks.push(chunk as Buffer);
   }
   try {
@@ -85,6 +122,34 @@ async function readForm(req: IncomingMessage): Promise<FormData> {
   } catch {
     throw new UploadError(400, 'The upload is not a readable multipart form.');
   }
+}
+
+/** A file name fit to show and to send back: no folders, no control characters, not too long. */
+function shownFileName(name: string): string {
+  // eslint-disable-next-line no-control-regex
+  const base = (name.split(/[\\/]/).pop() ?? '').replace(/[\u0000-\u001f\u007f]/g, '').trim();
+  return base.slice(-200);
+}
+
+/**
+ * Stores one document from its route's part, once its content proves to be one of the route's
+ * kinds and its name agrees; answers the public path, the name it was sent under and its kind.
+ */
+async function storeDocument(
+  store: UploadStore,
+  route: DocumentUploadRoute,
+  form: FormData,
+): Promise<{ link: string; fileName: string; kind: string }> {
+  const part = form.get(route.field);
+  if (!part || typeof part === 'string') throw new UploadError(400, `Attach the file as the part "${route.field}".`);
+  if (part.size === 0) throw new UploadError(400, 'The file is empty.');
+  if (part.size > route.maxBytes)
+    throw new UploadError(413, `The file is too large — the limit is ${megabytes(route.maxBytes)}.`);
+  const fileName = shownFileName(part.name);
+  const bytes = new Uint8Array(await part.arrayBuffer());
+  const kind = acceptedKind(bytes, fileName, route.kinds);
+  const link = store.save(route.folder, kind, bytes);
+  return { link, fileName, kind: DOCUMENT_KINDS[kind].label };
 }
 
 async function pictureBytes(part: File | string | null): Promise<Uint8Array> {
@@ -118,20 +183,29 @@ async function storeSignature(store: UploadStore, form: FormData): Promise<strin
   return store.save(SIGNATURE_FOLDER, kind, bytes);
 }
 
-function servePicture(store: UploadStore, path: string, req: IncomingMessage, res: ServerResponse): void {
-  const picture = store.read(path);
-  if (!picture) {
-    fail(res, 404, 'No picture is stored at that address.');
+/**
+ * Serves a stored file with the type its content was sniffed as, never sniffed again by the
+ * browser. Pictures and other documents are sandboxed, so even an SVG opened on its own runs
+ * nothing; Word, Excel and CSV files are offered for saving. A PDF opens in the browser's viewer,
+ * which a sandboxed response would block.
+ */
+function serveUpload(store: UploadStore, path: string, req: IncomingMessage, res: ServerResponse): void {
+  const file = store.read(path);
+  if (!file) {
+    fail(res, 404, 'No file is stored at that address.');
     return;
   }
-  res.writeHead(200, {
-    'Content-Type': picture.contentType,
-    'Content-Length': picture.bytes.length,
+  const headers: Record<string, string | number> = {
+    'Content-Type': file.contentType,
+    'Content-Length': file.bytes.length,
     'Cache-Control': 'public, max-age=31536000, immutable',
-    // Served pictures are never run as a page, even an SVG opened on its own.
     'X-Content-Type-Options': 'nosniff',
-    'Content-Security-Policy': "default-src 'none'; style-src 'unsafe-inline'; sandbox",
     'Cross-Origin-Resource-Policy': 'cross-origin',
-  });
-  res.end(req.method === 'HEAD' ? undefined : picture.bytes);
+  };
+  if (file.kind !== 'pdf')
+    headers['Content-Security-Policy'] = "default-src 'none'; style-src 'unsafe-inline'; sandbox";
+  if (file.document && file.kind !== 'pdf')
+    headers['Content-Disposition'] = `attachment; filename="document.${file.kind}"`;
+  res.writeHead(200, headers);
+  res.end(req.method === 'HEAD' ? undefined : file.bytes);
 }

@@ -2,13 +2,19 @@ import { randomBytes } from 'node:crypto';
 import { mkdirSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { DOCUMENT_KINDS, type DocumentKind } from '@qen/contract';
 import { CONTENT_TYPES, type PictureKind } from './pictures.js';
 
-/** Where uploaded pictures live, and the public path each is served under. */
+/** What a stored file is: a picture, a drawn signature or a document; also its name's extension. */
+export type StoredKind = PictureKind | 'svg' | DocumentKind;
+
+const isDocument = (kind: StoredKind): kind is DocumentKind => kind in DOCUMENT_KINDS;
+
+/** Where uploaded files live, and the public path each is served under. */
 export const UPLOADS_PATH = '/uploads/';
 
 const FOLDER = /^[a-z0-9][a-z0-9_-]{0,39}$/;
-const FILE = /^[0-9a-f]{32}\.(png|jpeg|webp|svg)$/;
+const FILE = /^[0-9a-f]{32}\.(png|jpeg|webp|svg|pdf|docx|xlsx|csv)$/;
 
 /** A folder name the page may ask for; anything else is filed under "general". */
 export function uploadFolder(requested: unknown): string {
@@ -16,13 +22,16 @@ export function uploadFolder(requested: unknown): string {
   return FOLDER.test(text) ? text : 'general';
 }
 
-export interface StoredPicture {
+export interface StoredFile {
   bytes: Buffer;
+  kind: StoredKind;
   contentType: string;
+  /** Documents are files to open or save, pictures are shown in place. */
+  document: boolean;
 }
 
 /**
- * Pictures on disk under `<data>/uploads/<folder>/<random>.<kind>`. Names are random and
+ * Uploaded files on disk under `<data>/uploads/<folder>/<random>.<kind>`. Names are random and
  * checked against a strict pattern when read, so no request can reach outside the folder. A
  * server kept in memory gets a temporary folder that `dispose` removes.
  */
@@ -37,30 +46,33 @@ export class UploadStore {
   }
 
   /** Stores the bytes and answers the public path, e.g. "/uploads/general/ab….png". */
-  save(folder: string, kind: PictureKind | 'svg', bytes: Uint8Array): string {
+  save(folder: string, kind: StoredKind, bytes: Uint8Array): string {
     const safeFolder = uploadFolder(folder);
     const name = `${randomBytes(16).toString('hex')}.${kind}`;
     const folderDir = join(this.dir, safeFolder);
     mkdirSync(folderDir, { recursive: true, mode: 0o700 });
-    // Written under a temporary name and renamed, so a reader never sees half a picture.
+    // Written under a temporary name and renamed, so a reader never sees half a file.
     const partial = join(folderDir, `${name}.part`);
     writeFileSync(partial, bytes, { mode: 0o600 });
     renameSync(partial, join(folderDir, name));
     return `${UPLOADS_PATH}${safeFolder}/${name}`;
   }
 
-  /** The picture at a public path, or null when the path names none. */
-  read(publicPath: string): StoredPicture | null {
+  /** The file at a public path, or null when the path names none. */
+  read(publicPath: string): StoredFile | null {
     const located = this.locate(publicPath);
     if (!located) return null;
+    const { kind } = located;
+    const document = isDocument(kind);
     try {
-      return { bytes: readFileSync(located.file), contentType: CONTENT_TYPES[located.kind] };
+      const bytes = readFileSync(located.file);
+      return { bytes, kind, document, contentType: document ? DOCUMENT_KINDS[kind].mediaType : CONTENT_TYPES[kind] };
     } catch {
       return null;
     }
   }
 
-  /** Whether a public path names a stored picture, optionally inside one folder. */
+  /** Whether a public path names a stored file, optionally inside one folder. */
   has(publicPath: string, folder?: string): boolean {
     const located = this.locate(publicPath);
     return !!located && (folder === undefined || located.folder === folder) && existsSync(located.file);
@@ -70,11 +82,11 @@ export class UploadStore {
     if (this.temporary) rmSync(this.dir, { recursive: true, force: true });
   }
 
-  private locate(publicPath: string): { file: string; folder: string; kind: PictureKind | 'svg' } | null {
+  private locate(publicPath: string): { file: string; folder: string; kind: StoredKind } | null {
     if (!publicPath.startsWith(UPLOADS_PATH)) return null;
     const [folder, name, ...rest] = publicPath.slice(UPLOADS_PATH.length).split('/');
     if (rest.length || !folder || !name || !FOLDER.test(folder) || !FILE.test(name)) return null;
-    const kind = name.slice(name.indexOf('.') + 1) as PictureKind | 'svg';
+    const kind = name.slice(name.indexOf('.') + 1) as StoredKind;
     return { file: join(this.dir, folder, name), folder, kind };
   }
 }

@@ -27,20 +27,23 @@ async function pushStudents(changes: unknown[]) {
 }
 
 describe('paged pull', () => {
+  /** The demo's students fill two pages and part of a third. */
+  const PAGE = 100;
+
   it('loses nothing across three pages when a record is written between pages', async () => {
     const page1 = await pull(
       'getStudentChanges',
-      { storeName: 'students', since: null, cursor: null, limit: 5 },
+      { storeName: 'students', since: null, cursor: null, limit: PAGE },
       admin.token,
       'id updatedAt firstName',
     );
     expect(page1.data.getStudentChanges).toMatchObject({ hasMore: true });
     const first = page1.data.getStudentChanges;
-    expect(first.items).toHaveLength(5);
-    expect(first.lastSync).toBe(first.items[4].updatedAt);
+    expect(first.items).toHaveLength(PAGE);
+    expect(first.lastSync).toBe(first.items[PAGE - 1].updatedAt);
 
     // An edit of a record the pull has not reached yet, and a brand-new record.
-    const later = (await pull('getStudentChanges', { storeName: 'students', cursor: first.cursor, limit: 5 })).data
+    const later = (await pull('getStudentChanges', { storeName: 'students', cursor: first.cursor, limit: PAGE })).data
       .getStudentChanges;
     const untouched = later.items[2].id;
     await pushStudents([
@@ -64,7 +67,7 @@ describe('paged pull', () => {
       page = (
         await pull(
           'getStudentChanges',
-          { storeName: 'students', cursor: page.cursor, limit: 5 },
+          { storeName: 'students', cursor: page.cursor, limit: PAGE },
           admin.token,
           'id updatedAt firstName',
         )
@@ -74,15 +77,18 @@ describe('paged pull', () => {
     }
     expect(pages).toBe(3);
     expect(page.cursor).toBeNull();
-    // The snapshot kept the pages stable: the written records are not in this pull...
-    expect(seen.size).toBe(11); // twelve seeded, one moved past the snapshot by its edit
+    // The snapshot kept the pages stable: the written records are not in this pull (every seeded
+    // student but the one whose edit moved it past the snapshot)...
+    expect(seen.size).toBe(h.server.demo!.studentIds.length - 1);
     // ...and the next pull from the saved mark brings exactly them.
     const next = (
       await pull('getStudentChanges', { storeName: 'students', since: page.lastSync }, admin.token, 'id firstName')
     ).data.getStudentChanges;
     const names = next.items.map((i: { firstName: string }) => i.firstName).sort();
     expect(names).toEqual(['New', 'Renamed']);
-    expect(new Set([...seen.keys(), ...next.items.map((i: { id: string }) => i.id)]).size).toBe(13);
+    expect(new Set([...seen.keys(), ...next.items.map((i: { id: string }) => i.id)]).size).toBe(
+      h.server.demo!.studentIds.length + 1,
+    );
   });
 
   it('sends deleted records as tombstones', async () => {

@@ -2,7 +2,7 @@ import { Icon } from '@mdi/react';
 import type { MouseEvent, ReactNode } from 'react';
 import { useLocation, useNavigate, useResolvedPath } from 'react-router-dom';
 import { useAppDispatch, useAppSelector } from '@/core/app/store/hooks';
-import { notify, resetNotification, setNotification } from '@/core/app/store/notificationSlice';
+import { notify, resetNotification, setNotification } from '@/core/ui/notices/notificationSlice';
 import { setUnsavedSettings } from '@/core/app/store/settingsSlice';
 import styles from './Frame.module.css';
 

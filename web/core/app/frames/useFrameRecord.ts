@@ -1,20 +1,17 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { DB } from '@/core/data/DB';
+import { isLockError } from '@/core/data/errors';
 import { isDecryptionFailure } from '@/core/data/recordCrypto';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { useAppDispatch } from '@/core/app/store/hooks';
-import { notify, setNotification } from '@/core/app/store/notificationSlice';
+import { notify, setNotification } from '@/core/ui/notices/notificationSlice';
 import type { ServerRecord } from '@/core/app/store/records';
 import { readStoredSession, type FrameRecordConfig, type StoredSession } from './frameRecords';
 
 export type ReadRecord = (store: string, id: string) => Promise<unknown>;
 
 const readFromDB: ReadRecord = (store, id) => DB.get(store, id);
-
-function isLocked(error: unknown): boolean {
-  return Boolean(error && typeof error === 'object' && (error as { code?: unknown }).code === 'DB_LOCKED');
-}
 
 /**
  * Loads the signed-in user's own record for a frame, publishes it to the
@@ -54,7 +51,7 @@ export function useFrameRecord(
       setRecord(kept);
       dispatch(config.publish(kept));
     } catch (error) {
-      if (!mounted.current || isLocked(error)) return;
+      if (!mounted.current || isLockError(error)) return;
       console.error(config.failedLog, error);
       fail('/login', config.failedMessage);
     }

@@ -32,6 +32,8 @@ describe('entityTarget', () => {
     [{ model: 'SchemeOfWorkWeek', id: 'w' }, '/teacher', '/teacher/lessonNotes/schemeOfWork'],
     [{ model: 'LessonNote', id: 'n' }, '/non-teaching-staff', '/admin/curriculum/lesson-notes'],
     [{ model: 'Question', id: '../../settings' }, '/admin', '/admin/questions/..%2F..%2Fsettings'],
+    // An administrator on the teachers' pages stays in the administrator's frame.
+    [{ model: 'Question', id: 'q1' }, '/admin/staff/teachers/t1', '/admin/questions/q1'],
     [{ model: 'Invoice', id: 'i1' }, '/admin', null],
     [{ model: 'toString', id: 'i1' }, '/admin', null],
     [null, '/admin', null],

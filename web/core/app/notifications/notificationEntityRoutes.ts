@@ -1,19 +1,14 @@
 /** Where a notification about a record leads, per role. */
+import { adminLinks, isInFrame, teacherLinks } from '@/core/app/routes/roleLinks';
 
 type EntityTarget = (id: string) => string;
 
 export const notificationEntityRoutes: Readonly<Record<string, { admin: EntityTarget; teacher: EntityTarget }>> = {
-  Question: { admin: (id) => `/admin/questions/${id}`, teacher: (id) => `/teacher/questions/${id}` },
-  Timetable: { admin: () => '/admin/timetables', teacher: () => '/teacher/schedule' },
-  SchemeOfWork: {
-    admin: () => '/admin/curriculum/scheme-of-work-review',
-    teacher: () => '/teacher/lessonNotes/schemeOfWork',
-  },
-  SchemeOfWorkWeek: {
-    admin: () => '/admin/curriculum/scheme-of-work-review',
-    teacher: () => '/teacher/lessonNotes/schemeOfWork',
-  },
-  LessonNote: { admin: () => '/admin/curriculum/lesson-notes', teacher: () => '/teacher/lessonNotes' },
+  Question: { admin: adminLinks.question, teacher: teacherLinks.question },
+  Timetable: { admin: adminLinks.timetables, teacher: teacherLinks.schedule },
+  SchemeOfWork: { admin: adminLinks.schemeOfWorkReview, teacher: teacherLinks.schemeOfWork },
+  SchemeOfWorkWeek: { admin: adminLinks.schemeOfWorkReview, teacher: teacherLinks.schemeOfWork },
+  LessonNote: { admin: adminLinks.lessonNotes, teacher: teacherLinks.lessonNotes },
 };
 
 /** The screen of the record a notification is about, or null for records that have none. */
@@ -25,8 +20,8 @@ export function entityTarget(
     return null;
   const routes = notificationEntityRoutes[entity.model];
   // Staff have no targets of their own; on their paths the administrator's column is used.
-  const target = pathname.includes('/teacher') ? routes.teacher : routes.admin;
-  return target(encodeURIComponent(String(entity.id ?? '')));
+  const target = isInFrame('teacher', pathname) ? routes.teacher : routes.admin;
+  return target(String(entity.id ?? ''));
 }
 
 const KNOWN_TYPES: ReadonlySet<string> = new Set(['INFO', 'REMINDER', 'ALERT']);

@@ -2,7 +2,7 @@ import { useApolloClient, useQuery, useSubscription } from '@apollo/client';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { sendNotification } from '@/core/native/services';
 import { useAppDispatch, useAppSelector } from '@/core/app/store/hooks';
-import { notify, setNotification } from '@/core/app/store/notificationSlice';
+import { notify, setNotification } from '@/core/ui/notices/notificationSlice';
 import {
   GET_NOTIFICATIONS,
   GET_UNREAD_NOTIFICATION_COUNT,

@@ -6,6 +6,7 @@
  */
 import type { RouteDeclaration } from '../routes/routeDeclarations';
 import type { PermissionKey } from '@qen/contract';
+import { ROLE_ROOTS } from '../routes/roleLinks';
 
 /** Which staff tree a delegated screen is mounted in. */
 export type StaffRole = 'teacher' | 'staff';
@@ -32,7 +33,7 @@ export interface StaffAdminScreen {
 }
 
 export function staffRoleRoot(role: StaffRole): string {
-  return role === 'teacher' ? '/teacher' : '/non-teaching-staff';
+  return role === 'teacher' ? ROLE_ROOTS.teacher : ROLE_ROOTS['non-teaching-staff'];
 }
 
 const withRole =

@@ -2,23 +2,26 @@
 import { lazy, Suspense, type ComponentType, type LazyExoticComponent, type ReactNode } from 'react';
 import { Outlet } from 'react-router-dom';
 import { Spinner } from '@/core/ui/kit/Spinner';
-import { BUILT_SCREENS } from './builtScreens';
+import { BUILT_SCREENS, BUILT_SETTINGS_PANELS } from './builtScreens';
 import { NotAvailable } from './NotAvailable';
+import type { ScreenLoader } from './screenRegistry';
 
 // eslint-disable-next-line @typescript-eslint/no-explicit-any
-const lazyScreens = new Map<string, LazyExoticComponent<ComponentType<any>>>();
+const lazyComponents = new Map<ScreenLoader, LazyExoticComponent<ComponentType<any>>>();
 
+/** One lazy component per loader, so a screen shown again is not loaded again. */
 // eslint-disable-next-line @typescript-eslint/no-explicit-any
-function lazyScreen(name: string): LazyExoticComponent<ComponentType<any>> | null {
-  const loader = BUILT_SCREENS[name];
+function lazyOf(loader: ScreenLoader | undefined): LazyExoticComponent<ComponentType<any>> | null {
   if (!loader) return null;
-  let screen = lazyScreens.get(name);
-  if (!screen) {
-    screen = lazy(loader);
-    lazyScreens.set(name, screen);
+  let component = lazyComponents.get(loader);
+  if (!component) {
+    component = lazy(loader);
+    lazyComponents.set(loader, component);
   }
-  return screen;
+  return component;
 }
+
+const lazyScreen = (name: string) => lazyOf(BUILT_SCREENS[name]);
 
 export interface RegisteredScreenProps {
   name: string;
@@ -54,3 +57,28 @@ export function OptionalScreen({ name, props }: { name: string; props?: Readonly
     </Suspense>
   );
 }
+
+/**
+ * A panel an area supplies to the settings pages, by its id in the settings index; the fallback
+ * (nothing unless given) when this build has none.
+ */
+export function RegisteredPanel({
+  id,
+  props,
+  fallback = null,
+}: {
+  id: string;
+  props?: Readonly<Record<string, unknown>>;
+  fallback?: ReactNode;
+}) {
+  const Panel = lazyOf(BUILT_SETTINGS_PANELS[id]);
+  if (!Panel) return fallback;
+  return (
+    <Suspense fallback={<Spinner />}>
+      <Panel {...props} />
+    </Suspense>
+  );
+}
+
+/** Whether this build has a settings panel of that id. */
+export const isPanelBuilt = (id: string): boolean => Object.hasOwn(BUILT_SETTINGS_PANELS, id);

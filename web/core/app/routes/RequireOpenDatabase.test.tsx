@@ -3,7 +3,6 @@ import { render, screen } from '@testing-library/react';
 import { MemoryRouter, Route, Routes } from 'react-router-dom';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { DB } from '@/core/data/DB';
-import type { SqlHandle } from '@/core/data/sqlBridge';
 import { RequireOpenDatabase } from './RequireOpenDatabase';
 
 function renderAt(path: string) {
@@ -28,14 +27,14 @@ afterEach(() => vi.restoreAllMocks());
 
 describe('RequireOpenDatabase', () => {
   it('sends a reloaded role page back to the start when no database is open', () => {
-    vi.spyOn(DB, '_getDb').mockReturnValue(null);
+    vi.spyOn(DB, 'isOpen').mockReturnValue(false);
     renderAt('/admin/sync');
     expect(screen.getByText('start page')).toBeTruthy();
     expect(screen.queryByText('admin frame')).toBeNull();
   });
 
   it('shows the role screens while the database is open', () => {
-    vi.spyOn(DB, '_getDb').mockReturnValue({} as SqlHandle);
+    vi.spyOn(DB, 'isOpen').mockReturnValue(true);
     renderAt('/admin/sync');
     expect(screen.getByText('admin frame')).toBeTruthy();
   });

@@ -8,6 +8,6 @@ import { DB } from '@/core/data/DB';
  * of the stored session (or sign-in when there is none).
  */
 export function RequireOpenDatabase({ children }: { children?: ReactNode }) {
-  if (!DB._getDb()) return <Navigate to="/" replace />;
+  if (!DB.isOpen()) return <Navigate to="/" replace />;
   return <>{children}</>;
 }

@@ -7,10 +7,15 @@ import { APP_SCREENS, areaOfScreensFile, mergeScreenLists, type AreaScreens } fr
 
 const areaModules = import.meta.glob<{ areaScreens: AreaScreens }>('../../../features/*/screens.ts', { eager: true });
 
-export const BUILT_SCREENS = mergeScreenLists([
+const BUILT = mergeScreenLists([
   ['core/app', APP_SCREENS],
   ...Object.entries(areaModules).map(([file, module]) => [areaOfScreensFile(file), module.areaScreens] as const),
 ]);
+
+/** The screens the route rows and frames name. */
+export const BUILT_SCREENS = BUILT.screens;
+/** The panels the settings pages host, by the settings index's ids. */
+export const BUILT_SETTINGS_PANELS = BUILT.settingsPanels;
 
 export function isScreenBuilt(name: string): boolean {
   return Object.hasOwn(BUILT_SCREENS, name);

@@ -9,6 +9,7 @@ import { ADMIN_SYNC_DOCUMENTS } from '@/core/sync/documents/adminSyncDocuments';
 import { LIST_DOCUMENTS } from '@/core/sync/documents/listDocuments';
 import { TEACHER_SYNC_DOCUMENTS } from '@/core/sync/documents/teacherSyncDocuments';
 import { SyncEngineProvider } from '@/core/sync/provider/SyncEngineProvider';
+import { useSyncNotices } from '../syncStatus/useSyncNotices';
 import type { SyncConfig, SyncRole } from '@/core/sync/wire';
 import { useAppSelector } from '@/core/app/store/hooks';
 import type { ServerRecord } from '@/core/app/store/records';
@@ -38,6 +39,7 @@ interface RoleRootProps {
 }
 
 function RoleRoot({ role, userId, schoolId, configs, children }: RoleRootProps) {
+  const notices = useSyncNotices();
   return (
     // The engine is made once per mount with the user it syncs for: after a reload the user is
     // known only once the lock screen has unlocked, and the engine starts afresh for them.
@@ -51,6 +53,7 @@ function RoleRoot({ role, userId, schoolId, configs, children }: RoleRootProps) 
         intervalMs={SYNC_INTERVAL_MS}
         maxRetries={3}
         pageSize={50}
+        notices={notices}
       >
         {children}
         <LockScreen {...UNLOCK_FORMS[role]} />

@@ -453,6 +453,9 @@ export function publicScreenRoutes(): RouteDeclaration[] {
   ];
 }
 
+/** The school account's sign-in page ("/login", "/login/admin"): it carries the sign-up form, so the sign-up area supplies it. */
+export const ADMIN_SIGN_IN_SCREEN = 'AdminLogin';
+
 /** Every registry name the route table uses, each once, in table order. */
 export function declaredScreens(): string[] {
   const names = new Set<string>();
@@ -464,6 +467,7 @@ export function declaredScreens(): string[] {
     }
   };
   visit(publicScreenRoutes());
+  names.add(ADMIN_SIGN_IN_SCREEN);
   for (const layout of Object.values(ROLE_LAYOUTS)) names.add(layout);
   visit(adminTree());
   visit(teacherTree());

@@ -4,7 +4,7 @@
 import { Navigate, type RouteObject } from 'react-router-dom';
 import { Landing } from '@/core/app/signin/Landing';
 import { Login } from '@/core/app/signin/Login';
-import { AdminLogin, NonTeachingStaffLogin, TeacherLogin } from '@/core/app/signin/roleLoginPages';
+import { NonTeachingStaffLogin, TeacherLogin } from '@/core/app/signin/roleLoginPages';
 import { PermissionGate } from '@/core/app/permissions/PermissionGate';
 import { FallbackComponent } from './FallbackComponent';
 import { NotFound } from './NotFound';
@@ -13,6 +13,7 @@ import { RouteErrorText } from './RouteErrorText';
 import { AdminRoot, NonTeachingStaffRoot, TeacherRoot } from './roleRoots';
 import {
   adminTree,
+  ADMIN_SIGN_IN_SCREEN,
   publicScreenRoutes,
   ROLE_LAYOUTS,
   staffTree,
@@ -104,8 +105,8 @@ export function buildRouteTable(standalonePages: readonly RouteObject[] = []): R
       path: 'login',
       element: <Login />,
       children: [
-        { index: true, element: <AdminLogin /> },
-        { path: 'admin', element: <AdminLogin /> },
+        { index: true, element: <RegisteredScreen name={ADMIN_SIGN_IN_SCREEN} /> },
+        { path: 'admin', element: <RegisteredScreen name={ADMIN_SIGN_IN_SCREEN} /> },
         { path: 'teacher', element: <TeacherLogin /> },
         { path: 'non-teaching-staff', element: <NonTeachingStaffLogin /> },
       ],

@@ -20,6 +20,14 @@ describe('the screen registry', () => {
       [['fees', { screens: { Fees: load }, settingsPanels: { Fees: load } }]],
       'by fees and by fees',
     ],
+    [
+      'two areas for one settings panel',
+      [
+        ['backups', { settingsPanels: { backupRestore: load } }],
+        ['continuity', { settingsPanels: { backupRestore: load } }],
+      ],
+      'by backups and by continuity',
+    ],
   ])('refuses a name registered twice by %s', (_case, areas, owners) => {
     expect(() => mergeScreenLists(areas)).toThrow(`registered twice (${owners})`);
   });
@@ -27,9 +35,10 @@ describe('the screen registry', () => {
   it('keeps every registered screen of distinct names', () => {
     const merged = mergeScreenLists([
       ['a', { screens: { One: load } }],
-      ['b', { screens: { Two: load }, settingsPanels: { Three: load } }],
+      ['b', { screens: { Two: load }, settingsPanels: { three: load } }],
     ]);
-    expect(Object.keys(merged).sort()).toEqual(['One', 'Three', 'Two']);
+    expect(Object.keys(merged.screens).sort()).toEqual(['One', 'Two']);
+    expect(Object.keys(merged.settingsPanels)).toEqual(['three']);
   });
 
   it('registers only names the route rows declare or the frames ask for', () => {

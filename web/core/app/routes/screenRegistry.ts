@@ -54,24 +54,28 @@ export const APP_SCREENS: AreaScreens = {
   },
 };
 
+/** Everything the areas register, by kind. */
+export interface MergedScreens {
+  screens: Record<string, ScreenLoader>;
+  settingsPanels: Record<string, ScreenLoader>;
+}
+
 /**
- * Merges the areas' lists into one by name.
+ * Merges the areas' lists by name, each kind apart; a name is one thing only, screen or panel.
  * @param areas each area's name (for the message) and what it registers
  * @throws when two lists register the same name, naming both areas
  */
-export function mergeScreenLists(
-  areas: ReadonlyArray<readonly [area: string, AreaScreens]>,
-): Record<string, ScreenLoader> {
-  const merged: Record<string, ScreenLoader> = {};
+export function mergeScreenLists(areas: ReadonlyArray<readonly [area: string, AreaScreens]>): MergedScreens {
+  const merged: MergedScreens = { screens: {}, settingsPanels: {} };
   const owner = new Map<string, string>();
   for (const [area, lists] of areas) {
-    for (const list of [lists.screens, lists.settingsPanels]) {
-      for (const [name, loader] of Object.entries(list ?? {})) {
+    for (const kind of ['screens', 'settingsPanels'] as const) {
+      for (const [name, loader] of Object.entries(lists[kind] ?? {})) {
         const first = owner.get(name);
         if (first !== undefined)
           throw new Error(`The screen name "${name}" is registered twice (by ${first} and by ${area}).`);
         owner.set(name, area);
-        merged[name] = loader;
+        merged[kind][name] = loader;
       }
     }
   }

@@ -1,4 +1,5 @@
 /** Where the school account goes after it signs in or unlocks: unfinished set-up comes first. */
+import { adminLinks } from '../routes/roleLinks';
 
 export interface SetupStep {
   step: number;
@@ -35,5 +36,5 @@ export function resolveAdminLanding(school: SchoolLike): AdminLanding {
   if (!school.name) return { path: '/welcome' };
   const unfinished = setupSteps.find(({ key }) => school.accountSetup?.[key] !== true);
   if (unfinished) return { path: '/welcome/setup', step: unfinished.step };
-  return { path: '/admin' };
+  return { path: adminLinks.home() };
 }

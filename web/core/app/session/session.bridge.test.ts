@@ -18,6 +18,7 @@ import { signOut, countUnsentChanges, unsentChangesText } from './signOut';
 import { loginAndRefreshToken } from './signIn';
 import { startTokenRefresh, stopTokenRefresh } from './tokenRefresh';
 import { endSession, unlockSession } from './unlock';
+import { rawConnection } from '@/core/data/testing/rawConnection';
 
 const DAY = 86_400_000;
 const PASSWORD = 'correct horse battery';
@@ -219,7 +220,7 @@ describe('unlock', () => {
 
   it('refuses when the own record is missing', async () => {
     const { id } = await signedInTeacher();
-    await DB._getDb()!.execute('DELETE FROM teachers WHERE id = ?', [id]);
+    await rawConnection(DB).execute('DELETE FROM teachers WHERE id = ?', [id]);
     restartApplication();
 
     const result = await unlockSession(PASSWORD, id, 'teacher', 'teachers');
@@ -357,7 +358,7 @@ describe('token refresh', () => {
 
 describe('sign-out', () => {
   async function tableCount(): Promise<number> {
-    const rows = await DB._getDb()!.select<{ n: number }>(
+    const rows = await rawConnection(DB).select<{ n: number }>(
       "SELECT count(*) AS n FROM sqlite_master WHERE type IN ('table', 'view')",
     );
     return Number(rows[0].n);
@@ -380,7 +381,7 @@ describe('sign-out', () => {
     const steps: string[] = [];
     const engine = {
       stop: () => {
-        steps.push(`engine stopped with ${DB._getDb() ? 'the database still there' : 'no database'}`);
+        steps.push(`engine stopped with ${DB.isOpen() ? 'the database still there' : 'no database'}`);
       },
     };
     const wipe = DB.wipeAll.bind(DB);

@@ -10,6 +10,7 @@ import { writeAuthSession, writeToken } from './authSession';
 import { isRole, LOGIN_ROLES, unknownRoleMessage, type Role } from './loginRoles';
 import { mergeServerRecord } from './mergeServerRecord';
 import { startTokenRefresh, type MutationClient } from './tokenRefresh';
+import { errorText } from '@/core/data/errors';
 
 export interface SignInResult {
   success: boolean;
@@ -23,14 +24,6 @@ export interface SignInArguments {
   /** The data of the role's login mutation. */
   data: unknown;
   apolloClient?: MutationClient | null;
-}
-
-function messageOf(error: unknown): string {
-  if (error instanceof Error && error.message) return error.message;
-  if (typeof error === 'object' && error !== null && typeof (error as { message?: unknown }).message === 'string') {
-    return (error as { message: string }).message;
-  }
-  return String(error);
 }
 
 async function readOwnRecord(store: string, id: string): Promise<DataRecord | null> {
@@ -84,6 +77,6 @@ export async function loginAndRefreshToken({
     return { success: true, user };
   } catch (error) {
     console.error('[loginAndRefreshToken]', error);
-    return { success: false, error: messageOf(error) };
+    return { success: false, error: errorText(error) };
   }
 }

@@ -3,13 +3,14 @@
  * sign-out itself, which removes this computer's copy of the user's data.
  */
 import { DB } from '@/core/data/DB';
-import { notify, setNotification } from '@/core/app/store/notificationSlice';
+import { notify, setNotification } from '@/core/ui/notices/notificationSlice';
 import { resetState } from '@/core/app/store/schoolSlice';
 import { nonTeachingStaffLogout } from '@/core/app/store/nonTeachingStaffSlice';
 import { teacherLogout } from '@/core/app/store/teacherSlice';
 import { clearBrowserStorage, readAuthSession } from './authSession';
 import { unlockOpenerOf } from './loginRoles';
 import { endSession } from './unlock';
+import { errorText } from '@/core/data/errors';
 
 export const UNSYNCED_CHANGES_HEADER = 'Unsynced changes';
 
@@ -28,7 +29,7 @@ export function unsentChangesText(count: number): string {
  * the unsent changes and wipe that database; opening needs no key.
  */
 export async function openStoredSessionDatabase(): Promise<void> {
-  if (DB._getDb()) return;
+  if (DB.isOpen()) return;
   const auth = readAuthSession();
   if (!auth) return;
   try {
@@ -81,7 +82,7 @@ export async function signOut({ navigate, dispatch, clearCache, engine }: SignOu
     dispatch(setNotification(notify('success', 'Logged out successfully')));
   } catch (error) {
     console.error('❌ Error during app reset:', error);
-    const text = error instanceof Error ? error.message : String(error);
+    const text = errorText(error);
     dispatch(setNotification(notify('error', `❌ Error during app reset: ${text}`)));
   }
 }

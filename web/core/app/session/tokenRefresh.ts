@@ -9,6 +9,7 @@ import { writeToken } from './authSession';
 import { refreshOperationOf } from './loginDocuments';
 import type { Role } from './loginRoles';
 import { parseExpiresIn } from './tokenLifetime';
+import { errorText } from '@/core/data/errors';
 
 export const MIN_REFRESH_DELAY_MS = 10_000;
 export const REFRESH_RETRY_MS = 300_000;
@@ -25,10 +26,6 @@ let role: Role | string = 'admin';
 let timer: ReturnType<typeof setTimeout> | null = null;
 // Bumped by every start and stop, so an answer that arrives afterwards schedules nothing.
 let generation = 0;
-
-function errorText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}
 
 function schedule(delayMs: number, run: number): void {
   if (timer !== null) clearTimeout(timer);

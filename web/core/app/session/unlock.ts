@@ -12,6 +12,7 @@ import { writeToken } from './authSession';
 import { unlockOpenerOf, type Role } from './loginRoles';
 import { remainingLifetime } from './tokenLifetime';
 import { startTokenRefresh, stopTokenRefresh, type MutationClient } from './tokenRefresh';
+import { errorText } from '@/core/data/errors';
 
 export const OFFLINE_GRACE_MS = 1_209_600_000;
 export const NO_STORED_SESSION = 'No stored session. Please login online first';
@@ -146,7 +147,7 @@ export async function unlockSession(
     // Nothing is read or written with a key from a refused password.
     if (keyed) DB.clearDerivedKey();
     console.error('[unlockSession]', error);
-    const message = error instanceof Error ? error.message : String(error);
+    const message = errorText(error);
     return {
       success: false,
       error: message,

@@ -5,13 +5,14 @@ import { useCallback, useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { titleCase } from '@/core/ui/kit/textCase';
 import { useAppDispatch } from '@/core/app/store/hooks';
-import { notify, resetNotification, setNotification } from '@/core/app/store/notificationSlice';
+import { notify, resetNotification, setNotification } from '@/core/ui/notices/notificationSlice';
 import type { ServerRecord } from '@/core/app/store/records';
 import { NOOP_SIGNUP } from '@/core/app/session/loginDocuments';
 import type { Role } from '@/core/app/session/loginRoles';
 import { loginAndRefreshToken } from '@/core/app/session/signIn';
 import { LoginForm } from './LoginForm';
-import { copyForStore, destinationAfterSignIn, signInFailureText } from './signInNavigation';
+import { copyForStore, destinationAfterSignIn } from './signInNavigation';
+import { signInFailureText } from '@/core/data/errors';
 
 export interface LoginScreenProps {
   LOGIN_MUTATION: DocumentNode;

@@ -6,7 +6,7 @@ import { useNavigate } from 'react-router-dom';
 import { Button } from '@/core/ui/kit/Button';
 import { titleCase } from '@/core/ui/kit/textCase';
 import { useAppDispatch } from '@/core/app/store/hooks';
-import { notify, resetNotification, setNotification } from '@/core/app/store/notificationSlice';
+import { notify, resetNotification, setNotification } from '@/core/ui/notices/notificationSlice';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { readAuthSession } from '@/core/app/session/authSession';
 import { NO_STORED_SESSION, pendingPasswordNotice, unlockSession } from '@/core/app/session/unlock';

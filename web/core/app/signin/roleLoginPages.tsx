@@ -1,25 +1,11 @@
-/** The three sign-in pages under "/login". */
+/**
+ * The staff's sign-in pages under "/login". The school account's page carries the sign-up form, so the
+ * sign-up area supplies it (`ADMIN_SIGN_IN_SCREEN`).
+ */
 import { setNonTeachingStaff } from '@/core/app/store/nonTeachingStaffSlice';
-import { setSchool } from '@/core/app/store/schoolSlice';
 import { setTeacher } from '@/core/app/store/teacherSlice';
-import { LOGIN, STAFF_LOGIN, TEACHER_LOGIN } from '@/core/app/session/loginDocuments';
+import { STAFF_LOGIN, TEACHER_LOGIN } from '@/core/app/session/loginDocuments';
 import { LoginScreen } from './LoginScreen';
-import { SIGNUP } from '@/features/signup/signupDocuments';
-import { useSignupLogic } from '@/features/signup/signupLogic';
-
-// The school account can also sign up in place; the set-up wizard takes the answer over.
-export function AdminLogin() {
-  const signupLogic = useSignupLogic();
-  return (
-    <LoginScreen
-      LOGIN_MUTATION={LOGIN}
-      setUser={setSchool}
-      SIGN_UP_MUTATION={SIGNUP}
-      signupLogic={signupLogic}
-      role="admin"
-    />
-  );
-}
 
 export function TeacherLogin() {
   return (

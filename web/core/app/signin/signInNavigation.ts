@@ -18,17 +18,3 @@ export function destinationAfterSignIn(role: string, user: unknown): Destination
 export function copyForStore(user: unknown): Record<string, unknown> {
   return user && typeof user === 'object' ? (structuredClone(user) as Record<string, unknown>) : {};
 }
-
-/** The text of a failed sign-in request. */
-export function signInFailureText(error: unknown): string {
-  if (error instanceof Error || (typeof error === 'object' && error !== null && 'message' in error)) {
-    const message = (error as { message?: unknown }).message;
-    if (typeof message === 'string' && message) return message;
-    const networkError = (error as { networkError?: unknown }).networkError;
-    return networkError || error instanceof TypeError
-      ? 'Could not log in. Check your internet connection and try again.'
-      : 'System error — please try again.';
-  }
-  if (error !== null && error !== undefined && String(error) !== '') return String(error);
-  return 'System error — please try again.';
-}

@@ -4,6 +4,7 @@ import { randomServerId, useBridgeDatabase } from '@/core/data/testing/bridgeDat
 import { createAppStore } from './store';
 import { schoolActions } from './schoolSlice';
 import { teacherActions } from './teacherSlice';
+import { rawConnection } from '@/core/data/testing/rawConnection';
 
 const bridge = useBridgeDatabase();
 
@@ -33,6 +34,6 @@ it('stores mirrored records clean, so nothing is queued for the server', async (
     expect(await db.get('classes', classId)).toMatchObject({ id: classId, name: 'JSS1 Gold', isDirty: 0 });
     expect(await db.get('teachers', teacherId)).toMatchObject({ id: teacherId, firstName: 'Ada' });
   });
-  const queued = await db._getDb()!.select<{ n: number }>('SELECT COUNT(*) AS n FROM sync_log', []);
+  const queued = await rawConnection(db).select<{ n: number }>('SELECT COUNT(*) AS n FROM sync_log', []);
   expect(queued[0].n).toBe(0);
 });

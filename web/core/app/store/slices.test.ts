@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { createAppStore } from './store';
-import { notify, resetNotification, setNotification } from './notificationSlice';
-import { resetStatus, setStatus } from './statusSlice';
+import { notify, resetNotification, setNotification } from '@/core/ui/notices/notificationSlice';
+import { resetStatus, setStatus } from '@/core/ui/notices/statusSlice';
 import { schoolActions, setSchool } from './schoolSlice';
 import { teacherActions } from './teacherSlice';
 import { nonTeachingStaffLogout, setNonTeachingStaff } from './nonTeachingStaffSlice';

@@ -3,11 +3,11 @@ import { configureStore, createListenerMiddleware, isAnyOf, type TypedStartListe
 import { DB } from '@/core/data/DB';
 import { createSchoolDbSyncMiddleware, createTeacherDbSyncMiddleware, type RecordWriter } from './dbSyncMiddleware';
 import { nonTeachingStaffLogout, nonTeachingStaffReducer } from './nonTeachingStaffSlice';
-import { notificationReducer } from './notificationSlice';
+import { notificationReducer } from '@/core/ui/notices/notificationSlice';
 import { profileReducer } from './profileSlice';
 import { schoolReducer } from './schoolSlice';
 import { settingsReducer } from './settingsSlice';
-import { statusReducer } from './statusSlice';
+import { statusReducer } from '@/core/ui/notices/statusSlice';
 import { teacherLogout, teacherReducer } from './teacherSlice';
 
 /** A sign-out of the teacher or staff frame: both drop the session's caches. */

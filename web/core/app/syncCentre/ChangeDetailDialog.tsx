@@ -18,6 +18,7 @@ import {
   visibleFields,
   type DialogState,
 } from './changeText';
+import { errorText } from '@/core/data/errors';
 
 export type FieldChoice = 'mine' | 'theirs';
 
@@ -85,7 +86,7 @@ export function ChangeDetailDialog({ change, engine, onClose, onDone }: ChangeDe
       const message = await action();
       onDone(message);
     } catch (failure) {
-      setError(failure instanceof Error ? failure.message : String(failure));
+      setError(errorText(failure));
       setBusy(false);
     }
   };

@@ -1,6 +1,6 @@
 import { useEffect } from 'react';
 import { useAppDispatch, useAppSelector } from '@/core/app/store/hooks';
-import { resetStatus } from '@/core/app/store/statusSlice';
+import { resetStatus } from '@/core/ui/notices/statusSlice';
 import { SyncIcon } from './SyncIcon';
 import styles from './Sync.module.css';
 

@@ -4,7 +4,7 @@ import { Provider } from 'react-redux';
 import { createMemoryRouter, Link, Outlet, RouterProvider } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createAppStore } from '@/core/app/store/store';
-import { setStatus } from '@/core/app/store/statusSlice';
+import { setStatus } from '@/core/ui/notices/statusSlice';
 import { clearUnreachable, reachability } from '@/core/sync/reachability';
 import { savingCounter } from '@/core/sync/savingCounter';
 

@@ -21,10 +21,6 @@ export class DatabaseLockedError extends Error {
 /** The one lock error every locked read or write fails with. */
 export const DB_LOCKED_ERROR = new DatabaseLockedError();
 
-export function isLockError(error: unknown): boolean {
-  return typeof error === 'object' && error !== null && (error as { code?: unknown }).code === 'DB_LOCKED';
-}
-
 function utf8Bytes(text: string): Uint8Array<ArrayBuffer> {
   return new Uint8Array(new TextEncoder().encode(text));
 }

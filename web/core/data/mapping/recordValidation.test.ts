@@ -57,6 +57,7 @@ function handleWith(rows: SqlRow[]): SqlHandle {
     path: 'sqlite:test.db',
     select: async <T>() => rows as T[],
     execute: async () => ({ rowsAffected: 0, lastInsertId: 0 }),
+    batch: async () => ({ rowsAffected: 0, lastInsertId: 0 }),
   };
 }
 

@@ -3,38 +3,14 @@
  * keyed by the store name as the caller gives it.
  */
 import { quoteIdentifier, type SqlHandle } from '../sqlBridge';
+import { byStore } from '../stores/storeDefinitions';
 import { ownEntry } from './mappingTables';
 import { rowToRecord, type DataRecord, type Row } from './rowMapping';
 
-export const REQUIRED_FIELDS: Readonly<Record<string, readonly string[]>> = {
-  students: ['id', 'firstName', 'lastName'],
-  staff: ['id', 'email', 'role'],
-  teachers: ['id', 'email', 'role'],
-  payments: ['id', 'studentId', 'amount'],
-  invoices: ['id', 'studentId', 'totalAmount'],
-  expenses: ['id', 'amount'],
-  scholarships: ['id', 'studentId'],
-  classes: ['id'],
-  class_sections: ['id', 'classId'],
-  subjects: ['id'],
-  sessions: ['id'],
-  terms: ['id', 'sessionId'],
-  attendance: ['id', 'studentId'],
-  grades: ['id', 'studentId'],
-  exams: ['id'],
-  assignments: ['id', 'classId'],
-};
+export const REQUIRED_FIELDS: Readonly<Record<string, readonly string[]>> = byStore((d) => d.required);
 
 /** Fields that must be finite numbers when present. */
-export const NUMERIC_FIELDS: Readonly<Record<string, readonly string[]>> = {
-  payments: ['amount'],
-  invoices: ['totalAmount'],
-  expenses: ['amount'],
-  grades: ['score', 'total'],
-  students: ['age'],
-  staff: ['salary'],
-  teachers: ['experienceYears', 'salary'],
-};
+export const NUMERIC_FIELDS: Readonly<Record<string, readonly string[]>> = byStore((d) => d.numeric);
 
 /** A record refused before it reached the database. */
 export class RecordValidationError extends Error {

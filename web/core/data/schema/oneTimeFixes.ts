@@ -5,7 +5,8 @@
  */
 import { SENSITIVE_COLUMNS } from '../encryptedStores';
 import { TEACHER_SCOPED_STORES } from '../storeMap';
-import { errorMessage, quoteIdentifier, type SqlHandle } from '../sqlBridge';
+import { errorText } from '../errors';
+import { quoteIdentifier, type SqlHandle } from '../sqlBridge';
 import { QUESTIONS_FTS_FIX_SQL } from './search';
 import { splitSqlStatements } from './splitSqlStatements';
 import { REBUILD_MID_TERM_REPORTS, REBUILD_TERMINAL_REPORTS } from './tables/grades';
@@ -49,7 +50,7 @@ async function backfillBooleanText(handle: SqlHandle): Promise<void> {
           `UPDATE ${t} SET ${c} = CASE ${c} WHEN 'true' THEN 1 ELSE 0 END WHERE ${c} IN ('true', 'false')`,
         );
       } catch (error) {
-        console.warn(`[DB] boolean backfill failed for ${table}.${column.name}:`, errorMessage(error));
+        console.warn(`[DB] boolean backfill failed for ${table}.${column.name}:`, errorText(error));
       }
     }
   }
@@ -65,7 +66,7 @@ async function redactSensitiveColumns(handle: SqlHandle): Promise<void> {
         `UPDATE ${quoteIdentifier(table)} SET ${assignments} WHERE dek_iv IS NOT NULL AND dek_cipher IS NOT NULL`,
       );
     } catch (error) {
-      console.warn(`[DB] sensitive-column redaction failed for ${table}:`, errorMessage(error));
+      console.warn(`[DB] sensitive-column redaction failed for ${table}:`, errorText(error));
     }
   }
 }
@@ -140,7 +141,7 @@ export async function runOneTimeMigrations(
         new Date().toISOString(),
       ]);
     } catch (error) {
-      console.error(`[DB] one-time migration "${migration.key}" failed, will retry next launch:`, errorMessage(error));
+      console.error(`[DB] one-time migration "${migration.key}" failed, will retry next launch:`, errorText(error));
     }
   }
 }

@@ -3,7 +3,8 @@
  * failures a re-run always meets are silent, any other is logged and skipped,
  * so an open never fails because of one statement.
  */
-import { errorMessage, SqlError, type SqlHandle } from '../sqlBridge';
+import { errorText } from '../errors';
+import { SqlError, type SqlHandle } from '../sqlBridge';
 import { splitSqlStatements } from './splitSqlStatements';
 
 /** SQLite's result code for "the database schema has changed". */
@@ -12,7 +13,7 @@ const SQLITE_SCHEMA = 17;
 /** Whether a failure is one the script expects on a database that already has the object. */
 export function isToleratedSchemaFailure(statement: string, error: unknown): boolean {
   const upper = statement.trimStart().toUpperCase();
-  const message = errorMessage(error);
+  const message = errorText(error);
   if (message.includes('already exists') || message.includes('duplicate column name')) return true;
   if (upper.includes('IF NOT EXISTS') && (message.includes('no such table') || message.includes('no such column'))) {
     return true;
@@ -20,8 +21,52 @@ export function isToleratedSchemaFailure(statement: string, error: unknown): boo
   return error instanceof SqlError && error.code === SQLITE_SCHEMA;
 }
 
+/** The `_meta` key holding the fingerprint of the schema script last run through without a failure. */
+export const SCHEMA_SCRIPT_KEY = 'schema_script';
+
 /**
- * Runs every statement of `script` except PRAGMAs; resolves when all have been tried.
+ * A fingerprint of the script's text (53-bit, two interleaved multiplicative
+ * hashes): equal for the same script, different after any change to it.
+ */
+export function schemaFingerprint(script: string): string {
+  let h1 = 0xdeadbeef;
+  let h2 = 0x41c6ce57;
+  for (let i = 0; i < script.length; i++) {
+    const c = script.charCodeAt(i);
+    h1 = Math.imul(h1 ^ c, 2654435761);
+    h2 = Math.imul(h2 ^ c, 1597334677);
+  }
+  h1 = Math.imul(h1 ^ (h1 >>> 16), 2246822507) ^ Math.imul(h2 ^ (h2 >>> 13), 3266489909);
+  h2 = Math.imul(h2 ^ (h2 >>> 16), 2246822507) ^ Math.imul(h1 ^ (h1 >>> 13), 3266489909);
+  return `${script.length}:${(4294967296 * (2097151 & h2) + (h1 >>> 0)).toString(36)}`;
+}
+
+/**
+ * Brings the database's schema up to `script`, unless the script that last
+ * ran through on it without a failure was this very one: then every table,
+ * view, trigger and full-text table it makes is there already, and an open
+ * (every sign-in and unlock) skips some 650 statements. A run with a failure
+ * leaves the fingerprint unwritten, so the next open tries again.
+ */
+export async function bringSchemaUpToDate(handle: SqlHandle, script: string): Promise<void> {
+  const fingerprint = schemaFingerprint(script);
+  let current: unknown = null;
+  try {
+    [{ value: current } = { value: null }] = await handle.select<{ value: unknown }>(
+      'SELECT value FROM _meta WHERE key = ?',
+      [SCHEMA_SCRIPT_KEY],
+    );
+  } catch {
+    // A new database has no _meta yet.
+  }
+  if (current === fingerprint) return;
+  if (!(await runSchemaScript(handle, script))) return;
+  await handle.execute('INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)', [SCHEMA_SCRIPT_KEY, fingerprint]);
+}
+
+/**
+ * Runs every statement of `script` except PRAGMAs; resolves when all have been
+ * tried, to whether none failed beyond what a re-run always meets.
  *
  * All statements are handed to the bridge at once rather than each after the
  * answer to the one before: the connection's worker runs its calls one after
@@ -30,16 +75,19 @@ export function isToleratedSchemaFailure(statement: string, error: unknown): boo
  * has some 650 statements; one by one, a first sign-in on a busy machine spent
  * half a minute in round trips alone.
  */
-export async function runSchemaScript(handle: SqlHandle, script: string): Promise<void> {
+export async function runSchemaScript(handle: SqlHandle, script: string): Promise<boolean> {
   const statements = splitSqlStatements(script).filter(
     (statement) => !statement.trimStart().toUpperCase().startsWith('PRAGMA'),
   );
+  let clean = true;
   await Promise.all(
     statements.map((statement) =>
       handle.execute(`${statement};`).catch((error: unknown) => {
         if (isToleratedSchemaFailure(statement, error)) return;
-        console.warn('[DB] init statement failed:', errorMessage(error), `\n${statement.slice(0, 120)}`);
+        clean = false;
+        console.warn('[DB] init statement failed:', errorText(error), `\n${statement.slice(0, 120)}`);
       }),
     ),
   );
+  return clean;
 }

@@ -4,6 +4,7 @@ import type { LocalDatabase } from '../DB';
 import type { SqlHandle } from '../sqlBridge';
 import { SEARCH_TABLES, rowidMapOf } from './search';
 import { insertRow } from './views/testRows';
+import { openedHandle } from '../testing/rawConnection';
 
 const bridge = useBridgeDatabase();
 let db: LocalDatabase;
@@ -13,7 +14,7 @@ let dbName: string;
 beforeAll(async () => {
   db = bridge.newDatabase();
   dbName = bridge.freshName();
-  handle = await db.init({ dbName });
+  handle = await openedHandle(db, { dbName });
 });
 
 afterAll(async () => {
@@ -54,7 +55,7 @@ describe('full-text tables after an open', () => {
   it('has 27 full-text tables and 84 triggers, also after a second open', async () => {
     expect(await counts()).toEqual({ fts: 27, triggers: 84 });
     await db.close();
-    handle = await db.init({ dbName });
+    handle = await openedHandle(db, { dbName });
     expect(await counts()).toEqual({ fts: 27, triggers: 84 });
   });
 
@@ -271,7 +272,7 @@ describe('question paper text', () => {
     await insertRow(handle, 'questions', { id: 'paper-broken', instructions: 'Geography paper', sections: '{broken' });
     await handle.execute(`DELETE FROM _meta WHERE key = 'onetime_migration:questions_fts_content_rebuild_v1'`);
     await db.close();
-    handle = await db.init({ dbName });
+    handle = await openedHandle(db, { dbName });
 
     expect(await counts()).toEqual({ fts: 27, triggers: 84 });
     expect(await matches('questions_fts', 'mitochondria')).toEqual(['paper-old']);

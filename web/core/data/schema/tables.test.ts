@@ -3,12 +3,13 @@ import { recordToRow, rowToRecord } from '../mapping/rowMapping';
 import type { SqlHandle } from '../sqlBridge';
 import { useBridgeDatabase } from '../testing/bridgeDatabase';
 import { EXPECTED_DATA_TABLES, EXPECTED_SERVICE_TABLES } from './tables.fixture';
+import { openedHandle } from '../testing/rawConnection';
 
 const bridge = useBridgeDatabase();
 let handle: SqlHandle;
 
 beforeAll(async () => {
-  handle = await bridge.newDatabase().init({ dbName: bridge.freshName() });
+  handle = await openedHandle(bridge.newDatabase(), { dbName: bridge.freshName() });
 });
 
 interface ColumnInfo {

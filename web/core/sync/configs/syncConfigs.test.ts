@@ -1,9 +1,10 @@
+import { ADMIN_SYNC_ROWS, TEACHER_SYNC_ROWS } from '@qen/contract';
 import { Kind, type DocumentNode } from 'graphql';
 import { describe, expect, it } from 'vitest';
 import { ADMIN_SYNC_DOCUMENTS } from '../documents/adminSyncDocuments';
 import { LIST_DOCUMENTS } from '../documents/listDocuments';
 import { TEACHER_SYNC_DOCUMENTS } from '../documents/teacherSyncDocuments';
-import { adminSyncConfigs, staffSyncConfigs, teacherSyncConfigs } from './syncConfigs';
+import { adminSyncConfigs, staffSyncConfigs, syncConfigRows, teacherSyncConfigs } from './syncConfigs';
 
 const rootFieldOf = (document: DocumentNode) => {
   const operation = document.definitions.find((d) => d.kind === Kind.OPERATION_DEFINITION);
@@ -90,5 +91,41 @@ describe('sync configurations', () => {
 
   it('names a missing pull document instead of building a broken configuration', () => {
     expect(() => adminSyncConfigs({})).toThrow('Sync configuration "school": no pull document GET_SCHOOL_CHANGES');
+  });
+});
+
+describe('sync configuration rows', () => {
+  it('follow the contract rows in order, with their operations and the store list query', () => {
+    const rows = syncConfigRows('admin', ADMIN_SYNC_ROWS);
+    expect(rows.map(([store]) => store)).toEqual(
+      ADMIN_SYNC_ROWS.map(([store]) => store).filter((store) => store !== 'assets' && store !== 'staff'),
+    );
+    expect(rows.find(([store]) => store === 'subjects')).toEqual([
+      'subjects',
+      'GetSubjectChanges',
+      'SyncSubject',
+      ['GET_SUBJECTS', 'subjects'],
+    ]);
+    // A pull answered on a root field of its own keeps its operation's name.
+    expect(rows.find(([store]) => store === 'staff_movement_logs')).toEqual([
+      'staff_movement_logs',
+      'GetStaffMovementChanges',
+      'SyncStaffMovementLog',
+      null,
+    ]);
+  });
+
+  it('refuse a synced store the contract gives no pull', () => {
+    const rows = TEACHER_SYNC_ROWS.map((row) => (row[0] === 'schools' ? (['schools', null, null] as const) : row));
+    expect(() => syncConfigRows('teacher', rows)).toThrow(
+      `Sync configuration "schools": the teacher's contract row has no pull`,
+    );
+  });
+
+  it('refuse a synced store the contract has no row for', () => {
+    const rows = TEACHER_SYNC_ROWS.filter(([store]) => store !== 'cass' && store !== 'exams');
+    expect(() => syncConfigRows('teacher', rows)).toThrow(
+      'Sync configuration: no teacher contract row for cass, exams',
+    );
   });
 });

@@ -32,6 +32,8 @@ function newEngine(db: LocalDatabase, options: { pageSize?: number; client?: Ret
     configs: CONFIGS,
     auth: { id: session.schoolId, type: 'admin' },
     pageSize: options.pageSize ?? 50,
+    // Small pages, so a hundred records make several.
+    pullPageSize: options.pageSize ?? 50,
     storage: null,
   });
   engine.setOnline(true);

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { adminSyncConfigs } from '../configs/syncConfigs';
 import { ADMIN_SYNC_DOCUMENTS } from '../documents/adminSyncDocuments';
 import { LIST_DOCUMENTS } from '../documents/listDocuments';
-import { pullMarkKey, pullResumeKey } from './pullPhase';
+import { MAX_PULL_PAGES, pullMarkKey, pullResumeKey } from './pullPhase';
 import { SyncEngine } from './SyncEngine';
 import type { SyncEventName } from './syncEvents';
 import { acceptAll, FakeClient, FakeDatabase, serverId } from './testing/fakes';
@@ -110,23 +110,26 @@ describe('pull', () => {
   it('stops at the page cap keeping the cursor, and the next run resumes from it', async () => {
     const db = new FakeDatabase();
     db.store('subjects').set(serverId(99_999), subject(99_999, { isDirty: 0 }));
-    const sizes = Array.from({ length: 502 }, () => 1);
+    const sizes = Array.from({ length: MAX_PULL_PAGES + 2 }, () => 1);
     const client = new FakeClient({ getSubjectChanges: pagedPull(sizes) });
     const engine = newEngine(db, client);
     expect(await engine.syncOne('subjects')).toBe(false);
-    expect(client.calls).toHaveLength(500);
+    expect(client.calls).toHaveLength(MAX_PULL_PAGES);
     expect(db.meta.has(pullMarkKey('subjects'))).toBe(false);
-    expect(JSON.parse(db.meta.get(pullResumeKey('subjects'))!)).toMatchObject({ cursor: '500', since: null });
+    expect(JSON.parse(db.meta.get(pullResumeKey('subjects'))!)).toMatchObject({
+      cursor: String(MAX_PULL_PAGES),
+      since: null,
+    });
     expect(db.store('subjects').has(serverId(99_999))).toBe(true);
 
     expect(await engine.syncOne('subjects')).toBe(true);
-    expect(client.calls.slice(500).map((c) => (c.variables.input as { cursor: unknown }).cursor)).toEqual([
-      '500',
-      '501',
+    expect(client.calls.slice(MAX_PULL_PAGES).map((c) => (c.variables.input as { cursor: unknown }).cursor)).toEqual([
+      String(MAX_PULL_PAGES),
+      String(MAX_PULL_PAGES + 1),
     ]);
     expect(db.meta.get(pullMarkKey('subjects'))).toBe('END');
     expect(db.meta.has(pullResumeKey('subjects'))).toBe(false);
-    // The resumed pull did not see the first 500 pages, so it removed nothing.
+    // The resumed pull did not see the first run's pages, so it removed nothing.
     expect(db.store('subjects').has(serverId(99_999))).toBe(true);
   });
 

@@ -4,40 +4,41 @@
  * a store's push 5 s after its last queued change. Runs pause while offline, while the database
  * is locked and while the token has expired, and resume on their own.
  */
-import { isStorageFailure } from '@/core/data/storageFailure';
+import { ERROR_CODES, errorText, hasErrorCode, isLockError, syncFailureText } from '@/core/data/errors';
 import type { SyncAuth, SyncConfig } from '../wire';
 import { fetchStore, type FetchStatusListener } from './fetchStore';
 import type { SyncClient, SyncDatabase } from './ports';
 import { syncStore } from './storeStep';
-import { isLockError, messageOf, userMessageOf, type StoreStepContext } from './storeStepContext';
+import { type StoreStepContext } from './storeStepContext';
 import { SyncEventEmitter, type StoreSyncResult, type SyncRunResult } from './syncEvents';
 
 export const PUSH_DELAY_MS = 5_000;
 export const DEFAULT_INTERVAL_MS = 300_000;
+/** Items asked for per page of an on-demand fetch and changes sent per push. */
+export const DEFAULT_PAGE_SIZE = 50;
+/**
+ * Items asked for per pull page: a first sync of a large school is thousands of
+ * pages at 50, each a round trip and a write. 200 is the most the stand-in
+ * hands out per page, and a sealed page of 200 stays well under a megabyte.
+ */
+export const DEFAULT_PULL_PAGE_SIZE = 200;
 
 /** The wait before attempt n + 1 of a store. */
 export const backoffDelay = (attempt: number): number => Math.min(1_000 * 2 ** attempt, 30_000);
 
-const NON_RETRYABLE_MESSAGES = ['missing required fields', "must have an 'id' field", 'must be a finite number'];
+/** Failures another attempt cannot cure: the lock, the storage, a record the local database refuses, a refused identity. */
+const NON_RETRYABLE_CODES = [
+  ERROR_CODES.databaseLocked,
+  ERROR_CODES.diskFull,
+  ERROR_CODES.storageFailed,
+  ERROR_CODES.invalidRecord,
+  ERROR_CODES.unauthenticated,
+  ERROR_CODES.forbidden,
+] as const;
 
-function graphQLErrorCode(error: unknown): unknown {
-  if (!error || typeof error !== 'object') return undefined;
-  const source = error as { graphQLErrors?: unknown; errors?: unknown };
-  const list = Array.isArray(source.graphQLErrors)
-    ? source.graphQLErrors
-    : Array.isArray(source.errors)
-      ? source.errors
-      : [];
-  return (list[0] as { extensions?: { code?: unknown } } | undefined)?.extensions?.code;
-}
-
-/** Errors another attempt cannot cure: the lock, the local database's validation, a refused identity. */
+/** Whether the engine stops retrying a store after this failure; decided by its code alone. */
 export function isNonRetryable(error: unknown): boolean {
-  if (isLockError(error) || isStorageFailure(error)) return true;
-  const message = messageOf(error);
-  if (NON_RETRYABLE_MESSAGES.some((text) => message.includes(text))) return true;
-  const code = graphQLErrorCode(error);
-  return code === 'UNAUTHENTICATED' || code === 'FORBIDDEN';
+  return hasErrorCode(error, ...NON_RETRYABLE_CODES);
 }
 
 export interface SyncEngineOptions {
@@ -48,6 +49,8 @@ export interface SyncEngineOptions {
   intervalMs?: number;
   maxRetries?: number;
   pageSize?: number;
+  /** Items asked for per pull page (default `DEFAULT_PULL_PAGE_SIZE`). */
+  pullPageSize?: number;
   auth?: SyncAuth;
   /** An extra online check; the engine is online only while both agree. */
   isOnline?: (() => boolean) | null;
@@ -69,6 +72,7 @@ export class SyncEngine extends SyncEventEmitter {
   private readonly _intervalMs: number;
   private readonly _maxRetries: number;
   private readonly _pageSize: number;
+  private readonly _pullPageSize: number;
   private readonly _auth: SyncAuth;
   private readonly _externalIsOnline: (() => boolean) | null;
   private readonly _storage: Pick<Storage, 'setItem'> | null;
@@ -100,7 +104,8 @@ export class SyncEngine extends SyncEventEmitter {
     this._configMap = new Map(this._configs.map((c) => [c.storeName, c]));
     this._intervalMs = options.intervalMs ?? DEFAULT_INTERVAL_MS;
     this._maxRetries = options.maxRetries ?? 3;
-    this._pageSize = options.pageSize ?? 50;
+    this._pageSize = options.pageSize ?? DEFAULT_PAGE_SIZE;
+    this._pullPageSize = options.pullPageSize ?? DEFAULT_PULL_PAGE_SIZE;
     this._auth = options.auth ?? { id: null, type: null };
     this._externalIsOnline = typeof options.isOnline === 'function' ? options.isOnline : null;
     this._storage =
@@ -371,7 +376,7 @@ export class SyncEngine extends SyncEventEmitter {
         const isLast = attempt >= this._maxRetries || isNonRetryable(error);
         if (isLast) this.noteFailure(store, error);
         this.emit('syncError', { store, error, attempt, isLast });
-        console.warn(`[SyncEngine] "${store}" attempt ${attempt + 1} failed:`, messageOf(error));
+        console.warn(`[SyncEngine] "${store}" attempt ${attempt + 1} failed:`, errorText(error));
         if (isLast) return false;
         await wait(backoffDelay(attempt));
         continue;
@@ -394,7 +399,7 @@ export class SyncEngine extends SyncEventEmitter {
   private noteFailure(store: string, error: unknown): void {
     // Re-inserted so the newest failure is the one reported.
     this._failedStores.delete(store);
-    this._failedStores.set(store, userMessageOf(error));
+    this._failedStores.set(store, syncFailureText(error));
   }
 
   private stepContext(): StoreStepContext & { isLocked(): boolean } {
@@ -403,6 +408,7 @@ export class SyncEngine extends SyncEventEmitter {
       client: this._client,
       auth: this._auth,
       pageSize: this._pageSize,
+      pullPageSize: this._pullPageSize,
       isOnline: () => this.isOnline(),
       isStopped: () => this._stopped,
       isLocked: () => this._locked,

@@ -18,6 +18,7 @@ import { ADMIN_SYNC_DOCUMENTS } from '../documents/adminSyncDocuments';
 import { LIST_DOCUMENTS } from '../documents/listDocuments';
 import { SyncEngine } from './SyncEngine';
 import { FakeClient } from './testing/fakes';
+import { rawConnection } from '@/core/data/testing/rawConnection';
 
 const DISK_SIZE = '16m';
 // The host's data folder becomes a tmpfs of its own before the host starts.
@@ -80,7 +81,7 @@ it.skipIf(!allowed)(
     expect(engine.lastFailure()).toBe(DISK_FULL_MESSAGE);
     expect(errors).toEqual([expect.objectContaining({ code: 'DISK_FULL', message: DISK_FULL_MESSAGE })]);
 
-    const handle = db._getDb()!;
+    const handle = rawConnection(db);
     expect(await handle.select('PRAGMA quick_check')).toEqual([{ quick_check: 'ok' }]);
     // What was saved before the disk filled is still there and readable.
     expect((await db.getAll('subjects')).length).toBeGreaterThan(0);

@@ -3,11 +3,12 @@
  * store's list query, or the pull operation page by page with the screen's filters. It writes what
  * it gets clean (never over unsent local changes) and touches no pull mark.
  */
+import { isLockError, errorText } from '@/core/data/errors';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import type { SyncConfig, SyncItem } from '../wire';
 import { dropFieldsWithoutColumn } from './localColumns';
 import { MAX_PULL_PAGES } from './pullPhase';
-import { isLockError, messageOf, type StoreStepContext } from './storeStepContext';
+import { type StoreStepContext } from './storeStepContext';
 
 export type FetchStatus = { status: 'loading' | 'success' | 'idle'; error: null } | { status: 'error'; error: string };
 export type FetchStatusListener = (status: FetchStatus) => void;
@@ -98,7 +99,7 @@ async function runFetch(
       cursor = result.cursor ?? null;
       if (result.hasMore !== true || !cursor || !throughPull) return;
     } catch (error) {
-      if (!succeeded) report({ status: 'error', error: messageOf(error) });
+      if (!succeeded) report({ status: 'error', error: errorText(error) });
       else if (!isLockError(error)) console.warn(`[SyncEngine] fetch("${store}") background page failed:`, error);
       return;
     }

@@ -5,36 +5,16 @@
  * record write leaves their unknown fields out of the plain columns itself.
  */
 import { recordToRow, type DataRecord } from '@/core/data/mapping/rowMapping';
-import type { SqlHandle } from '@/core/data/sqlBridge';
 import type { SyncDatabase } from './ports';
-
-const columnsByHandle = new WeakMap<SqlHandle, Map<string, Promise<ReadonlySet<string>>>>();
-
-function tableColumns(handle: SqlHandle, table: string): Promise<ReadonlySet<string>> {
-  let tables = columnsByHandle.get(handle);
-  if (!tables) columnsByHandle.set(handle, (tables = new Map()));
-  let columns = tables.get(table);
-  if (!columns) {
-    columns = handle
-      .select<{ name: string }>('SELECT name FROM pragma_table_info(?)', [table])
-      .then((rows) => new Set(rows.map((r) => r.name)));
-    // A failed read is not remembered; the next page asks again.
-    columns.catch(() => tables!.delete(table));
-    tables.set(table, columns);
-  }
-  return columns;
-}
 
 export async function dropFieldsWithoutColumn(
   db: SyncDatabase,
   store: string,
   items: DataRecord[],
 ): Promise<DataRecord[]> {
-  if (items.length === 0 || db.encryptedStores.has(store)) return items;
-  const handle = db._getDb();
-  if (!handle) return items;
+  if (items.length === 0 || db.encryptedStores.has(store) || !db.isOpen()) return items;
   const table = db._tableName(store);
-  const columns = await tableColumns(handle, table);
+  const columns = await db.columnsOf(store);
   if (columns.size === 0) return items;
   const keep = new Map<string, boolean>();
   const dropped: string[] = [];

@@ -1,12 +1,10 @@
 /** How a pulled record is weighed against the local one, and what a pulled record must carry. */
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
+import { byStore, storeDefinition } from '@/core/data/stores/storeDefinitions';
 
 export type MergeStrategy = 'VERSION_AWARE' | 'LAST_WRITE_WINS';
 
-const VERSION_AWARE_STORES = new Set(['scheme_of_work_weeks', 'continuity_incidents']);
-
-export const mergeStrategyOf = (store: string): MergeStrategy =>
-  VERSION_AWARE_STORES.has(store) ? 'VERSION_AWARE' : 'LAST_WRITE_WINS';
+export const mergeStrategyOf = (store: string): MergeStrategy => storeDefinition(store)?.merge ?? 'LAST_WRITE_WINS';
 
 const isDirty = (record: DataRecord) => record.isDirty === true || Number(record.isDirty) === 1;
 
@@ -76,31 +74,7 @@ export function clearRecentlySaved(): void {
 // ---------------------------------------------------------------------------------------------
 // Required fields
 
-export const PULL_REQUIRED_FIELDS: Readonly<Record<string, readonly string[]>> = {
-  students: ['id', 'firstName', 'lastName'],
-  staff: ['id', 'email', 'role'],
-  teachers: ['id'],
-  payments: ['id', 'studentId', 'amount'],
-  scholarships: ['id', 'studentId'],
-  invoices: ['id', 'studentId', 'totalAmount'],
-  classes: ['id'],
-  class_sections: ['id', 'classId'],
-  subjects: ['id'],
-  sessions: ['id'],
-  terms: ['id', 'sessionId'],
-  attendance: ['id', 'studentId'],
-  grades: ['id', 'studentId'],
-  grade_records: ['id', 'student'],
-  exams: ['id', 'name'],
-  assignments: ['id', 'classId'],
-  equipment_units: ['id', 'parentId'],
-  student_exam_sessions: ['id', 'studentId', 'examId', 'examTypeId'],
-  exam_access_codes: ['id', 'examTypeId', 'schoolId'],
-  lesson_notes: ['id', 'teacherId', 'classSectionId'],
-  lesson_summaries: ['id', 'teacherId', 'classSectionId'],
-  lesson_key_points: ['id', 'teacherId', 'classSectionId'],
-  scheme_of_work_weeks: ['id', 'schemeOfWorkId'],
-};
+export const PULL_REQUIRED_FIELDS: Readonly<Record<string, readonly string[]>> = byStore((d) => d.pullRequired);
 
 const present = (value: unknown) => value !== null && value !== undefined;
 
@@ -117,5 +91,5 @@ function hasField(item: DataRecord, field: string): boolean {
 }
 
 export function missingRequiredFields(store: string, item: DataRecord): string[] {
-  return (PULL_REQUIRED_FIELDS[store] ?? ['id']).filter((field) => !hasField(item, field));
+  return (storeDefinition(store)?.pullRequired ?? ['id']).filter((field) => !hasField(item, field));
 }

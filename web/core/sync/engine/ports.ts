@@ -27,7 +27,10 @@ export type SyncDatabase = Pick<
   | 'bulkPut'
   | 'removeMany'
   | 'encryptedStores'
-  | '_getDb'
+  | 'isOpen'
+  | 'columnsOf'
+  | 'getMetaQuietly'
+  | 'setMetaQuietly'
   | '_tableName'
 >;
 

@@ -6,14 +6,16 @@
  * seen every record, so "not seen" would not mean "gone". At the page cap the cursor is kept and
  * the next run resumes from it.
  */
+import { isLockError } from '@/core/data/errors';
 import { isLocalId } from '@/core/data/changeLog';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import type { SyncChangesPage, SyncConfig, SyncInput, SyncItem } from '../wire';
 import { dropFieldsWithoutColumn } from './localColumns';
 import { isRecentlySaved, mergeStrategyOf, missingRequiredFields, shouldAcceptServerItem } from './mergeRules';
-import { isLockError, readMeta, writeMeta, type StoreStepContext } from './storeStepContext';
+import { readMeta, writeMeta, type StoreStepContext } from './storeStepContext';
 
-export const MAX_PULL_PAGES = 500;
+/** Pages one pull run takes before it saves a resume point: 400,000 items at the default page size. */
+export const MAX_PULL_PAGES = 2000;
 
 export const pullMarkKey = (store: string) => `lastSync_${store}`;
 export const pullResumeKey = (store: string) => `pullResume_${store}`;
@@ -93,7 +95,7 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
       storeName: store,
       since,
       cursor,
-      limit: ctx.pageSize,
+      limit: ctx.pullPageSize,
       auth: { id: ctx.auth.id, type: ctx.auth.type },
     };
     const answer = await ctx.client.query<Record<string, SyncChangesPage | null>>({

@@ -1,10 +1,11 @@
 /** First half of a store step: send the store's queued changes and settle them by the answer. */
+import { isLockError, errorText } from '@/core/data/errors';
 import type { ChangeRecord } from '@/core/data/changeLog';
 import { isStorageFailure } from '@/core/data/storageFailure';
 import type { SyncConfig, SyncMutationResult } from '../wire';
 import { coalescePendingChanges, toSyncChange } from './pushPlan';
 import { bucketPushResults } from './pushResults';
-import { isLockError, messageOf, type StoreStepContext } from './storeStepContext';
+import { type StoreStepContext } from './storeStepContext';
 import type { SyncConflictEntry } from './syncEvents';
 
 export const DEFAULT_DEFER_REASON = 'Waiting for a related record to reach the server first.';
@@ -65,8 +66,8 @@ async function settleNewRecord(
   } catch (error) {
     if (isLockError(error)) throw error;
     console.warn(`[SyncEngine] moving ${record.tempId} to ${record.serverId} failed:`, error);
-    await ctx.db.markFailed(record.changeIds, messageOf(error), 'TRANSIENT');
-    ctx.emit('syncPushError', { store, error: messageOf(error), count: record.changeIds.length });
+    await ctx.db.markFailed(record.changeIds, errorText(error), 'TRANSIENT');
+    ctx.emit('syncPushError', { store, error: errorText(error), count: record.changeIds.length });
   }
 }
 
@@ -133,7 +134,7 @@ export async function pushPhase(ctx: StoreStepContext, config: SyncConfig): Prom
   } catch (error) {
     if (isLockError(error)) throw error;
     if (syncing.length > 0) {
-      const message = messageOf(error);
+      const message = errorText(error);
       try {
         await db.markFailed(
           syncing.map((c) => c.changeId),

@@ -1,5 +1,4 @@
 /** What one store step works with: the database, the client, the engine's state and its events. */
-import { isStorageFailure } from '@/core/data/storageFailure';
 import type { SyncAuth } from '../wire';
 import type { SyncDatabase, SyncClient } from './ports';
 import type { SyncEventPayloads, SyncEventName } from './syncEvents';
@@ -8,7 +7,10 @@ export interface StoreStepContext {
   db: SyncDatabase;
   client: SyncClient;
   auth: SyncAuth;
+  /** Items per page of an on-demand fetch, and changes sent per push. */
   pageSize: number;
+  /** Items asked for per pull page. */
+  pullPageSize: number;
   isOnline(): boolean;
   isStopped(): boolean;
   emit<E extends SyncEventName>(event: E, payload: SyncEventPayloads[E]): void;
@@ -18,34 +20,11 @@ export interface StoreStepContext {
   followUp(store: string): Promise<boolean>;
 }
 
-/** Whatever a failure carries as its text. */
-export function messageOf(error: unknown): string {
-  if (error && typeof error === 'object' && typeof (error as { message?: unknown }).message === 'string') {
-    return (error as { message: string }).message;
-  }
-  return String(error);
+/** `_meta` as bookkeeping: the engine's own reads and writes must not count as user activity. */
+export function readMeta(db: SyncDatabase, key: string): Promise<string | null> {
+  return db.getMetaQuietly(key);
 }
 
-/** What the user is told about a failed sync: a storage failure as it is, anything else with its cause. */
-export function userMessageOf(error: unknown): string {
-  if (isStorageFailure(error)) return error.message;
-  return `The last sync did not finish: ${messageOf(error)}`;
-}
-
-export const isLockError = (error: unknown): boolean =>
-  typeof error === 'object' && error !== null && (error as { code?: unknown }).code === 'DB_LOCKED';
-
-/** `_meta` through the raw handle: the engine's bookkeeping must not count as user activity. */
-export async function readMeta(db: SyncDatabase, key: string): Promise<string | null> {
-  const handle = db._getDb();
-  if (!handle) return null;
-  const rows = await handle.select<{ value: string | null }>('SELECT value FROM _meta WHERE key = ?', [key]);
-  return rows.length > 0 ? rows[0].value : null;
-}
-
-export async function writeMeta(db: SyncDatabase, key: string, value: string | null): Promise<void> {
-  const handle = db._getDb();
-  if (!handle) throw new Error('The local database is not open');
-  if (value === null) await handle.execute('DELETE FROM _meta WHERE key = ?', [key]);
-  else await handle.execute('INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)', [key, value]);
+export function writeMeta(db: SyncDatabase, key: string, value: string | null): Promise<void> {
+  return db.setMetaQuietly(key, value);
 }

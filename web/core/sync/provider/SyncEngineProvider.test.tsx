@@ -1,15 +1,11 @@
 // @vitest-environment jsdom
-import { configureStore } from '@reduxjs/toolkit';
 import { act, render, renderHook } from '@testing-library/react';
-import type { ReactNode } from 'react';
-import { Provider } from 'react-redux';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { notificationReducer } from '@/core/app/store/notificationSlice';
-import { statusReducer } from '@/core/app/store/statusSlice';
 import { adminSyncConfigs } from '../configs/syncConfigs';
 import { ADMIN_SYNC_DOCUMENTS } from '../documents/adminSyncDocuments';
 import { SyncEngine } from '../engine/SyncEngine';
 import { FakeClient, FakeDatabase } from '../engine/testing/fakes';
+import type { Notice, StatusLine } from '../notices';
 import { attachSyncNotices } from './syncNotices';
 import { SyncEngineProvider } from './SyncEngineProvider';
 import { useSyncEngine } from './useSyncEngine';
@@ -21,10 +17,19 @@ beforeEach(() => {
 });
 afterEach(() => vi.restoreAllMocks());
 
+/** Notices that note what they were asked to show, in order. */
+function recordingNotices(actions: Array<{ type: string; payload?: { result?: string; message?: string } }>) {
+  return {
+    toast: (notice: Notice) => void actions.push({ type: 'toast', payload: notice }),
+    status: (line: StatusLine | null) =>
+      void actions.push(line ? { type: 'setStatus', payload: line } : { type: 'resetStatus' }),
+  };
+}
+
 function engineWithNotices() {
   const engine = new SyncEngine({ apolloClient: new FakeClient(), db: new FakeDatabase(), configs: [], storage: null });
   const actions: Array<{ type: string; payload?: { result?: string; message?: string } }> = [];
-  const detach = attachSyncNotices(engine, (action) => actions.push(action as (typeof actions)[number]));
+  const detach = attachSyncNotices(engine, recordingNotices(actions));
   const last = () => actions[actions.length - 1];
   return { engine, actions, last, detach };
 }
@@ -116,8 +121,6 @@ describe('sync notices', () => {
 });
 
 describe('SyncEngineProvider', () => {
-  const store = () => configureStore({ reducer: { status: statusReducer, notification: notificationReducer } });
-
   it('useSyncEngine fails outside a provider; the optional hook gives null', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     expect(() => renderHook(() => useSyncEngine())).toThrow('useSyncEngine() must be used inside <SyncEngineProvider>');
@@ -145,7 +148,6 @@ describe('SyncEngineProvider', () => {
       engine = useSyncEngine();
       return null;
     };
-    const wrapper = ({ children }: { children: ReactNode }) => <Provider store={store()}>{children}</Provider>;
     const view = render(
       <SyncEngineProvider
         apolloClient={apolloClient as never}
@@ -154,10 +156,10 @@ describe('SyncEngineProvider', () => {
         school="s1"
         db={db}
         useOnline={() => true}
+        notices={recordingNotices([])}
       >
         <Probe />
       </SyncEngineProvider>,
-      { wrapper },
     );
     await vi.waitFor(() => expect(client.calls.length).toBe(1));
     expect(apolloClient.subscribe).toHaveBeenCalledWith(expect.objectContaining({ variables: { school: 's1' } }));

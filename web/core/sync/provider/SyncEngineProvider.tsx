@@ -2,16 +2,16 @@
  * Mounts one sync engine under a role root: feeds it the online status, shows its progress and
  * outcomes, follows the server's notices of changed stores, and stops it when the root unmounts.
  */
-import { useEffect, useMemo, useState, type ReactNode } from 'react';
+import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { DocumentNode } from 'graphql';
 import { DB } from '@/core/data/DB';
 import { SyncEventsContext, type SyncEventSource } from '@/core/data/syncEvents';
-import { useAppDispatch } from '@/core/app/store/hooks';
 import { useOnlineStatus } from '../useOnlineStatus';
 import { ON_STORES_CHANGED, type StoresChangedMessage } from '../documents/storesChanged';
 import type { SyncClient, SyncDatabase } from '../engine/ports';
 import { DEFAULT_INTERVAL_MS, SyncEngine } from '../engine/SyncEngine';
 import type { SyncAuth, SyncConfig } from '../wire';
+import type { SyncNotices } from '../notices';
 import { attachSyncNotices } from './syncNotices';
 import { SyncEngineContext } from './SyncEngineContext';
 
@@ -37,6 +37,8 @@ export interface SyncEngineProviderProps {
   db?: SyncDatabase;
   /** The online status; `useOnlineStatus` unless a test hands in another. */
   useOnline?: () => boolean;
+  /** Where the engine's progress and failures are shown: the application's toasts and status line. */
+  notices: SyncNotices;
   children?: ReactNode;
 }
 
@@ -50,13 +52,16 @@ export function SyncEngineProvider({
   pageSize = 50,
   db,
   useOnline = useOnlineStatus,
+  notices,
   children,
 }: SyncEngineProviderProps) {
   // Created once per mount: later prop changes do not rebuild the engine.
   const [engine] = useState(
     () => new SyncEngine({ apolloClient, configs, auth, intervalMs, maxRetries, pageSize, db: db ?? DB.background }),
   );
-  const dispatch = useAppDispatch();
+  // The latest notices, without restarting the engine when a parent hands in a new object.
+  const noticesRef = useRef(notices);
+  noticesRef.current = notices;
   const online = useOnline();
 
   useEffect(() => {
@@ -64,13 +69,16 @@ export function SyncEngineProvider({
   }, [engine, online]);
 
   useEffect(() => {
-    const detach = attachSyncNotices(engine, dispatch);
+    const detach = attachSyncNotices(engine, {
+      toast: (notice) => noticesRef.current.toast(notice),
+      status: (line) => noticesRef.current.status(line),
+    });
     engine.start();
     return () => {
       detach();
       engine.stop();
     };
-  }, [engine, dispatch]);
+  }, [engine]);
 
   useEffect(() => {
     if (!school || typeof apolloClient.subscribe !== 'function') return;

@@ -1,10 +1,8 @@
 /**
- * Turns the sync engine's events into the status line and the toasts the user sees. Handlers only
- * dispatch state-store actions.
+ * Turns the sync engine's events into the status line and the toasts the user sees, through the
+ * notices the application hands in.
  */
-import type { UnknownAction } from '@reduxjs/toolkit';
-import { notify, setNotification } from '@/core/app/store/notificationSlice';
-import { resetStatus, setStatus } from '@/core/app/store/statusSlice';
+import type { SyncNotices } from '../notices';
 import { storeLabel } from '../storeLabels';
 import type { SyncEngine } from '../engine/SyncEngine';
 import type { SyncEventHandler, SyncEventName } from '../engine/syncEvents';
@@ -21,16 +19,16 @@ export const ONLINE_TOAST = 'Back online. Resuming sync…';
  * full run after sign-in completing, and of a failure being over. Whoever asks for a sync reports
  * its own result.
  */
-export function attachSyncNotices(engine: SyncEngine, dispatch: (action: UnknownAction) => unknown): () => void {
+export function attachSyncNotices(engine: SyncEngine, notices: SyncNotices): () => void {
   let firstRun = true;
   let showingError = false;
   // "Back online" only answers an "offline" the user was shown.
   let wentOffline = false;
   const status = (result: 'success' | 'error', message: string) => {
     showingError = result === 'error';
-    dispatch(setStatus({ result, message }));
+    notices.status({ result, message });
   };
-  const toast = (result: 'warning' | 'info', message: string) => dispatch(setNotification(notify(result, message)));
+  const toast = (result: 'warning' | 'info', message: string) => notices.toast({ result, message });
 
   const handlers: { [E in SyncEventName]?: SyncEventHandler<E> } = {
     syncError: ({ store, attempt, isLast }) =>
@@ -44,7 +42,7 @@ export function attachSyncNotices(engine: SyncEngine, dispatch: (action: Unknown
       if (result.offline || result.stopped) return;
       if (result.locked) {
         showingError = false;
-        dispatch(resetStatus());
+        notices.status(null);
         return;
       }
       if (result.failed.length > 0) {
@@ -68,7 +66,7 @@ export function attachSyncNotices(engine: SyncEngine, dispatch: (action: Unknown
     },
     locked: () => {
       showingError = false;
-      dispatch(resetStatus());
+      notices.status(null);
     },
     syncPushError: ({ store, count, error }) => {
       console.warn(`[Sync] Push failed for "${store}" (${count} record(s)):`, error);

@@ -4,7 +4,7 @@ import { act, cleanup, fireEvent, render, renderHook, screen } from '@testing-li
 import type { ReactNode } from 'react';
 import { Provider } from 'react-redux';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { createAppStore } from '@/core/app/store/store';
+import { createNoticesStore } from '@/core/ui/notices/testing';
 import {
   KitField,
   KitInput,
@@ -15,21 +15,14 @@ import {
   PersonPicker,
   PERSON_SEARCH_DELAY_MS,
 } from './kit';
-import { confirmDelete, formatDate, humanizeEnum, useRunMutation, useSchoolIdForRole } from './kitHelpers';
-import { setSchool } from '@/core/app/store/schoolSlice';
-import { setTeacher } from '@/core/app/store/teacherSlice';
-import { setNonTeachingStaff } from '@/core/app/store/nonTeachingStaffSlice';
+import { confirmDelete, formatDate, humanizeEnum, useRunMutation } from './kitHelpers';
 
 afterEach(() => {
   cleanup();
   vi.useRealTimers();
 });
 
-const newStore = () =>
-  createAppStore({
-    writer: { put: vi.fn(async () => {}), bulkPut: vi.fn(async () => {}), putTeacher: vi.fn(async () => {}) },
-    clearDerivedKey: () => {},
-  }).store;
+const newStore = createNoticesStore;
 
 describe('KitTable', () => {
   const columns = [{ head: 'Name', cell: (row: { id: string; name: string }) => row.name }];
@@ -237,20 +230,4 @@ it('confirmDelete labels its confirm button "Delete" and answers false on cancel
   expect(labels).toEqual(['Cancel', 'Delete']);
   fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
   expect(await answer).toBe(false);
-});
-
-describe('useSchoolIdForRole', () => {
-  it.each<[string, Record<string, unknown>, string | undefined]>([
-    ['teacher', { id: 't', schoolId: 's1', school: { id: 'other' } }, 's1'],
-    ['teacher', { id: 't', school: { id: 's2' } }, 's2'],
-    ['non-teaching-staff', { id: 'n', school: 's3' }, 's3'],
-    ['non-teaching-staff', { id: 'n' }, undefined],
-    ['admin', {}, 'school-0'],
-  ])('%s %j → %s', (role, person, expected) => {
-    const store = newStore();
-    store.dispatch(setSchool({ id: 'school-0' }));
-    store.dispatch(role === 'teacher' ? setTeacher(person) : setNonTeachingStaff(person));
-    const wrapper = ({ children }: { children: ReactNode }) => <Provider store={store}>{children}</Provider>;
-    expect(renderHook(() => useSchoolIdForRole(role), { wrapper }).result.current).toBe(expected);
-  });
 });

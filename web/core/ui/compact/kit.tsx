@@ -16,6 +16,7 @@ import {
 } from 'react';
 import { humanizeEnum } from './kitHelpers';
 import styles from './kit.module.css';
+import { errorText } from '@/core/data/errors';
 
 /** The kit's style classes, for screens that lay out their own cards and rows. */
 export const kitStyles = styles;
@@ -346,7 +347,7 @@ export function PersonPicker({
         // A failed search is not "no one found": say so.
         if (current) {
           setPeople([]);
-          setFailure(error instanceof Error ? error.message : String(error));
+          setFailure(errorText(error));
         }
       } finally {
         if (current) setSearching(false);

@@ -1,28 +1,11 @@
 /** Functions the compact kit's screens share. */
 import { useCallback } from 'react';
-import { useAppSelector } from '@/core/app/store/hooks';
-import type { ServerRecord } from '@/core/app/store/records';
+import { enqueueDownload } from '@/core/ui/downloads/downloadManager';
 import { confirmDialog } from '@/core/ui/kit/confirmDialog';
 import { useNotify } from '@/core/ui/kit/useNotify';
+import { errorText } from '@/core/data/errors';
 
 export { useNotify };
-
-/** The school id of the signed-in user: the school itself, or the school of the teacher or staff member. */
-export function useSchoolIdForRole(role: string): string | undefined {
-  const school = useAppSelector((state) => state.school.school);
-  const teacher = useAppSelector((state) => state.teacher.teacher);
-  const staff = useAppSelector((state) => state.nonTeachingStaff.nonTeachingStaff);
-  if (role === 'admin') return typeof school?.id === 'string' ? school.id : undefined;
-  return schoolIdOf(role === 'teacher' ? teacher : staff);
-}
-
-function schoolIdOf(person: ServerRecord | undefined): string | undefined {
-  if (!person) return undefined;
-  if (typeof person.schoolId === 'string' && person.schoolId) return person.schoolId;
-  const school = person.school as { id?: unknown } | string | undefined;
-  if (school && typeof school === 'object' && typeof school.id === 'string') return school.id;
-  return typeof school === 'string' && school ? school : undefined;
-}
 
 /** An answer of a GraphQL operation as the client resolves it. */
 export interface OperationAnswer<T> {
@@ -35,13 +18,7 @@ export function failureMessage(answer: {
   error?: unknown;
   errors?: ReadonlyArray<{ message?: string }>;
 }): string | undefined {
-  const error = answer.error as { message?: unknown; graphQLErrors?: ReadonlyArray<{ message?: string }> } | undefined;
-  if (error) {
-    if (typeof error.message === 'string' && error.message) return error.message;
-    const first = error.graphQLErrors?.[0]?.message;
-    if (first) return first;
-    return String(error);
-  }
+  if (answer.error) return errorText(answer.error, String(answer.error));
   return answer.errors?.find((e) => e?.message)?.message;
 }
 
@@ -101,22 +78,15 @@ export function humanizeEnum(value: string | null | undefined): string {
   return text.charAt(0) + text.slice(1).toLowerCase().replace(/_/g, ' ');
 }
 
-/** Saves a PDF given as Base64 under `fileName` through a temporary download link. */
-export function downloadBase64Pdf(base64: string, fileName: string): void {
+/**
+ * Saves a PDF given as Base64 under `fileName` through the download centre (the
+ * save dialog, a row with its outcome, the desktop notice). Returns the item's id.
+ */
+export function downloadBase64Pdf(base64: string, fileName: string): string {
   const binary = atob(base64);
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
-  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/pdf' }));
-  try {
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = fileName;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-  } finally {
-    URL.revokeObjectURL(url);
-  }
+  return enqueueDownload({ blob: new Blob([bytes], { type: 'application/pdf' }), fileName });
 }
 
 /** Asks before a delete; the confirm button reads "Delete" unless another label is given. */

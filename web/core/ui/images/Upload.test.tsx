@@ -3,7 +3,7 @@ import 'fake-indexeddb/auto';
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { Provider } from 'react-redux';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createAppStore } from '@/core/app/store/store';
+import { createNoticesStore } from '@/core/ui/notices/testing';
 import { listOfflineImages, removeOfflineImage } from '../../sync/pictures/offlineImages';
 import { Upload, type UploadProps } from './Upload';
 
@@ -25,8 +25,7 @@ afterEach(async () => {
 });
 
 function renderUpload(props: UploadProps) {
-  const writer = { put: vi.fn(async () => {}), bulkPut: vi.fn(async () => {}), putTeacher: vi.fn(async () => {}) };
-  const { store } = createAppStore({ writer, clearDerivedKey: () => {} });
+  const store = createNoticesStore();
   const view = render(
     <Provider store={store}>
       <Upload {...props} />

@@ -1,7 +1,7 @@
 import { useEffect, type CSSProperties } from 'react';
 import { toast, Toaster } from 'sonner';
-import { useAppDispatch, useAppSelector } from '@/core/app/store/hooks';
-import { resetNotification } from '@/core/app/store/notificationSlice';
+import { useNoticeDispatch, useNoticeSelector } from '@/core/ui/notices/noticeHooks';
+import { resetNotification } from '@/core/ui/notices/notificationSlice';
 import { Alert } from './Alert';
 import { Button } from './Button';
 import styles from './NotificationPortal.module.css';
@@ -30,8 +30,8 @@ const TOAST_TONES = {
 
 /** Draws the current notification: a toast, the busy overlay or the alert card. */
 export function NotificationPortal() {
-  const dispatch = useAppDispatch();
-  const { id, message, notify, result, header } = useAppSelector((state) => state.notification);
+  const dispatch = useNoticeDispatch();
+  const { id, message, notify, result, header } = useNoticeSelector((state) => state.notification);
 
   useEffect(() => {
     if (!notify) {

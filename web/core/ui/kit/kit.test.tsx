@@ -3,8 +3,8 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { useState } from 'react';
 import { Provider } from 'react-redux';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { createAppStore } from '@/core/app/store/store';
-import { notify, resetNotification, setNotification } from '@/core/app/store/notificationSlice';
+import { createNoticesStore } from '@/core/ui/notices/testing';
+import { notify, resetNotification, setNotification } from '@/core/ui/notices/notificationSlice';
 import { CardCarousel } from './CardCarousel';
 import { FormContainer } from './FormContainer';
 import { Input } from './Input';
@@ -16,8 +16,7 @@ import inputStyles from './Input.module.css';
 afterEach(cleanup);
 
 function renderWithStore(ui: React.ReactElement) {
-  const writer = { put: vi.fn(async () => {}), bulkPut: vi.fn(async () => {}), putTeacher: vi.fn(async () => {}) };
-  const { store } = createAppStore({ writer, clearDerivedKey: () => {} });
+  const store = createNoticesStore();
   return { store, ...render(<Provider store={store}>{ui}</Provider>) };
 }
 

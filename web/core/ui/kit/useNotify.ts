@@ -1,9 +1,9 @@
 import { useCallback } from 'react';
-import { useAppDispatch } from '@/core/app/store/hooks';
-import { notify, setNotification, type NotificationResult } from '@/core/app/store/notificationSlice';
+import { useNoticeDispatch } from '@/core/ui/notices/noticeHooks';
+import { notify, setNotification, type NotificationResult } from '@/core/ui/notices/notificationSlice';
 
 /** Shows an outcome through the toast contract. */
 export function useNotify(): (result: NotificationResult, message: string) => void {
-  const dispatch = useAppDispatch();
+  const dispatch = useNoticeDispatch();
   return useCallback((result, message) => void dispatch(setNotification(notify(result, message))), [dispatch]);
 }

@@ -12,6 +12,7 @@ import type { LocalDatabase } from '@/core/data/DB';
 import { randomServerId, useBridgeDatabase } from '@/core/data/testing/bridgeDatabase';
 import { memoryStorage, session } from '../testing/memoryStorage';
 import { createBackupActions, type BackupActions } from './backupActions';
+import { rawConnection } from '@/core/data/testing/rawConnection';
 
 const bridge = useBridgeDatabase();
 const userId = randomServerId();
@@ -30,7 +31,7 @@ async function answerDialogs(...answers: Array<string | null>) {
 }
 
 async function sessionYears(): Promise<string[]> {
-  const rows = await db._getDb()!.select<{ year: string }>('SELECT year FROM sessions ORDER BY year');
+  const rows = await rawConnection(db).select<{ year: string }>('SELECT year FROM sessions ORDER BY year');
   return rows.map((r) => r.year);
 }
 

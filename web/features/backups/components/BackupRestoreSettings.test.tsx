@@ -2,7 +2,7 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { Provider } from 'react-redux';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setNotification } from '@/core/app/store/notificationSlice';
+import { setNotification } from '@/core/ui/notices/notificationSlice';
 import { createAppStore } from '@/core/app/store/store';
 import { SyncEngineContext } from '@/core/sync/provider/SyncEngineContext';
 import type { SyncEngine } from '@/core/sync/engine/SyncEngine';
@@ -18,7 +18,7 @@ const fakes = vi.hoisted(() => ({
 vi.mock('../hooks/useBackup', () => ({ useBackup: () => fakes.actions }));
 vi.mock('@/core/native/services', () => ({ openDialog: fakes.openDialog }));
 vi.mock('@/core/native/path', () => ({ join: async (...parts: string[]) => parts.join('/') }));
-vi.mock('@/features/downloads/downloadManager', () => ({ enqueueDownload: fakes.enqueueDownload }));
+vi.mock('@/core/ui/downloads/downloadManager', () => ({ enqueueDownload: fakes.enqueueDownload }));
 vi.mock('../utils/exportLocalData', () => ({ exportLocalData: fakes.exportLocalData }));
 vi.mock('../utils/reloadPage', () => ({ reloadPage: fakes.reloadPage }));
 

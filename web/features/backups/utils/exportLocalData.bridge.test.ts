@@ -10,6 +10,7 @@ import { randomServerId } from '@/core/data/testing/bridgeDatabase';
 import { student, useUnlockedDatabase } from '@/core/data/testing/unlockedDatabase';
 import type { EnqueueRequest } from '@/features/downloads';
 import { exportLocalData, LOCAL_EXPORT_DROPPED_FIELDS } from './exportLocalData';
+import { rawConnection } from '@/core/data/testing/rawConnection';
 
 let db: LocalDatabase;
 useUnlockedDatabase((opened) => ({ db } = opened));
@@ -46,7 +47,9 @@ describe('the data export of an administrator database', () => {
     await db.put('sessions', { id: randomServerId(), year: '2024/2025' }, false);
 
     // The sensitive fields are stored only in the sealed payload.
-    const [raw] = await db._getDb()!.select<Record<string, unknown>>('SELECT * FROM students WHERE id = ?', [ada.id]);
+    const [raw] = await rawConnection(db).select<Record<string, unknown>>('SELECT * FROM students WHERE id = ?', [
+      ada.id,
+    ]);
     expect(JSON.stringify(raw)).not.toContain('Analytical Way');
     expect(JSON.stringify(raw)).not.toContain('g2');
     expect(raw.enc_payload).toBeTruthy();

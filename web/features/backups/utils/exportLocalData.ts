@@ -8,7 +8,7 @@ import { DB } from '@/core/data/DB';
 import { storeLabel } from '@/core/sync/storeLabels';
 import { enqueueDownload } from '@/features/downloads';
 import type { EnqueueRequest } from '@/features/downloads';
-import { toCsv } from '@/features/csv';
+import { toCsv } from '@/core/ui/csv/csv';
 
 /** In this order, which is also the order of the files in the archive. */
 export const LOCAL_EXPORT_STORES: readonly string[] = [

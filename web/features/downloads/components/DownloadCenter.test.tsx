@@ -2,12 +2,12 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { Provider } from 'react-redux';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setNotification } from '@/core/app/store/notificationSlice';
+import { setNotification } from '@/core/ui/notices/notificationSlice';
 import { createAppStore } from '@/core/app/store/store';
-import { createDownloadManager } from '../downloadManager';
-import { fakeShell, settle } from '../testing/fakeShell';
+import { createDownloadManager } from '@/core/ui/downloads/downloadManager';
+import { fakeShell, settle } from '@/core/ui/downloads/testing/fakeShell';
 import { DownloadCenter, downloadsHeader } from './DownloadCenter';
-import type { DownloadItem } from '../types';
+import type { DownloadItem } from '@/core/ui/downloads/types';
 
 function setUp() {
   const shell = fakeShell();
@@ -142,5 +142,25 @@ describe('DownloadCenter', () => {
     expect(screen.getByText('Cancelled')).toBeTruthy();
     // The manager's own fallback reaches the row; the toast takes the same text.
     expect(t.toastTexts()).toEqual(['error: Download failed.']);
+  });
+
+  it('shows a download the window carries out, offering no action on it, and toasts its outcome', async () => {
+    const t = setUp();
+    const report = { downloadId: 'window-download-1', fileName: 'chart.png', bytesCopied: 0, totalBytes: 10 };
+    await act(async () => {
+      t.shell.windowDownload({ ...report, status: 'downloading' });
+      await settle();
+    });
+    const row = screen.getByRole('listitem');
+    expect(within(row).getByText('chart.png')).toBeTruthy();
+    expect(within(row).getByRole('progressbar').getAttribute('aria-valuenow')).toBe('0');
+    expect(within(row).queryAllByRole('button')).toEqual([]);
+    await act(async () => {
+      t.shell.windowDownload({ ...report, status: 'error', error: 'Could not save chart.png: disk full' });
+      await settle();
+    });
+    // The page holds no copy of it: no Retry.
+    expect(within(screen.getByRole('listitem')).queryAllByRole('button')).toEqual([]);
+    expect(t.toastTexts()).toEqual(['error: Could not save chart.png: disk full']);
   });
 });

@@ -7,9 +7,9 @@ import { Icon } from '@mdi/react';
 import { mdiChevronDown, mdiChevronUp, mdiDownload } from '@mdi/js';
 import { useEffect, useRef, useState } from 'react';
 import { useAppDispatch } from '@/core/app/store/hooks';
-import { notify, setNotification } from '@/core/app/store/notificationSlice';
-import { downloadManager as sharedManager, type DownloadManager } from '../downloadManager';
-import type { DownloadItem } from '../types';
+import { notify, setNotification } from '@/core/ui/notices/notificationSlice';
+import { downloadManager as sharedManager, type DownloadManager } from '@/core/ui/downloads/downloadManager';
+import type { DownloadItem } from '@/core/ui/downloads/types';
 import { DownloadRow } from './DownloadRow';
 import styles from './DownloadCenter.module.css';
 

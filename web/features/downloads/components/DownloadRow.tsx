@@ -1,7 +1,7 @@
 import { Icon } from '@mdi/react';
 import { mdiClose, mdiPause, mdiPlay, mdiRefresh } from '@mdi/js';
-import type { DownloadManager } from '../downloadManager';
-import { DOWNLOAD_STATUS_LABELS, type DownloadItem } from '../types';
+import type { DownloadManager } from '@/core/ui/downloads/downloadManager';
+import { DOWNLOAD_STATUS_LABELS, type DownloadItem } from '@/core/ui/downloads/types';
 import styles from './DownloadRow.module.css';
 
 export interface DownloadRowProps {
@@ -15,7 +15,10 @@ interface RowAction {
   run: () => void;
 }
 
-/** The actions an item allows in its state; a blob being saved allows none. */
+/**
+ * The actions an item allows in its state; a blob being saved allows none, and
+ * neither does a download the window carries out (the page holds no copy to retry).
+ */
 function actionsOf(item: DownloadItem, manager: DownloadManager): RowAction[] {
   const isFile = item.kind === 'file';
   const actions: RowAction[] = [];
@@ -26,7 +29,7 @@ function actionsOf(item: DownloadItem, manager: DownloadManager): RowAction[] {
   if (item.status === 'queued' || item.status === 'paused' || (item.status === 'downloading' && isFile)) {
     actions.push({ label: 'Cancel', icon: mdiClose, run: () => manager.cancelDownload(item.id) });
   }
-  if (item.status === 'error')
+  if (item.status === 'error' && item.kind !== 'window')
     actions.push({ label: 'Retry', icon: mdiRefresh, run: () => manager.retryDownload(item.id) });
   return actions;
 }

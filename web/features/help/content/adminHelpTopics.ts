@@ -21,6 +21,7 @@ import {
   mdiWeb,
 } from '@mdi/js';
 import type { HelpLink, HelpTopic } from '../helpTypes';
+import { adminLinks } from '@/core/app/routes/roleLinks';
 
 export const adminHelpTopics: readonly HelpTopic[] = [
   { id: 'all', label: 'All topics', icon: mdiHelpCircleOutline },
@@ -44,12 +45,12 @@ export const adminHelpTopics: readonly HelpTopic[] = [
 ];
 
 export const adminHelpLinks: readonly HelpLink[] = [
-  { label: 'Students', to: '/admin/students', icon: mdiAccountSchoolOutline },
-  { label: 'Staff', to: '/admin/staff/teachers', icon: mdiAccountTie },
-  { label: 'Attendance', to: '/admin/attendance', icon: mdiAccountClockOutline },
-  { label: 'Exams', to: '/admin/exams', icon: mdiClipboardCheckOutline },
-  { label: 'Reports', to: '/admin/reports/terminal', icon: mdiChartBox },
-  { label: 'Sessions', to: '/admin/sessions', icon: mdiCalendarClock },
-  { label: 'Sync Centre', to: '/admin/sync', icon: mdiDatabaseSync },
-  { label: 'Settings', to: '/admin/settings', icon: mdiCogOutline },
+  { label: 'Students', to: adminLinks.students(), icon: mdiAccountSchoolOutline },
+  { label: 'Staff', to: adminLinks.teachers(), icon: mdiAccountTie },
+  { label: 'Attendance', to: adminLinks.attendance(), icon: mdiAccountClockOutline },
+  { label: 'Exams', to: adminLinks.exams(), icon: mdiClipboardCheckOutline },
+  { label: 'Reports', to: adminLinks.terminalReports(), icon: mdiChartBox },
+  { label: 'Sessions', to: adminLinks.sessions(), icon: mdiCalendarClock },
+  { label: 'Sync Centre', to: adminLinks.syncCentre(), icon: mdiDatabaseSync },
+  { label: 'Settings', to: adminLinks.settings(), icon: mdiCogOutline },
 ];

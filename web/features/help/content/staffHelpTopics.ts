@@ -6,6 +6,7 @@ import {
   mdiSync,
 } from '@mdi/js';
 import type { HelpLink, HelpTopic } from '../helpTypes';
+import { staffLinks } from '@/core/app/routes/roleLinks';
 
 export const staffHelpTopics: readonly HelpTopic[] = [
   { id: 'all', label: 'All topics', icon: mdiHelpCircleOutline },
@@ -16,8 +17,8 @@ export const staffHelpTopics: readonly HelpTopic[] = [
 ];
 
 export const staffHelpLinks: readonly HelpLink[] = [
-  { label: 'My Attendance', to: '/non-teaching-staff/attendance', icon: mdiAccountClockOutline },
-  { label: 'Duties', to: '/non-teaching-staff/duties', icon: mdiClipboardListOutline },
-  { label: 'Sync Centre', to: '/non-teaching-staff/sync', icon: mdiSync },
-  { label: 'Settings', to: '/non-teaching-staff/settings', icon: mdiSchoolOutline },
+  { label: 'My Attendance', to: staffLinks.attendance(), icon: mdiAccountClockOutline },
+  { label: 'Duties', to: staffLinks.duties(), icon: mdiClipboardListOutline },
+  { label: 'Sync Centre', to: staffLinks.syncCentre(), icon: mdiSync },
+  { label: 'Settings', to: staffLinks.settings(), icon: mdiSchoolOutline },
 ];

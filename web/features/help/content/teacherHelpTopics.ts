@@ -12,6 +12,7 @@ import {
   mdiSync,
 } from '@mdi/js';
 import type { HelpLink, HelpTopic } from '../helpTypes';
+import { teacherLinks } from '@/core/app/routes/roleLinks';
 
 export const teacherHelpTopics: readonly HelpTopic[] = [
   { id: 'all', label: 'All topics', icon: mdiHelpCircleOutline },
@@ -28,8 +29,8 @@ export const teacherHelpTopics: readonly HelpTopic[] = [
 ];
 
 export const teacherHelpLinks: readonly HelpLink[] = [
-  { label: 'My Attendance', to: '/teacher/attendance', icon: mdiAccountClockOutline },
-  { label: 'Assignments', to: '/teacher/assignments', icon: mdiClipboardListOutline },
-  { label: 'Questions', to: '/teacher/questions', icon: mdiBookOpenPageVariantOutline },
-  { label: 'Sync & Data', to: '/teacher/settings', icon: mdiSync },
+  { label: 'My Attendance', to: teacherLinks.attendance(), icon: mdiAccountClockOutline },
+  { label: 'Assignments', to: teacherLinks.assignments(), icon: mdiClipboardListOutline },
+  { label: 'Questions', to: teacherLinks.questions(), icon: mdiBookOpenPageVariantOutline },
+  { label: 'Sync & Data', to: teacherLinks.settings(), icon: mdiSync },
 ];

@@ -29,9 +29,10 @@ import { sectionById } from '../settingsSections';
 import { useRecordForm } from '../useRecordForm';
 import { SavingSection } from './PolicySections';
 import styles from '../Settings.module.css';
+import { errorText } from '@/core/data/errors';
+import { adminLinks } from '@/core/app/routes/roleLinks';
 
 type Obj = Record<string, unknown>;
-const messageOf = (error: unknown, fallback: string) => (error instanceof Error && error.message) || fallback;
 
 /** Merges a server answer for the school into the store and keeps it as a clean local copy. */
 function useSchoolAnswer() {
@@ -69,7 +70,7 @@ export function IntegrationSection() {
       setRevealed(typeof access.apiKey === 'string' ? access.apiKey : '');
       show('success', "New API key created. Copy it now — it won't be shown again.");
     } catch (error) {
-      show('error', messageOf(error, 'Could not regenerate the API key'));
+      show('error', errorText(error, 'Could not regenerate the API key'));
     } finally {
       setRegenerating(false);
     }
@@ -215,7 +216,7 @@ function useSubmitFeedback() {
       show('success', 'Submitted — thank you');
       return true;
     } catch (error) {
-      show('error', messageOf(error, 'Could not submit'));
+      show('error', errorText(error, 'Could not submit'));
       return false;
     } finally {
       setBusy(false);
@@ -347,7 +348,7 @@ export function SupportSection() {
   const requests = feedbackOf(school).filter((f) => f.category === 'SUPPORT');
   const entry = sectionById('support');
   return (
-    <SettingsSection title={entry.label} icon={entry.icon} action="More" onAction={() => navigate('/admin/help')}>
+    <SettingsSection title={entry.label} icon={entry.icon} action="More" onAction={() => navigate(adminLinks.help())}>
       <h3 className={styles.subHeading}>Frequently Asked Questions</h3>
       {settingsFaq.map((f) => (
         <div key={f.q} className={styles.faq}>
@@ -421,7 +422,7 @@ export function SyncControls({ engine, isOnline }: { engine: SyncEngineLike | nu
       if (result.failed.length === 0) show('success', `Sync complete — ${result.succeeded.length} stores updated`);
       else show('error', `${result.failed.length} store(s) failed to sync`);
     } catch (error) {
-      show('error', messageOf(error, 'Sync failed'));
+      show('error', errorText(error, 'Sync failed'));
     } finally {
       setSyncing(false);
     }

@@ -16,7 +16,7 @@ import {
 import { Icon } from '@mdi/react';
 import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
-import { BackupRestoreSettings } from '@/features/backups';
+import { RegisteredPanel } from '@/core/app/routes/RegisteredScreen';
 import { Button } from '@/core/ui/kit/Button';
 import { titleCase } from '@/core/ui/kit/textCase';
 import { UnsentChangesPrompt } from '@/core/app/session/UnsentChangesPrompt';
@@ -192,7 +192,7 @@ export function TeacherSettings() {
         </Button>
         <hr className={styles.divider} />
         <h3 className={styles.subHeading}>Backup &amp; Restore</h3>
-        <BackupRestoreSettings />
+        <RegisteredPanel id="backupRestore" />
       </SettingsSection>
     ),
     account: (

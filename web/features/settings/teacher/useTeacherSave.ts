@@ -4,7 +4,7 @@ import { useAppDispatch } from '@/core/app/store/hooks';
 import type { AppStore } from '@/core/app/store/store';
 import { setTeacher } from '@/core/app/store/teacherSlice';
 import { apolloClient } from '@/core/sync/apolloClient';
-import { useOfflineSave } from '@/core/sync/hooks/useOfflineSave';
+import { useOfflineSave } from '@/core/app/save/useOfflineSave';
 import { UPDATE_TEACHER } from '../api/settingsDocuments';
 import { usePageOperations } from '../usePageOperations';
 

@@ -2,6 +2,7 @@
 import { afterAll, beforeAll } from 'vitest';
 import type { SqlHandle, SqlRow, SqlValue } from '../../sqlBridge';
 import { useBridgeDatabase } from '../../testing/bridgeDatabase';
+import { openedHandle } from '../../testing/rawConnection';
 
 /** Inserts one row given as column → value. */
 export async function insertRow(handle: SqlHandle, table: string, row: Record<string, SqlValue>): Promise<void> {
@@ -47,7 +48,7 @@ export function useFreshDatabase(): { readonly handle: SqlHandle } {
   const db = bridge.newDatabase();
   let handle: SqlHandle | null = null;
   beforeAll(async () => {
-    handle = await db.init({ dbName: bridge.freshName() });
+    handle = await openedHandle(db, { dbName: bridge.freshName() });
   });
   afterAll(async () => {
     await db.close();

@@ -4,6 +4,7 @@ import type { LocalDatabase } from '../../DB';
 import type { SqlHandle } from '../../sqlBridge';
 import { VIEWS } from './index';
 import { VIEW_COLUMNS } from './viewColumns.fixture';
+import { openedHandle } from '../../testing/rawConnection';
 
 const bridge = useBridgeDatabase();
 let db: LocalDatabase;
@@ -15,7 +16,7 @@ beforeAll(async () => {
   warnings = vi.spyOn(console, 'warn');
   db = bridge.newDatabase();
   dbName = bridge.freshName();
-  handle = await db.init({ dbName });
+  handle = await openedHandle(db, { dbName });
 });
 
 afterAll(async () => {
@@ -57,7 +58,7 @@ describe('views after an open', () => {
   it('gives the same views after a second open', async () => {
     const before = await handle.select(`SELECT name, sql FROM sqlite_master WHERE type = 'view' ORDER BY name`);
     await db.close();
-    handle = await db.init({ dbName });
+    handle = await openedHandle(db, { dbName });
     const after = await handle.select(`SELECT name, sql FROM sqlite_master WHERE type = 'view' ORDER BY name`);
     expect(after).toEqual(before);
     for (const { name } of VIEWS) await handle.select(`SELECT * FROM ${name} LIMIT 0`);

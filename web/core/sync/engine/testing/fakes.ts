@@ -7,7 +7,6 @@ import type { DocumentNode } from 'graphql';
 import { Kind } from 'graphql';
 import { isLocalId, type ChangeRecord, type FailureKind } from '@/core/data/changeLog';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
-import type { SqlHandle } from '@/core/data/sqlBridge';
 import type { SyncClient, SyncDatabase } from '../ports';
 
 let sequence = 0;
@@ -190,20 +189,13 @@ export class FakeDatabase implements SyncDatabase {
     for (const id of ids) this.store(store).delete(id);
   };
   _tableName = (store: string) => store;
-  _getDb = (): SqlHandle => ({
-    path: 'sqlite:fake.db',
-    select: async <T>(query: string, values: readonly unknown[] = []) => {
-      if (query.includes('pragma_table_info'))
-        return (this.columns.get(String(values[0])) ?? []).map((name) => ({ name })) as T[];
-      const value = this.meta.get(String(values[0]));
-      return (value === undefined ? [] : [{ value }]) as T[];
-    },
-    execute: async (query: string, values: readonly unknown[] = []) => {
-      if (query.startsWith('DELETE')) this.meta.delete(String(values[0]));
-      else this.meta.set(String(values[0]), String(values[1]));
-      return { rowsAffected: 1, lastInsertId: 0 };
-    },
-  });
+  isOpen = () => true;
+  columnsOf = async (store: string): Promise<ReadonlySet<string>> => new Set(this.columns.get(store) ?? []);
+  getMetaQuietly = async (key: string) => this.meta.get(key) ?? null;
+  setMetaQuietly = async (key: string, value: string | null) => {
+    if (value === null) this.meta.delete(key);
+    else this.meta.set(key, value);
+  };
 }
 
 type Handler = (variables: Record<string, unknown>) => unknown;

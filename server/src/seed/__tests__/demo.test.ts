@@ -1,0 +1,126 @@
+import { afterAll, describe, expect, it } from 'vitest';
+import { Storage } from '../../storage/db.js';
+import { schoolYearOf, seedDemoSchool, type DemoSchool } from '../demo.js';
+
+const TODAY = new Date('2026-12-14T10:00:00Z');
+const opened: Storage[] = [];
+afterAll(() => opened.forEach((storage) => storage.close()));
+
+async function seeded(today = TODAY): Promise<{ storage: Storage; demo: DemoSchool }> {
+  const storage = new Storage(null);
+  opened.push(storage);
+  return { storage, demo: await seedDemoSchool(storage, today) };
+}
+
+function records(storage: Storage, collection: string): Array<Record<string, unknown>> {
+  const rows = storage.db
+    .prepare('SELECT data FROM records WHERE collection = ? ORDER BY rowid')
+    .all(collection) as Array<{ data: string }>;
+  return rows.map((row) => JSON.parse(row.data) as Record<string, unknown>);
+}
+
+/** The data without what differs between seedings by design: ids and the time of writing. */
+function withoutIds(value: unknown): unknown {
+  if (typeof value === 'string') return /^[0-9a-f]{24}$/.test(value) ? 'ID' : value;
+  if (Array.isArray(value)) return value.map(withoutIds);
+  if (value && typeof value === 'object') {
+    return Object.fromEntries(
+      Object.entries(value)
+        .filter(([key]) => key !== 'createdAt' && key !== 'updatedAt')
+        .map(([key, inner]) => [key, withoutIds(inner)]),
+    );
+  }
+  return value;
+}
+
+describe('the demo school', () => {
+  it('has two sessions, six classes of two sections of twenty, nine subjects, ten teachers and three staff', async () => {
+    const { storage, demo } = await seeded();
+    const sessions = records(storage, 'sessions');
+    expect(sessions.map((s) => [s.description, s.isActive, s.currentTerm])).toEqual([
+      ['2025/2026 Session', false, 2],
+      ['2026/2027 Session', true, 0],
+    ]);
+    expect(records(storage, 'terms')).toHaveLength(6);
+    expect(records(storage, 'classes').map((c) => c.name)).toEqual(['JSS 1', 'JSS 2', 'JSS 3', 'SS 1', 'SS 2', 'SS 3']);
+    expect(demo.classSectionIds).toHaveLength(12);
+    expect(records(storage, 'subjects')).toHaveLength(9);
+    expect(records(storage, 'teachers')).toHaveLength(10);
+    expect(new Set(records(storage, 'non_teaching_staff').map((s) => s.role)).size).toBe(3);
+
+    const students = records(storage, 'students');
+    expect(students).toHaveLength(240);
+    for (const sectionId of demo.classSectionIds) {
+      expect(students.filter((s) => s.classId === sectionId)).toHaveLength(20);
+    }
+    expect(new Set(students.map((s) => s.studentId)).size).toBe(240);
+    for (const student of students) {
+      expect(student).toMatchObject({
+        studentId: expect.stringMatching(/^DMC\/20\d\d\/\d{3}$/),
+        dob: expect.stringMatching(/^\d{4}-\d\d-\d\d$/),
+        guardians: [expect.objectContaining({ name: expect.any(String), phone: expect.stringMatching(/^080\d{8}$/) })],
+      });
+    }
+  });
+
+  it('gives every teacher a subject and the classes they teach, and every section a class teacher', async () => {
+    const { storage, demo } = await seeded();
+    const assignments = records(storage, 'subject_assignments');
+    expect(assignments.map((a) => a.teacherId).sort()).toEqual([...demo.teacherIds].sort());
+    for (const assignment of assignments) {
+      expect(demo.subjectIds).toContain(assignment.subjectId);
+      expect((assignment.classes as number[]).every((n) => n >= 7 && n <= 12)).toBe(true);
+    }
+    const sections = records(storage, 'class_sections');
+    expect(sections.every((s) => demo.teacherIds.includes(s.classTeacherId as string))).toBe(true);
+  });
+
+  it('keeps the demo accounts, and signs in no one else', async () => {
+    const { storage, demo } = await seeded();
+    expect(demo.accounts.map((a) => [a.role, a.email, a.name])).toEqual([
+      ['admin', 'admin@demo.school', 'Mirevald Demo College'],
+      ['teacher', 'teacher1@demo.school', 'Grace Adebayo'],
+      ['teacher', 'teacher2@demo.school', 'Musa Ibrahim'],
+      ['non-teaching-staff', 'staff@demo.school', 'Tunde Bakare'],
+    ]);
+    expect((storage.db.prepare('SELECT COUNT(*) AS n FROM credentials').get() as { n: number }).n).toBe(4);
+  });
+
+  it('is the same school at every seeding', async () => {
+    const [first, second] = [await seeded(), await seeded()];
+    for (const collection of [
+      'students',
+      'teachers',
+      'non_teaching_staff',
+      'subjects',
+      'sessions',
+      'terms',
+      'schools',
+    ]) {
+      expect(records(second.storage, collection).map(withoutIds)).toEqual(
+        records(first.storage, collection).map(withoutIds),
+      );
+    }
+  });
+});
+
+describe('the school year', () => {
+  it.each([
+    ['2026-12-14', 2026],
+    ['2026-09-01', 2026],
+    ['2026-08-31', 2025],
+    ['2027-01-10', 2026],
+  ])('of %s starts in %i', (date, year) => {
+    expect(schoolYearOf(new Date(`${date}T12:00:00Z`))).toBe(year);
+  });
+
+  it.each([
+    ['2026-10-01', 0],
+    ['2027-02-01', 1],
+    ['2027-05-01', 2],
+    ['2026-09-01', 0], // before the first term starts: still the first term
+  ])('places %s in term %i of the active session', async (date, term) => {
+    const { storage } = await seeded(new Date(`${date}T12:00:00Z`));
+    expect(records(storage, 'sessions').find((s) => s.isActive)?.currentTerm).toBe(term);
+  });
+});

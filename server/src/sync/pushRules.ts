@@ -1,0 +1,50 @@
+import type { Identity, Role } from '../graphql/context.js';
+import type { StoredRecord } from '../storage/db.js';
+import { STORES } from './stores.js';
+import { hasBuiltInFieldRule, type FieldRule } from './writableFields.js';
+
+/** One change as a push rule sees it, after the generic checks passed. */
+export interface RuleChange {
+  identity: Identity;
+  store: string;
+  operation: 'create' | 'update' | 'delete';
+  /** What the push sends (bookkeeping stripped); empty for a deletion. */
+  data: Record<string, unknown>;
+  /** The record as stored, or null for a new one. */
+  stored: StoredRecord | null;
+  /** The record as it would be stored: the stored data with the pushed fields over it. */
+  record: Record<string, unknown>;
+}
+
+/**
+ * What an area adds to the generic push of one of its stores: per role, the fields a push may
+ * set or may not set (as `writableFields.ts` holds for the stores of the accounts); and a
+ * validation that answers why a change may not be applied, or null. Both refuse the one change
+ * (REJECTED, with the answer as its reason), never the whole push. `validate` runs inside the
+ * change's transaction, after the school, scope, staleness, field and required-field checks, so
+ * it may read the storage and trust the caller's school.
+ */
+export interface PushRule {
+  fields?: Partial<Record<Role, FieldRule>>;
+  validate?: (change: RuleChange) => string | null;
+}
+
+export type PushRules = ReadonlyMap<string, PushRule>;
+
+/**
+ * The push rules of every area, by store. Throws, at start, on a rule for a store the sync does
+ * not serve and on two areas ruling one store, so a misspelt store cannot leave a rule unused.
+ */
+export function collectPushRules(byArea: ReadonlyArray<Readonly<Record<string, PushRule>> | undefined>): PushRules {
+  const rules = new Map<string, PushRule>();
+  for (const areaRules of byArea) {
+    for (const [store, rule] of Object.entries(areaRules ?? {})) {
+      if (!STORES.has(store)) throw new Error(`push rule for unknown store "${store}"`);
+      if (rules.has(store)) throw new Error(`two push rules for store "${store}"`);
+      if (rule.fields && hasBuiltInFieldRule(store))
+        throw new Error(`the fields of "${store}" are ruled in writableFields.ts`);
+      rules.set(store, rule);
+    }
+  }
+  return rules;
+}

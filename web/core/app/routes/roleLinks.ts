@@ -1,0 +1,66 @@
+/**
+ * Links into the role frames, built beside the route rows (`routeDeclarations.ts`) so that no screen spells
+ * a role's path. `roleLinks.test.ts` checks that every link leads to a declared route.
+ */
+
+/** Where each role's frame is mounted. */
+export const ROLE_ROOTS = {
+  admin: '/admin',
+  teacher: '/teacher',
+  'non-teaching-staff': '/non-teaching-staff',
+} as const;
+
+export type FrameRole = keyof typeof ROLE_ROOTS;
+
+/** A path under a role's frame; an id taken from a record is one segment, whatever it holds. */
+const under =
+  (role: FrameRole) =>
+  (...segments: readonly string[]): string =>
+    [ROLE_ROOTS[role], ...segments].join('/');
+
+const idSegment = (id: string) => encodeURIComponent(id);
+
+const admin = under('admin');
+const teacher = under('teacher');
+const staff = under('non-teaching-staff');
+
+export const adminLinks = {
+  home: () => ROLE_ROOTS.admin,
+  help: () => admin('help'),
+  students: () => admin('students'),
+  teachers: () => admin('staff', 'teachers'),
+  attendance: () => admin('attendance'),
+  exams: () => admin('exams'),
+  terminalReports: () => admin('reports', 'terminal'),
+  sessions: () => admin('sessions'),
+  syncCentre: () => admin('sync'),
+  settings: () => admin('settings'),
+  question: (id: string) => admin('questions', idSegment(id)),
+  timetables: () => admin('timetables'),
+  schemeOfWorkReview: () => admin('curriculum', 'scheme-of-work-review'),
+  lessonNotes: () => admin('curriculum', 'lesson-notes'),
+};
+
+export const teacherLinks = {
+  home: () => ROLE_ROOTS.teacher,
+  attendance: () => teacher('attendance'),
+  assignments: () => teacher('assignments'),
+  questions: () => teacher('questions'),
+  question: (id: string) => teacher('questions', idSegment(id)),
+  settings: () => teacher('settings'),
+  schedule: () => teacher('schedule'),
+  lessonNotes: () => teacher('lessonNotes'),
+  schemeOfWork: () => teacher('lessonNotes', 'schemeOfWork'),
+};
+
+export const staffLinks = {
+  home: () => ROLE_ROOTS['non-teaching-staff'],
+  attendance: () => staff('attendance'),
+  duties: () => staff('duties'),
+  syncCentre: () => staff('sync'),
+  settings: () => staff('settings'),
+};
+
+/** Whether a path lies in a role's frame. */
+export const isInFrame = (role: FrameRole, pathname: string): boolean =>
+  pathname === ROLE_ROOTS[role] || pathname.startsWith(`${ROLE_ROOTS[role]}/`);

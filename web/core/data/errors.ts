@@ -1,0 +1,114 @@
+/**
+ * What code may branch on in a failure, and the one place that turns any failure into the text a user
+ * sees. Branch on `errorCode`, never on a message: messages are for people and may be reworded.
+ */
+import { isStorageFailure } from './storageFailure';
+
+/**
+ * The codes our own errors carry (`code` on the error) or that the school server sends
+ * (`extensions.code` of a GraphQL error), plus `OFFLINE` for a request that never reached the server.
+ */
+export const ERROR_CODES = {
+  /** A record the local database refuses: a required field missing, no id, a non-numeric amount. */
+  invalidRecord: 'INVALID_RECORD',
+  /** The record key is gone after the idle lock; the user must unlock first. */
+  databaseLocked: 'DB_LOCKED',
+  /** A write to a store that is a view over others. */
+  readOnlyStore: 'READ_ONLY_STORE',
+  /** A call before the database opened or after it closed. */
+  databaseNotOpen: 'DB_NOT_INITIALISED',
+  /** Another connection holds the database. */
+  databaseBusy: 'DB_BUSY',
+  diskFull: 'DISK_FULL',
+  storageFailed: 'STORAGE_FAILED',
+  /** The server knows the user but refuses the call: a permission is missing. */
+  forbidden: 'FORBIDDEN',
+  /** The server does not accept the token. */
+  unauthenticated: 'UNAUTHENTICATED',
+  /** The request never reached the server. */
+  offline: 'OFFLINE',
+} as const;
+
+export type ErrorCode = (typeof ERROR_CODES)[keyof typeof ERROR_CODES];
+
+interface GraphQLErrorLike {
+  message?: unknown;
+  extensions?: { code?: unknown } | null;
+}
+
+function asObject(value: unknown): Record<string, unknown> | null {
+  return value !== null && typeof value === 'object' ? (value as Record<string, unknown>) : null;
+}
+
+/** The server's errors an answer or an Apollo error carries, in order. */
+function graphQLErrorsOf(error: Record<string, unknown>): GraphQLErrorLike[] {
+  for (const key of ['graphQLErrors', 'errors'] as const) {
+    const list = error[key];
+    if (Array.isArray(list) && list.length > 0) return list as GraphQLErrorLike[];
+  }
+  const body = asObject(asObject(error.networkError)?.result)?.errors;
+  return Array.isArray(body) ? (body as GraphQLErrorLike[]) : [];
+}
+
+/** A failed request with no answer at all: fetch's own TypeError, or Apollo's network error without a status. */
+function neverReachedServer(error: Record<string, unknown>): boolean {
+  if (error instanceof TypeError) return true;
+  const network = asObject(error.networkError);
+  return network !== null && typeof network.statusCode !== 'number';
+}
+
+/**
+ * The code of a failure: the error's own `code` (a text), else the first server error's
+ * `extensions.code`, else `OFFLINE` when the request never reached the server; undefined when none.
+ */
+export function errorCode(error: unknown): ErrorCode | string | undefined {
+  const object = asObject(error);
+  if (!object) return undefined;
+  if (typeof object.code === 'string' && object.code) return object.code;
+  const serverCode = graphQLErrorsOf(object)[0]?.extensions?.code;
+  if (typeof serverCode === 'string' && serverCode) return serverCode;
+  return neverReachedServer(object) ? ERROR_CODES.offline : undefined;
+}
+
+/** Whether a failure carries one of the codes. */
+export function hasErrorCode(error: unknown, ...codes: readonly ErrorCode[]): boolean {
+  const code = errorCode(error);
+  return code !== undefined && (codes as readonly string[]).includes(code);
+}
+
+export const isLockError = (error: unknown): boolean => hasErrorCode(error, ERROR_CODES.databaseLocked);
+
+const hasText = (value: unknown): value is string => typeof value === 'string' && value.trim() !== '';
+
+/**
+ * The text a user sees for any failure: a text thrown as it is, else the error's message, else the
+ * server's first message; else the fallback when given, else whatever the value prints as ('' for none).
+ */
+export function errorText(error: unknown, fallback?: string): string {
+  if (hasText(error)) return error;
+  const object = asObject(error);
+  if (object) {
+    if (hasText(object.message)) return object.message;
+    const first = graphQLErrorsOf(object)[0]?.message;
+    if (hasText(first)) return first;
+  }
+  if (fallback !== undefined) return fallback;
+  if (error === null || error === undefined || typeof error === 'string') return '';
+  if (object && typeof object.message === 'string') return '';
+  return String(error);
+}
+
+/** What the user is told about a failed sync: a storage failure as it is, anything else with its cause. */
+export function syncFailureText(error: unknown): string {
+  if (isStorageFailure(error)) return error.message;
+  return `The last sync did not finish: ${errorText(error)}`;
+}
+
+export const SIGN_IN_OFFLINE_TEXT = 'Could not log in. Check your internet connection and try again.';
+export const SYSTEM_ERROR_TEXT = 'System error — please try again.';
+
+/** The text of a failed sign-in request: the server's own words, else what kind of failure it was. */
+export function signInFailureText(error: unknown): string {
+  const withoutWords = hasErrorCode(error, ERROR_CODES.offline) ? SIGN_IN_OFFLINE_TEXT : SYSTEM_ERROR_TEXT;
+  return errorText(error, withoutWords);
+}

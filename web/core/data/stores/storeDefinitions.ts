@@ -1,0 +1,117 @@
+/**
+ * Every store of the local database, each described once (see `StoreDefinition`). Adding a store
+ * means adding its definition to one of these lists; a synced store also needs its row and
+ * selection in `@qen/contract`, which the school's server reads too.
+ */
+import type { StoreDefinition } from './storeDefinition';
+import { ATTENDANCE_STORES } from './tables/attendance';
+import { COMMUNITY_OVERSIGHT_STORES } from './tables/communityOversight';
+import { EXAMS_STORES } from './tables/exams';
+import { FINANCE_STORES } from './tables/finance';
+import { GRADES_STORES } from './tables/grades';
+import { PEOPLE_STORES } from './tables/people';
+import { STRUCTURE_STORES } from './tables/structure';
+import { TEACHING_STORES } from './tables/teaching';
+import { TRANSPORT_LIBRARY_HOSTEL_STORES } from './tables/transportLibraryHostel';
+import { FACILITIES_VIEW_STORES } from './views/facilities';
+import { PEOPLE_VIEW_STORES } from './views/people';
+import { STATISTICS_VIEW_STORES } from './views/statistics';
+import { TEACHING_VIEW_STORES } from './views/teaching';
+
+export type { StoreDefinition, StoreSync } from './storeDefinition';
+
+/** A store list that contradicts itself; thrown when the page loads, so it never ships. */
+export class StoreDefinitionError extends Error {
+  readonly code = 'BAD_STORE_DEFINITION';
+
+  constructor(message: string) {
+    super(message);
+    this.name = 'StoreDefinitionError';
+  }
+}
+
+/**
+ * The list as given, once checked: names are unique; a store that borrows another's table names
+ * a store with a table of its own and leaves the table's columns to that store; a view is neither
+ * sealed nor synced, and its sources are sealed stores with a table of their own.
+ */
+export function checkStoreDefinitions(definitions: readonly StoreDefinition[]): readonly StoreDefinition[] {
+  const byName = new Map<string, StoreDefinition>();
+  for (const definition of definitions) {
+    if (byName.has(definition.name)) throw new StoreDefinitionError(`Store "${definition.name}" is defined twice`);
+    byName.set(definition.name, definition);
+  }
+  const ownsTable = (name: string) => {
+    const other = byName.get(name);
+    return other !== undefined && other.table === undefined && other.view === undefined;
+  };
+  for (const d of definitions) {
+    if (d.table !== undefined) {
+      if (!ownsTable(d.table)) throw new StoreDefinitionError(`Store "${d.name}": no store owns table "${d.table}"`);
+      if (d.view || d.sensitive || d.json || d.rawJson || d.columns) {
+        throw new StoreDefinitionError(`Store "${d.name}": the columns of "${d.table}" belong to that store`);
+      }
+    }
+    if (d.view && (d.encrypted || d.sync || d.sensitive)) {
+      throw new StoreDefinitionError(`Store "${d.name}": a view is neither sealed nor synced`);
+    }
+    for (const source of d.view?.sources ?? []) {
+      if (!ownsTable(source) || !byName.get(source)?.encrypted) {
+        throw new StoreDefinitionError(
+          `Store "${d.name}": source "${source}" is not a sealed store with its own table`,
+        );
+      }
+    }
+  }
+  return definitions;
+}
+
+/** Table stores first, then the views, each list in its schema order. */
+export const STORE_DEFINITIONS: readonly StoreDefinition[] = checkStoreDefinitions([
+  ...PEOPLE_STORES,
+  ...STRUCTURE_STORES,
+  ...ATTENDANCE_STORES,
+  ...EXAMS_STORES,
+  ...GRADES_STORES,
+  ...TEACHING_STORES,
+  ...FINANCE_STORES,
+  ...COMMUNITY_OVERSIGHT_STORES,
+  ...TRANSPORT_LIBRARY_HOSTEL_STORES,
+  ...PEOPLE_VIEW_STORES,
+  ...TEACHING_VIEW_STORES,
+  ...FACILITIES_VIEW_STORES,
+  ...STATISTICS_VIEW_STORES,
+]);
+
+const BY_NAME: ReadonlyMap<string, StoreDefinition> = new Map(STORE_DEFINITIONS.map((d) => [d.name, d]));
+
+/** The definition of a store, or undefined for a name that is no store. */
+export function storeDefinition(name: string): StoreDefinition | undefined {
+  return BY_NAME.get(name);
+}
+
+/** The table or view a store's rows live in. */
+export const targetOf = (definition: StoreDefinition): string => definition.table ?? definition.name;
+
+/**
+ * A per-table value of each store that owns its table or view, keyed by that table: the tables the
+ * record mapping reads are keyed by table, not by store name.
+ */
+export function byTable<T>(pick: (definition: StoreDefinition) => T | undefined): Readonly<Record<string, T>> {
+  const out: Record<string, T> = {};
+  for (const definition of STORE_DEFINITIONS) {
+    const value = definition.table === undefined ? pick(definition) : undefined;
+    if (value !== undefined) out[definition.name] = value;
+  }
+  return out;
+}
+
+/** A per-store value, keyed by store name, for each store that has one. */
+export function byStore<T>(pick: (definition: StoreDefinition) => T | undefined): Readonly<Record<string, T>> {
+  const out: Record<string, T> = {};
+  for (const definition of STORE_DEFINITIONS) {
+    const value = pick(definition);
+    if (value !== undefined) out[definition.name] = value;
+  }
+  return out;
+}

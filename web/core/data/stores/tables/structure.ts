@@ -1,0 +1,90 @@
+/** Stores of the school-structure tables: sessions, terms, classes, subjects, availability and timetables. */
+import type { StoreDefinition } from '../storeDefinition';
+
+export const STRUCTURE_STORES: readonly StoreDefinition[] = [
+  {
+    name: 'teacher_availability',
+    encrypted: ['admin', 'teacher'],
+    json: ['availability', 'fixed_schedules', 'temporary_schedules', 'times_windows'],
+    columns: { availability: 'availability' },
+    sync: {
+      admin: { list: ['GET_TEACHER_AVAILABILITIES', 'teacherAvailabilities'] },
+      teacher: { list: ['GET_TEACHER_AVAILABILITIES', 'teacherAvailabilities'] },
+    },
+  },
+  {
+    name: 'classes',
+    encrypted: ['admin'],
+    json: ['section_ids'],
+    columns: { sections: 'section_ids' },
+    required: ['id'],
+    pullRequired: ['id'],
+    sync: { admin: { list: ['GET_CLASSES', 'classes'] }, teacher: { list: ['GET_CLASSES', 'classes'] } },
+  },
+  {
+    name: 'class_sections',
+    encrypted: ['admin', 'teacher'],
+    json: ['teacher_ids', 'student_ids', 'assignment_ids', 'attendance_ids', 'daily_report_ids', 'timetable_ids'],
+    columns: {
+      assignments: 'assignment_ids',
+      attendances: 'attendance_ids',
+      dailyReports: 'daily_report_ids',
+      timetables: 'timetable_ids',
+      classTeacher: 'class_teacher_id',
+      teachers: 'teacher_ids',
+    },
+    required: ['id', 'classId'],
+    pullRequired: ['id', 'classId'],
+    sync: {
+      admin: { list: ['GET_CLASS_SECTIONS', 'classSections'] },
+      teacher: { list: ['GET_CLASS_SECTIONS', 'classSections'] },
+    },
+  },
+  {
+    name: 'sessions',
+    json: ['term_ids', 'attachments'],
+    rawJson: ['term_ids'],
+    columns: { terms: 'term_ids' },
+    required: ['id'],
+    pullRequired: ['id'],
+    sync: { admin: { list: ['GET_SESSIONS', 'sessions'] }, teacher: { list: ['GET_SESSIONS', 'sessions'] } },
+  },
+  {
+    name: 'terms',
+    json: ['holiday_ids', 'cass_ids', 'cass'],
+    columns: { cass: 'cass_ids' },
+    required: ['id', 'sessionId'],
+    pullRequired: ['id', 'sessionId'],
+    sync: { admin: { list: ['GET_TERMS', 'terms'] }, teacher: { list: ['GET_TERMS', 'terms'] } },
+  },
+  {
+    name: 'cass',
+    label: 'Continuous assessment',
+    sync: { admin: { list: ['GET_CASSES', 'casses'] }, teacher: { list: ['GET_CASSES', 'casses'] } },
+  },
+  {
+    name: 'subjects',
+    json: ['subject_assignment_ids'],
+    columns: { subjectAssignments: 'subject_assignment_ids' },
+    required: ['id'],
+    pullRequired: ['id'],
+    sync: { admin: { list: ['GET_SUBJECTS', 'subjects'] }, teacher: { list: ['GET_SUBJECTS', 'subjects'] } },
+  },
+  { name: 'subject_assignments', json: ['classes'], sync: { admin: {}, teacher: {} } },
+  {
+    name: 'timetable_constraints',
+    json: ['period_times', 'break_periods', 'constraints'],
+    label: 'Timetable periods',
+    sync: { admin: {}, teacher: {} },
+  },
+  {
+    name: 'timetables',
+    json: ['schedule'],
+    columns: { constraints: 'schedule' },
+    teacherScoped: true,
+    sync: { admin: {}, teacher: {} },
+  },
+  { name: 'class_timetables' },
+  { name: 'timetable_constraint_grids', json: ['constraints'] },
+  { name: 'timetable_constraint_meta', json: ['teacher_availability_ids', 'shared_facilities'] },
+];

@@ -1,0 +1,40 @@
+/** Read-only stores over the people and school-structure views. */
+import type { StoreDefinition } from '../storeDefinition';
+
+export const PEOPLE_VIEW_STORES: readonly StoreDefinition[] = [
+  {
+    name: 'staff',
+    view: { sources: ['teachers', 'non_teaching_staff'] },
+    json: [
+      'address',
+      'address_coordinates',
+      'emergency_contact',
+      'bank_details',
+      'valid_id',
+      'certifications',
+      'assigned_duties',
+      'permissions',
+      'push_subscriptions',
+      'attendance_record_ids',
+      'performance_review_ids',
+    ],
+    required: ['id', 'email', 'role'],
+    numeric: ['salary'],
+    pullRequired: ['id', 'email', 'role'],
+  },
+  { name: 'sessions_with_terms', view: {} },
+  { name: 'terms_with_cass', view: {} },
+  { name: 'sessions_with_terms_and_cass', view: {} },
+  { name: 'classes_with_sections', view: {} },
+  { name: 'students_with_class', view: { sources: ['students'] } },
+  { name: 'subjects_with_assignments', view: {} },
+  { name: 'teachers_with_availability', view: {} },
+  { name: 'timetables_with_details', view: {} },
+  { name: 'timetable_constraints_with_details', view: {} },
+  { name: 'student_full_profile', view: { sources: ['students'] } },
+  { name: 'subjects_with_teachers', view: {} },
+  { name: 'class_sections_with_details', view: {} },
+  { name: 'teacher_full_profile', view: { sources: ['teachers'] } },
+  { name: 'subject_assignments_with_details', view: {} },
+  { name: 'non_teaching_staff_with_details', view: { sources: ['non_teaching_staff'] } },
+];

@@ -1,0 +1,84 @@
+import { describe, expect, it } from 'vitest';
+import { csvCell, csvFormulaGuard, quotedCsvCell, toCsv } from './csv';
+
+describe('csvCell', () => {
+  it.each<[string, unknown, string]>([
+    ['null', null, ''],
+    ['a missing value', undefined, ''],
+    ['a number', 12500.5, '12500.5'],
+    ['a negative number', -5, '-5'],
+    ['a boolean', true, 'true'],
+    ['a naira amount', '₦12,500.00', '12500.00'],
+    ['a negative naira amount with a blank', '-₦ 1,000', '-1000'],
+    ['a naira amount with the minus inside', '₦-1,250', '-1250'],
+    ['thousands separators', '1,234,567.5', '1234567.5'],
+    ['commas not in groups of three', '12,50', '"12,50"'],
+    ['the dash shown for a missing value', '—', ''],
+    ['a dash and a blank', '— ', '— '],
+    ['a negative number as text', '-5', '-5'],
+    ['a negative decimal as text', '-12.75', '-12.75'],
+    ['a formula', '=SUM(A1:A9)', "'=SUM(A1:A9)"],
+    ['a telephone number', '+2348012345678', "'+2348012345678"],
+    ['an at sign', '@cmd', "'@cmd"],
+    ['a leading tab', '\t=1+1', "'\t=1+1"],
+    ['a leading carriage return', '\r=1+1', `"'\r=1+1"`],
+    ['a minus before text', '-abc', "'-abc"],
+    ['a lone minus', '-', "'-"],
+    ['a minus formula', '-2+3', "'-2+3"],
+    ['double quotes', 'the "best" class', '"the ""best"" class"'],
+    ['a line break', 'line one\nline two', '"line one\nline two"'],
+    ['plain text', 'Adaeze Okafor', 'Adaeze Okafor'],
+    ['accents and naira in text', 'Émile paid ₦5', 'Émile paid ₦5'],
+  ])('writes %s', (_name, value, cell) => {
+    expect(csvCell(value)).toBe(cell);
+  });
+});
+
+describe('csvFormulaGuard', () => {
+  it.each<[string, string, string]>([
+    ['an equals sign', '=HYPERLINK("http://x")', `'=HYPERLINK("http://x")`],
+    ['a plus', '+1', "'+1"],
+    ['a minus before text', '-cmd', "'-cmd"],
+    ['an at sign', '@SUM(A1)', "'@SUM(A1)"],
+    ['a tab', '\t=1', "'\t=1"],
+    ['a carriage return', '\r=1', "'\r=1"],
+    ['a negative number, which no spreadsheet runs', '-3.5', '-3.5'],
+    ['a formula sign later in the text', 'a=b+c', 'a=b+c'],
+    ['a leading blank before the sign', ' =1', ' =1'],
+    ['empty text', '', ''],
+  ])('given %s', (_name, text, guarded) => {
+    expect(csvFormulaGuard(text)).toBe(guarded);
+  });
+});
+
+describe('quotedCsvCell', () => {
+  it.each<[string, unknown, string]>([
+    ['plain text', 'Adaeze Okafor', '"Adaeze Okafor"'],
+    ['a missing value', null, '""'],
+    ['an undefined value', undefined, '""'],
+    ['a number, written as it is', 87.5, '"87.5"'],
+    ['a naira amount, kept as shown', '₦1,250', '"₦1,250"'],
+    ['inner double quotes, doubled', 'the "best" class', '"the ""best"" class"'],
+    ['a formula, guarded inside the quotes', '=1+1', `"'=1+1"`],
+    ['a formula with a double quote', '=HYPERLINK("x")', `"'=HYPERLINK(""x"")"`],
+    ['a line break, kept inside the quotes', 'one\ntwo', '"one\ntwo"'],
+  ])('writes %s', (_name, value, cell) => {
+    expect(quotedCsvCell(value)).toBe(cell);
+  });
+});
+
+describe('toCsv', () => {
+  const columns = [
+    { key: 'name', label: 'Name' },
+    { key: 'fee', label: 'Fee, ₦' },
+  ];
+
+  it('writes the header, then the columns of each row, with CR LF between rows', () => {
+    const rows = [{ name: 'Ada', fee: '₦1,250', extra: 'not exported' }, { name: 'Bola' }];
+    expect(toCsv(columns, rows)).toBe('Name,"Fee, ₦"\r\nAda,1250\r\nBola,');
+  });
+
+  it('writes the header alone for no rows, with no line break after it', () => {
+    expect(toCsv(columns, [])).toBe('Name,"Fee, ₦"');
+  });
+});

@@ -1,2 +1,0 @@
-// The backup panel the settings pages host.
-export { BackupRestoreSettings } from './components/BackupRestoreSettings';
