@@ -11,6 +11,7 @@ list(APPEND QEN_CORE_SOURCES
   src/platform/desktop.cc
   src/platform/page_paths.cc
   src/platform/assets.cc
+  src/platform/content_policy.cc
   src/platform/app_paths.cc
   src/platform/sql_service.cc
   src/platform/sql_confinement.cc
