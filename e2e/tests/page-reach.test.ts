@@ -87,8 +87,9 @@ describe('the Content-Security-Policy', () => {
           resolve(result);
         }, 0),
       );
-      // Violation events are dispatched as tasks of their own: wait until all four arrived.
-      while (seen.length < 4) await new Promise((r) => setTimeout(r, 20));
+      // Violation events are dispatched as tasks of their own: wait for each refused piece's.
+      const refused = [!w.injectedRan, !w.handlerRan, !evalRan, !functionRan].filter(Boolean).length;
+      while (seen.length < refused) await new Promise((r) => setTimeout(r, 20));
       return { injected: !!w.injectedRan, handler: !!w.handlerRan, evalRan, functionRan, seen: seen.sort() };
     });
     expect(ran).toEqual({

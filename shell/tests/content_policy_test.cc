@@ -72,8 +72,8 @@ TEST(ContentPolicy, AddsTheServersNamedAtRunTimeOnce) {
             "img-src 'self' data: blob: http://127.0.0.1:4000 https://school.example:8443");
 }
 
-// The window's pages come from app://localhost, which WebKit does not count as
-// 'self': it stands beside 'self' in every directive that names it.
+// The window's pages come from app://localhost: it stands beside 'self' in
+// every directive that names it, whatever an engine makes of 'self' there.
 TEST(ContentPolicy, NamesTheWindowsOwnSchemeBesideSelf) {
   testing::fixture_assets assets{{{"/index.html", "<!doctype html>"}}};
   app_context context;

@@ -78,8 +78,9 @@ std::string content_security_policy(const app_context& context, const std::vecto
     if (s.starts_with("http")) web_servers.push_back(s);
   for (const auto& s : own_sources)
     if (plain_origin(s)) own.push_back(s);
-  // WebKit does not count a custom scheme's pages as 'self', so the window
-  // names its own app:// origin beside it wherever 'self' stands.
+  // How 'self' matches a custom scheme differs between engines and their
+  // versions, so the window names its own app:// origin beside it wherever
+  // 'self' stands: its assets are allowed either way, and nothing else is.
   std::vector<std::string> self = {"'self'"};
   for (const auto& s : own)
     if (s.starts_with("app://")) self.push_back(s);
