@@ -11,7 +11,7 @@ import reactHooks from 'eslint-plugin-react-hooks';
 const ROOT = path.dirname(fileURLToPath(import.meta.url));
 
 /** The page's platform layers, lowest first: each may import only the layers before it. */
-const LAYERS = ['native', 'data', 'sync', 'ui', 'app'];
+const LAYERS = ['format', 'native', 'data', 'sync', 'ui', 'app'];
 
 const areas = fs
   .readdirSync(path.join(ROOT, 'web/features'), { withFileTypes: true })

@@ -3,3 +3,4 @@ export * from './permissionKeys.js';
 export * from './selections.js';
 export * from './teacherSyncRows.js';
 export * from './documentUploads.js';
+export * from './gradeLevels.js';

@@ -49,7 +49,7 @@ import { Prompt } from '../core/ui/kit/Prompt';
 import { Radio } from '../core/ui/kit/Radio';
 import { Spinner } from '../core/ui/kit/Spinner';
 import { TextPrompt } from '../core/ui/kit/TextPrompt';
-import { sentenceCase, titleCase } from '../core/ui/kit/textCase';
+import { sentenceCase, titleCase } from '@/core/format/textCase';
 import styles from './KitGallery.module.css';
 
 const PEOPLE: PickedPerson[] = [

@@ -25,6 +25,11 @@ const REFUSED: readonly Case[] = [
   ['the kit reaching up to a feature', 'web/core/ui/planted.ts', "import { downloadCsv } from '@/features/csv';"],
   ['the native layer reaching up to the data layer', 'web/core/native/planted.ts', "import { DB } from '../data/DB';"],
   [
+    'the format helpers reaching up to the native layer',
+    'web/core/format/planted.ts',
+    "import { invoke } from '@/core/native';",
+  ],
+  [
     'an area reaching into another area past its index',
     'web/features/help/planted.ts',
     "import { SUBMIT_FEEDBACK_ID_ONLY } from '@/features/settings/api/settingsDocuments';",

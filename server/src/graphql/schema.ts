@@ -7,6 +7,7 @@ import { permissionsModule } from '../features/permissions/index.js';
 import { sessionsModule } from '../features/sessions/index.js';
 import { settingsModule } from '../features/settings/index.js';
 import { setupModule } from '../features/setup/index.js';
+import { structureModule } from '../features/structure/index.js';
 import { signatureModule } from '../features/uploads/signatureModule.js';
 import { syncModule } from '../sync/schema.js';
 import type { FeatureModule } from './feature.js';
@@ -32,6 +33,7 @@ export function allModules(): FeatureModule[] {
     notificationsModule(),
     permissionsModule(),
     sessionsModule(),
+    structureModule(),
   ];
 }
 

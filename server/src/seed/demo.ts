@@ -1,4 +1,5 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
+import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
 import type { Role } from '../graphql/context.js';
 import { insertCredential } from '../features/accounts/accounts.js';
 import type { Storage } from '../storage/db.js';
@@ -192,6 +193,24 @@ const CLASSES: ReadonlyArray<[string, string, number]> = [
   ['SS 3', 'SENIOR SECONDARY', 12],
 ];
 const SECTIONS = ['A', 'B'];
+/** The continuous-assessment components of every term, with their weights. */
+const CASS: ReadonlyArray<[string, number]> = [
+  ['First CA', 20],
+  ['Second CA', 20],
+  ['Exam', 60],
+];
+const classesIn = (category: string) => CLASSES.filter(([, c]) => c === category).map(([name]) => name);
+const EDUCATION_SYSTEM = {
+  system: 'Nigerian 6-3-3-4',
+  terms: ['First Term', 'Second Term', 'Third Term'],
+  cass: CASS.map(([name]) => name),
+  cassPercentages: CASS.map(([, percentage]) => percentage),
+  categories: [
+    { name: 'Junior Secondary', classes: classesIn('JUNIOR SECONDARY') },
+    { name: 'Senior Secondary', classes: classesIn('SENIOR SECONDARY') },
+  ],
+  classes: CLASSES.map(([name]) => name),
+};
 const STUDENTS_PER_SECTION = 20;
 
 /** The subjects; the first three are the ones the demo always had. */
@@ -365,7 +384,11 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
     const seedSession = (start: number, active: boolean) => {
       const sessionId = newId();
       const terms = termsOf(start);
-      const termIds = terms.map(([name, from, to]) => put('terms', { name, sessionId, start: from, end: to }));
+      const termIds = terms.map(([name, from, to]) => {
+        const termId = newId();
+        const cassIds = CASS.map(([cassName, percentage]) => put('cass', { name: cassName, percentage, termId }));
+        return put('terms', { name, sessionId, start: from, end: to, cassIds }, termId);
+      });
       const todayKey = day(today.getUTCFullYear(), today.getUTCMonth() + 1, today.getUTCDate());
       const currentTerm = active ? Math.max(0, terms.filter(([, from]) => from <= todayKey).length - 1) : 2;
       put(
@@ -394,7 +417,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
         address: { street: '12 Allen Avenue', city: 'Ikeja', state: 'Lagos', country: 'Nigeria', zip: '100001' },
         branding: { themeColor: '#1f6feb', logo: null, banner: null, stamp: null, signature: null },
         session: sessionId,
-        educationSystem: { system: 'Nigerian 6-3-3-4', terms: 3, classes: CLASSES.map(([name]) => name) },
+        educationSystem: EDUCATION_SYSTEM,
         systemConfiguration: {
           allowParentAccess: false,
           enableGradingOverrides: false,
@@ -407,6 +430,8 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       },
       schoolId,
     );
+    // One class corrected by hand, so the grade-levels settings show both kinds of row.
+    storage.saveDocument(GRADE_LEVEL_CORRECTIONS, schoolId, schoolId, { byClass: { [CLASSES[0][0]]: 6 } });
     signIn({ role: 'admin', id: schoolId, name: 'Mirevald Demo College', email: 'admin@demo.school' }, hashes.admin);
 
     const subjectIds = SUBJECTS.map(([name, type, category]) => put('subjects', { name, type, category }));

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -21,8 +20,11 @@ constexpr std::string_view helper_name_prefix = "WebKit";
 // own children by name in /proc/<pid>/stat: "pid (name) state ppid …".
 // (With WebKit's sandbox on they would run under bwrap; it is off here.)
 bool is_running_helper(const char* pid, pid_t self) {
+  // Any process may end between listing and reading, and reading its stat then fails (ESRCH):
+  // read through the stream, which turns that into an empty line instead of an exception.
   std::ifstream in(std::string("/proc/") + pid + "/stat");
-  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string stat;
+  std::getline(in, stat);
   const auto open = stat.find('(');
   const auto close = stat.rfind(')');
   if (open == std::string::npos || close == std::string::npos || close < open) return false;

@@ -6,18 +6,11 @@
 #include <gtk/gtkunixprint.h>
 #include <webkit2/webkit2.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "lib/assemble.h"
-#include "platform/asset_table.h"
-#include "platform/recording_desktop.h"
-#include "platform/webkit_window.h"
 #include "test_support.h"
+#include "window_session.h"
 
 namespace {
 
@@ -28,21 +21,6 @@ using qen::json;
 constexpr const char* pdf_name = "qen-test-report.pdf";
 constexpr const char* link_name = "qen-link-save.txt";
 constexpr const char* link_text = "Saved through a link the page made itself.\n";
-
-/// Turns the main loop until `done` holds or `limit` passes; true when it held.
-bool turn_until(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  // Wakes the loop now and then, so the condition is looked at even when nothing else happens.
-  const guint tick = g_timeout_add(
-      50, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-  bool held = done();
-  while (!held && std::chrono::steady_clock::now() < deadline) {
-    g_main_context_iteration(nullptr, TRUE);
-    held = done();
-  }
-  g_source_remove(tick);
-  return held;
-}
 
 /// The text of `command`'s standard output.
 std::string output_of(const std::string& command) {
@@ -55,68 +33,25 @@ std::string output_of(const std::string& command) {
   return out;
 }
 
-class files_in_window : public ::testing::Test {
+using qen::testing::turn_until;
+
+class files_in_window : public qen::testing::window_session {
  protected:
   void SetUp() override {
-    if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
-    const fs::path home = m_home.path();
-    setenv("HOME", home.c_str(), 1);
-    for (const auto& [name, folder] : {std::pair{"XDG_DATA_HOME", "data"},
-                                       {"XDG_STATE_HOME", "state"},
-                                       {"XDG_CACHE_HOME", "cache"},
-                                       {"XDG_CONFIG_HOME", "config"}})
-      setenv(name, (home / folder).c_str(), 1);
+    window_session::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(open_page("files-test", "String(!!document.querySelector('[data-testid=print-state]'))"));
+  }
+
+  void prepare_home(const fs::path& home) override {
     // Where WebKit would put a download nobody decided on.
     fs::create_directories(downloads_folder());
     qen::testing::write_text(home / "config" / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n");
     fs::create_directories(chosen_folder());
-
-    m_app = qen::assemble_app(qen::embedded_assets);
-    m_app->set_desktop(&m_desktop);
-    auto window = qen::webkit_window::create(*m_app);
-    ASSERT_TRUE(window) << window.error();
-    m_window = std::move(window.value());
-    m_app->run_setup();
-    for (GList* w = gtk_window_list_toplevels(); w && !m_view; w = w->next)
-      if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(w->data)); child && WEBKIT_IS_WEB_VIEW(child))
-        m_view = WEBKIT_WEB_VIEW(child);
-    ASSERT_NE(m_view, nullptr);
-    webkit_web_view_load_uri(m_view, "app://localhost/files-test");
-    ASSERT_TRUE(turn_until([&] {
-      return script("String(!!document.querySelector('[data-testid=print-state]'))") == "true";
-    })) << "the test page did not come up";
   }
 
-  void TearDown() override {
-    m_window.reset();
-    m_app.reset();
-  }
-
-  fs::path downloads_folder() const { return m_home.path() / "Downloads"; }
-  fs::path chosen_folder() const { return m_home.path() / "chosen"; }
-
-  /// Runs `source` in the page and answers its value as text ("" when it threw).
-  std::string script(const std::string& source) {
-    struct outcome {
-      bool done = false;
-      std::string text;
-    } result;
-    webkit_web_view_evaluate_javascript(
-        m_view, source.c_str(), -1, nullptr, nullptr, nullptr,
-        [](GObject* view, GAsyncResult* res, gpointer data) {
-          auto* out = static_cast<outcome*>(data);
-          if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), res, nullptr)) {
-            gchar* text = jsc_value_to_string(value);
-            out->text = text;
-            g_free(text);
-            g_object_unref(value);
-          }
-          out->done = true;
-        },
-        &result);
-    turn_until([&] { return result.done; });
-    return result.text;
-  }
+  fs::path downloads_folder() const { return home() / "Downloads"; }
+  fs::path chosen_folder() const { return home() / "chosen"; }
 
   void click(const std::string& label) {
     script("[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === " + json(label).dump() +
@@ -136,14 +71,6 @@ class files_in_window : public ::testing::Test {
         "(() => { const h = document.querySelector('section[aria-label=Downloads] button[aria-expanded=false]'); if "
         "(h) h.click(); return 'ok'; })()");
   }
-
-  json record() const { return m_desktop.record(); }
-
-  qen::testing::temp_dir m_home;
-  qen::recording_desktop m_desktop;
-  std::unique_ptr<qen::app> m_app;
-  std::unique_ptr<qen::webkit_window> m_window;
-  WebKitWebView* m_view = nullptr;
 };
 
 // A PDF the page saves and a file a link of the page's own starts both go
@@ -227,7 +154,7 @@ struct print_capture {
 // it prints holds the document's text, escaped values as written, and nothing
 // of the page around it.
 TEST_F(files_in_window, PrintsThePreparedDocumentAloneThroughTheNativeDialog) {
-  const fs::path out = m_home.path() / "printed.pdf";
+  const fs::path out = home() / "printed.pdf";
   gchar* uri = g_filename_to_uri(out.c_str(), nullptr, nullptr);
   print_capture capture{uri};
   g_free(uri);

@@ -267,6 +267,29 @@ describe('temporary ids', () => {
     });
   });
 
+  it('still moves the references of every other table when one table refuses its update', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const tempId = `local_${randomServerId()}`;
+    const serverId = randomServerId();
+    await db.put('students', student({ id: tempId, firstName: 'Temp' }), true);
+    const attendance = { id: randomServerId(), studentId: tempId, date: '2026-03-03', status: 'PRESENT' };
+    await db.put('attendance', attendance, false);
+    const note = subject({ name: `Extra lessons for ${tempId}` });
+    await db.put('subjects', note, false);
+    await raw.execute(
+      "CREATE TRIGGER attendance_refuses BEFORE UPDATE ON attendance BEGIN SELECT RAISE(ABORT, 'refused'); END",
+    );
+    try {
+      await db.replaceTempId('students', tempId, serverId);
+    } finally {
+      await raw.execute('DROP TRIGGER attendance_refuses');
+    }
+    expect(await db.get('subjects', note.id)).toMatchObject({ name: `Extra lessons for ${serverId}` });
+    expect(await db.get('attendance', attendance.id)).toMatchObject({ studentId: tempId });
+    expect(await db.get('students', serverId)).toMatchObject({ firstName: 'Temp' });
+    expect(warn).toHaveBeenCalledWith(expect.stringContaining('replaceTempId: attendance.'), expect.anything());
+  });
+
   it('leaves everything as it was for an unknown temporary id', async () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     expect(await db.replaceTempId('students', 'local_nothing', randomServerId())).toEqual(new Set());

@@ -44,6 +44,20 @@ function warnUnlessStorageFailed(what: string, error: unknown): void {
   console.warn(`[DB] replaceTempId: ${what}`, errorText(error));
 }
 
+/** A test that any of `columns` mentions the id bound once per column. */
+function mentionsOf(columns: readonly string[]): string {
+  return columns.map((c) => `instr(${quoteIdentifier(c)}, ?) > 0`).join(' OR ');
+}
+
+/** The statement that replaces `tempId` by `serverId` in every text column of `table` that mentions it. */
+function referenceUpdate(table: string, columns: readonly string[], tempId: string, serverId: string) {
+  return {
+    query: `UPDATE ${quoteIdentifier(table)} SET ${columns.map((c) => `${quoteIdentifier(c)} = replace(${quoteIdentifier(c)}, ?, ?)`).join(', ')}
+          WHERE ${mentionsOf(columns)}`,
+    values: [...columns.flatMap(() => [tempId, serverId]), ...columns.map(() => tempId)],
+  };
+}
+
 function replaceAllText(text: string, from: string, to: string): string {
   return text.split(from).join(to);
 }
@@ -181,23 +195,34 @@ export async function replaceTempId(
   }
 
   // 4. References in other tables, and the sealed records of encrypted rows that hold them.
+  const plainTables: Array<[string, string[]]> = [];
+  const sealedTables: Array<[string, string[]]> = [];
   for (const [other, columns] of await textColumnsOf(handle)) {
     if (other === table) continue;
-    const encryptedStore = encryptedStoreOfTable(ctx, other);
-    const mentions = columns.map((c) => `instr(${quoteIdentifier(c)}, ?) > 0`).join(' OR ');
+    (encryptedStoreOfTable(ctx, other) ? sealedTables : plainTables).push([other, columns]);
+  }
+  // Every plain table in one bridge call: a settle runs once per accepted creation, and a statement per
+  // table made a push of fifty new records take seconds. Should one table refuse, the batch lands
+  // nothing and each table runs on its own, so the others still get the new id.
+  const plainUpdates = plainTables.map(([other, columns]) => referenceUpdate(other, columns, tempId, serverId));
+  await handle.batch(plainUpdates).catch(async () => {
+    for (const [index, update] of plainUpdates.entries()) {
+      await handle
+        .execute(update.query, update.values)
+        .catch((error: unknown) =>
+          warnUnlessStorageFailed(`${plainTables[index][0]}.${plainTables[index][1].join(',')}:`, error),
+        );
+    }
+  });
+  for (const [other, columns] of sealedTables) {
+    const update = referenceUpdate(other, columns, tempId, serverId);
     let noted: Row[] = [];
     try {
-      if (encryptedStore) {
-        noted = await handle.select<Row>(
-          `SELECT * FROM ${quoteIdentifier(other)} WHERE ${mentions}`,
-          columns.map(() => tempId),
-        );
-      }
-      await handle.execute(
-        `UPDATE ${quoteIdentifier(other)} SET ${columns.map((c) => `${quoteIdentifier(c)} = replace(${quoteIdentifier(c)}, ?, ?)`).join(', ')}
-          WHERE ${mentions}`,
-        [...columns.flatMap(() => [tempId, serverId]), ...columns.map(() => tempId)],
+      noted = await handle.select<Row>(
+        `SELECT * FROM ${quoteIdentifier(other)} WHERE ${mentionsOf(columns)}`,
+        columns.map(() => tempId),
       );
+      await handle.execute(update.query, update.values);
     } catch (error) {
       warnUnlessStorageFailed(`${other}.${columns.join(',')}:`, error);
       continue;

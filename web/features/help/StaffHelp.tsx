@@ -1,4 +1,4 @@
-import { titleCase } from '@/core/ui/kit/textCase';
+import { titleCase } from '@/core/format/textCase';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { staffFaq } from './content/staffFaq';
 import { staffHelpLinks, staffHelpTopics } from './content/staffHelpTopics';

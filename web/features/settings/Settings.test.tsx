@@ -15,6 +15,11 @@ const db = vi.hoisted(() => ({
   notePasswordChange: vi.fn(),
   confirmPasswordChange: vi.fn(),
   dropPasswordChange: vi.fn(),
+  // The cut to the local table's columns before a server copy is cached: no table here, so nothing is cut.
+  encryptedStores: new Set<string>(),
+  isOpen: () => true,
+  _tableName: (store: string) => store,
+  columnsOf: async () => new Set<string>(),
 }));
 const online = vi.hoisted(() => ({ value: true }));
 const server = vi.hoisted(() => ({ mutate: vi.fn() }));
@@ -37,6 +42,9 @@ vi.mock('@/features/signature/SignatureSetup', () => ({ SignatureSetup: () => <p
 vi.mock('@/core/ui/images/Upload', () => ({ Upload: ({ heading }: { heading: string }) => <p>{heading}</p> }));
 vi.mock('@/features/backups/components/BackupRestoreSettings', () => ({
   BackupRestoreSettings: () => <p>backup panel</p>,
+}));
+vi.mock('@/features/structure/components/GradeLevelsSettings', () => ({
+  GradeLevelsSettings: () => <p>grade levels panel</p>,
 }));
 
 const { Settings } = await import('./Settings');

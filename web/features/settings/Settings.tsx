@@ -4,7 +4,7 @@
  * the panels of feature areas load and save their own data.
  */
 import { useMemo, useState, type ReactNode } from 'react';
-import { titleCase } from '@/core/ui/kit/textCase';
+import { titleCase } from '@/core/format/textCase';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { isPanelBuilt, RegisteredPanel } from '@/core/app/routes/RegisteredScreen';
 import { UnsentChangesPrompt } from '@/core/app/session/UnsentChangesPrompt';

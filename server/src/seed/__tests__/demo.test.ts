@@ -86,6 +86,27 @@ describe('the demo school', () => {
     expect((storage.db.prepare('SELECT COUNT(*) AS n FROM credentials').get() as { n: number }).n).toBe(4);
   });
 
+  it('has an education system in categories, assessment on every term and one corrected grade level', async () => {
+    const { storage, demo } = await seeded();
+    const [school] = records(storage, 'schools');
+    expect(school.educationSystem).toMatchObject({
+      terms: ['First Term', 'Second Term', 'Third Term'],
+      cassPercentages: [20, 20, 60],
+      categories: [
+        { name: 'Junior Secondary', classes: ['JSS 1', 'JSS 2', 'JSS 3'] },
+        { name: 'Senior Secondary', classes: ['SS 1', 'SS 2', 'SS 3'] },
+      ],
+      classes: ['JSS 1', 'JSS 2', 'JSS 3', 'SS 1', 'SS 2', 'SS 3'],
+    });
+    const cass = records(storage, 'cass');
+    for (const term of records(storage, 'terms')) {
+      const own = cass.filter((c) => c.termId === term.id);
+      expect(own.map((c) => c.name)).toEqual(['First CA', 'Second CA', 'Exam']);
+      expect(term.cassIds).toEqual(own.map((c) => c.id));
+    }
+    expect(storage.getRecord('gradeLevelCorrections', demo.schoolId)?.data.byClass).toEqual({ 'JSS 1': 6 });
+  });
+
   it('is the same school at every seeding', async () => {
     const [first, second] = [await seeded(), await seeded()];
     for (const collection of [
@@ -95,6 +116,7 @@ describe('the demo school', () => {
       'subjects',
       'sessions',
       'terms',
+      'cass',
       'schools',
     ]) {
       expect(records(second.storage, collection).map(withoutIds)).toEqual(

@@ -3,7 +3,7 @@ import { useState, type FormEvent } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { Button } from '@/core/ui/kit/Button';
 import { Input } from '@/core/ui/kit/Input';
-import { titleCase } from '@/core/ui/kit/textCase';
+import { titleCase } from '@/core/format/textCase';
 import { PasswordField } from './PasswordField';
 import styles from './LoginForm.module.css';
 

@@ -3,7 +3,7 @@ import type { DocumentNode } from 'graphql';
 import type { PayloadAction } from '@reduxjs/toolkit';
 import { useCallback, useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
-import { titleCase } from '@/core/ui/kit/textCase';
+import { titleCase } from '@/core/format/textCase';
 import { useAppDispatch } from '@/core/app/store/hooks';
 import { notify, resetNotification, setNotification } from '@/core/ui/notices/notificationSlice';
 import type { ServerRecord } from '@/core/app/store/records';

@@ -4,7 +4,7 @@ import { useApolloClient } from '@apollo/client';
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { Button } from '@/core/ui/kit/Button';
-import { titleCase } from '@/core/ui/kit/textCase';
+import { titleCase } from '@/core/format/textCase';
 import { useAppDispatch } from '@/core/app/store/hooks';
 import { notify, resetNotification, setNotification } from '@/core/ui/notices/notificationSlice';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';

@@ -1,4 +1,5 @@
 import type { PDFDocumentProxy } from 'pdfjs-dist';
+import type { TextContent } from 'pdfjs-dist/types/src/display/api';
 // The worker ships with the page's own assets, so it loads under `worker-src 'self'`.
 import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
 
@@ -45,6 +46,12 @@ export async function renderPdfPage(
 /** The text of page `pageNumber`, its pieces joined by spaces (for search and tests). */
 export async function pdfPageText(pdf: PDFDocumentProxy, pageNumber: number): Promise<string> {
   const page = await pdf.getPage(pageNumber);
-  const content = await page.getTextContent();
-  return content.items.map((item) => ('str' in item ? item.str : '')).join(' ');
+  // Read through the stream's reader rather than `getTextContent`, which walks the stream with
+  // `for await`: WebKitGTK, the desktop window's engine, cannot iterate a ReadableStream that way.
+  const reader = page.streamTextContent().getReader();
+  const pieces: string[] = [];
+  for (let chunk = await reader.read(); !chunk.done; chunk = await reader.read()) {
+    for (const item of (chunk.value as TextContent).items) pieces.push('str' in item ? item.str : '');
+  }
+  return pieces.join(' ');
 }

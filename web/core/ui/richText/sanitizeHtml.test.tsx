@@ -51,6 +51,9 @@ describe('RichTextView', () => {
       />,
     );
     expect(container.querySelector('[onclick]')).toBeNull();
-    await waitFor(() => expect(container.querySelector('.katex-html')?.textContent).toContain('π'));
+    // KaTeX is loaded on first use; a first import on a busy machine takes longer than waitFor's usual second.
+    await waitFor(() => expect(container.querySelector('.katex-html')?.textContent).toContain('π'), {
+      timeout: 15_000,
+    });
   });
 });

@@ -3,7 +3,7 @@ import { mdiAlertOutline, mdiContentSave, mdiLogout } from '@mdi/js';
 import { Icon } from '@mdi/react';
 import { useState, type ReactNode } from 'react';
 import { Button } from '@/core/ui/kit/Button';
-import { titleCase } from '@/core/ui/kit/textCase';
+import { titleCase } from '@/core/format/textCase';
 import { Upload } from '@/core/ui/images/Upload';
 import { SignatureSetup } from '@/features/signature';
 import { ADDRESS_UPDATE, BRANDING_UPDATE, INFO_UPDATE, SCHOOL_PROFILE_SAVE } from '../api/settingsDocuments';

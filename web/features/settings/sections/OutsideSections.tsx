@@ -16,7 +16,7 @@ import { useNavigate } from 'react-router-dom';
 import { DB } from '@/core/data/DB';
 import { Button } from '@/core/ui/kit/Button';
 import { Info } from '@/core/ui/kit/Info';
-import { titleCase } from '@/core/ui/kit/textCase';
+import { titleCase } from '@/core/format/textCase';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { useAppDispatch, useAppSelector } from '@/core/app/store/hooks';
 import { setSchool } from '@/core/app/store/schoolSlice';

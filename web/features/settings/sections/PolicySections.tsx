@@ -4,7 +4,7 @@ import { Icon } from '@mdi/react';
 import { useState, type ReactNode } from 'react';
 import { Button } from '@/core/ui/kit/Button';
 import { Info } from '@/core/ui/kit/Info';
-import { titleCase } from '@/core/ui/kit/textCase';
+import { titleCase } from '@/core/format/textCase';
 import { ChangePassword } from '../ChangePassword';
 import {
   DATA_MANAGEMENT_SETTINGS_UPDATE,

@@ -3,7 +3,7 @@ import { Icon } from '@mdi/react';
 import { useState } from 'react';
 import { Button } from '@/core/ui/kit/Button';
 import { Info } from '@/core/ui/kit/Info';
-import { titleCase } from '@/core/ui/kit/textCase';
+import { titleCase } from '@/core/format/textCase';
 import { Upload } from '@/core/ui/images/Upload';
 import { SettingRow, SettingsSection } from '../SettingsWidgets';
 import { useRecordForm } from '../useRecordForm';

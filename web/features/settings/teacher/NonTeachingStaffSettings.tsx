@@ -6,7 +6,7 @@ import { UnsentChangesPrompt } from '@/core/app/session/UnsentChangesPrompt';
 import { useResetApp } from '@/core/app/session/useResetApp';
 import { SignatureSetup } from '@/features/signature';
 import { useAppSelector } from '@/core/app/store/hooks';
-import { staffName } from './personName';
+import { formatStaffName } from '@/core/format/personName';
 import styles from '../Settings.module.css';
 
 /** The non-teaching staff member's short settings page: contacts, signature and sign-out. */
@@ -16,7 +16,7 @@ export function NonTeachingStaffSettings() {
   return (
     <div className={[styles.column, styles.shortPage].join(' ')}>
       <Card className={styles.section}>
-        <h2 className={styles.sectionTitle}>{staffName(staff)}</h2>
+        <h2 className={styles.sectionTitle}>{formatStaffName(staff)}</h2>
         <p className={styles.muted}>{typeof staff.email === 'string' ? staff.email : ''}</p>
         <p className={styles.muted}>{typeof staff.phone === 'string' ? staff.phone : ''}</p>
       </Card>

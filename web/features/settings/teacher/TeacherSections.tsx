@@ -11,12 +11,13 @@ import { Icon } from '@mdi/react';
 import { useState, type ReactNode } from 'react';
 import { Button } from '@/core/ui/kit/Button';
 import { Info } from '@/core/ui/kit/Info';
-import { titleCase } from '@/core/ui/kit/textCase';
+import { titleCase } from '@/core/format/textCase';
 import { Upload } from '@/core/ui/images/Upload';
 import type { ServerRecord } from '@/core/app/store/records';
 import { SettingRow, SettingsSection } from '../SettingsWidgets';
 import { useRecordForm } from '../useRecordForm';
-import { initials, staffName } from './personName';
+import { formatStaffName } from '@/core/format/personName';
+import { initials } from './personName';
 import { maskedAccountNumber } from './teacherDocuments';
 import styles from '../Settings.module.css';
 
@@ -179,7 +180,7 @@ export function TeacherProfileSection({ teacher, busy, isOnline, saveTeacher }: 
               </button>
             )}
             <div>
-              <strong>{staffName(form)}</strong>
+              <strong>{formatStaffName(form)}</strong>
               <small className={styles.muted}>{text(teacher.email)}</small>
             </div>
           </div>

@@ -18,7 +18,7 @@ import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { RegisteredPanel } from '@/core/app/routes/RegisteredScreen';
 import { Button } from '@/core/ui/kit/Button';
-import { titleCase } from '@/core/ui/kit/textCase';
+import { titleCase } from '@/core/format/textCase';
 import { UnsentChangesPrompt } from '@/core/app/session/UnsentChangesPrompt';
 import { useResetApp } from '@/core/app/session/useResetApp';
 import { SignatureSetup } from '@/features/signature';
@@ -33,7 +33,8 @@ import { SyncControls } from '../sections/OutsideSections';
 import { usePageOperations } from '../usePageOperations';
 import { useSectionIndex } from '../useSectionIndex';
 import { DocumentsSection } from './DocumentsSection';
-import { initials, staffName } from './personName';
+import { formatStaffName } from '@/core/format/personName';
+import { initials } from './personName';
 import { readTeacherPrefs, writeTeacherPrefs, type TeacherPrefs } from './teacherPrefs';
 import {
   BankDetailsSection,
@@ -149,7 +150,7 @@ export function TeacherSettings() {
   const trackPassword = usePageOperations('Updating password…');
   const { active, pick, anchor } = useSectionIndex('profile');
   const props: TeacherSectionProps = { teacher, busy, isOnline, saveTeacher };
-  const name = staffName(teacher);
+  const name = formatStaffName(teacher);
   const department =
     typeof teacher.department === 'string' && teacher.department ? titleCase(teacher.department) : 'Teacher';
 

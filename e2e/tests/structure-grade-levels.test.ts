@@ -1,0 +1,103 @@
+// The "Grade Levels" settings section in Chromium through the loopback host,
+// against the stand-in: placed between "Student Points" and "School Health
+// Report Settings"; one class corrected to "Grade 3", saved, kept after a
+// reload, then set back to automatic, which the stand-in stores as not
+// corrected; with the stand-in down the section says it couldn't load.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { ACCOUNTS, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+
+let rig: SchoolRig;
+let page: Page;
+let schoolId: string;
+
+const section = () => page.locator('[data-section="gradeLevels"]');
+const levelOf = (className: string) => section().getByLabel(`Grade level of ${className}`);
+const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+/** What the stand-in holds for the school's hand-set levels, by class name. */
+const storedCorrections = () =>
+  (rig.server.services.storage.getRecord('gradeLevelCorrections', schoolId)?.data.byClass ?? {}) as Record<
+    string,
+    number
+  >;
+
+async function openGradeLevels() {
+  await openSectionWithoutRows();
+  await levelOf('JSS 2').waitFor({ timeout: 20_000 });
+}
+
+beforeAll(async () => {
+  rig = await startSchoolRig();
+  ({ page } = await rig.openApp());
+  schoolId = await rig.signInToRoot(page, 'admin');
+  await openGradeLevels();
+}, 120_000);
+
+afterAll(() => rig?.stop());
+
+describe('grade levels', () => {
+  it('sits after "Student Points" and before "School Health Report Settings"', async () => {
+    const labels = await page
+      .getByRole('navigation', { name: 'Settings sections' })
+      .getByRole('button')
+      .allInnerTexts();
+    const at = labels.map((label) => label.trim()).indexOf('Grade Levels');
+    expect(labels.slice(at - 1, at + 2).map((label) => label.trim())).toEqual([
+      'Student Points',
+      'Grade Levels',
+      'School Health Report Settings',
+    ]);
+  });
+
+  it('shows each class on its automatic level, and the demo correction as chosen', async () => {
+    expect(await levelOf('JSS 2').inputValue()).toBe('auto');
+    expect(await levelOf('JSS 2').locator('option').first().textContent()).toBe('Automatic (Grade 8)');
+    expect(await levelOf('JSS 1').locator('option:checked').textContent()).toBe('Grade 6');
+  });
+
+  it('saves a corrected level, keeps it after a reload, and stores "automatic" as not corrected', async () => {
+    await levelOf('JSS 2').selectOption({ label: 'Grade 3' });
+    await section().getByRole('button', { name: 'Save grade levels' }).click();
+    await toast('Grade levels saved.');
+    expect(storedCorrections()).toEqual({ 'JSS 1': 6, 'JSS 2': 3 });
+
+    await reloadAndUnlock();
+    await openGradeLevels();
+    expect(await levelOf('JSS 2').locator('option:checked').textContent()).toBe('Grade 3');
+
+    await levelOf('JSS 2').selectOption({ label: 'Automatic (Grade 8)' });
+    await section().getByRole('button', { name: 'Save grade levels' }).click();
+    await expect.poll(storedCorrections, { timeout: 20_000 }).toEqual({ 'JSS 1': 6 });
+  }, 120_000);
+
+  it('says it could not load the classes while the stand-in is down', async () => {
+    await rig.faults({ serverDown: true });
+    try {
+      await reloadAndUnlock();
+      await openSectionWithoutRows();
+      await section()
+        .getByText(/^Couldn't load your classes: .+/)
+        .waitFor({ timeout: 30_000 });
+    } finally {
+      await rig.faults({ serverDown: false });
+    }
+  }, 90_000);
+});
+
+/** A reload drops the record key, so the administrator unlocks again. */
+async function reloadAndUnlock() {
+  await page.reload();
+  await page.locator('#unlock-password').waitFor({ timeout: 60_000 });
+  await page.fill('#unlock-password', ACCOUNTS.admin.password);
+  await page.getByRole('button', { name: 'Unlock' }).click();
+  await page.locator('#unlock-password').waitFor({ state: 'detached', timeout: 60_000 });
+}
+
+/** Opens the section without waiting for rows. */
+async function openSectionWithoutRows() {
+  await navigate(page, '/admin/settings');
+  await page
+    .getByRole('navigation', { name: 'Settings sections' })
+    .getByRole('button', { name: 'Grade Levels' })
+    .click();
+}

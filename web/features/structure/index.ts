@@ -1,0 +1,17 @@
+// What other areas use of the school's structure: class levels, education systems and the session-and-term choice.
+export { classLevelName } from './utils/classLevelName';
+export { EDUCATION_SYSTEM_PRESETS, type EducationCategory, type EducationSystem } from './utils/educationSystem';
+export { validateEducationSystem } from './utils/validateEducationSystem';
+export {
+  NO_TERM,
+  resolveTermFilter,
+  sessionLabel,
+  type SessionOption,
+  type SessionTerm,
+  type SessionTermChoice,
+} from './utils/sessions';
+export { CheckBox, type CheckBoxProps } from './components/CheckBox';
+export { ClassSelector, type ClassSelectorProps } from './components/ClassSelector';
+export { getCurrentLocation, type LocationFix, type LocationResult } from './utils/getCurrentLocation';
+export { AddBtn, type AddBtnProps } from './components/AddBtn';
+export { PanelHeader, type PanelHeaderProps } from './components/PanelHeader';

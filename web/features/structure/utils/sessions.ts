@@ -1,0 +1,71 @@
+/** A term as the sessions view gives it. */
+export interface SessionTerm {
+  id: string;
+  name: string;
+  start?: string | null;
+  end?: string | null;
+  cass?: Array<{ id: string; name: string; percentage: number; dueDate?: string | null }>;
+}
+
+/** A row of the `sessions_with_terms_and_cass` view. */
+export interface SessionRow {
+  id: string;
+  year?: number | null;
+  currentTerm?: number | null;
+  description?: string | null;
+  isActive?: boolean | null;
+  terms?: SessionTerm[] | null;
+}
+
+/** One choice of the session select, with the term that is current in it. */
+export interface SessionOption {
+  id: string;
+  year: number | null;
+  label: string;
+  terms: SessionTerm[];
+  currentTermId: string;
+}
+
+export interface SessionTermChoice {
+  sessionId: string;
+  termId: string;
+}
+
+/** "2025/2026" for a session starting in 2025; "Session" when there is no year to show. */
+export function sessionLabel(session: { year?: number | null } | null | undefined): string {
+  const year = session?.year;
+  if (year === null || year === undefined || Number.isNaN(Number(year))) return 'Session';
+  return `${year}/${Number(year) + 1}`;
+}
+
+export function toSessionOption(row: SessionRow): SessionOption {
+  const terms = row.terms ?? [];
+  const current = terms[row.currentTerm ?? 0] ?? terms[0];
+  return { id: row.id, year: row.year ?? null, label: sessionLabel(row), terms, currentTermId: current?.id ?? '' };
+}
+
+/** The school's active session when it is here already, else the newest one (the first). */
+export function pickCurrentSessionId(
+  options: readonly SessionOption[],
+  activeSessionId: string | null | undefined,
+): string {
+  if (activeSessionId && options.some((option) => option.id === activeSessionId)) return activeSessionId;
+  return options[0]?.id ?? '';
+}
+
+/** A term id no record carries, so a session without terms filters every record out. */
+export const NO_TERM = '__no_term__';
+
+/**
+ * The `termId` filter for a session-and-term choice: the term itself, all the session's terms, or
+ * nothing (undefined) when no session is chosen.
+ */
+export function resolveTermFilter(
+  choice: SessionTermChoice,
+  termIdsOf: (sessionId: string) => string[],
+): string | { in: string[] } | undefined {
+  if (choice.termId) return choice.termId;
+  if (!choice.sessionId) return undefined;
+  const ids = termIdsOf(choice.sessionId);
+  return ids.length > 0 ? { in: ids } : NO_TERM;
+}
