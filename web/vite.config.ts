@@ -1,6 +1,8 @@
 import { fileURLToPath } from 'node:url';
-import { defineConfig, type Plugin } from 'vitest/config';
+import { loadEnv, type Plugin } from 'vite';
+import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import { connectOrigins, serverAddresses } from './core/sync/serverAddresses.ts';
 
 /**
  * Two builds of the page. The product build (`vite build`, into dist/) is what the desktop
@@ -22,10 +24,25 @@ function testBuildEntry(): Plugin {
   };
 }
 
+// The origins the page may connect to, for the shell's Content-Security-Policy
+// (the asset table reads "server-origins.json" beside index.html).
+function serverOriginsFile(): Plugin {
+  let origins: string[] = [];
+  return {
+    name: 'qen-server-origins',
+    configResolved(config) {
+      origins = connectOrigins(serverAddresses(loadEnv(config.mode, config.envDir || config.root, 'REACT_APP_')));
+    },
+    generateBundle() {
+      this.emitFile({ type: 'asset', fileName: 'server-origins.json', source: `${JSON.stringify(origins)}\n` });
+    },
+  };
+}
+
 export default defineConfig(({ mode }) => {
   const testBuild = mode === TEST_BUILD_MODE;
   return {
-    plugins: [react(), ...(testBuild ? [testBuildEntry()] : [])],
+    plugins: [react(), serverOriginsFile(), ...(testBuild ? [testBuildEntry()] : [])],
     resolve: { alias: { '@': fileURLToPath(new URL('.', import.meta.url)) } },
     // Only REACT_APP_* settings reach the page.
     envPrefix: 'REACT_APP_',

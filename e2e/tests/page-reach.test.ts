@@ -1,17 +1,106 @@
 // What the page can reach of the machine, tried from Chromium through the
-// loopback host as an injected script would.
+// loopback host as an injected script would: the Content-Security-Policy on
+// every page response, and a call nested too deep refused while the host keeps
+// answering.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
 import WebSocket from 'ws';
+import { NO_SCHOOL_SERVER } from '../support/host';
 import { startHostRig, type HostRig } from '../support/schoolRig';
 
 let rig: HostRig;
+let page: Page;
 
 beforeAll(async () => {
   rig = await startHostRig();
-  await rig.openPage();
+  page = await rig.openPage();
 });
 
 afterAll(() => rig?.stop());
+
+describe('the Content-Security-Policy', () => {
+  it('comes with every page response and allows scripts only from the assets', async () => {
+    const index = await fetch(`${rig.host.origin}/`);
+    const policy = index.headers.get('content-security-policy') ?? '';
+    const script = /<script type="module" crossorigin src="([^"]+)"/.exec(await index.text())![1];
+    expect((await fetch(`${rig.host.origin}${script}`)).headers.get('content-security-policy')).toBe(policy);
+    expect((await fetch(`${rig.host.origin}/login/admin`)).headers.get('content-security-policy')).toBe(policy);
+
+    const directives = new Map(
+      policy
+        .split(';')
+        .map((d) => d.trim().split(/\s+/))
+        .map(([name, ...sources]) => [name, sources]),
+    );
+    const [self, wasm, ...hashes] = directives.get('script-src') ?? [];
+    expect([self, wasm]).toEqual(["'self'", "'wasm-unsafe-eval'"]);
+    expect(hashes.length).toBeGreaterThan(0);
+    expect(hashes.filter((s) => !/^'sha256-[A-Za-z0-9+/=]+'$/.test(s))).toEqual([]);
+    expect(policy).not.toMatch(/'unsafe-eval'|\*/);
+    // The host itself and its bridge socket, the server the build points at
+    // and the one the host was started with.
+    const hostSocket = rig.host.origin.replace('http', 'ws');
+    const namedSocket = NO_SCHOOL_SERVER.replace('http', 'ws');
+    expect(directives.get('connect-src')).toEqual([
+      "'self'",
+      'data:',
+      'http://127.0.0.1:4000',
+      'ws://127.0.0.1:4000',
+      NO_SCHOOL_SERVER,
+      namedSocket,
+      hostSocket,
+    ]);
+    expect(directives.get('img-src')).toEqual(["'self'", 'data:', 'blob:', 'http://127.0.0.1:4000', NO_SCHOOL_SERVER]);
+    expect(directives.get('style-src')).toEqual(["'self'", "'unsafe-inline'"]);
+    expect(directives.get('object-src')).toEqual(["'none'"]);
+  });
+
+  it('keeps an injected inline script, an inline handler, eval and new Function from running', async () => {
+    const ran = await page.evaluate(async () => {
+      const w = window as unknown as Record<string, unknown>;
+      const seen: string[] = [];
+      document.addEventListener('securitypolicyviolation', (e) => seen.push(e.violatedDirective));
+      const script = document.createElement('script');
+      script.textContent = 'window.injectedRan = true';
+      document.body.appendChild(script);
+      const button = document.createElement('button');
+      button.setAttribute('onclick', 'window.handlerRan = true');
+      document.body.appendChild(button);
+      button.click();
+      button.remove();
+      // In a task of the page's own: the test driver's own evaluation may use eval by design.
+      const { evalRan, functionRan } = await new Promise<{ evalRan: boolean; functionRan: boolean }>((resolve) =>
+        setTimeout(() => {
+          const result = { evalRan: false, functionRan: false };
+          try {
+            globalThis.eval('1');
+            result.evalRan = true;
+          } catch {
+            /* refused */
+          }
+          try {
+            new Function('return 1')();
+            result.functionRan = true;
+          } catch {
+            /* refused */
+          }
+          resolve(result);
+        }, 0),
+      );
+      // Violation events are dispatched as tasks of their own: wait for each refused piece's.
+      const refused = [!w.injectedRan, !w.handlerRan, !evalRan, !functionRan].filter(Boolean).length;
+      while (seen.length < refused) await new Promise((r) => setTimeout(r, 20));
+      return { injected: !!w.injectedRan, handler: !!w.handlerRan, evalRan, functionRan, seen: seen.sort() };
+    });
+    expect(ran).toEqual({
+      injected: false,
+      handler: false,
+      evalRan: false,
+      functionRan: false,
+      seen: ['script-src', 'script-src', 'script-src-attr', 'script-src-elem'],
+    });
+  });
+});
 
 describe('a call nested 150,000 deep', () => {
   it('is refused with a message, and the host keeps answering', async () => {

@@ -76,8 +76,11 @@ TEST(Opener, ChoosingTheProgramIsNotOffered) {
   EXPECT_TRUE(f.desktop().record()["opened"].empty());
 }
 
-TEST(Opener, RevealsOnlyPathsThatExist) {
+TEST(Opener, RevealsOnlyPickedPathsThatExist) {
   services_fixture f;
+  EXPECT_FALSE(f.call("plugin:opener|reveal_item_in_dir", {{"paths", {"/tmp"}}}).ok);
+  ASSERT_TRUE(f.desktop().script_dialog(std::vector<std::filesystem::path>{"/tmp"}).ok());
+  ASSERT_TRUE(f.call("plugin:dialog|open", {{"options", {{"directory", true}}}}).ok);
   EXPECT_TRUE(f.call("plugin:opener|reveal_item_in_dir", {{"paths", {"/tmp"}}}).ok);
   EXPECT_FALSE(f.call("plugin:opener|reveal_item_in_dir", {{"paths", {"/no/such/file"}}}).ok);
   EXPECT_FALSE(f.call("plugin:opener|reveal_item_in_dir", {{"paths", {"relative"}}}).ok);

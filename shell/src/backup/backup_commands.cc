@@ -7,6 +7,7 @@
 #include "lib/config.h"
 #include "lib/unfinished_files.h"
 #include "platform/app_paths.h"
+#include "platform/page_paths.h"
 #include "platform/sql_service.h"
 
 namespace qen {
@@ -78,11 +79,13 @@ result<unit> import_backup(const backup_env& env, const std::string& passphrase,
 
 result<json> export_backup(app& application, const std::string& passphrase, const std::string& dest_path,
                            const std::string& db_name) {
+  if (auto allowed = check_page_save(application, dest_path); !allowed) return fail(allowed.error());
   return as_json(export_backup(backup_env_of(application), passphrase, dest_path, db_name));
 }
 
 result<json> import_backup(app& application, const std::string& passphrase, const std::string& src_path,
                            const std::string& db_name) {
+  if (auto allowed = check_page_read(application, src_path, "Restoring from"); !allowed) return fail(allowed.error());
   return as_json(import_backup(backup_env_of(application), passphrase, src_path, db_name));
 }
 
@@ -102,6 +105,7 @@ result<json> list_rotating_backups(app& application, const std::string& db_name,
 }
 
 result<json> import_rotating_backup(app& application, const std::string& src_path, const std::string& db_name) {
+  if (auto allowed = check_page_read(application, src_path, "Restoring from"); !allowed) return fail(allowed.error());
   return as_json(import_rotating_backup(backup_env_of(application), src_path, db_name));
 }
 

@@ -6,6 +6,7 @@
 #include "lib/config.h"
 #include "lib/unfinished_files.h"
 #include "platform/app_paths.h"
+#include "platform/page_paths.h"
 
 namespace qen {
 
@@ -13,24 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether `path`, with every link resolved, lies inside `folder`.
-bool lies_inside(const fs::path& path, const fs::path& folder) {
-  std::error_code ec1, ec2;
-  const fs::path p = fs::weakly_canonical(path, ec1);
-  const fs::path f = fs::weakly_canonical(folder, ec2);
-  if (ec1 || ec2) return false;
-  const auto [fi, pi] = std::mismatch(f.begin(), f.end(), p.begin(), p.end());
-  return fi == f.end() || (std::next(fi) == f.end() && fi->empty());
-}
-
 // Copies read only the app's own files or files the user chose, and write
 // only where the user chose in a dialog.
 copy_path_check path_check_of(app& application) {
   return [&application](const fs::path& source, const fs::path& destination) -> result<unit> {
-    const auto data = app_data_dir(app_identifier);
-    const bool own_file = data && lies_inside(source, data.value());
-    if (!own_file && !application.picked().allows(source))
-      return fail("Copying from " + source.string() + " is not allowed: choose the file in a dialog first.");
+    if (auto allowed = check_page_read(application, source.string(), "Copying from"); !allowed) return allowed;
     if (!application.picked().allows(destination))
       return fail("Saving to " + destination.string() + " is not allowed: choose the destination in a save dialog first.");
     return unit{};

@@ -69,4 +69,18 @@ bool picked_paths::allows(const fs::path& path) const {
   return covered(written) && covered(real);
 }
 
+void picked_paths::allow_saving(const fs::path& path) {
+  allow(path);
+  std::lock_guard lock(m_mutex);
+  m_saving.insert(canonical_form(path));
+  m_saving.insert(resolved_form(path));
+}
+
+bool picked_paths::chosen_for_saving(const fs::path& path) const {
+  const fs::path written = canonical_form(path);
+  const fs::path real = resolved_form(path);
+  std::lock_guard lock(m_mutex);
+  return m_saving.contains(written) && m_saving.contains(real);
+}
+
 }  // namespace qen

@@ -73,11 +73,19 @@ class picked_paths {
   /// resolved, so a link inside a granted folder cannot lead out of it.
   bool allows(const std::filesystem::path& path) const;
 
+  /// Grants `path` as a file chosen in a save dialog (besides `allow`).
+  void allow_saving(const std::filesystem::path& path);
+  /// Whether `path` is itself a file chosen in a save dialog, both as written
+  /// and with its links resolved: commands that create or replace a whole
+  /// file write nowhere else, not even beside it in the same folder.
+  bool chosen_for_saving(const std::filesystem::path& path) const;
+
  private:
   bool covered(const std::filesystem::path& target) const;  // m_mutex held
 
   mutable std::mutex m_mutex;
   std::set<std::filesystem::path> m_paths;  // guarded by m_mutex
+  std::set<std::filesystem::path> m_saving;  // guarded by m_mutex
 };
 
 }  // namespace qen

@@ -54,7 +54,9 @@ result<file_dialog_request> read_dialog_request(const json& args, file_dialog_re
 
   const bool is_open = mode == file_dialog_request::kind::open;
   static const std::set<std::string, std::less<>> open_only = {"multiple", "directory", "recursive"};
-  for (const auto& [key, v] : options->items()) {
+  for (const auto& item : options->items()) {
+    const std::string& key = item.key();
+    const json& v = item.value();
     auto must_be = [&](bool ok, const char* what) -> result<unit> {
       if (ok) return unit{};
       return fail("The dialog option `" + key + "` must be " + what + ".");
@@ -98,18 +100,23 @@ bool dialog_service::handle(std::string_view op, invocation& inv, app& applicati
   auto request = read_dialog_request(inv.args, mode);
   if (!request) return inv.reply.reject(request.error()), true;
   const bool list = mode == file_dialog_request::kind::open && request.value().multiple;
-  application.desktop().show_file_dialog(
-      request.value(), [reply = inv.reply, &application, list](result<dialog_choice> chosen) {
-        if (!chosen) return reply.reject(chosen.error());
-        const auto& paths = chosen.value();
-        if (!paths || paths->empty()) return reply.resolve(nullptr);
-        json answer = json::array();
-        for (const auto& p : *paths) {
-          application.picked().allow(p);
-          answer.push_back(p.string());
-        }
-        reply.resolve(list ? answer : answer.front());
-      });
+  // A file chosen in a save dialog may be created or replaced; anything else
+  // picked may only be read (or written inside, when it is a folder).
+  auto answer_page = [reply = inv.reply, &application, list, mode](result<dialog_choice> chosen) {
+    if (!chosen) return reply.reject(chosen.error());
+    const auto& paths = chosen.value();
+    if (!paths || paths->empty()) return reply.resolve(nullptr);
+    json answer = json::array();
+    for (const auto& p : *paths) {
+      if (mode == file_dialog_request::kind::save)
+        application.picked().allow_saving(p);
+      else
+        application.picked().allow(p);
+      answer.push_back(p.string());
+    }
+    reply.resolve(list ? answer : answer.front());
+  };
+  application.desktop().show_file_dialog(request.value(), std::move(answer_page));
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 
@@ -25,6 +26,11 @@ constexpr std::size_t max_open_handles = 32;
 
 std::string errno_text() { return std::strerror(errno); }
 
+failure forbidden(const std::string& path) {
+  return fail("forbidden path: " + path +
+              " (only files picked in a dialog or dropped on the window during this run can be reached)");
+}
+
 result<fs::path> read_path(const json& args, app& application) {
   const auto it = args.find("path");
   if (it == args.end() || !it->is_string() || it->get<std::string>().empty())
@@ -32,9 +38,7 @@ result<fs::path> read_path(const json& args, app& application) {
   const std::string& text = it->get_ref<const std::string&>();
   if (text.find('\0') != std::string::npos || !fs::path(text).is_absolute())
     return fail("forbidden path: " + text + " (the path must be absolute)");
-  if (!application.picked().allows(text))
-    return fail("forbidden path: " + text +
-                " (only files picked in a dialog or dropped on the window during this run can be reached)");
+  if (!application.picked().allows(text)) return forbidden(text);
   return fs::path(text).lexically_normal();
 }
 
@@ -75,9 +79,33 @@ result<unit> replace_file(const fs::path& path, const std::string& bytes, bool m
   return unit{};
 }
 
-result<unit> append_file(const fs::path& path, const std::string& bytes, bool create) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
-  if (fd < 0) return fail("Could not write " + path.string() + ": " + errno_text());
+// Opens `path` through its folder, opened first and checked where it really
+// lies, and never follows a link at the name itself: a link placed anywhere
+// in the path (a dangling one included) cannot send a new file or an append
+// outside what the user picked. Fails with "forbidden path" or the system's reason.
+result<int> open_without_links(const fs::path& path, int flags, app& application) {
+  const int folder = ::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return fail("Could not open " + path.string() + ": " + errno_text());
+  char real[PATH_MAX + 1];
+  const std::string fd_link = "/proc/self/fd/" + std::to_string(folder);
+  const ssize_t n = ::readlink(fd_link.c_str(), real, PATH_MAX);
+  if (n <= 0 ||
+      !application.picked().allows(fs::path(std::string(real, static_cast<std::size_t>(n))) / path.filename())) {
+    ::close(folder);
+    return forbidden(path.string());
+  }
+  const int fd = ::openat(folder, path.filename().c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int err = errno;
+  ::close(folder);
+  if (fd >= 0) return fd;
+  if (err == ELOOP) return fail("Could not open " + path.string() + ": it is a link, and links are not followed.");
+  return fail("Could not open " + path.string() + ": " + std::strerror(err));
+}
+
+result<unit> append_file(const fs::path& path, const std::string& bytes, bool create, app& application) {
+  auto opened = open_without_links(path, O_WRONLY | O_APPEND | (create ? O_CREAT : 0), application);
+  if (!opened) return fail(opened.error());
+  const int fd = opened.value();
   const bool ok = write_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   const std::string why = errno_text();
   ::close(fd);
@@ -143,11 +171,12 @@ bool fs_service::handle(std::string_view op, invocation& inv, app& application) 
     if (!flags) return inv.reply.reject(flags.error()), true;
     const bool append = flags.value().contains("append") && flags.value()["append"];
     const bool create = !flags.value().contains("create") || flags.value()["create"];
-    application.tasks().spawn([reply = inv.reply, p = path.value(), bytes = std::move(data.value()), append, create] {
-      auto done = append ? append_file(p, bytes, create) : replace_file(p, bytes, !create);
-      if (!done) return reply.reject(done.error());
-      reply.resolve(nullptr);
-    });
+    application.tasks().spawn(
+        [reply = inv.reply, p = path.value(), bytes = std::move(data.value()), append, create, &application] {
+          auto done = append ? append_file(p, bytes, create, application) : replace_file(p, bytes, !create);
+          if (!done) return reply.reject(done.error());
+          reply.resolve(nullptr);
+        });
   } else if (op == "read_file") {
     auto path = read_path(inv.args, application);
     if (!path) return inv.reply.reject(path.error()), true;
@@ -183,8 +212,17 @@ void fs_service::open(invocation& inv, app& application) {
     std::lock_guard lock(m_mutex);
     if (m_handles.size() >= max_open_handles) return inv.reply.reject("Too many files are open; close one first.");
   }
-  const int fd = ::open(path.value().c_str(), mode | O_CLOEXEC, 0644);
-  if (fd < 0) return inv.reply.reject("Could not open " + path.value().string() + ": " + errno_text());
+  // Reading follows links the grant check already resolved; anything that
+  // writes never follows one.
+  int fd = -1;
+  if (writes || (mode & O_CREAT)) {
+    auto opened = open_without_links(path.value(), mode, application);
+    if (!opened) return inv.reply.reject(opened.error());
+    fd = opened.value();
+  } else {
+    fd = ::open(path.value().c_str(), mode | O_CLOEXEC);
+    if (fd < 0) return inv.reply.reject("Could not open " + path.value().string() + ": " + errno_text());
+  }
   std::int64_t rid;
   {
     std::lock_guard lock(m_mutex);

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/assets.h"
+#include "platform/content_policy.h"
 #include "platform/gobject_ptr.h"
 #include "platform/page_call.h"
 #include "platform/recording_desktop.h"
@@ -57,6 +58,7 @@ struct loopback_host::impl {
   std::string origin;
   std::string token;
   std::optional<std::string> server_url;
+  std::string policy;  // the Content-Security-Policy of every page response
 
   static void on_asset_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer data) {
     auto* self = static_cast<impl*>(data);
@@ -78,6 +80,7 @@ struct loopback_host::impl {
     SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
     soup_message_headers_replace(headers, "Cache-Control", "no-store");
     soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
+    soup_message_headers_replace(headers, "Content-Security-Policy", self->policy.c_str());
     soup_server_message_set_status(msg, SOUP_STATUS_OK, nullptr);
     soup_server_message_set_response(msg, asset->mime_type.c_str(), SOUP_MEMORY_COPY, asset->body.data(),
                                      asset->body.size());
@@ -212,6 +215,11 @@ result<std::unique_ptr<loopback_host>> loopback_host::create(app& application, c
   g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
   if (port <= 0) return fail("Could not find the port the loopback host listens on");
   p->origin = "http://127.0.0.1:" + std::to_string(port);
+  // The page's bridge socket is this host's own ws:// origin; the school
+  // server it was told of joins the build's.
+  p->policy =
+      content_security_policy(application.context(), {"ws://127.0.0.1:" + std::to_string(port)},
+                              p->server_url ? std::vector<std::string>{*p->server_url} : std::vector<std::string>{});
 
   if (options.token_file) {
     const int fd = ::open(options.token_file->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

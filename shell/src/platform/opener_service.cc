@@ -6,6 +6,8 @@
 #include <array>
 #include <filesystem>
 
+#include "platform/page_paths.h"
+
 namespace qen {
 
 namespace fs = std::filesystem;
@@ -98,8 +100,12 @@ bool opener_service::handle(std::string_view op, invocation& inv, app& applicati
         if (p.is_string()) paths.emplace_back(p.get<std::string>());
     if (paths.empty()) return inv.reply.reject("A path to show is required."), true;
     for (const auto& p : paths) {
+      // Refused before anything is looked up: the answer never tells whether
+      // a path outside the rule exists.
+      if (auto allowed = check_page_read(application, p.string(), "Showing"); !allowed)
+        return inv.reply.reject(allowed.error()), true;
       std::error_code ec;
-      if (!p.is_absolute() || !fs::exists(p, ec)) return inv.reply.reject("There is no file or folder at " + p.string() + "."), true;
+      if (!fs::exists(p, ec)) return inv.reply.reject("There is no file or folder at " + p.string() + "."), true;
     }
     application.tasks().spawn([reply = inv.reply, &application, paths] {
       for (const auto& p : paths)

@@ -9,7 +9,9 @@ list(APPEND QEN_CORE_SOURCES
   src/platform/app.cc
   src/platform/command_table.cc
   src/platform/desktop.cc
+  src/platform/page_paths.cc
   src/platform/assets.cc
+  src/platform/content_policy.cc
   src/platform/app_paths.cc
   src/platform/sql_service.cc
   src/platform/sql_confinement.cc

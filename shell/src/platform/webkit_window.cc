@@ -14,6 +14,7 @@
 #include "platform/gobject_ptr.h"
 #include "platform/gtk_desktop.h"
 #include "platform/page_call.h"
+#include "platform/posix_files.h"
 #include "platform/webkit_downloads.h"
 #include "platform/webkit_scheme.h"
 #include "platform/webkit_shutdown.h"
@@ -202,6 +203,11 @@ result<std::unique_ptr<webkit_window>> webkit_window::create(app& application, g
   if (!local) return fail("Could not resolve the web view's data folder: " + local.error());
   const std::string data_dir = (local.value() / "webview" / "data").string();
   const std::string cache_dir = (local.value() / "webview" / "cache").string();
+  // The profile holds the signed-in session: for this user's eyes only.
+  for (const auto& folder :
+       {local.value(), local.value() / "webview", std::filesystem::path(data_dir), std::filesystem::path(cache_dir)})
+    if (auto made = make_private_folder(folder); !made)
+      return fail("Could not create the web view's data folder " + folder.string() + ": " + made.error());
   WebKitWebsiteDataManager* data_manager =
       webkit_website_data_manager_new("base-data-directory", data_dir.c_str(), "base-cache-directory",
                                       cache_dir.c_str(), nullptr);

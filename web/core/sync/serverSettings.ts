@@ -1,6 +1,5 @@
 /**
- * Addresses of the school server, fixed at build time. Unset settings point at
- * the stand-in server on this machine, so a plain development build works.
+ * Addresses of the school server, fixed at build time (`serverAddresses.ts`).
  *
  * The test build, which only the loopback host embeds, takes the server the
  * host names in a `qen-server` meta tag of the page it serves: browser tests
@@ -8,9 +7,9 @@
  * serves them all. The product build never looks for the tag (the check is
  * compiled out of it), and the page's own address is never consulted.
  */
-const env = import.meta.env as Record<string, string | undefined>;
+import { serverAddresses } from './serverAddresses';
 
-const STAND_IN_SERVER = 'http://127.0.0.1:4000';
+const addresses = serverAddresses(import.meta.env as Record<string, string | undefined>);
 
 /** The server the serving host named, if any (test build only). */
 function hostNamedServer(): string | undefined {
@@ -21,10 +20,10 @@ function hostNamedServer(): string | undefined {
 const HOST_SERVER = hostNamedServer();
 
 /** Base address of the school server; empty means the build is misconfigured. */
-export const SERVER_URL: string = HOST_SERVER ?? env.REACT_APP_SERVER ?? STAND_IN_SERVER;
+export const SERVER_URL: string = HOST_SERVER ?? addresses.server;
 
 /** Base address of the socket server. */
-export const SOCKET_SERVER_URL: string = HOST_SERVER ?? env.REACT_APP_SOCKET_SERVER ?? SERVER_URL;
+export const SOCKET_SERVER_URL: string = HOST_SERVER ?? addresses.socketServer;
 
 /**
  * The two connectivity-check endpoints, probed in turn. They belong to two
@@ -32,10 +31,7 @@ export const SOCKET_SERVER_URL: string = HOST_SERVER ?? env.REACT_APP_SOCKET_SER
  */
 export const PROBE_URLS: readonly [string, string] = HOST_SERVER
   ? [`${HOST_SERVER}/connectivity/a`, `${HOST_SERVER}/connectivity/b`]
-  : [
-      env.REACT_APP_PROBE_URL_1 ?? `${SERVER_URL || STAND_IN_SERVER}/connectivity/a`,
-      env.REACT_APP_PROBE_URL_2 ?? `${SERVER_URL || STAND_IN_SERVER}/connectivity/b`,
-    ];
+  : addresses.probes;
 
 /** GraphQL over HTTP: the base address followed by "/graphql". */
 export const graphqlHttpUrl = (base: string) => `${base.replace(/\/+$/, '')}/graphql`;

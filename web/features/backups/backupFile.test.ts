@@ -42,6 +42,17 @@ function encrypt(plain: Buffer, passphrase: string): Buffer {
 
 let host: LoopbackHost;
 
+/** Has the user choose `path` in the next dialog, as the page asks for one. */
+async function choose(path: string, dialog: 'save' | 'open'): Promise<void> {
+  const res = await fetch(`${host.origin}/__qen/test/dialog-answers`, {
+    method: 'POST',
+    headers: { 'X-QEN-Token': host.token, 'Content-Type': 'application/json' },
+    body: JSON.stringify([path]),
+  });
+  expect(res.status).toBe(200);
+  await expect(invoke(`plugin:dialog|${dialog}`, {})).resolves.toBe(path);
+}
+
 beforeAll(async () => {
   host = await startLoopbackHost();
   await invoke('plugin:sql|load', { db: DB });
@@ -64,6 +75,7 @@ afterAll(async () => {
 describe('the backup file', () => {
   it('made by the shell opens with node:crypto and holds the database', async () => {
     const dest = join(host.dataHome, 'export.mirevaldbackup');
+    await choose(dest, 'save');
     await expect(
       invoke('export_backup', { passphrase: PASSPHRASE, destPath: dest, dbName: DB_NAME }),
     ).resolves.toBeNull();
@@ -95,6 +107,7 @@ describe('the backup file', () => {
     );
     const fromNode = join(host.dataHome, 'from-node.mirevaldbackup');
     writeFileSync(fromNode, encrypt(plain, 'another passphrase'));
+    await choose(fromNode, 'open');
 
     await invoke('plugin:sql|execute', { db: DB, query: 'DELETE FROM notes', values: [] });
     await invoke('plugin:sql|close', { db: DB });
@@ -113,6 +126,7 @@ describe('the backup file', () => {
     file[40] ^= 1;
     const damaged = join(host.dataHome, 'damaged.mirevaldbackup');
     writeFileSync(damaged, file);
+    await choose(damaged, 'open');
     const key = pbkdf2Sync(Buffer.from('another passphrase', 'utf8'), file.subarray(6, 22), 210_000, 32, 'sha256');
     expect(() => decrypt(file, key)).toThrow();
     await invoke('plugin:sql|close', { db: DB });
