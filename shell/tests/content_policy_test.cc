@@ -33,7 +33,7 @@ TEST(ContentPolicy, ListsTheBuildsServersAndHashesAndNothingThatCouldAddADirecti
   EXPECT_EQ(directive(policy, "script-src"), "script-src 'self' 'wasm-unsafe-eval' 'sha256-AAAA+/='");
   EXPECT_EQ(directive(policy, "style-src"), "style-src 'self' 'unsafe-inline'");
   EXPECT_EQ(directive(policy, "connect-src"),
-            "connect-src 'self' data: https://school.example wss://school.example:8443 http://[::1]:4000 "
+            "connect-src 'self' data: blob: https://school.example wss://school.example:8443 http://[::1]:4000 "
             "ws://127.0.0.1:5555");
   // Images come from web servers only, never from a socket address.
   EXPECT_EQ(directive(policy, "img-src"), "img-src 'self' data: blob: https://school.example http://[::1]:4000");
@@ -48,7 +48,7 @@ TEST(ContentPolicy, WithoutServerOriginsThePageReachesOnlyItsHost) {
   app_context context;
   context.assets = &assets.table();
   const std::string policy = content_security_policy(context);
-  EXPECT_EQ(directive(policy, "connect-src"), "connect-src 'self' data:");
+  EXPECT_EQ(directive(policy, "connect-src"), "connect-src 'self' data: blob:");
   EXPECT_EQ(directive(policy, "script-src"), "script-src 'self' 'wasm-unsafe-eval'");
   EXPECT_EQ(directive(policy, "img-src"), "img-src 'self' data: blob:");
 }
@@ -66,7 +66,7 @@ TEST(ContentPolicy, AddsTheServersNamedAtRunTimeOnce) {
       {"http://127.0.0.1:4000/", "https://school.example:8443/graphql", "ftp://files.example",
        "https://user:pw@school.example", "https://user@school.example", "https://a.example; script-src *"});
   EXPECT_EQ(directive(policy, "connect-src"),
-            "connect-src 'self' data: http://127.0.0.1:4000 ws://127.0.0.1:4000 https://school.example:8443 "
+            "connect-src 'self' data: blob: http://127.0.0.1:4000 ws://127.0.0.1:4000 https://school.example:8443 "
             "wss://school.example:8443 ws://127.0.0.1:7000");
   EXPECT_EQ(directive(policy, "img-src"),
             "img-src 'self' data: blob: http://127.0.0.1:4000 https://school.example:8443");
@@ -81,7 +81,7 @@ TEST(ContentPolicy, NamesTheWindowsOwnSchemeBesideSelf) {
   const std::string policy = content_security_policy(context, {"app://localhost"});
   EXPECT_EQ(directive(policy, "default-src"), "default-src 'self' app://localhost");
   EXPECT_EQ(directive(policy, "script-src"), "script-src 'self' app://localhost 'wasm-unsafe-eval'");
-  EXPECT_EQ(directive(policy, "connect-src"), "connect-src 'self' app://localhost data:");
+  EXPECT_EQ(directive(policy, "connect-src"), "connect-src 'self' app://localhost data: blob:");
   EXPECT_EQ(directive(policy, "worker-src"), "worker-src 'self' app://localhost blob:");
 }
 

@@ -91,7 +91,8 @@ std::string content_security_policy(const app_context& context, const std::vecto
   // The relaxations each carry a library of the page (web/README.md,
   // "Libraries"): the PDF layout engine is WebAssembly read from a data:
   // address, so WebAssembly may compile ('wasm-unsafe-eval'; JavaScript eval
-  // stays refused) and data: may be fetched; React's style attributes and the
+  // stays refused) and data: may be fetched; a picture picked and cropped is
+  // read back from its blob: address before it is sent; React's style attributes and the
   // widgets' own <style> elements need inline styles.
   const directive directives[] = {
       directive("default-src").add(self),
@@ -100,7 +101,7 @@ std::string content_security_policy(const app_context& context, const std::vecto
       directive("img-src").add(self).add("data:").add("blob:").add(web_servers),
       directive("font-src").add(self).add("data:"),
       directive("media-src").add(self).add("data:").add("blob:"),
-      directive("connect-src").add(self).add("data:").add(servers).add(own),
+      directive("connect-src").add(self).add("data:").add("blob:").add(servers).add(own),
       directive("worker-src").add(self).add("blob:"),
       directive("object-src").add("'none'"),
       directive("base-uri").add("'none'"),
