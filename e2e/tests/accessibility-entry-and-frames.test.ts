@@ -6,18 +6,14 @@
 // screenshot of each kept under test-results/ui-review/ for anyone to look at; neither size may
 // break a WCAG 2 A or AA rule. Each page asks for reduced motion, so a notice passing by is
 // checked at rest, never half faded in.
-import { mkdirSync, readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
+import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
+import { installAxe } from '../support/axe';
 import { settled } from '../support/browser';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
-const require = createRequire(import.meta.url);
-// Run through the debugging protocol, which the page's Content-Security-Policy does not govern: an injected
-// <script> would be refused, as any script not shipped with the page is.
-const AXE_SOURCE = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const SHOTS = join(import.meta.dirname, '..', 'test-results', 'ui-review');
 
 const SIZES = [
@@ -42,7 +38,7 @@ afterAll(() => rig?.stop());
 
 /** The WCAG 2 A and AA rules the page breaks, each with the elements that break it. */
 async function axeViolations(page: Page): Promise<Violation[]> {
-  if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(AXE_SOURCE);
+  await installAxe(page);
   return page.evaluate(async () => {
     const axe = (
       window as unknown as { axe: { run(context: Document, options: object): Promise<{ violations: any[] }> } }

@@ -5,16 +5,11 @@
 // The admin's settings page holds the backup panel; the teacher's holds it in
 // the sync section. Each page asks for reduced motion, so a notice passing by
 // (such as "Back online") is checked at rest, never half faded in.
-import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
+import { installAxe } from '../support/axe';
 import { settled } from '../support/browser';
 import { navigate, startSchoolRig, type DemoAccount, type SchoolRig } from '../support/schoolRig';
-
-// Run through the debugging protocol, which the page's Content-Security-Policy does not govern: an injected
-// <script> would be refused, as any script not shipped with the page is.
-const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 interface PageCase {
   name: string;
@@ -123,7 +118,7 @@ const CASES: Array<[DemoAccount, PageCase[]]> = [
 /** The WCAG 2 A/AA violations axe finds on the page, one readable line per failing element. */
 async function wcagViolations(page: Page): Promise<string[]> {
   await settled(page);
-  await page.evaluate(AXE_SOURCE);
+  await installAxe(page);
   return page.evaluate(async () => {
     const axe = (
       window as unknown as {
