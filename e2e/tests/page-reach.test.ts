@@ -44,6 +44,7 @@ describe('the Content-Security-Policy', () => {
     expect(directives.get('connect-src')).toEqual([
       "'self'",
       'data:',
+      'blob:',
       'http://127.0.0.1:4000',
       'ws://127.0.0.1:4000',
       NO_SCHOOL_SERVER,
