@@ -19,3 +19,4 @@ export {
   useEducationSystemLevels,
   type EducationSystemLevels,
 } from './hooks/useEducationSystemLevels';
+export { EducationSystemBuilder, type EducationSystemBuilderProps } from './components/EducationSystemBuilder';
