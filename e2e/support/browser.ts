@@ -1,6 +1,8 @@
 /**
  * Debian's Chromium driven by playwright-core; never a downloaded browser.
  */
+import { mkdirSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type Page } from 'playwright-core';
 
 export const CHROMIUM_PATH = '/usr/bin/chromium';
@@ -41,4 +43,11 @@ export async function openHostPage(browser: Browser, origin: string, token: stri
   await page.goto(`${origin}/#token=${token}`);
   await page.waitForSelector('[data-shell-status="connected"]');
   return page;
+}
+
+/** Keeps a full-page screenshot in e2e/test-results/ under `name` for anyone to look at. */
+export async function keepScreenshot(page: Page, name: string): Promise<void> {
+  const folder = fileURLToPath(new URL('../test-results/', import.meta.url));
+  mkdirSync(folder, { recursive: true });
+  await page.screenshot({ path: `${folder}${name}`, fullPage: true });
 }
