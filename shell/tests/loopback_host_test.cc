@@ -128,8 +128,8 @@ class loopback_launch : public ::testing::Test {
     return exchange(request + "Connection: close\r\n\r\n");
   }
 
-  http_answer upgrade(const std::vector<std::string>& headers) {
-    std::string request = "GET /__qen/bridge HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(m_port) +
+  http_answer upgrade(const std::vector<std::string>& headers, const std::string& target = "/__qen/bridge") {
+    std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(m_port) +
                           "\r\nConnection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n"
                           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
     for (const auto& h : headers) request += h + "\r\n";
@@ -219,12 +219,8 @@ TEST_F(loopback_launch, the_bridge_upgrade_needs_the_cookie_and_the_hosts_origin
       {"the cookie and the host's origin", {own_origin(), session_cookie()}, 101},
   };
   for (const auto& c : cases) EXPECT_EQ(upgrade(c.headers).status, c.status) << c.why;
-  // The old form, the token in the socket's query, opens nothing.
-  const auto query =
-      exchange("GET /__qen/bridge?token=" + token + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(m_port) +
-               "\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n" + own_origin() +
-               "\r\nSec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
-  EXPECT_EQ(query.status, 403);
+  // The old form, the token in the socket's address, opens nothing.
+  EXPECT_EQ(upgrade({own_origin()}, "/__qen/bridge?token=" + token).status, 403);
 }
 
 TEST_F(loopback_launch, the_test_door_takes_the_token_header_and_not_the_pages_cookie) {
