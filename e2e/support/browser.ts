@@ -4,6 +4,7 @@
 import { mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type Page } from 'playwright-core';
+import type { LoopbackHost } from './host';
 
 export const CHROMIUM_PATH = '/usr/bin/chromium';
 
@@ -36,11 +37,11 @@ export async function settled(page: Page): Promise<void> {
   );
 }
 
-/** Opens the page served by a loopback host and waits until it reached the shell. */
-export async function openHostPage(browser: Browser, origin: string, token: string): Promise<Page> {
+/** Opens the page served by a loopback host through its launch address and waits until it reached the shell. */
+export async function openHostPage(browser: Browser, host: Pick<LoopbackHost, 'launchUrl'>): Promise<Page> {
   const page = await browser.newPage();
   page.on('pageerror', (err) => console.error('[page]', err.message));
-  await page.goto(`${origin}/#token=${token}`);
+  await page.goto(host.launchUrl());
   await page.waitForSelector('[data-shell-status="connected"]');
   return page;
 }
