@@ -4,6 +4,7 @@ import { RteDialog } from '../RteDialog';
 import {
   AI_WRITING_PRESETS,
   buildInstruction,
+  failureText,
   findPreset,
   isAbort,
   runAiWritingAssist,
@@ -18,8 +19,6 @@ export interface AiWritingAssistantProps {
   selectionText?: string;
   fullText?: string;
 }
-
-const FALLBACK_ERROR = 'Something went wrong. Please try again.';
 
 /**
  * The "AI" button's dialog: one instruction (a preset or the user's own words) and the selected or
@@ -64,7 +63,7 @@ export function AiWritingAssistant({ onInsert, onClose, selectionText = '', full
       setDone(true);
     } catch (failure) {
       if (request.current !== controller || controller.signal.aborted || isAbort(failure)) return;
-      setError((failure instanceof Error && failure.message) || FALLBACK_ERROR);
+      setError(failureText(failure));
     } finally {
       if (request.current === controller) {
         request.current = null;

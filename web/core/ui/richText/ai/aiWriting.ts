@@ -132,6 +132,18 @@ export function isAbort(error: unknown): boolean {
   return false;
 }
 
+const FALLBACK_ERROR = 'Something went wrong. Please try again.';
+
+/** What the output panel says about a failure: the server's or the network's own words, or a fallback. */
+export function failureText(error: unknown): string {
+  const apollo = error as { graphQLErrors?: ReadonlyArray<{ message?: string }>; networkError?: { message?: string } };
+  const own =
+    apollo?.graphQLErrors?.find((e) => e.message)?.message ??
+    apollo?.networkError?.message ??
+    (error instanceof Error ? error.message : '');
+  return own || FALLBACK_ERROR;
+}
+
 /** Sends the text and instruction to the school server; `signal` stops the request itself. */
 export async function runAiWritingAssist(
   client: ApolloClient<object>,
