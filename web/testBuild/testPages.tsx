@@ -5,10 +5,11 @@ import { VoiceTestPage } from './VoiceTestPage';
 
 const FilesTestPage = lazy(() => import('./FilesTestPage').then((m) => ({ default: m.FilesTestPage })));
 const BackupTestPage = lazy(() => import('./BackupTestPage').then((m) => ({ default: m.BackupTestPage })));
+const RichTextTestPage = lazy(() => import('./RichTextTestPage').then((m) => ({ default: m.RichTextTestPage })));
 const LibraryCheckPage = lazy(() => import('./LibraryCheckPage').then((m) => ({ default: m.LibraryCheckPage })));
 
 /**
- * Pages of the widget kit, voice, backups, saving and printing and the page's libraries that the end-to-end
+ * Pages of the widget kit, voice, backups, saving and printing, the page's libraries and rich text that the end-to-end
  * tests drive on their own.
  */
 export const TEST_PAGES: readonly RouteObject[] = [
@@ -27,6 +28,14 @@ export const TEST_PAGES: readonly RouteObject[] = [
     element: (
       <Suspense fallback={null}>
         <FilesTestPage />
+      </Suspense>
+    ),
+  },
+  {
+    path: 'rich-text-test',
+    element: (
+      <Suspense fallback={null}>
+        <RichTextTestPage />
       </Suspense>
     ),
   },
