@@ -66,6 +66,14 @@ describe('cleanOfficePaste: Word lists', () => {
     expect(clean(html).html).toBe('<ol><li><p style="text-align: center">Mid</p></li></ol>');
   });
 
+  it('cleans a paste of a megabyte', () => {
+    const paragraph = `<p class=MsoNormal><span style='font-size:11pt;mso-bidi-font-family:Calibri'>${'word '.repeat(40)}</span></p>`;
+    const body = paragraph.repeat(Math.ceil(1_000_000 / paragraph.length));
+    const html = clean(body).html;
+    expect(html.startsWith('<p>word word')).toBe(true);
+    expect(html).not.toMatch(/class=|style=|<span/);
+  });
+
   it('survives lists nested twenty deep', () => {
     const body = Array.from({ length: 20 }, (_, i) => wordItem(`${i + 1}.`, `L${i + 1}`, i + 1)).join('');
     const html = clean(body).html;

@@ -50,6 +50,21 @@ function pasteFiles(editor: Editor, files: File[]) {
   return event;
 }
 
+/** A drop of files from outside the editor at the document's start. */
+function dropFiles(editor: Editor, files: File[]) {
+  const event = {
+    dataTransfer: { files },
+    clientX: 0,
+    clientY: 0,
+    preventDefault: vi.fn(),
+  } as unknown as DragEvent;
+  let handled = false;
+  act(() => {
+    handled = !!editor.view.someProp('handleDrop', (handle) => handle(editor.view, event, Slice.empty, false));
+  });
+  return { event, handled };
+}
+
 const PNG = () => new File([new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10])], 'dot.png', { type: 'image/png' });
 
 beforeAll(() => {
@@ -58,6 +73,7 @@ beforeAll(() => {
   const zeroRect = () => ({ top: 0, left: 0, right: 0, bottom: 0, width: 0, height: 0, x: 0, y: 0 }) as DOMRect;
   Range.prototype.getClientRects = noRects;
   Range.prototype.getBoundingClientRect = zeroRect;
+  document.elementFromPoint ??= () => null;
   // ProseMirror makes a paste event of its own for pasteHTML.
   globalThis.ClipboardEvent ??= class extends Event {} as unknown as typeof ClipboardEvent;
 });
@@ -166,6 +182,29 @@ describe('RichTextEditorCore: paste and pictures', () => {
     expect(view.onNotice).toHaveBeenCalledWith("Pictures can't be added here.");
     expect(view.editor().getHTML()).toBe('<p>x</p>');
     expect(screen.queryByRole('button', { name: 'Insert image (web address)' })).toBeNull();
+  });
+
+  it('inserts a dropped picture file as a data: address', async () => {
+    const view = mount({ state: '<p>x</p>' });
+    const { event, handled } = dropFiles(view.editor(), [PNG()]);
+    expect(handled).toBe(true);
+    expect(event.preventDefault).toHaveBeenCalled();
+    await waitFor(() => expect(view.editor().getHTML()).toContain('<img src="data:image/png;base64,'));
+  });
+
+  it('takes a dropped picture silently where pictures are not allowed', async () => {
+    const view = mount({ state: '<p>x</p>', allowImages: false });
+    const { handled } = dropFiles(view.editor(), [PNG()]);
+    expect(handled).toBe(true);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(view.editor().getHTML()).toBe('<p>x</p>');
+    expect(view.onNotice).not.toHaveBeenCalled();
+  });
+
+  it('leaves a dropped file that is no picture to the editor', () => {
+    const view = mount({ state: '<p>x</p>' });
+    const text = new File(['hello'], 'notes.txt', { type: 'text/plain' });
+    expect(dropFiles(view.editor(), [text]).handled).toBe(false);
   });
 
   it('ignores an empty picture file', async () => {
