@@ -32,9 +32,9 @@ export function textBetween(doc: ProseMirrorNode, from: number, to: number): str
 /** "1 word · 6 / 10 chars": the parts of the status bar. */
 export function statusParts({ char, words }: TextCounts, max: number | undefined) {
   const limited = !!max && max > 0;
-  const chars = limited
-    ? `${char} / ${max} ${char === 1 ? 'char' : 'chars'}`
-    : `${char} ${char === 1 ? 'char' : 'chars'}`;
+  // The unit follows the number just before it: "1 char", "1 / 10 chars", "1 / 1 char".
+  const unit = (n: number) => (n === 1 ? 'char' : 'chars');
+  const chars = limited ? `${char} / ${max} ${unit(max!)}` : `${char} ${unit(char)}`;
   return {
     words: `${words} ${words === 1 ? 'word' : 'words'}`,
     chars,
