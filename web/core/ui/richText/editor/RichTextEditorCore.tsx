@@ -93,8 +93,10 @@ export function RichTextEditorCore(props: RichTextEditorCoreProps) {
       setDialog({ tab: 'structures', latex, selectionText: '', edit: { kind, pos } }),
   }));
 
+  // Made once: the editor keeps the extensions it was created with.
+  const [extensions] = useState(() => editorExtensions(setup));
   const editor = useEditor({
-    extensions: editorExtensions(setup),
+    extensions,
     content: state ?? '',
     shouldRerenderOnTransaction: true,
     editorProps: {
