@@ -6,10 +6,11 @@ import { VoiceTestPage } from './VoiceTestPage';
 const FilesTestPage = lazy(() => import('./FilesTestPage').then((m) => ({ default: m.FilesTestPage })));
 const BackupTestPage = lazy(() => import('./BackupTestPage').then((m) => ({ default: m.BackupTestPage })));
 const RichTextTestPage = lazy(() => import('./RichTextTestPage').then((m) => ({ default: m.RichTextTestPage })));
+const WidgetsTestPage = lazy(() => import('./WidgetsTestPage').then((m) => ({ default: m.WidgetsTestPage })));
 const LibraryCheckPage = lazy(() => import('./LibraryCheckPage').then((m) => ({ default: m.LibraryCheckPage })));
 
 /**
- * Pages of the widget kit, voice, backups, saving and printing, the page's libraries and rich text that the end-to-end
+ * Pages of the widget kit, the shared widgets, voice, backups, saving and printing, the page's libraries and rich text that the end-to-end
  * tests drive on their own.
  */
 export const TEST_PAGES: readonly RouteObject[] = [
@@ -36,6 +37,14 @@ export const TEST_PAGES: readonly RouteObject[] = [
     element: (
       <Suspense fallback={null}>
         <RichTextTestPage />
+      </Suspense>
+    ),
+  },
+  {
+    path: 'widgets-test',
+    element: (
+      <Suspense fallback={null}>
+        <WidgetsTestPage />
       </Suspense>
     ),
   },
