@@ -1,5 +1,6 @@
 import { buildSchema, isObjectType, type GraphQLFieldResolver, type GraphQLSchema } from 'graphql';
 import { accountsModule } from '../features/accounts/index.js';
+import { gradesModule } from '../features/grades/index.js';
 import { pushSubscriptionModule } from '../features/push/index.js';
 import { notificationsModule } from '../features/notifications/index.js';
 import { peopleModule } from '../features/people/index.js';
@@ -34,6 +35,7 @@ export function allModules(): FeatureModule[] {
     permissionsModule(),
     sessionsModule(),
     structureModule(),
+    gradesModule(),
   ];
 }
 
