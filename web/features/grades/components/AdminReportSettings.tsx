@@ -65,7 +65,8 @@ export function AdminReportSettings() {
     setValues((current) => ({ ...current, discipline: { ...current.discipline, ...patch } }));
 
   const save = async () => {
-    const id = String(school.id ?? '');
+    const id = typeof school.id === 'string' ? school.id : '';
+    if (!id) return;
     const reportPreferences = reportPreferencesToSave(school.reportPreferences, values);
     setSaving(true);
     try {
