@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { setSchool } from '@/core/app/store/schoolSlice';
 import { createFakeServer, renderTree } from '@/core/app/testing/fakeServer';
@@ -83,6 +83,28 @@ describe('AdminReportSettings', () => {
     expect(styleCard('Modern').getAttribute('aria-pressed')).toBe('true');
     fireEvent.click(box('Show analytics section to students')!);
     expect(box('Performance trends')!.checked).toBe(false);
+  });
+
+  it('follows a school record that arrives after it opened, until a choice is made', () => {
+    const { store } = open({ healthReportSettings: { enabled: false } });
+    expect(styleCard('Classic').getAttribute('aria-pressed')).toBe('true');
+    act(() => {
+      store.dispatch(
+        setSchool({
+          id: SCHOOL_ID,
+          reportPreferences: { reportCardSettings: { style: 'COMPACT' }, analyticsSettings: { showToStudents: true } },
+        }),
+      );
+    });
+    expect(styleCard('Compact').getAttribute('aria-pressed')).toBe('true');
+    expect(box('Show analytics section to students')!.checked).toBe(true);
+
+    fireEvent.click(box('Show disciplinary records to students')!);
+    act(() => {
+      store.dispatch(setSchool({ id: SCHOOL_ID, reportPreferences: { reportCardSettings: { style: 'MODERN' } } }));
+    });
+    expect(styleCard('Compact').getAttribute('aria-pressed')).toBe('true');
+    expect(box('Show disciplinary records to students')!.checked).toBe(true);
   });
 
   it('shows the message of a refused save and leaves the school as it was', async () => {

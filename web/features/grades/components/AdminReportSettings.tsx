@@ -54,8 +54,13 @@ export function AdminReportSettings() {
   const run = useRunMutation();
   const dispatch = useAppDispatch();
   const school = useAppSelector((state) => state.school.school);
-  // Read once when the screen opens; a save writes the new record back to the school.
-  const [values, setValues] = useState<ReportSettingsValues>(() => reportSettingsFrom(school.reportPreferences));
+  // The school record can arrive after the screen opens (the sign-in answer carries only part of
+  // the preferences; the sync brings the rest), so the screen follows the record until the first
+  // choice is made, and keeps the choices from then on.
+  const [edits, setEdits] = useState<ReportSettingsValues | null>(null);
+  const values = edits ?? reportSettingsFrom(school.reportPreferences);
+  const setValues = (change: (current: ReportSettingsValues) => ReportSettingsValues) =>
+    setEdits((current) => change(current ?? values));
   const [saving, setSaving] = useState(false);
   const { analytics, discipline, style } = values;
 
