@@ -72,6 +72,10 @@ describe('report settings', () => {
     const page = await signedInPage();
     try {
       await openReportSettings(page);
+      // The demo shows analytics to students; the sync may bring that after the screen opened.
+      await expect
+        .poll(() => tick(page, 'Show analytics section to students').isChecked(), { timeout: 30_000 })
+        .toBe(true);
       await styleCard(page, 'Modern').click();
       await tick(page, 'Show analytics section to students').uncheck();
       await tick(page, 'Show analytics section to students').check();
