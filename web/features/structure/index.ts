@@ -12,3 +12,11 @@ export {
 } from './utils/sessions';
 export { ClassSelector, type ClassSelectorProps } from './components/ClassSelector';
 export { getCurrentLocation, type LocationFix, type LocationResult } from './utils/getCurrentLocation';
+export { SessionTermFilter, type SessionTermFilterProps } from './components/SessionTermFilter';
+export { useSessionTermOptions, type SessionTermOptions } from './hooks/useSessionTermOptions';
+export {
+  useClassLevelName,
+  useEducationSystemLevels,
+  type EducationSystemLevels,
+} from './hooks/useEducationSystemLevels';
+export { EducationSystemBuilder, type EducationSystemBuilderProps } from './components/EducationSystemBuilder';
