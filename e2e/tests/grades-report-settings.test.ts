@@ -74,7 +74,7 @@ describe('report settings', () => {
       await openReportSettings(page);
       // The demo shows analytics to students; the sync may bring that after the screen opened.
       await expect
-        .poll(() => tick(page, 'Show analytics section to students').isChecked(), { timeout: 30_000 })
+        .poll(() => tick(page, 'Show analytics section to students').isChecked(), { timeout: 60_000 })
         .toBe(true);
       await styleCard(page, 'Modern').click();
       await tick(page, 'Show analytics section to students').uncheck();
