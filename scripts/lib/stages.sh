@@ -60,6 +60,15 @@ run_stages() {
     printf '  %6s  %-6s  %s\n' "$(minutes "$seconds")" "$( ((status)) && echo FAILED || echo ok)" "${STAGE_NAMES[i]}"
   done
   printf '  %6s  %-6s  %s\n' "$(minutes $((SECONDS - begin)))" "" "all stages, side by side"
+  # Repeated under the table because a CI log is often read from its tail only.
+  for i in "${!STAGE_NAMES[@]}"; do
+    [[ -f $logs/$i.result ]] && read -r status seconds <"$logs/$i.result" && ((status == 0)) && continue
+    echo
+    echo "=== Why \"${STAGE_NAMES[i]}\" failed"
+    grep -E '(^| )(FAIL|FAILED|Failed|AssertionError|Error:|TimeoutError)' "$logs/$i.log" 2>/dev/null | head -n 40
+    echo "--- its last lines"
+    tail -n 40 "$logs/$i.log" 2>/dev/null
+  done
   rm -rf "$logs"
   return $failed
 }
