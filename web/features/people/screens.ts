@@ -4,5 +4,8 @@ export const areaScreens: AreaScreens = {
   screens: {
     NewStudent: () => import('./components/NewStudent').then((m) => ({ default: m.NewStudent })),
     EditStudent: () => import('./components/EditStudent').then((m) => ({ default: m.EditStudent })),
+    Teachers: () => import('./components/Teachers').then((m) => ({ default: m.Teachers })),
+    NonTeachingStaffList: () =>
+      import('./components/NonTeachingStaffList').then((m) => ({ default: m.NonTeachingStaffList })),
   },
 };
