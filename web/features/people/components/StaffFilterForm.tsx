@@ -75,7 +75,11 @@ export function StaffFilterForm({ filter, setFilter, full, onApply, onClose }: S
       {CHOICES.filter(([, , , fullOnly]) => full || !fullOnly).map(([key, label, options]) => (
         <label key={key} className={styles.filterGroup}>
           <span>{label}</span>
-          <select value={String(filter[key])} onChange={(e) => setFilter({ ...filter, [key]: e.target.value })}>
+          <select
+            aria-label={label}
+            value={String(filter[key])}
+            onChange={(e) => setFilter({ ...filter, [key]: e.target.value })}
+          >
             {options.map(([value, text]) => (
               <option key={value} value={value}>
                 {text}
