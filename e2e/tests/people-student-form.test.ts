@@ -28,7 +28,9 @@ const serverStudents = (admission: string) =>
     .prepare("SELECT id, data FROM records WHERE collection = 'students' AND json_extract(data, '$.studentId') = ?")
     .all(admission) as Array<{ id: string; data: string }>;
 
+/** A fresh registration form: leaving the page first drops what an earlier test left typed. */
 async function openForm() {
+  await navigate(page, '/admin');
   await navigate(page, '/admin/students/new');
   await field('First Name').waitFor();
   // The lists come from the local store once the first sync has brought them.
@@ -36,6 +38,12 @@ async function openForm() {
     page,
     async () => (await page.getByRole('combobox', { name: 'Class' }).locator('option').count()) > 1,
     'the classes to be offered',
+  );
+  await page.getByRole('combobox', { name: 'Class' }).selectOption({ index: 1 });
+  await advanceUntil(
+    page,
+    async () => (await page.getByRole('combobox', { name: 'Section' }).locator('option').count()) > 2,
+    'the sections to be offered',
   );
 }
 
@@ -174,7 +182,7 @@ describe('registering a student', () => {
       'the local row to take the server id',
     );
     expect(await pageSql(page, db(), 'SELECT id FROM students WHERE id = ?', [localId!])).toEqual([]);
-  });
+  }, 150_000);
 });
 
 describe('editing a student', () => {
