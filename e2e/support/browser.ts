@@ -1,7 +1,10 @@
 /**
  * Debian's Chromium driven by playwright-core; never a downloaded browser.
  */
+import { mkdirSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type Page } from 'playwright-core';
+import type { LoopbackHost } from './host';
 
 export const CHROMIUM_PATH = '/usr/bin/chromium';
 
@@ -34,11 +37,18 @@ export async function settled(page: Page): Promise<void> {
   );
 }
 
-/** Opens the page served by a loopback host and waits until it reached the shell. */
-export async function openHostPage(browser: Browser, origin: string, token: string): Promise<Page> {
+/** Opens the page served by a loopback host through its launch address and waits until it reached the shell. */
+export async function openHostPage(browser: Browser, host: Pick<LoopbackHost, 'launchUrl'>): Promise<Page> {
   const page = await browser.newPage();
   page.on('pageerror', (err) => console.error('[page]', err.message));
-  await page.goto(`${origin}/#token=${token}`);
+  await page.goto(host.launchUrl());
   await page.waitForSelector('[data-shell-status="connected"]');
   return page;
+}
+
+/** Keeps a full-page screenshot in e2e/test-results/ under `name` for anyone to look at. */
+export async function keepScreenshot(page: Page, name: string): Promise<void> {
+  const folder = fileURLToPath(new URL('../test-results/', import.meta.url));
+  mkdirSync(folder, { recursive: true });
+  await page.screenshot({ path: `${folder}${name}`, fullPage: true });
 }

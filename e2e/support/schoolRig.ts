@@ -197,7 +197,7 @@ export async function startSchoolRig(): Promise<SchoolRig> {
       const page = await context.newPage();
       page.on('pageerror', (err) => console.error('[page]', err.message));
       if (options.clock) await page.clock.install();
-      await page.goto(`${host.origin}/#token=${host.token}`);
+      await page.goto(host.launchUrl());
       await page.waitForSelector('[data-shell-status="connected"]');
       return { context, page };
     },
@@ -262,7 +262,7 @@ export async function startHostRig(): Promise<HostRig> {
   return {
     host,
     browser,
-    openPage: () => openHostPage(browser, host.origin, host.token),
+    openPage: () => openHostPage(browser, host),
     async stop() {
       await browser.close().catch(() => undefined);
       await host.stop();

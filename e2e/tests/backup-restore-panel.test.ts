@@ -33,7 +33,7 @@ beforeAll(async () => {
   await page.addInitScript((userId) => {
     localStorage.setItem('auth', JSON.stringify({ id: userId, name: 'Greenfield College', type: 'admin' }));
   }, USER_ID);
-  await page.goto(`${rig.host.origin}/backup-test#token=${rig.host.token}`);
+  await page.goto(rig.host.launchUrl('/backup-test'));
   await page.waitForSelector('[data-backup-test="ready"]');
   for (const folder of ['usb', 'copies']) mkdirSync(join(rig.host.dataHome, folder));
 });

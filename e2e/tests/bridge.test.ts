@@ -18,7 +18,7 @@ beforeAll(async () => {
 afterAll(() => rig?.stop());
 
 describe('the page through the loopback host', () => {
-  it('strips the token from the address', async () => {
+  it('lands on the page without the launch token in its address', async () => {
     // The start page sends a computer without a stored session on to sign-in.
     expect(page.url()).toBe(`${rig.host.origin}/login`);
   });
@@ -71,9 +71,11 @@ describe('the page through the loopback host', () => {
 });
 
 describe('bridge sockets', () => {
-  function upgrade(url: string, origin?: string): Promise<number | 'open'> {
+  const bridgeUrl = (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge`;
+
+  function upgrade(url: string, origin?: string, cookie?: string): Promise<number | 'open'> {
     return new Promise((resolve) => {
-      const ws = new WebSocket(url, origin ? { origin } : {});
+      const ws = new WebSocket(url, { ...(origin ? { origin } : {}), headers: cookie ? { Cookie: cookie } : {} });
       ws.on('open', () => {
         ws.close();
         resolve('open');
@@ -84,36 +86,34 @@ describe('bridge sockets', () => {
   }
 
   it.each([
-    ['no token', (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge`, (h: LoopbackHost) => h.origin],
+    ['no cookie', bridgeUrl, (h: LoopbackHost) => h.origin, () => undefined],
     [
-      'a wrong token',
-      (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge?token=${'0'.repeat(64)}`,
+      'a wrong cookie',
+      bridgeUrl,
       (h: LoopbackHost) => h.origin,
+      (h: LoopbackHost) => h.cookie.replace(h.token, '0'.repeat(64)),
     ],
     [
-      'another Origin',
-      (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge?token=${h.token}`,
-      () => 'http://evil.example',
-    ],
-    [
-      'no Origin',
-      (h: LoopbackHost) => `${h.origin.replace('http', 'ws')}/__qen/bridge?token=${h.token}`,
+      'the token in the address instead',
+      (h: LoopbackHost) => `${bridgeUrl(h)}?token=${h.token}`,
+      (h: LoopbackHost) => h.origin,
       () => undefined,
     ],
-  ])('are refused with %s', async (_name, url, origin) => {
-    expect(await upgrade(url(rig.host), origin(rig.host))).toBe(403);
+    ['another Origin', bridgeUrl, () => 'http://evil.example', (h: LoopbackHost) => h.cookie],
+    ['no Origin', bridgeUrl, () => undefined, (h: LoopbackHost) => h.cookie],
+  ])('are refused with %s', async (_name, url, origin, cookie) => {
+    expect(await upgrade(url(rig.host), origin(rig.host), cookie(rig.host))).toBe(403);
   });
 
-  it('open with the token and the host Origin', async () => {
-    expect(
-      await upgrade(`${rig.host.origin.replace('http', 'ws')}/__qen/bridge?token=${rig.host.token}`, rig.host.origin),
-    ).toBe('open');
+  it('open with the launch cookie and the host Origin', async () => {
+    expect(await upgrade(bridgeUrl(rig.host), rig.host.origin, rig.host.cookie)).toBe('open');
   });
 
   it('close on an oversized message and keep serving', async () => {
-    const url = `${rig.host.origin.replace('http', 'ws')}/__qen/bridge?token=${rig.host.token}`;
+    const url = bridgeUrl(rig.host);
+    const options = { origin: rig.host.origin, headers: { Cookie: rig.host.cookie } };
     const code = await new Promise<number>((resolve) => {
-      const ws = new WebSocket(url, { origin: rig.host.origin });
+      const ws = new WebSocket(url, options);
       ws.on('open', () => ws.send('x'.repeat(65 * 1024 * 1024)));
       ws.on('close', (c) => resolve(c));
       ws.on('error', () => {});
@@ -122,7 +122,7 @@ describe('bridge sockets', () => {
     // writing the rest of an uncompressed 65 MB frame may see the connection drop first (1006).
     expect([1009, 1006]).toContain(code);
     const answer = await new Promise<unknown>((resolve) => {
-      const ws = new WebSocket(url, { origin: rig.host.origin });
+      const ws = new WebSocket(url, options);
       ws.on('open', () => ws.send(JSON.stringify({ id: 1, cmd: 'greet', args: { name: 'still here' } })));
       ws.on('message', (data) => {
         resolve(JSON.parse(String(data)));

@@ -18,7 +18,7 @@ beforeAll(async () => {
   rig = await startHostRig();
   page = await rig.browser.newPage({ viewport: { width: 1440, height: 900 } });
   page.on('pageerror', (err) => pageErrors.push(err.message));
-  await page.goto(`${rig.host.origin}/kit-gallery#token=${rig.host.token}`);
+  await page.goto(rig.host.launchUrl('/kit-gallery'));
   await page.waitForSelector('[data-gallery="ready"]');
 });
 

@@ -42,7 +42,7 @@ beforeAll(async () => {
       window.policyViolations.push(`${e.effectiveDirective} blocked ${e.blockedURI}${where}`);
     });
   });
-  await page.goto(`${rig.host.origin}/library-check#token=${rig.host.token}`);
+  await page.goto(rig.host.launchUrl('/library-check'));
   await page.waitForSelector('[data-library-check="done"]', { timeout: 45_000 });
 });
 

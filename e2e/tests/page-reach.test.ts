@@ -1,7 +1,7 @@
 // What the page can reach of the machine, tried from Chromium through the
 // loopback host as an injected script would: the Content-Security-Policy on
-// every page response, and a call nested too deep refused while the host keeps
-// answering.
+// every page response, a call nested too deep refused while the host keeps
+// answering, and the launch token nowhere page script can read it.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import WebSocket from 'ws';
@@ -105,8 +105,8 @@ describe('the Content-Security-Policy', () => {
 
 describe('a call nested 150,000 deep', () => {
   it('is refused with a message, and the host keeps answering', async () => {
-    const url = `${rig.host.origin.replace('http', 'ws')}/__qen/bridge?token=${rig.host.token}`;
-    const socket = new WebSocket(url, { origin: rig.host.origin });
+    const url = `${rig.host.origin.replace('http', 'ws')}/__qen/bridge`;
+    const socket = new WebSocket(url, { origin: rig.host.origin, headers: { Cookie: rig.host.cookie } });
     const replies = new Map<number, unknown>();
     let arrived: () => void = () => {};
     socket.on('message', (data) => {
@@ -137,5 +137,49 @@ describe('a call nested 150,000 deep', () => {
       payload: "Hello, still here! You've been greeted from Ostrel!",
     });
     socket.close();
+  });
+});
+
+describe('the launch token', () => {
+  it('is out of page script’s reach once traded for the cookie, and the bridge still answers', async () => {
+    // A page of its own: the sockets above replaced the first page's bridge.
+    const launched = await rig.openPage();
+    const seen = await launched.evaluate(() => ({
+      address: location.href,
+      navigations: performance.getEntriesByType('navigation').map((e) => e.name),
+      cookies: document.cookie,
+      session: JSON.stringify({ ...sessionStorage }),
+      local: JSON.stringify({ ...localStorage }),
+      document: document.documentElement.outerHTML,
+    }));
+    for (const [where, text] of Object.entries(seen)) expect(text, where).not.toContain(rig.host.token);
+    expect(seen.navigations).toEqual([`${rig.host.origin}/`]);
+    expect(seen.cookies).toBe('');
+
+    const [cookie] = await launched.context().cookies();
+    expect(cookie).toMatchObject({
+      name: rig.host.cookie.split('=')[0],
+      value: rig.host.token,
+      httpOnly: true,
+      sameSite: 'Strict',
+      secure: false,
+      path: '/',
+    });
+    await expect(launched.evaluate(() => window.qenNative.invoke('greet', { name: 'Ada' }))).resolves.toBe(
+      "Hello, Ada! You've been greeted from Ostrel!",
+    );
+    await launched.close();
+  });
+
+  it('is refused when wrong, with no cookie and no bridge for the page', async () => {
+    const context = await rig.browser.newContext();
+    const stranger = await context.newPage();
+    const response = await stranger.goto(`${rig.host.origin}/?launch=${'0'.repeat(64)}`);
+    expect(response?.status()).toBe(403);
+    expect(await stranger.textContent('body')).toContain('This launch address is not valid');
+    expect(await context.cookies()).toEqual([]);
+    await stranger.goto(`${rig.host.origin}/login`);
+    await stranger.waitForSelector('[data-shell-status="unavailable"]');
+    await context.close();
   });
 });

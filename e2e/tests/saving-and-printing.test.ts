@@ -25,7 +25,7 @@ beforeAll(async () => {
   rig = await startHostRig();
   page = await rig.browser.newPage();
   page.on('download', (download) => browserDownloads.push(download));
-  await page.goto(`${rig.host.origin}/files-test#token=${rig.host.token}`);
+  await page.goto(rig.host.launchUrl('/files-test'));
   await page.getByRole('button', { name: 'Save test PDF' }).waitFor();
   chosen = join(rig.host.dataHome, 'chosen');
   mkdirSync(chosen);

@@ -2,7 +2,9 @@
 // against the stand-in: placed between "Student Points" and "School Health
 // Report Settings"; one class corrected to "Grade 3", saved, kept after a
 // reload, then set back to automatic, which the stand-in stores as not
-// corrected; with the stand-in down the section says it couldn't load.
+// corrected; with the stand-in down the section says it couldn't load. The
+// class, session, subject and timetable sections open in their frames with the
+// right tab marked.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { ACCOUNTS, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
@@ -82,6 +84,30 @@ describe('grade levels', () => {
       await rig.faults({ serverDown: false });
     }
   }, 90_000);
+});
+
+describe('structure section frames', () => {
+  const frame = () => page.locator('aside').filter({ has: page.locator('button[aria-current="page"]') });
+
+  it.each([
+    ['/admin/classes', 'classes', ['All Classes']],
+    ['/admin/sessions', 'SESSION MANAGER', ['Sessions']],
+    ['/admin/subjects', 'Subjects', ['All']],
+    ['/admin/timetables/availability', 'Time Table', ['Teacher Availability']],
+  ])('%s opens under "%s" with its tab marked', async (path, header, marked) => {
+    await navigate(page, path);
+    await frame().getByText(header, { exact: true }).waitFor({ timeout: 20_000 });
+    expect(await frame().locator('button[aria-current="page"]').allInnerTexts()).toEqual(marked);
+  });
+
+  it('moves the mark with the timetable tabs', async () => {
+    await navigate(page, '/admin/timetables/availability');
+    await frame().getByRole('button', { name: 'Validate Timetables' }).click();
+    await page.waitForURL(/\/admin\/timetables\/validate$/, { timeout: 20_000 });
+    await frame().getByRole('button', { name: 'Fixed Periods' }).click();
+    await page.waitForURL(/\/admin\/timetables$/, { timeout: 20_000 });
+    expect(await frame().locator('button[aria-current="page"]').allInnerTexts()).toEqual(['Fixed Periods']);
+  });
 });
 
 /** A reload drops the record key, so the administrator unlocks again. */

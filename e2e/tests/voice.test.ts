@@ -61,7 +61,7 @@ beforeAll(async () => {
   browser = await launchChromium();
   page = await browser.newPage();
   page.on('pageerror', (err) => console.error('[page]', err.message));
-  await page.goto(`${host.origin}/voice-test#token=${host.token}`);
+  await page.goto(host.launchUrl('/voice-test'));
   await page.getByRole('heading', { name: 'Dictation test' }).waitFor();
 });
 

@@ -1,7 +1,8 @@
 // The loopback host: the embedded page and its native services over HTTP and
 // WebSocket on 127.0.0.1, for browser tests and development. It prints
-//   QEN_LOOPBACK_URL=http://127.0.0.1:<port>/#token=<token>
-// once it listens (the token goes to --token-file instead when given).
+//   QEN_LOOPBACK_URL=http://127.0.0.1:<port>/?launch=<token>
+// once it listens (the token goes to --token-file instead when given). Opening
+// that address trades the token for an HttpOnly cookie and lands on "/".
 // With --save-to-downloads it serves a person in a browser (the run command
 // without a display): saves go into the Downloads folder and there is no test
 // door; without it, dialogs answer from the tests' script.
@@ -75,8 +76,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto& h = *host.value();
-  if (options.token_file) std::printf("QEN_LOOPBACK_URL=%s/\n", h.origin().c_str());
-  else std::printf("QEN_LOOPBACK_URL=%s/#token=%s\n", h.origin().c_str(), h.token().c_str());
+  // With a token file the caller composes the launch address from it.
+  const std::string launch = options.token_file ? "" : "?launch=" + h.token();
+  std::printf("QEN_LOOPBACK_URL=%s/%s\n", h.origin().c_str(), launch.c_str());
   std::fflush(stdout);
 
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);

@@ -23,7 +23,15 @@ export const LOOPBACK_HOST_BIN = process.env.QEN_LOOPBACK_HOST_BIN ?? join(REPO_
 export interface LoopbackHost {
   /** Address of the host, such as "http://127.0.0.1:41234". */
   origin: string;
+  /** The launch token: the test door's "X-QEN-Token" header. */
   token: string;
+  /**
+   * The launch cookie as a `Cookie` header's value, for clients other than a
+   * browser (Node's WebSocket): the bridge socket takes nothing else.
+   */
+  cookie: string;
+  /** The printed launch address for `path`: a browser trades it for the cookie and lands on `path`. */
+  launchUrl(path?: string): string;
   /** The host's XDG_DATA_HOME; the application data folder is inside it. */
   dataHome: string;
   /** The application data folder (database files, backups, …). */
@@ -75,22 +83,25 @@ export async function startLoopbackHost(options: StartOptions = {}): Promise<Loo
     const timer = setTimeout(() => reject(new Error('Loopback host did not start within 10 s')), 10_000);
     child.once('exit', (code) => reject(new Error(`Loopback host exited early with code ${code}`)));
     lines.on('line', (line) => {
-      const m = /^QEN_LOOPBACK_URL=(http:\/\/127\.0\.0\.1:\d+)\/#token=([0-9a-f]{64})$/.exec(line.trim());
+      const m = /^QEN_LOOPBACK_URL=(http:\/\/127\.0\.0\.1:\d+)\/\?launch=([0-9a-f]{64})$/.exec(line.trim());
       if (!m) return;
       clearTimeout(timer);
       resolveLine({ origin: m[1], token: m[2] });
     });
   });
+  // The host names its cookie after its port: cookies are shared across the ports of a host.
+  const cookie = `qen-loopback-${new URL(origin).port}=${token}`;
   if (options.connect !== false) {
     await connectLoopback({
       origin,
-      token,
-      openSocket: (url) => new WebSocket(url, { origin }) as unknown as SocketLike,
+      openSocket: (url) => new WebSocket(url, { origin, headers: { Cookie: cookie } }) as unknown as SocketLike,
     });
   }
   return {
     origin,
     token,
+    cookie,
+    launchUrl: (path = '/') => `${origin}${path}?launch=${token}`,
     dataHome,
     appDataDir: join(dataHome, 'olvex.mirevaldtanso.admin'),
     process: child,

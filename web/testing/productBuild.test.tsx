@@ -29,6 +29,7 @@ const TEST_ONLY_MARKERS = [
   'voice-test',
   'backup-test',
   'library-check',
+  'widgets-test',
   'qenNative',
   'data-backup-test',
 ];
@@ -41,7 +42,7 @@ describe('the product build', () => {
     expect(TEST_ONLY_MARKERS.filter((marker) => !test.includes(marker))).toEqual([]);
   });
 
-  it.each(['/kit-gallery', '/voice-test', '/backup-test', '/library-check'])(
+  it.each(['/kit-gallery', '/voice-test', '/backup-test', '/library-check', '/widgets-test'])(
     'answers %s with the not-found page',
     (path) => {
       const matches = matchRoutes(buildRouteTable(), path) ?? [];

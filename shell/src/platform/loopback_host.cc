@@ -20,6 +20,9 @@ namespace {
 
 constexpr const char* bridge_path = "/__qen/bridge";
 constexpr const char* test_path = "/__qen/test";
+// The query parameter of the address the host prints: the token that a page
+// load trades for the session cookie.
+constexpr const char* launch_parameter = "launch";
 constexpr goffset max_test_request_bytes = 64 * 1024;
 // Files written from the page (a generated PDF, say) cross as base64.
 constexpr guint64 max_message_bytes = 64ull * 1024 * 1024;
@@ -57,10 +60,46 @@ struct loopback_host::impl {
   g_object_ptr<SoupWebsocketConnection> socket;  // the one page being served
   std::string origin;
   std::string token;
+  std::string cookie_name;
   std::optional<std::string> server_url;
   std::string policy;  // the Content-Security-Policy of every page response
 
-  static void on_asset_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer data) {
+  // Whether the request carries this launch's session cookie (the browser's
+  // after a launch, or a test client's header).
+  bool has_session(SoupServerMessage* msg) const {
+    const char* header = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Cookie");
+    if (!header) return false;
+    GHashTable* cookies = soup_header_parse_semi_param_list(header);
+    const auto* value = static_cast<const char*>(g_hash_table_lookup(cookies, cookie_name.c_str()));
+    const bool ok = value && constant_time_equal(value, token);
+    soup_header_free_param_list(cookies);
+    return ok;
+  }
+
+  // The printed address carries the token in its query, where this host sees
+  // it and page script never does: a right one is traded for an HttpOnly
+  // cookie and a redirect to the same path without the query, so the page's
+  // address, history and navigation entries name only the redirected URL.
+  void answer_launch(SoupServerMessage* msg, const char* raw_path, const char* launch) const {
+    SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+    soup_message_headers_replace(headers, "Cache-Control", "no-store");
+    soup_message_headers_replace(headers, "Referrer-Policy", "no-referrer");
+    if (!constant_time_equal(launch, token)) {
+      std::fprintf(stderr, "[loopback] refused a launch with a wrong token\n");
+      static constexpr std::string_view text =
+          "This launch address is not valid: open the address the QEN loopback host printed when it started.\n";
+      soup_server_message_set_status(msg, SOUP_STATUS_FORBIDDEN, nullptr);
+      soup_server_message_set_response(msg, "text/plain; charset=utf-8", SOUP_MEMORY_STATIC, text.data(), text.size());
+      return;
+    }
+    soup_message_headers_append(headers, "Set-Cookie",
+                                (cookie_name + "=" + token + "; HttpOnly; SameSite=Strict; Path=/").c_str());
+    // Absolute, on this origin: a path such as "//elsewhere" stays a path here.
+    soup_server_message_set_redirect(msg, SOUP_STATUS_SEE_OTHER, (origin + raw_path).c_str());
+  }
+
+  static void on_asset_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable* query,
+                               gpointer data) {
     auto* self = static_cast<impl*>(data);
     const char* method = soup_server_message_get_method(msg);
     if (g_strcmp0(method, "GET") != 0 && g_strcmp0(method, "HEAD") != 0) {
@@ -70,13 +109,19 @@ struct loopback_host::impl {
     // The raw (still percent-encoded) path: resolution decodes it itself.
     GUri* uri = soup_server_message_get_uri(msg);
     const char* raw_path = uri ? g_uri_get_path(uri) : path;
+    if (const char* launch = query ? static_cast<const char*>(g_hash_table_lookup(query, launch_parameter)) : nullptr)
+      return self->answer_launch(msg, raw_path && *raw_path ? raw_path : "/", launch);
     auto asset = resolve_asset(*self->application->context().assets, raw_path ? raw_path : "/");
     if (!asset) {
       soup_server_message_set_status(msg, SOUP_STATUS_NOT_FOUND, nullptr);
       return;
     }
-    if (self->server_url && asset->mime_type.starts_with("text/html"))
-      asset->body = with_head_meta(asset->body, "qen-server", *self->server_url);
+    if (asset->mime_type.starts_with("text/html")) {
+      if (self->server_url) asset->body = with_head_meta(asset->body, "qen-server", *self->server_url);
+      // Tells the page to open the bridge on its own origin; not a secret,
+      // and only there when the browser holds this launch's cookie.
+      if (self->has_session(msg)) asset->body = with_head_meta(asset->body, "qen-loopback", "bridge");
+    }
     SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
     soup_message_headers_replace(headers, "Cache-Control", "no-store");
     soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
@@ -86,16 +131,16 @@ struct loopback_host::impl {
                                      asset->body.size());
   }
 
-  // Runs before the upgrade: a wrong token or a foreign Origin is refused here.
-  static void on_bridge_early(SoupServer*, SoupServerMessage* msg, const char*, GHashTable* query, gpointer data) {
+  // Runs before the upgrade: a missing or wrong session cookie or a foreign
+  // Origin is refused here.
+  static void on_bridge_early(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer data) {
     auto* self = static_cast<impl*>(data);
-    const char* token = query ? static_cast<const char*>(g_hash_table_lookup(query, "token")) : nullptr;
     const char* origin =
         soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Origin");
-    const bool token_ok = token && constant_time_equal(token, self->token);
+    const bool session_ok = self->has_session(msg);
     const bool origin_ok = origin && self->origin == origin;
-    if (!token_ok || !origin_ok) {
-      std::fprintf(stderr, "[loopback] refused a bridge connection (%s)\n", !token_ok ? "token" : "origin");
+    if (!session_ok || !origin_ok) {
+      std::fprintf(stderr, "[loopback] refused a bridge connection (%s)\n", !session_ok ? "session" : "origin");
       soup_server_message_set_status(msg, SOUP_STATUS_FORBIDDEN, nullptr);
     }
   }
@@ -185,6 +230,7 @@ loopback_host::~loopback_host() {
 
 const std::string& loopback_host::origin() const { return m_impl->origin; }
 const std::string& loopback_host::token() const { return m_impl->token; }
+const std::string& loopback_host::cookie_name() const { return m_impl->cookie_name; }
 
 void loopback_host::deliver(const std::string& message) {
   if (!m_impl->socket ||
@@ -215,6 +261,8 @@ result<std::unique_ptr<loopback_host>> loopback_host::create(app& application, c
   g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
   if (port <= 0) return fail("Could not find the port the loopback host listens on");
   p->origin = "http://127.0.0.1:" + std::to_string(port);
+  // Cookies are shared across the ports of a host: each host names its own.
+  p->cookie_name = "qen-loopback-" + std::to_string(port);
   // The page's bridge socket is this host's own ws:// origin; the school
   // server it was told of joins the build's.
   p->policy =

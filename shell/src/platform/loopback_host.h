@@ -29,9 +29,12 @@ struct loopback_options {
 
 /// The second front door: the embedded page, its commands and services over
 /// HTTP and one WebSocket on 127.0.0.1 only, for browser tests and development.
-/// A 256-bit token made per launch must accompany the socket upgrade, together
-/// with this host's own Origin; one page is served at a time (a newer socket
-/// replaces the older). Main thread only.
+/// A 256-bit token is made per launch. A browser trades it once, in the query
+/// of the printed address (`/?launch=<token>`), for an HttpOnly SameSite=Strict
+/// cookie named cookie_name() holding it, so page script never sees it. The
+/// socket upgrade needs that cookie (non-browser clients send it as a `Cookie`
+/// header) together with this host's own Origin; one page is served at a time
+/// (a newer socket replaces the older). Main thread only.
 class loopback_host final : public page_transport {
  public:
   static result<std::unique_ptr<loopback_host>> create(app& application, const loopback_options& options);
@@ -40,6 +43,8 @@ class loopback_host final : public page_transport {
   /// "http://127.0.0.1:<port>"
   const std::string& origin() const;
   const std::string& token() const;
+  /// "qen-loopback-<port>": cookies are shared across the ports of a host.
+  const std::string& cookie_name() const;
 
   void deliver(const std::string& message) override;
 

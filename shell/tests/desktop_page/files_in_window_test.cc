@@ -58,11 +58,12 @@ class files_in_window : public qen::testing::window_session {
            ").click(); 'ok'");
   }
 
-  /// The status of the download centre's row for `name` ("" while there is none).
-  std::string row_status(const std::string& name) {
-    return script(
-        "(() => { const row = [...document.querySelectorAll('li[data-status]')].find((li) => li.textContent.includes(" +
-        json(name).dump() + ")); return row ? row.dataset.status : ''; })()");
+  /// Whether the download centre shows a row for `name` in `status`. Rows of
+  /// one name can stand side by side (a finished row lingers for a few seconds),
+  /// so any of them counts, whatever their order.
+  bool has_row(const std::string& name, const std::string& status) {
+    return script("[...document.querySelectorAll('li[data-status]')].some((li) => li.textContent.includes(" +
+                  json(name).dump() + ") && li.dataset.status === " + json(status).dump() + ")") == "true";
   }
 
   /// Opens the download centre's list when it is folded.
@@ -82,17 +83,17 @@ TEST_F(files_in_window, SavesGoWhereTheUserChoseAndShowInTheDownloadCentre) {
   ASSERT_TRUE(m_desktop.script_dialogs(json::array({pdf.string(), text.string(), nullptr})));
 
   click("Save test PDF");
-  ASSERT_TRUE(turn_until([&] { return row_status(pdf_name) == "completed"; })) << record().dump();
+  ASSERT_TRUE(turn_until([&] { return has_row(pdf_name, "completed"); })) << record().dump();
   EXPECT_EQ(qen::testing::read_text(pdf).rfind("%PDF-", 0), 0u);
   EXPECT_NE(output_of("pdftotext '" + pdf.string() + "' -").find("QEN test report"), std::string::npos);
 
   click("Save through a link");
   open_download_centre();
-  ASSERT_TRUE(turn_until([&] { return row_status(link_name) == "completed"; })) << record().dump();
+  ASSERT_TRUE(turn_until([&] { return has_row(link_name, "completed"); })) << record().dump();
   EXPECT_EQ(qen::testing::read_text(text), link_text);
 
   click("Save through a link");
-  ASSERT_TRUE(turn_until([&] { return row_status(link_name) == "cancelled"; })) << record().dump();
+  ASSERT_TRUE(turn_until([&] { return has_row(link_name, "cancelled"); })) << record().dump();
 
   const json seen = record();
   ASSERT_EQ(seen["dialogs"].size(), 3u) << seen.dump();

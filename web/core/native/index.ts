@@ -6,13 +6,15 @@
  * to events the shell sends. `Channel` carries streamed progress of one call.
  *
  * The transport is picked once, at load: the WebKit message handler inside the
- * desktop window, or the loopback host's WebSocket when the page was opened with
- * "#token=…" (the token is stripped from the address at once). Node tests connect
- * explicitly with `connectLoopback`.
+ * desktop window, or the loopback host's WebSocket when the host marked the page
+ * (it does so for a browser holding its launch cookie, which the browser sends
+ * with the socket's upgrade; page script never sees the token). Node tests
+ * connect explicitly with `connectLoopback`, sending the cookie themselves.
  */
 import {
   CHANNEL_KEY,
   LOOPBACK_BRIDGE_PATH,
+  LOOPBACK_MARKER_META,
   WEBKIT_HANDLER_NAME,
   WEBKIT_RECEIVER_GLOBAL,
   type CallMessage,
@@ -129,7 +131,7 @@ export function emit(event: string, payload?: unknown): Promise<void> {
   return invoke('plugin:event|emit', { event, payload: payload ?? null });
 }
 
-/** Whether a shell transport is available (desktop window, or loopback host with a token). */
+/** Whether a shell transport is available (desktop window, or a page the loopback host marked). */
 export function isNativeAvailable(): boolean {
   return transport !== null || transportReady !== null;
 }
@@ -157,8 +159,8 @@ function connectWebKit(win: WebKitWindow): boolean {
 }
 
 // ---------------------------------------------------------------------------
-// Loopback host: one WebSocket per page; the token proves the page was opened by
-// whoever started the host.
+// Loopback host: one WebSocket per page; the launch cookie proves the page was
+// opened by whoever started the host.
 
 /** The subset of the WebSocket interface we use, so Node tests can pass `ws`. */
 export interface SocketLike {
@@ -174,14 +176,13 @@ export interface SocketLike {
 export interface LoopbackOptions {
   /** Host origin, such as "http://127.0.0.1:41234". */
   origin: string;
-  token: string;
-  /** Opens the socket; defaults to the page's WebSocket. */
+  /** Opens the socket; defaults to the page's WebSocket (the browser adds the cookie). */
   openSocket?: (url: string) => SocketLike;
 }
 
 /** Connects to a loopback host; resolves once the bridge socket is open. */
 export function connectLoopback(options: LoopbackOptions): Promise<void> {
-  const wsUrl = `${options.origin.replace(/^http/, 'ws')}${LOOPBACK_BRIDGE_PATH}?token=${encodeURIComponent(options.token)}`;
+  const wsUrl = `${options.origin.replace(/^http/, 'ws')}${LOOPBACK_BRIDGE_PATH}`;
   const open = options.openSocket ?? ((url: string) => new WebSocket(url) as unknown as SocketLike);
   transport = null;
   transportReady = new Promise<Transport>((resolve, reject) => {
@@ -215,38 +216,14 @@ export function disconnect(): void {
   failAllPending('Disconnected.');
 }
 
-const TOKEN_SESSION_KEY = 'qenLoopbackToken';
-
-function connectFromPageAddress(): boolean {
-  if (typeof window === 'undefined' || typeof location === 'undefined') return false;
-  const match = /(?:^#|&)token=([0-9a-f]{64})/.exec(location.hash);
-  let token = match?.[1] ?? null;
-  if (match) {
-    // Keep the token out of history, bookmarks and screenshots.
-    history.replaceState(history.state, '', location.pathname + location.search);
-  } else {
-    try {
-      token = sessionStorage.getItem(TOKEN_SESSION_KEY);
-      sessionStorage.removeItem(TOKEN_SESSION_KEY);
-    } catch {
-      token = null;
-    }
-  }
-  if (!token) return false;
-  const kept = token;
-  // Survives a reload even after the page cleared its own storage (sign-out).
-  window.addEventListener('pagehide', () => {
-    try {
-      sessionStorage.setItem(TOKEN_SESSION_KEY, kept);
-    } catch {
-      /* storage unavailable: a reload will need the address again */
-    }
-  });
-  void connectLoopback({ origin: location.origin, token }).catch((err) => console.error('[native]', err));
+function connectToOwnHost(): boolean {
+  if (typeof document === 'undefined' || typeof location === 'undefined') return false;
+  if (!document.querySelector(`meta[name="${LOOPBACK_MARKER_META}"]`)) return false;
+  void connectLoopback({ origin: location.origin }).catch((err) => console.error('[native]', err));
   return true;
 }
 
 if (typeof window !== 'undefined') {
   // Inside the shell, links, notifications and the like go through its services.
-  if (connectWebKit(window as unknown as WebKitWindow) || connectFromPageAddress()) installPageServices(window, invoke);
+  if (connectWebKit(window as unknown as WebKitWindow) || connectToOwnHost()) installPageServices(window, invoke);
 }

@@ -22,6 +22,12 @@ export const CHANNEL_KEY = '__qenChannel';
 /** Path of the loopback host's bridge socket. */
 export const LOOPBACK_BRIDGE_PATH = '/__qen/bridge';
 
+/**
+ * The meta tag the loopback host puts into pages it serves to a browser that
+ * holds its launch cookie: the page then opens the bridge on its own origin.
+ */
+export const LOOPBACK_MARKER_META = 'qen-loopback';
+
 /** Name of the WebKit script message handler the desktop window installs. */
 export const WEBKIT_HANDLER_NAME = 'qen';
 

@@ -10,8 +10,13 @@ export {
   type SessionTerm,
   type SessionTermChoice,
 } from './utils/sessions';
-export { CheckBox, type CheckBoxProps } from './components/CheckBox';
 export { ClassSelector, type ClassSelectorProps } from './components/ClassSelector';
 export { getCurrentLocation, type LocationFix, type LocationResult } from './utils/getCurrentLocation';
-export { AddBtn, type AddBtnProps } from './components/AddBtn';
-export { PanelHeader, type PanelHeaderProps } from './components/PanelHeader';
+export { SessionTermFilter, type SessionTermFilterProps } from './components/SessionTermFilter';
+export { useSessionTermOptions, type SessionTermOptions } from './hooks/useSessionTermOptions';
+export {
+  useClassLevelName,
+  useEducationSystemLevels,
+  type EducationSystemLevels,
+} from './hooks/useEducationSystemLevels';
+export { EducationSystemBuilder, type EducationSystemBuilderProps } from './components/EducationSystemBuilder';

@@ -37,6 +37,11 @@ export const adminLinks = {
   settings: () => admin('settings'),
   question: (id: string) => admin('questions', idSegment(id)),
   timetables: () => admin('timetables'),
+  teacherAvailability: () => admin('timetables', 'availability'),
+  sharedFacilities: () => admin('timetables', 'facilities'),
+  timetableValidation: () => admin('timetables', 'validate'),
+  classes: () => admin('classes'),
+  subjects: () => admin('subjects'),
   schemeOfWorkReview: () => admin('curriculum', 'scheme-of-work-review'),
   lessonNotes: () => admin('curriculum', 'lesson-notes'),
 };

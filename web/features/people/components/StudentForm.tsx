@@ -6,7 +6,7 @@ import { Info } from '@/core/ui/kit/Info';
 import { Input } from '@/core/ui/kit/Input';
 import { InputContainer } from '@/core/ui/kit/InputContainer';
 import { useNotify } from '@/core/ui/kit/useNotify';
-import { CheckBox } from '@/features/structure';
+import { CheckBox } from '@/core/ui/widgets/CheckBox';
 import type { StudentFormLists } from '../hooks/useStudentFormLists';
 import {
   BLOOD_GROUPS,

@@ -1,4 +1,4 @@
-import { CheckBox } from '@/features/structure';
+import { CheckBox } from '@/core/ui/widgets/CheckBox';
 import { titleCase } from '@/core/format/textCase';
 import { Button } from '@/core/ui/kit/Button';
 import styles from './StudentForm.module.css';

@@ -44,6 +44,16 @@ export function toSessionOption(row: SessionRow): SessionOption {
   return { id: row.id, year: row.year ?? null, label: sessionLabel(row), terms, currentTermId: current?.id ?? '' };
 }
 
+function idOf(value: unknown): string {
+  if (value && typeof value === 'object') value = (value as { id?: unknown }).id;
+  return value === null || value === undefined ? '' : String(value);
+}
+
+/** The id of the school record's active session: its `session` (a record or an id), else `sessionId`. */
+export function activeSessionIdOf(school: Record<string, unknown> | null | undefined): string {
+  return idOf(school?.session) || idOf(school?.sessionId);
+}
+
 /** The school's active session when it is here already, else the newest one (the first). */
 export function pickCurrentSessionId(
   options: readonly SessionOption[],

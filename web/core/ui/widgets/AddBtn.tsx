@@ -1,6 +1,6 @@
 import { mdiRefresh } from '@mdi/js';
 import { Menu } from '@/core/ui/kit/Menu';
-import styles from './PanelHeader.module.css';
+import styles from './AddBtn.module.css';
 
 export interface AddBtnProps {
   add?: () => void;
