@@ -11,6 +11,7 @@ import { ACCOUNTS, navigate, startSchoolRig, type SchoolRig } from '../support/s
 let rig: SchoolRig;
 let page: Page;
 let schoolId: string;
+let adminId: string;
 const TIMETABLE = 'e2e-class-timetable';
 
 const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
@@ -57,7 +58,7 @@ beforeAll(async () => {
   storage.saveDocument('facilities', 'e2e-lab', schoolId, { schoolId, school: { id: schoolId }, name: 'science lab' });
   ({ page } = await rig.openApp());
   await page.setViewportSize({ width: 1024, height: 700 });
-  await rig.signInToRoot(page, 'admin');
+  adminId = await rig.signInToRoot(page, 'admin');
   await openEditor();
 }, 180_000);
 
@@ -125,6 +126,10 @@ describe('fixed periods', () => {
     await page.getByRole('button', { name: 'Edit name of Thursday period 3' }).click();
     await page.getByRole('textbox', { name: 'Name of Thursday period 3' }).fill('library');
     await page.keyboard.press('Enter');
+    // The draft is the signed-in administrator's own.
+    const keys = await page.evaluate(() => Object.keys(localStorage));
+    expect(keys).toContain(`timetableConstraintsDraft:${adminId}`);
+    expect(keys).not.toContain('timetableConstraintsDraft');
 
     await page.reload();
     await page.locator('#unlock-password').waitFor({ timeout: 60_000 });
