@@ -1,5 +1,7 @@
 import { buildSchema, isObjectType, type GraphQLFieldResolver, type GraphQLSchema } from 'graphql';
 import { accountsModule } from '../features/accounts/index.js';
+import { examsModule } from '../features/exams/index.js';
+import { gradesModule } from '../features/grades/index.js';
 import { pushSubscriptionModule } from '../features/push/index.js';
 import { notificationsModule } from '../features/notifications/index.js';
 import { peopleModule } from '../features/people/index.js';
@@ -36,6 +38,8 @@ export function allModules(): FeatureModule[] {
     sessionsModule(),
     structureModule(),
     timetableModule(),
+    examsModule(),
+    gradesModule(),
   ];
 }
 

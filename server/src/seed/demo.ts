@@ -1,4 +1,5 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
+import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
 import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
 import { demoPeriodWeek } from '../features/timetable/demoWeek.js';
 import type { Role } from '../graphql/context.js';
@@ -61,6 +62,95 @@ const FLAGS_DONE = {
   reportPreferencesSet: true,
   attendanceSettingsSet: true,
 };
+
+/**
+ * The demo school's report preferences: the Classic card, analytics shown on the students' own
+ * reports (which their parents read), discipline shown to parents only, and the default grade
+ * system written out with its remarks.
+ */
+export const DEMO_REPORT_PREFERENCES = {
+  administrativeDetailsSettings: {
+    showClassTeacher: true,
+    showFinalYearAverage: true,
+    showNoOfStudents: true,
+    showPosition: true,
+    showPrincipalSignature: true,
+    showStamp: true,
+    showSubjectTeacher: false,
+    showTeacherSignature: true,
+  },
+  affectiveAreasSettings: {
+    showAttentiveness: true,
+    showAttitude: true,
+    showCooperation: true,
+    showHonesty: true,
+    showLeadershipSkills: true,
+    showNeatness: true,
+    showPoliteness: true,
+    showPunctuality: true,
+    showRespect: true,
+    showVerbalFluency: false,
+  },
+  attendanceSettings: { showDaysPresent: true, showDaysAbsent: true, showAttendance: true },
+  cognitiveSkillsSettings: { showProblemSolving: true, showCriticalThinking: true, showCreativity: false },
+  extracurricularActivitiesSettings: {
+    showSportsParticipation: true,
+    showClubInvolvement: true,
+    showArtProjects: false,
+  },
+  grading: { showGradingSystem: true, showRatingKey: true },
+  gradeSystem: [
+    ['70 - 100', 'A', 'Excellent'],
+    ['60 - 69', 'B', 'Very Good'],
+    ['50 - 59', 'C', 'Good'],
+    ['45 - 49', 'D', 'Fair'],
+    ['40 - 44', 'E', 'Weak'],
+    ['0 - 39', 'F', 'Fail'],
+  ],
+  psychomotorSkillsSettings: {
+    showCraftSkills: true,
+    showDance: false,
+    showDrama: false,
+    showDrawing: true,
+    showHandwriting: true,
+    showMusicalSkills: false,
+    showPhysicalFitness: true,
+    showSports: true,
+  },
+  ratingKeys: [
+    ['5', 'Excellent degree of observable traits'],
+    ['4', 'High level of observable traits'],
+    ['3', 'Acceptable level of observable traits'],
+    ['2', 'Minimal level of observable traits'],
+    ['1', 'No observable traits'],
+  ],
+  remarksSettings: {
+    defaultAcademicSummary: 'A good term. Keep working steadily.',
+    defaultBehavioralNote: 'Well behaved and punctual.',
+    showAcademicSummary: true,
+    showBehavioralNote: true,
+    showGrade: true,
+    showParentFeedback: false,
+    showRemark: true,
+    showSubjectTeacherComment: true,
+  },
+  reportCardSettings: {
+    showReportCardTitle: true,
+    showReportCardDate: true,
+    showWatermark: true,
+    reportCardTitle: 'Terminal Report Card',
+    style: 'CLASSIC',
+  },
+  analyticsSettings: { showToStudents: true, showClassComparison: true, showTrends: true, showStatistics: true },
+  disciplinarySettings: { showToStudents: false, showToParents: true },
+  schoolDetailsSettings: { showSchoolLogo: true, showStamp: true },
+  studentDetailsSettings: { showAdmissionNo: true, showDateOfBirth: true, showGender: true, showPicture: true },
+  weeklyReportTime: '16:00',
+  weeklyReportDay: 'FRIDAY',
+};
+
+/** The demo school's CASS score rule: absent counts as zero, excused is left out, publishing warns. */
+const DEMO_CASS_SCORE_RULES = { missing: 'ZERO', absent: 'ZERO', excused: 'LEAVE_OUT', publishWhenMissing: 'WARN' };
 
 /**
  * The first students keep the names the demo always had; the rest are drawn from these pools by a
@@ -428,9 +518,11 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
           signupOption: true,
           parentCommunication: { newsletterFrequency: 'monthly', parentNotifications: true },
         },
+        reportPreferences: structuredClone(DEMO_REPORT_PREFERENCES),
       },
       schoolId,
     );
+    storage.saveDocument(CASS_SCORE_RULES, schoolId, schoolId, { ...DEMO_CASS_SCORE_RULES });
     // One class corrected by hand, so the grade-levels settings show both kinds of row.
     storage.saveDocument(GRADE_LEVEL_CORRECTIONS, schoolId, schoolId, { byClass: { [CLASSES[0][0]]: 6 } });
     // A week of periods for each category, so the fixed-period editor opens on real periods.
