@@ -1,6 +1,7 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
 import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
+import { demoPeriodWeek } from '../features/timetable/demoWeek.js';
 import type { Role } from '../graphql/context.js';
 import { insertCredential } from '../features/accounts/accounts.js';
 import type { Storage } from '../storage/db.js';
@@ -673,6 +674,22 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
     storage.saveDocument(CASS_SCORE_RULES, schoolId, schoolId, { ...DEMO_CASS_SCORE_RULES });
     // One class corrected by hand, so the grade-levels settings show both kinds of row.
     storage.saveDocument(GRADE_LEVEL_CORRECTIONS, schoolId, schoolId, { byClass: { [CLASSES[0][0]]: 6 } });
+    // A week of periods for each category, so the fixed-period editor opens on real periods.
+    for (const { name } of EDUCATION_SYSTEM.categories) {
+      const id = newId();
+      const now = storage.stamp();
+      const stamp = new Date(now).toISOString();
+      const data = { schoolId, school: { id: schoolId }, category: name, version: 1, constraints: demoPeriodWeek() };
+      storage.putRecord({
+        collection: 'timetable_constraints',
+        id,
+        schoolId,
+        updatedMs: now,
+        deleted: false,
+        version: 1,
+        data: { ...data, id, createdAt: stamp, updatedAt: stamp },
+      });
+    }
     signIn({ role: 'admin', id: schoolId, name: 'Mirevald Demo College', email: 'admin@demo.school' }, hashes.admin);
 
     const subjectIds = SUBJECTS.map(([name, type, category]) => put('subjects', { name, type, category }));
