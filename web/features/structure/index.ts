@@ -10,8 +10,5 @@ export {
   type SessionTerm,
   type SessionTermChoice,
 } from './utils/sessions';
-export { CheckBox, type CheckBoxProps } from './components/CheckBox';
 export { ClassSelector, type ClassSelectorProps } from './components/ClassSelector';
 export { getCurrentLocation, type LocationFix, type LocationResult } from './utils/getCurrentLocation';
-export { AddBtn, type AddBtnProps } from './components/AddBtn';
-export { PanelHeader, type PanelHeaderProps } from './components/PanelHeader';

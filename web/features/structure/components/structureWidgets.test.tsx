@@ -2,7 +2,6 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { CheckBox } from './CheckBox';
 import { ClassSelector } from './ClassSelector';
 
 afterEach(cleanup);
@@ -52,25 +51,5 @@ describe('ClassSelector', () => {
   it('says so when the school has no classes', () => {
     render(<ClassSelector classes={[]} selected={[]} onChange={() => undefined} />);
     screen.getByText("This school doesn't have any classes configured under its education system yet.");
-  });
-});
-
-describe('CheckBox', () => {
-  it('keeps its own state from defaultChecked when not controlled', () => {
-    render(<CheckBox label="Remind me" defaultChecked />);
-    const box = screen.getByRole('checkbox', { name: 'Remind me' }) as HTMLInputElement;
-    expect(box.checked).toBe(true);
-    expect(box.id).toBe('checkbox');
-    fireEvent.click(box);
-    expect(box.checked).toBe(false);
-  });
-
-  it('follows its parent when controlled', () => {
-    const setChecked = vi.fn();
-    render(<CheckBox label="Active" id="active" checked={false} setChecked={setChecked} />);
-    const box = screen.getByRole('checkbox', { name: 'Active' }) as HTMLInputElement;
-    fireEvent.click(box);
-    expect(setChecked).toHaveBeenCalledWith(true);
-    expect(box.checked).toBe(false);
   });
 });
