@@ -124,6 +124,12 @@ describe('the Sync Centre settles what the sync could not', () => {
     await navigate(page, '/admin/sync');
     await page.getByRole('heading', { name: 'Sync Centre' }).waitFor();
     await expect.poll(() => lead().textContent(), { timeout: 20_000 }).toMatch(/^(All synced · |Not synced yet)/);
+    // The first pull may still be on its way on a busy machine: the subjects are read once it has brought them.
+    await expect
+      .poll(async () => (await sql('SELECT 1 FROM subjects WHERE name = ?', ['English Language'])).length, {
+        timeout: 30_000,
+      })
+      .toBe(1);
 
     maths = await subject('Mathematics');
     english = await subject('English Language');
