@@ -7,6 +7,7 @@ import { permissionsModule } from '../features/permissions/index.js';
 import { sessionsModule } from '../features/sessions/index.js';
 import { settingsModule } from '../features/settings/index.js';
 import { setupModule } from '../features/setup/index.js';
+import { examsModule } from '../features/exams/index.js';
 import { structureModule } from '../features/structure/index.js';
 import { signatureModule } from '../features/uploads/signatureModule.js';
 import { syncModule } from '../sync/schema.js';
@@ -34,6 +35,7 @@ export function allModules(): FeatureModule[] {
     permissionsModule(),
     sessionsModule(),
     structureModule(),
+    examsModule(),
   ];
 }
 

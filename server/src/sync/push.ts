@@ -3,7 +3,7 @@ import { badInput } from '../graphql/errors.js';
 import type { StoredRecord, Storage } from '../storage/db.js';
 import { isServerId, newId } from '../storage/ids.js';
 import { refId } from './projection.js';
-import { fullCopy, iso, missingRequired, storeOfOperation } from './records.js';
+import { fullCopy, iso, markDeleted, missingRequired, storeOfOperation } from './records.js';
 import { notificationScopeProblem } from './scope.js';
 import type { StoreDef, SyncOp } from './stores.js';
 import type { PushRule } from './pushRules.js';
@@ -180,6 +180,7 @@ function applyChange(
         : refuse('CONFLICT', stale, existing);
     const invalid = rule?.validate?.({
       identity,
+      storage,
       store: store.store,
       operation: 'delete',
       data: {},
@@ -187,13 +188,7 @@ function applyChange(
       record: existing.data,
     });
     if (invalid) return refuse('REJECTED', invalid, existing);
-    const now = storage.stamp();
-    storage.putRecord({
-      ...existing,
-      deleted: true,
-      updatedMs: now,
-      data: { ...existing.data, deletedAt: iso(now), updatedAt: iso(now) },
-    });
+    markDeleted(storage, existing);
     return applied(storage, identity, change, existing.id, null);
   }
 
@@ -232,6 +227,7 @@ function applyChange(
   if (missing.length) return refuse('REJECTED', `Missing required fields: ${missing.join(', ')}.`);
   const invalid = rule?.validate?.({
     identity,
+    storage,
     store: store.store,
     operation: existing ? 'update' : 'create',
     data,

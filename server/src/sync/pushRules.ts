@@ -1,11 +1,13 @@
 import type { Identity, Role } from '../graphql/context.js';
-import type { StoredRecord } from '../storage/db.js';
+import type { Storage, StoredRecord } from '../storage/db.js';
 import { STORES } from './stores.js';
 import { hasBuiltInFieldRule, type FieldRule } from './writableFields.js';
 
 /** One change as a push rule sees it, after the generic checks passed. */
 export interface RuleChange {
   identity: Identity;
+  /** The server's storage, inside the change's transaction: for checks against other records. */
+  storage: Storage;
   store: string;
   operation: 'create' | 'update' | 'delete';
   /** What the push sends (bookkeeping stripped); empty for a deletion. */
