@@ -78,7 +78,9 @@ export function useExamActions(online: boolean) {
           cassId: exam.cass,
           examCategory: exam.examCategory || 'INTERNAL',
           targetClass: exam.targetClass,
-          eventId,
+          // The event points at the exam (ref.id), which is how the list finds it. Were the exam to
+          // point back by the event's temporary id too, each push would wait for the other forever.
+          eventId: null,
           settings: DEFAULT_EXAM_SETTINGS,
           acceptResponses: true,
           isFinalized: false,
