@@ -118,10 +118,19 @@ describe('the assessment list', () => {
       await notice('Saved offline — will sync when online');
       const pending = card('Offline Quiz').getByTitle('Pending server sync');
       await pending.waitFor();
+
+      await page.getByLabel('Search assessments').fill('zzzz');
+      await page.getByText('No data available offline. Connect to sync.', { exact: true }).waitFor();
+      await page.getByLabel('Search assessments').fill('');
+      await card('Mid-Term Test').getByRole('button', { name: 'Delete' }).click();
+      await page.getByRole('button', { name: 'Ok' }).click();
+      await notice('Deleted locally — will sync when online');
+      await card('Mid-Term Test').waitFor({ state: 'detached' });
     } finally {
       await rig.faults({ probesDown: false });
     }
     await advanceUntil(page, async () => serverExams().some((e) => e.name === 'Offline Quiz'), 'the push');
+    await advanceUntil(page, async () => !serverExams().some((e) => e.name === 'Mid-Term Test'), 'the deletion');
     await advanceUntil(page, async () => (await page.getByTitle('Pending server sync').count()) === 0, 'the mark');
     expect(serverExams().some((e) => e.name === 'Offline Quiz')).toBe(true);
     const event = rig.server.services.storage
