@@ -4,3 +4,4 @@ export * from './selections.js';
 export * from './teacherSyncRows.js';
 export * from './documentUploads.js';
 export * from './gradeLevels.js';
+export * from './cassScorePolicy.js';

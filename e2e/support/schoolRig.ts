@@ -101,6 +101,15 @@ export async function sessionId(page: Page): Promise<string> {
   return JSON.parse((await page.evaluate(() => localStorage.getItem('auth')))!).id;
 }
 
+/** Reloads the page, which drops the record key, and unlocks again with the account's password. */
+export async function reloadAndUnlock(page: Page, account: DemoAccount): Promise<void> {
+  await page.reload();
+  await page.locator('#unlock-password').waitFor({ timeout: 60_000 });
+  await page.fill('#unlock-password', ACCOUNTS[account].password);
+  await page.getByRole('button', { name: 'Unlock' }).click();
+  await page.locator('#unlock-password').waitFor({ state: 'detached', timeout: 60_000 });
+}
+
 /** Moves the page to another path inside the app without reloading it. */
 export async function navigate(page: Page, path: string): Promise<void> {
   await page.evaluate((to) => {

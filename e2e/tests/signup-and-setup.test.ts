@@ -313,12 +313,16 @@ describe('the e-mail code', () => {
       const resend = page.getByRole('button', { name: /^Resend code/ });
       // The stand-in spaces its mails by its own clock: let it believe the first one is 30 s old.
       rig.server.services.storage.db.prepare('UPDATE email_codes SET sent_ms = sent_ms - 30000').run();
-
       await resend.click();
       await toast(page, 'A new code has been sent');
-      expect(await resend.textContent()).toBe('Resend code (30s)');
+      expect(await resend.textContent()).toMatch(/^Resend code \((30|29)s\)$/);
+      // From here the page's clock stands still but for what the test runs, so a
+      // slow machine cannot eat into the countdown it reads.
+      await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 500);
+      const left = Number(/\((\d+)s\)/.exec((await resend.textContent()) ?? '')?.[1]);
+      expect(left).toBeGreaterThan(1);
       expect(await resend.isDisabled()).toBe(true);
-      await page.clock.runFor(29_000);
+      await page.clock.runFor((left - 1) * 1_000);
       expect(await resend.textContent()).toBe('Resend code (1s)');
       expect(await resend.isDisabled()).toBe(true);
       await page.clock.runFor(1_000);
@@ -326,6 +330,7 @@ describe('the e-mail code', () => {
       expect(await resend.isDisabled()).toBe(false);
 
       // The page's clock ran ahead; the stand-in still refuses a mail within 30 s of the last.
+      await page.clock.resume();
       await resend.click();
       await toast(page, 'A code was sent moments ago. Wait 30 seconds before asking again.');
 

@@ -7,7 +7,7 @@
 // right tab marked.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { ACCOUNTS, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { navigate, reloadAndUnlock, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
 let rig: SchoolRig;
 let page: Page;
@@ -63,7 +63,7 @@ describe('grade levels', () => {
     await toast('Grade levels saved.');
     expect(storedCorrections()).toEqual({ 'JSS 1': 6, 'JSS 2': 3 });
 
-    await reloadAndUnlock();
+    await reloadAndUnlock(page, 'admin');
     await openGradeLevels();
     expect(await levelOf('JSS 2').locator('option:checked').textContent()).toBe('Grade 3');
 
@@ -75,7 +75,7 @@ describe('grade levels', () => {
   it('says it could not load the classes while the stand-in is down', async () => {
     await rig.faults({ serverDown: true });
     try {
-      await reloadAndUnlock();
+      await reloadAndUnlock(page, 'admin');
       await openSectionWithoutRows();
       await section()
         .getByText(/^Couldn't load your classes: .+/)
@@ -109,15 +109,6 @@ describe('structure section frames', () => {
     expect(await frame().locator('button[aria-current="page"]').allInnerTexts()).toEqual(['Fixed Periods']);
   });
 });
-
-/** A reload drops the record key, so the administrator unlocks again. */
-async function reloadAndUnlock() {
-  await page.reload();
-  await page.locator('#unlock-password').waitFor({ timeout: 60_000 });
-  await page.fill('#unlock-password', ACCOUNTS.admin.password);
-  await page.getByRole('button', { name: 'Unlock' }).click();
-  await page.locator('#unlock-password').waitFor({ state: 'detached', timeout: 60_000 });
-}
 
 /** Opens the section without waiting for rows. */
 async function openSectionWithoutRows() {

@@ -259,7 +259,7 @@ function RichTextCheck({ report }: { report: Report }) {
   });
   return (
     <div ref={box}>
-      <RichTextEditor label="Check note" initialHtml={EDITOR_START} onChange={setHtml} />
+      <RichTextEditor label="Check note" state={EDITOR_START} onChange={setHtml} />
       <div data-check="view">
         <RichTextView html={html} />
       </div>

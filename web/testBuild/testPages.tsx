@@ -5,11 +5,12 @@ import { VoiceTestPage } from './VoiceTestPage';
 
 const FilesTestPage = lazy(() => import('./FilesTestPage').then((m) => ({ default: m.FilesTestPage })));
 const BackupTestPage = lazy(() => import('./BackupTestPage').then((m) => ({ default: m.BackupTestPage })));
+const RichTextTestPage = lazy(() => import('./RichTextTestPage').then((m) => ({ default: m.RichTextTestPage })));
 const WidgetsTestPage = lazy(() => import('./WidgetsTestPage').then((m) => ({ default: m.WidgetsTestPage })));
 const LibraryCheckPage = lazy(() => import('./LibraryCheckPage').then((m) => ({ default: m.LibraryCheckPage })));
 
 /**
- * Pages of the widget kit, the shared widgets, voice, backups, saving and printing and the page's libraries that the end-to-end
+ * Pages of the widget kit, the shared widgets, voice, backups, saving and printing, the page's libraries and rich text that the end-to-end
  * tests drive on their own.
  */
 export const TEST_PAGES: readonly RouteObject[] = [
@@ -28,6 +29,14 @@ export const TEST_PAGES: readonly RouteObject[] = [
     element: (
       <Suspense fallback={null}>
         <FilesTestPage />
+      </Suspense>
+    ),
+  },
+  {
+    path: 'rich-text-test',
+    element: (
+      <Suspense fallback={null}>
+        <RichTextTestPage />
       </Suspense>
     ),
   },

@@ -29,6 +29,7 @@ const TEST_ONLY_MARKERS = [
   'voice-test',
   'backup-test',
   'library-check',
+  'rich-text-test',
   'widgets-test',
   'qenNative',
   'data-backup-test',
@@ -42,7 +43,7 @@ describe('the product build', () => {
     expect(TEST_ONLY_MARKERS.filter((marker) => !test.includes(marker))).toEqual([]);
   });
 
-  it.each(['/kit-gallery', '/voice-test', '/backup-test', '/library-check', '/widgets-test'])(
+  it.each(['/kit-gallery', '/voice-test', '/backup-test', '/library-check', '/rich-text-test', '/widgets-test'])(
     'answers %s with the not-found page',
     (path) => {
       const matches = matchRoutes(buildRouteTable(), path) ?? [];

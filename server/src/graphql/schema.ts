@@ -1,5 +1,7 @@
 import { buildSchema, isObjectType, type GraphQLFieldResolver, type GraphQLSchema } from 'graphql';
 import { accountsModule } from '../features/accounts/index.js';
+import { examsModule } from '../features/exams/index.js';
+import { gradesModule } from '../features/grades/index.js';
 import { pushSubscriptionModule } from '../features/push/index.js';
 import { notificationsModule } from '../features/notifications/index.js';
 import { peopleModule } from '../features/people/index.js';
@@ -7,7 +9,6 @@ import { permissionsModule } from '../features/permissions/index.js';
 import { sessionsModule } from '../features/sessions/index.js';
 import { settingsModule } from '../features/settings/index.js';
 import { setupModule } from '../features/setup/index.js';
-import { examsModule } from '../features/exams/index.js';
 import { structureModule } from '../features/structure/index.js';
 import { signatureModule } from '../features/uploads/signatureModule.js';
 import { syncModule } from '../sync/schema.js';
@@ -36,6 +37,7 @@ export function allModules(): FeatureModule[] {
     sessionsModule(),
     structureModule(),
     examsModule(),
+    gradesModule(),
   ];
 }
 

@@ -180,12 +180,12 @@ function applyChange(
         : refuse('CONFLICT', stale, existing);
     const invalid = rule?.validate?.({
       identity,
-      storage,
       store: store.store,
       operation: 'delete',
       data: {},
       stored: existing,
       record: existing.data,
+      storage,
     });
     if (invalid) return refuse('REJECTED', invalid, existing);
     markDeleted(storage, existing);
@@ -227,12 +227,12 @@ function applyChange(
   if (missing.length) return refuse('REJECTED', `Missing required fields: ${missing.join(', ')}.`);
   const invalid = rule?.validate?.({
     identity,
-    storage,
     store: store.store,
     operation: existing ? 'update' : 'create',
     data,
     stored: existing,
     record: merged,
+    storage,
   });
   if (invalid) return refuse('REJECTED', invalid, existing);
 

@@ -6,8 +6,6 @@ import { hasBuiltInFieldRule, type FieldRule } from './writableFields.js';
 /** One change as a push rule sees it, after the generic checks passed. */
 export interface RuleChange {
   identity: Identity;
-  /** The server's storage, inside the change's transaction: for checks against other records. */
-  storage: Storage;
   store: string;
   operation: 'create' | 'update' | 'delete';
   /** What the push sends (bookkeeping stripped); empty for a deletion. */
@@ -16,6 +14,8 @@ export interface RuleChange {
   stored: StoredRecord | null;
   /** The record as it would be stored: the stored data with the pushed fields over it. */
   record: Record<string, unknown>;
+  /** The server's storage, inside the change's transaction: for checks against other records. */
+  storage: Storage;
 }
 
 /**

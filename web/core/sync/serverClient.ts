@@ -68,8 +68,12 @@ const isUnauthenticated = (errors: ReadonlyArray<{ extensions?: Record<string, u
 /** Watches failures; passes every error and result on unchanged. */
 function errorLink(reachability: ReachabilityTracker, sessionExpiry: SessionExpiry): ApolloLink {
   return onError(({ graphQLErrors, networkError, operation }) => {
-    // No status code: the request never reached the server.
-    if (networkError && typeof (networkError as { statusCode?: unknown }).statusCode !== 'number') {
+    // No status code: the request never reached the server, unless the page stopped it itself.
+    if (
+      networkError &&
+      networkError.name !== 'AbortError' &&
+      typeof (networkError as { statusCode?: unknown }).statusCode !== 'number'
+    ) {
       reachability.markPageUnreachable(operation.operationName);
       reachability.requestFailed();
     }

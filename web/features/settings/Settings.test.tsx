@@ -46,6 +46,9 @@ vi.mock('@/features/backups/components/BackupRestoreSettings', () => ({
 vi.mock('@/features/structure/components/GradeLevelsSettings', () => ({
   GradeLevelsSettings: () => <p>grade levels panel</p>,
 }));
+vi.mock('@/features/grades/components/CassScoreRulesSettings', () => ({
+  CassScoreRulesSettings: () => <p>CASS scores panel</p>,
+}));
 
 const { Settings } = await import('./Settings');
 const { settingsSections } = await import('./settingsSections');

@@ -4,22 +4,12 @@
  * no value (false and 0 are values and stay).
  */
 import type { ServerRecord } from '@/core/app/store/records';
+import { renameLegacyRemarkKeys, stripTypenames } from '@/features/grades';
 
 type Obj = Record<string, unknown>;
 
 const asObject = (value: unknown): Obj =>
   value && typeof value === 'object' && !Array.isArray(value) ? (value as Obj) : {};
-
-/** Removes the GraphQL client's `__typename` at every depth of objects and lists. */
-export function stripTypename<T>(value: T): T {
-  if (Array.isArray(value)) return value.map((v) => stripTypename(v)) as T;
-  if (value && typeof value === 'object') {
-    const out: Obj = {};
-    for (const [k, v] of Object.entries(value as Obj)) if (k !== '__typename') out[k] = stripTypename(v);
-    return out as T;
-  }
-  return value;
-}
 
 /** Fields of `defaults` filled from `record` where it holds a value (null and undefined take the default). */
 function withDefaults<T extends Obj>(record: unknown, defaults: T): T {
@@ -45,7 +35,7 @@ export const SYSTEM_CONFIGURATION_DEFAULTS = {
 export function systemConfigurationForm(school: ServerRecord) {
   const form = withDefaults(school.systemConfiguration, SYSTEM_CONFIGURATION_DEFAULTS);
   // Copied whole: the default only when the record has none at all.
-  form.parentCommunication = stripTypename(asObject(form.parentCommunication));
+  form.parentCommunication = stripTypenames(asObject(form.parentCommunication));
   return form;
 }
 
@@ -69,7 +59,7 @@ export interface FeesStructure {
 }
 
 export function feesStructureForm(school: ServerRecord): FeesStructure {
-  const given = school.feesStructure ? stripTypename(asObject(school.feesStructure)) : {};
+  const given = school.feesStructure ? stripTypenames(asObject(school.feesStructure)) : {};
   return { termly: { ...asObject(given.termly) }, annual: { ...asObject(given.annual) } } as FeesStructure;
 }
 
@@ -133,25 +123,9 @@ export const mobileAppForm = (school: ServerRecord) =>
   });
 
 /** Strips `__typename` and carries the older British spellings of two remark keys over to the current ones. */
-export function normaliseReportPreferences(value: unknown): Obj {
-  const prefs = stripTypename(asObject(value));
-  const remarks = prefs.remarksSettings;
-  if (remarks && typeof remarks === 'object') {
-    const r = { ...(remarks as Obj) };
-    const legacy: Array<[string, string]> = [
-      ['showBehaviouralNote', 'showBehavioralNote'],
-      ['defaultBehaviouralNote', 'defaultBehavioralNote'],
-    ];
-    for (const [old, current] of legacy) {
-      if (old in r) {
-        if (!(current in r)) r[current] = r[old];
-        delete r[old];
-      }
-    }
-    prefs.remarksSettings = r;
-  }
-  return prefs;
-}
+/** The stored preferences without `__typename` and with the current remark keys. */
+export const normaliseReportPreferences = (value: unknown): Obj =>
+  renameLegacyRemarkKeys(stripTypenames(asObject(value)));
 
 export const reportPreferencesForm = (school: ServerRecord) =>
   normaliseReportPreferences(school.reportPreferences ?? {});

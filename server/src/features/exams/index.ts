@@ -7,6 +7,9 @@ import type { PushRule } from '../../sync/pushRules.js';
 import { iso, markDeleted } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { examProblem, isExamEvent, liveRecords, refOf } from './examRules.js';
+import { aiWritingAssistResolver, writingAssistTypeDefs } from './writingAssist.js';
+
+export { rewrite } from './writingAssist.js';
 
 const typeDefs = `
 input ExamEventInput { startDate: String, endDate: String }
@@ -173,8 +176,8 @@ const SERVER_WRITES: PushRule = {
 /** The exam operations and the rules the generic sync keeps on the exam stores. */
 export function examsModule(): FeatureModule {
   return {
-    typeDefs,
-    resolvers: { Mutation: { createExam, deleteExam, updateActiveExam } },
+    typeDefs: [writingAssistTypeDefs, typeDefs].join('\n'),
+    resolvers: { Mutation: { createExam, deleteExam, updateActiveExam, aiWritingAssist: aiWritingAssistResolver } },
     pushRules: {
       exams: {
         fields: ADMIN_ONLY,

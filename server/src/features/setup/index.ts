@@ -18,7 +18,6 @@ input BasicSetup {
 input SystemConfigurationSetup { id: ID, systemConfiguration: JSON! }
 input FeesStructureSetup { id: ID, feesStructure: JSON! }
 input ProfileSetup { id: ID, profile: JSON! }
-input ReportPreferencesSetup { id: ID, reportPreferences: JSON! }
 input AttendanceSettingsUpdate { id: ID, markAttendanceSettings: JSON, staffAttendanceSettings: JSON, location: JSON }
 input InfoUpdate { id: ID, name: String, phone: String }
 "An optional step the school leaves for later; its flag is set so the wizard moves on."
@@ -28,7 +27,6 @@ extend type Mutation {
   systemConfigurationSetup(input: SystemConfigurationSetup!): School
   feesStructureSetup(input: FeesStructureSetup!): School
   profileSetup(input: ProfileSetup!): School
-  reportPreferencesSetup(input: ReportPreferencesSetup!): School
   attendanceSettingsUpdate(input: AttendanceSettingsUpdate!): School
   infoUpdate(input: InfoUpdate!): School
   skipSetupStep(input: SkipSetupStep!): School
@@ -38,20 +36,21 @@ extend type Mutation {
 type Input = Record<string, unknown> & { id?: string | null };
 
 /** One set-up step: the socket event it reports on, the flag it sets and how it changes the record. */
-interface Step {
+export interface SetupStep {
   event: string | null;
   flag: string | null;
   stage: string;
   apply: (school: Record<string, unknown>, input: Input) => Record<string, unknown>;
 }
 
-const objectField = (input: Input, name: string): Record<string, unknown> => {
+/** The input's field `name` when it is an object (not a list); else a BAD_USER_INPUT error. */
+export const objectField = (input: Input, name: string): Record<string, unknown> => {
   const value = input[name];
   if (!value || typeof value !== 'object' || Array.isArray(value)) throw badInput(`${name} must be an object.`);
   return value as Record<string, unknown>;
 };
 
-const STEPS: Record<string, Step> = {
+const STEPS: Record<string, SetupStep> = {
   basicSetup: {
     event: 'basic setup progress',
     flag: 'basicSetupCompleted',
@@ -82,15 +81,6 @@ const STEPS: Record<string, Step> = {
     flag: 'profileCompleted',
     stage: 'Saving your school profile',
     apply: (school, input) => ({ ...school, profile: objectField(input, 'profile') }),
-  },
-  reportPreferencesSetup: {
-    event: 'report preferences setup progress',
-    flag: 'reportPreferencesSet',
-    stage: 'Saving your report preferences',
-    apply: (school, input) => ({
-      ...school,
-      reportPreferences: { ...(school.reportPreferences as object), ...objectField(input, 'reportPreferences') },
-    }),
   },
   attendanceSettingsUpdate: {
     event: 'attendance settings setup progress',
@@ -124,9 +114,10 @@ const STEPS: Record<string, Step> = {
 
 /**
  * Runs a set-up step for the caller's own school: the bearer token says which school, and an
- * `id` naming another school is FORBIDDEN. Progress goes to the caller's sockets.
+ * `id` naming another school is FORBIDDEN. Progress goes to the caller's sockets. Other areas run
+ * their own steps through it (the report preferences, in grades).
  */
-function runStep(ctx: Context, name: string, input: Input, step: Step = STEPS[name]) {
+export function runSetupStep(ctx: Context, input: Input, step: SetupStep) {
   const identity = requireIdentity(ctx, ['admin']);
   if (input.id != null && input.id !== identity.schoolId) throw forbidden('You may set up only your own school.');
   const { storage, emitToUser, bus } = ctx.services;
@@ -160,19 +151,14 @@ function skipStep(ctx: Context, input: Input & { step?: unknown }) {
   const event = typeof input.step === 'string' && Object.hasOwn(SKIPPABLE, input.step) ? SKIPPABLE[input.step] : null;
   if (!event) throw badInput(`Only these steps can be skipped: ${Object.keys(SKIPPABLE).join(', ')}.`);
   const flag = input.step as string;
-  return runStep(
-    ctx,
-    'skipSetupStep',
-    { id: input.id },
-    { event, flag, stage: 'Skipping this step', apply: (school) => school },
-  );
+  return runSetupStep(ctx, { id: input.id }, { event, flag, stage: 'Skipping this step', apply: (school) => school });
 }
 
 /** The set-up wizard's steps and the school name/phone update. */
 export function setupModule(): FeatureModule {
   const mutations: Record<string, unknown> = {};
   for (const name of Object.keys(STEPS)) {
-    mutations[name] = (_: unknown, a: { input: Input }, ctx: Context) => runStep(ctx, name, a.input);
+    mutations[name] = (_: unknown, a: { input: Input }, ctx: Context) => runSetupStep(ctx, a.input, STEPS[name]);
   }
   mutations.skipSetupStep = (_: unknown, a: { input: Input }, ctx: Context) => skipStep(ctx, a.input);
   return { typeDefs, resolvers: { Mutation: mutations } };

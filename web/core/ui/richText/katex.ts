@@ -11,3 +11,18 @@ export const KATEX_OPTIONS: KatexOptions = { throwOnError: false, trust: false, 
 export function typeset(latex: string, element: HTMLElement, displayMode = false): void {
   katex.render(latex, element, { ...KATEX_OPTIONS, displayMode });
 }
+
+/**
+ * Typesets `latex` for the formula dialog's preview, which must tell a broken formula apart: answers
+ * the parse message (without KaTeX's own prefix) instead of drawing its source.
+ */
+export function typesetStrict(latex: string, element: HTMLElement, displayMode: boolean): string | null {
+  try {
+    katex.render(latex, element, { ...KATEX_OPTIONS, throwOnError: true, displayMode });
+    return null;
+  } catch (error) {
+    element.textContent = '';
+    const message = error instanceof Error ? error.message : String(error);
+    return message.replace(/^KaTeX parse error:\s*/i, '');
+  }
+}

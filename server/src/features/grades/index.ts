@@ -1,0 +1,75 @@
+import {
+  CASS_SCORE_POLICY_FIELDS,
+  CASS_SCORE_POLICY_VALUES,
+  isCassScorePolicyValue,
+  normalizeCassScorePolicy,
+  type CassScorePolicy,
+} from '@qen/contract';
+import { requireIdentity, type Context } from '../../graphql/context.js';
+import type { FeatureModule } from '../../graphql/feature.js';
+import { badInput, forbidden } from '../../graphql/errors.js';
+import { objectField, runSetupStep } from '../setup/index.js';
+import { CASS_SCORE_RULES } from './cassScoreRules.js';
+
+export { CASS_SCORE_RULES };
+
+const typeDefs = `
+input ReportPreferencesSetup { id: ID, reportPreferences: JSON! }
+"How CASS scores a student didn't get count in a subject's total, and whether such a report may be published."
+type CassScoreRules { missing: String!, absent: String!, excused: String!, publishWhenMissing: String! }
+"Each field is one of its two values: ZERO or LEAVE_OUT; publishWhenMissing WARN or BLOCK."
+input CassScoreRulesInput { missing: String!, absent: String!, excused: String!, publishWhenMissing: String! }
+extend type Query {
+  cassScoreRules(school: ID!): CassScoreRules
+}
+extend type Mutation {
+  "Stores the school's whole report preferences, replacing the stored ones."
+  reportPreferencesSetup(input: ReportPreferencesSetup!): School
+  updateCassScoreRules(input: CassScoreRulesInput!): CassScoreRules
+}
+`;
+
+/** The school's rule as stored, completed with the defaults. */
+export function storedCassScoreRules(ctx: Context, schoolId: string): CassScorePolicy {
+  return normalizeCassScorePolicy(ctx.services.storage.getRecord(CASS_SCORE_RULES, schoolId)?.data);
+}
+
+function cassScoreRules(_: unknown, args: { school: string }, ctx: Context): CassScorePolicy {
+  const { schoolId } = requireIdentity(ctx);
+  if (args.school !== schoolId) throw forbidden('You may read only your own school\u2019s CASS score rules.');
+  return storedCassScoreRules(ctx, schoolId);
+}
+
+function updateCassScoreRules(_: unknown, args: { input: Record<string, unknown> }, ctx: Context): CassScorePolicy {
+  const { schoolId } = requireIdentity(ctx, ['admin']);
+  for (const field of CASS_SCORE_POLICY_FIELDS) {
+    if (!isCassScorePolicyValue(field, args.input[field])) {
+      const [one, other] = CASS_SCORE_POLICY_VALUES[field];
+      throw badInput(`${field} must be ${one} or ${other}.`);
+    }
+  }
+  const rules = normalizeCassScorePolicy(args.input);
+  ctx.services.storage.saveDocument(CASS_SCORE_RULES, schoolId, schoolId, { ...rules });
+  return rules;
+}
+
+/** The wizard's step and the report settings' save: the preferences are stored whole, as sent. */
+function reportPreferencesSetup(_: unknown, args: { input: Record<string, unknown> & { id?: string } }, ctx: Context) {
+  return runSetupStep(ctx, args.input, {
+    event: 'report preferences setup progress',
+    flag: 'reportPreferencesSet',
+    stage: 'Saving your report preferences',
+    apply: (school, input) => ({ ...school, reportPreferences: objectField(input, 'reportPreferences') }),
+  });
+}
+
+/** The school's report preferences and its CASS score rules. */
+export function gradesModule(): FeatureModule {
+  return {
+    typeDefs,
+    resolvers: {
+      Query: { cassScoreRules },
+      Mutation: { reportPreferencesSetup, updateCassScoreRules },
+    },
+  };
+}

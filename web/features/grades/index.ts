@@ -1,0 +1,30 @@
+// What other areas use of grades and reports: the school's grade scale, the trend rule, the CASS
+// score policy and totals, and the report preferences helpers.
+export {
+  DEFAULT_GRADE_SCALE,
+  gradeBandFor,
+  gradeLetterFor,
+  gradeLetters,
+  gradeRemarkFor,
+  gradeTone,
+  normalizeGradeSystem,
+  trendOf,
+  type GradeBand,
+  type GradeSystem,
+  type GradeTone,
+  type Trend,
+} from './utils/gradeScale';
+export { useGradeSystem } from './hooks/useGradeSystem';
+export {
+  REPORT_CARD_STYLES,
+  renameLegacyRemarkKeys,
+  stripTypenames,
+  type TerminalReportStyle,
+} from './utils/reportPreferences';
+export {
+  computeCassTotal,
+  DEFAULT_CASS_SCORE_POLICY,
+  normalizeCassScorePolicy,
+  type CassScorePolicy,
+  type CassTotal,
+} from '@qen/contract';

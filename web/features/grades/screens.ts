@@ -1,0 +1,12 @@
+import type { AreaScreens } from '@/core/app/routes/screenRegistry';
+
+export const areaScreens: AreaScreens = {
+  screens: {
+    AdminReportSettings: () =>
+      import('./components/AdminReportSettings').then((m) => ({ default: m.AdminReportSettings })),
+  },
+  settingsPanels: {
+    cassScores: () =>
+      import('./components/CassScoreRulesSettings').then((m) => ({ default: m.CassScoreRulesSettings })),
+  },
+};
