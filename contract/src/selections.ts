@@ -222,6 +222,23 @@ export const LIST_SELECTIONS: Readonly<Record<string, string>> = {
  * What the sign-in answers and the staff member's own profile select of the signed-in user's
  * record; they fill the same records as the pulls.
  */
+/** The calendar event of an exam as the exam operations answer it. */
+export const EXAM_EVENT_SELECTION =
+  'id, title, description, location, type, category, audience, color, startDate, endDate, startTime, endTime, isRecurring, recurrenceRule, term {id, name}, ref, createdBy, updatedBy, createdAt, updatedAt';
+
+/** An exam's settings with the access lists expanded, as the exam operations answer them. */
+export const EXAM_SETTINGS_SELECTION =
+  'settings {timing {durationMode, lateEntryAllowed, lateEntryGracePeriod, autoSubmitOnEnd, minBriefingWaitSecs}, access {allowedClasses {id, name}, allowedStudents {id, firstName, lastName}, excludedStudents {id, firstName, lastName}, maxAttempts, requireApproval, restrictIfFeesOwed}, behavior {shuffleQuestions, shuffleOptions, showOneQuestionAtATime, allowBackNavigation, randomizePerStudent}, grading {releaseMode, resultReleaseDate, showScore, showCorrectAnswers, showStudentAnswers, passMark}, security {preventTabSwitch, preventCopyPaste, fullscreenMode, trackFocusLoss, maxViolations, autoSubmitOnViolation}, monitoring {allowPause, allowResume, allowForceSubmit, allowTimeExtension}}';
+
+/** What `createExam` answers of the exam it made. */
+export const CREATE_EXAM_SELECTION = `acceptResponses, cass {id, name}, createdAt, updatedAt, id, instructions, name, examCategory, targetClass, session {id, year}, term {id, name}, event {${EXAM_EVENT_SELECTION}}, school {id, name}, ${EXAM_SETTINGS_SELECTION}, isFinalized`;
+
+/** Selections of the operations that answer whole records, by store. */
+export const OPERATION_SELECTIONS: Readonly<Record<string, string>> = {
+  exams: CREATE_EXAM_SELECTION,
+  events: EXAM_EVENT_SELECTION,
+};
+
 export const ACCOUNT_SELECTIONS: Readonly<Record<string, string>> = {
   schools:
     'accountSetup {basicSetupCompleted, systemConfigurationSet, sessionSetupCompleted, profileCompleted, reportPreferencesSet, feesStructureSet, attendanceSettingsSet}, emailVerification {verified}, address {street, city, state, country, zip}, awardCategories, branding {banner, logo, signature, stamp, themeColor}, educationSystem {system, classes, cassPercentages, categories {name, classes}}, session {id}, email, id, name, phone, reportPreferences {healthReportSettings {enabled, dayOfMonth, time, includeStaffNames}, crossSchoolBenchmarking {optedIn, optedInAt}}',
@@ -314,5 +331,6 @@ export function selectionsByCollection(): Record<string, string[]> {
   }
   for (const [store, text] of Object.entries(LIST_SELECTIONS)) add(store, text);
   for (const [store, text] of Object.entries(ACCOUNT_SELECTIONS)) add(store, text);
+  for (const [store, text] of Object.entries(OPERATION_SELECTIONS)) add(store, text);
   return out;
 }

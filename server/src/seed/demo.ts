@@ -1,4 +1,5 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
+import { seedDemoExams } from './demoExams.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
 import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
 import { demoPeriodWeek } from '../features/timetable/demoWeek.js';
@@ -624,9 +625,11 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
     const seedSession = (start: number, active: boolean) => {
       const sessionId = newId();
       const terms = termsOf(start);
+      const cassIdsByTerm: string[][] = [];
       const termIds = terms.map(([name, from, to]) => {
         const termId = newId();
         const cassIds = CASS.map(([cassName, percentage]) => put('cass', { name: cassName, percentage, termId }));
+        cassIdsByTerm.push(cassIds);
         return put('terms', { name, sessionId, start: from, end: to, cassIds }, termId);
       });
       const todayKey = day(today.getUTCFullYear(), today.getUTCMonth() + 1, today.getUTCDate());
@@ -636,10 +639,11 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
         { year: start, currentTerm, description: `${start}/${start + 1} Session`, isActive: active, termIds },
         sessionId,
       );
-      return { sessionId, termIds };
+      return { sessionId, termIds, cassIdsByTerm, currentTerm, terms };
     };
     const previous = seedSession(year - 1, false);
-    const { sessionId, termIds } = seedSession(year, true);
+    const current = seedSession(year, true);
+    const { sessionId, termIds } = current;
 
     const established = day(year - 1, 9, 1);
     put(
@@ -820,6 +824,17 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
           }),
         );
       }
+    });
+
+    const term = current.terms[current.currentTerm];
+    seedDemoExams(put, {
+      schoolId,
+      sessionId,
+      termId: termIds[current.currentTerm],
+      termName: term[0],
+      termEnd: term[2],
+      examCassId: current.cassIdsByTerm[current.currentTerm][CASS.findIndex(([name]) => name === 'Exam')],
+      subjects: SUBJECTS.map(([name], i) => ({ id: subjectIds[i], name })),
     });
 
     return {

@@ -3,7 +3,7 @@ import { badInput } from '../graphql/errors.js';
 import type { StoredRecord, Storage } from '../storage/db.js';
 import { isServerId, newId } from '../storage/ids.js';
 import { refId } from './projection.js';
-import { fullCopy, iso, missingRequired, storeOfOperation } from './records.js';
+import { fullCopy, iso, markDeleted, missingRequired, storeOfOperation } from './records.js';
 import { notificationScopeProblem } from './scope.js';
 import type { StoreDef, SyncOp } from './stores.js';
 import type { PushRule } from './pushRules.js';
@@ -188,13 +188,7 @@ function applyChange(
       storage,
     });
     if (invalid) return refuse('REJECTED', invalid, existing);
-    const now = storage.stamp();
-    storage.putRecord({
-      ...existing,
-      deleted: true,
-      updatedMs: now,
-      data: { ...existing.data, deletedAt: iso(now), updatedAt: iso(now) },
-    });
+    markDeleted(storage, existing);
     return applied(storage, identity, change, existing.id, null);
   }
 

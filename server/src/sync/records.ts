@@ -1,5 +1,5 @@
 import { badInput } from '../graphql/errors.js';
-import type { StoredRecord } from '../storage/db.js';
+import type { Storage, StoredRecord } from '../storage/db.js';
 import { refId } from './projection.js';
 import { STORES, WHOLE_RECORD_BOOKKEEPING, WHOLE_RECORD_COLUMNS, type StoreDef, type SyncOp } from './stores.js';
 
@@ -14,6 +14,17 @@ export function storeOfOperation(op: SyncOp, storeName: unknown): StoreDef {
 
 /** An ISO time from server milliseconds. */
 export const iso = (ms: number) => new Date(ms).toISOString();
+
+/** Marks a record deleted now: a tombstone the next pulls hand out, keeping its data for the server. */
+export function markDeleted(storage: Storage, record: StoredRecord): void {
+  const now = storage.stamp();
+  storage.putRecord({
+    ...record,
+    deleted: true,
+    updatedMs: now,
+    data: { ...record.data, deletedAt: iso(now), updatedAt: iso(now) },
+  });
+}
 
 /** The item a stored record becomes on the wire: the record, or a tombstone when deleted. */
 export function toItem(rec: StoredRecord): Record<string, unknown> {
