@@ -35,12 +35,15 @@ function storedSchool(id: string): Record<string, any> {
 
 /**
  * Holds every set-up answer back after the stand-in has run the step until the progress it
- * sent over the socket is on screen, so the wizard cannot move on before it was seen.
+ * sent over the socket is on screen, so the wizard cannot move on before it was seen. Answers
+ * the function that stops holding: past the wizard no "Done" ever shows, and a later request
+ * naming a step would be held for the whole wait.
  */
-async function holdSetupAnswers(page: Page): Promise<void> {
+async function holdSetupAnswers(page: Page): Promise<() => Promise<void>> {
   const steps =
     /\b(basicSetup|systemConfigurationSetup|feesStructureSetup|profileSetup|reportPreferencesSetup|skipSetupStep)\b/;
-  await page.route(`${rig.server.url}/graphql`, async (route: Route) => {
+  const graphql = `${rig.server.url}/graphql`;
+  const hold = async (route: Route) => {
     const body = route.request().postData() ?? '';
     if (route.request().method() !== 'POST' || !steps.test(body)) return route.continue();
     const answer = await route.fetch();
@@ -51,7 +54,9 @@ async function holdSetupAnswers(page: Page): Promise<void> {
       .waitFor()
       .catch(() => undefined);
     await route.fulfill({ response: answer });
-  });
+  };
+  await page.route(graphql, hold);
+  return () => page.unroute(graphql, hold);
 }
 
 /** Signs a new school account up on the administrator's sign-in page; lands on the e-mail check. */
@@ -89,6 +94,7 @@ describe('a new school account', () => {
   let context: BrowserContext;
   let page: Page;
   const sentBodies: string[] = [];
+  let stopHolding = async () => {};
   let schoolId: string;
 
   beforeAll(async () => {
@@ -133,7 +139,7 @@ describe('a new school account', () => {
       .get(email) as { newSchool: string };
     await expect.poll(() => rig.server.schoolRoomSize(newSchool), { timeout: 30_000 }).toBe(1);
 
-    await holdSetupAnswers(page);
+    stopHolding = await holdSetupAnswers(page);
     page.on('request', (request) => {
       if (request.url().startsWith(`${rig.server.url}/graphql`)) sentBodies.push(request.postData() ?? '');
     });
@@ -185,6 +191,7 @@ describe('a new school account', () => {
     await page.getByRole('heading', { name: 'Set Your Report Preferences' }).waitFor();
     await page.getByRole('button', { name: 'Save and Finish' }).click();
     await showsServerProgress();
+    await stopHolding();
 
     // The set-up steps go by the token alone.
     expect(sentBodies.filter((body) => /Setup|skipSetupStep/.test(body))).toHaveLength(7);
