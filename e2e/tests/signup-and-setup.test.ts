@@ -35,12 +35,15 @@ function storedSchool(id: string): Record<string, any> {
 
 /**
  * Holds every set-up answer back after the stand-in has run the step until the progress it
- * sent over the socket is on screen, so the wizard cannot move on before it was seen.
+ * sent over the socket is on screen, so the wizard cannot move on before it was seen. Answers
+ * the function that stops holding: past the wizard no "Done" ever shows, and a later request
+ * naming a step would be held for the whole wait.
  */
-async function holdSetupAnswers(page: Page): Promise<void> {
+async function holdSetupAnswers(page: Page): Promise<() => Promise<void>> {
   const steps =
     /\b(basicSetup|systemConfigurationSetup|feesStructureSetup|profileSetup|reportPreferencesSetup|skipSetupStep)\b/;
-  await page.route(`${rig.server.url}/graphql`, async (route: Route) => {
+  const graphql = `${rig.server.url}/graphql`;
+  const hold = async (route: Route) => {
     const body = route.request().postData() ?? '';
     if (route.request().method() !== 'POST' || !steps.test(body)) return route.continue();
     const answer = await route.fetch();
@@ -51,7 +54,9 @@ async function holdSetupAnswers(page: Page): Promise<void> {
       .waitFor()
       .catch(() => undefined);
     await route.fulfill({ response: answer });
-  });
+  };
+  await page.route(graphql, hold);
+  return () => page.unroute(graphql, hold);
 }
 
 /** Signs a new school account up on the administrator's sign-in page; lands on the e-mail check. */
@@ -80,129 +85,158 @@ async function uploadPicture(page: Page, id: string, picture: Buffer, name = `${
   await page.getByRole('button', { name: 'Add', exact: true }).click();
 }
 
+// One school's whole journey, step by step on one page: each part has the test's time of its own,
+// which the journey as one test outgrew on a busy machine. A part that fails leaves the later
+// ones failing on its account.
 describe('a new school account', () => {
-  it('signs up, verifies its e-mail, completes every set-up step and signs in to the administrator root', async () => {
-    const email = newEmail('head');
-    const password = 'new-school-pass';
-    const { context, page } = await openApp();
-    try {
-      await signUpSchool(page, email, password);
-      expect(await page.evaluate(() => JSON.stringify({ ...sessionStorage }))).not.toContain(password);
+  const email = newEmail('head');
+  const password = 'new-school-pass';
+  let context: BrowserContext;
+  let page: Page;
+  const sentBodies: string[] = [];
+  let stopHolding = async () => {};
+  let schoolId: string;
 
-      // Letters are dropped and a seventh digit is not taken.
-      const code = page.getByLabel('Verification code');
-      await code.fill('1a2b3c4d5e6f7');
-      expect(await code.inputValue()).toBe('123456');
-      await code.fill('12345');
-      await page.getByRole('button', { name: 'Verify' }).click();
-      await toast(page, 'Enter the 6-digit code sent to your email');
+  beforeAll(async () => {
+    ({ context, page } = await openApp());
+  });
 
-      const [mailed] = await rig.mailedCodes(email);
-      expect(mailed).toMatch(/^\d{6}$/);
-      await code.fill(mailed);
-      await page.getByRole('button', { name: 'Verify' }).click();
-      await page.waitForURL(`${rig.host.origin}/welcome`);
+  afterAll(async () => {
+    await context?.close();
+  });
 
-      await page.fill('#school-name', 'Greenwo');
-      await page.getByRole('button', { name: 'Continue' }).click();
-      await toast(page, 'Name is too short');
-      await page.fill('#school-name', 'Greenwood Academy');
-      await page.getByRole('button', { name: 'Continue' }).click();
-      await page.waitForURL(`${rig.host.origin}/welcome/setup`);
+  it('signs up and verifies its e-mail with the mailed code', async () => {
+    await signUpSchool(page, email, password);
+    expect(await page.evaluate(() => JSON.stringify({ ...sessionStorage }))).not.toContain(password);
 
-      await holdSetupAnswers(page);
-      const sentBodies: string[] = [];
-      page.on('request', (request) => {
-        if (request.url().startsWith(`${rig.server.url}/graphql`)) sentBodies.push(request.postData() ?? '');
-      });
-      const showsServerProgress = () => page.getByRole('status').getByText('Done', { exact: true }).waitFor();
+    // Letters are dropped and a seventh digit is not taken.
+    const code = page.getByLabel('Verification code');
+    await code.fill('1a2b3c4d5e6f7');
+    expect(await code.inputValue()).toBe('123456');
+    await code.fill('12345');
+    await page.getByRole('button', { name: 'Verify' }).click();
+    await toast(page, 'Enter the 6-digit code sent to your email');
 
-      // Step 1: address, colour, logo and banner.
-      await page.getByLabel('Street').fill('12 Allen Avenue');
-      await page.getByLabel('City').fill('Ikeja');
-      await page.getByLabel('State').fill('Lagos');
-      await page.getByLabel('Country').fill('Nigeria');
-      await page.getByLabel('Phone number').fill('08012345678');
-      await page.getByRole('button', { name: "Choose your school's theme color" }).click();
-      await page.locator('.react-colorful__saturation').click({ position: { x: 60, y: 30 } });
-      await page.getByRole('button', { name: "Upload your school's logo and banner" }).click();
-      await uploadPicture(page, 'logo', await pngFile(page, 64, 48));
-      await uploadPicture(page, 'banner', await pngFile(page, 160, 48));
-      await page.getByRole('button', { name: 'Save and Continue' }).click();
-      await showsServerProgress();
+    const [mailed] = await rig.mailedCodes(email);
+    expect(mailed).toMatch(/^\d{6}$/);
+    await code.fill(mailed);
+    await page.getByRole('button', { name: 'Verify' }).click();
+    await page.waitForURL(`${rig.host.origin}/welcome`);
+  });
 
-      // Step 2 is not part of this build: skipping marks it on the server.
-      await page.locator('[data-not-available="SessionSetupStep"]').waitFor();
-      await page.getByRole('button', { name: 'Skip', exact: true }).click();
-      await showsServerProgress();
+  it('names the school and reaches the set-up wizard', async () => {
+    await page.fill('#school-name', 'Greenwo');
+    await page.getByRole('button', { name: 'Continue' }).click();
+    await toast(page, 'Name is too short');
+    await page.fill('#school-name', 'Greenwood Academy');
+    await page.getByRole('button', { name: 'Continue' }).click();
+    await page.waitForURL(`${rig.host.origin}/welcome/setup`);
 
-      await page.getByRole('heading', { name: 'Set Up System Preferences' }).waitFor();
-      await page.getByRole('button', { name: 'Save and Continue' }).click();
-      await showsServerProgress();
+    // The steps' progress reaches the page over its socket once the stand-in knows whose it is; on
+    // a busy machine that can come after the first save, whose "Done" would then never show.
+    const { newSchool } = rig.server.services.storage.db
+      .prepare("SELECT school_id AS newSchool FROM credentials WHERE email = ? AND role = 'admin'")
+      .get(email) as { newSchool: string };
+    await expect.poll(() => rig.server.schoolRoomSize(newSchool), { timeout: 30_000 }).toBe(1);
 
-      await page.locator('[data-not-available="AttendanceSettingsSetup"]').waitFor();
-      await page.getByRole('button', { name: 'Skip', exact: true }).click();
-      await showsServerProgress();
+    stopHolding = await holdSetupAnswers(page);
+    page.on('request', (request) => {
+      if (request.url().startsWith(`${rig.server.url}/graphql`)) sentBodies.push(request.postData() ?? '');
+    });
+  });
 
-      // Only numbers are amounts: letters typed into a fee leave it at 0.
-      const termly = page.getByRole('group', { name: 'Termly' });
-      await termly.getByLabel('Tuition').fill('25000');
-      await termly.getByLabel('Exam').pressSequentially('abc');
-      await page.getByRole('button', { name: 'Save and Continue' }).click();
-      await showsServerProgress();
+  const showsServerProgress = () => page.getByRole('status').getByText('Done', { exact: true }).waitFor();
 
-      await page.getByRole('heading', { name: 'Tell Us About Your School' }).waitFor();
-      await page.getByLabel('School motto').fill('Knowledge is Power');
-      await page.getByRole('button', { name: 'Save and Continue' }).click();
-      await showsServerProgress();
+  it('saves the first step: address, colour, logo and banner', async () => {
+    await page.getByLabel('Street').fill('12 Allen Avenue');
+    await page.getByLabel('City').fill('Ikeja');
+    await page.getByLabel('State').fill('Lagos');
+    await page.getByLabel('Country').fill('Nigeria');
+    await page.getByLabel('Phone number').fill('08012345678');
+    await page.getByRole('button', { name: "Choose your school's theme color" }).click();
+    await page.locator('.react-colorful__saturation').click({ position: { x: 60, y: 30 } });
+    await page.getByRole('button', { name: "Upload your school's logo and banner" }).click();
+    await uploadPicture(page, 'logo', await pngFile(page, 64, 48));
+    await uploadPicture(page, 'banner', await pngFile(page, 160, 48));
+    await page.getByRole('button', { name: 'Save and Continue' }).click();
+    await showsServerProgress();
+  });
 
-      await page.getByRole('heading', { name: 'Set Your Report Preferences' }).waitFor();
-      await page.getByRole('button', { name: 'Save and Finish' }).click();
-      await showsServerProgress();
+  it("completes the other six steps, each showing the server's progress, by the token alone", async () => {
+    // Step 2 is not part of this build: skipping marks it on the server.
+    await page.locator('[data-not-available="SessionSetupStep"]').waitFor();
+    await page.getByRole('button', { name: 'Skip', exact: true }).click();
+    await showsServerProgress();
 
-      // The set-up steps go by the token alone.
-      expect(sentBodies.filter((body) => /Setup|skipSetupStep/.test(body))).toHaveLength(7);
-      expect(sentBodies.join('\n')).not.toContain(password);
+    await page.getByRole('heading', { name: 'Set Up System Preferences' }).waitFor();
+    await page.getByRole('button', { name: 'Save and Continue' }).click();
+    await showsServerProgress();
 
-      // Sign-up signs nobody in: the finished wizard ends at the sign-in page, saying why.
-      await page.waitForURL(/\/login(\/admin)?$/);
-      await page.getByText('Your school is set up. Sign in with your e-mail and password to start.').waitFor();
-      await signInAdmin(page, email, password);
-      await page.waitForURL(`${rig.host.origin}/admin`);
-      const schoolId = JSON.parse((await page.evaluate(() => localStorage.getItem('auth')))!).id;
+    await page.locator('[data-not-available="AttendanceSettingsSetup"]').waitFor();
+    await page.getByRole('button', { name: 'Skip', exact: true }).click();
+    await showsServerProgress();
 
-      // What the wizard asked shows in Settings: the fees and the school's motto.
-      await navigate(page, '/admin/settings');
-      const fees = page.locator('[data-section="fees"]');
-      await expect.poll(() => fees.getByLabel('Tuition').first().inputValue()).toBe('25000');
-      await page.locator('[data-section="about"]').getByText('Knowledge is Power').waitFor();
+    // Only numbers are amounts: letters typed into a fee leave it at 0.
+    const termly = page.getByRole('group', { name: 'Termly' });
+    await termly.getByLabel('Tuition').fill('25000');
+    await termly.getByLabel('Exam').pressSequentially('abc');
+    await page.getByRole('button', { name: 'Save and Continue' }).click();
+    await showsServerProgress();
 
-      const school = storedSchool(schoolId);
-      expect(school.name).toBe('Greenwood Academy');
-      expect(school.accountSetup).toMatchObject({
-        basicSetupCompleted: true,
-        sessionSetupCompleted: true,
-        systemConfigurationSet: true,
-        attendanceSettingsSet: true,
-        feesStructureSet: true,
-        profileCompleted: true,
-        reportPreferencesSet: true,
-      });
-      expect(school.address).toMatchObject({
-        street: '12 Allen Avenue',
-        city: 'Ikeja',
-        state: 'Lagos',
-        country: 'Nigeria',
-      });
-      expect(school.branding.themeColor).toMatch(/^#[0-9a-f]{6}$/i);
-      expect(school.branding.logo).toMatch(/\/uploads\/logos\/[^/]+$/);
-      expect(school.branding.banner).toMatch(/\/uploads\/banners\/[^/]+$/);
-      expect(school.feesStructure.termly).toMatchObject({ Tuition: 25000, Exam: 0 });
-      expect(school.profile.motto).toBe('Knowledge is Power');
-      expect((await fetch(school.branding.logo)).headers.get('content-type')).toMatch(/^image\//);
-    } finally {
-      await context.close();
-    }
+    await page.getByRole('heading', { name: 'Tell Us About Your School' }).waitFor();
+    await page.getByLabel('School motto').fill('Knowledge is Power');
+    await page.getByRole('button', { name: 'Save and Continue' }).click();
+    await showsServerProgress();
+
+    await page.getByRole('heading', { name: 'Set Your Report Preferences' }).waitFor();
+    await page.getByRole('button', { name: 'Save and Finish' }).click();
+    await showsServerProgress();
+    await stopHolding();
+
+    // The set-up steps go by the token alone.
+    expect(sentBodies.filter((body) => /Setup|skipSetupStep/.test(body))).toHaveLength(7);
+    expect(sentBodies.join('\n')).not.toContain(password);
+  });
+
+  it('ends at the sign-in page, and signs in to the administrator root', async () => {
+    // Sign-up signs nobody in: the finished wizard ends at the sign-in page, saying why.
+    await page.waitForURL(/\/login(\/admin)?$/);
+    await page.getByText('Your school is set up. Sign in with your e-mail and password to start.').waitFor();
+    await signInAdmin(page, email, password);
+    await page.waitForURL(`${rig.host.origin}/admin`);
+    schoolId = JSON.parse((await page.evaluate(() => localStorage.getItem('auth')))!).id;
+  });
+
+  it("shows what the wizard asked in Settings and keeps every step's answer on the server", async () => {
+    // What the wizard asked shows in Settings: the fees and the school's motto.
+    await navigate(page, '/admin/settings');
+    const fees = page.locator('[data-section="fees"]');
+    await expect.poll(() => fees.getByLabel('Tuition').first().inputValue()).toBe('25000');
+    await page.locator('[data-section="about"]').getByText('Knowledge is Power').waitFor();
+
+    const school = storedSchool(schoolId);
+    expect(school.name).toBe('Greenwood Academy');
+    expect(school.accountSetup).toMatchObject({
+      basicSetupCompleted: true,
+      sessionSetupCompleted: true,
+      systemConfigurationSet: true,
+      attendanceSettingsSet: true,
+      feesStructureSet: true,
+      profileCompleted: true,
+      reportPreferencesSet: true,
+    });
+    expect(school.address).toMatchObject({
+      street: '12 Allen Avenue',
+      city: 'Ikeja',
+      state: 'Lagos',
+      country: 'Nigeria',
+    });
+    expect(school.branding.themeColor).toMatch(/^#[0-9a-f]{6}$/i);
+    expect(school.branding.logo).toMatch(/\/uploads\/logos\/[^/]+$/);
+    expect(school.branding.banner).toMatch(/\/uploads\/banners\/[^/]+$/);
+    expect(school.feesStructure.termly).toMatchObject({ Tuition: 25000, Exam: 0 });
+    expect(school.profile.motto).toBe('Knowledge is Power');
+    expect((await fetch(school.branding.logo)).headers.get('content-type')).toMatch(/^image\//);
   });
 });
 
