@@ -11,25 +11,10 @@
  * --page-size sets the engine's pull page size (default: the engine's own). Needs
  * shell/build/qen-loopback-host.
  */
-import { randomBytes, webcrypto } from 'node:crypto';
-import { performance } from 'node:perf_hooks';
+import { randomBytes } from 'node:crypto';
 import { print } from 'graphql';
-import { LocalDatabase } from '../web/core/data/DB';
-import { ADMIN_ENCRYPTED_STORES } from '../web/core/data/encryptedStores';
-import { loadDatabase, type SqlHandle } from '../web/core/data/sqlBridge';
-import { adminSyncConfigs } from '../web/core/sync/configs/syncConfigs';
 import { ADMIN_SYNC_DOCUMENTS } from '../web/core/sync/documents/adminSyncDocuments';
-import { DEFAULT_PULL_PAGE_SIZE, SyncEngine } from '../web/core/sync/engine/SyncEngine';
-import type { SyncClient } from '../web/core/sync/engine/ports';
-import type { SyncAuth, SyncChangesPage } from '../web/core/sync/wire';
-import { httpSyncClient } from '../web/core/sync/engine/testing/httpSyncClient';
-import { startStandInServer } from '../web/core/sync/testSupport/standInProcess';
-import { startLoopbackHost } from '../web/testing/loopbackHost';
-
-function numberArg(name: string): number | undefined {
-  const at = process.argv.indexOf(name);
-  return at > 0 ? Number(process.argv[at + 1]) : undefined;
-}
+import { numberArg, runPullBenchmark } from './pullTiming';
 
 const RECORDS = numberArg('--records') ?? 20_000;
 const PAGE_SIZE = numberArg('--page-size');
@@ -79,155 +64,12 @@ async function seed(url: string, token: string, schoolId: string): Promise<void>
   await Promise.all(Array.from({ length: PUSH_PARALLEL }, worker));
 }
 
-/**
- * Wall-clock time during which at least one call of a kind was in flight: calls of one kind
- * overlap (a page's records are sealed concurrently), so their durations must not be summed.
- */
-class BusyClock {
-  ms = 0;
-  private active = 0;
-  private since = 0;
-
-  async time<T>(work: () => Promise<T>): Promise<T> {
-    if (this.active++ === 0) this.since = performance.now();
-    try {
-      return await work();
-    } finally {
-      if (--this.active === 0) this.ms += performance.now() - this.since;
-    }
-  }
-}
-
-/** Times every Web Crypto call on `clock`. */
-function timeWebCrypto(clock: BusyClock): void {
-  const subtle = webcrypto.subtle as unknown as Record<string, (...args: unknown[]) => Promise<unknown>>;
-  for (const name of [
-    'encrypt',
-    'decrypt',
-    'wrapKey',
-    'unwrapKey',
-    'importKey',
-    'generateKey',
-    'deriveKey',
-    'deriveBits',
-    'exportKey',
-  ]) {
-    const original = subtle[name].bind(webcrypto.subtle);
-    subtle[name] = (...args: unknown[]) => clock.time(() => original(...args));
-  }
-}
-
-/**
- * The yardstick: every page of the store pulled with the engine's document and page size, and
- * nothing done with the items. Answers the number of items and the milliseconds it took.
- */
-async function plainPull(client: SyncClient, auth: SyncAuth, pageSize: number) {
-  const [config] = adminSyncConfigs(ADMIN_SYNC_DOCUMENTS).filter((c) => c.storeName === 'students');
-  const started = performance.now();
-  let cursor: string | null = null;
-  let count = 0;
-  for (;;) {
-    const answer: { data?: Record<string, SyncChangesPage | null> | null } = await client.query<
-      Record<string, SyncChangesPage | null>
-    >({
-      query: config.syncQuery,
-      variables: { input: { storeName: 'students', since: null, cursor, limit: pageSize, auth } },
-      fetchPolicy: 'no-cache',
-    });
-    const page: SyncChangesPage | null | undefined = answer.data?.[config.syncName];
-    count += page?.items?.length ?? 0;
-    cursor = page?.cursor ?? null;
-    if (!page?.hasMore || !cursor) break;
-  }
-  return { count, ms: performance.now() - started };
-}
-
-/** Bridge calls by kind, counted by `timedHandle`. */
-const bridgeCalls = { select: 0, execute: 0, batch: 0 };
-
-function timedHandle(handle: SqlHandle, clock: BusyClock): SqlHandle {
-  return {
-    path: handle.path,
-    select: (query, values) => (bridgeCalls.select++, clock.time(() => handle.select(query, values))),
-    execute: (query, values) => (bridgeCalls.execute++, clock.time(() => handle.execute(query, values))),
-    batch: (statements) => (bridgeCalls.batch++, clock.time(() => handle.batch(statements))),
-  };
-}
-
-async function main(): Promise<void> {
-  console.log(`Seeding ${RECORDS} students on the stand-in server…`);
-  const server = await startStandInServer();
-  const host = await startLoopbackHost();
-  try {
-    const session = await server.signInAdmin();
-    const seedStarted = performance.now();
-    await seed(server.url, session.token, session.schoolId);
-    console.log(`  seeded in ${((performance.now() - seedStarted) / 1000).toFixed(1)} s`);
-
-    const auth: SyncAuth = { id: session.schoolId, type: 'admin' };
-    const plain = await plainPull(httpSyncClient(server.url, session.token), auth, PAGE_SIZE ?? DEFAULT_PULL_PAGE_SIZE);
-
-    const bridge = new BusyClock();
-    const crypto = new BusyClock();
-    const db = new LocalDatabase({ load: async (connection) => timedHandle(await loadDatabase(connection), bridge) });
-    await db.init({
-      dbName: `mirevald-admin-${randomBytes(12).toString('hex')}`,
-      encryptedStores: ADMIN_ENCRYPTED_STORES,
-    });
-    db.setPassword('benchmark password');
-    await db.deriveKey(randomBytes(12).toString('hex'));
-    timeWebCrypto(crypto);
-    bridge.ms = 0;
-    Object.assign(bridgeCalls, { select: 0, execute: 0, batch: 0 });
-
-    const client = httpSyncClient(server.url, session.token);
-    const engine = new SyncEngine({
-      apolloClient: client,
-      db: db.background,
-      configs: adminSyncConfigs(ADMIN_SYNC_DOCUMENTS).filter((c) => c.storeName === 'students'),
-      auth,
-      storage: null,
-      pullPageSize: PAGE_SIZE,
-    });
-    engine.setOnline(true);
-    const quiet = console.info;
-    console.info = () => {};
-    const started = performance.now();
-    const ok = await engine.syncOne('students');
-    const totalMs = performance.now() - started;
-    console.info = quiet;
-
-    // Counted in SQL: one select of every sealed row would be a needlessly huge answer.
-    const [{ n: stored }] = await db
-      ._getDb()!
-      .select<{ n: number }>('SELECT COUNT(*) AS n FROM students WHERE enc_payload IS NOT NULL');
-    const share = (ms: number) => `${((ms / totalMs) * 100).toFixed(1)} %`.padStart(8);
-    const otherMs = Math.max(0, totalMs - client.serverMs - bridge.ms - crypto.ms);
-    console.log(`\nPulled ${stored} sealed students in ${(totalMs / 1000).toFixed(2)} s (complete: ${ok})`);
-    console.log(`  records per second     ${Math.round(stored / (totalMs / 1000))}`);
-    console.log(`  server (HTTP + answer) ${share(client.serverMs)}  ${(client.serverMs / 1000).toFixed(2)} s`);
-    console.log(`  SQL bridge             ${share(bridge.ms)}  ${(bridge.ms / 1000).toFixed(2)} s`);
-    console.log(
-      `                         (calls: ${bridgeCalls.select} select, ${bridgeCalls.execute} execute, ${bridgeCalls.batch} batch)`,
-    );
-    console.log(`  encryption             ${share(crypto.ms)}  ${(crypto.ms / 1000).toFixed(2)} s`);
-    console.log(
-      `  engine and mapping     ${share(otherMs)}  ${(otherMs / 1000).toFixed(2)} s  (the rest; bridge and encryption may overlap)`,
-    );
-    const plainRate = plain.count / (plain.ms / 1000);
-    console.log(
-      `\nBaseline, the same pages pulled without local writes: ${plain.count} in ${(plain.ms / 1000).toFixed(2)} s (${Math.round(plainRate)} records per second)`,
-    );
-    console.log(`  ratio: the full pull takes ${(totalMs / plain.ms).toFixed(1)}x the plain pull's time`);
-    db.clearSession();
-    await db.close();
-  } finally {
-    await host.stop();
-    await server.stop();
-  }
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
+runPullBenchmark({
+  store: 'students',
+  noun: 'sealed students',
+  records: RECORDS,
+  seed: (server, session) => seed(server.url, session.token, session.schoolId),
+  // Counted in SQL: one select of every sealed row would be a needlessly huge answer.
+  countQuery: 'SELECT COUNT(*) AS n FROM students WHERE enc_payload IS NOT NULL',
+  pageSize: PAGE_SIZE,
 });

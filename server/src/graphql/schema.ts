@@ -10,6 +10,7 @@ import { sessionsModule } from '../features/sessions/index.js';
 import { settingsModule } from '../features/settings/index.js';
 import { setupModule } from '../features/setup/index.js';
 import { structureModule } from '../features/structure/index.js';
+import { timetableModule } from '../features/timetable/index.js';
 import { signatureModule } from '../features/uploads/signatureModule.js';
 import { syncModule } from '../sync/schema.js';
 import type { FeatureModule } from './feature.js';
@@ -36,6 +37,7 @@ export function allModules(): FeatureModule[] {
     permissionsModule(),
     sessionsModule(),
     structureModule(),
+    timetableModule(),
     examsModule(),
     gradesModule(),
   ];

@@ -1,6 +1,7 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
 import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
+import { demoPeriodWeek } from '../features/timetable/demoWeek.js';
 import type { Role } from '../graphql/context.js';
 import { insertCredential } from '../features/accounts/accounts.js';
 import type { Storage } from '../storage/db.js';
@@ -328,6 +329,14 @@ const TEACHERS: ReadonlyArray<{
   subject: number;
   classes: number[];
   email?: string;
+  department: string;
+  employmentType?: 'PART_TIME' | 'CONTRACT';
+  /** Highest degree: [degree, institution, year]. */
+  degree: [string, string, number];
+  /** Student ratings and attendance in percent, teaching load in periods a week. */
+  ratings: number;
+  load: number;
+  attendance: number;
 }> = [
   {
     title: 'Mrs',
@@ -337,6 +346,11 @@ const TEACHERS: ReadonlyArray<{
     subject: 0,
     classes: [0, 1, 2],
     email: 'teacher1@demo.school',
+    department: 'Sciences',
+    degree: ['B.Sc. Mathematics', 'University of Lagos', 2009],
+    ratings: 86,
+    load: 24,
+    attendance: 97,
   },
   {
     title: 'Mr',
@@ -346,15 +360,118 @@ const TEACHERS: ReadonlyArray<{
     subject: 1,
     classes: [0, 1, 2],
     email: 'teacher2@demo.school',
+    department: 'Languages',
+    degree: ['B.A. English', 'Ahmadu Bello University', 2011],
+    ratings: 74,
+    load: 28,
+    attendance: 92,
   },
-  { title: 'Mrs', firstName: 'Ngozi', lastName: 'Okonkwo', sex: 'FEMALE', subject: 2, classes: [0, 1, 2] },
-  { title: 'Mr', firstName: 'Yemi', lastName: 'Ogunbiyi', sex: 'MALE', subject: 3, classes: [0, 1, 2] },
-  { title: 'Miss', firstName: 'Aisha', lastName: 'Danladi', sex: 'FEMALE', subject: 4, classes: [0, 1, 2, 3] },
-  { title: 'Mr', firstName: 'Chinedu', lastName: 'Okoro', sex: 'MALE', subject: 5, classes: [3, 4, 5] },
-  { title: 'Mrs', firstName: 'Folasade', lastName: 'Akinwale', sex: 'FEMALE', subject: 6, classes: [3, 4, 5] },
-  { title: 'Mr', firstName: 'Emmanuel', lastName: 'Udoh', sex: 'MALE', subject: 7, classes: [2, 3, 4, 5] },
-  { title: 'Mme', firstName: 'Claire', lastName: 'Mensah', sex: 'FEMALE', subject: 8, classes: [0, 1, 2, 3, 4, 5] },
-  { title: 'Mr', firstName: 'Peter', lastName: 'Eze', sex: 'MALE', subject: 0, classes: [3, 4, 5] },
+  {
+    title: 'Mrs',
+    firstName: 'Ngozi',
+    lastName: 'Okonkwo',
+    sex: 'FEMALE',
+    subject: 2,
+    classes: [0, 1, 2],
+    department: 'Sciences',
+    degree: ['M.Sc. Biology', 'University of Nigeria, Nsukka', 2013],
+    ratings: 91,
+    load: 22,
+    attendance: 100,
+  },
+  {
+    title: 'Mr',
+    firstName: 'Yemi',
+    lastName: 'Ogunbiyi',
+    sex: 'MALE',
+    subject: 3,
+    classes: [0, 1, 2],
+    department: 'Humanities',
+    degree: ['B.Ed. Social Studies', 'Obafemi Awolowo University', 2015],
+    ratings: 63,
+    load: 32,
+    attendance: 88,
+  },
+  {
+    title: 'Miss',
+    firstName: 'Aisha',
+    lastName: 'Danladi',
+    sex: 'FEMALE',
+    subject: 4,
+    classes: [0, 1, 2, 3],
+    department: 'Sciences',
+    employmentType: 'PART_TIME',
+    degree: ['B.Sc. Physics', 'Bayero University Kano', 2018],
+    ratings: 58,
+    load: 14,
+    attendance: 81,
+  },
+  {
+    title: 'Mr',
+    firstName: 'Chinedu',
+    lastName: 'Okoro',
+    sex: 'MALE',
+    subject: 5,
+    classes: [3, 4, 5],
+    department: 'Sciences',
+    degree: ['B.Sc. Chemistry', 'University of Ibadan', 2010],
+    ratings: 79,
+    load: 36,
+    attendance: 94,
+  },
+  {
+    title: 'Mrs',
+    firstName: 'Folasade',
+    lastName: 'Akinwale',
+    sex: 'FEMALE',
+    subject: 6,
+    classes: [3, 4, 5],
+    department: 'Humanities',
+    degree: ['M.A. History', 'University of Ilorin', 2008],
+    ratings: 88,
+    load: 26,
+    attendance: 99,
+  },
+  {
+    title: 'Mr',
+    firstName: 'Emmanuel',
+    lastName: 'Udoh',
+    sex: 'MALE',
+    subject: 7,
+    classes: [2, 3, 4, 5],
+    department: 'Technology',
+    employmentType: 'CONTRACT',
+    degree: ['B.Tech. Computer Science', 'Federal University of Technology, Akure', 2016],
+    ratings: 69,
+    load: 42,
+    attendance: 85,
+  },
+  {
+    title: 'Mme',
+    firstName: 'Claire',
+    lastName: 'Mensah',
+    sex: 'FEMALE',
+    subject: 8,
+    classes: [0, 1, 2, 3, 4, 5],
+    department: 'Languages',
+    degree: ['Licence in French', 'University of Lomé', 2012],
+    ratings: 82,
+    load: 30,
+    attendance: 96,
+  },
+  {
+    title: 'Mrs',
+    firstName: 'Anne',
+    lastName: 'Smith',
+    sex: 'FEMALE',
+    subject: 0,
+    classes: [3, 4, 5],
+    department: 'Sciences',
+    degree: ['M.Sc. Mathematics', 'University of Ghana', 2007],
+    ratings: 93,
+    load: 25,
+    attendance: 98,
+  },
 ];
 
 /** The non-teaching staff, each in another role; the demo account first. */
@@ -366,6 +483,7 @@ const STAFF: ReadonlyArray<{
   role: string;
   roleCategory: string;
   department: string;
+  shift: string;
   email?: string;
 }> = [
   {
@@ -376,6 +494,7 @@ const STAFF: ReadonlyArray<{
     role: 'BURSAR',
     roleCategory: 'ADMINISTRATIVE',
     department: 'Finance',
+    shift: 'Morning',
     email: 'staff@demo.school',
   },
   {
@@ -386,6 +505,7 @@ const STAFF: ReadonlyArray<{
     role: 'LIBRARIAN',
     roleCategory: 'ACADEMIC_SUPPORT',
     department: 'Library',
+    shift: 'Day',
   },
   {
     title: 'Mr',
@@ -395,8 +515,38 @@ const STAFF: ReadonlyArray<{
     role: 'SECURITY',
     roleCategory: 'OPERATIONS',
     department: 'Security',
+    shift: 'Night',
   },
 ];
+
+/** Health details for every third student, chosen by admission order so the random sequence stays as it was. */
+const BLOOD_TYPES = ['O+', 'A+', 'B+', 'O-', 'AB+', 'A-'] as const;
+const GENOTYPES = ['AA', 'AS', 'AA', 'SS', 'AC'] as const;
+const ALLERGIES = ['peanuts', 'dust', 'penicillin', 'pollen', 'shellfish'] as const;
+const CONDITIONS = [[], ['asthma'], [], ['eczema']] as const;
+
+function healthInfoOf(admitted: number) {
+  const n = admitted / 3;
+  return {
+    bloodType: BLOOD_TYPES[n % BLOOD_TYPES.length],
+    genotype: GENOTYPES[n % GENOTYPES.length],
+    allergies: [ALLERGIES[n % ALLERGIES.length]],
+    medicalConditions: [...CONDITIONS[n % CONDITIONS.length]],
+    emergencyContact: `0803${String(5550000 + admitted).padStart(7, '0')}`,
+  };
+}
+
+/** The other parent of every third student, at the same address. */
+function secondGuardian(admitted: number, lastName: string, street: string) {
+  const father = admitted % 2 === 0;
+  return {
+    name: `${father ? 'Mr' : 'Mrs'} ${father ? 'Samuel' : 'Esther'} ${lastName}`,
+    phone: `0812${String(4440000 + admitted).padStart(7, '0')}`,
+    email: `${lastName}.parent${admitted}@example.test`.toLowerCase(),
+    relationship: father ? 'Father' : 'Mother',
+    address: `${street}, Ikeja`,
+  };
+}
 
 /** A small seeded random (mulberry32): the same seed gives the same school every time. */
 function seededRandom(seed: number): () => number {
@@ -524,6 +674,22 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
     storage.saveDocument(CASS_SCORE_RULES, schoolId, schoolId, { ...DEMO_CASS_SCORE_RULES });
     // One class corrected by hand, so the grade-levels settings show both kinds of row.
     storage.saveDocument(GRADE_LEVEL_CORRECTIONS, schoolId, schoolId, { byClass: { [CLASSES[0][0]]: 6 } });
+    // A week of periods for each category, so the fixed-period editor opens on real periods.
+    for (const { name } of EDUCATION_SYSTEM.categories) {
+      const id = newId();
+      const now = storage.stamp();
+      const stamp = new Date(now).toISOString();
+      const data = { schoolId, school: { id: schoolId }, category: name, version: 1, constraints: demoPeriodWeek() };
+      storage.putRecord({
+        collection: 'timetable_constraints',
+        id,
+        schoolId,
+        updatedMs: now,
+        deleted: false,
+        version: 1,
+        data: { ...data, id, createdAt: stamp, updatedAt: stamp },
+      });
+    }
     signIn({ role: 'admin', id: schoolId, name: 'Mirevald Demo College', email: 'admin@demo.school' }, hashes.admin);
 
     const subjectIds = SUBJECTS.map(([name, type, category]) => put('subjects', { name, type, category }));
@@ -557,7 +723,12 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
           classTeacher: ledSection >= 0,
           classSectionId: ledSection >= 0 ? classSectionIds[ledSection] : null,
           employmentDate: day(year - 1 - (i % 6), 9, 1),
-          employmentType: 'FULL_TIME',
+          employmentType: t.employmentType ?? 'FULL_TIME',
+          department: t.department,
+          qualifications: [{ id: newId(), degree: t.degree[0], institution: t.degree[1], year: t.degree[2] }],
+          studentRatings: t.ratings,
+          teachingLoad: t.load,
+          attendanceRate: t.attendance,
           permissions: [],
         },
         id,
@@ -585,6 +756,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
         role: member.role,
         roleCategory: member.roleCategory,
         department: member.department,
+        shift: member.shift,
         employmentDate: day(year - 2 - i, 9, 1),
         employmentType: 'FULL_TIME',
         permissions: [],
@@ -642,7 +814,9 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
                 relationship: pick(RELATIONS),
                 address: `${street}, Ikeja`,
               },
+              ...(admitted % 3 === 0 ? [secondGuardian(admitted, lastName, street)] : []),
             ],
+            ...(admitted % 3 === 0 ? { healthInfo: healthInfoOf(admitted) } : {}),
           }),
         );
       }

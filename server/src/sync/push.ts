@@ -185,6 +185,7 @@ function applyChange(
       data: {},
       stored: existing,
       record: existing.data,
+      storage,
     });
     if (invalid) return refuse('REJECTED', invalid, existing);
     const now = storage.stamp();
@@ -237,6 +238,7 @@ function applyChange(
     data,
     stored: existing,
     record: merged,
+    storage,
   });
   if (invalid) return refuse('REJECTED', invalid, existing);
 

@@ -1,5 +1,5 @@
 import type { Identity, Role } from '../graphql/context.js';
-import type { StoredRecord } from '../storage/db.js';
+import type { Storage, StoredRecord } from '../storage/db.js';
 import { STORES } from './stores.js';
 import { hasBuiltInFieldRule, type FieldRule } from './writableFields.js';
 
@@ -14,6 +14,8 @@ export interface RuleChange {
   stored: StoredRecord | null;
   /** The record as it would be stored: the stored data with the pushed fields over it. */
   record: Record<string, unknown>;
+  /** The server's storage, inside the change's transaction: for checks against other records. */
+  storage: Storage;
 }
 
 /**

@@ -147,10 +147,14 @@ function isListField(typeName: string, field: string): boolean {
 /** Fields every record type has, so tombstones and bookkeeping can always be selected. */
 const BASE_FIELDS = 'id, updatedAt, createdAt, _deleted, deletedAt';
 
-/** Selections of the few stores that no page document selects fields of. */
+/**
+ * Selections of the few stores that no page document selects fields of, and fields that only an
+ * operation's answer carries (a student's section with its letter and class level).
+ */
 const EXTRA_SELECTIONS: Record<string, string> = {
   assets: 'name, school {id}',
   staff: 'email, role, firstName, lastName, school {id}',
+  students: 'class {id, section, class {class, year}}',
 };
 
 /** The merged selection tree of a collection: every field any document selects on it. */

@@ -3,6 +3,7 @@ import type { Storage } from '../storage/db.js';
 import { isAllowedOrigin, isLoopbackAddress } from '../transport/origins.js';
 import { readJsonBody, sendJson } from '../transport/body.js';
 import type { TestControls } from './controls.js';
+import { seedRecords } from './seedRecords.js';
 
 export interface TestRouteDeps {
   controls: TestControls;
@@ -64,6 +65,13 @@ export async function handleTestRoute(
     case 'POST /__test/reset': {
       await deps.controls.reset();
       sendJson(res, 200, await deps.reseed());
+      return true;
+    }
+    case 'POST /__test/records': {
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const outcome = seedRecords(deps.storage, body);
+      sendJson(res, 'error' in outcome ? 400 : 200, outcome);
       return true;
     }
     case 'GET /__test/outbox': {

@@ -61,6 +61,10 @@ describe('opening', () => {
             if (query.startsWith('CREATE TABLE IF NOT EXISTS _meta')) metaCreations++;
             return handle.execute(query, values);
           },
+          batch: (statements) => {
+            metaCreations += statements.filter((s) => s.query.startsWith('CREATE TABLE IF NOT EXISTS _meta')).length;
+            return handle.batch(statements);
+          },
         };
       },
     });
@@ -90,6 +94,11 @@ describe('opening', () => {
               // The script's own statements; the one-time fixes after it create things of their own.
               if (/^CREATE TABLE IF NOT EXISTS (_meta|sync_log|added_later)\b/.test(query)) creates++;
               return handle.execute(query, values);
+            },
+            batch: (statements) => {
+              for (const { query } of statements)
+                if (/^CREATE TABLE IF NOT EXISTS (_meta|sync_log|added_later)\b/.test(query)) creates++;
+              return handle.batch(statements);
             },
           };
         },
@@ -280,7 +289,7 @@ describe('bookkeeping the sync engine does', () => {
         return {
           ...handle,
           select: (query, values) => {
-            if (query.includes('pragma_table_info')) selects.push(String(values?.[0]));
+            if (query.includes('pragma_table_info(?)')) selects.push(String(values?.[0]));
             return handle.select(query, values);
           },
         };
@@ -504,6 +513,30 @@ describe('one-time fixes', () => {
 });
 
 describe('runSchemaScript', () => {
+  it('runs in two batches, in order, adding only the columns a table lacks', async () => {
+    const handle = await loadDatabase(`sqlite:${bridge.freshName()}.db`);
+    // A database made before `y` was in the table's definition.
+    await handle.execute('CREATE TABLE old (x TEXT)');
+    const calls = { execute: 0, batch: 0 };
+    const counted: SqlHandle = {
+      ...handle,
+      execute: (query, values) => (calls.execute++, handle.execute(query, values)),
+      batch: (statements) => (calls.batch++, handle.batch(statements)),
+    };
+    const script = `
+      CREATE TABLE IF NOT EXISTS old (x TEXT, y TEXT);
+      CREATE TABLE IF NOT EXISTS fresh (x TEXT, y TEXT);
+      ALTER TABLE old ADD COLUMN y TEXT;
+      ALTER TABLE fresh ADD COLUMN y TEXT;
+      CREATE INDEX IF NOT EXISTS old_y ON old (y);
+      INSERT INTO fresh (x, y) VALUES ('a', 'b');`;
+    expect(await runSchemaScript(counted, script)).toBe(true);
+    expect(calls).toEqual({ execute: 0, batch: 2 });
+    expect(await handle.select("SELECT name FROM pragma_table_info('old')")).toEqual([{ name: 'x' }, { name: 'y' }]);
+    expect(await handle.select('SELECT x, y FROM fresh')).toEqual([{ x: 'a', y: 'b' }]);
+    expect(await handle.select("SELECT name FROM sqlite_master WHERE name = 'old_y'")).toHaveLength(1);
+  });
+
   it('tolerates what a re-run meets, skips PRAGMAs, cuts long statements in its log and runs in order', async () => {
     const handle = await loadDatabase(`sqlite:${bridge.freshName()}.db`);
     const longName = `t_${'x'.repeat(150)}`;

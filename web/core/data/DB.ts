@@ -373,8 +373,8 @@ export class LocalDatabase {
   }
 
   /** The copy of a record that is queued for the server. */
-  normaliseForServer<T>(record: T): T {
-    return normaliseForServer(record);
+  normaliseForServer<T>(record: T, storeName?: string): T {
+    return normaliseForServer(record, storeName);
   }
 
   /** The base tables a store's table or view reads, following views through views. */

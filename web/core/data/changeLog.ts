@@ -210,7 +210,7 @@ export async function changeStatement(
   baseUpdatedAt: string | null,
 ): Promise<BatchStatement> {
   const handle = ctx.handle();
-  const payload = operation === 'delete' ? null : normaliseForServer(record);
+  const payload = operation === 'delete' ? null : normaliseForServer(record, storeName);
   const recordId = String(record.id);
   if (operation === 'update' && record.id !== undefined && record.id !== null) {
     const [open] = await handle.select<{ id: string; payload: string | null }>(

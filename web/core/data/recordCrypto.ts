@@ -5,7 +5,7 @@
 import { READ_CACHE_LIMIT, type DataContext } from './context';
 import { DB_LOCKED_ERROR } from './crypto/keyRing';
 import { errorText, isLockError } from './errors';
-import { openRecordText, sealRecord } from './crypto/sealing';
+import { BatchSealer, openRecordText, sealRecord } from './crypto/sealing';
 import { SENSITIVE_COLUMNS, VIEW_SOURCE_STORES } from './encryptedStores';
 import { ownEntry } from './mapping/mappingTables';
 import { rowToRecord, toCamelCase, type DataRecord, type Row } from './mapping/rowMapping';
@@ -31,10 +31,19 @@ function present(value: unknown): boolean {
   return value !== null && value !== undefined && value !== '';
 }
 
+/** A sealer for the records of one batch write, under the session's key; the lock error without one. */
+export async function batchSealer(ctx: DataContext): Promise<BatchSealer> {
+  const kek = ctx.keys.key;
+  if (!kek) throw DB_LOCKED_ERROR;
+  return BatchSealer.create(kek, ctx.keyVersion);
+}
+
 /**
  * Seals `record` into `row` (which becomes an encrypted row): sets the three
  * encryption columns and blanks every sensitive column of the table, so no
- * sensitive value is left readable from an earlier plain write.
+ * sensitive value is left readable from an earlier plain write. Records of
+ * one batch write share its `sealer`; without one the record gets a data key
+ * of its own.
  */
 export async function sealIntoRow(
   ctx: DataContext,
@@ -42,11 +51,15 @@ export async function sealIntoRow(
   id: string,
   record: DataRecord,
   row: Row,
+  sealer?: BatchSealer,
 ): Promise<Row> {
   const kek = ctx.keys.key;
   if (!kek) throw DB_LOCKED_ERROR;
   ctx.touchIdle();
-  Object.assign(row, await sealRecord(kek, ctx.keyVersion, table, id, record));
+  Object.assign(
+    row,
+    sealer ? await sealer.sealRecord(table, id, record) : await sealRecord(kek, ctx.keyVersion, table, id, record),
+  );
   for (const column of ownEntry(SENSITIVE_COLUMNS, table) ?? []) row[column] = null;
   return row;
 }

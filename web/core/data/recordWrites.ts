@@ -9,7 +9,7 @@ import { DB_LOCKED_ERROR } from './crypto/keyRing';
 import { isLockError } from './errors';
 import { RecordValidationError, validateRecord, validateWithStoredFallback } from './mapping/recordValidation';
 import { recordToRow, stripServerOnlyFields, type DataRecord, type Row } from './mapping/rowMapping';
-import { decodeRow, openStoredRecord, sealIntoRow } from './recordCrypto';
+import { batchSealer, decodeRow, openStoredRecord, sealIntoRow } from './recordCrypto';
 import { quoteIdentifier, type BatchStatement, type SqlHandle, type SqlValue } from './sqlBridge';
 import { writableTableOfStore } from './storeMap';
 
@@ -259,12 +259,14 @@ async function writeBatch(
     else validateRecord(storeName, record);
   }
   const columns = encrypted ? await tableColumns(handle, table) : null;
+  // One data key for the batch: each record then costs one encryption, not three Web Crypto calls.
+  const sealer = encrypted ? await batchSealer(ctx) : undefined;
   const rows = await mapLimited(records, SEAL_CONCURRENCY, async (record) => {
     const id = String(record.id);
     const row = mappedRow(table, record, isLocal);
     if (!encrypted) return row;
     if (!ctx.keys.key) throw DB_LOCKED_ERROR;
-    await sealIntoRow(ctx, table, id, await recordToSeal(ctx, table, record, stored.get(id), isLocal), row);
+    await sealIntoRow(ctx, table, id, await recordToSeal(ctx, table, record, stored.get(id), isLocal), row, sealer);
     if (columns && columns.size > 0)
       for (const column of Object.keys(row)) if (!columns.has(column)) delete row[column];
     return row;

@@ -1,6 +1,7 @@
 import { requireIdentity, type Context } from '../../graphql/context.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { badInput } from '../../graphql/errors.js';
+import { STUDENT_PUSH_RULE, studentResolvers, studentTypeDefs } from './students.js';
 
 const typeDefs = `
 "A student or staff member found by the person picker."
@@ -72,12 +73,14 @@ function schoolPeople(ctx: Context, search: string, kind: string | null | undefi
 
 export function peopleModule(): FeatureModule {
   return {
-    typeDefs,
+    typeDefs: typeDefs + studentTypeDefs,
     resolvers: {
       Query: {
         schoolPeople: (_: unknown, a: { search: string; kind?: string | null }, ctx: Context) =>
           schoolPeople(ctx, a.search, a.kind),
       },
+      Mutation: studentResolvers,
     },
+    pushRules: { students: STUDENT_PUSH_RULE },
   };
 }

@@ -58,8 +58,46 @@ describe('the demo school', () => {
       expect(student).toMatchObject({
         studentId: expect.stringMatching(/^DMC\/20\d\d\/\d{3}$/),
         dob: expect.stringMatching(/^\d{4}-\d\d-\d\d$/),
-        guardians: [expect.objectContaining({ name: expect.any(String), phone: expect.stringMatching(/^080\d{8}$/) })],
       });
+      expect(student.guardians).toEqual(
+        expect.arrayContaining([
+          expect.objectContaining({ name: expect.any(String), phone: expect.stringMatching(/^080\d{8}$/) }),
+        ]),
+      );
+    }
+    // A third of the students have health details and a second guardian.
+    const withHealth = students.filter((s) => s.healthInfo);
+    expect(withHealth).toHaveLength(80);
+    for (const student of withHealth) {
+      expect(student.healthInfo).toMatchObject({
+        bloodType: expect.stringMatching(/^(A|B|AB|O)[+-]$/),
+        genotype: expect.stringMatching(/^[ASC]{2}$/),
+        allergies: [expect.any(String)],
+      });
+      expect(student.guardians).toHaveLength(2);
+    }
+  });
+
+  it('gives the staff lists something to show: departments, loads, ratings, employment types, shifts', async () => {
+    const { storage } = await seeded();
+    const teachers = records(storage, 'teachers');
+    expect(teachers.some((t) => t.firstName === 'Anne' && t.lastName === 'Smith')).toBe(true);
+    expect(teachers.map((t) => t.employmentType).sort()).toEqual([
+      'CONTRACT',
+      ...Array(8).fill('FULL_TIME'),
+      'PART_TIME',
+    ]);
+    for (const teacher of teachers) {
+      expect(teacher).toMatchObject({
+        department: expect.any(String),
+        qualifications: [expect.objectContaining({ degree: expect.any(String), institution: expect.any(String) })],
+        studentRatings: expect.any(Number),
+        teachingLoad: expect.any(Number),
+        attendanceRate: expect.any(Number),
+      });
+    }
+    for (const member of records(storage, 'non_teaching_staff')) {
+      expect(member).toMatchObject({ department: expect.any(String), shift: expect.any(String) });
     }
   });
 

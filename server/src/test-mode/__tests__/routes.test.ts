@@ -80,3 +80,62 @@ describe('test controls', () => {
     expect(res.status).toBe(200);
   });
 });
+
+describe('seeding records', () => {
+  const seed = (body: unknown) => post('/__test/records', JSON.stringify(body), { 'content-type': 'application/json' });
+  const pullAttendance = async (token: string) => {
+    const { data } = await h.gql(
+      'query($input: SyncInput!) { getAttendanceChanges(input: $input) { hasMore items { id status date student { id } } } }',
+      { input: { storeName: 'attendance', since: null, cursor: null, limit: 1000 } },
+      token,
+    );
+    return data.getAttendanceChanges.items as Array<{ id: string; status: string; date: string }>;
+  };
+
+  it('stores records for the school, which its pulls then serve, keeping server ids and replacing others', async () => {
+    const admin = await h.signIn('admin');
+    const before = await pullAttendance(admin.token);
+    const kept = 'a'.repeat(24);
+    const res = await seed({
+      store: 'attendance',
+      schoolId: admin.id,
+      records: [
+        { id: kept, student: { id: 'b'.repeat(24) }, date: '2025-09-01', status: 'present' },
+        { id: 'local_1', student: { id: 'b'.repeat(24) }, date: '2025-09-02', status: 'late', updatedAt: 'yesterday' },
+      ],
+    });
+    expect(res.status).toBe(200);
+    expect(await res.json()).toEqual({ stored: 2 });
+    const added = (await pullAttendance(admin.token)).filter((item) => !before.some((b) => b.id === item.id));
+    expect(added.map((item) => [item.id === kept, /^[0-9a-f]{24}$/.test(item.id), item.status])).toEqual([
+      [true, true, 'present'],
+      [false, true, 'late'],
+    ]);
+  });
+
+  it.each([
+    ['an unknown store', { store: 'nope', schoolId: 'a'.repeat(24), records: [] }, 'Unknown store "nope".'],
+    [
+      'a school id that is not a server id',
+      { store: 'attendance', schoolId: 'x', records: [] },
+      'schoolId must be a server id.',
+    ],
+    [
+      'records that are not objects',
+      { store: 'attendance', schoolId: 'a'.repeat(24), records: [1] },
+      'records must be a list of objects.',
+    ],
+    [
+      'more records than one call takes',
+      { store: 'attendance', schoolId: 'a'.repeat(24), records: Array.from({ length: 10_001 }, () => ({})) },
+      'At most 10000 records a call.',
+    ],
+  ])('refuses %s and stores nothing', async (_case, body, error) => {
+    const admin = await h.signIn('admin');
+    const before = (await pullAttendance(admin.token)).length;
+    const res = await seed(body);
+    expect(res.status).toBe(400);
+    expect(await res.json()).toEqual({ error });
+    expect((await pullAttendance(admin.token)).length).toBe(before);
+  });
+});

@@ -1,7 +1,7 @@
 /**
  * The cryptography of the local records, on the web view's Web Crypto:
  * a key-encryption key derived from the password, a fresh data key for every
- * sealed value, and the stored text forms of both.
+ * sealed value or batch of values, and the stored text forms of both.
  *
  * Every sealed value is bound (AES-GCM additional data) to where it lives —
  * table, id and key version for a row — so a payload copied to another row,
@@ -94,6 +94,11 @@ function byteList(bytes: ArrayBuffer | Uint8Array): number[] {
   return Array.from(bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
 }
 
+/** The JSON text of a byte list, as `JSON.stringify` writes the numbers, without the list in between. */
+function byteListText(bytes: ArrayBuffer | Uint8Array): string {
+  return `[${(bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes)).join(',')}]`;
+}
+
 /** Bytes from a JSON array of numbers 0-255 (text or parsed); throws `UnsealError` on anything else. */
 export function bytesOf(value: unknown, expectedLength?: number): Uint8Array<ArrayBuffer> {
   const list = typeof value === 'string' ? safeParse(value) : value;
@@ -126,6 +131,74 @@ async function freshDataKey(): Promise<CryptoKey> {
   }
 }
 
+/** A sealed value's own parts: key version, IV and ciphertext followed by the tag. */
+interface SealedBytes {
+  v: number;
+  iv: Uint8Array;
+  cipher: ArrayBuffer;
+}
+
+/**
+ * Seals many values under one fresh data key, made and wrapped once: a page of records then costs
+ * one encryption each instead of three Web Crypto calls. Every value still has its own IV and
+ * binding and is stored beside the wrapped key, so each one opens on its own, exactly as a value
+ * sealed alone. A sealer serves one batch (thousands of values, far below what random IVs under
+ * one AES-GCM key allow) and is dropped with it.
+ */
+export class BatchSealer {
+  /** The wrapped data key as its two stored texts (`dek_iv`, `dek_cipher`). */
+  readonly keyIvText: string;
+  readonly wrappedText: string;
+
+  private constructor(
+    readonly version: number,
+    private readonly dataKey: CryptoKey,
+    readonly key: WrappedKey,
+  ) {
+    this.keyIvText = JSON.stringify(key.iv);
+    this.wrappedText = JSON.stringify(key.wrapped);
+  }
+
+  /** A sealer with a fresh data key wrapped under `kek`; `version` is the key version it writes. */
+  static async create(kek: CryptoKey, version: number): Promise<BatchSealer> {
+    const dataKey = await freshDataKey();
+    const wrapIv = randomBytes(IV_BYTES);
+    const wrapped = await subtle.wrapKey('raw', dataKey, kek, { name: 'AES-GCM', iv: wrapIv });
+    return new BatchSealer(version, dataKey, { iv: byteList(wrapIv), wrapped: byteList(wrapped) });
+  }
+
+  /** Encrypts text bound to `binding` under the batch's data key. */
+  async sealBytes(binding: string, plaintext: string): Promise<SealedBytes> {
+    const iv = randomBytes(IV_BYTES);
+    const cipher = await subtle.encrypt(
+      { name: 'AES-GCM', iv, additionalData: utf8.encode(binding), tagLength: 128 },
+      this.dataKey,
+      utf8.encode(plaintext),
+    );
+    return { v: this.version, iv, cipher };
+  }
+
+  /** The columns of an encrypted row for a record. */
+  async sealRecord(table: string, id: string, record: unknown): Promise<SealedColumns> {
+    const sealed = await this.sealBytes(rowBinding(table, id, this.version), JSON.stringify(record));
+    // The same text JSON.stringify({ v, iv, cipher }) writes for the byte lists.
+    return {
+      enc_payload: `{"v":${sealed.v},"iv":${byteListText(sealed.iv)},"cipher":${byteListText(sealed.cipher)}}`,
+      dek_iv: this.keyIvText,
+      dek_cipher: this.wrappedText,
+    };
+  }
+
+  /** A sealed blob's text (see `SealedBlob`). */
+  async sealBlob(binding: string, plaintext: string): Promise<string> {
+    const sealed = await this.sealBytes(`${binding}:${this.version}`, plaintext);
+    return (
+      `{"$sealed":{"v":${sealed.v},"iv":${byteListText(sealed.iv)},"cipher":${byteListText(sealed.cipher)},` +
+      `"dekIv":${this.keyIvText},"dek":${this.wrappedText}}}`
+    );
+  }
+}
+
 /** Encrypts text under a fresh data key bound to `binding`, and wraps that key under `kek`. */
 export async function sealText(
   kek: CryptoKey,
@@ -133,23 +206,18 @@ export async function sealText(
   binding: string,
   plaintext: string,
 ): Promise<{ payload: EncryptedPayload; key: WrappedKey }> {
-  const dataKey = await freshDataKey();
-  const iv = randomBytes(IV_BYTES);
-  const cipher = await subtle.encrypt(
-    { name: 'AES-GCM', iv, additionalData: utf8.encode(binding), tagLength: 128 },
-    dataKey,
-    utf8.encode(plaintext),
-  );
-  const wrapIv = randomBytes(IV_BYTES);
-  const wrapped = await subtle.wrapKey('raw', dataKey, kek, { name: 'AES-GCM', iv: wrapIv });
-  return {
-    payload: { v: version, iv: byteList(iv), cipher: byteList(cipher) },
-    key: { iv: byteList(wrapIv), wrapped: byteList(wrapped) },
-  };
+  const sealer = await BatchSealer.create(kek, version);
+  const sealed = await sealer.sealBytes(binding, plaintext);
+  return { payload: { v: sealed.v, iv: byteList(sealed.iv), cipher: byteList(sealed.cipher) }, key: sealer.key };
 }
 
 /** The data key wrapped in `key`, unwrapped under `kek`; malformed or wrong-length bytes throw `UnsealError`. */
-function unwrapDataKey(kek: CryptoKey, key: WrappedKey, extractable: boolean, usages: KeyUsage[]): Promise<CryptoKey> {
+function unwrapDataKey(
+  kek: CryptoKey,
+  key: { iv: unknown; wrapped: unknown },
+  extractable: boolean,
+  usages: KeyUsage[],
+): Promise<CryptoKey> {
   return subtle.unwrapKey(
     'raw',
     bytesOf(key.wrapped, DATA_KEY_BYTES + 16),
@@ -161,26 +229,52 @@ function unwrapDataKey(kek: CryptoKey, key: WrappedKey, extractable: boolean, us
   );
 }
 
-/** Opens what `sealText` made; any mismatch throws `UnsealError`. */
-export async function openText(
-  kek: CryptoKey,
-  binding: string,
-  payload: EncryptedPayload,
-  key: WrappedKey,
-): Promise<string> {
-  let dataKey: CryptoKey;
-  try {
-    dataKey = await unwrapDataKey(kek, key, false, ['decrypt']);
-  } catch (error) {
-    throw error instanceof UnsealError
-      ? error
-      : new UnsealError('the data key does not unwrap under this key', 'KEY_MISMATCH');
-  }
+/** Unwrapped data keys kept at most per key-encryption key; past this the set starts over. */
+const OPENING_KEYS_LIMIT = 1024;
+
+/**
+ * Data keys unwrapped for opening, by key-encryption key and then by the wrapped key's stored
+ * texts: the rows of one sealed batch share a data key, so a page of them unwraps it once. Only
+ * non-extractable decrypt-only keys are kept, never key bytes, and only as long as their
+ * key-encryption key is reachable: once the session drops it (lock, sign-out, rotation) its
+ * keys go with it.
+ */
+const openingKeysByKek = new WeakMap<CryptoKey, Map<string, Promise<CryptoKey>>>();
+
+/** The data key of a wrapped key (as given or as its stored texts) for decrypting; failures as `openText`'s. */
+function openingKey(kek: CryptoKey, keyIv: unknown, wrapped: unknown): Promise<CryptoKey> {
+  const unwrap = async () => {
+    try {
+      return await unwrapDataKey(kek, { iv: keyIv, wrapped }, false, ['decrypt']);
+    } catch (error) {
+      throw error instanceof UnsealError
+        ? error
+        : new UnsealError('the data key does not unwrap under this key', 'KEY_MISMATCH');
+    }
+  };
+  if (typeof keyIv !== 'string' || typeof wrapped !== 'string') return unwrap();
+  let keys = openingKeysByKek.get(kek);
+  if (!keys) openingKeysByKek.set(kek, (keys = new Map()));
+  const cacheKey = `${keyIv}|${wrapped}`;
+  const known = keys.get(cacheKey);
+  if (known) return known;
+  if (keys.size >= OPENING_KEYS_LIMIT) keys.clear();
+  const unwrapping = unwrap();
+  keys.set(cacheKey, unwrapping);
+  // A key that does not unwrap is not remembered: the error is the row's, not the key's.
+  unwrapping.catch(() => {
+    if (keys.get(cacheKey) === unwrapping) keys.delete(cacheKey);
+  });
+  return unwrapping;
+}
+
+/** Decrypts `cipher` bound to `binding` under an opened data key; any mismatch throws `UnsealError`. */
+async function openBytes(dataKey: CryptoKey, binding: string, iv: unknown, cipher: unknown): Promise<string> {
   try {
     const plain = await subtle.decrypt(
-      { name: 'AES-GCM', iv: bytesOf(payload.iv, IV_BYTES), additionalData: utf8.encode(binding), tagLength: 128 },
+      { name: 'AES-GCM', iv: bytesOf(iv, IV_BYTES), additionalData: utf8.encode(binding), tagLength: 128 },
       dataKey,
-      bytesOf(payload.cipher),
+      bytesOf(cipher),
     );
     return fromUtf8.decode(plain);
   } catch (error) {
@@ -188,6 +282,18 @@ export async function openText(
       ? error
       : new UnsealError('the payload does not open (wrong row, table or version)');
   }
+}
+
+/** Opens what `sealText` made; any mismatch throws `UnsealError`. */
+export async function openText(
+  kek: CryptoKey,
+  binding: string,
+  payload: EncryptedPayload,
+  key: WrappedKey,
+): Promise<string> {
+  const text = (value: unknown) => (typeof value === 'string' ? value : JSON.stringify(value));
+  const dataKey = await openingKey(kek, text(key.iv), text(key.wrapped));
+  return openBytes(dataKey, binding, payload.iv, payload.cipher);
 }
 
 /**
@@ -210,7 +316,7 @@ export async function rewrapKey(oldKek: CryptoKey, newKek: CryptoKey, key: Wrapp
 
 // ---- Stored forms -------------------------------------------------------
 
-/** The columns of an encrypted row for a record. */
+/** The columns of an encrypted row for a record, under a data key of its own. */
 export async function sealRecord(
   kek: CryptoKey,
   version: number,
@@ -218,12 +324,7 @@ export async function sealRecord(
   id: string,
   record: unknown,
 ): Promise<SealedColumns> {
-  const { payload, key } = await sealText(kek, version, rowBinding(table, id, version), JSON.stringify(record));
-  return {
-    enc_payload: JSON.stringify({ v: payload.v, iv: payload.iv, cipher: payload.cipher }),
-    dek_iv: JSON.stringify(key.iv),
-    dek_cipher: JSON.stringify(key.wrapped),
-  };
+  return (await BatchSealer.create(kek, version)).sealRecord(table, id, record);
 }
 
 /** The payload of `enc_payload` text, or null when it does not parse as one. */
@@ -237,7 +338,10 @@ export function parsePayload(text: unknown): EncryptedPayload | null {
 /** The key version a stored payload was written with; `fallback` when it carries none. */
 export function payloadVersion(text: unknown, fallback: number): number {
   const payload = typeof text === 'string' ? (safeParse(text) as { v?: unknown } | undefined) : undefined;
-  const v = payload && typeof payload === 'object' ? payload.v : undefined;
+  return versionOr(payload && typeof payload === 'object' ? payload.v : undefined, fallback);
+}
+
+function versionOr(v: unknown, fallback: number): number {
   return typeof v === 'number' && Number.isInteger(v) && v > 0 ? v : fallback;
 }
 
@@ -249,11 +353,11 @@ export async function openRecordText(
   columns: { enc_payload: unknown; dek_iv: unknown; dek_cipher: unknown },
   currentVersion: number,
 ): Promise<{ text: string; version: number }> {
-  const version = payloadVersion(columns.enc_payload, currentVersion);
   const payload = parsePayload(columns.enc_payload);
   if (!payload) throw new UnsealError('the payload is not an encrypted payload');
-  const key: WrappedKey = { iv: Array.from(bytesOf(columns.dek_iv)), wrapped: Array.from(bytesOf(columns.dek_cipher)) };
-  const text = await openText(kek, rowBinding(table, id, version), payload, key);
+  const version = versionOr(payload.v, currentVersion);
+  const dataKey = await openingKey(kek, columns.dek_iv, columns.dek_cipher);
+  const text = await openBytes(dataKey, rowBinding(table, id, version), payload.iv, payload.cipher);
   return { text, version };
 }
 
@@ -266,11 +370,7 @@ export interface SealedBlob {
 }
 
 export async function sealBlob(kek: CryptoKey, version: number, binding: string, plaintext: string): Promise<string> {
-  const { payload, key } = await sealText(kek, version, `${binding}:${version}`, plaintext);
-  const blob: SealedBlob = {
-    $sealed: { v: payload.v, iv: payload.iv, cipher: payload.cipher, dekIv: key.iv, dek: key.wrapped },
-  };
-  return JSON.stringify(blob);
+  return (await BatchSealer.create(kek, version)).sealBlob(binding, plaintext);
 }
 
 /** The blob inside a stored text, or null when the text is not a sealed blob. */

@@ -15,6 +15,15 @@ it.each([
   expect(normaliseForServer(record)).toEqual(expected);
 });
 
+it.each([
+  ['students', { id: '1', studentId: 'dmc/001', classId: 'c' }, { id: '1', studentId: 'dmc/001', class: 'c' }],
+  ['teachers', { teacherId: 'T-7', schoolId: 's' }, { teacherId: 'T-7', school: 's' }],
+  ['non_teaching_staff', { staffId: 'S-2' }, { staffId: 'S-2' }],
+  ['payments', { studentId: 's1' }, { student: 's1' }], // elsewhere it names the student
+])("keeps a record's own number in %s", (store, record, expected) => {
+  expect(normaliseForServer(record, store)).toEqual(expected);
+});
+
 it.each([null, 'text', 7, ['a']])('returns %j unchanged', (value) => {
   expect(normaliseForServer(value)).toBe(value);
 });

@@ -64,9 +64,38 @@ export async function bringSchemaUpToDate(handle: SqlHandle, script: string): Pr
   await handle.execute('INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)', [SCHEMA_SCRIPT_KEY, fingerprint]);
 }
 
+const CREATE_TABLE = /^\s*CREATE\s+TABLE\s+IF\s+NOT\s+EXISTS\s/i;
+const ADD_COLUMN = /^\s*ALTER\s+TABLE\s+"?(\w+)"?\s+ADD\s+COLUMN\s+"?(\w+)"?/i;
+
+/**
+ * Runs the statements in two batches, each all or nothing in one bridge call:
+ * first the tables, then everything else in order, leaving out the columns
+ * they already have (SQLite has no "ADD COLUMN IF NOT EXISTS", and most of
+ * the script's column additions are for databases made before the column was
+ * in the table's definition). Fails as the batch that failed did.
+ */
+async function runInBatches(handle: SqlHandle, statements: readonly string[]): Promise<void> {
+  const tables = statements.filter((statement) => CREATE_TABLE.test(statement));
+  if (tables.length > 0) await handle.batch(tables.map((statement) => ({ query: `${statement};` })));
+  const columns = await handle.select<{ tbl: string; col: string }>(
+    "SELECT m.name AS tbl, p.name AS col FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type = 'table'",
+  );
+  const present = new Set(columns.map(({ tbl, col }) => `${tbl}.${col}`.toLowerCase()));
+  const rest = statements.filter((statement) => {
+    if (CREATE_TABLE.test(statement)) return false;
+    const added = ADD_COLUMN.exec(statement);
+    return !added || !present.has(`${added[1]}.${added[2]}`.toLowerCase());
+  });
+  await handle.batch(rest.map((statement) => ({ query: `${statement};` })));
+}
+
 /**
  * Runs every statement of `script` except PRAGMAs; resolves when all have been
  * tried, to whether none failed beyond what a re-run always meets.
+ *
+ * The script runs in two batches first (`runInBatches`): three bridge calls
+ * instead of some 650. When a batch fails (a statement this database refuses)
+ * the statements run again one by one, each failure judged on its own.
  *
  * All statements are handed to the bridge at once rather than each after the
  * answer to the one before: the connection's worker runs its calls one after
@@ -79,6 +108,12 @@ export async function runSchemaScript(handle: SqlHandle, script: string): Promis
   const statements = splitSqlStatements(script).filter(
     (statement) => !statement.trimStart().toUpperCase().startsWith('PRAGMA'),
   );
+  try {
+    await runInBatches(handle, statements);
+    return true;
+  } catch {
+    // Some statement was refused: judged one by one below, where its failure is logged if it matters.
+  }
   let clean = true;
   await Promise.all(
     statements.map((statement) =>

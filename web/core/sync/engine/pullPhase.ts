@@ -5,6 +5,10 @@
  * Only a pull that reached its last page saves the mark and cleans up: a pull cut short has not
  * seen every record, so "not seen" would not mean "gone". At the page cap the cursor is kept and
  * the next run resumes from it.
+ *
+ * The next page is asked for while the one before is written: the server's answer and the local
+ * write then overlap instead of adding up. Writes still land one page after the other, in order,
+ * and a pull that stops waits for the page in hand to be written first.
  */
 import { isLockError } from '@/core/data/errors';
 import { isLocalId } from '@/core/data/changeLog';
@@ -85,113 +89,108 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
   let timeToSave: string | null = resume?.lastSync ?? null;
 
   const seen = new Set<string>();
+  // The write of the page before, running while the next page is asked for.
+  let writing: Promise<void> = Promise.resolve();
   let pages = 0;
   let total = 0;
   let stoppedEarly = false;
   let reachedEnd = false;
 
-  for (;;) {
-    const input: SyncInput = {
-      storeName: store,
-      since,
-      cursor,
-      limit: ctx.pullPageSize,
-      auth: { id: ctx.auth.id, type: ctx.auth.type },
-    };
-    const answer = await ctx.client.query<Record<string, SyncChangesPage | null>>({
-      query: config.syncQuery,
-      variables: { input },
-      fetchPolicy: 'no-cache',
-    });
-    const page: Partial<SyncChangesPage> = answer.data?.[config.syncName] ?? {};
-    const items: SyncItem[] = Array.isArray(page.items) ? page.items : [];
-    const hasMore = page.hasMore === true;
-    const nextCursor = page.cursor ?? null;
-    timeToSave = page.lastSync ?? timeToSave ?? new Date().toISOString();
+  try {
+    for (;;) {
+      const input: SyncInput = {
+        storeName: store,
+        since,
+        cursor,
+        limit: ctx.pullPageSize,
+        auth: { id: ctx.auth.id, type: ctx.auth.type },
+      };
+      const answer = await ctx.client.query<Record<string, SyncChangesPage | null>>({
+        query: config.syncQuery,
+        variables: { input },
+        fetchPolicy: 'no-cache',
+      });
+      const page: Partial<SyncChangesPage> = answer.data?.[config.syncName] ?? {};
+      const items: SyncItem[] = Array.isArray(page.items) ? page.items : [];
+      const hasMore = page.hasMore === true;
+      const nextCursor = page.cursor ?? null;
+      timeToSave = page.lastSync ?? timeToSave ?? new Date().toISOString();
 
-    const tombstones: string[] = [];
-    const accepted: DataRecord[] = [];
-    for (const item of items) {
-      if (!item || !hasId(item)) {
-        console.warn(`[SyncEngine] "${store}" skipping item with no id:`, item);
-        continue;
-      }
-      const id = String(item.id);
-      if (isTombstone(item)) {
-        tombstones.push(id);
-        local.delete(id);
+      const tombstones: string[] = [];
+      const accepted: DataRecord[] = [];
+      for (const item of items) {
+        if (!item || !hasId(item)) {
+          console.warn(`[SyncEngine] "${store}" skipping item with no id:`, item);
+          continue;
+        }
+        const id = String(item.id);
+        if (isTombstone(item)) {
+          tombstones.push(id);
+          local.delete(id);
+          seen.add(id);
+          continue;
+        }
+        const missing = missingRequiredFields(store, item);
+        if (missing.length > 0) {
+          console.warn(`[SyncEngine] "${store}" skipping item ${id} — missing required fields: ${missing.join(', ')}`);
+          continue;
+        }
         seen.add(id);
-        continue;
+        const current = local.get(id);
+        const keepLocal = current !== undefined && isRecentlySaved(store, id, item.updatedAt);
+        if (!keepLocal && shouldAcceptServerItem({ local: current, serverItem: item, mergeStrategy: strategy })) {
+          accepted.push(item);
+          local.set(id, item);
+        }
       }
-      const missing = missingRequiredFields(store, item);
-      if (missing.length > 0) {
-        console.warn(`[SyncEngine] "${store}" skipping item ${id} — missing required fields: ${missing.join(', ')}`);
-        continue;
-      }
-      seen.add(id);
-      const current = local.get(id);
-      const keepLocal = current !== undefined && isRecentlySaved(store, id, item.updatedAt);
-      if (!keepLocal && shouldAcceptServerItem({ local: current, serverItem: item, mergeStrategy: strategy })) {
-        accepted.push(item);
-        local.set(id, item);
-      }
-    }
 
-    if (tombstones.length > 0) {
-      try {
-        await db.removeMany(store, tombstones, { remoteDelete: true });
-      } catch (error) {
-        if (isLockError(error)) throw error;
-        console.warn(`[SyncEngine] remote delete failed for "${store}":`, error);
+      await writing;
+      pages += 1;
+      total += items.length;
+      cursor = nextCursor;
+      const progress = { store, page: pages, pulled: items.length, total, hasMore };
+      writing = writePage(ctx, store, tombstones, accepted).then(() => emit('syncPage', progress));
+      // Awaited before the next page is written or the pull ends; until then a failure waits there.
+      writing.catch(() => {});
+
+      if (!ctx.isOnline()) {
+        console.warn(`[SyncEngine] "${store}" — went offline during paginated pull, stopping at page ${pages}`);
+        stoppedEarly = true;
+        break;
+      }
+      if (ctx.isStopped()) {
+        console.warn(`[SyncEngine] "${store}" — stop() called during paginated pull, stopping at page ${pages}`);
+        stoppedEarly = true;
+        break;
+      }
+      if (!hasMore) {
+        reachedEnd = true;
+        break;
+      }
+      if (!cursor) {
+        console.warn(`[SyncEngine] "${store}" server returned hasMore=true but no cursor — stopping`);
+        stoppedEarly = true;
+        break;
+      }
+      if (pages >= MAX_PULL_PAGES) {
+        await writing;
+        console.warn(`[SyncEngine] "${store}" — ${MAX_PULL_PAGES} pages pulled; the next sync resumes from here`);
+        await saveMeta(
+          ctx,
+          pullResumeKey(store),
+          JSON.stringify({ cursor, since, lastSync: timeToSave } satisfies ResumePoint),
+        );
+        stoppedEarly = true;
+        break;
       }
     }
-    if (accepted.length > 0) {
-      const rows = await dropFieldsWithoutColumn(db, store, accepted);
-      try {
-        await db.bulkPutAtomic(store, rows, false);
-      } catch (error) {
-        if (isLockError(error)) throw error;
-        console.warn(`[SyncEngine] bulkPutAtomic failed for "${store}", falling back to bulkPut:`, error);
-        await db.bulkPut(store, rows, false);
-      }
-    }
-
-    pages += 1;
-    total += items.length;
-    cursor = nextCursor;
-    emit('syncPage', { store, page: pages, pulled: items.length, total, hasMore });
-
-    if (!ctx.isOnline()) {
-      console.warn(`[SyncEngine] "${store}" — went offline during paginated pull, stopping at page ${pages}`);
-      stoppedEarly = true;
-      break;
-    }
-    if (ctx.isStopped()) {
-      console.warn(`[SyncEngine] "${store}" — stop() called during paginated pull, stopping at page ${pages}`);
-      stoppedEarly = true;
-      break;
-    }
-    if (!hasMore) {
-      reachedEnd = true;
-      break;
-    }
-    if (!cursor) {
-      console.warn(`[SyncEngine] "${store}" server returned hasMore=true but no cursor — stopping`);
-      stoppedEarly = true;
-      break;
-    }
-    if (pages >= MAX_PULL_PAGES) {
-      console.warn(`[SyncEngine] "${store}" — ${MAX_PULL_PAGES} pages pulled; the next sync resumes from here`);
-      await saveMeta(
-        ctx,
-        pullResumeKey(store),
-        JSON.stringify({ cursor, since, lastSync: timeToSave } satisfies ResumePoint),
-      );
-      stoppedEarly = true;
-      break;
-    }
+  } catch (error) {
+    // A page that failed to come still lets the one before finish writing before the pull gives up.
+    await writing.catch(() => {});
+    throw error;
   }
 
+  await writing;
   if (reachedEnd) {
     // A resumed pull has not seen the pages of the earlier run, so it cannot judge staleness.
     if (!resume) await removeStaleRecords(ctx, store, local, seen, since === null);
@@ -199,6 +198,33 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
     if (resume) await saveMeta(ctx, pullResumeKey(store), null);
   }
   return { pulled: total, pages, wentOffline: stoppedEarly };
+}
+
+/** Writes one pulled page: its removals, then its accepted records in one batch. */
+async function writePage(
+  ctx: StoreStepContext,
+  store: string,
+  tombstones: string[],
+  accepted: DataRecord[],
+): Promise<void> {
+  const { db } = ctx;
+  if (tombstones.length > 0) {
+    try {
+      await db.removeMany(store, tombstones, { remoteDelete: true });
+    } catch (error) {
+      if (isLockError(error)) throw error;
+      console.warn(`[SyncEngine] remote delete failed for "${store}":`, error);
+    }
+  }
+  if (accepted.length === 0) return;
+  const rows = await dropFieldsWithoutColumn(db, store, accepted);
+  try {
+    await db.bulkPutAtomic(store, rows, false);
+  } catch (error) {
+    if (isLockError(error)) throw error;
+    console.warn(`[SyncEngine] bulkPutAtomic failed for "${store}", falling back to bulkPut:`, error);
+    await db.bulkPut(store, rows, false);
+  }
 }
 
 async function removeStaleRecords(

@@ -22,6 +22,8 @@ export interface StandInServer {
   accounts: Record<string, [string, string]>;
   /** Switches test faults through the control port. */
   faults(patch: Record<string, unknown>): Promise<void>;
+  /** Stores records of one store for a school directly, without pushes (at most 10,000 a call). */
+  seedRecords(store: string, schoolId: string, records: readonly object[]): Promise<void>;
   /** Signs in the demo administrator; answers the token and school id. */
   signInAdmin(): Promise<AdminSession>;
   stop(): Promise<void>;
@@ -56,19 +58,21 @@ export async function startStandInServer(): Promise<StandInServer> {
     });
   });
   const url = lines.QEN_SERVER_URL;
+  const postControl = async (path: string, body: unknown) => {
+    const res = await fetch(`${lines.QEN_SERVER_CONTROL_URL}${path}`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: JSON.stringify(body),
+    });
+    if (!res.ok) throw new Error(await res.text());
+  };
   const [probeA, probeB] = lines.QEN_PROBE_URLS.split(',');
   return {
     url,
     probeUrls: [probeA, probeB],
     accounts,
-    async faults(patch) {
-      const res = await fetch(`${lines.QEN_SERVER_CONTROL_URL}/__test/faults`, {
-        method: 'POST',
-        headers: { 'content-type': 'application/json' },
-        body: JSON.stringify(patch),
-      });
-      if (!res.ok) throw new Error(await res.text());
-    },
+    faults: (patch) => postControl('/__test/faults', patch),
+    seedRecords: (store, schoolId, records) => postControl('/__test/records', { store, schoolId, records }),
     async signInAdmin() {
       const [email, password] = accounts.admin;
       const res = await fetch(`${url}/graphql`, {

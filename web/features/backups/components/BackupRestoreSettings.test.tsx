@@ -2,8 +2,7 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { Provider } from 'react-redux';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setNotification } from '@/core/ui/notices/notificationSlice';
-import { createAppStore } from '@/core/app/store/store';
+import { storeWithToasts } from '@/core/app/testing/toastStore';
 import { SyncEngineContext } from '@/core/sync/provider/SyncEngineContext';
 import type { SyncEngine } from '@/core/sync/engine/SyncEngine';
 import type { BackupActions, RotatingBackupEntry } from '../api/backupActions';
@@ -53,16 +52,9 @@ async function renderPanel({
     }),
   };
   fakes.actions = actions;
-  const { store } = createAppStore({
-    writer: { put: async () => true, bulkPut: async () => true, putTeacher: async () => true },
-    clearDerivedKey: () => {},
-  });
-  toasts = [];
-  const dispatch = store.dispatch;
-  store.dispatch = ((action: Parameters<typeof dispatch>[0]) => {
-    if (setNotification.match(action)) toasts.push(`${action.payload.result}: ${action.payload.message}`);
-    return dispatch(action);
-  }) as typeof dispatch;
+  const made = storeWithToasts();
+  const store = made.store;
+  toasts = made.toasts;
   await act(async () => {
     render(
       <Provider store={store}>

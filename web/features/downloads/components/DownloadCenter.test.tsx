@@ -2,8 +2,7 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { Provider } from 'react-redux';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setNotification } from '@/core/ui/notices/notificationSlice';
-import { createAppStore } from '@/core/app/store/store';
+import { storeWithToasts } from '@/core/app/testing/toastStore';
 import { createDownloadManager } from '@/core/ui/downloads/downloadManager';
 import { fakeShell, settle } from '@/core/ui/downloads/testing/fakeShell';
 import { DownloadCenter, downloadsHeader } from './DownloadCenter';
@@ -20,16 +19,7 @@ function setUp() {
     saveInShell: () => new Promise<void>((resolve, reject) => saves.push({ resolve, reject })),
     newId: () => `id-${++n}`,
   });
-  const { store } = createAppStore({
-    writer: { put: async () => true, bulkPut: async () => true, putTeacher: async () => true },
-    clearDerivedKey: () => {},
-  });
-  const toasts: string[] = [];
-  const dispatch = store.dispatch;
-  store.dispatch = ((action: Parameters<typeof dispatch>[0]) => {
-    if (setNotification.match(action)) toasts.push(`${action.payload.result}: ${action.payload.message}`);
-    return dispatch(action);
-  }) as typeof dispatch;
+  const { store, toasts } = storeWithToasts();
   render(
     <Provider store={store}>
       <DownloadCenter manager={manager} />

@@ -1,0 +1,144 @@
+// @vitest-environment jsdom
+import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { useState } from 'react';
+import { Provider } from 'react-redux';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { storeWithToasts } from '@/core/app/testing/toastStore';
+import type { StudentFormLists } from '../hooks/useStudentFormLists';
+import { EMPTY_STUDENT_FORM, type StudentFormMode, type StudentFormValues } from '../utils/studentForm';
+import { StudentForm } from './StudentForm';
+
+afterEach(cleanup);
+
+const LISTS: StudentFormLists = {
+  schoolId: 'school-1',
+  classes: [
+    { id: 'jss1', name: 'jss 1', sections: [{ id: 'jss1-a', section: 'A' }] },
+    {
+      id: 'jss2',
+      name: 'jss 2',
+      sections: [
+        { id: 'jss2-a', section: 'A' },
+        { id: 'jss2-b', section: 'B' },
+      ],
+    },
+  ],
+  subjects: ['maths', 'english', 'biology'].map((name) => ({ id: `s-${name}`, name })),
+  examTypes: [{ id: 'waec', type: 'waec' }],
+  houses: [],
+  extracurriculars: [],
+};
+
+function setUp(mode: StudentFormMode = 'register', initial: Partial<StudentFormValues> = {}, isOnline = true) {
+  const { store, toasts } = storeWithToasts();
+  const onSave = vi.fn(async () => undefined);
+  let latest: StudentFormValues = { ...EMPTY_STUDENT_FORM, ...initial };
+  function Host() {
+    const [values, setValues] = useState<StudentFormValues>(latest);
+    const [touched, setTouched] = useState(false);
+    latest = values;
+    return (
+      <StudentForm
+        mode={mode}
+        lists={LISTS}
+        values={values}
+        setValues={setValues}
+        touched={touched}
+        setTouched={setTouched}
+        isOnline={isOnline}
+        onSave={onSave}
+      />
+    );
+  }
+  render(
+    <Provider store={store}>
+      <Host />
+    </Provider>,
+  );
+  return { toasts, onSave, values: () => latest };
+}
+
+const type = (name: string, text: string) =>
+  fireEvent.change(screen.getByRole('textbox', { name }), { target: { value: text } });
+
+describe('StudentForm', () => {
+  it('refuses an empty registration with the first incomplete group and sends nothing', () => {
+    const { toasts, onSave } = setUp();
+    fireEvent.click(screen.getByRole('button', { name: 'Register student' }));
+    expect(toasts).toEqual(['error: Complete basic info']);
+    expect(onSave).not.toHaveBeenCalled();
+    // Every field is marked once a save was tried.
+    expect(screen.getByRole('textbox', { name: 'First Name' }).getAttribute('aria-invalid')).toBe('true');
+  });
+
+  it('keeps a typed name as typed until it is sent, and refuses text past the length limit', () => {
+    const { values, toasts } = setUp();
+    type('First Name', 'ADA ');
+    expect(values().firstName).toBe('ADA ');
+    type('First Name', 'A'.repeat(51));
+    expect(values().firstName).toBe('ADA ');
+    expect(toasts).toEqual(["error: Text can't be longer than 50 characters"]);
+  });
+
+  it('clears the section when another class is chosen, and offers the class’s sections', () => {
+    const { values } = setUp();
+    fireEvent.change(screen.getByRole('combobox', { name: 'Class' }), { target: { value: 'jss2' } });
+    fireEvent.change(screen.getByRole('combobox', { name: 'Section' }), { target: { value: 'jss2-b' } });
+    expect(values()).toMatchObject({ classId: 'jss2', sectionId: 'jss2-b' });
+    fireEvent.change(screen.getByRole('combobox', { name: 'Class' }), { target: { value: 'jss1' } });
+    expect(values()).toMatchObject({ classId: 'jss1', sectionId: '' });
+    const sections = within(screen.getByRole('combobox', { name: 'Section' })).getAllByRole('option');
+    expect(sections.map((o) => o.textContent)).toEqual(['Section', 'Section A']);
+  });
+
+  it('hides address, class, subjects, health and guardians for an external candidate', () => {
+    setUp();
+    fireEvent.click(screen.getByRole('checkbox', { name: /External \/ exam-only candidate/ }));
+    for (const gone of ['Street', 'Allergies (Separate allergies using comma)'])
+      expect(screen.queryByRole('textbox', { name: gone })).toBeNull();
+    expect(screen.queryByRole('combobox', { name: 'Class' })).toBeNull();
+    expect(screen.queryByRole('heading', { name: 'Guardians' })).toBeNull();
+    screen.getByRole('combobox', { name: 'Exam paper' });
+  });
+
+  it('picks subjects in a dialog sorted by name', () => {
+    const { values } = setUp();
+    fireEvent.click(screen.getByRole('button', { name: 'Add subjects' }));
+    const dialog = screen.getByRole('dialog', { name: 'Select subjects' });
+    expect(
+      within(dialog)
+        .getAllByRole('checkbox')
+        .map((b) => b.closest('label')?.textContent),
+    ).toEqual(['Biology', 'English', 'Maths']);
+    fireEvent.click(within(dialog).getByRole('checkbox', { name: 'Maths' }));
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Close' }));
+    expect(values().subjects).toEqual(['s-maths']);
+    screen.getByRole('button', { name: 'Edit subjects' });
+  });
+
+  it('adds a guardian only when the sub-form is valid', () => {
+    const { values } = setUp();
+    fireEvent.click(screen.getByRole('button', { name: 'Add' }));
+    const form = screen.getByRole('form', { name: 'Guardian' });
+    fireEvent.click(within(form).getByRole('button', { name: 'Add' }));
+    expect(values().guardians).toEqual([]);
+    const fill = (name: string, text: string) =>
+      fireEvent.change(within(form).getByRole('textbox', { name }), { target: { value: text } });
+    fill('Full Name', 'Bola Obi');
+    fill('Relationship', 'mother');
+    fill('Phone number', '08030000000');
+    fill('Full address', '12 Palm Avenue');
+    fireEvent.click(within(form).getByRole('button', { name: 'Add' }));
+    expect(values().guardians).toEqual([
+      { name: 'Bola Obi', email: '', phone: '08030000000', address: '12 Palm Avenue', relationship: 'mother' },
+    ]);
+    screen.getByRole('heading', { name: 'Guardian 1' });
+  });
+
+  it('says it saves locally while offline, and the edit form has no candidate box', () => {
+    setUp('edit', {}, false);
+    screen.getByText("You're offline — changes will be saved locally and synced when you're back online.");
+    screen.getByRole('button', { name: 'Update student' });
+    expect(screen.queryByRole('checkbox', { name: /External/ })).toBeNull();
+  });
+});

@@ -1,0 +1,410 @@
+import { useState, type Dispatch, type FormEvent, type SetStateAction } from 'react';
+import { titleCase } from '@/core/format/textCase';
+import { Upload } from '@/core/ui/images/Upload';
+import { Button } from '@/core/ui/kit/Button';
+import { Info } from '@/core/ui/kit/Info';
+import { Input } from '@/core/ui/kit/Input';
+import { InputContainer } from '@/core/ui/kit/InputContainer';
+import { useNotify } from '@/core/ui/kit/useNotify';
+import { CheckBox } from '@/core/ui/widgets/CheckBox';
+import type { StudentFormLists } from '../hooks/useStudentFormLists';
+import {
+  BLOOD_GROUPS,
+  GENOTYPES,
+  INCOMPLETE_MESSAGES,
+  firstIncompleteGroup,
+  type StudentFormMode,
+  type StudentFormValues,
+} from '../utils/studentForm';
+import { GuardianForm } from './GuardianForm';
+import { RadioInput } from './RadioInput';
+import { SubjectPicker } from './SubjectPicker';
+import styles from './StudentForm.module.css';
+
+export interface StudentFormProps {
+  mode: StudentFormMode;
+  lists: StudentFormLists;
+  values: StudentFormValues;
+  setValues: Dispatch<SetStateAction<StudentFormValues>>;
+  /** Cleared by the edit form when a record fills it. */
+  touched: boolean;
+  setTouched: (touched: boolean) => void;
+  isOnline: boolean;
+  /** Called with complete values only; the submit button waits for it. */
+  onSave: (values: StudentFormValues) => Promise<unknown>;
+}
+
+type TextField = {
+  [K in keyof StudentFormValues]: StudentFormValues[K] extends string ? K : never;
+}[keyof StudentFormValues];
+
+const DEPARTMENTS: ReadonlyArray<[string, string]> = [
+  ['art', 'Art'],
+  ['commercial', 'Commercial'],
+  ['science', 'Science'],
+  ['', 'None'],
+];
+
+const OFFLINE_TEXT: Readonly<Record<StudentFormMode, string>> = {
+  register: "You're offline — the student will be saved locally and synced when you're back online.",
+  edit: "You're offline — changes will be saved locally and synced when you're back online.",
+};
+
+/** The student form of both the registration and the edit page; saving is the page's. */
+export function StudentForm({
+  mode,
+  lists,
+  values,
+  setValues,
+  touched,
+  setTouched,
+  isOnline,
+  onSave,
+}: StudentFormProps) {
+  const notify = useNotify();
+  const [busy, setBusy] = useState(false);
+  const [fieldsTouched, setFieldsTouched] = useState<ReadonlySet<string>>(new Set());
+  const [dobFocused, setDobFocused] = useState(false);
+  const [showSubjects, setShowSubjects] = useState(false);
+  const [showGuardian, setShowGuardian] = useState(false);
+  const external = mode === 'register' && values.isExternalCandidate;
+  const set = <K extends keyof StudentFormValues>(key: K, value: StudentFormValues[K]) =>
+    setValues((current) => ({ ...current, [key]: value }));
+
+  const text = (key: TextField, label: string, invalid: string, options: { min?: number; len?: number } = {}) => (
+    <Input
+      key={key}
+      value={values[key]}
+      setValue={(value) => set(key, String(value))}
+      type="text"
+      min={options.min}
+      len={options.len ?? 100}
+      useValue
+      placeholderIfValid={label}
+      placeholderIfInvalid={invalid}
+      IsTouched={touched || fieldsTouched.has(key)}
+      setIsTouched={(on) => on && setFieldsTouched((s) => new Set(s).add(key))}
+    />
+  );
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    setTouched(true);
+    const incomplete = firstIncompleteGroup(values, mode);
+    if (incomplete) {
+      notify('error', INCOMPLETE_MESSAGES[incomplete]);
+      return;
+    }
+    setBusy(true);
+    void onSave(values).finally(() => setBusy(false));
+  };
+
+  const chosenClass = lists.classes.find((c) => c.id === values.classId);
+  const chosenSubjects = lists.subjects.filter((s) => values.subjects.includes(s.id));
+  const saving = mode === 'register' ? 'Registering student…' : 'Updating student…';
+  const idle = mode === 'register' ? 'Register student' : 'Update student';
+
+  // The dialogs sit beside the form, not in it: the guardian sub-form is a form of its own.
+  return (
+    <>
+      <form className={[styles.page, styles.form].join(' ')} onSubmit={submit} noValidate>
+        {!isOnline && <Info text={OFFLINE_TEXT[mode]} />}
+
+        <section className={styles.group} aria-labelledby="student-basic">
+          <h2 id="student-basic">Basic info</h2>
+          <div className={styles.fields}>
+            {text('firstName', 'First Name', 'Enter a valid name', { len: 50 })}
+            {text('lastName', 'Last Name', 'Enter a valid name', { len: 50 })}
+            {text('nationality', 'Nationality', 'Enter a valid nationality', { len: 50 })}
+            {text('soo', 'State of origin', 'Enter a valid state of origin', { len: 50 })}
+            <Input
+              value={values.dob}
+              setValue={(value) => set('dob', String(value))}
+              type={dobFocused ? 'date' : 'text'}
+              min={dobFocused ? undefined : 1}
+              placeholderIfValid="Date of Birth"
+              placeholderIfInvalid="Enter a valid Date of Birth"
+              IsTouched={touched || fieldsTouched.has('dob')}
+              setIsTouched={(on) => on && setFieldsTouched((s) => new Set(s).add('dob'))}
+              onFocus={() => setDobFocused(true)}
+              onBlur={() => setDobFocused(false)}
+            />
+            {text('religion', 'Religion', 'Enter a valid religion', { len: 50 })}
+            {text('preferredLanguage', 'Preferred language', 'Enter a valid language', { len: 50 })}
+            {text('hobbies', 'Hobbies (Separate hobbies using comma)', 'Enter a valid hobby', { len: 200 })}
+          </div>
+          <fieldset className={styles.choices}>
+            <legend>Sex</legend>
+            {(['MALE', 'FEMALE'] as const).map((sex) => (
+              <RadioInput
+                key={sex}
+                name="sex"
+                id={`sex-${sex}`}
+                value={sex}
+                label={sex}
+                checked={values.sex === sex}
+                onChange={() => set('sex', sex)}
+              />
+            ))}
+          </fieldset>
+        </section>
+
+        <section className={styles.group} aria-labelledby="student-passport">
+          <h2 id="student-passport">Passport</h2>
+          <Upload
+            folder="students"
+            isOnline={isOnline}
+            isTouched={touched}
+            image={values.image || null}
+            uploadPlaceholder="Click here to upload an Image. (Must be less than 2mb)"
+            addHandler={(image) => set('image', image)}
+            cancelHandler={() => set('image', '')}
+          />
+        </section>
+
+        <section className={styles.group} aria-labelledby="student-contact">
+          <h2 id="student-contact">Contact info</h2>
+          <div className={styles.fields}>
+            {!external && text('street', 'Street', 'Enter a valid street', { min: 5, len: 100 })}
+            {!external && text('city', 'City', 'Enter a valid city', { len: 50 })}
+            {!external && text('state', 'State', 'Enter a valid state', { len: 50 })}
+            <Input
+              value={values.email}
+              setValue={(value) => set('email', String(value))}
+              type="text"
+              min={0}
+              len={100}
+              placeholderIfValid="Email"
+            />
+            <Input
+              value={values.phone}
+              setValue={(value) => set('phone', String(value))}
+              type="text"
+              min={0}
+              len={20}
+              useValue
+              placeholderIfValid="Phone number"
+            />
+          </div>
+        </section>
+
+        <section className={styles.group} aria-labelledby="student-academic">
+          <h2 id="student-academic">Academic info</h2>
+          <div className={styles.fields}>
+            {text('studentId', 'Student Id', 'Enter a valid Id', { min: 4, len: 30 })}
+          </div>
+          {mode === 'register' && (
+            <CheckBox
+              id="external-candidate"
+              label="External / exam-only candidate (not enrolled in a class)"
+              checked={values.isExternalCandidate}
+              setChecked={(on) => set('isExternalCandidate', on)}
+            />
+          )}
+          <div className={styles.fields}>
+            {external ? (
+              <select
+                aria-label="Exam paper"
+                value={values.externalExamType}
+                onChange={(e) => set('externalExamType', e.target.value)}
+              >
+                <option value="">Exam paper</option>
+                {lists.examTypes.map((exam) => (
+                  <option key={exam.id} value={exam.id}>
+                    {titleCase(exam.type)}
+                  </option>
+                ))}
+              </select>
+            ) : (
+              <>
+                <select
+                  aria-label="Class"
+                  value={values.classId}
+                  onChange={(e) => setValues((v) => ({ ...v, classId: e.target.value, sectionId: '' }))}
+                >
+                  <option value="">Class</option>
+                  {lists.classes.map((c) => (
+                    <option key={c.id} value={c.id}>
+                      {titleCase(c.name)}
+                    </option>
+                  ))}
+                </select>
+                <select
+                  aria-label="Section"
+                  value={values.sectionId}
+                  onChange={(e) => set('sectionId', e.target.value)}
+                >
+                  <option value="">Section</option>
+                  {(chosenClass?.sections ?? []).map((s) => (
+                    <option key={s.id} value={s.id}>
+                      {`Section ${s.section}`}
+                    </option>
+                  ))}
+                </select>
+              </>
+            )}
+            <select
+              aria-label="Extracurriculars"
+              value={values.extracurricular}
+              onChange={(e) => set('extracurricular', e.target.value)}
+            >
+              <option value="">Extracurriculars</option>
+              {lists.extracurriculars.map((a) => (
+                <option key={a.id} value={a.id}>
+                  {titleCase(a.name)}
+                </option>
+              ))}
+            </select>
+            <select aria-label="House" value={values.house} onChange={(e) => set('house', e.target.value)}>
+              <option value="">House</option>
+              {lists.houses.map((h) => (
+                <option key={h.id} value={h.id}>
+                  {titleCase(h.name)}
+                </option>
+              ))}
+            </select>
+          </div>
+          <CheckBox
+            id="transport-system"
+            label="Use transport system"
+            checked={values.transportationSystem}
+            setChecked={(on) => set('transportationSystem', on)}
+          />
+          <fieldset className={styles.choices}>
+            <legend>Department</legend>
+            {DEPARTMENTS.map(([value, label]) => (
+              <RadioInput
+                key={label}
+                name="department"
+                id={`department-${label}`}
+                value={value}
+                label={label}
+                checked={values.department === value}
+                onChange={() => set('department', value)}
+              />
+            ))}
+          </fieldset>
+          {!external && (
+            <div className={styles.subjects}>
+              <h3>Selected subjects</h3>
+              <ul>
+                {chosenSubjects.map((s) => (
+                  <li key={s.id}>{titleCase(String(s.name ?? ''))}</li>
+                ))}
+              </ul>
+              <Button onClick={() => setShowSubjects(true)}>
+                {values.subjects.length > 0 ? 'Edit subjects' : 'Add subjects'}
+              </Button>
+            </div>
+          )}
+        </section>
+
+        {!external && (
+          <section className={styles.group} aria-labelledby="student-health">
+            <h2 id="student-health">Health info</h2>
+            <div className={styles.fields}>
+              <select
+                aria-label="Blood type"
+                value={values.bloodType}
+                onChange={(e) => set('bloodType', e.target.value)}
+              >
+                <option value="">Select</option>
+                {BLOOD_GROUPS.map((g) => (
+                  <option key={g} value={g}>
+                    {g}
+                  </option>
+                ))}
+              </select>
+              <select aria-label="Genotype" value={values.genotype} onChange={(e) => set('genotype', e.target.value)}>
+                <option value="">Select</option>
+                {GENOTYPES.map((g) => (
+                  <option key={g} value={g}>
+                    {g}
+                  </option>
+                ))}
+              </select>
+              {text('allergies', 'Allergies (Separate allergies using comma)', 'Enter valid allergies', {
+                min: 4,
+                len: 200,
+              })}
+              {text('medicalConditions', 'Medical conditions (Seperated by comma)', 'Enter valid medical conditions', {
+                min: 4,
+                len: 200,
+              })}
+              <Input
+                value={values.emergencyContact}
+                setValue={(value) => set('emergencyContact', String(value))}
+                type="telephone"
+                len={20}
+                useValue
+                placeholderIfValid="Emergency contact"
+                placeholderIfInvalid="Enter a valid phone number"
+                IsTouched={touched || fieldsTouched.has('emergencyContact')}
+                setIsTouched={(on) => on && setFieldsTouched((s) => new Set(s).add('emergencyContact'))}
+              />
+            </div>
+          </section>
+        )}
+
+        {!external && (
+          <section className={styles.group} aria-labelledby="student-guardians">
+            <h2 id="student-guardians">Guardians</h2>
+            {values.guardians.map((guardian, index) => (
+              <div key={index} className={styles.guardian}>
+                <div className={styles.guardianHead}>
+                  <h3>{`Guardian ${index + 1}`}</h3>
+                  <Button
+                    onClick={() =>
+                      set(
+                        'guardians',
+                        values.guardians.filter((_, i) => i !== index),
+                      )
+                    }
+                  >
+                    Remove
+                  </Button>
+                </div>
+                <dl>
+                  {(
+                    [
+                      ['Name', guardian.name],
+                      ['Email', guardian.email],
+                      ['Phone', guardian.phone],
+                      ['Address', guardian.address],
+                      ['Relationship', guardian.relationship],
+                    ] as const
+                  ).map(([label, value]) => (
+                    <div key={label}>
+                      <dt>{label}</dt>
+                      <dd>{value}</dd>
+                    </div>
+                  ))}
+                </dl>
+              </div>
+            ))}
+            <Button onClick={() => setShowGuardian(true)}>Add</Button>
+          </section>
+        )}
+
+        <Button type="submit" className={styles.submit} disabled={busy}>
+          {busy ? saving : idle}
+        </Button>
+      </form>
+
+      <InputContainer showInput={showSubjects}>
+        <SubjectPicker
+          subjects={lists.subjects}
+          chosen={values.subjects}
+          setChosen={(ids) => set('subjects', ids)}
+          onClose={() => setShowSubjects(false)}
+        />
+      </InputContainer>
+      <InputContainer showInput={showGuardian}>
+        <GuardianForm
+          addGuardian={(guardian) => setValues((v) => ({ ...v, guardians: [...v.guardians, guardian] }))}
+          cancelHandler={() => setShowGuardian(false)}
+        />
+      </InputContainer>
+    </>
+  );
+}

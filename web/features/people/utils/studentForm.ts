@@ -1,0 +1,356 @@
+/**
+ * The student form's rules as plain functions: which group of fields is still incomplete, what
+ * `createStudent` and `updateStudent` receive, how a stored record fills the edit form and which
+ * fields of a server answer are kept in the local "students" store.
+ */
+
+export const BLOOD_GROUPS = ['A+', 'A-', 'B+', 'B-', 'AB+', 'AB-', 'O+', 'O-'] as const;
+export const GENOTYPES = ['AA', 'AS', 'SS', 'AC', 'SC', 'CC'] as const;
+
+export interface Guardian {
+  name: string;
+  email: string;
+  phone: string;
+  address: string;
+  relationship: string;
+}
+
+/** What the form holds while it is being filled in: texts as typed, choices as ids. */
+export interface StudentFormValues {
+  firstName: string;
+  lastName: string;
+  nationality: string;
+  soo: string;
+  dob: string;
+  religion: string;
+  preferredLanguage: string;
+  hobbies: string;
+  sex: '' | 'MALE' | 'FEMALE';
+  image: string;
+  street: string;
+  city: string;
+  state: string;
+  email: string;
+  phone: string;
+  studentId: string;
+  isExternalCandidate: boolean;
+  externalExamType: string;
+  classId: string;
+  sectionId: string;
+  extracurricular: string;
+  house: string;
+  transportationSystem: boolean;
+  department: string;
+  subjects: string[];
+  bloodType: string;
+  genotype: string;
+  allergies: string;
+  medicalConditions: string;
+  emergencyContact: string;
+  guardians: Guardian[];
+}
+
+export const EMPTY_STUDENT_FORM: StudentFormValues = {
+  firstName: '',
+  lastName: '',
+  nationality: '',
+  soo: '',
+  dob: '',
+  religion: '',
+  preferredLanguage: '',
+  hobbies: '',
+  sex: '',
+  image: '',
+  street: '',
+  city: '',
+  state: '',
+  email: '',
+  phone: '',
+  studentId: '',
+  isExternalCandidate: false,
+  externalExamType: '',
+  classId: '',
+  sectionId: '',
+  extracurricular: '',
+  house: '',
+  transportationSystem: false,
+  department: '',
+  subjects: [],
+  bloodType: '',
+  genotype: '',
+  allergies: '',
+  medicalConditions: '',
+  emergencyContact: '',
+  guardians: [],
+};
+
+export type StudentFormMode = 'register' | 'edit';
+
+export type CompletenessGroup = 'basic' | 'academic' | 'contact' | 'health' | 'guardians';
+
+/** The toast of each group when it is the first incomplete one. */
+export const INCOMPLETE_MESSAGES: Readonly<Record<CompletenessGroup, string>> = {
+  basic: 'Complete basic info',
+  academic: 'Complete academic info',
+  contact: 'Complete contact info',
+  health: 'Complete health info',
+  guardians: 'Add at least one guardian',
+};
+
+/** A name or place of at least `min` characters; blanks around it do not count, so "   " is empty. */
+export const atLeast = (text: string, min: number) => text.trim().length >= min;
+
+/** Whether a date text is a real calendar date (YYYY-MM-DD, as a date field gives it). */
+export function isDateText(text: string): boolean {
+  const match = /^(\d{4})-(\d{2})-(\d{2})$/.exec(text.trim());
+  if (!match) return false;
+  const [year, month, day] = [Number(match[1]), Number(match[2]), Number(match[3])];
+  const date = new Date(Date.UTC(year, month - 1, day));
+  return date.getUTCFullYear() === year && date.getUTCMonth() === month - 1 && date.getUTCDate() === day;
+}
+
+/** Whether a registration is for an exam-only candidate; an edit always checks the enrolled groups. */
+const externalIn = (values: StudentFormValues, mode: StudentFormMode) =>
+  mode === 'register' && values.isExternalCandidate;
+
+const GROUP_CHECKS: ReadonlyArray<readonly [CompletenessGroup, (v: StudentFormValues, external: boolean) => boolean]> =
+  [
+    [
+      'basic',
+      (v) =>
+        [v.firstName, v.lastName, v.nationality, v.soo, v.religion, v.preferredLanguage, v.hobbies].every((text) =>
+          atLeast(text, 3),
+        ) &&
+        isDateText(v.dob) &&
+        v.sex !== '' &&
+        v.image.trim() !== '',
+    ],
+    [
+      'academic',
+      (v, external) => atLeast(v.studentId, 4) && (external || (v.subjects.length > 5 && v.sectionId !== '')),
+    ],
+    ['contact', (v, external) => external || (atLeast(v.street, 5) && atLeast(v.city, 3) && atLeast(v.state, 3))],
+    [
+      'health',
+      (v, external) =>
+        external ||
+        (v.bloodType !== '' &&
+          v.genotype !== '' &&
+          v.allergies.trim().length > 3 &&
+          v.medicalConditions.trim().length > 3 &&
+          atLeast(v.emergencyContact, 10)),
+    ],
+    ['guardians', (v, external) => external || v.guardians.length > 0],
+  ];
+
+/** The first incomplete group in the order basic, academic, contact, health, guardians; null when all are complete. */
+export function firstIncompleteGroup(values: StudentFormValues, mode: StudentFormMode): CompletenessGroup | null {
+  const external = externalIn(values, mode);
+  for (const [group, complete] of GROUP_CHECKS) if (!complete(values, external)) return group;
+  return null;
+}
+
+/** A comma list as typed ("peanuts, ,dust") to its parts, trimmed, without the empty ones. */
+export function splitCommaList(text: string): string[] {
+  return text
+    .split(',')
+    .map((part) => part.trim())
+    .filter((part) => part !== '');
+}
+
+const lowerTrim = (text: string) => text.trim().toLowerCase();
+
+/** The guardian sub-form's rule: name, phone, address and relationship long enough; the e-mail is optional. */
+export function guardianIsValid(guardian: Guardian): boolean {
+  return (
+    atLeast(guardian.name, 3) &&
+    atLeast(guardian.phone, 10) &&
+    atLeast(guardian.address, 5) &&
+    atLeast(guardian.relationship, 3)
+  );
+}
+
+/** The fields of an enrolled student that an exam-only candidate's registration leaves out. */
+function enrolledFields(v: StudentFormValues) {
+  return {
+    address: { street: lowerTrim(v.street), city: lowerTrim(v.city), state: lowerTrim(v.state) },
+    class: v.sectionId,
+    guardians: v.guardians.map((g) => ({ ...g })),
+    healthInfo: {
+      allergies: splitCommaList(v.allergies),
+      bloodType: v.bloodType,
+      emergencyContact: v.emergencyContact.trim(),
+      genotype: v.genotype,
+      medicalConditions: splitCommaList(v.medicalConditions),
+    },
+    subjects: [...v.subjects],
+  };
+}
+
+function commonFields(v: StudentFormValues, schoolId: string) {
+  return {
+    department: lowerTrim(v.department),
+    dob: v.dob.trim(),
+    email: lowerTrim(v.email),
+    extracurriculars: v.extracurricular ? [v.extracurricular] : [],
+    firstName: lowerTrim(v.firstName),
+    lastName: lowerTrim(v.lastName),
+    nationality: lowerTrim(v.nationality),
+    religion: lowerTrim(v.religion),
+    soo: lowerTrim(v.soo),
+    studentId: lowerTrim(v.studentId),
+    hobbies: splitCommaList(v.hobbies),
+    house: v.house,
+    image: v.image,
+    phone: v.phone.trim(),
+    preferredLanguage: v.preferredLanguage.trim(),
+    school: schoolId,
+    sex: v.sex,
+    transportationSystem: v.transportationSystem,
+  };
+}
+
+export type StudentInput = Record<string, unknown>;
+
+/** The `input` of `createStudent`: an exam-only candidate's has no address, class, guardians, health or subjects. */
+export function createStudentInput(v: StudentFormValues, schoolId: string): StudentInput {
+  const external = v.isExternalCandidate;
+  return {
+    ...(external ? {} : enrolledFields(v)),
+    ...commonFields(v, schoolId),
+    isExternalCandidate: external,
+    externalExamType: external && v.externalExamType ? v.externalExamType : null,
+  };
+}
+
+/** The `input` of `updateStudent`: the enrolled student's fields and the record's id. */
+export function updateStudentInput(v: StudentFormValues, schoolId: string, id: string): StudentInput {
+  return { id, ...enrolledFields(v), ...commonFields(v, schoolId) };
+}
+
+/** The ISO date part of a stored date of birth; empty when it does not parse. */
+export function dateOfBirthField(value: unknown): string {
+  if (typeof value !== 'string' || value.trim() === '') return '';
+  const text = value.trim();
+  if (isDateText(text.slice(0, 10))) return text.slice(0, 10);
+  const parsed = new Date(text);
+  return Number.isNaN(parsed.getTime()) ? '' : parsed.toISOString().slice(0, 10);
+}
+
+const text = (value: unknown) => (value === null || value === undefined ? '' : String(value));
+const list = (value: unknown): unknown[] => (Array.isArray(value) ? value : []);
+const joined = (value: unknown) => list(value).map(text).join(', ');
+
+/** An id given as text or as {id}. */
+export function refId(value: unknown): string {
+  if (typeof value === 'string') return value;
+  if (value && typeof value === 'object' && typeof (value as { id?: unknown }).id === 'string')
+    return (value as { id: string }).id;
+  return '';
+}
+
+export interface ClassWithSections {
+  id: string;
+  sections?: ReadonlyArray<{ id: string }> | null;
+}
+
+/** The edit form's values from a stored student; the class is the one that owns the student's section. */
+export function formValuesFromStudent(
+  student: Record<string, unknown>,
+  classes: readonly ClassWithSections[],
+): StudentFormValues {
+  const address = (student.address ?? {}) as Record<string, unknown>;
+  const health = (student.healthInfo ?? {}) as Record<string, unknown>;
+  const sectionId = refId(student.class);
+  const owner = classes.find((c) => (c.sections ?? []).some((s) => s.id === sectionId));
+  const sex = student.sex === 'MALE' || student.sex === 'FEMALE' ? student.sex : '';
+  return {
+    ...EMPTY_STUDENT_FORM,
+    firstName: text(student.firstName),
+    lastName: text(student.lastName),
+    studentId: text(student.studentId),
+    email: text(student.email),
+    phone: text(student.phone),
+    street: text(address.street),
+    city: text(address.city),
+    state: text(address.state),
+    nationality: text(student.nationality),
+    image: text(student.image),
+    department: text(student.department),
+    sex,
+    soo: text(student.soo),
+    religion: text(student.religion),
+    preferredLanguage: text(student.preferredLanguage),
+    dob: dateOfBirthField(student.dob),
+    extracurricular: refId(list(student.extracurriculars)[0]),
+    house: refId(student.house),
+    allergies: joined(health.allergies),
+    medicalConditions: joined(health.medicalConditions),
+    hobbies: joined(student.hobbies),
+    bloodType: text(health.bloodType),
+    genotype: text(health.genotype),
+    emergencyContact: text(health.emergencyContact),
+    guardians: list(student.guardians).map((g) => {
+      const guardian = (g ?? {}) as Record<string, unknown>;
+      return {
+        name: text(guardian.name),
+        email: text(guardian.email),
+        phone: text(guardian.phone),
+        address: text(guardian.address),
+        relationship: text(guardian.relationship),
+      };
+    }),
+    transportationSystem: student.transportationSystem === true,
+    subjects: list(student.subjects).map(refId).filter(Boolean),
+    sectionId,
+    classId: owner?.id ?? '',
+  };
+}
+
+const STORED_FIELDS = [
+  'id',
+  'address',
+  'department',
+  'dob',
+  'email',
+  'firstName',
+  'guardians',
+  'healthInfo',
+  'hobbies',
+  'house',
+  'image',
+  'lastName',
+  'nationality',
+  'phone',
+  'preferredLanguage',
+  'religion',
+  'sex',
+  'soo',
+  'studentId',
+  'transportationSystem',
+] as const;
+
+/**
+ * The record kept in "students" from a create or update answer: the class as its section id, the
+ * subjects as ids, the extracurriculars as sent (the answer names them only); null without an id.
+ */
+export function storedStudentCopy(
+  answer: Record<string, unknown> | null | undefined,
+  sent: StudentInput,
+  after: 'create' | 'update',
+): Record<string, unknown> | null {
+  if (!answer || typeof answer.id !== 'string' || answer.id === '') return null;
+  const copy: Record<string, unknown> = {};
+  for (const field of STORED_FIELDS) if (field in answer) copy[field] = answer[field];
+  copy.class = refId(answer.class) || null;
+  copy.subjects = list(answer.subjects).map(refId).filter(Boolean);
+  copy.extracurriculars = list(sent.extracurriculars);
+  if (after === 'create') {
+    copy.externalExamType = refId(answer.externalExamType) || null;
+    copy.isExternalCandidate = answer.isExternalCandidate === true;
+  } else {
+    copy.isActive = answer.isActive;
+    copy.status = answer.status;
+  }
+  return copy;
+}

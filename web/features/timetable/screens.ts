@@ -1,0 +1,7 @@
+import type { AreaScreens } from '@/core/app/routes/screenRegistry';
+
+export const areaScreens: AreaScreens = {
+  screens: {
+    AdminTimetables: () => import('./components/AdminTimetables').then((m) => ({ default: m.AdminTimetables })),
+  },
+};
