@@ -19,8 +19,11 @@ namespace {
 
 // Stores the value given after "#store=" in local storage (nothing without
 // one), then reports what local storage holds under "auth" at once. With
-// "&hang" it then stays busy in a script that never ends. The script is a file
-// of the assets: the page's policy refuses inline ones.
+// "&hang" it then stays busy in that same script, never ending: stuck before
+// the report can end the run, so closing always meets a page that cannot
+// answer. (A hang left to a later task could start only after closing had
+// asked the page to settle, which a busy machine's scheduling allows.) The
+// script is a file of the assets: the page's policy refuses inline ones.
 constexpr const char* storage_page = R"(<!doctype html><meta charset="utf-8"><script src="/storage.js"></script>)";
 constexpr const char* storage_script = R"(
   const params = new URLSearchParams(location.hash.slice(1));
@@ -28,7 +31,7 @@ constexpr const char* storage_script = R"(
   if (wanted !== null) localStorage.setItem('auth', wanted);
   window.webkit.messageHandlers.qen.postMessage(
     JSON.stringify({ id: 1, cmd: 'stored', args: { value: localStorage.getItem('auth') } }));
-  if (params.has('hang')) setTimeout(() => { for (;;) {} }, 0);
+  if (params.has('hang')) for (;;) {}
 )";
 
 // The ways a run of the application ends.
