@@ -53,7 +53,10 @@ async function holdSetupAnswers(page: Page): Promise<() => Promise<void>> {
       .getByText('Done', { exact: true })
       .waitFor()
       .catch(() => undefined);
-    await route.fulfill({ response: answer });
+    // Stopping the hold meanwhile hands the request on by itself; answering it again would throw.
+    await route.fulfill({ response: answer }).catch((error: Error) => {
+      if (!/already handled/.test(error.message)) throw error;
+    });
   };
   await page.route(graphql, hold);
   return () => page.unroute(graphql, hold);
