@@ -39,7 +39,7 @@ function storedSchool(id: string): Record<string, any> {
  * the function that stops holding: past the wizard no "Done" ever shows, and a later request
  * naming a step would be held for the whole wait.
  */
-async function holdSetupAnswers(page: Page): Promise<() => Promise<void>> {
+async function holdSetupAnswers(page: Page, onShown: () => void): Promise<() => Promise<void>> {
   const steps =
     /\b(basicSetup|systemConfigurationSetup|feesStructureSetup|profileSetup|reportPreferencesSetup|skipSetupStep)\b/;
   const graphql = `${rig.server.url}/graphql`;
@@ -47,12 +47,17 @@ async function holdSetupAnswers(page: Page): Promise<() => Promise<void>> {
     const body = route.request().postData() ?? '';
     if (route.request().method() !== 'POST' || !steps.test(body)) return route.continue();
     const answer = await route.fetch();
-    // Released regardless when it never shows: the step's own check then fails.
-    await page
+    // Released regardless when it never shows: the step's own check then fails. The sighting is
+    // counted here, because once the answer is in the wizard moves on and the notice is gone.
+    const shown = await page
       .getByRole('status')
       .getByText('Done', { exact: true })
       .waitFor()
-      .catch(() => undefined);
+      .then(
+        () => true,
+        () => false,
+      );
+    if (shown) onShown();
     // Stopping the hold meanwhile hands the request on by itself; answering it again would throw.
     await route.fulfill({ response: answer }).catch((error: Error) => {
       if (!/already handled/.test(error.message)) throw error;
@@ -98,6 +103,9 @@ describe('a new school account', () => {
   let page: Page;
   const sentBodies: string[] = [];
   let stopHolding = async () => {};
+  /** Steps whose "Done" from the server was on screen before their answer was let through. */
+  let progressShown = 0;
+  let progressAwaited = 0;
   let schoolId: string;
 
   beforeAll(async () => {
@@ -142,13 +150,16 @@ describe('a new school account', () => {
       .get(email) as { newSchool: string };
     await expect.poll(() => rig.server.schoolRoomSize(newSchool), { timeout: 30_000 }).toBe(1);
 
-    stopHolding = await holdSetupAnswers(page);
+    stopHolding = await holdSetupAnswers(page, () => (progressShown += 1));
     page.on('request', (request) => {
       if (request.url().startsWith(`${rig.server.url}/graphql`)) sentBodies.push(request.postData() ?? '');
     });
   });
 
-  const showsServerProgress = () => page.getByRole('status').getByText('Done', { exact: true }).waitFor();
+  const showsServerProgress = async () => {
+    progressAwaited += 1;
+    await expect.poll(() => progressShown, { timeout: 35_000 }).toBeGreaterThanOrEqual(progressAwaited);
+  };
 
   it('saves the first step: address, colour, logo and banner', async () => {
     await page.getByLabel('Street').fill('12 Allen Avenue');
