@@ -6,7 +6,7 @@
 // message after too many failed attempts.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
-import { ACCOUNTS, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { ACCOUNTS, advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
 const DAY = 86_400_000;
 
@@ -190,7 +190,9 @@ describe('a signed-in administrator', () => {
     await page.clock.fastForward('14:00');
     expect(await page.locator('#unlock-password').count()).toBe(0);
     await page.clock.fastForward('01:01');
-    await page.locator('#unlock-password').waitFor();
+    // A sync run the jump set off reads the database, which is activity: the quiet period may then
+    // end a little later on the page's clock, so the clock keeps moving until the lock shows.
+    await advanceUntil(page, async () => (await page.locator('#unlock-password').count()) > 0, 'the idle lock');
 
     await unlock(page, 'wrong password');
     await toast(page, 'Invalid password');
