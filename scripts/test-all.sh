@@ -19,30 +19,31 @@ echo "=== set-up ($(minutes $((SECONDS - setup_start))))"
 asan_tests() {
   cmake -S shell -B shell/build-asan -G Ninja -DQEN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug > /dev/null
   ninja -C shell/build-asan qen-shell-tests
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --test-dir shell/build-asan -L unit --output-on-failure
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --test-dir shell/build-asan -L unit -j "$(nproc)" --output-on-failure
 }
 tsan_copy_tests() {
   cmake -S shell -B shell/build-tsan -G Ninja -DQEN_TSAN_COPY_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
   ninja -C shell/build-tsan qen-copy-tsan-tests
-  ctest --test-dir shell/build-tsan -L tsan --output-on-failure
+  ctest --test-dir shell/build-tsan -L tsan -j "$(nproc)" --output-on-failure
 }
 type_checks() {
   npx tsc --noEmit -p web && npx tsc --noEmit -p server/tsconfig.json && npx tsc --noEmit -p e2e
 }
 
 # stage LANE NAME COMMAND...
-# One lane for now: under a loaded machine the sanitizer build beside the
-# browser workers pushed sign-ins past their time limits. The browser tests
-# still run their files in parallel workers of their own.
-stage all "format and clang-tidy over the changed C++ lines" ./scripts/check-changed-cc.sh
-stage all "shell unit tests" ctest --test-dir shell/build --output-on-failure
-stage all "type checks" type_checks
-stage all "lint: import fences and formatting" npm run lint --silent
-stage all "page tests" npx vitest run --root web
-stage all "stand-in server tests" npx vitest run --root server
-stage all "end-to-end tests" npx vitest run --root e2e
-stage all "shell unit tests under ASan/UBSan" asan_tests
-stage all "copy tests under ThreadSanitizer" tsan_copy_tests
+# Three lanes side by side. The native lane runs at the lowest CPU priority:
+# its sanitizer builds are pure compile work, and at equal priority they took
+# the cores the browser workers' sign-ins wait on.
+low() { renice -n 19 -p "$BASHPID" >/dev/null && "$@"; }
+stage browser "page tests" npx vitest run --root web
+stage browser "end-to-end tests" npx vitest run --root e2e
+stage native "shell unit tests" low ctest --test-dir shell/build -j "$(nproc)" --output-on-failure
+stage native "shell unit tests under ASan/UBSan" low asan_tests
+stage native "copy tests under ThreadSanitizer" low tsan_copy_tests
+stage checks "format and clang-tidy over the changed C++ lines" ./scripts/check-changed-cc.sh
+stage checks "type checks" type_checks
+stage checks "lint: import fences and formatting" npm run lint --silent
+stage checks "stand-in server tests" npx vitest run --root server
 
 status=0
 run_stages || status=1
