@@ -305,17 +305,20 @@ const EDUCATION_SYSTEM = {
 };
 const STUDENTS_PER_SECTION = 20;
 
-/** The subjects; the first three are the ones the demo always had. */
-const SUBJECTS: ReadonlyArray<[string, 'CORE' | 'ELECTIVE', string]> = [
-  ['Mathematics', 'CORE', 'GENERAL'],
-  ['English Language', 'CORE', 'GENERAL'],
-  ['Basic Science', 'CORE', 'SCIENCE'],
-  ['Basic Technology', 'CORE', 'SCIENCE'],
-  ['Social Studies', 'CORE', 'ARTS'],
-  ['Civic Education', 'CORE', 'ARTS'],
-  ['Agricultural Science', 'ELECTIVE', 'SCIENCE'],
-  ['Computer Studies', 'ELECTIVE', 'SCIENCE'],
-  ['French', 'ELECTIVE', 'LANGUAGES'],
+/**
+ * The subjects: [name, category, type, code, description]; the first three are the ones the demo
+ * always had. Two are electives, which may share a timetable period.
+ */
+const SUBJECTS: ReadonlyArray<[string, 'CORE' | 'ELECTIVE', string, string, string]> = [
+  ['Mathematics', 'CORE', 'GENERAL', 'MTH', 'Number, algebra, geometry and statistics.'],
+  ['English Language', 'CORE', 'GENERAL', 'ENG', 'Reading, writing, grammar and oral English.'],
+  ['Basic Science', 'CORE', 'SCIENCE', 'BSC', 'Living things, matter, energy and the environment.'],
+  ['Basic Technology', 'CORE', 'SCIENCE', 'BTE', 'Materials, tools, drawing and simple machines.'],
+  ['Social Studies', 'CORE', 'ARTS', 'SOS', 'Family, community, culture and citizenship.'],
+  ['Civic Education', 'CORE', 'ARTS', 'CVE', 'Rights, duties, government and national values.'],
+  ['Agricultural Science', 'CORE', 'SCIENCE', 'AGR', 'Crops, animals, soil and farm practice.'],
+  ['Computer Studies', 'ELECTIVE', 'TECHNICAL', 'CMP', 'Computers, the internet and first programs.'],
+  ['French', 'ELECTIVE', 'ARTS', 'FRE', 'Spoken and written French for everyday use.'],
 ];
 
 /**
@@ -581,6 +584,20 @@ const termsOf = (year: number): Array<[string, string, string]> => [
   ['Third Term', day(year + 1, 4, 27), day(year + 1, 7, 24)],
 ];
 
+/** Days from today of the birthdays the first section's class dashboard shows: today, soon and just past. */
+const BIRTHDAYS_THIS_WEEK = [0, 1, 3, -2];
+
+/**
+ * The date of birth, in `birthYear`, of the `n`th student of the first section when that student is
+ * one of those with a birthday this week; null otherwise.
+ */
+function birthdayThisWeek(today: Date, birthYear: number, n: number): string | null {
+  const offset = BIRTHDAYS_THIS_WEEK[n];
+  if (offset === undefined) return null;
+  const date = new Date(Date.UTC(today.getUTCFullYear(), today.getUTCMonth(), today.getUTCDate() + offset));
+  return day(birthYear, date.getUTCMonth() + 1, date.getUTCDate());
+}
+
 /**
  * Seeds the demo school every area builds on: the administrator; last year's session (closed) and
  * this year's (active), three terms each; six classes of two sections with twenty students each
@@ -696,14 +713,17 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
     }
     signIn({ role: 'admin', id: schoolId, name: 'Mirevald Demo College', email: 'admin@demo.school' }, hashes.admin);
 
-    const subjectIds = SUBJECTS.map(([name, type, category]) => put('subjects', { name, type, category }));
+    const subjectIds = SUBJECTS.map(([name, category, type, code, description]) =>
+      put('subjects', { name, category, type, code, description, isElective: category === 'ELECTIVE' }),
+    );
 
     // Ids first: classes, sections and teachers name each other.
     const classIds = CLASSES.map(() => newId());
     const sectionIds = CLASSES.map(() => SECTIONS.map(() => newId()));
     const classSectionIds = sectionIds.flat();
     const teacherIds = TEACHERS.map(() => newId());
-    const classTeacherOf = (sectionIndex: number) => teacherIds[sectionIndex % teacherIds.length];
+    // A teacher leads at most one section: the sections past the number of teachers have no class teacher.
+    const classTeacherOf = (sectionIndex: number): string | null => teacherIds[sectionIndex] ?? null;
 
     TEACHERS.forEach((t, i) => {
       const id = teacherIds[i];
@@ -740,7 +760,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       put('subject_assignments', {
         subjectId: subjectIds[t.subject],
         teacherId: id,
-        classes: t.classes.map((c) => CLASSES[c][2]),
+        classes: [...t.classes],
       });
       if (t.email) signIn({ role: 'teacher', id, name: `${t.firstName} ${t.lastName}`, email }, hashes.teacher);
     });
@@ -772,7 +792,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       return id;
     });
 
-    CLASSES.forEach(([name, category, classNum], c) => {
+    CLASSES.forEach(([name, category], c) => {
       sectionIds[c].forEach((id, s) =>
         put(
           'class_sections',
@@ -780,7 +800,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
           id,
         ),
       );
-      put('classes', { name, category, classNum, year, status: 'ACTIVE', sectionIds: sectionIds[c] }, classIds[c]);
+      put('classes', { name, category, classNum: c, year, status: 'ACTIVE', sectionIds: sectionIds[c] }, classIds[c]);
     });
 
     // Twenty students a section; the first of each of the first twelve sections keeps an old name.
@@ -798,13 +818,14 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
         admitted += 1;
         const street = `${1 + Math.floor(random() * 90)} ${pick(STREETS)}`;
         const guardian = `${pick(['Mr', 'Mrs', 'Dr'])} ${pick(random() < 0.5 ? GIRLS : BOYS)} ${lastName}`;
+        const drawnDob = day(year - 11 - c, 1 + Math.floor(random() * 12), 1 + Math.floor(random() * 28));
         studentIds.push(
           put('students', {
             firstName,
             lastName,
             sex: studentSex,
             studentId: `DMC/${yearAdmitted}/${String(admitted).padStart(3, '0')}`,
-            dob: day(year - 11 - c, 1 + Math.floor(random() * 12), 1 + Math.floor(random() * 28)),
+            dob: s === 0 ? (birthdayThisWeek(today, year - 11 - c, n) ?? drawnDob) : drawnDob,
             classId: sectionId,
             status: 'ACTIVE',
             isActive: true,

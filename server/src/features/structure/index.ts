@@ -9,6 +9,8 @@ import {
   type GradeLevelCorrections,
 } from './gradeLevels.js';
 import type { SchoolGradeLevel } from '@qen/contract';
+import { classSectionResolvers, classSectionTypeDefs } from './classSections.js';
+import { SUBJECT_PUSH_RULES, subjectResolvers, subjectTypeDefs } from './subjects.js';
 
 const typeDefs = `
 "A class level of the school's education system with the common grade level (0 to 12) it counts as."
@@ -61,7 +63,11 @@ function setSchoolGradeLevels(_: unknown, args: { levels: Array<number | null> }
 
 export function structureModule(): FeatureModule {
   return {
-    typeDefs,
-    resolvers: { Query: { schoolGradeLevels }, Mutation: { setSchoolGradeLevels } },
+    typeDefs: [typeDefs, classSectionTypeDefs, subjectTypeDefs].join('\n'),
+    resolvers: {
+      Query: { schoolGradeLevels, ...subjectResolvers.Query },
+      Mutation: { setSchoolGradeLevels, ...classSectionResolvers, ...subjectResolvers.Mutation },
+    },
+    pushRules: SUBJECT_PUSH_RULES,
   };
 }

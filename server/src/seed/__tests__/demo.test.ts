@@ -107,10 +107,43 @@ describe('the demo school', () => {
     expect(assignments.map((a) => a.teacherId).sort()).toEqual([...demo.teacherIds].sort());
     for (const assignment of assignments) {
       expect(demo.subjectIds).toContain(assignment.subjectId);
-      expect((assignment.classes as number[]).every((n) => n >= 7 && n <= 12)).toBe(true);
+      // Class levels are indexes of the education system's six classes.
+      expect((assignment.classes as number[]).every((n) => n >= 0 && n <= 5)).toBe(true);
     }
+    expect(records(storage, 'classes').map((c) => c.classNum)).toEqual(expect.arrayContaining([0, 1, 2, 3, 4, 5]));
+    // A teacher leads at most one section, and the teacher's record names it.
     const sections = records(storage, 'class_sections');
-    expect(sections.every((s) => demo.teacherIds.includes(s.classTeacherId as string))).toBe(true);
+    const led = sections.filter((s) => s.classTeacherId).map((s) => [s.classTeacherId, s.id]);
+    expect(led.map(([teacher]) => teacher).sort()).toEqual([...demo.teacherIds].sort());
+    for (const [teacher, section] of led) {
+      expect(storage.getRecord('teachers', teacher as string)!.data.classSectionId).toBe(section);
+    }
+  });
+
+  it('gives the subjects codes and descriptions, two of them electives', async () => {
+    const { storage } = await seeded();
+    const subjects = records(storage, 'subjects');
+    for (const subject of subjects) {
+      expect(subject).toMatchObject({ code: expect.stringMatching(/^[A-Z]{3}$/), description: expect.any(String) });
+      expect(['GENERAL', 'SCIENCE', 'ARTS', 'COMMERCIAL', 'TECHNICAL']).toContain(subject.type);
+    }
+    expect(
+      subjects
+        .filter((s) => s.category === 'ELECTIVE')
+        .map((s) => s.name)
+        .sort(),
+    ).toEqual(['Computer Studies', 'French']);
+  });
+
+  it('gives four students of the first section a birthday this week', async () => {
+    const { storage, demo } = await seeded();
+    const monthDay = (offset: number) => {
+      const at = new Date(Date.UTC(2026, 11, 14 + offset));
+      return `${String(at.getUTCMonth() + 1).padStart(2, '0')}-${String(at.getUTCDate()).padStart(2, '0')}`;
+    };
+    const firstSection = records(storage, 'students').filter((s) => s.classId === demo.classSectionIds[0]);
+    const birthdays = firstSection.map((s) => String(s.dob).slice(5));
+    for (const offset of [0, 1, 3, -2]) expect(birthdays).toContain(monthDay(offset));
   });
 
   it('keeps the demo accounts, and signs in no one else', async () => {

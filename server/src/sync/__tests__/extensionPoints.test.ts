@@ -6,12 +6,12 @@ import { pushDoc, startHarness, waitFor, type Harness } from '../../testing/harn
 import { collectPushRules, type PushRule } from '../pushRules.js';
 import { RECORD_CHANGED_EVENT, saveDocument } from '../saveDocument.js';
 
-/** An area's rule for subjects, as a test module brings it: a name is needed, a locked subject stays. */
-const SUBJECT_RULE: PushRule = {
+/** An area's rule for clubs, as a test module brings it: a name is needed, a locked club stays. */
+const CLUB_RULE: PushRule = {
   fields: { admin: { serverOnly: ['code'] } },
   validate: ({ operation, record }) => {
-    if (operation === 'delete') return record.locked ? 'A locked subject stays.' : null;
-    return typeof record.name === 'string' && record.name.trim() ? null : 'A subject needs a name.';
+    if (operation === 'delete') return record.locked ? 'A locked club stays.' : null;
+    return typeof record.name === 'string' && record.name.trim() ? null : 'A club needs a name.';
   },
 };
 
@@ -21,7 +21,7 @@ let socket: Socket;
 
 beforeAll(async () => {
   h = await startHarness({
-    modules: [...allModules(), { typeDefs: '', resolvers: {}, pushRules: { subjects: SUBJECT_RULE } }],
+    modules: [...allModules(), { typeDefs: '', resolvers: {}, pushRules: { clubs: CLUB_RULE } }],
   });
   admin = await h.signIn('admin');
   socket = connect(h.url, { path: '/socket-io', transports: ['websocket'] });
@@ -36,46 +36,46 @@ afterAll(async () => {
 });
 
 let seq = 0;
-async function pushSubject(change: Record<string, unknown>) {
+async function pushClub(change: Record<string, unknown>) {
   const input = {
-    storeName: 'subjects',
+    storeName: 'clubs',
     changes: [{ changeId: `rule-${++seq}`, ...change }],
     auth: { id: admin.id, type: 'admin' },
   };
-  const answer = await h.gql(pushDoc('syncSubject'), { input }, admin.token);
+  const answer = await h.gql(pushDoc('syncClub'), { input }, admin.token);
   expect(answer.errors).toBeUndefined();
-  return answer.data.syncSubject as { success: boolean; conflicts: Array<{ kind: string; reason: string }> };
+  return answer.data.syncClub as { success: boolean; conflicts: Array<{ kind: string; reason: string }> };
 }
 
 describe('push rules of an area', () => {
   it.each([
-    ['a new subject without a name', { id: null, tempId: 'local_s1', operation: 'create', data: { name: ' ' } }],
+    ['a new club without a name', { id: null, tempId: 'local_s1', operation: 'create', data: { name: ' ' } }],
     [
       'a field the area keeps for the server',
       { operation: 'create', tempId: 'local_s2', data: { name: 'Art', code: 'X' } },
     ],
   ])('refuse %s as that one change', async (_, change) => {
-    const result = await pushSubject(change);
+    const result = await pushClub(change);
     expect(result.success).toBe(false);
     expect(result.conflicts).toEqual([expect.objectContaining({ kind: 'REJECTED' })]);
   });
 
   it('name the reason the validation gives, and let a valid change through', async () => {
     expect(
-      (await pushSubject({ tempId: 'local_s3', operation: 'create', data: { name: '' } })).conflicts[0].reason,
-    ).toBe('A subject needs a name.');
-    expect((await pushSubject({ tempId: 'local_s4', operation: 'create', data: { name: 'Music' } })).success).toBe(
+      (await pushClub({ tempId: 'local_s3', operation: 'create', data: { name: '' } })).conflicts[0].reason,
+    ).toBe('A club needs a name.');
+    expect((await pushClub({ tempId: 'local_s4', operation: 'create', data: { name: 'Music' } })).success).toBe(
       true,
     );
   });
 
   it('see deletions too, with the stored record', async () => {
-    const locked = makeRecord(h.server.services.storage, admin.id, 'subjects', { locked: true });
-    const loose = makeRecord(h.server.services.storage, admin.id, 'subjects');
-    const refused = await pushSubject({ id: locked.id, operation: 'delete' });
-    expect(refused.conflicts[0]).toMatchObject({ kind: 'REJECTED', reason: 'A locked subject stays.' });
-    expect(h.server.services.storage.getRecord('subjects', locked.id)?.deleted).toBe(false);
-    expect((await pushSubject({ id: loose.id, operation: 'delete' })).success).toBe(true);
+    const locked = makeRecord(h.server.services.storage, admin.id, 'clubs', { locked: true });
+    const loose = makeRecord(h.server.services.storage, admin.id, 'clubs');
+    const refused = await pushClub({ id: locked.id, operation: 'delete' });
+    expect(refused.conflicts[0]).toMatchObject({ kind: 'REJECTED', reason: 'A locked club stays.' });
+    expect(h.server.services.storage.getRecord('clubs', locked.id)?.deleted).toBe(false);
+    expect((await pushClub({ id: loose.id, operation: 'delete' })).success).toBe(true);
   });
 
   it.each([
