@@ -10,6 +10,13 @@ export const areaScreens: AreaScreens = {
       import('./components/AdminSubjectsLayout').then((m) => ({ default: m.AdminSubjectsLayout })),
     AdminTimetablesLayout: () =>
       import('./components/AdminTimetablesLayout').then((m) => ({ default: m.AdminTimetablesLayout })),
+    AdminClassLayout: () => import('./components/AdminClassLayout').then((m) => ({ default: m.AdminClassLayout })),
+    ClassOverview: () => import('./components/ClassOverview').then((m) => ({ default: m.ClassOverview })),
+    TeacherClassDashboard: () =>
+      import('./components/TeacherClassDashboard').then((m) => ({ default: m.TeacherClassDashboard })),
+    Classes: () => import('./components/Classes').then((m) => ({ default: m.Classes })),
+    SubjectsManager: () => import('./components/SubjectsManager').then((m) => ({ default: m.SubjectsManager })),
+    Subject: () => import('./components/Subject').then((m) => ({ default: m.Subject })),
   },
   settingsPanels: {
     gradeLevels: () => import('./components/GradeLevelsSettings').then((m) => ({ default: m.GradeLevelsSettings })),

@@ -44,7 +44,9 @@ export const adminLinks = {
   sharedFacilities: () => admin('timetables', 'facilities'),
   timetableValidation: () => admin('timetables', 'validate'),
   classes: () => admin('classes'),
+  classPage: (id: string) => admin('classes', idSegment(id)),
   subjects: () => admin('subjects'),
+  subject: (id: string) => admin('subjects', idSegment(id)),
   schemeOfWorkReview: () => admin('curriculum', 'scheme-of-work-review'),
   lessonNotes: () => admin('curriculum', 'lesson-notes'),
 };
