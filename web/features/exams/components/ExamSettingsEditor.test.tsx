@@ -166,10 +166,28 @@ describe('ExamSettingsEditor', () => {
     expect(field('Result Release Date').value).toBe('2026-12-20');
   });
 
-  it('leaves a select with a value it does not know empty rather than showing the first choice', () => {
-    render(<Editor initial={{ timing: { durationMode: 42 } }} />);
+  it('shows fields stored with the wrong type empty, and never stores the empty choice of a select', () => {
+    render(
+      <Editor
+        initial={{
+          timing: { durationMode: 42 },
+          access: { maxAttempts: 'abc', requireApproval: 'yes' },
+          grading: { releaseMode: 'SCHEDULED', resultReleaseDate: 5 },
+        }}
+      />,
+    );
     open('Timing');
-    expect((screen.getByLabelText('Duration Mode') as HTMLSelectElement).value).toBe('');
+    open('Access');
+    open('Grading');
+    const mode = screen.getByLabelText('Duration Mode') as HTMLSelectElement;
+    expect(mode.value).toBe('');
+    expect(field('Max Attempts').value).toBe('');
+    expect(toggle('Require approval to enter').getAttribute('aria-checked')).toBe('false');
+    expect(field('Result Release Date').value).toBe('');
+    fireEvent.change(mode, { target: { value: '' } });
+    expect(handedBack().timing.durationMode).toBe(42);
+    fireEvent.change(mode, { target: { value: 'FIXED' } });
+    expect(handedBack().timing.durationMode).toBe('FIXED');
   });
 });
 

@@ -92,7 +92,8 @@ export function SettingsForm<T extends object>({
                         options={field.options}
                         placeholder={field.options.some(([v]) => v === value) ? undefined : '—'}
                         value={typeof value === 'string' ? value : ''}
-                        onChange={(e) => set(field.key, e.target.value)}
+                        // The empty choice only stands for a value the record lacks; it is never stored.
+                        onChange={(e) => e.target.value && set(field.key, e.target.value)}
                       />
                     </KitField>
                   );
@@ -102,7 +103,7 @@ export function SettingsForm<T extends object>({
                     <KitField key={field.key} label={field.label}>
                       <KitInput
                         type="date"
-                        value={toUtcDayKey(value as string | null)}
+                        value={typeof value === 'string' ? toUtcDayKey(value) : ''}
                         onChange={(e) => set(field.key, e.target.value || null)}
                       />
                     </KitField>
