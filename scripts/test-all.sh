@@ -31,19 +31,26 @@ type_checks() {
 }
 
 # stage LANE NAME COMMAND...
-# Three lanes side by side. The native lane runs at the lowest CPU priority:
-# its sanitizer builds are pure compile work, and at equal priority they took
-# the cores the browser workers' sign-ins wait on.
+# The end-to-end stage keeps every core busy on its own (its workers each run
+# a Chromium, a host and a stand-in), and anything beside it slowed it by half
+# and pushed sign-ins past their time limits. So the other stages, which leave
+# cores idle one by one (ctest, tsc and the linters use one or two), share the
+# machine first in three lanes, and the end-to-end tests follow alone. The
+# native lane runs at the lowest CPU priority, as its compiles can wait; the
+# window tests wait on a real web view, so they keep normal priority, one at a
+# time (two "xvfb-run -a" starting together can pick the same display).
 low() { renice -n 19 -p "$BASHPID" >/dev/null && "$@"; }
-stage browser "page tests" npx vitest run --root web
-stage browser "end-to-end tests" npx vitest run --root e2e
-stage native "shell unit tests" low ctest --test-dir shell/build -j "$(nproc)" --output-on-failure
+stage page "page tests" npx vitest run --root web
+stage native "shell unit tests" low ctest --test-dir shell/build -LE desktop -j "$(nproc)" --output-on-failure
 stage native "shell unit tests under ASan/UBSan" low asan_tests
 stage native "copy tests under ThreadSanitizer" low tsan_copy_tests
+stage checks "shell window tests" ctest --test-dir shell/build -L desktop --output-on-failure
 stage checks "format and clang-tidy over the changed C++ lines" ./scripts/check-changed-cc.sh
 stage checks "type checks" type_checks
 stage checks "lint: import fences and formatting" npm run lint --silent
 stage checks "stand-in server tests" npx vitest run --root server
+next_phase
+stage browser "end-to-end tests" npx vitest run --root e2e
 
 status=0
 run_stages || status=1
