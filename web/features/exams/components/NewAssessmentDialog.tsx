@@ -1,11 +1,10 @@
 import { useState } from 'react';
+import { ENTRANCE_CASS_TEXT } from '@qen/contract';
 import { useEducationSystemLevels, useSessionTermOptions } from '@/features/structure';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { newAssessmentProblem, type NewAssessment } from '../hooks/useExamActions';
 import styles from './Exam.module.css';
 
-const ENTRANCE_CASS_HINT =
-  "Entrance exams can't be linked to a CASS component — their results must not count toward internal reports.";
 const TARGET_HINT =
   "Lets pupils currently in a different class (e.g. Primary 6) see this exam's questions at the level they're testing into (e.g. JSS1) — set who may take it below via Access settings.";
 
@@ -127,7 +126,7 @@ export function NewAssessmentDialog({ onClose, onCreate }: NewAssessmentDialogPr
               </option>
             ))}
           </select>
-          {entrance && <span className={styles.hint}>{ENTRANCE_CASS_HINT}</span>}
+          {entrance && <span className={styles.hint}>{ENTRANCE_CASS_TEXT}</span>}
         </label>
         <label className={styles.field}>
           Assessment Type
