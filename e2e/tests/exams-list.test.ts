@@ -136,6 +136,12 @@ describe('the assessment list', () => {
       const pending = card('Offline Quiz').getByTitle('Pending server sync');
       await pending.waitFor();
 
+      // Saved offline, a name the server refuses would wait in the change log for ever.
+      await fillDialog('x'.repeat(300), '2026-11-24');
+      await dialog().getByRole('button', { name: 'Create Assessment' }).click();
+      await notice('An assessment name has at most 200 characters.');
+      await dialog().getByRole('button', { name: 'Cancel' }).click();
+
       await page.getByLabel('Search assessments').fill('zzzz');
       await page.getByText('No data available offline. Connect to sync.', { exact: true }).waitFor();
       await page.getByLabel('Search assessments').fill('');
@@ -150,6 +156,12 @@ describe('the assessment list', () => {
     await advanceUntil(page, async () => !serverExams().some((e) => e.name === 'Mid-Term Test'), 'the deletion');
     await advanceUntil(page, async () => (await page.getByTitle('Pending server sync').count()) === 0, 'the mark');
     expect(serverExams().some((e) => e.name === 'Offline Quiz')).toBe(true);
+    expect(
+      await page
+        .getByTestId('exam-card')
+        .filter({ hasText: 'x'.repeat(200) })
+        .count(),
+    ).toBe(0);
     const event = rig.server.services.storage
       .listLive({ collection: 'events', schoolId, where: [], offset: 0, limit: 1000 })
       .items.find((r) => r.data.title === 'Offline Quiz')!;

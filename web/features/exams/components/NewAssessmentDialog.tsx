@@ -65,12 +65,7 @@ export function NewAssessmentDialog({ onClose, onCreate }: NewAssessmentDialogPr
         </div>
         <label className={styles.field}>
           Assessment Name *
-          <input
-            value={name}
-            maxLength={200}
-            placeholder="e.g. First Term Examination"
-            onChange={(e) => setName(e.target.value)}
-          />
+          <input value={name} placeholder="e.g. First Term Examination" onChange={(e) => setName(e.target.value)} />
         </label>
         <label className={styles.field}>
           Session *
