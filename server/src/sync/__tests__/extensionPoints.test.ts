@@ -61,12 +61,10 @@ describe('push rules of an area', () => {
   });
 
   it('name the reason the validation gives, and let a valid change through', async () => {
-    expect(
-      (await pushClub({ tempId: 'local_s3', operation: 'create', data: { name: '' } })).conflicts[0].reason,
-    ).toBe('A club needs a name.');
-    expect((await pushClub({ tempId: 'local_s4', operation: 'create', data: { name: 'Music' } })).success).toBe(
-      true,
+    expect((await pushClub({ tempId: 'local_s3', operation: 'create', data: { name: '' } })).conflicts[0].reason).toBe(
+      'A club needs a name.',
     );
+    expect((await pushClub({ tempId: 'local_s4', operation: 'create', data: { name: 'Music' } })).success).toBe(true);
   });
 
   it('see deletions too, with the stored record', async () => {
