@@ -1,7 +1,8 @@
 // The administrator's subjects in Chromium through the loopback host, against the stand-in: a subject
 // created online and edited on its page (saved in lower case); one created offline, marked "Pending
 // sync" until pushed; a teacher assigned to two class levels, re-classed and unassigned without a
-// question; a subject removed offline after the offline question, gone on the stand-in once back online.
+// question; a subject removed offline after the offline question, gone on the stand-in once back online;
+// a teacher's own subjects and classes as the teacher's edit page embeds them.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { advanceUntil, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
@@ -141,5 +142,35 @@ describe('subjects', () => {
       await goOnline();
     }
     await advanceUntil(page, async () => !serverSubjects().some((s) => s.name === 'robotics club'), 'the deletion');
+  });
+
+  it("edits a teacher's subjects and classes as the teacher's edit page embeds them", async () => {
+    const teacherId = rig.server.demo!.teacherIds[0];
+    await navigate(page, `/teacher-subjects-test?teacher=${teacherId}`);
+    const panel = page.getByRole('region', { name: 'Subjects & classes' });
+    await panel.getByText('Mathematics', { exact: true }).waitFor({ timeout: 20_000 });
+    await panel.getByText('Classes: JSS 1, JSS 2, JSS 3').waitFor();
+
+    await panel.getByRole('button', { name: 'Add a subject' }).click();
+    const subject = panel.getByLabel('Select a subject…');
+    expect(await subject.locator('option', { hasText: 'Mathematics' }).count()).toBe(0);
+    await subject.selectOption({ label: 'French' });
+    await panel.getByRole('button', { name: 'SS 2', exact: true }).click();
+    await panel.getByRole('button', { name: 'Add', exact: true }).click();
+    await notice('Subject added');
+    await panel.getByText('Classes: SS 2').waitFor();
+    await page.getByText('Changes: 1').waitFor();
+
+    const french = rows().filter({ hasText: 'French' });
+    await french.getByRole('button', { name: 'Edit classes' }).click();
+    await french.getByRole('button', { name: 'SS 3', exact: true }).click();
+    await french.getByRole('button', { name: 'Save' }).click();
+    await notice('Classes updated');
+    await panel.getByText('Classes: SS 2, SS 3').waitFor();
+
+    await french.getByRole('button', { name: 'Remove' }).click();
+    await notice('Subject removed');
+    await french.waitFor({ state: 'detached' });
+    await page.getByText('Changes: 3').waitFor();
   });
 });

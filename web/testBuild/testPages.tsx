@@ -7,6 +7,9 @@ const FilesTestPage = lazy(() => import('./FilesTestPage').then((m) => ({ defaul
 const BackupTestPage = lazy(() => import('./BackupTestPage').then((m) => ({ default: m.BackupTestPage })));
 const RichTextTestPage = lazy(() => import('./RichTextTestPage').then((m) => ({ default: m.RichTextTestPage })));
 const WidgetsTestPage = lazy(() => import('./WidgetsTestPage').then((m) => ({ default: m.WidgetsTestPage })));
+const TeacherSubjectsTestPage = lazy(() =>
+  import('./TeacherSubjectsTestPage').then((m) => ({ default: m.TeacherSubjectsTestPage })),
+);
 const LibraryCheckPage = lazy(() => import('./LibraryCheckPage').then((m) => ({ default: m.LibraryCheckPage })));
 
 /**
@@ -45,6 +48,14 @@ export const TEST_PAGES: readonly RouteObject[] = [
     element: (
       <Suspense fallback={null}>
         <WidgetsTestPage />
+      </Suspense>
+    ),
+  },
+  {
+    path: 'teacher-subjects-test',
+    element: (
+      <Suspense fallback={null}>
+        <TeacherSubjectsTestPage />
       </Suspense>
     ),
   },
