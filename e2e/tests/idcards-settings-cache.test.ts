@@ -5,7 +5,8 @@
 // stand-in's origin that counts its requests; a picture whose address is unchanged is read from
 // the database without a request (also after a reload), a changed one is fetched again, a
 // transparent PNG becomes a JPEG on white, a failed conversion is tried again, and a prefetch runs
-// at most three fetches at once, drops pictures no card needs and writes every row clean.
+// at most three fetches at once, drops pictures no card needs and writes every row clean. Last, a card
+// PDF made in the page embeds the card font from the page's own assets.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page, Route } from 'playwright-core';
 import { DEMO_ID_CARD_SETTINGS } from '../../server/src/seed/demo';
@@ -91,6 +92,7 @@ interface CardCachePage {
   writeCacheEntry(kind: string, key: string, data: unknown, url?: string | null): Promise<void>;
   loadSavedCards(schoolId: string, who: 'student' | 'staff'): Promise<unknown>;
   readCacheEntry(kind: string, key: string): Promise<unknown>;
+  renderCardsPdfBytes(options: Record<string, unknown>): Promise<Uint8Array>;
 }
 type Cache = { qenCardCache: CardCachePage };
 
@@ -290,4 +292,33 @@ describe('the card cache', () => {
     expect(await prefetch(cards, school)).toBe(1);
     expect(total() - before).toBe(1);
   }, 120_000);
+
+  it('renders a card PDF in the page with the card font from its own assets', async () => {
+    const pdf = await page.evaluate(async () => {
+      const cache = (window as unknown as Cache).qenCardCache;
+      const bytes = await cache.renderCardsPdfBytes({
+        cards: [{ id: 'st-1', firstName: 'Adéọlá', lastName: 'Okonkwọ', studentId: 'MV/01' }],
+        school: { id: 'school-x', name: 'Mirevald Demo College' },
+        assets: {},
+        settings: {
+          preset: 'CR80',
+          widthMm: 85.6,
+          heightMm: 54,
+          orientation: 'LANDSCAPE',
+          bleedMm: 3,
+          showGuardian: true,
+          showMedical: false,
+          showSignature: true,
+          showReturnNotice: true,
+          validUntil: '',
+          returnNote: '',
+        },
+      });
+      return new TextDecoder('latin1').decode(bytes);
+    });
+    expect(pdf.startsWith('%PDF-')).toBe(true);
+    expect(pdf).toMatch(/\/BaseFont\s*\/[A-Z]{6}\+LiberationSans-Bold/);
+    expect(pdf).not.toMatch(/\/BaseFont\s*\/Helvetica/);
+    expect([...pdf.matchAll(/\/Type\s*\/Page\b/g)]).toHaveLength(2);
+  }, 60_000);
 });

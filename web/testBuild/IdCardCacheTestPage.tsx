@@ -1,15 +1,19 @@
 import { useEffect, useState } from 'react';
 
 /**
- * Hands the ID-card cache to a browser test as `window.qenCardCache`, so the test drives it inside
- * a signed-in page: the administrator's database, unlocked, through the real bridge.
+ * Hands the ID-card cache and the card document to a browser test as `window.qenCardCache`, so the
+ * test drives them inside a signed-in page: the administrator's database, unlocked, through the
+ * real bridge, and the PDF renderer under the page's Content-Security-Policy.
  */
 export function IdCardCacheTestPage() {
   const [ready, setReady] = useState(false);
   useEffect(() => {
     let current = true;
-    void import('@/features/idcards/utils/cardCache').then((cache) => {
-      (window as unknown as { qenCardCache: typeof cache }).qenCardCache = cache;
+    void Promise.all([
+      import('@/features/idcards/utils/cardCache'),
+      import('@/features/idcards/utils/renderCardsPdf'),
+    ]).then(([cache, pdf]) => {
+      (window as unknown as { qenCardCache: typeof cache & typeof pdf }).qenCardCache = { ...cache, ...pdf };
       if (current) setReady(true);
     });
     return () => {
