@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { KitField, KitInput, KitSelect, KitTextArea } from '@/core/ui/compact/kit';
+import { KitField, KitInput, KitRow, KitSelect, KitTextArea } from '@/core/ui/compact/kit';
 import {
   CARD_BLEED_LIMITS,
   CARD_SIDE_LIMITS,
@@ -82,12 +82,12 @@ export function CardSizeEditor({ value, onChange, disabled = false }: CardSizeEd
         />
       </KitField>
       {value.preset === CUSTOM_CARD_PRESET && (
-        <div className={styles.row}>
+        <KitRow>
           {numberField('Long side (mm)', 'widthMm', CARD_SIDE_LIMITS, 0.1)}
           {numberField('Short side (mm)', 'heightMm', CARD_SIDE_LIMITS, 0.1)}
-        </div>
+        </KitRow>
       )}
-      <div className={styles.row}>
+      <KitRow>
         <KitField label="Orientation">
           <KitSelect
             value={value.orientation}
@@ -99,7 +99,7 @@ export function CardSizeEditor({ value, onChange, disabled = false }: CardSizeEd
           />
         </KitField>
         {numberField('Bleed (mm)', 'bleedMm', CARD_BLEED_LIMITS, 0.5)}
-      </div>
+      </KitRow>
       <p className={styles.hint} data-testid="card-size-hint">
         The card is {size.widthMm} × {size.heightMm} mm. Bleed is extra colour around the edge that the card maker trims
         off; ask them how much they need (often 3 mm). Leave it at 0 if they don&apos;t ask for any.

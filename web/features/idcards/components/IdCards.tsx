@@ -2,7 +2,7 @@ import { useApolloClient } from '@apollo/client';
 import { useEffect, useState } from 'react';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { errorText } from '@/core/data/errors';
-import { KitButton } from '@/core/ui/compact/kit';
+import { KitButton, kitStyles } from '@/core/ui/compact/kit';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { ID_CARD_SETTINGS, UPDATE_ID_CARD_SETTINGS } from '../api/idCardSettings';
 import { saveCardSettings } from '../utils/cardCache';
@@ -77,13 +77,13 @@ export function IdCards() {
   return (
     <section className={styles.panel}>
       <h3>ID cards</h3>
-      <p className={styles.intro}>
+      <p className={kitStyles.hint}>
         The default student ID card. Preview and download cards in Student Management → ID Cards; the size can still be
         changed there for one download. Needs an internet connection.
       </p>
       {!copy && !loadError && <p>Loading…</p>}
       {!copy && loadError && (
-        <p className={styles.problem} role="alert">
+        <p className={kitStyles.error} role="alert">
           {loadError}
         </p>
       )}
@@ -91,7 +91,7 @@ export function IdCards() {
         <>
           <CardSizeEditor value={copy} onChange={setCopy} disabled={saving} />
           {problem && (
-            <p className={styles.problem} role="alert">
+            <p className={kitStyles.error} role="alert">
               {problem}
             </p>
           )}
