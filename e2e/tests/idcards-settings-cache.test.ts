@@ -7,6 +7,8 @@
 // transparent PNG becomes a JPEG on white, a failed conversion is tried again, and a prefetch runs
 // at most three fetches at once, drops pictures no card needs and writes every row clean. Last, a card
 // PDF made in the page embeds the card font from the page's own assets.
+import { mkdirSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page, Route } from 'playwright-core';
 import { DEMO_ID_CARD_SETTINGS } from '../../server/src/seed/demo';
@@ -49,6 +51,10 @@ describe('ID card settings', () => {
     await size.selectOption({ label: 'Custom size' });
     await section().getByRole('spinbutton', { name: 'Long side (mm)' }).fill('160');
     await section().getByText('Width must be between 40 and 150 mm.', { exact: true }).waitFor();
+    // The section as a person sees it, kept in e2e/test-results/ to look at.
+    const kept = fileURLToPath(new URL('../test-results/', import.meta.url));
+    mkdirSync(kept, { recursive: true });
+    await section().screenshot({ path: `${kept}idcards-settings-custom-size.png` });
     expect(await save().isDisabled()).toBe(true);
 
     await size.selectOption({ label: 'Large card (CR100) 98.5 × 67 mm' });
