@@ -76,7 +76,7 @@ function pageSizes(file: string): Array<[number, number]> {
 }
 
 /** Rasterises the pages and keeps the pictures; answers their paths in page order. */
-function rasterise(file: string, name: string, dpi = 200): string[] {
+function rasterise(file: string, name: string, dpi = 150): string[] {
   const prefix = join(KEPT, name);
   for (const old of readdirSync(KEPT).filter((f) => f.startsWith(`${name}-`) && f.endsWith('.png'))) {
     rmSync(join(KEPT, old));
@@ -93,7 +93,10 @@ function decodeQr(png: string): string | null {
   return jsQR(new Uint8ClampedArray(image.data), image.width, image.height)?.data ?? null;
 }
 
-describe('the card layout', () => {
+// Rendering and rasterising take seconds each, more on a busy machine.
+const SLOW = { timeout: 90_000 };
+
+describe('the card layout', SLOW, () => {
   it('gives a front and a back page per card at CR80 landscape with a 3 mm bleed (91.6 × 60 mm)', async () => {
     const file = await render('card-landscape', [ada, nameless], design({ bleedMm: 3, showMedical: true }));
     const sizes = pageSizes(file);
@@ -156,7 +159,7 @@ describe('the card layout', () => {
   });
 });
 
-describe('the sheet layout', () => {
+describe('the sheet layout', SLOW, () => {
   const many = (n: number) => Array.from({ length: n }, (_, i) => ({ ...ada, id: `st-${i}` }));
 
   it.each<[string, Partial<IdCardSettings>, number, number]>([
