@@ -10,10 +10,13 @@ const WidgetsTestPage = lazy(() => import('./WidgetsTestPage').then((m) => ({ de
 const TeacherSubjectsTestPage = lazy(() =>
   import('./TeacherSubjectsTestPage').then((m) => ({ default: m.TeacherSubjectsTestPage })),
 );
+const IdCardCacheTestPage = lazy(() =>
+  import('./IdCardCacheTestPage').then((m) => ({ default: m.IdCardCacheTestPage })),
+);
 const LibraryCheckPage = lazy(() => import('./LibraryCheckPage').then((m) => ({ default: m.LibraryCheckPage })));
 
 /**
- * Pages of the widget kit, the shared widgets, voice, backups, saving and printing, the page's libraries and rich text that the end-to-end
+ * Pages of the widget kit, the shared widgets, voice, backups, saving and printing, the page's libraries, rich text and the ID-card cache that the end-to-end
  * tests drive on their own.
  */
 export const TEST_PAGES: readonly RouteObject[] = [
@@ -56,6 +59,14 @@ export const TEST_PAGES: readonly RouteObject[] = [
     element: (
       <Suspense fallback={null}>
         <TeacherSubjectsTestPage />
+      </Suspense>
+    ),
+  },
+  {
+    path: 'id-card-cache-test',
+    element: (
+      <Suspense fallback={null}>
+        <IdCardCacheTestPage />
       </Suspense>
     ),
   },

@@ -32,6 +32,8 @@ const TEST_ONLY_MARKERS = [
   'rich-text-test',
   'widgets-test',
   'teacher-subjects-test',
+  'id-card-cache-test',
+  'qenCardCache',
   'qenNative',
   'data-backup-test',
 ];
@@ -52,6 +54,7 @@ describe('the product build', () => {
     '/rich-text-test',
     '/widgets-test',
     '/teacher-subjects-test',
+    '/id-card-cache-test',
   ])('answers %s with the not-found page', (path) => {
     const matches = matchRoutes(buildRouteTable(), path) ?? [];
     expect(matches.map((match) => match.route.path)).toEqual(['*']);
