@@ -202,7 +202,7 @@ export const LIST_SELECTIONS: Readonly<Record<string, string>> = {
   questions:
     'classNum, comments {comment, date}, createdAt, exam {id, name, cass {id, name}, session {year}}, examType {id, type}, id, instructions, noOfGrades, paper, sections {id, instructions, name, passage, type, electiveAnswerCount, questions {answer, compulsory, difficulty, explanation, id, image, options, points, question, questionType, rubric, section, topic, video}}, stats, status, subject {id, name}, teacher {id, firstName, lastName}, totalPoints, totalQuestions, updatedAt, _deleted, deletedAt',
   sessions:
-    'currentTerm, description, id, isActive, noOfTerms, terms {id, name, start, end, holidays {endDate, id, startDate, title}, cass {id, name, percentage}}, year, schoolId',
+    'currentTerm, description, id, isActive, noOfTerms, terms {id, name, start, end, holidays {endDate, id, startDate, title}, cass {id, name, percentage, dueDate}}, year, schoolId',
   students:
     'averagePercentage, classId, id, firstName, lastName, sex, studentId, department, createdAt, updatedAt, _deleted, deletedAt',
   subjects: 'name, id, type, category, school {id}, createdAt, updatedAt, _deleted, deletedAt',
