@@ -1,7 +1,8 @@
 // The administrator's session manager in Chromium through the loopback host, against the stand-in:
 // a session created with "British System" gets its three terms; its description edited and made
 // active (the other turns inactive); a term's CASS components checked, then saved summing to 100
-// with a due date and a holiday; a term deleted; offline the route shows the connection notice.
+// with a due date and a holiday; a term deleted; a session the stand-in deleted already leaves the
+// list as deleted; offline the route shows the connection notice.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { advanceUntil, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
@@ -135,6 +136,23 @@ describe('session management', () => {
     await summer.waitFor({ state: 'detached' });
     expect(serverSession(NEW_YEAR)?.termIds).toHaveLength(2);
     await card(NEW_YEAR).getByRole('button', { name: '+ Add Term' }).waitFor();
+  });
+
+  it('takes a session the stand-in no longer has off the list, as deleted', async () => {
+    const oldest = Math.min(...serverSessions().map((session) => Number(session.year)));
+    const gone = serverSession(oldest)!;
+    await rig.graphql(
+      'mutation ($id: ID!) { deleteSession(id: $id) { success } }',
+      { id: gone.id },
+      await rig.tokenOf('admin'),
+    );
+    await card(oldest)
+      .getByRole('button', { name: new RegExp(`^${oldest}/${oldest + 1}`) })
+      .click();
+    await card(oldest).getByRole('button', { name: 'Delete Session' }).click();
+    await page.getByRole('alertdialog').getByRole('button', { name: 'Ok' }).click();
+    await toast('Session deleted');
+    await card(oldest).waitFor({ state: 'detached' });
   });
 
   it('shows the connection notice while offline', async () => {
