@@ -1,6 +1,6 @@
 import { io as connect, type Socket } from 'socket.io-client';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startHarness, waitFor, type Harness } from '../../../testing/harness.js';
+import { pushDoc, startHarness, waitFor, type Harness } from '../../../testing/harness.js';
 
 const years = (from: number, to: number) => Array.from({ length: to - from + 1 }, (_, i) => `Year ${from + i}`);
 const BRITISH = {
@@ -223,6 +223,33 @@ describe('terms', () => {
     const remove = () => gql('mutation($id: ID!) { deleteSession(id: $id) { success message id } }', { id });
     expect((await remove()).data.deleteSession).toEqual({ success: true, message: 'Session deleted', id });
     expect((await remove()).errors?.[0].extensions?.code).toBe('NOT_FOUND');
+  });
+});
+
+describe('pushed sessions', () => {
+  let seq = 0;
+  const push = (data: Record<string, unknown>) =>
+    gql(pushDoc('syncSession'), {
+      input: {
+        storeName: 'sessions',
+        changes: [{ changeId: `session-${++seq}`, tempId: `local_${Date.now()}_${seq}`, operation: 'create', data }],
+        auth: { id: admin.id, type: 'admin' },
+      },
+    });
+
+  it.each([
+    ['a second active session', { year: 2040, isActive: true }, /Another session is active/],
+    ['a year past 2100', { year: 2101, isActive: false }, /from 2000 to 2100/],
+  ])('refuses %s', async (_case, data, reason) => {
+    const answer = await push(data);
+    expect(answer.data.syncSession.conflicts).toEqual([
+      expect.objectContaining({ kind: 'REJECTED', reason: expect.stringMatching(reason) }),
+    ]);
+  });
+
+  it('takes an inactive session', async () => {
+    const answer = await push({ year: 2041, isActive: false, description: 'Planned' });
+    expect(answer.data.syncSession.conflicts).toEqual([]);
   });
 });
 
