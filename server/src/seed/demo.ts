@@ -1,5 +1,6 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
 import { seedDemoExams } from './demoExams.js';
+import { seedDemoQuestions } from './demoQuestions.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
 import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
 import { demoPeriodWeek } from '../features/timetable/demoWeek.js';
@@ -827,7 +828,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
     });
 
     const term = current.terms[current.currentTerm];
-    seedDemoExams(put, {
+    const exams = seedDemoExams(put, {
       schoolId,
       sessionId,
       termId: termIds[current.currentTerm],
@@ -835,6 +836,15 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       termEnd: term[2],
       examCassId: current.cassIdsByTerm[current.currentTerm][CASS.findIndex(([name]) => name === 'Exam')],
       subjects: SUBJECTS.map(([name], i) => ({ id: subjectIds[i], name })),
+    });
+    seedDemoQuestions(put, {
+      examId: exams.examId,
+      termId: termIds[current.currentTerm],
+      examTypeOf: exams.typeIdOf,
+      subjectIdOf: (name) => subjectIds[SUBJECTS.findIndex(([subject]) => subject === name)],
+      mathsTeacherId: teacherIds[0],
+      englishTeacherId: teacherIds[1],
+      jss1aStudentIds: studentIds.slice(0, STUDENTS_PER_SECTION),
     });
 
     return {

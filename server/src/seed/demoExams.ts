@@ -28,7 +28,10 @@ function schoolDayBefore(dayKey: string, days: number): string {
  * This term's examination (linked to the term's Exam component) with one paper per JSS subject,
  * each on its own dated event; a mid-term test; and an entrance exam for the JSS 1 intake.
  */
-export function seedDemoExams(put: Put, place: DemoExamPlace): void {
+export function seedDemoExams(
+  put: Put,
+  place: DemoExamPlace,
+): { examId: string; typeIdOf: (subject: string) => string } {
   const { schoolId, sessionId, termId } = place;
   const exam = (name: string, day: string, fields: Record<string, unknown>, open: boolean, examId = newId()) => {
     const eventId = put('events', {
@@ -111,4 +114,5 @@ export function seedDemoExams(put: Put, place: DemoExamPlace): void {
     { examCategory: 'ENTRANCE', targetClass: 0 },
     true,
   );
+  return { examId: main, typeIdOf: (name) => typeIds[place.subjects.findIndex((subject) => subject.name === name)] };
 }
