@@ -2,28 +2,13 @@ import { Icon } from '@mdi/react';
 import { mdiPencil } from '@mdi/js';
 import { useApolloClient } from '@apollo/client';
 import { useEffect, useState } from 'react';
+import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { classLevelName, useEducationSystemLevels } from '@/features/structure';
 import { DRAFT_QUESTIONS_IN_PROGRESS, type DraftInProgress } from '../api/questionBankOperations';
 import styles from './QuestionBank.module.css';
 
 const POLL_MS = 60_000;
 const LIMIT = 50;
-
-/** Follows the browser's own connection flag: offline, nothing is asked and nothing shown. */
-function useBrowserOnline() {
-  const [online, setOnline] = useState(() => navigator.onLine);
-  useEffect(() => {
-    const on = () => setOnline(true);
-    const off = () => setOnline(false);
-    window.addEventListener('online', on);
-    window.addEventListener('offline', off);
-    return () => {
-      window.removeEventListener('online', on);
-      window.removeEventListener('offline', off);
-    };
-  }, []);
-  return online;
-}
 
 /** "Mrs Grace Adebayo is working on a draft: Mathematics · JSS 1 · paper 2". */
 export function draftLine(draft: DraftInProgress, classNames: readonly string[]): string {
@@ -38,10 +23,12 @@ export function draftLine(draft: DraftInProgress, classNames: readonly string[])
   return text;
 }
 
-/** The sets teachers are drafting, from the server, polled while the browser is online. */
+/** The sets teachers are drafting, from the server, polled while the application is online. */
 export function DraftsInProgress({ examTypeId }: { examTypeId?: string }) {
   const client = useApolloClient();
-  const online = useBrowserOnline();
+  // The application's connection flag: it follows the browser's online and offline events, and
+  // also knows when the school server cannot be reached although the browser says it can.
+  const online = useOnlineStatus();
   const { classNames } = useEducationSystemLevels();
   const [drafts, setDrafts] = useState<DraftInProgress[]>([]);
 
