@@ -100,8 +100,10 @@ export default tseslint.config(
       '**/dist/**',
       'shell/**',
       'bench/**',
-      // Planted faults for the fence test; linted there on purpose.
+      // Planted faults for the fence test; linted there on purpose (with
+      // --no-ignore), and they come and go while a lint of the tree runs beside it.
       'web/testing/lintFixtures/**',
+      '**/*.planted-*.ts',
     ],
   },
   {

@@ -1,29 +1,37 @@
 # The stage runner of scripts/test-all.sh.
 #   stage LANE NAME COMMAND...   queues a stage in a lane
-#   run_stages                   runs the lanes side by side, each lane's stages
-#                                in turn; answers 1 when any stage failed
+#   next_phase                   the stages queued after it start once every
+#                                stage queued before it has ended
+#   run_stages                   runs each phase's lanes side by side, each
+#                                lane's stages in turn; answers 1 when any
+#                                stage failed
 # A stage's output is printed whole when it ends, so lanes never interleave
 # line by line; a table of every stage's time and outcome closes the run.
 
 STAGE_LANES=()
 STAGE_NAMES=()
 STAGE_COMMANDS=()
+STAGE_PHASES=()
+STAGE_PHASE=0
 
 stage() {
+  STAGE_PHASES+=("$STAGE_PHASE")
   STAGE_LANES+=("$1")
   STAGE_NAMES+=("$2")
   shift 2
   STAGE_COMMANDS+=("$(printf '%q ' "$@")")
 }
 
+next_phase() { STAGE_PHASE=$((STAGE_PHASE + 1)); }
+
 minutes() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 
-# run_lane LANE LOG_DIR
+# run_lane PHASE LANE LOG_DIR
 run_lane() {
-  local lane=$1 logs=$2 i start status
+  local phase=$1 lane=$2 logs=$3 i start status
   set +e
   for i in "${!STAGE_NAMES[@]}"; do
-    [[ ${STAGE_LANES[i]} == "$lane" ]] || continue
+    [[ ${STAGE_PHASES[i]} == "$phase" && ${STAGE_LANES[i]} == "$lane" ]] || continue
     echo "=== started: ${STAGE_NAMES[i]}"
     start=$SECONDS
     # A fresh shell, so errexit holds inside the stage's functions whatever
@@ -41,16 +49,20 @@ run_lane() {
 }
 
 run_stages() {
-  local logs lane i status=0 seconds failed=0 begin=$SECONDS
+  local logs lane i phase status=0 seconds failed=0 begin=$SECONDS
   logs=$(mktemp -d)
-  # The lanes in the order they were first named.
-  local -A seen=()
-  for lane in "${STAGE_LANES[@]}"; do
-    [[ -n ${seen[$lane]:-} ]] && continue
-    seen[$lane]=1
-    run_lane "$lane" "$logs" &
+  for ((phase = 0; phase <= STAGE_PHASE; phase++)); do
+    # The phase's lanes in the order they were first named.
+    local -A seen=()
+    for i in "${!STAGE_NAMES[@]}"; do
+      lane=${STAGE_LANES[i]}
+      [[ ${STAGE_PHASES[i]} == "$phase" && -z ${seen[$lane]:-} ]] || continue
+      seen[$lane]=1
+      run_lane "$phase" "$lane" "$logs" &
+    done
+    unset seen
+    wait
   done
-  wait
 
   echo
   echo "=== Stage times"

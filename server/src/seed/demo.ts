@@ -836,6 +836,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       termEnd: term[2],
       examCassId: current.cassIdsByTerm[current.currentTerm][CASS.findIndex(([name]) => name === 'Exam')],
       subjects: SUBJECTS.map(([name], i) => ({ id: subjectIds[i], name })),
+      teacherIds,
     });
     seedDemoQuestions(put, {
       examId: exams.examId,
