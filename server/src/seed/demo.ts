@@ -1,5 +1,6 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
 import { seedDemoExams } from './demoExams.js';
+import { seedDemoQuestions } from './demoQuestions.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
 import { ID_CARD_SETTINGS } from '../features/idcards/idCardSettingsRecord.js';
 import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
@@ -882,7 +883,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
     });
 
     const term = current.terms[current.currentTerm];
-    seedDemoExams(put, {
+    const exams = seedDemoExams(put, {
       schoolId,
       sessionId,
       termId: termIds[current.currentTerm],
@@ -891,6 +892,15 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       examCassId: current.cassIdsByTerm[current.currentTerm][CASS.findIndex(([name]) => name === 'Exam')],
       subjects: SUBJECTS.map(([name], i) => ({ id: subjectIds[i], name })),
       teacherIds,
+    });
+    seedDemoQuestions(put, {
+      examId: exams.examId,
+      termId: termIds[current.currentTerm],
+      examTypeOf: exams.typeIdOf,
+      subjectIdOf: (name) => subjectIds[SUBJECTS.findIndex(([subject]) => subject === name)],
+      mathsTeacherId: teacherIds[0],
+      englishTeacherId: teacherIds[1],
+      jss1aStudentIds: studentIds.slice(0, STUDENTS_PER_SECTION),
     });
 
     return {
