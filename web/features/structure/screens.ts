@@ -17,6 +17,8 @@ export const areaScreens: AreaScreens = {
     Classes: () => import('./components/Classes').then((m) => ({ default: m.Classes })),
     SubjectsManager: () => import('./components/SubjectsManager').then((m) => ({ default: m.SubjectsManager })),
     Subject: () => import('./components/Subject').then((m) => ({ default: m.Subject })),
+    AdminSessions: () => import('./components/AdminSessions').then((m) => ({ default: m.AdminSessions })),
+    SessionSetupStep: () => import('./components/SessionSetupStep').then((m) => ({ default: m.SessionSetupStep })),
   },
   settingsPanels: {
     gradeLevels: () => import('./components/GradeLevelsSettings').then((m) => ({ default: m.GradeLevelsSettings })),

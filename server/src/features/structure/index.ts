@@ -11,6 +11,8 @@ import {
 import type { SchoolGradeLevel } from '@qen/contract';
 import { classSectionResolvers, classSectionTypeDefs } from './classSections.js';
 import { SUBJECT_PUSH_RULES, subjectResolvers, subjectTypeDefs } from './subjects.js';
+import { sessionSetup } from './sessionSetup.js';
+import { SESSION_PUSH_RULE, sessionResolvers, sessionTypeDefs } from './sessions.js';
 
 const typeDefs = `
 "A class level of the school's education system with the common grade level (0 to 12) it counts as."
@@ -63,11 +65,18 @@ function setSchoolGradeLevels(_: unknown, args: { levels: Array<number | null> }
 
 export function structureModule(): FeatureModule {
   return {
-    typeDefs: [typeDefs, classSectionTypeDefs, subjectTypeDefs].join('\n'),
+    typeDefs: [typeDefs, sessionTypeDefs, classSectionTypeDefs, subjectTypeDefs].join('\n'),
     resolvers: {
       Query: { schoolGradeLevels, ...subjectResolvers.Query },
-      Mutation: { setSchoolGradeLevels, ...classSectionResolvers, ...subjectResolvers.Mutation },
+      Mutation: {
+        setSchoolGradeLevels,
+        ...sessionResolvers.Mutation,
+        sessionSetup,
+        ...classSectionResolvers,
+        ...subjectResolvers.Mutation,
+      },
+      Session: sessionResolvers.Session,
     },
-    pushRules: SUBJECT_PUSH_RULES,
+    pushRules: { sessions: SESSION_PUSH_RULE, ...SUBJECT_PUSH_RULES },
   };
 }
