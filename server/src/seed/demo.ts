@@ -1,5 +1,6 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
 import { seedDemoExams } from './demoExams.js';
+import { seedDemoMessaging } from './demoMessaging.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
 import { ID_CARD_SETTINGS } from '../features/idcards/idCardSettingsRecord.js';
 import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
@@ -857,6 +858,8 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       subjects: SUBJECTS.map(([name], i) => ({ id: subjectIds[i], name })),
       teacherIds,
     });
+
+    seedDemoMessaging(storage, schoolId, studentIds, today);
 
     return {
       schoolId,
