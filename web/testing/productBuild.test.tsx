@@ -32,6 +32,7 @@ const TEST_ONLY_MARKERS = [
   'rich-text-test',
   'widgets-test',
   'id-card-cache-test',
+  'whatsapp-consent-test',
   'qenCardCache',
   'qenNative',
   'data-backup-test',
@@ -53,6 +54,7 @@ describe('the product build', () => {
     '/rich-text-test',
     '/widgets-test',
     '/id-card-cache-test',
+    '/whatsapp-consent-test',
   ])('answers %s with the not-found page', (path) => {
     const matches = matchRoutes(buildRouteTable(), path) ?? [];
     expect(matches.map((match) => match.route.path)).toEqual(['*']);

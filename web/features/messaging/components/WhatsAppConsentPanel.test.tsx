@@ -2,12 +2,16 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { createFakeServer, renderTree, type OperationHandler } from '@/core/app/testing/fakeServer';
+import type { WhatsAppConsentRow } from '../utils/types';
 import { WhatsAppConsentPanel } from './WhatsAppConsentPanel';
 
 afterEach(cleanup);
 
 const STUDENT = '65a1b2c3d4e5f6a7b8c9d0e1';
-const row = (phone: string, overrides: Record<string, unknown> = {}) => ({
+const row = (
+  phone: string,
+  overrides: Partial<WhatsAppConsentRow> = {},
+): WhatsAppConsentRow & { __typename: string } => ({
   __typename: 'WhatsAppConsentRow',
   phone,
   name: 'Mrs Ada Obi',
