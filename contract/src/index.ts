@@ -7,3 +7,4 @@ export * from './gradeLevels.js';
 export * from './cassScorePolicy.js';
 export * from './examRules.js';
 export * from './idCardSettings.js';
+export * from './sessionTerms.js';

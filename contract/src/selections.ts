@@ -36,7 +36,7 @@ export const ADMIN_PULL_SELECTIONS: Readonly<Record<string, string>> = {
   exam_types:
     '_deleted, deletedAt, id, createdAt, updatedAt, school {id}, exam {id}, event {id}, type, isActive, timeAllowed, questions {id}, settings {navigation {allowBackNavigation, showOneQuestionAtATime}, randomization {shuffleSubjects, shuffleSections, shuffleQuestions, shuffleOptions}, submission {autoSubmitOnTimeUp}}, studentOverrides {extraTime, attemptLimit, allowAccess, student {id}}, invigilators {id, firstName, lastName}',
   questions:
-    'name, hasOpenFlags, createdBy, school {id}, _deleted, deletedAt, classNum, comments {comment, date}, createdAt, exam {id}, examType {id}, id, instructions, noOfGrades, paper, sections {id, instructions, name, passage, type, electiveAnswerCount, questions {answer, compulsory, difficulty, explanation, id, image, options, points, question, questionType, rubric, section, topic, video}}, stats, status, subject {id}, teacher {id}, totalPoints, totalQuestions, updatedAt',
+    'name, hasOpenFlags, createdBy, school {id}, _deleted, deletedAt, classNum, comments {comment, date}, createdAt, exam {id}, examType {id}, id, instructions, noOfGrades, paper, sections {id, instructions, name, passage, passageImage, type, electiveAnswerCount, questions {answer, compulsory, difficulty, explanation, id, image, options, points, question, questionType, rubric, section, topic, video, hasOpenFlag, flags {id, context, comment, flaggedAt, resolved}}}, stats, status, subject {id}, teacher {id}, totalPoints, totalQuestions, updatedAt',
   assignments:
     '_deleted, deletedAt, id, updatedAt, school {id}, class {id}, subject {id}, term {id}, teacher {id}, title, description, instructions, allowLateSubmissions, allowResponses, questions {id, question, questionType, difficulty, options {option, image}, answer, explanation, points, image, video, section, topic}, resources {name, url, mimeType, size}, assignmentType, status, opensAt, dueDate, totalPoints, isGraded, weekNumber, submissionCount, gradedCount, averageScore, isOverdue',
   student_exam_sessions:
@@ -200,9 +200,9 @@ export const LIST_SELECTIONS: Readonly<Record<string, string>> = {
   facilities:
     '_deleted, deletedAt, facilityAvailability {day, availablePeriods}, fixedBookings {scheduledBy, day, event, note, period, subject {id}, timeEnd, timeStart, type}, capacity, createdAt, description, features, id, images, isAvailable, location, name, shared, status, type, updatedAt',
   questions:
-    'classNum, comments {comment, date}, createdAt, exam {id, name, cass {id, name}, session {year}}, examType {id, type}, id, instructions, noOfGrades, paper, sections {id, instructions, name, passage, type, electiveAnswerCount, questions {answer, compulsory, difficulty, explanation, id, image, options, points, question, questionType, rubric, section, topic, video}}, stats, status, subject {id, name}, teacher {id, firstName, lastName}, totalPoints, totalQuestions, updatedAt, _deleted, deletedAt',
+    'classNum, comments {comment, date}, createdAt, exam {id, name, cass {id, name}, session {year}}, examType {id, type}, id, instructions, noOfGrades, paper, sections {id, instructions, name, passage, passageImage, type, electiveAnswerCount, questions {answer, compulsory, difficulty, explanation, id, image, options, points, question, questionType, rubric, section, topic, video, hasOpenFlag, flags {id, context, comment, flaggedAt, resolved}}}, stats, status, subject {id, name}, teacher {id, firstName, lastName}, totalPoints, totalQuestions, updatedAt, _deleted, deletedAt',
   sessions:
-    'currentTerm, description, id, isActive, noOfTerms, terms {id, name, start, end, holidays {endDate, id, startDate, title}, cass {id, name, percentage}}, year, schoolId',
+    'currentTerm, description, id, isActive, noOfTerms, terms {id, name, start, end, holidays {endDate, id, startDate, title}, cass {id, name, percentage, dueDate}}, year, schoolId',
   students:
     'averagePercentage, classId, id, firstName, lastName, sex, studentId, department, createdAt, updatedAt, _deleted, deletedAt',
   subjects: 'name, id, type, category, school {id}, createdAt, updatedAt, _deleted, deletedAt',
@@ -233,10 +233,18 @@ export const EXAM_SETTINGS_SELECTION =
 /** What `createExam` answers of the exam it made. */
 export const CREATE_EXAM_SELECTION = `acceptResponses, cass {id, name}, createdAt, updatedAt, id, instructions, name, examCategory, targetClass, session {id, year}, term {id, name}, event {${EXAM_EVENT_SELECTION}}, school {id, name}, ${EXAM_SETTINGS_SELECTION}, isFinalized`;
 
+/** What the administrator's status change answers of a question set. */
+export const QUESTION_STATUS_SELECTION = 'id, status, comments {id, comment, date}';
+
+/** A set in the list of drafts teachers are writing: its class level, subject and author. */
+export const DRAFT_QUESTION_SELECTION =
+  'id, status, class, paper, updatedAt, subject {id, name}, teacher {id, title, firstName, lastName}';
+
 /** Selections of the operations that answer whole records, by store. */
 export const OPERATION_SELECTIONS: Readonly<Record<string, string>> = {
   exams: CREATE_EXAM_SELECTION,
   events: EXAM_EVENT_SELECTION,
+  questions: `${QUESTION_STATUS_SELECTION}, ${DRAFT_QUESTION_SELECTION}`,
 };
 
 export const ACCOUNT_SELECTIONS: Readonly<Record<string, string>> = {
