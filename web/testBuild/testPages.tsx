@@ -13,10 +13,13 @@ const TeacherSubjectsTestPage = lazy(() =>
 const IdCardCacheTestPage = lazy(() =>
   import('./IdCardCacheTestPage').then((m) => ({ default: m.IdCardCacheTestPage })),
 );
+const WhatsAppConsentTestPage = lazy(() =>
+  import('./WhatsAppConsentTestPage').then((m) => ({ default: m.WhatsAppConsentTestPage })),
+);
 const LibraryCheckPage = lazy(() => import('./LibraryCheckPage').then((m) => ({ default: m.LibraryCheckPage })));
 
 /**
- * Pages of the widget kit, the shared widgets, voice, backups, saving and printing, the page's libraries, rich text and the ID-card cache that the end-to-end
+ * Pages of the widget kit, the shared widgets, voice, backups, saving and printing, the page's libraries, rich text, the ID-card cache and the WhatsApp consent panel that the end-to-end
  * tests drive on their own.
  */
 export const TEST_PAGES: readonly RouteObject[] = [
@@ -59,6 +62,14 @@ export const TEST_PAGES: readonly RouteObject[] = [
     element: (
       <Suspense fallback={null}>
         <TeacherSubjectsTestPage />
+      </Suspense>
+    ),
+  },
+  {
+    path: 'whatsapp-consent-test',
+    element: (
+      <Suspense fallback={null}>
+        <WhatsAppConsentTestPage />
       </Suspense>
     ),
   },

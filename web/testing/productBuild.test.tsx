@@ -33,6 +33,7 @@ const TEST_ONLY_MARKERS = [
   'widgets-test',
   'teacher-subjects-test',
   'id-card-cache-test',
+  'whatsapp-consent-test',
   'qenCardCache',
   'qenNative',
   'data-backup-test',
@@ -55,6 +56,7 @@ describe('the product build', () => {
     '/widgets-test',
     '/teacher-subjects-test',
     '/id-card-cache-test',
+    '/whatsapp-consent-test',
   ])('answers %s with the not-found page', (path) => {
     const matches = matchRoutes(buildRouteTable(), path) ?? [];
     expect(matches.map((match) => match.route.path)).toEqual(['*']);

@@ -3,6 +3,7 @@ import { accountsModule } from '../features/accounts/index.js';
 import { examsModule } from '../features/exams/index.js';
 import { gradesModule } from '../features/grades/index.js';
 import { idCardsModule } from '../features/idcards/index.js';
+import { messagingModule } from '../features/messaging/index.js';
 import { pushSubscriptionModule } from '../features/push/index.js';
 import { notificationsModule } from '../features/notifications/index.js';
 import { peopleModule } from '../features/people/index.js';
@@ -42,6 +43,7 @@ export function allModules(): FeatureModule[] {
     examsModule(),
     gradesModule(),
     idCardsModule(),
+    messagingModule(),
   ];
 }
 

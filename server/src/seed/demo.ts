@@ -1,5 +1,6 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
 import { seedDemoExams } from './demoExams.js';
+import { seedDemoMessaging } from './demoMessaging.js';
 import { seedDemoQuestions } from './demoQuestions.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
 import { ID_CARD_SETTINGS } from '../features/idcards/idCardSettingsRecord.js';
@@ -923,6 +924,8 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       englishTeacherId: teacherIds[1],
       jss1aStudentIds: studentIds.slice(0, STUDENTS_PER_SECTION),
     });
+
+    seedDemoMessaging(storage, schoolId, studentIds, today);
 
     return {
       schoolId,

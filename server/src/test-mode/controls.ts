@@ -14,6 +14,8 @@ export interface Faults {
   probesDown: boolean;
   /** The main port refuses connections; only the control port answers. */
   serverDown: boolean;
+  /** The fake messaging provider's check refuses the details of a school's own WhatsApp number. */
+  whatsAppCheckFails: boolean;
 }
 
 const DEFAULTS: Faults = {
@@ -24,6 +26,7 @@ const DEFAULTS: Faults = {
   clockSkewMs: 0,
   probesDown: false,
   serverDown: false,
+  whatsAppCheckFails: false,
 };
 
 const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds'> = {
@@ -34,6 +37,7 @@ const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds'> = {
   clockSkewMs: [-10 * 86_400_000, 10 * 86_400_000],
   probesDown: 'boolean',
   serverDown: 'boolean',
+  whatsAppCheckFails: 'boolean',
 };
 
 /** The test-mode switchboard. Exists only when the server runs in test mode. */

@@ -50,6 +50,9 @@ vi.mock('@/features/grades/components/CassScoreRulesSettings', () => ({
   CassScoreRulesSettings: () => <p>CASS scores panel</p>,
 }));
 vi.mock('@/features/idcards/components/IdCards', () => ({ IdCards: () => <p>ID cards panel</p> }));
+vi.mock('@/features/messaging/components/MessagingSettings', () => ({
+  MessagingSettings: () => <p>messaging panel</p>,
+}));
 
 const { Settings } = await import('./Settings');
 const { settingsSections } = await import('./settingsSections');

@@ -1,0 +1,1 @@
+export { WhatsAppConsentPanel } from './components/WhatsAppConsentPanel';
