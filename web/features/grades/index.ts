@@ -13,8 +13,16 @@ export {
   type GradeSystem,
   type GradeTone,
   type Trend,
-} from './utils/gradeScale';
+} from '@qen/contract';
 export { useGradeSystem } from './hooks/useGradeSystem';
+export { ProgressBar } from './components/ProgressBar';
+export {
+  describeNotEntered,
+  formatAttendance,
+  reportCardClassLabel,
+  type NotEnteredItem,
+  type TerminalReportData,
+} from './utils/terminalReport';
 export {
   REPORT_CARD_STYLES,
   renameLegacyRemarkKeys,
