@@ -93,6 +93,10 @@ describe('the terminal report card', () => {
       w.__printed = 0;
       window.print = () => void (w.__printed += 1);
     });
+    // The words the print must leave out are on the screen: the top bar and the frame's navigation.
+    const onScreen = await page.locator('body').innerText();
+    const navigation = ['Download PDF', 'Reports & Results', 'Finance & Fees'];
+    for (const word of navigation) expect(onScreen).toContain(word);
     await page.getByRole('button', { name: 'Print', exact: true }).click();
     expect(await page.evaluate(() => (window as unknown as { __printed: number }).__printed)).toBe(1);
     // What the browser's print of this page produces, under the print style sheet.
@@ -101,9 +105,7 @@ describe('the terminal report card', () => {
     const printed = execFileSync('pdftotext', [pdf, '-'], { encoding: 'utf8' });
     expect(printed).toContain(`${student.firstName} ${student.lastName}`);
     expect(printed).toContain('Total Marks Scored');
-    for (const navigation of ['Download PDF', 'Back', 'Publish', 'Sign out', 'Settings']) {
-      expect(printed).not.toContain(navigation);
-    }
+    for (const word of navigation) expect(printed).not.toContain(word);
   }, 60_000);
 
   it('shows the Modern and then the Compact card when the school chooses them', async () => {
