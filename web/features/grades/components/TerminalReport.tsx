@@ -14,6 +14,7 @@ import { resetNotification } from '@/core/ui/notices/notificationSlice';
 import { CASS_SCORE_RULES } from '../api/cassScoreRules';
 import { GENERATE_TERMINAL_REPORT_PDF, GET_TERMINAL_REPORT, REVIEW_TERMINAL_REPORT } from '../api/terminalReports';
 import {
+  assessmentChecksOf,
   buildSubjectRows,
   cardPreferences,
   cardTotals,
@@ -256,7 +257,9 @@ export function TerminalReport({
       if (status) setReport((current) => ({ ...current, status }));
       notify('success', 'Report published');
     } catch (error) {
-      notify('error', errorText(error, 'Could not publish the report.'));
+      const findings = assessmentChecksOf(error);
+      const message = errorText(error, 'Could not publish the report.');
+      notify('error', findings?.length ? `${message} ${findings.join('; ')}.` : message);
     } finally {
       setPublishing(false);
     }
