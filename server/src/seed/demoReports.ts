@@ -16,6 +16,8 @@ export interface DemoReportTerm {
   at: string;
 }
 
+/** The school days of a demo term. */
+const SCHOOL_DAYS = 59;
 const COMMENTS = ['Good effort.', 'Keep practising.', 'Excellent work this term.', 'Can do better with revision.'];
 
 /**
@@ -77,6 +79,14 @@ export function seedDemoTerminalReports(
       DEFAULT_GRADE_SCALE,
     );
     for (const report of reports.values()) {
+      // The demo keeps no daily registers, so the days a class teacher would enter stand in for them.
+      const daysAbsent = Math.floor(random() * 6);
+      const attendance = report.attendance ?? {
+        attendance: Math.round((100 * (SCHOOL_DAYS - daysAbsent)) / SCHOOL_DAYS),
+        daysPresent: SCHOOL_DAYS - daysAbsent,
+        daysAbsent,
+        totalDays: SCHOOL_DAYS,
+      };
       put(
         'terminal_reports',
         {
@@ -86,6 +96,7 @@ export function seedDemoTerminalReports(
           generatedAt: term.at,
           submittedAt: term.at,
           reviewedAt: term.status === 'REVIEWED' ? term.at : null,
+          attendance,
           remarks: {
             academicSummary: 'A good term. Keep working steadily.',
             behavioralNote: 'Well behaved and punctual.',

@@ -13,6 +13,7 @@ import {
   describeNotEntered,
   detailValue,
   formatAttendance,
+  gradeSystemRows,
   nextTermStart,
   percentText,
   progressColour,
@@ -209,6 +210,11 @@ describe('labels and settings', () => {
     expect(prefs.attendanceSettings).toEqual({});
     expect(prefs.ratingKeys).toEqual([['5', 'Excellent']]);
     expect(cardPreferences(undefined).ratingKeys).toEqual([]);
+    expect(gradeSystemRows([['70 - 100', 'A', 'Excellent'], 'A', ['0 - 69'], null, ['60 - 69', 'B']])).toEqual([
+      ['70 - 100', 'A', 'Excellent'],
+      ['60 - 69', 'B', ''],
+    ]);
+    expect(gradeSystemRows('A')).toEqual([]);
   });
 
   it('builds a trait table of the switched-on fields in the values’ order, blank when unrated', () => {
