@@ -6,3 +6,4 @@ export * from './documentUploads.js';
 export * from './gradeLevels.js';
 export * from './cassScorePolicy.js';
 export * from './gradeScale.js';
+export * from './examRules.js';

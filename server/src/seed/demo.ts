@@ -838,6 +838,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       termEnd: term[2],
       examCassId: current.cassIdsByTerm[current.currentTerm][CASS.findIndex(([name]) => name === 'Exam')],
       subjects: SUBJECTS.map(([name], i) => ({ id: subjectIds[i], name })),
+      teacherIds,
     });
 
     // Terminal reports: published for JSS 1 last session's third term, submitted for JSS 2 A this term.
