@@ -15,14 +15,6 @@ export {
   type Trend,
 } from '@qen/contract';
 export { useGradeSystem } from './hooks/useGradeSystem';
-export { ProgressBar } from './components/ProgressBar';
-export {
-  describeNotEntered,
-  formatAttendance,
-  reportCardClassLabel,
-  type NotEnteredItem,
-  type TerminalReportData,
-} from './utils/terminalReport';
 export {
   REPORT_CARD_STYLES,
   renameLegacyRemarkKeys,
