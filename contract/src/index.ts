@@ -7,3 +7,5 @@ export * from './gradeLevels.js';
 export * from './cassScorePolicy.js';
 export * from './gradeScale.js';
 export * from './examRules.js';
+export * from './idCardSettings.js';
+export * from './sessionTerms.js';

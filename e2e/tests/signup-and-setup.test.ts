@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page, Route } from 'playwright-core';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { pngFile } from '../support/pictures';
+import { basicStep, schoolWithSteps, signInAdmin, signUpSchool, type SetupStepCall } from '../support/newSchool';
 
 const MIB = 1_048_576;
 
@@ -41,7 +42,7 @@ function storedSchool(id: string): Record<string, any> {
  */
 async function holdSetupAnswers(page: Page, onShown: () => void): Promise<() => Promise<void>> {
   const steps =
-    /\b(basicSetup|systemConfigurationSetup|feesStructureSetup|profileSetup|reportPreferencesSetup|skipSetupStep)\b/;
+    /\b(basicSetup|sessionSetup|systemConfigurationSetup|feesStructureSetup|profileSetup|reportPreferencesSetup|skipSetupStep)\b/;
   const graphql = `${rig.server.url}/graphql`;
   const hold = async (route: Route) => {
     const body = route.request().postData() ?? '';
@@ -65,23 +66,6 @@ async function holdSetupAnswers(page: Page, onShown: () => void): Promise<() => 
   };
   await page.route(graphql, hold);
   return () => page.unroute(graphql, hold);
-}
-
-/** Signs a new school account up on the administrator's sign-in page; lands on the e-mail check. */
-async function signUpSchool(page: Page, email: string, password: string): Promise<void> {
-  await page.goto(`${rig.host.origin}/login/admin`);
-  await page.getByRole('button', { name: 'Sign up' }).click();
-  await page.fill('#signin-email', email);
-  await page.fill('#signin-password', password);
-  await page.locator('form[aria-label="Admin Sign Up"] button[type="submit"]').click();
-  await page.waitForURL(`${rig.host.origin}/verify-email`);
-}
-
-async function signInAdmin(page: Page, email: string, password: string): Promise<void> {
-  await page.goto(`${rig.host.origin}/login/admin`);
-  await page.fill('#signin-email', email);
-  await page.fill('#signin-password', password);
-  await page.getByRole('button', { name: 'Sign in' }).click();
 }
 
 /** Chooses a picture in the picker `id`, crops it as it is and adds the uploaded link. */
@@ -117,7 +101,7 @@ describe('a new school account', () => {
   });
 
   it('signs up and verifies its e-mail with the mailed code', async () => {
-    await signUpSchool(page, email, password);
+    await signUpSchool(rig, page, email, password);
     expect(await page.evaluate(() => JSON.stringify({ ...sessionStorage }))).not.toContain(password);
 
     // Letters are dropped and a seventh digit is not taken.
@@ -177,9 +161,9 @@ describe('a new school account', () => {
   });
 
   it("completes the other six steps, each showing the server's progress, by the token alone", async () => {
-    // Step 2 is not part of this build: skipping marks it on the server.
-    await page.locator('[data-not-available="SessionSetupStep"]').waitFor();
-    await page.getByRole('button', { name: 'Skip', exact: true }).click();
+    // Step 2 sets the school up with the default education system.
+    await page.getByRole('heading', { name: 'Set Up Your Education System and Session' }).waitFor();
+    await page.getByRole('button', { name: 'Skip — use default education system' }).click();
     await showsServerProgress();
 
     await page.getByRole('heading', { name: 'Set Up System Preferences' }).waitFor();
@@ -216,7 +200,7 @@ describe('a new school account', () => {
     // Sign-up signs nobody in: the finished wizard ends at the sign-in page, saying why.
     await page.waitForURL(/\/login(\/admin)?$/);
     await page.getByText('Your school is set up. Sign in with your e-mail and password to start.').waitFor();
-    await signInAdmin(page, email, password);
+    await signInAdmin(rig, page, email, password);
     await page.waitForURL(`${rig.host.origin}/admin`);
     schoolId = JSON.parse((await page.evaluate(() => localStorage.getItem('auth')))!).id;
   });
@@ -254,58 +238,13 @@ describe('a new school account', () => {
   });
 });
 
-/** A verified, named school made over the stand-in's API, with the given steps already done. */
-async function schoolWithSteps(
-  email: string,
-  password: string,
-  steps: Array<(id: string, token: string) => Promise<unknown>>,
-) {
-  const { signup } = await rig.graphql(
-    'mutation ($email: String!, $password: String!) { signup(email: $email, password: $password) { token admin { id } } }',
-    { email, password },
-  );
-  const { token } = signup;
-  const id = signup.admin.id as string;
-  const codes = await rig.mailedCodes(email);
-  await rig.graphql(
-    'mutation ($id: ID!, $code: String!) { verifySignupEmail(id: $id, code: $code) { id } }',
-    { id, code: codes.at(-1) },
-    token,
-  );
-  await rig.graphql(
-    'mutation ($input: InfoUpdate!) { infoUpdate(input: $input) { id } }',
-    { input: { id, name: 'Riverside College' } },
-    token,
-  );
-  for (const step of steps) await step(id, token);
-  return id;
-}
-
-const basicStep = (id: string, token: string) =>
-  rig.graphql(
-    'mutation ($input: BasicSetup!) { basicSetup(input: $input) { id } }',
-    {
-      input: {
-        id,
-        phone: '08012345678',
-        address: { street: '4 Marina Road', city: 'Lagos', state: 'Lagos', country: 'Nigeria' },
-        branding: {
-          themeColor: '#336699',
-          logo: 'https://example.invalid/logo.png',
-          banner: 'https://example.invalid/banner.png',
-          stamp: '',
-        },
-      },
-    },
-    token,
-  );
-const skipSessionStep = (id: string, token: string) =>
+const skipSessionStep: SetupStepCall = (rig, id, token) =>
   rig.graphql(
     'mutation ($input: SkipSetupStep!) { skipSetupStep(input: $input) { id } }',
     { input: { id, step: 'sessionSetupCompleted' } },
     token,
   );
-const configurationStep = (id: string, token: string) =>
+const configurationStep: SetupStepCall = (rig, id, token) =>
   rig.graphql(
     'mutation ($input: SystemConfigurationSetup!) { systemConfigurationSetup(input: $input) { id } }',
     { input: { id, systemConfiguration: { noOfPeriods: 8 } } },
@@ -316,10 +255,10 @@ describe('a school part of the way through set-up', () => {
   it('resumes at step 4 after signing in, with the later steps locked', async () => {
     const email = newEmail('resume');
     const password = 'resume-pass';
-    await schoolWithSteps(email, password, [basicStep, skipSessionStep, configurationStep]);
+    await schoolWithSteps(rig, email, password, [basicStep, skipSessionStep, configurationStep]);
     const { context, page } = await openApp();
     try {
-      await signInAdmin(page, email, password);
+      await signInAdmin(rig, page, email, password);
       await page.waitForURL(`${rig.host.origin}/welcome/setup`);
       await page.locator('[data-not-available="AttendanceSettingsSetup"]').waitFor();
 
@@ -357,7 +296,7 @@ describe('the e-mail code', () => {
     const email = newEmail('resend');
     const { context, page } = await openApp();
     try {
-      await signUpSchool(page, email, 'resend-pass');
+      await signUpSchool(rig, page, email, 'resend-pass');
       const resend = page.getByRole('button', { name: /^Resend code/ });
       // The stand-in spaces its mails by its own clock: let it believe the first one is 30 s old.
       rig.server.services.storage.db.prepare('UPDATE email_codes SET sent_ms = sent_ms - 30000').run();
@@ -453,9 +392,9 @@ describe("the image picker of the school's logo", () => {
 
   beforeAll(async () => {
     const email = newEmail('pictures');
-    await schoolWithSteps(email, 'pictures-pass', []);
+    await schoolWithSteps(rig, email, 'pictures-pass', []);
     ({ context, page } = await openApp());
-    await signInAdmin(page, email, 'pictures-pass');
+    await signInAdmin(rig, page, email, 'pictures-pass');
     await page.waitForURL(`${rig.host.origin}/welcome/setup`);
     await page.getByRole('button', { name: "Upload your school's logo and banner" }).click();
   });

@@ -1,7 +1,9 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
 import { seedDemoExams } from './demoExams.js';
 import { seedDemoTerminalReports } from './demoReports.js';
+import { seedDemoQuestions } from './demoQuestions.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
+import { ID_CARD_SETTINGS } from '../features/idcards/idCardSettingsRecord.js';
 import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
 import { demoPeriodWeek } from '../features/timetable/demoWeek.js';
 import type { Role } from '../graphql/context.js';
@@ -153,6 +155,24 @@ export const DEMO_REPORT_PREFERENCES = {
 
 /** The demo school's CASS score rule: absent counts as zero, excused is left out, publishing warns. */
 const DEMO_CASS_SCORE_RULES = { missing: 'ZERO', absent: 'ZERO', excused: 'LEAVE_OUT', publishWhenMissing: 'WARN' };
+
+/**
+ * The demo school's ID-card design: standard cards in landscape with a printer's bleed, a return note
+ * instead of the address, and the emergency contact and blood group on the back.
+ */
+export const DEMO_ID_CARD_SETTINGS = {
+  preset: 'CR80',
+  widthMm: 85.6,
+  heightMm: 54,
+  orientation: 'LANDSCAPE',
+  bleedMm: 3,
+  showGuardian: true,
+  showMedical: true,
+  showSignature: true,
+  showReturnNotice: true,
+  validUntil: 'July 2027',
+  returnNote: 'Hand it in at the gate of Mirevald Demo College, 12 Allen Avenue, Ikeja, or call 08012345678.',
+};
 
 /**
  * The first students keep the names the demo always had; the rest are drawn from these pools by a
@@ -577,6 +597,30 @@ export function schoolYearOf(today: Date): number {
 const day = (year: number, month: number, date: number) =>
   `${year}-${String(month).padStart(2, '0')}-${String(date).padStart(2, '0')}`;
 
+/** This school year's breaks, by term: a mid-term break in each, and two public holidays in term time. */
+const holidaysOf = (year: number): Array<Array<[string, string, string]>> => [
+  [
+    ['Independence Day', day(year, 10, 1), day(year, 10, 1)],
+    ['Mid-term break', day(year, 10, 26), day(year, 10, 30)],
+  ],
+  [['Mid-term break', day(year + 1, 2, 16), day(year + 1, 2, 20)]],
+  [
+    ["Workers' Day", day(year + 1, 5, 1), day(year + 1, 5, 1)],
+    ['Mid-term break', day(year + 1, 6, 8), day(year + 1, 6, 12)],
+  ],
+];
+
+/** When each CASS component's scores are due: the CAs a third and two thirds into the term, the exam at its end. */
+function cassDueDates(from: string, to: string): string[] {
+  const start = Date.parse(from);
+  const length = Date.parse(to) - start;
+  return CASS.map((_, i) =>
+    new Date(i === CASS.length - 1 ? start + length : start + (length * (i + 1)) / CASS.length)
+      .toISOString()
+      .slice(0, 10),
+  );
+}
+
 /** The three terms of the session that starts in September of `year`. */
 const termsOf = (year: number): Array<[string, string, string]> => [
   ['First Term', day(year, 9, 8), day(year, 12, 18)],
@@ -629,11 +673,22 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       const sessionId = newId();
       const terms = termsOf(start);
       const cassIdsByTerm: string[][] = [];
-      const termIds = terms.map(([name, from, to]) => {
+      // This year's terms carry their breaks and the days CASS scores are due; last year's stay as they closed.
+      const breaks = active ? holidaysOf(start) : [];
+      const termIds = terms.map(([name, from, to], index) => {
         const termId = newId();
-        const cassIds = CASS.map(([cassName, percentage]) => put('cass', { name: cassName, percentage, termId }));
+        const due = active ? cassDueDates(from, to) : [];
+        const cassIds = CASS.map(([cassName, percentage], i) =>
+          put('cass', { name: cassName, percentage, termId, dueDate: due[i] ?? null }),
+        );
         cassIdsByTerm.push(cassIds);
-        return put('terms', { name, sessionId, start: from, end: to, cassIds }, termId);
+        const holidays = (breaks[index] ?? []).map(([title, startDate, endDate]) => ({
+          id: newId(),
+          title,
+          startDate,
+          endDate,
+        }));
+        return put('terms', { name, sessionId, start: from, end: to, cassIds, holidays }, termId);
       });
       const todayKey = day(today.getUTCFullYear(), today.getUTCMonth() + 1, today.getUTCDate());
       const currentTerm = active ? Math.max(0, terms.filter(([, from]) => from <= todayKey).length - 1) : 2;
@@ -679,6 +734,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       schoolId,
     );
     storage.saveDocument(CASS_SCORE_RULES, schoolId, schoolId, { ...DEMO_CASS_SCORE_RULES });
+    storage.saveDocument(ID_CARD_SETTINGS, schoolId, schoolId, { ...DEMO_ID_CARD_SETTINGS });
     // One class corrected by hand, so the grade-levels settings show both kinds of row.
     storage.saveDocument(GRADE_LEVEL_CORRECTIONS, schoolId, schoolId, { byClass: { [CLASSES[0][0]]: 6 } });
     // A week of periods for each category, so the fixed-period editor opens on real periods.
@@ -830,7 +886,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
     });
 
     const term = current.terms[current.currentTerm];
-    seedDemoExams(put, {
+    const exams = seedDemoExams(put, {
       schoolId,
       sessionId,
       termId: termIds[current.currentTerm],
@@ -839,6 +895,15 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       examCassId: current.cassIdsByTerm[current.currentTerm][CASS.findIndex(([name]) => name === 'Exam')],
       subjects: SUBJECTS.map(([name], i) => ({ id: subjectIds[i], name })),
       teacherIds,
+    });
+    seedDemoQuestions(put, {
+      examId: exams.examId,
+      termId: termIds[current.currentTerm],
+      examTypeOf: exams.typeIdOf,
+      subjectIdOf: (name) => subjectIds[SUBJECTS.findIndex(([subject]) => subject === name)],
+      mathsTeacherId: teacherIds[0],
+      englishTeacherId: teacherIds[1],
+      jss1aStudentIds: studentIds.slice(0, STUDENTS_PER_SECTION),
     });
 
     // Terminal reports: published for JSS 1 last session's third term, submitted for JSS 2 A this term.

@@ -31,7 +31,10 @@ function schoolDayBefore(dayKey: string, days: number): string {
  * each on its own dated event and watched over by two teachers in turn; a mid-term test; and an
  * entrance exam for the JSS 1 intake.
  */
-export function seedDemoExams(put: Put, place: DemoExamPlace): void {
+export function seedDemoExams(
+  put: Put,
+  place: DemoExamPlace,
+): { examId: string; typeIdOf: (subject: string) => string } {
   const { schoolId, sessionId, termId } = place;
   const exam = (name: string, day: string, fields: Record<string, unknown>, open: boolean, examId = newId()) => {
     const eventId = put('events', {
@@ -114,4 +117,5 @@ export function seedDemoExams(put: Put, place: DemoExamPlace): void {
     { examCategory: 'ENTRANCE', targetClass: 0 },
     true,
   );
+  return { examId: main, typeIdOf: (name) => typeIds[place.subjects.findIndex((subject) => subject.name === name)] };
 }

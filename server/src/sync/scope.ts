@@ -27,14 +27,16 @@ export interface PullScope {
 
 /**
  * The part of a school's store the caller may pull. The administrator pulls the whole school; a
- * teacher pulls only their own profile among the teachers and only the notifications addressed to
- * them (the school account's own and other people's stay out).
+ * teacher pulls only their own profile among the teachers, only the question sets they wrote and only
+ * the notifications addressed to them (the school account's own and other people's stay out).
  */
 export function pullScope(identity: Identity, store: StoreDef): PullScope {
   if (identity.role !== 'teacher') return { where: [] };
   if (store.store === 'teachers') return { ids: [identity.userId], where: [] };
   if (store.store === 'notifications')
     return { where: [{ paths: RECIPIENT_PATHS.map((p) => `$.${p.join('.')}`), value: identity.userId }] };
+  if (store.store === 'questions')
+    return { where: [{ paths: ['$.teacherId', '$.teacher', '$.teacher.id'], value: identity.userId }] };
   return { where: [] };
 }
 

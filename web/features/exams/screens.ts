@@ -4,5 +4,12 @@ export const areaScreens: AreaScreens = {
   screens: {
     AdminExamsLayout: () => import('./components/AdminExamsLayout').then((m) => ({ default: m.AdminExamsLayout })),
     Exams: () => import('./components/Exams').then((m) => ({ default: m.Exams })),
+    AdminQuestionsLayout: () =>
+      import('./components/AdminQuestionsLayout').then((m) => ({ default: m.AdminQuestionsLayout })),
+    AllQuestions: () => import('./components/AllQuestions').then((m) => ({ default: m.AllQuestions })),
+    TeacherQuestionsLayout: () =>
+      import('./components/TeacherQuestionsLayout').then((m) => ({ default: m.TeacherQuestionsLayout })),
+    TeacherQuestions: () => import('./components/TeacherQuestions').then((m) => ({ default: m.TeacherQuestions })),
+    Details: () => import('./components/Details').then((m) => ({ default: m.Details })),
   },
 };

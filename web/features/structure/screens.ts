@@ -10,6 +10,8 @@ export const areaScreens: AreaScreens = {
       import('./components/AdminSubjectsLayout').then((m) => ({ default: m.AdminSubjectsLayout })),
     AdminTimetablesLayout: () =>
       import('./components/AdminTimetablesLayout').then((m) => ({ default: m.AdminTimetablesLayout })),
+    AdminSessions: () => import('./components/AdminSessions').then((m) => ({ default: m.AdminSessions })),
+    SessionSetupStep: () => import('./components/SessionSetupStep').then((m) => ({ default: m.SessionSetupStep })),
   },
   settingsPanels: {
     gradeLevels: () => import('./components/GradeLevelsSettings').then((m) => ({ default: m.GradeLevelsSettings })),

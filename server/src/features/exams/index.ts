@@ -8,6 +8,7 @@ import { iso, markDeleted } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { examProblem, isExamEvent, liveRecords, refOf } from './examRules.js';
 import { aiWritingAssistResolver, writingAssistTypeDefs } from './writingAssist.js';
+import { questionBankResolvers, questionBankTypeDefs, questionsPushRule } from './questionBank.js';
 
 export { rewrite } from './writingAssist.js';
 
@@ -176,8 +177,17 @@ const SERVER_WRITES: PushRule = {
 /** The exam operations and the rules the generic sync keeps on the exam stores. */
 export function examsModule(): FeatureModule {
   return {
-    typeDefs: [writingAssistTypeDefs, typeDefs].join('\n'),
-    resolvers: { Mutation: { createExam, deleteExam, updateActiveExam, aiWritingAssist: aiWritingAssistResolver } },
+    typeDefs: [writingAssistTypeDefs, typeDefs, questionBankTypeDefs].join('\n'),
+    resolvers: {
+      Query: questionBankResolvers.Query,
+      Mutation: {
+        createExam,
+        deleteExam,
+        updateActiveExam,
+        aiWritingAssist: aiWritingAssistResolver,
+        ...questionBankResolvers.Mutation,
+      },
+    },
     pushRules: {
       exams: {
         fields: ADMIN_ONLY,
@@ -198,6 +208,7 @@ export function examsModule(): FeatureModule {
             ? 'Exam events are set by the administrator.'
             : null,
       },
+      questions: questionsPushRule,
       student_exam_sessions: SERVER_WRITES,
       exam_access_codes: SERVER_WRITES,
     },

@@ -9,6 +9,8 @@ import {
   type GradeLevelCorrections,
 } from './gradeLevels.js';
 import type { SchoolGradeLevel } from '@qen/contract';
+import { sessionSetup } from './sessionSetup.js';
+import { SESSION_PUSH_RULE, sessionResolvers, sessionTypeDefs } from './sessions.js';
 
 const typeDefs = `
 "A class level of the school's education system with the common grade level (0 to 12) it counts as."
@@ -61,7 +63,12 @@ function setSchoolGradeLevels(_: unknown, args: { levels: Array<number | null> }
 
 export function structureModule(): FeatureModule {
   return {
-    typeDefs,
-    resolvers: { Query: { schoolGradeLevels }, Mutation: { setSchoolGradeLevels } },
+    typeDefs: [typeDefs, sessionTypeDefs].join('\n'),
+    resolvers: {
+      Query: { schoolGradeLevels },
+      Mutation: { setSchoolGradeLevels, ...sessionResolvers.Mutation, sessionSetup },
+      Session: sessionResolvers.Session,
+    },
+    pushRules: { sessions: SESSION_PUSH_RULE },
   };
 }

@@ -23,6 +23,9 @@ function lazyOf(loader: ScreenLoader | undefined): LazyExoticComponent<Component
 
 const lazyScreen = (name: string) => lazyOf(BUILT_SCREENS[name]);
 
+/** Whether this build has a screen or frame piece of that name. */
+export const isScreenBuilt = (name: string): boolean => Object.hasOwn(BUILT_SCREENS, name);
+
 export interface RegisteredScreenProps {
   name: string;
   props?: Readonly<Record<string, unknown>>;

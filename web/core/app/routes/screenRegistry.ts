@@ -31,6 +31,8 @@ export const FRAME_PIECES: readonly string[] = [
   'ContinuityBanner',
   'ScheduledBackup',
   'DownloadCenter',
+  // The set-up wizard's session step, which the structure area supplies.
+  'SessionSetupStep',
 ];
 
 export const APP_SCREENS: AreaScreens = {

@@ -1,4 +1,5 @@
 import { useMutation } from '@apollo/client';
+import { isScreenBuilt, OptionalScreen } from '@/core/app/routes/RegisteredScreen';
 import { SKIP_SETUP_STEP } from '../signupDocuments';
 import { useStepSave, type StepProps } from '../useStepSave';
 import { isSetupFlagSet } from '../wizardSteps';
@@ -46,7 +47,9 @@ function NotBuiltStep({ heading, screen, flag, progressEvent, ...props }: NotBui
   );
 }
 
+/** The structure area's session step when this build has it, else the placeholder that can skip. */
 export function SessionSetupStep(props: StepProps) {
+  if (isScreenBuilt('SessionSetupStep')) return <OptionalScreen name="SessionSetupStep" props={{ ...props }} />;
   return (
     <NotBuiltStep
       {...props}

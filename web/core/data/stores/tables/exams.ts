@@ -14,7 +14,9 @@ export const EXAMS_STORES: readonly StoreDefinition[] = [
   {
     name: 'questions',
     encrypted: ['admin', 'teacher'],
-    json: ['options', 'tags', 'section_ids', 'stats', 'comments', 'grade_ids', 'created_by'],
+    json: ['options', 'tags', 'section_ids', 'sections', 'stats', 'comments', 'grade_ids', 'created_by'],
+    // A set's sections and comments are its own content, not references to other records.
+    rawJson: ['sections', 'comments'],
     columns: { grades: 'grade_ids' },
     sync: { admin: { list: ['GET_QUESTIONS', 'questions'] }, teacher: { list: ['GET_QUESTIONS', 'questions'] } },
   },

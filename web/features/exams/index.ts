@@ -1,0 +1,37 @@
+// What other areas use of the question bank: the page header and table, the findings list of the
+// paper and results checks, and the override of a change the checks refused (also under the names
+// the grades screens know them by).
+export {
+  GenericHeader,
+  type GenericHeaderProps,
+  type HeaderButton,
+  type HeaderLabel,
+  type HeaderTab,
+} from './components/GenericHeader';
+export { ComponentTable, type ComponentTableData } from './components/ComponentTable';
+export { QualityFindingList, QualityFindingList as FindingsList } from './components/QualityFindingList';
+export { PaperCheckReport } from './components/PaperCheckReport';
+export { PaperChecksPanel } from './components/PaperChecksPanel';
+export { DraftsInProgress } from './components/DraftsInProgress';
+export { useAssessmentOverride, useAssessmentOverride as useOverrideReason } from './hooks/useAssessmentOverride';
+export {
+  FINDING_SEVERITY_DISPLAY,
+  refusalFindings,
+  severityDisplay,
+  type AssessmentFinding,
+  type FindingSeverity,
+} from './utils/assessmentQuality';
+export {
+  QUESTION_STATUS_LABELS,
+  RUBRIC_LEVELS,
+  hasRubric,
+  normaliseEnumText,
+  normaliseRubric,
+  questionSetTotals,
+  questionStatusBlock,
+  validateQuestion,
+  type QuestionItem,
+  type QuestionSection,
+  type QuestionSetRow,
+  type Rubric,
+} from './utils/questionSet';
