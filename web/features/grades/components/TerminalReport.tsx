@@ -11,10 +11,10 @@ import { titleCase } from '@/core/format/textCase';
 import { KitButton } from '@/core/ui/compact/kit';
 import { downloadBase64Pdf, useNotify } from '@/core/ui/compact/kitHelpers';
 import { resetNotification } from '@/core/ui/notices/notificationSlice';
+import { useOverrideReason } from '@/features/exams';
 import { CASS_SCORE_RULES } from '../api/cassScoreRules';
 import { GENERATE_TERMINAL_REPORT_PDF, GET_TERMINAL_REPORT, REVIEW_TERMINAL_REPORT } from '../api/terminalReports';
 import {
-  assessmentChecksOf,
   buildSubjectRows,
   cardPreferences,
   cardTotals,
@@ -107,6 +107,7 @@ export function TerminalReport({
   const [policy, setPolicy] = useState<CassScorePolicy>({ ...DEFAULT_CASS_SCORE_POLICY });
   const [downloading, setDownloading] = useState(false);
   const [publishing, setPublishing] = useState(false);
+  const { withOverride, dialog } = useOverrideReason();
 
   const load = useCallback(
     (isCurrent: () => boolean = () => true) => {
@@ -252,14 +253,18 @@ export function TerminalReport({
     if (!id || publishing) return;
     setPublishing(true);
     try {
-      const { data } = await client.mutate({ mutation: REVIEW_TERMINAL_REPORT, variables: { id } });
+      // Refused for scores not entered, it is sent again with the administrator's reason.
+      const { data } = await withOverride((overrideReason) =>
+        client.mutate({
+          mutation: REVIEW_TERMINAL_REPORT,
+          variables: overrideReason ? { id, overrideReason } : { id },
+        }),
+      );
       const status = data?.reviewTerminalReport?.status;
       if (status) setReport((current) => ({ ...current, status }));
       notify('success', 'Report published');
     } catch (error) {
-      const findings = assessmentChecksOf(error);
-      const message = errorText(error, 'Could not publish the report.');
-      notify('error', findings?.length ? `${message} ${findings.join('; ')}.` : message);
+      notify('error', errorText(error, 'Could not publish the report.'));
     } finally {
       setPublishing(false);
     }
@@ -284,6 +289,7 @@ export function TerminalReport({
           {downloading ? 'Generating…' : 'Download PDF'}
         </KitButton>
       </nav>
+      {dialog}
       <div className={styles.printable}>
         {style === 'MODERN' ? (
           <ModernReportCard model={model} />

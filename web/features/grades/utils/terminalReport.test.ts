@@ -1,7 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { DEFAULT_CASS_SCORE_POLICY, DEFAULT_GRADE_SCALE } from '@qen/contract';
 import {
-  assessmentChecksOf,
   buildSubjectRows,
   buildTraitTable,
   cardPreferences,
@@ -300,20 +299,5 @@ describe('labels and settings', () => {
     expect(nextTermStart('a', terms)).toBe('2026-01-08');
     expect(nextTermStart('b', terms)).toBe('');
     expect(nextTermStart('x', terms)).toBe('');
-  });
-});
-
-describe('a refused publication', () => {
-  it.each([
-    [
-      'the checks with findings',
-      { graphQLErrors: [{ extensions: { reason: 'ASSESSMENT_CHECKS', findings: ['French: Exam not entered', 7] } }] },
-      ['French: Exam not entered'],
-    ],
-    ['the checks without findings', { graphQLErrors: [{ extensions: { reason: 'ASSESSMENT_CHECKS' } }] }, []],
-    ['another refusal', { graphQLErrors: [{ extensions: { code: 'FORBIDDEN' } }] }, null],
-    ['a network failure', new Error('offline'), null],
-  ])('names the problems of %s', (_, error, findings) => {
-    expect(assessmentChecksOf(error)).toEqual(findings);
   });
 });

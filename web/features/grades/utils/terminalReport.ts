@@ -437,17 +437,3 @@ export function nextTermStart(
   if (!termId || at < 0 || at + 1 >= list.length) return '';
   return toUtcDayKey(list[at + 1]?.start ?? null);
 }
-
-/**
- * The problems a refused publication names (the server's reason ASSESSMENT_CHECKS and its
- * findings), or null for any other failure.
- */
-export function assessmentChecksOf(error: unknown): string[] | null {
-  const errors = isObject(error) && Array.isArray(error.graphQLErrors) ? error.graphQLErrors : [];
-  for (const entry of errors) {
-    const extensions = isObject(entry) && isObject(entry.extensions) ? entry.extensions : {};
-    if (extensions.reason !== 'ASSESSMENT_CHECKS') continue;
-    return Array.isArray(extensions.findings) ? extensions.findings.filter(filledText) : [];
-  }
-  return null;
-}
