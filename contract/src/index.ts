@@ -5,6 +5,7 @@ export * from './teacherSyncRows.js';
 export * from './documentUploads.js';
 export * from './gradeLevels.js';
 export * from './cassScorePolicy.js';
+export * from './gradeScale.js';
 export * from './examRules.js';
 export * from './idCardSettings.js';
 export * from './sessionTerms.js';

@@ -3,10 +3,14 @@ import { describe, expect, it } from 'vitest';
 import { buildAppSchema } from '../../../server/src/graphql/schema';
 import * as cassScoreRules from '../../../web/features/grades/api/cassScoreRules';
 import * as reportPreferences from '../../../web/features/grades/api/reportPreferencesSetup';
+import * as terminalReports from '../../../web/features/grades/api/terminalReports';
 
 describe('grades and reports operations', () => {
   const { schema } = buildAppSchema();
-  const documents = Object.entries({ ...cassScoreRules, ...reportPreferences });
+  // The report fragment is checked inside the operations that spread it.
+  const documents = Object.entries({ ...cassScoreRules, ...reportPreferences, ...terminalReports }).filter(
+    ([name]) => name !== 'TERMINAL_REPORT_FIELDS',
+  );
   it.each(documents)('%s is one the school server answers', (_, document) => {
     expect(validate(schema, document).map((error) => error.message)).toEqual([]);
   });

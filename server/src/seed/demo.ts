@@ -1,6 +1,7 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
 import { seedDemoExams } from './demoExams.js';
 import { seedDemoMessaging } from './demoMessaging.js';
+import { seedDemoTerminalReports } from './demoReports.js';
 import { seedDemoQuestions } from './demoQuestions.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
 import { ID_CARD_SETTINGS } from '../features/idcards/idCardSettingsRecord.js';
@@ -325,6 +326,8 @@ const EDUCATION_SYSTEM = {
   classes: CLASSES.map(([name]) => name),
 };
 const STUDENTS_PER_SECTION = 20;
+/** The subjects the demo's terminal reports are made of: few, so a sign-in pulls few grades. */
+const REPORT_SUBJECTS = ['Mathematics', 'English Language', 'Basic Science', 'Social Studies'];
 
 /**
  * The subjects: [name, category, type, code, description]; the first three are the ones the demo
@@ -926,6 +929,35 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
     });
 
     seedDemoMessaging(storage, schoolId, studentIds, today);
+    // Terminal reports: published for JSS 1 last session's third term, submitted for JSS 2 A this term.
+    const reportSubjects = REPORT_SUBJECTS.map((name) => subjectIds[SUBJECTS.findIndex(([s]) => s === name)]);
+    const reportTerms = [
+      {
+        sectionIds: sectionIds[0],
+        termId: previous.termIds[2],
+        sessionId: previous.sessionId,
+        cassIds: previous.cassIdsByTerm[2],
+        status: 'REVIEWED' as const,
+        at: `${previous.terms[2][2]}T15:00:00.000Z`,
+      },
+      {
+        sectionIds: [sectionIds[1][0]],
+        termId: termIds[current.currentTerm],
+        sessionId,
+        cassIds: current.cassIdsByTerm[current.currentTerm],
+        status: 'SUBMITTED' as const,
+        at: today.toISOString(),
+      },
+    ];
+    for (const term of reportTerms) {
+      seedDemoTerminalReports(storage, put, {
+        schoolId,
+        subjectIds: reportSubjects,
+        term,
+        random,
+        policy: DEMO_CASS_SCORE_RULES,
+      });
+    }
 
     return {
       schoolId,

@@ -40,6 +40,7 @@ export function pullPage(ctx: Context, op: SyncOp, input: SyncInput): ChangesPag
   const store = storeOfOperation(op, input.storeName);
   const storage = ctx.services.storage;
   const scope = pullScope(identity, store);
+  const narrowed = ctx.services.pushRules.get(store.store)?.pullScope?.(identity, storage) ?? null;
 
   const limit = input.limit ?? 50;
   if (!Number.isInteger(limit) || limit < 1) throw badInput('limit must be a positive whole number.');
@@ -66,8 +67,8 @@ export function pullPage(ctx: Context, op: SyncOp, input: SyncInput): ChangesPag
     after,
     limit: pageSize + 1,
     // The caller's filters can only narrow what their role may see, never widen it.
-    where: [...equalityFilters(input.filters), ...scope.where],
-    ids: scope.ids,
+    where: [...equalityFilters(input.filters), ...scope.where, ...(narrowed?.where ?? [])],
+    ids: bothIds(scope.ids, narrowed?.ids),
   });
   const hasMore = rows.length > pageSize;
   const page = rows.slice(0, pageSize);
@@ -87,4 +88,11 @@ function parseSince(since: string | null | undefined): number | null {
   const ms = typeof since === 'string' && since.length <= 40 ? Date.parse(since) : NaN;
   if (Number.isNaN(ms)) throw badInput('since must be an ISO-8601 time.');
   return ms;
+}
+
+/** The ids both narrowings allow: either list alone, the ids on both, or no narrowing by id. */
+function bothIds(a: string[] | undefined, b: string[] | undefined): string[] | undefined {
+  if (!a) return b;
+  if (!b) return a;
+  return a.filter((id) => b.includes(id));
 }

@@ -1,5 +1,6 @@
 import type { Identity, Role } from '../graphql/context.js';
 import type { Storage, StoredRecord } from '../storage/db.js';
+import type { PullScope } from './scope.js';
 import { STORES } from './stores.js';
 import { hasBuiltInFieldRule, type FieldRule } from './writableFields.js';
 
@@ -29,6 +30,11 @@ export interface RuleChange {
 export interface PushRule {
   fields?: Partial<Record<Role, FieldRule>>;
   validate?: (change: RuleChange) => string | null;
+  /**
+   * What a pull of the store is narrowed to for the caller beyond scope.ts, or null for nothing
+   * more: records that belong to a class reach a teacher only for the class they lead, say.
+   */
+  pullScope?: (identity: Identity, storage: Storage) => PullScope | null;
 }
 
 export type PushRules = ReadonlyMap<string, PushRule>;

@@ -78,6 +78,9 @@ const LIST_OVERRIDES: Record<string, boolean> = {
   'Term.cass': true,
   'Session.terms.cass': true,
   'MidTermReport.academicProgress.cass': true,
+  'TerminalReport.grades': true,
+  'TerminalReport.term.cass': true,
+  'TerminalReport.disciplinaryRecords': true,
 };
 
 /** Parses "a, b {c, d {e}}" into a tree. Throws on unbalanced braces (a programming error). */

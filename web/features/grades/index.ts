@@ -13,7 +13,7 @@ export {
   type GradeSystem,
   type GradeTone,
   type Trend,
-} from './utils/gradeScale';
+} from '@qen/contract';
 export { useGradeSystem } from './hooks/useGradeSystem';
 export {
   REPORT_CARD_STYLES,

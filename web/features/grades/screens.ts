@@ -4,6 +4,7 @@ export const areaScreens: AreaScreens = {
   screens: {
     AdminReportSettings: () =>
       import('./components/AdminReportSettings').then((m) => ({ default: m.AdminReportSettings })),
+    TerminalReport: () => import('./components/TerminalReport').then((m) => ({ default: m.TerminalReport })),
   },
   settingsPanels: {
     cassScores: () =>

@@ -9,7 +9,9 @@ import { requireIdentity, type Context } from '../../graphql/context.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { badInput, forbidden } from '../../graphql/errors.js';
 import { objectField, runSetupStep } from '../setup/index.js';
-import { CASS_SCORE_RULES } from './cassScoreRules.js';
+import { CASS_SCORE_RULES, policyOf } from './cassScoreRules.js';
+import { TERMINAL_REPORT_SYNC_RULE } from './reportAccess.js';
+import { terminalReportResolvers, terminalReportTypeDefs } from './terminalReports.js';
 
 export { CASS_SCORE_RULES };
 
@@ -31,7 +33,7 @@ extend type Mutation {
 
 /** The school's rule as stored, completed with the defaults. */
 export function storedCassScoreRules(ctx: Context, schoolId: string): CassScorePolicy {
-  return normalizeCassScorePolicy(ctx.services.storage.getRecord(CASS_SCORE_RULES, schoolId)?.data);
+  return policyOf(ctx.services.storage, schoolId);
 }
 
 function cassScoreRules(_: unknown, args: { school: string }, ctx: Context): CassScorePolicy {
@@ -63,13 +65,14 @@ function reportPreferencesSetup(_: unknown, args: { input: Record<string, unknow
   });
 }
 
-/** The school's report preferences and its CASS score rules. */
+/** The school's report preferences, its CASS score rules, and the terminal reports. */
 export function gradesModule(): FeatureModule {
   return {
-    typeDefs,
+    typeDefs: [typeDefs, terminalReportTypeDefs].join('\n'),
     resolvers: {
-      Query: { cassScoreRules },
-      Mutation: { reportPreferencesSetup, updateCassScoreRules },
+      Query: { cassScoreRules, ...terminalReportResolvers.Query },
+      Mutation: { reportPreferencesSetup, updateCassScoreRules, ...terminalReportResolvers.Mutation },
     },
+    pushRules: { terminal_reports: TERMINAL_REPORT_SYNC_RULE },
   };
 }

@@ -178,6 +178,26 @@ describe('the demo school', () => {
     expect(storage.getRecord('gradeLevelCorrections', demo.schoolId)?.data.byClass).toEqual({ 'JSS 1': 6 });
   });
 
+  it('has terminal reports: published for JSS 1 last session, submitted for one JSS 2 section this term', async () => {
+    const { storage, demo } = await seeded();
+    const reports = records(storage, 'terminal_reports');
+    const [jss1a, jss1b, jss2a] = demo.classSectionIds;
+    const last = reports.filter((r) => r.status === 'REVIEWED');
+    expect(last).toHaveLength(40);
+    expect(new Set(last.map((r) => r.classId))).toEqual(new Set([jss1a, jss1b]));
+    const ofPreviousSession = records(storage, 'terms').filter((t) => t.sessionId === demo.previousSessionId);
+    expect(new Set(last.map((r) => r.termId))).toEqual(new Set([ofPreviousSession.at(-1)!.id]));
+    // Positions 1..20 in each section, each report with four subjects and the class figures.
+    const positions = last.filter((r) => r.classId === jss1a).map((r) => r.position as number);
+    expect(Math.min(...positions)).toBe(1);
+    expect(Math.max(...positions)).toBeLessThanOrEqual(20);
+    expect(last.every((r) => (r.academicProgress as unknown[]).length === 4)).toBe(true);
+    const submitted = reports.filter((r) => r.status === 'SUBMITTED');
+    expect(submitted).toHaveLength(20);
+    expect(new Set(submitted.map((r) => r.classId))).toEqual(new Set([jss2a]));
+    expect(new Set(submitted.map((r) => r.termId))).toEqual(new Set([demo.termIds[0]]));
+  });
+
   it('is the same school at every seeding', async () => {
     const [first, second] = [await seeded(), await seeded()];
     for (const collection of [
@@ -189,6 +209,8 @@ describe('the demo school', () => {
       'terms',
       'cass',
       'schools',
+      'grade_records',
+      'terminal_reports',
     ]) {
       expect(records(second.storage, collection).map(withoutIds)).toEqual(
         records(first.storage, collection).map(withoutIds),

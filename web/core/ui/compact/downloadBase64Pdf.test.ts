@@ -9,7 +9,7 @@ vi.mock('@/core/ui/downloads/downloadManager', () => ({
   },
 }));
 
-import { downloadBase64Pdf } from './kitHelpers';
+import { downloadBase64Pdf, safePdfFileName } from './kitHelpers';
 
 afterEach(() => {
   queued.length = 0;
@@ -33,5 +33,29 @@ describe('downloadBase64Pdf', () => {
   it('throws on text that is not Base64 and queues nothing', () => {
     expect(() => downloadBase64Pdf('not base64 at all!', 'x.pdf')).toThrow();
     expect(queued).toEqual([]);
+  });
+});
+
+describe('the name a PDF from the server is saved under', () => {
+  it.each([
+    ['Terminal-Report-Ada-Okafor-First-Term.pdf', 'Terminal-Report-Ada-Okafor-First-Term.pdf'],
+    ['reports/2025/ada.pdf', 'ada.pdf'],
+    ['..\\..\\Windows\\ada.pdf', 'ada.pdf'],
+    ['../../.bashrc', 'bashrc.pdf'],
+    ['ada..pdf', 'ada.pdf'],
+    ['ada\u0000\u001f\u007f.pdf', 'ada.pdf'],
+    ['a<b>:c"d|e?f*.pdf', 'a_b__c_d_e_f_.pdf'],
+    ['report', 'report.pdf'],
+    ['REPORT.PDF', 'REPORT.pdf'],
+    ['', 'document.pdf'],
+    ['../', 'document.pdf'],
+    [null, 'document.pdf'],
+  ])('%j is saved as %j', (given, saved) => {
+    expect(safePdfFileName(given)).toBe(saved);
+  });
+
+  it('queues the PDF under the reduced name', () => {
+    downloadBase64Pdf(btoa('%PDF-1.4'), '../secret/report');
+    expect(queued[0].fileName).toBe('report.pdf');
   });
 });

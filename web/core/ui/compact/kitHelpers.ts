@@ -78,15 +78,36 @@ export function humanizeEnum(value: string | null | undefined): string {
   return text.charAt(0) + text.slice(1).toLowerCase().replace(/_/g, ' ');
 }
 
+/** Characters no file system takes in a name, besides the folder separators. */
+const NAME_UNSAFE = new Set(['<', '>', ':', '"', '|', '?', '*']);
+
 /**
- * Saves a PDF given as Base64 under `fileName` through the download centre (the
- * save dialog, a row with its outcome, the desktop notice). Returns the item's id.
+ * A file name from the server reduced to a plain base name ending ".pdf": the last part of any
+ * path, without control characters, characters no file system accepts, runs of dots or leading
+ * and trailing dots and blanks; "document.pdf" when nothing is left.
+ */
+export function safePdfFileName(name: unknown): string {
+  const base = (typeof name === 'string' ? name : '').split(/[\\/]/).pop() ?? '';
+  const kept = [...base]
+    .filter((ch) => ch.charCodeAt(0) >= 0x20 && ch.charCodeAt(0) !== 0x7f)
+    .map((ch) => (NAME_UNSAFE.has(ch) ? '_' : ch))
+    .join('')
+    .replace(/\.{2,}/g, '.')
+    .replace(/^[.\s]+|[.\s]+$/g, '');
+  const stem = kept.replace(/\.pdf$/i, '').replace(/[.\s]+$/, '');
+  return `${stem || 'document'}.pdf`;
+}
+
+/**
+ * Saves a PDF given as Base64 through the download centre (the save dialog, a row with its
+ * outcome, the desktop notice) under `fileName` reduced to a safe base name: the name comes from
+ * the server and is only a suggestion. Returns the item's id; throws on text that is not Base64.
  */
 export function downloadBase64Pdf(base64: string, fileName: string): string {
   const binary = atob(base64);
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
-  return enqueueDownload({ blob: new Blob([bytes], { type: 'application/pdf' }), fileName });
+  return enqueueDownload({ blob: new Blob([bytes], { type: 'application/pdf' }), fileName: safePdfFileName(fileName) });
 }
 
 /** Asks before a delete; the confirm button reads "Delete" unless another label is given. */

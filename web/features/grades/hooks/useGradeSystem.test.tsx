@@ -5,7 +5,7 @@ import { Provider } from 'react-redux';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { createAppStore } from '@/core/app/store/store';
 import { setSchool } from '@/core/app/store/schoolSlice';
-import { DEFAULT_GRADE_SCALE } from '../utils/gradeScale';
+import { DEFAULT_GRADE_SCALE } from '@qen/contract';
 
 const db = vi.hoisted(() => ({
   get: vi.fn(),

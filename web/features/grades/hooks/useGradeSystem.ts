@@ -1,7 +1,7 @@
 import { useMemo } from 'react';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
-import { normalizeGradeSystem, type GradeSystem } from '../utils/gradeScale';
+import { normalizeGradeSystem, type GradeSystem } from '@qen/contract';
 
 interface LocalSchool {
   reportPreferences?: { gradeSystem?: unknown } | null;

@@ -1,3 +1,5 @@
+// The grade scale lives in @qen/contract (the stand-in's report generation grades with it too);
+// the page's tests hold it to the rules here.
 import { describe, expect, it } from 'vitest';
 import {
   DEFAULT_GRADE_SCALE,
@@ -8,7 +10,7 @@ import {
   gradeTone,
   normalizeGradeSystem,
   trendOf,
-} from './gradeScale';
+} from '@qen/contract';
 
 describe('the default scale', () => {
   it.each<[unknown, string, string]>([

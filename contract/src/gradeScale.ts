@@ -1,6 +1,7 @@
 /**
- * The school's grade system and its look-ups: every screen that shows a letter grade or a remark
- * turns a percentage into them here, through the school's own bands or the default scale.
+ * The school's grade system and its look-ups: every screen that shows a letter grade or a remark,
+ * and the stand-in's report generation, turn a percentage into them here, through the school's own
+ * bands or the default scale. Plain functions only (no imports).
  */
 
 /** The range ("70 - 100", bounds inclusive), the grade letter, the remark. */
