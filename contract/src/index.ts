@@ -5,3 +5,4 @@ export * from './teacherSyncRows.js';
 export * from './documentUploads.js';
 export * from './gradeLevels.js';
 export * from './cassScorePolicy.js';
+export * from './seededRandom.js';
