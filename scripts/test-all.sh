@@ -18,12 +18,12 @@ echo "=== set-up ($(minutes $((SECONDS - setup_start))))"
 
 asan_tests() {
   cmake -S shell -B shell/build-asan -G Ninja -DQEN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug > /dev/null
-  ninja -C shell/build-asan qen-shell-tests
+  nice -n 19 ninja -C shell/build-asan qen-shell-tests
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --test-dir shell/build-asan -L unit -j "$(nproc)" --output-on-failure
 }
 tsan_copy_tests() {
   cmake -S shell -B shell/build-tsan -G Ninja -DQEN_TSAN_COPY_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-  ninja -C shell/build-tsan qen-copy-tsan-tests
+  nice -n 19 ninja -C shell/build-tsan qen-copy-tsan-tests
   ctest --test-dir shell/build-tsan -L tsan -j "$(nproc)" --output-on-failure
 }
 type_checks() {
@@ -36,14 +36,14 @@ type_checks() {
 # and pushed sign-ins past their time limits. So the other stages, which leave
 # cores idle one by one (ctest, tsc and the linters use one or two), share the
 # machine first in three lanes, and the end-to-end tests follow alone. The
-# native lane runs at the lowest CPU priority, as its compiles can wait; the
-# window tests wait on a real web view, so they keep normal priority, one at a
-# time (two "xvfb-run -a" starting together can pick the same display).
-low() { renice -n 19 -p "$BASHPID" >/dev/null && "$@"; }
+# sanitizer builds run at the lowest CPU priority, as compiles can wait while
+# tests cannot (their tests keep normal priority: a starved test meets its
+# time limit). The window tests run one at a time: two "xvfb-run -a" starting
+# together can pick the same display.
 stage page "page tests" npx vitest run --root web
-stage native "shell unit tests" low ctest --test-dir shell/build -LE desktop -j "$(nproc)" --output-on-failure
-stage native "shell unit tests under ASan/UBSan" low asan_tests
-stage native "copy tests under ThreadSanitizer" low tsan_copy_tests
+stage native "shell unit tests" ctest --test-dir shell/build -LE desktop -j "$(nproc)" --output-on-failure
+stage native "shell unit tests under ASan/UBSan" asan_tests
+stage native "copy tests under ThreadSanitizer" tsan_copy_tests
 stage checks "shell window tests" ctest --test-dir shell/build -L desktop --output-on-failure
 stage checks "format and clang-tidy over the changed C++ lines" ./scripts/check-changed-cc.sh
 stage checks "type checks" type_checks

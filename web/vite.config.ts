@@ -43,7 +43,14 @@ export default defineConfig(({ mode }) => {
   const testBuild = mode === TEST_BUILD_MODE;
   return {
     plugins: [react(), serverOriginsFile(), ...(testBuild ? [testBuildEntry()] : [])],
-    resolve: { alias: { '@': fileURLToPath(new URL('.', import.meta.url)) } },
+    resolve: {
+      alias: {
+        '@': fileURLToPath(new URL('.', import.meta.url)),
+        // Fonts of Debian packages the page embeds (scripts/setup.sh installs them); the build copies
+        // each file it imports into the assets.
+        '@debian-fonts': '/usr/share/fonts/truetype',
+      },
+    },
     // Only REACT_APP_* settings reach the page.
     envPrefix: 'REACT_APP_',
     build: { outDir: testBuild ? 'dist-loopback' : 'dist', emptyOutDir: true, sourcemap: false },

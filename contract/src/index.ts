@@ -5,4 +5,6 @@ export * from './teacherSyncRows.js';
 export * from './documentUploads.js';
 export * from './gradeLevels.js';
 export * from './cassScorePolicy.js';
+export * from './examRules.js';
+export * from './idCardSettings.js';
 export * from './seededRandom.js';

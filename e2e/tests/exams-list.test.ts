@@ -2,7 +2,8 @@
 // the demo school's assessments after the first sync; an assessment created online shows its date;
 // one created offline is marked "● Offline" until it reaches the server, its event pointing back
 // at it; an entrance exam never keeps the CASS component picked before its type changed;
-// activation, deletion, search and the filters.
+// activation, deletion, search and the filters. Then a teacher's side: the teacher's own database
+// pulls the assessments and papers as the administrator left them, and the teacher has no exam screens.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import {
@@ -14,6 +15,7 @@ import {
   waitUntil,
   type SchoolRig,
 } from '../support/schoolRig';
+import { saveDocument } from '../../server/src/sync/saveDocument';
 
 let rig: SchoolRig;
 let page: Page;
@@ -86,6 +88,21 @@ describe('the assessment list', () => {
     await notice('Exam deactivated');
   });
 
+  it('keeps a finalised assessment from being activated', async () => {
+    const stored = serverExams().find((e) => e.name === 'Scholarship Entrance')!;
+    saveDocument(rig.server.services, {
+      collection: 'exams',
+      schoolId,
+      id: stored.id,
+      data: { ...stored, isFinalized: true },
+    });
+    await page.getByRole('button', { name: 'Refresh' }).click();
+    await card('Scholarship Entrance').getByText('Finalized', { exact: true }).waitFor({ timeout: 30_000 });
+    const button = card('Scholarship Entrance').getByRole('button', { name: '● Active' });
+    expect(await button.isDisabled()).toBe(true);
+    expect(await button.getAttribute('title')).toBe("Finalized exams can't be activated — un-finalize first.");
+  });
+
   it('searches and filters by status', async () => {
     await page.getByLabel('Search assessments').fill('entrance');
     await expect.poll(() => page.getByTestId('exam-card').count()).toBe(2);
@@ -119,6 +136,12 @@ describe('the assessment list', () => {
       const pending = card('Offline Quiz').getByTitle('Pending server sync');
       await pending.waitFor();
 
+      // Saved offline, a name the server refuses would wait in the change log for ever.
+      await fillDialog('x'.repeat(300), '2026-11-24');
+      await dialog().getByRole('button', { name: 'Create Assessment' }).click();
+      await notice('An assessment name has at most 200 characters.');
+      await dialog().getByRole('button', { name: 'Cancel' }).click();
+
       await page.getByLabel('Search assessments').fill('zzzz');
       await page.getByText('No data available offline. Connect to sync.', { exact: true }).waitFor();
       await page.getByLabel('Search assessments').fill('');
@@ -133,10 +156,74 @@ describe('the assessment list', () => {
     await advanceUntil(page, async () => !serverExams().some((e) => e.name === 'Mid-Term Test'), 'the deletion');
     await advanceUntil(page, async () => (await page.getByTitle('Pending server sync').count()) === 0, 'the mark');
     expect(serverExams().some((e) => e.name === 'Offline Quiz')).toBe(true);
+    expect(
+      await page
+        .getByTestId('exam-card')
+        .filter({ hasText: 'x'.repeat(200) })
+        .count(),
+    ).toBe(0);
     const event = rig.server.services.storage
       .listLive({ collection: 'events', schoolId, where: [], offset: 0, limit: 1000 })
       .items.find((r) => r.data.title === 'Offline Quiz')!;
     const exam = serverExams().find((e) => e.name === 'Offline Quiz')!;
     expect(event.data.ref).toEqual({ id: exam.id, model: 'Exam' });
+  });
+});
+
+describe('a teacher’s side', () => {
+  let teacherPage: Page;
+  let teacherId: string;
+  const teacherSql = <T>(query: string, values: unknown[] = []) =>
+    pageSql<T>(teacherPage, `sqlite:mirevald-teacher-${teacherId}.db`, query, values);
+  const localExamNames = async () =>
+    (await teacherSql<{ name: string }>('SELECT name FROM exams ORDER BY name')).map((r) => r.name);
+
+  beforeAll(async () => {
+    ({ page: teacherPage } = await rig.openApp({ clock: true }));
+    teacherId = await rig.signInToRoot(teacherPage, 'teacher');
+  }, 120_000);
+
+  it('pulls the assessments and their papers as the administrator left them, and sends none back', async () => {
+    await advanceUntil(
+      teacherPage,
+      async () => (await localExamNames().catch((): string[] => [])).includes('Offline Quiz'),
+      "the teacher's pull of the assessments",
+    );
+    const names = await localExamNames();
+    expect(names).toEqual(expect.arrayContaining(['Offline Quiz', 'Scholarship Entrance']));
+    expect(names).not.toContain('Mid-Term Test');
+    expect(names).not.toContain('Online Quiz');
+    const finalised = await teacherSql<{ is_finalized: number }>('SELECT is_finalized FROM exams WHERE name = ?', [
+      'Scholarship Entrance',
+    ]);
+    expect(finalised).toEqual([{ is_finalized: 1 }]);
+
+    await advanceUntil(
+      teacherPage,
+      async () => (await teacherSql('SELECT id FROM exam_types').catch(() => [])).length > 0,
+      "the teacher's pull of the papers",
+    );
+    const watched = await teacherSql<{ type: string }>('SELECT type FROM exam_types WHERE invigilator_ids LIKE ?', [
+      `%"${teacherId}"%`,
+    ]);
+    expect(watched.length).toBeGreaterThan(0);
+    const queued = await teacherSql<{ n: number }>(
+      "SELECT COUNT(*) AS n FROM sync_log WHERE store_name IN ('exams', 'exam_types') AND status = 'pending'",
+    );
+    expect(queued[0].n).toBe(0);
+  }, 90_000);
+
+  it('has no exam screens of its own, and the server refuses it an assessment', async () => {
+    await navigate(teacherPage, '/teacher/exams');
+    await teacherPage.getByRole('heading', { name: '404 - Page Not Found' }).waitFor({ timeout: 20_000 });
+    const token = await rig.tokenOf('teacher');
+    await expect(
+      rig.graphql(
+        `mutation($input: CreateExamInput!) { createExam(input: $input) { id } }`,
+        { input: { name: 'Teacher Quiz', session: 'any', term: 'any', event: { startDate: '2026-11-24' } } },
+        token,
+      ),
+    ).rejects.toThrow('Your account may not use this operation.');
+    expect(serverExams().some((e) => e.name === 'Teacher Quiz')).toBe(false);
   });
 });

@@ -7,10 +7,13 @@ const FilesTestPage = lazy(() => import('./FilesTestPage').then((m) => ({ defaul
 const BackupTestPage = lazy(() => import('./BackupTestPage').then((m) => ({ default: m.BackupTestPage })));
 const RichTextTestPage = lazy(() => import('./RichTextTestPage').then((m) => ({ default: m.RichTextTestPage })));
 const WidgetsTestPage = lazy(() => import('./WidgetsTestPage').then((m) => ({ default: m.WidgetsTestPage })));
+const IdCardCacheTestPage = lazy(() =>
+  import('./IdCardCacheTestPage').then((m) => ({ default: m.IdCardCacheTestPage })),
+);
 const LibraryCheckPage = lazy(() => import('./LibraryCheckPage').then((m) => ({ default: m.LibraryCheckPage })));
 
 /**
- * Pages of the widget kit, the shared widgets, voice, backups, saving and printing, the page's libraries and rich text that the end-to-end
+ * Pages of the widget kit, the shared widgets, voice, backups, saving and printing, the page's libraries, rich text and the ID-card cache that the end-to-end
  * tests drive on their own.
  */
 export const TEST_PAGES: readonly RouteObject[] = [
@@ -45,6 +48,14 @@ export const TEST_PAGES: readonly RouteObject[] = [
     element: (
       <Suspense fallback={null}>
         <WidgetsTestPage />
+      </Suspense>
+    ),
+  },
+  {
+    path: 'id-card-cache-test',
+    element: (
+      <Suspense fallback={null}>
+        <IdCardCacheTestPage />
       </Suspense>
     ),
   },

@@ -31,6 +31,8 @@ const TEST_ONLY_MARKERS = [
   'library-check',
   'rich-text-test',
   'widgets-test',
+  'id-card-cache-test',
+  'qenCardCache',
   'qenNative',
   'data-backup-test',
 ];
@@ -43,13 +45,18 @@ describe('the product build', () => {
     expect(TEST_ONLY_MARKERS.filter((marker) => !test.includes(marker))).toEqual([]);
   });
 
-  it.each(['/kit-gallery', '/voice-test', '/backup-test', '/library-check', '/rich-text-test', '/widgets-test'])(
-    'answers %s with the not-found page',
-    (path) => {
-      const matches = matchRoutes(buildRouteTable(), path) ?? [];
-      expect(matches.map((match) => match.route.path)).toEqual(['*']);
-    },
-  );
+  it.each([
+    '/kit-gallery',
+    '/voice-test',
+    '/backup-test',
+    '/library-check',
+    '/rich-text-test',
+    '/widgets-test',
+    '/id-card-cache-test',
+  ])('answers %s with the not-found page', (path) => {
+    const matches = matchRoutes(buildRouteTable(), path) ?? [];
+    expect(matches.map((match) => match.route.path)).toEqual(['*']);
+  });
 });
 
 /** The scripts a build runs at start: its entry and what that imports statically, as one text. */

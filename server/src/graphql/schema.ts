@@ -2,6 +2,7 @@ import { buildSchema, isObjectType, type GraphQLFieldResolver, type GraphQLSchem
 import { accountsModule } from '../features/accounts/index.js';
 import { examsModule } from '../features/exams/index.js';
 import { gradesModule } from '../features/grades/index.js';
+import { idCardsModule } from '../features/idcards/index.js';
 import { pushSubscriptionModule } from '../features/push/index.js';
 import { notificationsModule } from '../features/notifications/index.js';
 import { peopleModule } from '../features/people/index.js';
@@ -40,6 +41,7 @@ export function allModules(): FeatureModule[] {
     timetableModule(),
     examsModule(),
     gradesModule(),
+    idCardsModule(),
   ];
 }
 

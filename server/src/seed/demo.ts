@@ -1,6 +1,7 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
 import { seedDemoExams } from './demoExams.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
+import { ID_CARD_SETTINGS } from '../features/idcards/idCardSettingsRecord.js';
 import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
 import { demoPeriodWeek } from '../features/timetable/demoWeek.js';
 import type { Role } from '../graphql/context.js';
@@ -153,6 +154,24 @@ export const DEMO_REPORT_PREFERENCES = {
 
 /** The demo school's CASS score rule: absent counts as zero, excused is left out, publishing warns. */
 const DEMO_CASS_SCORE_RULES = { missing: 'ZERO', absent: 'ZERO', excused: 'LEAVE_OUT', publishWhenMissing: 'WARN' };
+
+/**
+ * The demo school's ID-card design: standard cards in landscape with a printer's bleed, a return note
+ * instead of the address, and the emergency contact and blood group on the back.
+ */
+export const DEMO_ID_CARD_SETTINGS = {
+  preset: 'CR80',
+  widthMm: 85.6,
+  heightMm: 54,
+  orientation: 'LANDSCAPE',
+  bleedMm: 3,
+  showGuardian: true,
+  showMedical: true,
+  showSignature: true,
+  showReturnNotice: true,
+  validUntil: 'July 2027',
+  returnNote: 'Hand it in at the gate of Mirevald Demo College, 12 Allen Avenue, Ikeja, or call 08012345678.',
+};
 
 /**
  * The first students keep the names the demo always had; the rest are drawn from these pools by a
@@ -665,6 +684,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       schoolId,
     );
     storage.saveDocument(CASS_SCORE_RULES, schoolId, schoolId, { ...DEMO_CASS_SCORE_RULES });
+    storage.saveDocument(ID_CARD_SETTINGS, schoolId, schoolId, { ...DEMO_ID_CARD_SETTINGS });
     // One class corrected by hand, so the grade-levels settings show both kinds of row.
     storage.saveDocument(GRADE_LEVEL_CORRECTIONS, schoolId, schoolId, { byClass: { [CLASSES[0][0]]: 6 } });
     // A week of periods for each category, so the fixed-period editor opens on real periods.
@@ -824,6 +844,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       termEnd: term[2],
       examCassId: current.cassIdsByTerm[current.currentTerm][CASS.findIndex(([name]) => name === 'Exam')],
       subjects: SUBJECTS.map(([name], i) => ({ id: subjectIds[i], name })),
+      teacherIds,
     });
 
     return {

@@ -13,6 +13,8 @@ export interface DemoExamPlace {
   /** The term's CASS component that the term's examination feeds. */
   examCassId: string;
   subjects: ReadonlyArray<{ id: string; name: string }>;
+  /** The school's teachers: two of them watch over each paper. */
+  teacherIds: readonly string[];
 }
 
 const DAY_MS = 86_400_000;
@@ -26,7 +28,8 @@ function schoolDayBefore(dayKey: string, days: number): string {
 
 /**
  * This term's examination (linked to the term's Exam component) with one paper per JSS subject,
- * each on its own dated event; a mid-term test; and an entrance exam for the JSS 1 intake.
+ * each on its own dated event and watched over by two teachers in turn; a mid-term test; and an
+ * entrance exam for the JSS 1 intake.
  */
 export function seedDemoExams(put: Put, place: DemoExamPlace): void {
   const { schoolId, sessionId, termId } = place;
@@ -90,7 +93,7 @@ export function seedDemoExams(put: Put, place: DemoExamPlace): void {
         isActive: false,
         timeAllowed: 90 * 60,
         questionIds: [],
-        invigilatorIds: [],
+        invigilatorIds: [i, i + 1].map((k) => place.teacherIds[k % place.teacherIds.length]),
         settings: null,
         studentOverrides: [],
       },

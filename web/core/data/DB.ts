@@ -747,6 +747,10 @@ export class LocalDatabase {
     );
   }
 
+  plainColumns(storeName: string, columns: readonly string[], where?: WhereClause | null): Promise<Row[]> {
+    return this.run(() => reads.plainColumns(this.ctx, storeName, columns, where));
+  }
+
   countLocal(storeName: string): Promise<number | null> {
     return this.run(() => reads.countLocal(this.ctx, storeName));
   }

@@ -17,6 +17,7 @@ export const RECORD_METHODS = [
   'getPage',
   'searchPage',
   'countLocal',
+  'plainColumns',
   'putTeacher',
   'putNonTeachingStaff',
   'getTeacher',

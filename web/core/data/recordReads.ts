@@ -256,6 +256,34 @@ export async function searchPage(
   return decodedPage(ctx, storeName, table, rows, total, offset);
 }
 
+/**
+ * The named columns of the rows of a table that match `where`, read as stored and never decrypted:
+ * for bookkeeping over a sealed store (which pictures are cached, from which address) without
+ * opening every payload. Sensitive columns read blank here, as they are stored.
+ */
+export async function plainColumns(
+  ctx: DataContext,
+  storeName: string,
+  columns: readonly string[],
+  where?: WhereClause | null,
+): Promise<Row[]> {
+  if (isViewStore(storeName)) throw new Error(`[DB] plainColumns reads tables only, not "${storeName}"`);
+  const table = tableOfStore(storeName);
+  const known = new Set(
+    (await ctx.handle().select<{ name: string }>('SELECT name FROM pragma_table_info(?)', [table])).map((r) => r.name),
+  );
+  if (columns.length === 0 || columns.some((c) => !IDENTIFIER.test(c) || !known.has(c))) {
+    throw new Error(`[DB] plainColumns: unknown column among ${JSON.stringify(columns)} of "${table}"`);
+  }
+  const filter = hasClause(where) ? ` WHERE ${where.clause}` : '';
+  return ctx
+    .handle()
+    .select<Row>(
+      `SELECT ${columns.map(quoteIdentifier).join(', ')} FROM ${quoteIdentifier(table)}${filter}`,
+      hasClause(where) ? [...(where.params ?? [])] : [],
+    );
+}
+
 /** Live rows of a store; all rows when the table has no `_deleted`; null when neither can be counted. */
 export async function countLocal(ctx: DataContext, storeName: string): Promise<number | null> {
   let table: string;

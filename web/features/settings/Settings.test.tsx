@@ -49,6 +49,7 @@ vi.mock('@/features/structure/components/GradeLevelsSettings', () => ({
 vi.mock('@/features/grades/components/CassScoreRulesSettings', () => ({
   CassScoreRulesSettings: () => <p>CASS scores panel</p>,
 }));
+vi.mock('@/features/idcards/components/IdCards', () => ({ IdCards: () => <p>ID cards panel</p> }));
 
 const { Settings } = await import('./Settings');
 const { settingsSections } = await import('./settingsSections');

@@ -1,10 +1,8 @@
+import { ENTRANCE_CASS_TEXT, EXAM_NAME_TOO_LONG_TEXT, MAX_EXAM_NAME_LENGTH } from '@qen/contract';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 
 export const EXAM_CATEGORIES = ['INTERNAL', 'ENTRANCE'] as const;
-export const MAX_EXAM_NAME_LENGTH = 200;
-export const ENTRANCE_CASS_TEXT =
-  "Entrance exams can't be linked to a CASS component — their results must not count toward internal reports.";
 
 // Records keep references as the page sent them: `termId`, `term: "…"` or `term: {id}`.
 const refPaths = (name: string) => [`$.${name}Id`, `$.${name}`, `$.${name}.id`];
@@ -44,9 +42,7 @@ export function examProblem(
 ): string | null {
   const name = typeof exam.name === 'string' ? exam.name.trim() : '';
   if (!name) return 'Assessment name is required';
-  if (name.length > MAX_EXAM_NAME_LENGTH) {
-    return `An assessment name has at most ${MAX_EXAM_NAME_LENGTH} characters.`;
-  }
+  if (name.length > MAX_EXAM_NAME_LENGTH) return EXAM_NAME_TOO_LONG_TEXT;
   const sessionId = refOf(exam, 'session');
   if (!sessionId) return 'Session is required';
   if (!ownRecord(storage, 'sessions', schoolId, sessionId)) return 'That session does not exist in your school.';

@@ -12,10 +12,11 @@ export interface RadioProps {
   off?: string;
   desc?: string;
   containerClass?: string;
+  disabled?: boolean;
 }
 
 /** An on/off switch. */
-export function Radio({ value, setValue, className, on, off, desc, containerClass }: RadioProps) {
+export function Radio({ value, setValue, className, on, off, desc, containerClass, disabled }: RadioProps) {
   const label = value ? on : off;
   return (
     <div className={[styles.container, containerClass].filter(Boolean).join(' ')}>
@@ -27,6 +28,7 @@ export function Radio({ value, setValue, className, on, off, desc, containerClas
           role="switch"
           aria-checked={value}
           aria-label={desc || label || undefined}
+          disabled={disabled}
           className={[styles.track, value ? styles.on : styles.off, className].filter(Boolean).join(' ')}
           onClick={() => setValue((current) => !current)}
         >

@@ -1,11 +1,10 @@
 import { useState } from 'react';
+import { ENTRANCE_CASS_TEXT } from '@qen/contract';
 import { useEducationSystemLevels, useSessionTermOptions } from '@/features/structure';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { newAssessmentProblem, type NewAssessment } from '../hooks/useExamActions';
 import styles from './Exam.module.css';
 
-const ENTRANCE_CASS_HINT =
-  "Entrance exams can't be linked to a CASS component — their results must not count toward internal reports.";
 const TARGET_HINT =
   "Lets pupils currently in a different class (e.g. Primary 6) see this exam's questions at the level they're testing into (e.g. JSS1) — set who may take it below via Access settings.";
 
@@ -66,12 +65,7 @@ export function NewAssessmentDialog({ onClose, onCreate }: NewAssessmentDialogPr
         </div>
         <label className={styles.field}>
           Assessment Name *
-          <input
-            value={name}
-            maxLength={200}
-            placeholder="e.g. First Term Examination"
-            onChange={(e) => setName(e.target.value)}
-          />
+          <input value={name} placeholder="e.g. First Term Examination" onChange={(e) => setName(e.target.value)} />
         </label>
         <label className={styles.field}>
           Session *
@@ -127,7 +121,7 @@ export function NewAssessmentDialog({ onClose, onCreate }: NewAssessmentDialogPr
               </option>
             ))}
           </select>
-          {entrance && <span className={styles.hint}>{ENTRANCE_CASS_HINT}</span>}
+          {entrance && <span className={styles.hint}>{ENTRANCE_CASS_TEXT}</span>}
         </label>
         <label className={styles.field}>
           Assessment Type

@@ -1,5 +1,6 @@
 import { useApolloClient } from '@apollo/client';
 import { useCallback } from 'react';
+import { EXAM_NAME_TOO_LONG_TEXT, MAX_EXAM_NAME_LENGTH } from '@qen/contract';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { DB } from '@/core/data/DB';
 import { errorCode } from '@/core/data/errors';
@@ -28,6 +29,7 @@ export interface NewAssessment {
 /** The first check a new assessment fails, or null. */
 export function newAssessmentProblem(exam: Pick<NewAssessment, 'name' | 'session' | 'term' | 'examDate'>) {
   if (!exam.name.trim()) return 'Assessment name is required';
+  if (exam.name.trim().length > MAX_EXAM_NAME_LENGTH) return EXAM_NAME_TOO_LONG_TEXT;
   if (!exam.session) return 'Session is required';
   if (!exam.term) return 'Term is required';
   if (!exam.examDate) return 'Assessment date is required';

@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
+import { pullDoc, pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
 
 const CREATE = `mutation($input: CreateExamInput!) { createExam(input: $input) {
   id name acceptResponses isFinalized examCategory targetClass
@@ -188,6 +188,28 @@ describe('pushes of exams', () => {
     const answer = await pushAs('admin', field, store, data);
     expect(answer.errors).toBeUndefined();
     expect(answer.data[field].conflicts).toEqual([expect.objectContaining({ kind: 'REJECTED' })]);
+  });
+});
+
+describe('what a teacher pulls', () => {
+  it('gets the demo papers, each with two of the school’s teachers watching over it', async () => {
+    const answer = await h.gql(
+      pullDoc('getTeacherExamTypeChanges', 'id type invigilators { id }'),
+      { input: { storeName: 'exam_types', limit: 200 } },
+      teacher.token,
+    );
+    expect(answer.errors).toBeUndefined();
+    const papers = answer.data.getTeacherExamTypeChanges.items as Array<{
+      type: string;
+      invigilators: Array<{ id: string }>;
+    }>;
+    expect(papers.length).toBeGreaterThan(1);
+    const teachers = new Set(h.server.demo!.teacherIds);
+    for (const paper of papers) {
+      expect(paper.invigilators).toHaveLength(2);
+      expect(paper.invigilators.every((t) => teachers.has(t.id))).toBe(true);
+    }
+    expect(papers.some((p) => p.invigilators.some((t) => t.id === teacher.id))).toBe(true);
   });
 });
 

@@ -1,0 +1,21 @@
+// The card design's record and rules are shared with the stand-in, which checks a saved design the same way.
+export {
+  CARD_BLEED_LIMITS,
+  CARD_ORIENTATIONS,
+  CARD_SIDE_LIMITS,
+  CARD_TEXT_LIMITS,
+  CUSTOM_CARD_PRESET,
+  DEFAULT_ID_CARD_SETTINGS,
+  ID_CARD_PRESETS,
+  cardDimensions,
+  mmToPt,
+  presetOf,
+  toCardSettingsInput,
+  validateCardSettings,
+  withCardDefaults,
+  type CardDimensions,
+  type CardOrientation,
+  type CardPreset,
+  type IdCardSettings,
+  type IdCardSettingsInput,
+} from '@qen/contract';
