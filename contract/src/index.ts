@@ -9,3 +9,4 @@ export * from './gradeScale.js';
 export * from './examRules.js';
 export * from './idCardSettings.js';
 export * from './sessionTerms.js';
+export * from './seededRandom.js';

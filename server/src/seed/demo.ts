@@ -12,6 +12,7 @@ import { insertCredential } from '../features/accounts/accounts.js';
 import type { Storage } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
 import { hashPassword } from '../storage/password.js';
+import { seededRandom } from '@qen/contract';
 
 /** A demo account as the run command prints it. */
 export interface DemoAccount {
@@ -573,18 +574,6 @@ function secondGuardian(admitted: number, lastName: string, street: string) {
     email: `${lastName}.parent${admitted}@example.test`.toLowerCase(),
     relationship: father ? 'Father' : 'Mother',
     address: `${street}, Ikeja`,
-  };
-}
-
-/** A small seeded random (mulberry32): the same seed gives the same school every time. */
-function seededRandom(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
   };
 }
 

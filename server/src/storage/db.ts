@@ -11,6 +11,12 @@ export interface StoredRecord {
   deleted: boolean;
   version: number | null;
   data: Record<string, unknown>;
+  /**
+   * The temporary id the creating computer sent the record under, kept so that its pulls can
+   * recognise the record as its own even when the push's answer never reached it. Absent for
+   * records made on the server and for those stored before it was kept.
+   */
+  tempId?: string | null;
 }
 
 interface RecordRow {
@@ -21,6 +27,7 @@ interface RecordRow {
   deleted: number;
   version: number | null;
   data: string;
+  temp_id: string | null;
 }
 
 const SCHEMA = `
@@ -142,15 +149,18 @@ export class Storage {
     return row ? toRecord(row) : null;
   }
 
-  /** Inserts or replaces a record as given (callers stamp `updatedMs` and the data's `updatedAt`). */
+  /**
+   * Inserts or replaces a record as given (callers stamp `updatedMs` and the data's `updatedAt`).
+   * A record's creation temporary id, once kept, stays whatever later writes carry.
+   */
   putRecord(rec: StoredRecord): void {
     this.db
       .prepare(
-        `INSERT INTO records (collection, id, school_id, updated_ms, deleted, version, data)
-         VALUES (?, ?, ?, ?, ?, ?, ?)
+        `INSERT INTO records (collection, id, school_id, updated_ms, deleted, version, data, temp_id)
+         VALUES (?, ?, ?, ?, ?, ?, ?, ?)
          ON CONFLICT (collection, id) DO UPDATE SET school_id = excluded.school_id,
            updated_ms = excluded.updated_ms, deleted = excluded.deleted, version = excluded.version,
-           data = excluded.data`,
+           data = excluded.data, temp_id = COALESCE(records.temp_id, excluded.temp_id)`,
       )
       .run(
         rec.collection,
@@ -160,6 +170,7 @@ export class Storage {
         rec.deleted ? 1 : 0,
         rec.version,
         JSON.stringify(rec.data),
+        rec.tempId ?? null,
       );
   }
 
@@ -274,6 +285,7 @@ export function privateDatabaseFile(dataDir: string): string {
 const LATER_COLUMNS: Array<[table: string, column: string, definition: string]> = [
   ['credentials', 'session_version', 'INTEGER NOT NULL DEFAULT 0'],
   ['credentials', 'kept_session', 'TEXT'],
+  ['records', 'temp_id', 'TEXT'],
 ];
 
 function addMissingColumns(db: Database.Database): void {
@@ -292,6 +304,7 @@ function toRecord(row: RecordRow): StoredRecord {
     deleted: row.deleted === 1,
     version: row.version,
     data: JSON.parse(row.data) as Record<string, unknown>,
+    tempId: row.temp_id ?? null,
   };
 }
 

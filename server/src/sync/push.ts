@@ -63,6 +63,7 @@ const BOOKKEEPING = [
   '__typename',
   'password',
   'passwordHash',
+  'tempId',
 ];
 
 /** What an applied change left behind, kept per change id so a resend is answered, not reapplied. */
@@ -252,6 +253,7 @@ function applyChange(
     deleted: false,
     version,
     data: merged,
+    tempId: existing ? null : tempId,
   });
 
   let mapping: IdMapping | null = null;

@@ -26,17 +26,23 @@ export function markDeleted(storage: Storage, record: StoredRecord): void {
   });
 }
 
-/** The item a stored record becomes on the wire: the record, or a tombstone when deleted. */
+/**
+ * The item a stored record becomes on the wire: the record, or a tombstone when deleted. Both
+ * name the temporary id the record was created under, when the server kept one.
+ */
 export function toItem(rec: StoredRecord): Record<string, unknown> {
+  const created = rec.tempId ? { tempId: rec.tempId } : {};
   if (rec.deleted) {
     return {
       id: rec.id,
       _deleted: true,
       deletedAt: rec.data.deletedAt ?? iso(rec.updatedMs),
       updatedAt: iso(rec.updatedMs),
+      ...created,
     };
   }
-  return { ...rec.data, id: rec.id, updatedAt: iso(rec.updatedMs) };
+  const { tempId: _stored, ...data } = rec.data;
+  return { ...data, id: rec.id, updatedAt: iso(rec.updatedMs), ...created };
 }
 
 /** The full stored copy sent as a conflict's `serverVersion`. */
@@ -60,6 +66,7 @@ export function toWholeItem(store: string, rec: StoredRecord): Record<string, un
     if (value === undefined && col.length > 2 && col.endsWith('Id')) value = refId(item[col.slice(0, -2)]) ?? undefined;
     if (value !== undefined) out[col] = value;
   }
+  if (rec.tempId) out.tempId = rec.tempId;
   if (rec.version !== null && (WHOLE_RECORD_COLUMNS[store] ?? []).includes('version')) out.version = rec.version;
   return out;
 }

@@ -148,7 +148,7 @@ function isListField(typeName: string, field: string): boolean {
 }
 
 /** Fields every record type has, so tombstones and bookkeeping can always be selected. */
-const BASE_FIELDS = 'id, updatedAt, createdAt, _deleted, deletedAt';
+const BASE_FIELDS = 'id, updatedAt, createdAt, _deleted, deletedAt, tempId';
 
 /**
  * Selections of the few stores that no page document selects fields of, and fields that only an

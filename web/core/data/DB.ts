@@ -31,7 +31,7 @@ import type { PageResult, WhereClause } from './recordReads';
 import { decodeRow } from './recordCrypto';
 import * as writes from './recordWrites';
 import { META_METHODS, QUEUE_METHODS, RECORD_METHODS, SESSION_METHODS, narrowView } from './dbViews';
-import { replaceTempId, requeueUnmovedCreations } from './replaceTempId';
+import { rekeyRecord, replaceTempId, requeueUnmovedCreations, type RekeyOutcome } from './replaceTempId';
 import { TokenKeeper, type TokenClaims } from './tokenStore';
 
 export const DB_NOT_INITIALISED_MESSAGE = 'DB not initialised — call DB.init() first';
@@ -867,10 +867,20 @@ export class LocalDatabase {
     changeIds: readonly string[],
   ): Promise<Set<string>> {
     return this.inTransaction(async () => {
-      const touched = await replaceTempId(this.ctx, storeName, tempId, serverId);
+      const { stores } = await rekeyRecord(this.ctx, storeName, tempId, serverId, changeIds);
       await changeLog.markSynced(this.ctx, changeIds);
-      return touched;
+      return stores;
     });
+  }
+
+  /**
+   * Moves a record created here to the server id a pulled copy of it carries (the push's answer
+   * was lost), in one transaction, before the copy is written: its changes are then sent as
+   * changes of the server's record, and the copy takes the row's place unless the user changed
+   * the record since its creation was sent.
+   */
+  adoptServerId(storeName: string, tempId: string, serverId: string): Promise<RekeyOutcome> {
+    return this.inTransaction(() => rekeyRecord(this.ctx, storeName, tempId, serverId));
   }
 
   /** Runs `work` in one transaction while every other call waits: all of it lands or none. */

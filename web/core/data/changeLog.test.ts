@@ -134,11 +134,15 @@ describe('failures and the retry schedule', () => {
 
 describe('requeue, discard and cancel', () => {
   it('requeues a failed change with a new payload, keeping its sent count', async () => {
-    const { changeId } = await queued();
+    const { changeId, record } = await queued();
     await db.markSyncing([changeId]);
     await db.markFailed(changeId, 'nope', 'REJECTED');
     await db.requeueChange(changeId, { payload: { name: 'fixed' }, baseVersion: 3 });
-    expect(await db.getSyncChange(changeId)).toMatchObject({
+    // A refused change goes out under a new id: the server may know the old one.
+    expect(await db.getSyncChange(changeId)).toBeNull();
+    const [requeued] = await changesOf(record.id);
+    expect(requeued.id).not.toBe(changeId);
+    expect(await db.getSyncChange(requeued.id as string)).toMatchObject({
       status: 'pending',
       kind: null,
       lastError: null,
@@ -149,13 +153,24 @@ describe('requeue, discard and cancel', () => {
     });
   });
 
-  it('requeues as a new record without id, _id and version', async () => {
+  it('keeps the id of a change that failed for a passing reason, so the server can answer a resend', async () => {
+    const { changeId } = await queued();
+    await db.markSyncing([changeId]);
+    await db.markFailed(changeId, 'timeout', 'TRANSIENT');
+    await db.requeueChange(changeId);
+    expect(await db.getSyncChange(changeId)).toMatchObject({ status: 'pending', kind: null, sentCount: 1 });
+  });
+
+  it('requeues as a new record without id, _id and version, under a new change id', async () => {
     const { changeId, record } = await queued();
     await db.requeueChange(changeId, { payload: { id: record.id, _id: record.id, version: 4, name: record.name } });
     await db.markFailed(changeId, 'gone', 'DELETED');
     const newId = await db.requeueAsNewRecord(changeId);
     expect(newId).toMatch(/^local_[0-9a-f-]{36}$/);
-    const change = (await db.getSyncChange(changeId))!;
+    expect(await db.getSyncChange(changeId)).toBeNull();
+    const [row] = await changesOf(newId!);
+    expect(row.id).not.toBe(changeId);
+    const change = (await db.getSyncChange(row.id as string))!;
     expect(change).toMatchObject({
       operation: 'create',
       recordId: newId,
@@ -288,6 +303,51 @@ describe('temporary ids', () => {
     expect(await db.get('attendance', attendance.id)).toMatchObject({ studentId: tempId });
     expect(await db.get('students', serverId)).toMatchObject({ firstName: 'Temp' });
     expect(warn).toHaveBeenCalledWith(expect.stringContaining('replaceTempId: attendance.'), expect.anything());
+  });
+
+  describe('when a copy is already stored under the server id, or the row is gone', () => {
+    /** A new student whose creation was sent; answers the temporary id and the sent change. */
+    async function sentStudent(firstName: string) {
+      const tempId = `local_${randomServerId()}`;
+      await db.put('students', student({ id: tempId, firstName }), true);
+      const [change] = await changesOf(tempId);
+      await db.markSyncing([change.id as string]);
+      return { tempId, changeId: change.id as string };
+    }
+
+    it('keeps the stored copy, not the row as first created, when nothing changed here since', async () => {
+      const { tempId, changeId } = await sentStudent('First');
+      const serverId = randomServerId();
+      await db.put('students', student({ id: serverId, firstName: 'Newer' }), false);
+      await db.settleNewRecord('students', tempId, serverId, [changeId]);
+      expect(await db.get('students', tempId)).toBeNull();
+      expect(await db.get('students', serverId)).toMatchObject({ firstName: 'Newer', isDirty: false });
+      expect(await db.getSyncChange(changeId)).toMatchObject({ recordId: serverId, status: 'synced' });
+    });
+
+    it('keeps the local row, still dirty, when it was edited here after the creation was sent', async () => {
+      const { tempId, changeId } = await sentStudent('First');
+      await db.put('students', student({ id: tempId, firstName: 'Edited here' }), true);
+      const serverId = randomServerId();
+      await db.put('students', student({ id: serverId, firstName: 'First' }), false);
+      await db.settleNewRecord('students', tempId, serverId, [changeId]);
+      expect(await db.get('students', serverId)).toMatchObject({ firstName: 'Edited here', isDirty: true });
+      const open = (await changesOf(serverId)).filter((c) => c.status === 'pending');
+      expect(open).toHaveLength(1);
+    });
+
+    it('makes no row for a record deleted here, and its queued deletion follows the server id', async () => {
+      const { tempId, changeId } = await sentStudent('Gone');
+      await db.remove('students', tempId);
+      const serverId = randomServerId();
+      await db.settleNewRecord('students', tempId, serverId, [changeId]);
+      expect(await db.get('students', serverId)).toBeNull();
+      const changes = await changesOf(serverId);
+      expect(changes.map((c) => [c.operation, c.status])).toEqual([
+        ['update', 'synced'],
+        ['delete', 'pending'],
+      ]);
+    });
   });
 
   it('leaves everything as it was for an unknown temporary id', async () => {

@@ -493,13 +493,49 @@ export async function getSyncChange(ctx: DataContext, changeId: string): Promise
   return row ? toChangeRecord(ctx, row) : null;
 }
 
-/** Puts a change back in the queue, optionally with a new payload or base. */
+/**
+ * Gives a change a new id. The server answers a change id it has seen from its record of that
+ * change, so a change that is sent again to mean something new (a record restored, a choice
+ * after a refusal) must not carry the old one: the server might have applied it, its answer lost,
+ * and would answer the new meaning with the old outcome. Sealed columns are bound to the id, so
+ * they are sealed again under the new one. Returns the new id, or null when the change is gone.
+ */
+async function renewChangeId(ctx: DataContext, changeId: string): Promise<string | null> {
+  const handle = ctx.handle();
+  const [row] = await handle.select<ChangeRow>('SELECT * FROM sync_log WHERE id = ?', [changeId]);
+  if (!row) return null;
+  const newId = globalThis.crypto.randomUUID();
+  const reseal = async (column: 'payload' | 'server_copy', stored: string | null) =>
+    stored === null || !isSealedBlob(stored)
+      ? stored
+      : storedText(ctx, row.store_name, newId, column, parseOrNull(await plainText(ctx, changeId, column, stored)));
+  await handle.execute('UPDATE sync_log SET id = ?, payload = ?, server_copy = ? WHERE id = ?', [
+    newId,
+    await reseal('payload', row.payload),
+    await reseal('server_copy', row.server_copy),
+    changeId,
+  ]);
+  return newId;
+}
+
+/**
+ * Puts a change back in the queue, optionally with a new payload or base. A change the server
+ * refused (or that was set aside) goes out under a new id; a transient failure keeps its id, so
+ * that the server answers a resend of a change it applied from its record instead of applying
+ * it twice.
+ */
 export async function requeueChange(
   ctx: DataContext,
   changeId: string,
   fields: { payload?: DataRecord | null; baseVersion?: number | null; baseUpdatedAt?: string | null } = {},
 ): Promise<void> {
   const handle = ctx.handle();
+  const [current] = await handle.select<{ status: ChangeStatus; failure_kind: FailureKind | null }>(
+    'SELECT status, failure_kind FROM sync_log WHERE id = ?',
+    [changeId],
+  );
+  const refused = current?.status === 'failed' && (current.failure_kind ?? 'TRANSIENT') !== 'TRANSIENT';
+  const id = (refused ? await renewChangeId(ctx, changeId) : null) ?? changeId;
   const sets = [
     `status = 'pending'`,
     'failure_kind = NULL',
@@ -509,11 +545,9 @@ export async function requeueChange(
   ];
   const values: SqlValue[] = [];
   if (fields.payload !== undefined) {
-    const [row] = await handle.select<{ store_name: string }>('SELECT store_name FROM sync_log WHERE id = ?', [
-      changeId,
-    ]);
+    const [row] = await handle.select<{ store_name: string }>('SELECT store_name FROM sync_log WHERE id = ?', [id]);
     sets.push('payload = ?');
-    values.push(row ? await storedText(ctx, row.store_name, changeId, 'payload', fields.payload) : null);
+    values.push(row ? await storedText(ctx, row.store_name, id, 'payload', fields.payload) : null);
   }
   if (fields.baseVersion !== undefined) {
     sets.push('base_version = ?');
@@ -523,11 +557,14 @@ export async function requeueChange(
     sets.push('base_updated_at = ?');
     values.push(fields.baseUpdatedAt);
   }
-  await handle.execute(`UPDATE sync_log SET ${sets.join(', ')} WHERE id = ?`, [...values, changeId]);
+  await handle.execute(`UPDATE sync_log SET ${sets.join(', ')} WHERE id = ?`, [...values, id]);
   ctx.notifyQueue(null);
 }
 
-/** Re-sends a failed change as the creation of a new record; returns its new temporary id. */
+/**
+ * Re-sends a failed change as the creation of a new record; returns its new temporary id. The
+ * change gets a new id too: the old one may be the server's record of the change it refers to.
+ */
 export async function requeueAsNewRecord(ctx: DataContext, changeId: string): Promise<string | null> {
   const handle = ctx.handle();
   const [row] = await handle.select<ChangeRow>('SELECT * FROM sync_log WHERE id = ?', [changeId]);
@@ -535,12 +572,13 @@ export async function requeueAsNewRecord(ctx: DataContext, changeId: string): Pr
   const payload = parseOrNull(await plainText(ctx, changeId, 'payload', row.payload)) ?? {};
   const { id: _id, _id: _serverId, version: _version, ...rest } = payload;
   const newId = newLocalId();
+  const newChangeId = globalThis.crypto.randomUUID();
   await handle.execute(
-    `UPDATE sync_log SET operation = 'create', record_id = ?, payload = ?, status = 'pending', base_version = NULL,
+    `UPDATE sync_log SET id = ?, operation = 'create', record_id = ?, payload = ?, status = 'pending', base_version = NULL,
        base_updated_at = NULL, failure_kind = NULL, next_attempt_at = NULL, last_error = NULL, retry_count = 0,
-       sent_count = 0
+       sent_count = 0, server_copy = NULL
      WHERE id = ?`,
-    [newId, await storedText(ctx, row.store_name, changeId, 'payload', rest), changeId],
+    [newChangeId, newId, await storedText(ctx, row.store_name, newChangeId, 'payload', rest), changeId],
   );
   ctx.notifyQueue(row.store_name);
   return newId;

@@ -84,23 +84,40 @@ async function pullAgain(handle: SqlHandle, table: string): Promise<void> {
   }
 }
 
-async function moveRow(handle: SqlHandle, table: string, tempId: string, serverId: string, extra: Row): Promise<void> {
-  const sets = ['id = ?', 'is_dirty = 0', ...Object.keys(extra).map((c) => `${quoteIdentifier(c)} = ?`)];
-  const update = () =>
-    handle.execute(`UPDATE ${quoteIdentifier(table)} SET ${sets.join(', ')} WHERE id = ?`, [
-      serverId,
-      ...Object.values(extra).map((v) => v as SqlValue),
-      tempId,
-    ]);
-  try {
-    await update();
-  } catch (error) {
-    // A copy pulled under the server id meanwhile: the moved row, which is
-    // what the server accepted, takes its place.
-    if (!/UNIQUE constraint failed/i.test(errorText(error))) throw error;
-    await handle.execute(`DELETE FROM ${quoteIdentifier(table)} WHERE id = ?`, [serverId]);
-    await update();
-  }
+async function moveRow(
+  handle: SqlHandle,
+  table: string,
+  tempId: string,
+  serverId: string,
+  dirty: boolean,
+  extra: Row,
+): Promise<void> {
+  const sets = ['id = ?', 'is_dirty = ?', ...Object.keys(extra).map((c) => `${quoteIdentifier(c)} = ?`)];
+  await handle.execute(`UPDATE ${quoteIdentifier(table)} SET ${sets.join(', ')} WHERE id = ?`, [
+    serverId,
+    dirty ? 1 : 0,
+    ...Object.values(extra).map((v) => v as SqlValue),
+    tempId,
+  ]);
+}
+
+/**
+ * Whether the user changed the record after the change that created it was sent: an open change
+ * of it that was never handed to the server, other than the ones being confirmed.
+ */
+async function changedSinceSent(
+  handle: SqlHandle,
+  storeName: string,
+  tempId: string,
+  confirmed: readonly string[],
+): Promise<boolean> {
+  const rows = await handle.select<{ id: string }>(
+    `SELECT id FROM sync_log WHERE store_name = ? AND record_id = ? AND status != 'synced'
+        AND COALESCE(sent_count, 0) = 0`,
+    [storeName, tempId],
+  );
+  const skip = new Set(confirmed);
+  return rows.some((row) => !skip.has(row.id));
 }
 
 /** Rewrites a queued payload with the ids replaced; null when it stays as it is (sealed and not openable). */
@@ -124,37 +141,83 @@ async function rewrittenPayload(
   return storedText(ctx, change.store_name, change.id, 'payload', JSON.parse(replaced));
 }
 
+/** What moving a record to its server id did. */
+export interface RekeyOutcome {
+  /** Other stores whose queued changes mentioned the temporary id: they are sent again. */
+  stores: Set<string>;
+  /** The local copy kept its values over the server's: the user changed it after its creation was sent. */
+  localWins: boolean;
+  /** The record is deleted here and the deletion is still to be sent. */
+  deletedHere: boolean;
+}
+
 export async function replaceTempId(
   ctx: DataContext,
   storeName: string,
   tempId: string,
   serverId: string,
 ): Promise<Set<string>> {
+  return (await rekeyRecord(ctx, storeName, tempId, serverId, 'all')).stores;
+}
+
+/**
+ * Moves a record created here to its server id, whenever that id becomes known: from the push's
+ * answer, or from a pulled copy that names the temporary id (the answer was lost).
+ *
+ * The move never brings a record back and never puts older values over newer ones:
+ * - a row is only ever moved, never made: a record deleted here or by a pulled deletion stays gone,
+ *   and its queued changes (a delete included) follow the new id all the same;
+ * - when a copy is already stored under the server id, it stays, unless the user changed the
+ *   record here after its creation was sent; then the local row takes its place, still dirty.
+ * `confirmed` are the changes the server has just accepted, which do not count as later edits
+ * ('all': every change of the record, as when the caller knows nothing of later edits).
+ */
+export async function rekeyRecord(
+  ctx: DataContext,
+  storeName: string,
+  tempId: string,
+  serverId: string,
+  confirmed: readonly string[] | 'all' = [],
+): Promise<RekeyOutcome> {
   const table = writableTableOfStore(storeName);
   if (typeof tempId !== 'string' || !tempId || typeof serverId !== 'string' || !serverId) {
     throw new Error('replaceTempId: temporary and server ids are required');
   }
   const handle = ctx.handle();
   const [row] = await handle.select<Row>(`SELECT * FROM ${quoteIdentifier(table)} WHERE id = ?`, [tempId]);
-  if (!row) {
-    console.warn(`[DB] replaceTempId: ${tempId} not found in ${table}`);
-    return new Set();
-  }
+  const [stored] = await handle.select<{ id: string }>(`SELECT id FROM ${quoteIdentifier(table)} WHERE id = ?`, [
+    serverId,
+  ]);
+  const changed = confirmed !== 'all' && (await changedSinceSent(handle, storeName, tempId, confirmed));
+  const localWins = Boolean(row) && changed;
+  const deletes = await handle.select(
+    `SELECT 1 AS found FROM sync_log WHERE store_name = ? AND record_id = ? AND operation = 'delete'
+        AND status != 'synced' LIMIT 1`,
+    [storeName, tempId],
+  );
 
   // 1. The row itself, in one statement: it is never absent under both ids.
-  let extra: Row = {};
-  if (ctx.isEncrypted(storeName) && row.enc_payload !== null && row.enc_payload !== undefined) {
-    const columns = await resealed(ctx, table, row, serverId, tempId, serverId);
-    if (columns) {
-      extra = columns;
-    } else {
-      console.warn(`[DB] replaceTempId: ${table}/${tempId} could not be re-encrypted under ${serverId}`);
-      // The payload stays bound to the temporary id and no longer opens;
-      // the server holds the record now, so its copy is pulled again.
-      await pullAgain(handle, table);
+  if (!row) {
+    console.warn(`[DB] replaceTempId: ${tempId} not found in ${table}`);
+  } else if (stored && !changed) {
+    // The stored copy came from the server after the creation: it is at least as new.
+    await handle.execute(`DELETE FROM ${quoteIdentifier(table)} WHERE id = ?`, [tempId]);
+  } else {
+    let extra: Row = {};
+    if (ctx.isEncrypted(storeName) && row.enc_payload !== null && row.enc_payload !== undefined) {
+      const columns = await resealed(ctx, table, row, serverId, tempId, serverId);
+      if (columns) {
+        extra = columns;
+      } else {
+        console.warn(`[DB] replaceTempId: ${table}/${tempId} could not be re-encrypted under ${serverId}`);
+        // The payload stays bound to the temporary id and no longer opens;
+        // the server holds the record now, so its copy is pulled again.
+        await pullAgain(handle, table);
+      }
     }
+    if (stored) await handle.execute(`DELETE FROM ${quoteIdentifier(table)} WHERE id = ?`, [serverId]);
+    await moveRow(handle, table, tempId, serverId, changed, extra);
   }
-  await moveRow(handle, table, tempId, serverId, extra);
 
   // 2. The record's own queued changes.
   const own = await handle.select<{ id: string; store_name: string; payload: string | null }>(
@@ -242,7 +305,7 @@ export async function replaceTempId(
       }
     }
   }
-  return stores;
+  return { stores, localWins, deletedHere: deletes.length > 0 };
 }
 
 /**

@@ -83,6 +83,77 @@ describe('push: temporary ids', () => {
   });
 });
 
+describe('push: the temporary id a record was created under', () => {
+  async function pulled(id: string) {
+    const answer = await h.gql(
+      pullDoc('getStudentChanges', 'id firstName _deleted tempId'),
+      {
+        input: { storeName: 'students', since: null, cursor: null, limit: 200, auth: { id: admin.id, type: 'admin' } },
+      },
+      admin.token,
+    );
+    expect(answer.errors).toBeUndefined();
+    let page = answer.data.getStudentChanges;
+    let items = page.items as Array<Record<string, unknown>>;
+    while (page.hasMore) {
+      const next = await h.gql(
+        pullDoc('getStudentChanges', 'id firstName _deleted tempId'),
+        {
+          input: {
+            storeName: 'students',
+            since: null,
+            cursor: page.cursor,
+            limit: 200,
+            auth: { id: admin.id, type: 'admin' },
+          },
+        },
+        admin.token,
+      );
+      page = next.data.getStudentChanges;
+      items = [...items, ...page.items];
+    }
+    return items.find((item) => item.id === id);
+  }
+
+  it('is kept with the record and named in its pulls, edited or deleted, and cannot be pushed over', async () => {
+    const tempId = `local_${changeId()}_kept`;
+    const created = await pushOk('syncStudent', 'students', [
+      {
+        changeId: changeId(),
+        id: null,
+        tempId,
+        operation: 'update',
+        data: { firstName: 'Kept', lastName: 'Key', classId: sectionId },
+      },
+    ]);
+    const realId = created.idMappings[0].realId;
+    expect(await pulled(realId)).toMatchObject({ firstName: 'Kept', tempId });
+
+    await pushOk('syncStudent', 'students', [
+      { changeId: changeId(), id: realId, operation: 'update', data: { firstName: 'Edited', tempId: 'local_other' } },
+    ]);
+    expect(await pulled(realId)).toMatchObject({ firstName: 'Edited', tempId });
+    expect((await serverCopy('students', realId))?.tempId).toBeUndefined();
+
+    await pushOk('syncStudent', 'students', [{ changeId: changeId(), id: realId, operation: 'delete' }]);
+    expect(await pulled(realId)).toMatchObject({ _deleted: true, tempId });
+  });
+
+  it('is absent for a record created without one', async () => {
+    const made = await pushOk('syncStudent', 'students', [
+      {
+        changeId: changeId(),
+        id: null,
+        tempId: null,
+        operation: 'create',
+        data: { firstName: 'No', lastName: 'Key', classId: sectionId },
+      },
+    ]);
+    const id = made.syncedIds[0];
+    expect(await pulled(id)).toMatchObject({ firstName: 'No', tempId: null });
+  });
+});
+
 describe('push: refusals arise from their cases', () => {
   it('CONFLICT for a change made on an older copy, with the full stored record', async () => {
     const [student] = (

@@ -15,6 +15,9 @@ export function constantNameOf(operation: string): string {
 /** "GetSchoolChanges" → "getSchoolChanges": the root field an operation selects. */
 export const rootFieldOf = (operation: string): string => operation[0].toLowerCase() + operation.slice(1);
 
+/** The field of a pulled record that names the temporary id it was created under. */
+export const PULL_CREATION_FIELD = 'tempId';
+
 /** The fields a push answer is read through. */
 export const SYNC_RESULT_FRAGMENT = `fragment SyncResult on SyncMutationResult {
   success
@@ -25,10 +28,12 @@ export const SYNC_RESULT_FRAGMENT = `fragment SyncResult on SyncMutationResult {
 
 /**
  * A pull: `query <operation>($input: SyncInput!)` selecting hasMore, cursor, lastSync and items —
- * typed fields, or one JSON value of whole records when `selection` is null.
+ * typed fields, or one JSON value of whole records when `selection` is null. Typed items also
+ * select `tempId`, the temporary id a record was created under here, by which the engine knows
+ * its own new records when the push's answer was lost.
  */
 export function pullDocument(operation: string, rootField: string, selection: string | null): DocumentNode {
-  const items = selection === null ? 'items' : `items { ${selection} }`;
+  const items = selection === null ? 'items' : `items { ${selection} ${PULL_CREATION_FIELD} }`;
   return parse(`query ${operation}($input: SyncInput!) {
   ${rootField}(input: $input) { hasMore cursor lastSync ${items} }
 }`);

@@ -6,6 +6,7 @@
 import { isLockError, errorText } from '@/core/data/errors';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import type { SyncConfig, SyncItem } from '../wire';
+import { PULL_CREATION_FIELD } from '../documents/documentBuilders';
 import { dropFieldsWithoutColumn } from './localColumns';
 import { MAX_PULL_PAGES } from './pullPhase';
 import { type StoreStepContext } from './storeStepContext';
@@ -120,10 +121,21 @@ async function storePage(ctx: FetchContext, store: string, items: SyncItem[]): P
     }
   }
   const unsent = await db.getUnsentRecordIds(store);
-  const records = items.filter(
-    (i): i is DataRecord & SyncItem =>
-      !!i && i.id != null && i.id !== '' && !(i._deleted === true || i._deleted === 1) && !unsent.has(String(i.id)),
-  );
+  // A copy of a record created here that the push has not yet moved to its server id waits for
+  // the pull, which moves the local row first instead of writing the copy beside it.
+  const mine = (i: SyncItem) =>
+    typeof i[PULL_CREATION_FIELD] === 'string' && unsent.has(String(i[PULL_CREATION_FIELD]));
+  const records = items
+    .filter(
+      (i): i is DataRecord & SyncItem =>
+        !!i &&
+        i.id != null &&
+        i.id !== '' &&
+        !(i._deleted === true || i._deleted === 1) &&
+        !unsent.has(String(i.id)) &&
+        !mine(i),
+    )
+    .map(({ [PULL_CREATION_FIELD]: _createdAs, ...record }) => record);
   if (records.length === 0) return;
   const rows = await dropFieldsWithoutColumn(db, store, records);
   try {

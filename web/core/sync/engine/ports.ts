@@ -17,6 +17,7 @@ export type SyncDatabase = Pick<
   | 'markSyncing'
   | 'settleAccepted'
   | 'settleNewRecord'
+  | 'adoptServerId'
   | 'markDeferred'
   | 'markFailed'
   | 'mergeQueuedChanges'

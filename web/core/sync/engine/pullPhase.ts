@@ -14,6 +14,7 @@ import { isLockError } from '@/core/data/errors';
 import { isLocalId } from '@/core/data/changeLog';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import type { SyncChangesPage, SyncConfig, SyncInput, SyncItem } from '../wire';
+import { PULL_CREATION_FIELD } from '../documents/documentBuilders';
 import { dropFieldsWithoutColumn } from './localColumns';
 import { isRecentlySaved, mergeStrategyOf, missingRequiredFields, shouldAcceptServerItem } from './mergeRules';
 import { readMeta, writeMeta, type StoreStepContext } from './storeStepContext';
@@ -34,6 +35,8 @@ export interface PullOutcome {
   pulled: number;
   pages: number;
   wentOffline: boolean;
+  /** Stores whose rows or queued changes referred to a record the pull moved to its server id. */
+  followUpStores: Set<string>;
 }
 
 const isTombstone = (item: SyncItem) => item._deleted === true || item._deleted === 1;
@@ -75,8 +78,12 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
   } catch (error) {
     if (isLockError(error)) throw error;
     console.warn(`[SyncEngine] getAll("${store}") failed:`, error);
-    return { pulled: 0, pages: 0, wentOffline: false };
+    return { pulled: 0, pages: 0, wentOffline: false, followUpStores: new Set() };
   }
+  const own = await ownTemporaryIds(ctx, store, local);
+  const followUpStores = new Set<string>();
+  // Records moved to their server id whose local values stay: the user changed them since.
+  const keepLocal = new Set<string>();
 
   let since: string | null = null;
   try {
@@ -116,6 +123,15 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
       const nextCursor = page.cursor ?? null;
       timeToSave = page.lastSync ?? timeToSave ?? new Date().toISOString();
 
+      const adopting = items.filter((item) => createdHere(item, own));
+      if (adopting.length > 0) {
+        // The moves must land after the page before, and before this page is weighed and written.
+        await writing;
+        for (const item of adopting) {
+          await adopt(ctx, store, item, own, local, keepLocal, followUpStores);
+        }
+      }
+
       const tombstones: string[] = [];
       const accepted: DataRecord[] = [];
       for (const item of items) {
@@ -136,11 +152,13 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
           continue;
         }
         seen.add(id);
+        if (keepLocal.has(id)) continue;
         const current = local.get(id);
-        const keepLocal = current !== undefined && isRecentlySaved(store, id, item.updatedAt);
-        if (!keepLocal && shouldAcceptServerItem({ local: current, serverItem: item, mergeStrategy: strategy })) {
-          accepted.push(item);
-          local.set(id, item);
+        const { [PULL_CREATION_FIELD]: _createdAs, ...record } = item;
+        const recent = current !== undefined && isRecentlySaved(store, id, record.updatedAt);
+        if (!recent && shouldAcceptServerItem({ local: current, serverItem: record, mergeStrategy: strategy })) {
+          accepted.push(record);
+          local.set(id, record);
         }
       }
 
@@ -197,7 +215,68 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
     await saveMeta(ctx, pullMarkKey(store), timeToSave);
     if (resume) await saveMeta(ctx, pullResumeKey(store), null);
   }
-  return { pulled: total, pages, wentOffline: stoppedEarly };
+  return { pulled: total, pages, wentOffline: stoppedEarly, followUpStores };
+}
+
+/** The temporary ids of the store's records made here: rows, and records with queued changes only. */
+async function ownTemporaryIds(
+  ctx: StoreStepContext,
+  store: string,
+  local: Map<string, DataRecord>,
+): Promise<Set<string>> {
+  const own = new Set([...local.keys()].filter((id) => isLocalId(id)));
+  try {
+    for (const id of await ctx.db.getUnsentRecordIds(store)) if (isLocalId(id)) own.add(id);
+  } catch (error) {
+    if (isLockError(error)) throw error;
+  }
+  return own;
+}
+
+/** A pulled record (or tombstone) that is the server's copy of one created here under a temporary id. */
+function createdHere(item: SyncItem | null | undefined, own: Set<string>): boolean {
+  if (!item || !hasId(item)) return false;
+  const tempId = item[PULL_CREATION_FIELD];
+  return typeof tempId === 'string' && own.has(tempId) && tempId !== String(item.id);
+}
+
+/**
+ * Moves a record created here to the server id its pulled copy carries, so that the copy takes
+ * its place instead of colliding with it, and its queued changes go out as changes of the
+ * server's record. A failure leaves the record under its temporary id for the next pull or answer.
+ */
+async function adopt(
+  ctx: StoreStepContext,
+  store: string,
+  item: SyncItem,
+  own: Set<string>,
+  local: Map<string, DataRecord>,
+  keepLocal: Set<string>,
+  followUpStores: Set<string>,
+): Promise<void> {
+  const tempId = String(item[PULL_CREATION_FIELD]);
+  const serverId = String(item.id);
+  let outcome;
+  try {
+    outcome = await ctx.db.adoptServerId(store, tempId, serverId);
+  } catch (error) {
+    if (isLockError(error)) throw error;
+    console.warn(`[SyncEngine] moving ${tempId} to ${serverId} failed:`, error);
+    return;
+  }
+  own.delete(tempId);
+  for (const other of outcome.stores) followUpStores.add(other);
+  const row = local.get(tempId);
+  local.delete(tempId);
+  if (outcome.deletedHere) {
+    // Deleted here: the copy stays away until the deletion reaches the server.
+    keepLocal.add(serverId);
+  } else if (row && outcome.localWins) {
+    local.set(serverId, { ...row, id: serverId });
+    keepLocal.add(serverId);
+  } else if (row && !local.has(serverId)) {
+    local.set(serverId, { ...row, id: serverId, isDirty: 0 });
+  }
 }
 
 /** Writes one pulled page: its removals, then its accepted records in one batch. */

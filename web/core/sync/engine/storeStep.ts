@@ -10,7 +10,7 @@ export async function syncStore(ctx: StoreStepContext, config: SyncConfig): Prom
   const pull = await pullPhase(ctx, config);
 
   if (ctx.isOnline()) {
-    for (const other of followUpStores) {
+    for (const other of new Set([...followUpStores, ...pull.followUpStores])) {
       if (other === config.storeName || !ctx.hasConfig(other)) continue;
       console.info(`[SyncEngine] follow-up sync for "${other}" (FK corrected by replaceTempId)`);
       try {

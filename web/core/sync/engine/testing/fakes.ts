@@ -168,6 +168,11 @@ export class FakeDatabase implements SyncDatabase {
     await this.markSynced(changeIds);
     await this.clearDirty(store, recordIds);
   };
+  adoptServerId = async (store: string, tempId: string, realId: string) => ({
+    stores: await this.replaceTempId(store, tempId, realId),
+    localWins: false,
+    deletedHere: false,
+  });
   settleNewRecord = async (store: string, tempId: string, realId: string, changeIds: readonly string[]) => {
     const touched = await this.replaceTempId(store, tempId, realId);
     await this.markSynced(changeIds);
