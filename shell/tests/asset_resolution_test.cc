@@ -136,9 +136,10 @@ TEST(EmbeddedTable, HoldsThePageWithOneHashPerScript) {
       ++scripts;
       const auto body = load_asset(embedded_assets, key);
       ASSERT_TRUE(body);
+      const std::string hash = script_hash(*body);
       bool listed = false;
       for (std::uint32_t h = 0; h < embedded_assets.script_hash_count; ++h)
-        listed |= embedded_assets.script_hashes[h] == script_hash(*body);
+        listed |= embedded_assets.script_hashes[h] == hash;
       EXPECT_TRUE(listed) << key;
     }
   }

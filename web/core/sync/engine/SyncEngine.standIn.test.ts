@@ -77,7 +77,7 @@ describe('sync against the stand-in server', () => {
     quiet();
     const writer = await openDatabase();
     for (let i = 0; i < 110; i++)
-      await writer.put('subjects', { id: `local_${Date.now()}_${i}`, name: `Subject ${i}`, type: 'core' }, true);
+      await writer.put('subjects', { id: `local_${Date.now()}_${i}`, name: `Subject ${i}`, type: 'GENERAL' }, true);
     const writerEngine = newEngine(writer, { pageSize: 50 });
     for (let i = 0; i < 3; i++) await writerEngine.syncOne('subjects');
 

@@ -49,7 +49,7 @@ it('a kill while a pulled page is written leaves no part of that page and the ma
   for (let i = 0; i < 3 * PAGE; i++) {
     await writer.put(
       'subjects',
-      { id: `local_${Date.now()}_${i}_${randomServerId().slice(0, 6)}`, name: `Page ${i}`, type: 'core' },
+      { id: `local_${Date.now()}_${i}_${randomServerId().slice(0, 6)}`, name: `Page ${i}`, type: 'GENERAL' },
       true,
     );
   }

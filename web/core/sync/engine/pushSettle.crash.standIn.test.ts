@@ -65,7 +65,7 @@ it.each(CASES)('a store killed while moving a new record to its server id syncs 
     load: killOn(first.host, (query) => query.startsWith('UPDATE "subjects" SET id = ?')),
   });
   await db.init({ dbName });
-  await db.put('subjects', { id: tempId, name: subject, type: 'core' }, true);
+  await db.put('subjects', { id: tempId, name: subject, type: 'GENERAL' }, true);
   await newEngine(db, 0).syncOne('subjects');
   await first.exited;
 

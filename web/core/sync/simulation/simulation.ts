@@ -157,7 +157,7 @@ export async function runSimulation(
         const id = `local_${seed}_${step}_${randomServerId().slice(0, 8)}`;
         const name = `${prefix}-${++made}`;
         const record =
-          store === 'classes' ? { id, name, classNum: Math.floor(random() * 12) } : { id, name, type: 'core' };
+          store === 'classes' ? { id, name, classNum: Math.floor(random() * 12) } : { id, name, type: 'GENERAL' };
         steps.push(`${step}: computer ${index} creates ${store} ${name}`);
         await computer.db.put(store, record, true);
       } else if (roll < 0.4) {
