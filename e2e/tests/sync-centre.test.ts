@@ -117,7 +117,7 @@ afterAll(async () => {
 
 describe('the Sync Centre settles what the sync could not', () => {
   let maths: SubjectRow;
-  let english: SubjectRow;
+  let civics: SubjectRow;
 
   it('shows the offline state, then the three changes that need the user after reconnecting', async () => {
     // Inside the page, as a link would: a reload would drop the unlocked database.
@@ -126,32 +126,33 @@ describe('the Sync Centre settles what the sync could not', () => {
     await expect.poll(() => lead().textContent(), { timeout: 20_000 }).toMatch(/^(All synced · |Not synced yet)/);
     // The first pull may still be on its way on a busy machine: the subjects are read once it has brought them.
     await expect
-      .poll(async () => (await sql('SELECT 1 FROM subjects WHERE name = ?', ['English Language'])).length, {
+      .poll(async () => (await sql('SELECT 1 FROM subjects WHERE name = ?', ['Civic Education'])).length, {
         timeout: 30_000,
       })
       .toBe(1);
 
     maths = await subject('Mathematics');
-    english = await subject('English Language');
+    civics = await subject('Civic Education');
     await rig.faults({ probesDown: true });
     await advanceUntil(page, leadReads(/^Offline · all work saved here\. Last synced /), 'the offline state');
 
-    await editOffline(maths, { name: 'Mathematics (A)', type: maths.type, category: 'SCIENCE' });
-    await editOffline(english, { name: 'English (A)', type: english.type, category: english.category });
+    await editOffline(maths, { name: 'Mathematics (A)', type: maths.type, category: 'ELECTIVE' });
+    await editOffline(civics, { name: 'Civics (A)', type: civics.type, category: civics.category });
     await editOffline(
       { id: MISSING_ID, updated_at: maths.updated_at },
-      { name: 'Ghost subject', type: 'CORE', category: 'GENERAL' },
+      { name: 'Ghost subject', type: 'GENERAL', category: 'CORE' },
     );
     await advanceUntil(page, leadReads(/^Offline · 3 changes saved here\./), 'the three changes counted');
 
-    // Meanwhile B, online, edits Mathematics and deletes English Language.
+    // Meanwhile B, online, edits Mathematics and deletes Civic Education (a subject no grade or paper
+    // uses: the stand-in refuses to remove one that is).
     await pushAsB({
       id: maths.id,
       operation: 'update',
       baseUpdatedAt: maths.updated_at,
-      data: { name: 'Mathematics (B)', type: 'ELECTIVE' },
+      data: { name: 'Mathematics (B)', type: 'TECHNICAL' },
     });
-    await pushAsB({ id: english.id, operation: 'delete', baseUpdatedAt: english.updated_at });
+    await pushAsB({ id: civics.id, operation: 'delete', baseUpdatedAt: civics.updated_at });
 
     await rig.faults({ probesDown: false });
     await advanceUntil(
@@ -174,8 +175,8 @@ describe('the Sync Centre settles what the sync could not', () => {
         .locator('td')
         .allTextContents();
     expect((await cells('Name')).slice(0, 3)).toEqual(['Name', 'Mathematics (A)', 'Mathematics (B)']);
-    expect((await cells('Type')).slice(0, 3)).toEqual(['Type', maths.type, 'ELECTIVE']);
-    expect((await cells('Category')).slice(0, 3)).toEqual(['Category', 'SCIENCE', maths.category]);
+    expect((await cells('Type')).slice(0, 3)).toEqual(['Type', maths.type, 'TECHNICAL']);
+    expect((await cells('Category')).slice(0, 3)).toEqual(['Category', 'ELECTIVE', maths.category]);
 
     await dialog.getByRole('group', { name: 'Keep for Type' }).getByRole('button', { name: "Server's" }).click();
     await shot('2-conflict-choices');
@@ -184,12 +185,12 @@ describe('the Sync Centre settles what the sync could not', () => {
 
     await expect
       .poll(() => serverSubject(maths.id)?.data, { timeout: 30_000 })
-      .toMatchObject({ name: 'Mathematics (A)', type: 'ELECTIVE', category: 'SCIENCE' });
+      .toMatchObject({ name: 'Mathematics (A)', type: 'TECHNICAL', category: 'ELECTIVE' });
     await expect.poll(() => lead().textContent(), { timeout: 30_000 }).toMatch(/^2 changes need you\./);
   }, 90_000);
 
   it('restores a change to a record deleted elsewhere as a new record', async () => {
-    await page.getByRole('button', { name: /Edited: English \(A\)/ }).click();
+    await page.getByRole('button', { name: /Edited: Civics \(A\)/ }).click();
     const dialog = page.getByRole('dialog');
     await dialog.getByText('This record was deleted on another computer.').waitFor();
     await shot('3-deleted-elsewhere');
@@ -197,10 +198,10 @@ describe('the Sync Centre settles what the sync could not', () => {
     await page.getByText('Restored as a new record.', { exact: true }).first().waitFor();
 
     await expect
-      .poll(() => serverSubjectsNamed('English (A)').map((record) => record!.id), { timeout: 30_000 })
+      .poll(() => serverSubjectsNamed('Civics (A)').map((record) => record!.id), { timeout: 30_000 })
       .toHaveLength(1);
-    expect(serverSubjectsNamed('English (A)')[0]!.id).not.toBe(english.id);
-    expect(serverSubject(english.id)?.deleted).toBe(true);
+    expect(serverSubjectsNamed('Civics (A)')[0]!.id).not.toBe(civics.id);
+    expect(serverSubject(civics.id)?.deleted).toBe(true);
     await expect
       .poll(() => lead().textContent(), { timeout: 30_000 })
       .toMatch(/^1 change needs you\. Open to see what happened/);
