@@ -34,11 +34,13 @@ const rows = () => page.getByTestId('assignment-row');
 
 async function goOffline() {
   await rig.faults({ probesDown: true });
+  // The frame's sync status ("Offline · …"): a looser match also finds the "Offline Drama" card,
+  // which is there before the page has noticed the server is gone.
   await advanceUntil(
     page,
     () =>
       page
-        .getByText(/Offline/)
+        .getByText(/^Offline · /)
         .first()
         .isVisible(),
     'offline',
