@@ -34,17 +34,10 @@ const rows = () => page.getByTestId('assignment-row');
 
 async function goOffline() {
   await rig.faults({ probesDown: true });
-  // The frame's sync status ("Offline · …"): a looser match also finds the "Offline Drama" card,
-  // which is there before the page has noticed the server is gone.
-  await advanceUntil(
-    page,
-    () =>
-      page
-        .getByText(/^Offline · /)
-        .first()
-        .isVisible(),
-    'offline',
-  );
+  // The list header's badge follows the same online state the saves read; the frame's sync
+  // status can say "Offline" a moment apart from it, and a looser match also finds the
+  // "Offline Drama" card. So this is called on the subjects list.
+  await advanceUntil(page, () => page.getByText('Offline', { exact: true }).first().isVisible(), 'offline');
 }
 async function goOnline() {
   await rig.faults({ probesDown: false });
@@ -126,10 +119,10 @@ describe('subjects', () => {
   });
 
   it('removes a subject offline after the offline question and finds it gone on the stand-in after reconnecting', async () => {
-    await card('robotics club').click();
-    await page.getByRole('heading', { name: 'robotics club' }).waitFor({ timeout: 20_000 });
     await goOffline();
     try {
+      await card('robotics club').click();
+      await page.getByRole('heading', { name: 'robotics club' }).waitFor({ timeout: 20_000 });
       await page.getByRole('button', { name: 'Remove subject' }).click();
       await page
         .getByText(
