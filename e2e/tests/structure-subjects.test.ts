@@ -33,14 +33,14 @@ const serverSubjects = () =>
 const rows = () => page.getByTestId('assignment-row');
 
 async function goOffline() {
-  await rig.faults({ probesDown: true });
-  // The list header's badge follows the same online state the saves read; the frame's sync
-  // status can say "Offline" a moment apart from it, and a looser match also finds the
-  // "Offline Drama" card. So this is called on the subjects list.
+  // The server refuses every connection, not only the probes: with the probes alone down, a sync
+  // run the clock sets off still reaches the server, and that answer counts the page online again.
+  // Called on the subjects list, whose header shows the badge.
+  await rig.faults({ serverDown: true });
   await advanceUntil(page, () => page.getByText('Offline', { exact: true }).first().isVisible(), 'offline');
 }
 async function goOnline() {
-  await rig.faults({ probesDown: false });
+  await rig.faults({ serverDown: false });
 }
 
 describe('subjects', () => {
