@@ -4,6 +4,7 @@
  */
 import type { UnknownAction } from '@reduxjs/toolkit';
 import { setNonTeachingStaff } from '@/core/app/store/nonTeachingStaffSlice';
+import { readFromLocalDatabase } from '@/core/app/store/dbSyncMiddleware';
 import type { ServerRecord } from '@/core/app/store/records';
 import { schoolActions } from '@/core/app/store/schoolSlice';
 import { teacherActions } from '@/core/app/store/teacherSlice';
@@ -45,7 +46,7 @@ export const ADMIN_FRAME: FrameRecordConfig = {
   failedMessage: 'Failed to load school data',
   failedLog: 'Failed to load school data:',
   reloadOn: 'syncCompleteOrSchoolStore',
-  publish: (record) => schoolActions.setSchool(record),
+  publish: (record) => readFromLocalDatabase(schoolActions.setSchool(record)),
 };
 
 export const TEACHER_FRAME: FrameRecordConfig = {
@@ -57,7 +58,7 @@ export const TEACHER_FRAME: FrameRecordConfig = {
   failedMessage: 'Failed to load teacher data',
   failedLog: 'Failed to load teacher data:',
   reloadOn: 'syncComplete',
-  publish: (record) => teacherActions.setTeacher(record),
+  publish: (record) => readFromLocalDatabase(teacherActions.setTeacher(record)),
   normalise: normaliseTeacher,
 };
 
@@ -70,7 +71,7 @@ export const STAFF_FRAME: FrameRecordConfig = {
   failedMessage: 'Failed to load staff data',
   failedLog: 'Failed to load non-teaching-staff data:',
   reloadOn: 'never',
-  publish: (record) => setNonTeachingStaff(record),
+  publish: (record) => readFromLocalDatabase(setNonTeachingStaff(record)),
 };
 
 export interface StoredSession {

@@ -31,6 +31,7 @@ export function useFrameRecord(
   const [session] = useState(() => readStoredSession());
   const [record, setRecord] = useState<ServerRecord | null>(null);
   const mounted = useRef(true);
+  const latestLoad = useRef(0);
   const sessionId = session?.id == null || session.id === '' ? null : String(session.id);
 
   const load = useCallback(async () => {
@@ -42,16 +43,18 @@ export function useFrameRecord(
       navigate(path, { replace: true });
       dispatch(setNotification(notify('error', message)));
     };
+    // Reads can finish out of order (one started before a pull wrote, one after); only the newest publishes.
+    const thisLoad = ++latestLoad.current;
     try {
       const found = await read(config.store, sessionId);
-      if (!mounted.current) return;
+      if (!mounted.current || thisLoad !== latestLoad.current) return;
       if (!found) return fail(config.signInPath, config.missingMessage);
       if (isDecryptionFailure(found)) return fail(config.signInPath, config.undecryptableMessage);
       const kept = config.normalise ? config.normalise(found as ServerRecord) : (found as ServerRecord);
       setRecord(kept);
       dispatch(config.publish(kept));
     } catch (error) {
-      if (!mounted.current || isLockError(error)) return;
+      if (!mounted.current || thisLoad !== latestLoad.current || isLockError(error)) return;
       console.error(config.failedLog, error);
       fail('/login', config.failedMessage);
     }

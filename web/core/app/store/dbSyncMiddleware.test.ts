@@ -4,7 +4,7 @@ import { DatabaseNotOpenError } from '@/core/data/DB';
 import { createAppStore } from './store';
 import { schoolActions } from './schoolSlice';
 import { teacherActions } from './teacherSlice';
-import type { RecordWriter } from './dbSyncMiddleware';
+import { readFromLocalDatabase, type RecordWriter } from './dbSyncMiddleware';
 
 function fixture() {
   const writer = {
@@ -65,6 +65,15 @@ describe('database-sync middleware', () => {
     store.dispatch(schoolActions.setSchool({ id: 's1', name: 'Old', motto: 'Learn' }));
     store.dispatch(schoolActions.setSchool({ id: 's1', name: 'New' }));
     expect(writer.put).toHaveBeenLastCalledWith('school', { id: 's1', name: 'New', motto: 'Learn' }, false);
+  });
+
+  it('leaves an action read from the local database unwritten, while the slice still takes it', () => {
+    const { store, writer } = fixture();
+    store.dispatch(readFromLocalDatabase(schoolActions.setSchool({ id: 's1', name: 'Read' })));
+    store.dispatch(readFromLocalDatabase(teacherActions.setTeacher({ id: 't1' })));
+    expect(writer.put).not.toHaveBeenCalled();
+    expect(writer.putTeacher).not.toHaveBeenCalled();
+    expect(store.getState().school.school).toMatchObject({ name: 'Read' });
   });
 
   it('writes a copy the store cannot change under it', () => {

@@ -98,6 +98,17 @@ export const localDatabaseWriter: RecordWriter = {
   putTeacher: (record, offline) => DB.putTeacher(record, offline),
 };
 
+/**
+ * Marks an action whose data was just read from the local database. Writing it back would gain
+ * nothing and could put a copy read before a pull over the newer one the pull wrote meanwhile.
+ */
+export function readFromLocalDatabase<A extends UnknownAction>(action: A): A {
+  return { ...action, meta: { ...((action as { meta?: object }).meta ?? {}), fromLocalDatabase: true } };
+}
+
+const cameFromLocalDatabase = (action: unknown) =>
+  (action as { meta?: { fromLocalDatabase?: unknown } })?.meta?.fromLocalDatabase === true;
+
 const hasId = (record: unknown): record is ServerRecord =>
   !!record && typeof record === 'object' && (record as ServerRecord).id != null && (record as ServerRecord).id !== '';
 
@@ -154,7 +165,7 @@ function createDbSyncMiddleware(
   return (api) => (next) => (action) => {
     const result = next(action);
     const type = (action as UnknownAction)?.type;
-    if (typeof type !== 'string' || !type.startsWith(prefix)) return result;
+    if (typeof type !== 'string' || !type.startsWith(prefix) || cameFromLocalDatabase(action)) return result;
     const entry = table[type];
     if (!entry) return result;
     const data = entry.stateKey
