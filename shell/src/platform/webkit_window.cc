@@ -7,8 +7,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/app_paths.h"
 #include "platform/gobject_ptr.h"
@@ -229,6 +231,10 @@ result<std::unique_ptr<webkit_window>> webkit_window::create(app& application, g
   WebKitSettings* settings = webkit_web_view_get_settings(p->view);
   webkit_settings_set_enable_developer_extras(settings, cfg.window.devtools);
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  // The page's console goes to the process's output only when asked (support, the window benchmark).
+  const char* console_to_stdout = std::getenv("QEN_WEB_CONSOLE_TO_STDOUT");
+  webkit_settings_set_enable_write_console_messages_to_stdout(
+      settings, console_to_stdout != nullptr && std::string(console_to_stdout) == "1");
 
   p->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_widget_set_name(p->window, cfg.window.label.c_str());
