@@ -40,6 +40,18 @@ function newCode(): string {
   return code;
 }
 
+/** `count` new codes that are not in `taken`, which gains them. */
+export function uniqueCodes(count: number, taken: Set<string>): string[] {
+  const made: string[] = [];
+  while (made.length < count) {
+    const code = newCode();
+    if (taken.has(code)) continue;
+    taken.add(code);
+    made.push(code);
+  }
+  return made;
+}
+
 function liveOf(ctx: Context, collection: string, schoolId: string, id: string | null): StoredRecord | null {
   if (!id) return null;
   const record = ctx.services.storage.getRecord(collection, id);
@@ -105,10 +117,7 @@ function generateExamAccessCodes(_: unknown, { input }: { input: GenerateInput }
         .items.map((record) => String(record.data.code ?? '')),
     );
     const records: StoredRecord[] = [];
-    for (let i = 0; i < count; i += 1) {
-      let code = newCode();
-      while (taken.has(code)) code = newCode();
-      taken.add(code);
+    for (const code of uniqueCodes(count, taken)) {
       const id = newId();
       const now = storage.stamp();
       const record: StoredRecord = {

@@ -470,3 +470,34 @@ describe('access codes stay the server’s', () => {
     expect(answer.data?.syncExamAccessCode?.syncedIds ?? []).toEqual([]);
   });
 });
+
+describe('the demo school’s exam detail', () => {
+  const live = (collection: string, where: Array<{ paths: string[]; value: unknown }> = []) =>
+    storage().listLive({ collection, schoolId: admin.id, where, offset: 0, limit: 10_000 }).items;
+
+  it('timetables the term’s examination over five days, one paper still without a time', async () => {
+    const exam = live('exams').find((e) => / Term Examination$/.test(String(e.data.name)))!;
+    const { examTimetable: t } = await ok(TIMETABLE, { exam: exam.id });
+    expect(t.days).toHaveLength(5);
+    expect(t.problems).toContain('French has no start time yet.');
+    expect(t.isPublished).toBe(false);
+  });
+
+  it('hands out codes: ten for one paper, two used and one expired; twenty for the entrance paper', () => {
+    const codes = live('exam_access_codes');
+    const byPaper = new Map<string, typeof codes>();
+    for (const code of codes) {
+      const paper = String(code.data.examTypeId);
+      byPaper.set(paper, [...(byPaper.get(paper) ?? []), code]);
+    }
+    const entrance = live('exams', [{ paths: ['$.examCategory'], value: 'ENTRANCE' }])[0];
+    const entrancePaper = live('exam_types', [{ paths: ['$.examId'], value: entrance.id }])[0];
+    expect(byPaper.get(entrancePaper.id)).toHaveLength(20);
+    const ten = [...byPaper.values()].find((list) => list.length === 10)!;
+    expect(ten.filter((c) => c.data.usesCount === 1)).toHaveLength(2);
+    expect(
+      ten.filter((c) => typeof c.data.expiresAt === 'string' && Date.parse(c.data.expiresAt) < Date.now()),
+    ).toHaveLength(1);
+    expect(new Set(codes.map((c) => c.data.code)).size).toBe(codes.length);
+  });
+});
