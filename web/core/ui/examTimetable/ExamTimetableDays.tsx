@@ -3,36 +3,10 @@
  * then each paper with its time, subjects, classes and time allowed. The exam page and the
  * administrator's home show it beside their publishing buttons.
  */
+import type { ExamTimetable, ExamTimetablePaper, ExamTimetableSubject } from './examTimetable';
 import styles from './ExamTimetableDays.module.css';
 
-export interface ExamTimetableSubject {
-  id: string;
-  name?: string | null;
-}
-
-export interface ExamTimetablePaper {
-  id: string;
-  name?: string | null;
-  start?: string | null;
-  end?: string | null;
-  startLabel?: string | null;
-  endLabel?: string | null;
-  /** Minutes. */
-  timeAllowed?: number | null;
-  subjects?: ExamTimetableSubject[] | null;
-  classes?: string[] | null;
-}
-
-export interface ExamTimetableDay {
-  date: string;
-  label?: string | null;
-  subjects?: ExamTimetableSubject[] | null;
-  papers?: ExamTimetablePaper[] | null;
-}
-
-export interface ExamTimetable {
-  days?: ExamTimetableDay[] | null;
-}
+export type { ExamTimetable, ExamTimetableDay, ExamTimetablePaper, ExamTimetableSubject } from './examTimetable';
 
 const names = (subjects: ExamTimetableSubject[] | null | undefined) =>
   (subjects ?? [])

@@ -1,6 +1,6 @@
 import { gql, type TypedDocumentNode } from '@apollo/client';
 import { CREATE_EXAM_SELECTION, EXAM_EVENT_SELECTION } from '@qen/contract';
-import type { ExamTimetable } from '@/core/ui/examTimetable/ExamTimetableDays';
+import type { ExamTimetable } from '@/core/ui/examTimetable/examTimetable';
 import type { ExamResultsStatus } from '../utils/examResultsText';
 
 export interface ExamPublication {

@@ -89,7 +89,7 @@ export function ExamAccessCodesPanel({
   const title = `Exam Codes — ${examType.type ?? ''}`;
   return (
     <div className={styles.backdrop}>
-      <div className={styles.dialog} role="dialog" aria-label={title}>
+      <div className={`${styles.dialog} ${detail.tallDialog}`} role="dialog" aria-label={title}>
         <div className={styles.dialogHead}>
           <h2 className={styles.title}>{title}</h2>
           <button type="button" aria-label="Close" onClick={onClose}>

@@ -11,6 +11,7 @@ import { UPDATE_EXAM } from '../api/examDetailOperations';
 import { checkExamConflicts, cleanExamSettings, graphQLErrorMessage, isNetworkError } from '../utils/examRecords';
 import type { ExamSettings } from '../utils/examSettings';
 import styles from './Exam.module.css';
+import detail from './ExamDetail.module.css';
 import { ExamSettingsEditor } from './ExamSettingsEditor';
 import type { PickerOption } from './SearchableMultiPicker';
 
@@ -170,7 +171,7 @@ export function ExamSettingsForm({
 
   return (
     <div className={styles.backdrop}>
-      <div className={styles.dialog} role="dialog" aria-label="Edit Assessment">
+      <div className={`${styles.dialog} ${detail.tallDialog}`} role="dialog" aria-label="Edit Assessment">
         <div className={styles.dialogHead}>
           <h2 className={styles.title}>Edit Assessment</h2>
           <button type="button" aria-label="Close" disabled={saving} onClick={onClose}>
