@@ -94,7 +94,10 @@ describe('the exam page', () => {
       collection: 'events',
       schoolId,
       data: {
+        title: 'Paper B',
+        description: 'Assessment window for Paper B',
         type: 'EXAM',
+        category: 'ACADEMIC',
         startDate: day,
         endDate: day,
         startTime: '09:00',
@@ -220,7 +223,7 @@ describe('the exam page', () => {
     await dialog.getByLabel('How many codes?').fill('1');
     await dialog.getByRole('button', { name: 'Generate Codes' }).click();
     await notice('Generated 1 exam code');
-    await dialog.getByRole('button', { name: 'Close', exact: true }).click();
+    await dialog.getByText('Close', { exact: true }).click();
   });
 
   it('lists the exam’s question papers and opens a paper’s report', async () => {
