@@ -1,4 +1,5 @@
 import { buildSchema, isObjectType, type GraphQLFieldResolver, type GraphQLSchema } from 'graphql';
+import { attendanceModule } from '../features/attendance/index.js';
 import { accountsModule } from '../features/accounts/index.js';
 import { examsModule } from '../features/exams/index.js';
 import { gradesModule } from '../features/grades/index.js';
@@ -44,6 +45,7 @@ export function allModules(): FeatureModule[] {
     gradesModule(),
     idCardsModule(),
     messagingModule(),
+    attendanceModule(),
   ];
 }
 
