@@ -7,6 +7,8 @@ import { classroomCodeCounter, classroomCodeFromMac } from '@qen/contract';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { liveRecords } from '../exams/examRules.js';
 
+/** Each class section's reps, under the section's id. */
+export const CLASS_REPS = 'class_reps';
 export const CLASSROOM_QR_CODES = 'classroom_qr_codes';
 export const SCHOOL_DEVICES = 'school_devices';
 /** Devices by the SHA-256 of their key, so a screen is found by its key without a scan of every school. */

@@ -6,6 +6,7 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { toItem } from '../../sync/records.js';
 import { refOf } from '../exams/examRules.js';
 import {
+  CLASS_REPS,
   createClassroomDevice,
   deviceOfKey,
   rotateTokens,
@@ -68,8 +69,6 @@ extend type Mutation {
 }
 `;
 
-const REPS = 'class_reps';
-
 /** A live class section of the caller's school. */
 function ownSection(storage: Storage, identity: Identity, id: unknown): StoredRecord {
   const section = typeof id === 'string' && id ? storage.getRecord('class_sections', id) : null;
@@ -103,7 +102,7 @@ const person = (record: StoredRecord) => ({
 });
 
 function repsOf(storage: Storage, section: StoredRecord) {
-  const ids = storage.getRecord(REPS, section.id)?.data.students;
+  const ids = storage.getRecord(CLASS_REPS, section.id)?.data.students;
   return (Array.isArray(ids) ? ids : [])
     .map((id) => storage.getRecord('students', String(id)))
     .filter((s): s is StoredRecord => !!s && !s.deleted && refOf(s.data, 'class') === section.id)
@@ -130,7 +129,7 @@ function setClassReps(_: unknown, args: { classSection: string; students: string
       throw badInput('Class reps must be students of this class.');
     }
   }
-  storage.saveDocument(REPS, section.id, section.schoolId!, { classSection: section.id, students: chosen });
+  storage.saveDocument(CLASS_REPS, section.id, section.schoolId!, { classSection: section.id, students: chosen });
   return { id: section.id, classReps: repsOf(storage, section) };
 }
 

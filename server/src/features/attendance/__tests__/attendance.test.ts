@@ -3,7 +3,8 @@ import { CLASSROOM_CODE_VECTORS, classroomCodeCounter } from '@qen/contract';
 import { startHarness, type Harness } from '../../../testing/harness.js';
 import type { DemoSchool } from '../../../seed/demo.js';
 import { checkClassroomScan, checkClassroomToken } from '../index.js';
-import { deviceCode, SCHOOL_DEVICES } from '../classroomCodes.js';
+import { CLASS_REPS, CLASSROOM_QR_CODES, deviceCode, SCHOOL_DEVICES } from '../classroomCodes.js';
+import { DEMO_ATTENDANCE } from '../../../seed/demoAttendance.js';
 
 let h: Harness;
 let demo: DemoSchool;
@@ -36,6 +37,35 @@ beforeAll(async () => {
   ]);
 });
 afterAll(() => h.close());
+
+describe('the demo school', () => {
+  it('has its attendance rules, grounds, time zone and check-in policy, two reps a section, codes and two screens', async () => {
+    const school = (await h.gql(SCHOOL, { id: demo.schoolId }, admin.token)).data.school;
+    expect(school).toEqual({
+      id: demo.schoolId,
+      timezone: 'Africa/Lagos',
+      location: DEMO_ATTENDANCE.location,
+      staffAttendanceSettings: { radiusMeters: 200 },
+      teacherAttendancePolicy: DEMO_ATTENDANCE.teacherAttendancePolicy,
+    });
+    const storage = h.server.services.storage;
+    for (const [s, sectionId] of demo.classSectionIds.entries()) {
+      expect(storage.getRecord(CLASS_REPS, sectionId)?.data.students).toEqual(sectionStudents(s).slice(0, 2));
+      expect(storage.getRecord(CLASSROOM_QR_CODES, sectionId)?.data.token).toEqual(expect.any(String));
+    }
+    const screens = storage.listLive({
+      collection: SCHOOL_DEVICES,
+      schoolId: demo.schoolId,
+      where: [],
+      offset: 0,
+      limit: 10,
+    });
+    expect(screens.items.slice(0, 2).map((d) => d.data.label)).toEqual([
+      'JSS 1 Section A screen',
+      'JSS 1 Section B screen',
+    ]);
+  });
+});
 
 describe('class reps', () => {
   const section = () => demo.classSectionIds[0];
