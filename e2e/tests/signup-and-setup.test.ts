@@ -297,7 +297,7 @@ describe('a school part of the way through set-up', () => {
       expect(await page.getByRole('button', { name: 'Next' }).isDisabled()).toBe(true);
 
       // Skipping the attendance step unlocks the fees step.
-      await page.getByRole('button', { name: 'Skip', exact: true }).click();
+      await page.getByRole('button', { name: 'Skip — use default attendance policies' }).click();
       await page.getByRole('heading', { name: 'Set Up Your Fees Structure' }).waitFor();
       expect(await dots.nth(4).getAttribute('aria-selected')).toBe('true');
       expect(await dots.nth(5).isDisabled()).toBe(true);
