@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { schoolActions } from '@/core/app/store/schoolSlice';
 import { createFakeServer, renderTree, type FakeServer } from '@/core/app/testing/fakeServer';
 import { ClassRepsPanel } from './ClassRepsPanel';
+import { ClassroomScreensPanel } from './ClassroomScreensPanel';
 import { TeacherAttendanceSettings } from './TeacherAttendanceSettings';
 
 afterEach(cleanup);
@@ -149,5 +150,53 @@ describe('the class reps panel', () => {
       <ClassRepsPanel classSectionId="cs1" students={[]} />,
     );
     expect(await screen.findByText('No students in this class yet.')).toBeTruthy();
+  });
+});
+
+describe('the classroom screens panel', () => {
+  const devices = () => ({
+    schoolDevices: [
+      {
+        id: 'd1',
+        key: 'key/1',
+        label: null,
+        type: 'CLASSROOM',
+        isActive: true,
+        lastSeenAt: null,
+        classSection: { id: 'cs1' },
+      },
+      {
+        id: 'd2',
+        key: 'k2',
+        label: 'Other',
+        type: 'CLASSROOM',
+        isActive: true,
+        lastSeenAt: null,
+        classSection: { id: 'cs9' },
+      },
+    ],
+  });
+
+  it.each([
+    ['copies the link and says so', () => Promise.resolve(), 'Copied.'],
+    ['shows nothing when the clipboard is refused', () => Promise.reject(new Error('denied')), ''],
+  ])('%s', async (_, writeText, message) => {
+    Object.defineProperty(navigator, 'clipboard', { configurable: true, value: { writeText: vi.fn(writeText) } });
+    const store = renderIn(
+      createFakeServer({ SchoolDevicesForClassroom: devices }),
+      <ClassroomScreensPanel classSectionId="cs1" schoolId="sch" label="JSS 1 Section A" />,
+    );
+    // Only this class's screen, its key kept one segment of the link.
+    expect(await screen.findByText('/kiosk/class/key%2F1')).toBeTruthy();
+    expect(screen.getByText('Classroom screen')).toBeTruthy();
+    expect(screen.queryByText('Other')).toBeNull();
+    expect(screen.getByRole('button', { name: 'Add another screen' })).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Copy link' }));
+    const write = vi.mocked(navigator.clipboard.writeText);
+    await waitFor(() => expect(write).toHaveBeenCalledWith('/kiosk/class/key%2F1'));
+    // The panel answers once the clipboard has.
+    await (write.mock.results[0].value as Promise<void>).catch(() => undefined);
+    await Promise.resolve();
+    expect(store.getState().notification.message ?? '').toBe(message);
   });
 });
