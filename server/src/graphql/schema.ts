@@ -1,4 +1,5 @@
 import { buildSchema, isObjectType, type GraphQLFieldResolver, type GraphQLSchema } from 'graphql';
+import { attendanceModule } from '../features/attendance/index.js';
 import { accountsModule } from '../features/accounts/index.js';
 import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
@@ -46,6 +47,7 @@ export function allModules(): FeatureModule[] {
     idCardsModule(),
     messagingModule(),
     examDetailModule(),
+    attendanceModule(),
   ];
 }
 
