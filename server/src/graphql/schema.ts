@@ -1,5 +1,6 @@
 import { buildSchema, isObjectType, type GraphQLFieldResolver, type GraphQLSchema } from 'graphql';
 import { accountsModule } from '../features/accounts/index.js';
+import { attendanceModule } from '../features/attendance/index.js';
 import { examsModule } from '../features/exams/index.js';
 import { gradesModule } from '../features/grades/index.js';
 import { idCardsModule } from '../features/idcards/index.js';
@@ -44,6 +45,7 @@ export function allModules(): FeatureModule[] {
     gradesModule(),
     idCardsModule(),
     messagingModule(),
+    attendanceModule(),
   ];
 }
 
