@@ -1,0 +1,18 @@
+import type { AreaScreens } from '@/core/app/routes/screenRegistry';
+
+export const areaScreens: AreaScreens = {
+  screens: {
+    ClassAttendance: () => import('./components/ClassAttendance').then((m) => ({ default: m.ClassAttendance })),
+    AdminStudentAttendance: () =>
+      import('./components/AdminStudentAttendance').then((m) => ({ default: m.AdminStudentAttendance })),
+    StudentAttendance: () => import('./components/StudentAttendance').then((m) => ({ default: m.StudentAttendance })),
+    TeacherStudentAttendance: () =>
+      import('./components/TeacherStudentAttendance').then((m) => ({ default: m.TeacherStudentAttendance })),
+    AdminAttendanceLayout: () =>
+      import('./components/AttendanceLayouts').then((m) => ({ default: m.AdminAttendanceLayout })),
+    TeacherAttendanceLayout: () =>
+      import('./components/AttendanceLayouts').then((m) => ({ default: m.TeacherAttendanceLayout })),
+    NonTeachingStaffAttendanceLayout: () =>
+      import('./components/AttendanceLayouts').then((m) => ({ default: m.NonTeachingStaffAttendanceLayout })),
+  },
+};
