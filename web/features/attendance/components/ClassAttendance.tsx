@@ -5,6 +5,7 @@ import { startOfUtcDay } from '@/core/format/utcDay';
 import { useSyncFetch } from '@/core/sync/hooks/useSyncFetch';
 import { Header, type ListView } from '@/core/ui/lists/Header';
 import { useTeacherClass } from '@/features/structure';
+import { useSchoolTerm } from '../hooks/useSchoolTerm';
 import { localDayKey } from '../utils/figures';
 import type { Rec } from '../utils/register';
 import { AttendanceManager } from './AttendanceManager';
@@ -58,12 +59,15 @@ function useClassDay(classId: string | null, day: string) {
 
 /** A class's attendance tab: the day's figures, or the register. */
 export function ClassAttendance() {
-  const { students, classSection, term, isOnline, school } = useTeacherClass();
+  const { students, classSection, term: classTerm, isOnline, school } = useTeacherClass();
+  // The class context reads the term once; this one follows the sync, which may bring it later.
+  const current = useSchoolTerm();
+  const term = classTerm ?? current.term;
   const [view, setView] = useState<ListView>('grid');
   const [day, setDay] = useState(() => localDayKey(new Date()));
   const classId = classSection?.id ?? null;
   const { records, loading, fetchStatus, reload } = useClassDay(classId, day);
-  const schoolId = typeof school?.id === 'string' ? school.id : null;
+  const schoolId = typeof school?.id === 'string' ? school.id : current.schoolId;
 
   return (
     <div>
@@ -91,7 +95,7 @@ export function ClassAttendance() {
         <AttendanceManager
           students={students}
           classId={classId}
-          termId={term?.id ?? null}
+          termId={typeof term?.id === 'string' ? term.id : null}
           schoolId={schoolId}
           date={day}
           setDate={setDay}

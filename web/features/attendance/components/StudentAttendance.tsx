@@ -2,10 +2,7 @@ import { useApolloClient, useMutation } from '@apollo/client';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useParams } from 'react-router-dom';
 import { readAuthSession } from '@/core/app/session/authSession';
-import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
-import { DB } from '@/core/data/DB';
 import { errorText } from '@/core/data/errors';
-import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { titleCase } from '@/core/format/textCase';
 import { InputContainer } from '@/core/ui/kit/InputContainer';
 import { useNoticeDispatch } from '@/core/ui/notices/noticeHooks';
@@ -13,6 +10,7 @@ import { notify, resetNotification, setNotification } from '@/core/ui/notices/no
 import { Calendar } from '@/core/ui/widgets/Calendar';
 import { DoughnutChart } from '@/core/ui/widgets/DoughnutChart';
 import { TimeSelect, type ClockChoice, type ClockPart } from '@/core/ui/widgets/TimeSelect';
+import { useSchoolTerm } from '../hooks/useSchoolTerm';
 import { GET_STUDENT_ATTENDANCE_REPORT, MARK_ATTENDANCE, type StudentReport } from '../api/attendanceOperations';
 import {
   addDays,
@@ -22,47 +20,15 @@ import {
   isPastClosing,
   localDayAsUtc,
   recordOfDay,
-  type TermDates,
 } from '../utils/studentDay';
 import { localDayKey } from '../utils/figures';
 import styles from './StudentAttendance.module.css';
 
-type Rec = Record<string, unknown>;
 const EMPTY_CLOCK: ClockChoice = { hour: '', minute: '', period: '' };
-const idOf = (value: unknown): string | null => {
-  if (typeof value === 'string' && value) return value;
-  const id = (value as { id?: unknown } | null | undefined)?.id;
-  return typeof id === 'string' && id ? id : null;
-};
 const dayText = (day: Date) =>
   day.toLocaleDateString('en-US', { weekday: 'short', day: 'numeric', month: 'short', year: 'numeric' });
 const clockText = (value: unknown) =>
   value ? new Date(value as string).toLocaleTimeString('en-US', { hour: '2-digit', minute: '2-digit' }) : '-';
-
-/** The school's current term: the session's entry at its current-term index. */
-function useCurrentTerm(): { term: TermDates | null; closeTime: string | null } {
-  const role = readAuthSession()?.type ?? '';
-  const schoolId = useSchoolIdForRole(role);
-  const school = useLoadFromDB({ store: 'schools', id: schoolId, enabled: !!schoolId }).items[0] as Rec | undefined;
-  const sessionId = school ? (idOf(school.sessionId) ?? idOf(school.session)) : null;
-  const [term, setTerm] = useState<TermDates | null>(null);
-  useEffect(() => {
-    let live = true;
-    if (!sessionId) return undefined;
-    DB.get('sessions_with_terms', sessionId)
-      .then((session) => {
-        const terms = Array.isArray(session?.terms) ? (session.terms as TermDates[]) : [];
-        const index = Number(session?.currentTerm);
-        if (live) setTerm(Number.isInteger(index) ? (terms[index] ?? null) : null);
-      })
-      .catch((error: unknown) => console.error('[StudentAttendance] term load failed:', error));
-    return () => {
-      live = false;
-    };
-  }, [sessionId]);
-  const settings = (school?.markAttendanceSettings ?? null) as { closeTime?: string | null } | null;
-  return { term, closeTime: settings?.closeTime ?? null };
-}
 
 /** One student's attendance over the current term, where the administrator marks a day. */
 export function StudentAttendance() {
@@ -70,7 +36,9 @@ export function StudentAttendance() {
   const client = useApolloClient();
   const dispatch = useNoticeDispatch();
   const [markAttendance] = useMutation(MARK_ATTENDANCE);
-  const { term, closeTime } = useCurrentTerm();
+  const { term, school } = useSchoolTerm();
+  const closeTime =
+    ((school?.markAttendanceSettings ?? null) as { closeTime?: string | null } | null)?.closeTime ?? null;
   const [report, setReport] = useState<StudentReport | null>(null);
   const [day, setDay] = useState(() => new Date());
   const [form, setForm] = useState<'present' | 'leave' | null>(null);
