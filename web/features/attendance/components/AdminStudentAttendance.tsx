@@ -246,11 +246,13 @@ export function AdminStudentAttendance() {
                           {absences.get(id) ?? ''}
                         </small>
                       </span>
-                      {status === 'EXCUSED' ? (
-                        <span className={styles.excused}>{titleCase(status)}</span>
-                      ) : (
-                        <KitBadge tone={TONES[status] ?? 'muted'}>{titleCase(status.replace(/_/g, ' '))}</KitBadge>
-                      )}
+                      <span data-status={status}>
+                        {status === 'EXCUSED' ? (
+                          <span className={styles.excused}>{titleCase(status)}</span>
+                        ) : (
+                          <KitBadge tone={TONES[status] ?? 'muted'}>{titleCase(status.replace(/_/g, ' '))}</KitBadge>
+                        )}
+                      </span>
                       <span className={styles.buttons}>
                         {STATUSES.map((s) => (
                           <button
