@@ -113,7 +113,7 @@ describe('the register save', () => {
       teacher.token,
     );
     expect(again.data.bulkMarkAttendance[0]).toMatchObject({ status: 'LATE', late: true, reason: null });
-    expect(recordsOf(pupil(4))).toHaveLength(1);
+    expect(recordsOf(pupil(4)).filter((r) => r.data.date === `${termDay}T00:00:00.000Z`)).toHaveLength(1);
   });
 
   it.each([
@@ -190,7 +190,8 @@ describe('gate scans', () => {
 
 describe('single marks, corrections and the report', () => {
   it('refuses a second mark for a day that has a record', async () => {
-    const input = { student: pupil(9), date: `${termDay}T00:00:00.000Z`, status: 'ABSENT', markedBy: 'ADMIN' };
+    // A student of a class the demo register leaves empty.
+    const input = { student: pupil(49), date: `${termDay}T00:00:00.000Z`, status: 'ABSENT', markedBy: 'ADMIN' };
     const first = await h.gql(MARK, { input }, admin.token);
     expect(first.data.markAttendance).toMatchObject({
       status: 'ABSENT',
