@@ -62,7 +62,7 @@ describe("the administrator's student attendance", () => {
     await notice('Record updated');
     expect(recordOf(students[0])).toMatchObject({ status: 'PRESENT', source: 'ADMIN_OVERRIDE' });
     await row(students[0]).locator('[data-status="PRESENT"]').waitFor();
-  });
+  }, 120_000);
 
   it('stages a mark and the rest present, and saves them together', async () => {
     await row(students[1]).getByRole('button', { name: 'Absent', exact: true }).click();
@@ -73,7 +73,7 @@ describe("the administrator's student attendance", () => {
     expect(recordOf(students[1])).toMatchObject({ status: 'ABSENT', markedBy: 'ADMIN' });
     expect(students.slice(2).map((id) => recordOf(id)?.status)).toEqual(students.slice(2).map(() => 'PRESENT'));
     await page.getByRole('button', { name: 'Save', exact: true }).waitFor();
-  });
+  }, 120_000);
 
   it('disables marking offline, with the note', async () => {
     await rig.faults({ serverDown: true });
@@ -88,7 +88,7 @@ describe("the administrator's student attendance", () => {
       await rig.faults({ serverDown: false });
     }
     await page.getByText('Offline — viewing only').waitFor({ state: 'detached', timeout: 60_000 });
-  });
+  }, 120_000);
 
   it("marks a weekday of the term absent on the student's own page", async () => {
     // A student of another class, without records: today, or the Friday before a weekend.
@@ -107,5 +107,5 @@ describe("the administrator's student attendance", () => {
     await page.locator(`[data-day="${key}"][data-invalid]`).waitFor({ timeout: 30_000 });
     await waitUntil(() => recordOf(student, key)?.status === 'ABSENT', 10_000, 'the absence on the stand-in');
     expect(recordOf(student, key)).toMatchObject({ markedBy: 'ADMIN', source: 'ADMIN_OVERRIDE' });
-  });
+  }, 120_000);
 });

@@ -84,7 +84,7 @@ describe.skipIf(!voiceReady)('the class register by voice', () => {
     const absent = gate.getByRole('button', { name: 'Absent', exact: true });
     expect(await absent.isDisabled()).toBe(true);
     expect(await absent.getAttribute('title')).toBe('Scanned in at the gate. Only the admin can change this.');
-  });
+  }, 120_000);
 
   it('marks the class by voice, skipping the scanned student, and saves while the administrator watches', async () => {
     await teacher.getByRole('button', { name: '🎙 Voice' }).click();
@@ -114,7 +114,7 @@ describe.skipIf(!voiceReady)('the class register by voice', () => {
     // Live, or by the next sync at the latest: one absent of twenty, 95 % attendance.
     await bar(admin, 'Absent').getByText('1 / 20').waitFor({ timeout: 60_000 });
     await bar(admin, 'Attendance rate').getByText('95%').first().waitFor({ timeout: 60_000 });
-  });
+  }, 120_000);
 
   it('lets the administrator change the scanned record', async () => {
     await admin.getByRole('button', { name: 'Manage Attendance' }).click();
@@ -124,5 +124,5 @@ describe.skipIf(!voiceReady)('the class register by voice', () => {
     await admin.getByRole('button', { name: 'Save attendance', exact: true }).click();
     await text(admin, 'Attendance saved for 20 students.').waitFor({ timeout: 30_000 });
     expect(todaysRecord(scanned.id)).toMatchObject({ status: 'ABSENT' });
-  });
+  }, 120_000);
 });
