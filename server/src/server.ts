@@ -109,6 +109,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
   const testDeps: TestRouteDeps | null = controls && {
     controls,
     storage,
+    services,
     reseed: async () => {
       signInThrottle.reset();
       storage.wipe();

@@ -1,6 +1,7 @@
 import { buildSchema, isObjectType, type GraphQLFieldResolver, type GraphQLSchema } from 'graphql';
 import { attendanceModule } from '../features/attendance/index.js';
 import { accountsModule } from '../features/accounts/index.js';
+import { attendanceRegisterModule } from '../features/attendance/register.js';
 import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
 import { gradesModule } from '../features/grades/index.js';
@@ -22,6 +23,8 @@ import type { FeatureModule } from './feature.js';
 const ROOT_SDL = `
 "Any JSON value."
 scalar JSON
+"A date and time as ISO 8601 text."
+scalar DateTime
 type Query { _health: Boolean }
 type Mutation { _noop: Boolean }
 type Subscription { _noop: Boolean }
@@ -48,6 +51,7 @@ export function allModules(): FeatureModule[] {
     messagingModule(),
     examDetailModule(),
     attendanceModule(),
+    attendanceRegisterModule(),
   ];
 }
 

@@ -1,4 +1,5 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
+import { seedDemoAttendanceRegister } from './demoAttendanceRegister.js';
 import { seedDemoExams } from './demoExams.js';
 import { seedDemoMessaging } from './demoMessaging.js';
 import { DEMO_ATTENDANCE, seedDemoAttendance } from './demoAttendance.js';
@@ -955,6 +956,22 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
         policy: DEMO_CASS_SCORE_RULES,
       });
     }
+
+    // The register of the classes the two demo teacher accounts lead.
+    const currentTermId = termIds[current.currentTerm];
+    const [, termStart, termEnd] = current.terms[current.currentTerm];
+    seedDemoAttendanceRegister(put, {
+      termId: currentTermId,
+      start: termStart,
+      end: termEnd,
+      holidays: (storage.getRecord('terms', currentTermId)?.data.holidays ?? []) as Array<Record<string, unknown>>,
+      sections: classSectionIds.slice(0, 2).map((id, s) => ({
+        id,
+        studentIds: studentIds.slice(s * STUDENTS_PER_SECTION, (s + 1) * STUDENTS_PER_SECTION),
+      })),
+      today,
+      random,
+    });
 
     return {
       schoolId,

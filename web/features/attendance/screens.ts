@@ -7,6 +7,18 @@ export const areaScreens: AreaScreens = {
     ClassroomKiosk: () => import('./components/ClassroomKiosk').then((m) => ({ default: m.ClassroomKiosk })),
     AttendanceSettingsSetup: () =>
       import('./components/AttendanceSettingsSetup').then((m) => ({ default: m.AttendanceSettingsSetup })),
+    ClassAttendance: () => import('./components/ClassAttendance').then((m) => ({ default: m.ClassAttendance })),
+    AdminStudentAttendance: () =>
+      import('./components/AdminStudentAttendance').then((m) => ({ default: m.AdminStudentAttendance })),
+    StudentAttendance: () => import('./components/StudentAttendance').then((m) => ({ default: m.StudentAttendance })),
+    TeacherStudentAttendance: () =>
+      import('./components/TeacherStudentAttendance').then((m) => ({ default: m.TeacherStudentAttendance })),
+    AdminAttendanceLayout: () =>
+      import('./components/AttendanceLayouts').then((m) => ({ default: m.AdminAttendanceLayout })),
+    TeacherAttendanceLayout: () =>
+      import('./components/AttendanceLayouts').then((m) => ({ default: m.TeacherAttendanceLayout })),
+    NonTeachingStaffAttendanceLayout: () =>
+      import('./components/AttendanceLayouts').then((m) => ({ default: m.NonTeachingStaffAttendanceLayout })),
   },
   settingsPanels: {
     teacherAttendance: () =>

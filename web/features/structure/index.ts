@@ -24,3 +24,4 @@ export { useTeacherClass, type TeacherClass } from './hooks/useTeacherClass';
 export { useAdminClassContext, type AdminClassContextValue } from './hooks/adminClassContext';
 export { ClassButton, type ClassButtonProps } from './components/ClassButton';
 export { TeacherSubjectAssignments, type TeacherSubjectAssignmentsProps } from './components/TeacherSubjectAssignments';
+export { SectionFrame, type LinkTab } from './components/SectionFrame';

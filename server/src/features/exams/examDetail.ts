@@ -16,7 +16,6 @@ import { expanded, ownExam } from './index.js';
 import { paperQualityOf } from './questionBank.js';
 
 const typeDefs = `
-scalar DateTime
 type ExamTimetableSubject { id: ID!, name: String }
 type ExamTimetablePaper {
   id: ID!

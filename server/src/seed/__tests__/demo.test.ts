@@ -239,3 +239,34 @@ describe('the school year', () => {
     expect(records(storage, 'sessions').find((s) => s.isActive)?.currentTerm).toBe(term);
   });
 });
+
+describe("the demo teachers' registers", () => {
+  it('cover the school days of this term before today, with two runs of absences and this week’s gate scans', async () => {
+    // 2026-12-16 is a Wednesday: Monday and Tuesday of this week are before it.
+    const { storage, demo } = await seeded(new Date('2026-12-16T10:00:00Z'));
+    const register = records(storage, 'attendance');
+    const led = new Set(demo.classSectionIds.slice(0, 2));
+    expect(register.length).toBeGreaterThan(0);
+    expect(register.every((r) => led.has((r.class as { id: string }).id))).toBe(true);
+    const days = [...new Set(register.map((r) => String(r.date)))].sort();
+    expect(days.at(-1)).toBe('2026-12-15T00:00:00.000Z');
+    expect(days.some((d) => [0, 6].includes(new Date(d).getUTCDay()))).toBe(false);
+    // One record per student and day.
+    expect(new Set(register.map((r) => `${(r.student as { id: string }).id}|${r.date}`)).size).toBe(register.length);
+
+    const lastDays = days.slice(-4);
+    const absentThroughout = demo.studentIds.filter((id) =>
+      lastDays.every((d) =>
+        register.some((r) => (r.student as { id: string }).id === id && r.date === d && r.status === 'ABSENT'),
+      ),
+    );
+    expect(absentThroughout).toEqual([demo.studentIds[2], demo.studentIds[23]]);
+
+    const scans = register.filter((r) => r.source === 'GATE_QR');
+    expect(new Set(scans.map((r) => r.date))).toEqual(
+      new Set(['2026-12-14T00:00:00.000Z', '2026-12-15T00:00:00.000Z']),
+    );
+    expect(scans.every((r) => r.status === 'PRESENT')).toBe(true);
+    expect(new Set(register.map((r) => r.status))).toEqual(new Set(['PRESENT', 'LATE', 'ABSENT', 'EXCUSED']));
+  });
+});
