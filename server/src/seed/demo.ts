@@ -1,6 +1,7 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
 import { seedDemoExams } from './demoExams.js';
 import { seedDemoMessaging } from './demoMessaging.js';
+import { seedDemoCandidates, seedDemoStudentRecords } from './demoStudents.js';
 import { seedDemoTerminalReports } from './demoReports.js';
 import { seedDemoQuestions } from './demoQuestions.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
@@ -42,6 +43,12 @@ export interface DemoSchool {
   /** Three non-teaching staff; the first is the demo staff account. */
   staffIds: string[];
   studentIds: string[];
+  /** Last session's graduates, eight of them, each with the section they left. */
+  alumniIds: string[];
+  /** Two exam-only candidates, without a class. */
+  candidateIds: string[];
+  /** Two students marked inactive. */
+  deactivatedIds: string[];
 }
 
 /** Passwords of the demo accounts: for the stand-in's demo data only, printed at start. */
@@ -896,6 +903,15 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       }
     });
 
+    const { alumniIds, deactivatedIds } = seedDemoStudentRecords(storage, put, {
+      studentIds,
+      perSection: STUDENTS_PER_SECTION,
+      classSectionIds,
+      year,
+      graduatedAt: `${previous.terms[2][2]}T15:00:00.000Z`,
+      graduatingSession: previous.sessionId,
+    });
+
     const term = current.terms[current.currentTerm];
     const exams = seedDemoExams(put, {
       schoolId,
@@ -917,6 +933,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       jss1aStudentIds: studentIds.slice(0, STUDENTS_PER_SECTION),
     });
 
+    const candidateIds = seedDemoCandidates(put, { year, examTypeId: exams.typeIdOf('Mathematics') });
     seedDemoMessaging(storage, schoolId, studentIds, today);
     // Terminal reports: published for JSS 1 last session's third term, submitted for JSS 2 A this term.
     const reportSubjects = REPORT_SUBJECTS.map((name) => subjectIds[SUBJECTS.findIndex(([s]) => s === name)]);
@@ -961,6 +978,9 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       teacherIds,
       staffIds,
       studentIds,
+      alumniIds,
+      candidateIds,
+      deactivatedIds,
     };
   });
 }

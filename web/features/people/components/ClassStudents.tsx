@@ -1,3 +1,4 @@
+import { useMemo } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { teacherLinks } from '@/core/app/routes/roleLinks';
 import { useAdminClassContext, useClassLevelName, useTeacherClass } from '@/features/structure';
@@ -11,11 +12,13 @@ export function ClassStudents() {
   const { isOnline, classSection, students, term } = useTeacherClass();
   const context = useAdminClassContext();
   const className = useClassLevelName(classSection?.class?.classNum);
+  // Graduates keep the section they left; the tab lists those who sit in it now.
+  const current = useMemo(() => students.filter((s) => s.status !== 'GRADUATED') as StudentRow[], [students]);
   const open = (id: string) =>
     navigate(context ? `${context.studentBasePath}/${encodeURIComponent(id)}` : teacherLinks.student(id));
   return (
     <StudentsView
-      students={students as StudentRow[]}
+      students={current}
       PERFORMANCE_COLOR={CLASS_PERFORMANCE_COLOR}
       clxName={classSection ? className : ''}
       sectionName={classSection?.section ?? ''}
