@@ -127,6 +127,8 @@ function student(ctx: Context, id: string) {
 function deleteStudent(ctx: Context, id: string) {
   const identity = requireIdentity(ctx, ['admin']);
   const { storage, bus } = ctx.services;
+  // A test can make the server refuse the way an older one did: no message, nothing removed.
+  if (ctx.services.testControls?.faults.deleteStudentRefuses) return { success: false, message: null, id };
   const changed = new Set<string>([STUDENTS]);
   const name = storage.transaction(() => {
     const record = ownStudent(storage, identity, id);

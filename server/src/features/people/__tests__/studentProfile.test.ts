@@ -162,6 +162,18 @@ describe('deleteStudent', () => {
     expect(again.errors?.[0]?.extensions?.code).toBe('NOT_FOUND');
   });
 
+  it('answers success false without a message, removing nothing, while a test makes it refuse', async () => {
+    const id = newStudent();
+    await h.faults({ deleteStudentRefuses: true });
+    try {
+      const answer = await h.gql(DELETE, { id }, admin.token);
+      expect(answer.data.deleteStudent).toEqual({ success: false, message: null, id });
+      expect(stored('students', id).deleted).toBe(false);
+    } finally {
+      await h.faults({ deleteStudentRefuses: false });
+    }
+  });
+
   it.each([
     ['a teacher', () => teacher.token, () => newStudent(), 'FORBIDDEN'],
     ['another school', () => admin.token, () => makeRecord(storage(), OTHER_SCHOOL, 'students').id, 'FORBIDDEN'],
