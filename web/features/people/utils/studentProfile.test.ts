@@ -34,6 +34,11 @@ describe('mergeStudentProfile', () => {
       { isActive: true, status: 'ACTIVE', isExternalCandidate: false, awards: [], noOfAwards: 0, hobbies: [] },
     ],
     ['a false isActive stands', { id: 's1', isActive: false }, { isActive: false }],
+    [
+      "a local row's flags as SQLite holds them",
+      { id: 's1', isActive: 0, isExternalCandidate: 1, transportationSystem: 1 },
+      { isActive: false, isExternalCandidate: true, transportationSystem: true },
+    ],
     ['awards are counted', { id: 's1', awards: ['a', 'b'] }, { noOfAwards: 2 }],
     [
       'class and extracurriculars come from the local row only',

@@ -57,6 +57,10 @@ export interface StudentProfile extends Row {
 }
 
 const present = (value: unknown) => value !== null && value !== undefined;
+
+/** A flag as the server answers it (a boolean) or as a local row may hold it (1 or 0). */
+const isTrue = (value: unknown) => value === true || value === 1 || value === '1' || value === 'true';
+const isFalse = (value: unknown) => value === false || value === 0 || value === '0' || value === 'false';
 const listOr = (value: unknown): unknown[] => (Array.isArray(value) ? value : []);
 
 /**
@@ -80,13 +84,14 @@ export function mergeStudentProfile(
   return {
     ...merged,
     id: String(merged.id ?? ''),
-    isActive: merged.isActive === false ? false : true,
+    isActive: !isFalse(merged.isActive),
     status: typeof merged.status === 'string' && merged.status ? merged.status : 'ACTIVE',
-    isExternalCandidate: merged.isExternalCandidate === true,
+    isExternalCandidate: isTrue(merged.isExternalCandidate),
     hobbies: listOr(merged.hobbies),
     infractions: listOr(merged.infractions),
     guardians: listOr(merged.guardians) as Row[],
     healthInfo: merged.healthInfo ?? null,
+    transportationSystem: isTrue(merged.transportationSystem),
     transportation: merged.transportation ?? null,
     address: merged.address ?? null,
     awards,
