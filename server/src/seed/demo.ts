@@ -3,6 +3,7 @@ import { seedDemoAttendanceRegister } from './demoAttendanceRegister.js';
 import { seedDemoExams } from './demoExams.js';
 import { seedDemoMessaging } from './demoMessaging.js';
 import { DEMO_ATTENDANCE, seedDemoAttendance } from './demoAttendance.js';
+import { seedDemoCandidates, seedDemoStudentRecords } from './demoStudents.js';
 import { seedDemoTerminalReports } from './demoReports.js';
 import { seedDemoQuestions } from './demoQuestions.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
@@ -44,6 +45,12 @@ export interface DemoSchool {
   /** Three non-teaching staff; the first is the demo staff account. */
   staffIds: string[];
   studentIds: string[];
+  /** Last session's graduates, eight of them, each with the section they left. */
+  alumniIds: string[];
+  /** Two exam-only candidates, without a class. */
+  candidateIds: string[];
+  /** Two students marked inactive. */
+  deactivatedIds: string[];
 }
 
 /** Passwords of the demo accounts: for the stand-in's demo data only, printed at start. */
@@ -899,6 +906,15 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       }
     });
 
+    const { alumniIds, deactivatedIds } = seedDemoStudentRecords(storage, put, {
+      studentIds,
+      perSection: STUDENTS_PER_SECTION,
+      classSectionIds,
+      year,
+      graduatedAt: `${previous.terms[2][2]}T15:00:00.000Z`,
+      graduatingSession: previous.sessionId,
+    });
+
     const term = current.terms[current.currentTerm];
     const exams = seedDemoExams(put, {
       schoolId,
@@ -920,6 +936,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       jss1aStudentIds: studentIds.slice(0, STUDENTS_PER_SECTION),
     });
 
+    const candidateIds = seedDemoCandidates(put, { year, examTypeId: exams.typeIdOf('Mathematics') });
     seedDemoMessaging(storage, schoolId, studentIds, today);
     seedDemoAttendance(storage, {
       schoolId,
@@ -986,6 +1003,9 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       teacherIds,
       staffIds,
       studentIds,
+      alumniIds,
+      candidateIds,
+      deactivatedIds,
     };
   });
 }

@@ -48,7 +48,8 @@ describe('the demo school', () => {
     expect(records(storage, 'teachers')).toHaveLength(10);
     expect(new Set(records(storage, 'non_teaching_staff').map((s) => s.role)).size).toBe(3);
 
-    const students = records(storage, 'students');
+    const sectionStudents = new Set(demo.studentIds);
+    const students = records(storage, 'students').filter((s) => sectionStudents.has(String(s.id)));
     expect(students).toHaveLength(240);
     for (const sectionId of demo.classSectionIds) {
       expect(students.filter((s) => s.classId === sectionId)).toHaveLength(20);
@@ -76,6 +77,36 @@ describe('the demo school', () => {
       });
       expect(student.guardians).toHaveLength(2);
     }
+  });
+
+  it('gives the student lists alumni, candidates, inactive students and houses', async () => {
+    const { storage, demo } = await seeded();
+    const all = records(storage, 'students');
+    const byId = new Map(all.map((s) => [String(s.id), s]));
+    expect(all).toHaveLength(demo.studentIds.length + demo.alumniIds.length + demo.candidateIds.length);
+    expect(new Set(all.map((s) => s.studentId)).size).toBe(all.length);
+    for (const student of all) expect(student.house).toMatch(/^(Red|Blue|Green|Yellow)$/);
+
+    const alumni = demo.alumniIds.map((id) => byId.get(id)!);
+    expect(alumni).toHaveLength(8);
+    const lastSections = demo.classSectionIds.slice(-2);
+    for (const alumnus of alumni) {
+      expect(alumnus).toMatchObject({ status: 'GRADUATED', graduatingSession: demo.previousSessionId });
+      expect(lastSections).toContain(alumnus.classId);
+    }
+    expect(all.filter((s) => s.status === 'GRADUATED')).toHaveLength(8);
+
+    const candidates = demo.candidateIds.map((id) => byId.get(id)!);
+    expect(candidates).toHaveLength(2);
+    for (const candidate of candidates) {
+      expect(candidate).toMatchObject({ isExternalCandidate: true, externalExamType: expect.any(String) });
+      expect(candidate.classId ?? null).toBeNull();
+      expect(storage.getRecord('exam_types', String(candidate.externalExamType))).not.toBeNull();
+    }
+
+    expect(demo.deactivatedIds).toHaveLength(2);
+    const inactive = all.filter((s) => s.isActive === false && s.status !== 'GRADUATED').map((s) => s.id);
+    expect(inactive.sort()).toEqual([...demo.deactivatedIds].sort());
   });
 
   it('gives the staff lists something to show: departments, loads, ratings, employment types, shifts', async () => {

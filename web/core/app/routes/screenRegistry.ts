@@ -35,6 +35,11 @@ export const FRAME_PIECES: readonly string[] = [
   'SessionSetupStep',
   // The set-up wizard's attendance step, which the attendance area supplies.
   'AttendanceSettingsSetup',
+  // What the student profile hosts of other areas: the message and disciplinary-action dialogs
+  // and the record-history button.
+  'StudentMessageDialog',
+  'DisciplinaryActionDialog',
+  'StudentRecordHistoryButton',
 ];
 
 export const APP_SCREENS: AreaScreens = {
