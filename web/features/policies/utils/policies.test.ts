@@ -3,6 +3,7 @@ import {
   canSave,
   formOf,
   movedNames,
+  openableLink,
   pdfFileProblem,
   policyCountText,
   policyValues,
@@ -123,5 +124,20 @@ describe('the list', () => {
     [2, 'Conduct', '2 policies in Conduct'],
   ])('counts %i policies', (count, category, text) => {
     expect(policyCountText(count, category)).toBe(text);
+  });
+});
+
+describe('the address "Open" goes to', () => {
+  it.each([
+    ['a web address as it is', 'https://s/uploads/policies/a.pdf', 'https://s/uploads/policies/a.pdf'],
+    [
+      'a server path on the school server',
+      '/uploads/policies/a.pdf',
+      'https://school.example/api/uploads/policies/a.pdf',
+    ],
+    ['a script address: nothing', 'javascript:alert(1)', null],
+    ['another host without a scheme: nothing', '//evil.example/a.pdf', null],
+  ])('%s', (_, link, opened) => {
+    expect(openableLink(link, 'https://school.example/api/')).toBe(opened);
   });
 });

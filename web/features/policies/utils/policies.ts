@@ -162,3 +162,14 @@ export function pdfFileProblem(file: Pick<File, 'name' | 'type' | 'size'>): stri
   if (file.size > DOCUMENT_UPLOADS.policyPdf.maxBytes) return PDF_TOO_LARGE;
   return null;
 }
+
+/**
+ * The address "Open" goes to: a web address as it is, a path the server answered relative to itself
+ * (the demo school's file) on the school server; anything else (a script address in a synced record,
+ * say) opens nothing.
+ */
+export function openableLink(link: string, serverBase: string): string | null {
+  if (/^https?:\/\//i.test(link)) return link;
+  if (link.startsWith('/') && !link.startsWith('//')) return `${serverBase.replace(/\/+$/, '')}${link}`;
+  return null;
+}
