@@ -101,6 +101,7 @@ export function PolicyForm({ policy, categories, onSave, onCancel, isOnline }: P
           state={form.bodyHtml}
           onChange={(bodyHtml) => set({ bodyHtml })}
           placeholder="Write the policy text here..."
+          label="Policy text"
         />
       ) : (
         <PolicyPdfUpload
