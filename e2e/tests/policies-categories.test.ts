@@ -66,7 +66,7 @@ describe('policies', () => {
     // The stand-in refuses every connection, so no sync run counts the page online again.
     await rig.faults({ serverDown: true });
     try {
-      await advanceUntil(page, () => page.getByRole('button', { name: 'Offline' }).isVisible(), 'offline');
+      await advanceUntil(page, () => page.getByRole('button', { name: 'Offline', exact: true }).isVisible(), 'offline');
       await page.getByRole('button', { name: 'New Policy' }).click();
       const form = page.getByRole('form', { name: 'New Policy' });
       await form.getByPlaceholder('e.g. Code of Conduct').fill('Field Trip Consent');
@@ -98,7 +98,7 @@ describe('policies', () => {
   });
 
   it('creates a PDF policy online from an uploaded PDF, whose link serves the file', async () => {
-    await advanceUntil(page, () => page.getByRole('button', { name: 'Sync now' }).isVisible(), 'online');
+    await advanceUntil(page, () => page.getByRole('button', { name: 'Sync now', exact: true }).isVisible(), 'online');
     await page.getByRole('button', { name: 'New Policy' }).click();
     const form = page.getByRole('form', { name: 'New Policy' });
     await form.getByPlaceholder('e.g. Code of Conduct').fill('Trip Kit List');
@@ -107,13 +107,19 @@ describe('policies', () => {
     const pdf = Buffer.from('%PDF-1.4\n1 0 obj<</Type/Catalog>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n');
     await form.getByLabel('PDF file').setInputFiles({ name: 'kit-list.pdf', mimeType: 'application/pdf', buffer: pdf });
     await form.getByText('kit-list.pdf', { exact: true }).waitFor({ timeout: 20_000 });
-    await form.getByRole('button', { name: 'Open' }).waitFor();
+    const [opened] = await Promise.all([
+      page.waitForEvent('popup'),
+      form.getByRole('button', { name: 'Open' }).click(),
+    ]);
+    const openedUrl = opened.url();
+    await opened.close();
     await form.getByRole('button', { name: 'Create Policy' }).click();
     await notice('Policy created');
     await card('Trip Kit List').waitFor();
     const stored = serverPolicies().find((p) => p.title === 'Trip Kit List')!;
     expect(stored).toMatchObject({ contentType: 'PDF', pdfFileName: 'kit-list.pdf', bodyHtml: null });
-    const served = await fetch(stored.pdfUrl);
+    expect(openedUrl).toBe(stored.pdfUrl);
+    const served = await fetch(openedUrl);
     expect(served.headers.get('content-type')).toBe('application/pdf');
     expect(
       Buffer.from(await served.arrayBuffer())
