@@ -9,6 +9,7 @@ import { idCardsModule } from '../features/idcards/index.js';
 import { messagingModule } from '../features/messaging/index.js';
 import { pushSubscriptionModule } from '../features/push/index.js';
 import { notificationsModule } from '../features/notifications/index.js';
+import { policiesModule } from '../features/policies/index.js';
 import { peopleModule } from '../features/people/index.js';
 import { permissionsModule } from '../features/permissions/index.js';
 import { sessionsModule } from '../features/sessions/index.js';
@@ -52,6 +53,7 @@ export function allModules(): FeatureModule[] {
     examDetailModule(),
     attendanceModule(),
     attendanceRegisterModule(),
+    policiesModule(),
   ];
 }
 

@@ -63,6 +63,8 @@ export const adminLinks = {
   subject: (id: string) => admin('subjects', idSegment(id)),
   schemeOfWorkReview: () => admin('curriculum', 'scheme-of-work-review'),
   lessonNotes: () => admin('curriculum', 'lesson-notes'),
+  policies: () => admin('policies'),
+  policyCategories: () => admin('policies', 'categories'),
 };
 
 export const teacherLinks = {
