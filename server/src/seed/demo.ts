@@ -3,6 +3,7 @@ import { seedDemoExams } from './demoExams.js';
 import { seedDemoMessaging } from './demoMessaging.js';
 import { seedDemoTerminalReports } from './demoReports.js';
 import { seedDemoQuestions } from './demoQuestions.js';
+import { seedDemoSchemes } from './demoSchemes.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
 import { ID_CARD_SETTINGS } from '../features/idcards/idCardSettingsRecord.js';
 import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
@@ -915,6 +916,12 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       mathsTeacherId: teacherIds[0],
       englishTeacherId: teacherIds[1],
       jss1aStudentIds: studentIds.slice(0, STUDENTS_PER_SECTION),
+    });
+    seedDemoSchemes(put, {
+      termId: termIds[current.currentTerm],
+      subjectIdOf: (name) => subjectIds[SUBJECTS.findIndex(([subject]) => subject === name)],
+      mathsTeacherId: teacherIds[0],
+      englishTeacherId: teacherIds[1],
     });
 
     seedDemoMessaging(storage, schoolId, studentIds, today);

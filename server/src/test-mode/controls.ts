@@ -16,6 +16,10 @@ export interface Faults {
   serverDown: boolean;
   /** The fake messaging provider's check refuses the details of a school's own WhatsApp number. */
   whatsAppCheckFails: boolean;
+  /** The question writer answers no sections at all. */
+  aiAnswersEmpty: boolean;
+  /** The question writer answers only essay questions, whatever type was asked for. */
+  aiAnswersEssaysOnly: boolean;
 }
 
 const DEFAULTS: Faults = {
@@ -27,6 +31,8 @@ const DEFAULTS: Faults = {
   probesDown: false,
   serverDown: false,
   whatsAppCheckFails: false,
+  aiAnswersEmpty: false,
+  aiAnswersEssaysOnly: false,
 };
 
 const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds'> = {
@@ -38,6 +44,8 @@ const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds'> = {
   probesDown: 'boolean',
   serverDown: 'boolean',
   whatsAppCheckFails: 'boolean',
+  aiAnswersEmpty: 'boolean',
+  aiAnswersEssaysOnly: 'boolean',
 };
 
 /** The test-mode switchboard. Exists only when the server runs in test mode. */
