@@ -136,6 +136,12 @@ describe('the rubric dialog', () => {
     ],
     ['the default points on every level', levels({}, ['excellent', 'good', 'fair', 'poor']), null, 4],
     ['negative points', levels({ excellent: 3, poor: -1 }, ['excellent', 'poor']), POINTS_ORDER_HEADER, null],
+    [
+      'a cleared points field',
+      { ...levels({ excellent: 5 }, ['excellent', 'good']), good: { criteria: '<p>g</p>', points: NaN } },
+      POINTS_ORDER_HEADER,
+      null,
+    ],
   ])('%s', (_, rubric, header, points) => {
     const done = finishRubric(rubric);
     expect(done.ok ? null : done.header).toBe(header);

@@ -150,6 +150,8 @@ export function finishRubric(levels: Rubric): RubricFinish {
   const rubric = normaliseRubric(levels);
   const used = RUBRIC_LEVELS.filter((level) => hasRubric({ [level]: rubric[level] }));
   if (used.length === 0) return { ok: false, header: INVALID_RUBRIC_HEADER, message: INVALID_RUBRIC_TEXT };
+  // A cleared or unreadable points field is not quietly read as the level's default.
+  for (const level of used) rubric[level].points = Number(levels[level]?.points);
   const rising = [...used].reverse().map((level) => rubric[level].points);
   if (rising.some((p) => !Number.isFinite(p) || p < 0)) {
     return { ok: false, header: POINTS_ORDER_HEADER, message: POINTS_ORDER_TEXT };
