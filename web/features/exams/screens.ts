@@ -11,5 +11,9 @@ export const areaScreens: AreaScreens = {
       import('./components/TeacherQuestionsLayout').then((m) => ({ default: m.TeacherQuestionsLayout })),
     TeacherQuestions: () => import('./components/TeacherQuestions').then((m) => ({ default: m.TeacherQuestions })),
     Details: () => import('./components/Details').then((m) => ({ default: m.Details })),
+    NewQuestion: () => import('./components/QuestionEditor').then((m) => ({ default: m.NewQuestion })),
+    EditQuestion: () => import('./components/QuestionEditor').then((m) => ({ default: m.EditQuestion })),
+    TeacherNewQuestion: () => import('./components/QuestionEditor').then((m) => ({ default: m.TeacherNewQuestion })),
+    TeacherEditQuestion: () => import('./components/QuestionEditor').then((m) => ({ default: m.TeacherEditQuestion })),
   },
 };

@@ -54,17 +54,20 @@ describe('schemeTopicsForQuestions', () => {
   });
 
   it.each([
-    ['a class level with no scheme', 'Mathematics', 3],
+    ['a class level with no scheme', 'Mathematics', 3, null],
     ['a term of no school', 'Mathematics', 0, 'nope'],
-  ])('answers no weeks for %s', async (_, subject, classGrade, term = null) => {
-    const answer = await h.gql(TOPICS, { subject: subjectId(subject), classGrade, term }, teacher1.token);
-    expect(answer.data.schemeTopicsForQuestions).toEqual({
-      approved: false,
-      schemeId: null,
-      currentWeek: null,
-      weeks: [],
-    });
-  });
+  ] as Array<[string, string, number, string | null]>)(
+    'answers no weeks for %s',
+    async (_, subject, classGrade, term) => {
+      const answer = await h.gql(TOPICS, { subject: subjectId(subject), classGrade, term }, teacher1.token);
+      expect(answer.data.schemeTopicsForQuestions).toEqual({
+        approved: false,
+        schemeId: null,
+        currentWeek: null,
+        weeks: [],
+      });
+    },
+  );
 
   it('is a teacher’s, and only of a subject they teach', async () => {
     const vars = { subject: subjectId('English Language'), classGrade: 0 };
