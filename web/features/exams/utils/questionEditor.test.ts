@@ -249,6 +249,14 @@ describe('merging generated questions', () => {
     });
     expect(question.id).toMatch(/^Q\d+a\d+$/);
     expect(cleanGeneratedSections([{ questions: 'x' }])[0]).toMatchObject({ type: 'ANY', questions: [] });
+    const [odd] = cleanGeneratedSections([
+      {
+        type: 'Multiple choice',
+        questions: [{ questionType: 'matching' }, { questionType: ' true-false ' }, null, { questionType: 'ESSAY' }],
+      },
+    ]);
+    expect(odd.type).toBe('ANY');
+    expect(odd.questions!.map((x) => x.questionType)).toEqual(['TRUE_FALSE', 'ESSAY']);
     expect(cleanGeneratedSections(null)).toEqual([]);
   });
 

@@ -5,6 +5,7 @@
  * sections.
  */
 import {
+  QUESTION_TYPES,
   normaliseEnumText,
   questionSetTotals,
   stripMarkup,
@@ -299,7 +300,16 @@ const stripTypename = <T extends object>(value: T): T => {
 
 const text = (value: unknown) => (typeof value === 'string' ? value : '');
 
-/** The server's sections with fresh ids, normalised types and every missing field filled. */
+const knownSectionType = (value: unknown) => {
+  const type = normaliseEnumText(value);
+  return (SECTION_TYPES as readonly string[]).includes(type) ? type : 'ANY';
+};
+
+/**
+ * The server's sections with fresh ids, normalised types and every missing field filled. A
+ * question of a type the editor does not know ("matching", "multiple choice") is left out: no
+ * section could take it and it could never be saved.
+ */
 export function cleanGeneratedSections(raw: unknown): QuestionSection[] {
   if (!Array.isArray(raw)) return [];
   return raw
@@ -314,9 +324,10 @@ export function cleanGeneratedSections(raw: unknown): QuestionSection[] {
         name: text(section.name),
         instructions: text(section.instructions),
         passage: text(section.passage),
-        type: normaliseEnumText(section.type) || 'ANY',
+        type: knownSectionType(section.type),
         questions: questions
           .filter((q): q is Record<string, unknown> => Boolean(q) && typeof q === 'object')
+          .filter((q) => (QUESTION_TYPES as readonly string[]).includes(normaliseEnumText(q.questionType)))
           .map((q) => {
             const question = stripTypename(q) as unknown as QuestionItem;
             return {
