@@ -11,3 +11,4 @@ export * from './idCardSettings.js';
 export * from './sessionTerms.js';
 export * from './seededRandom.js';
 export * from './questionSetTotals.js';
+export * from './classroomCheckIn.js';

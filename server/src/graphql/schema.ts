@@ -1,5 +1,7 @@
 import { buildSchema, isObjectType, type GraphQLFieldResolver, type GraphQLSchema } from 'graphql';
+import { attendanceModule } from '../features/attendance/index.js';
 import { accountsModule } from '../features/accounts/index.js';
+import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
 import { gradesModule } from '../features/grades/index.js';
 import { idCardsModule } from '../features/idcards/index.js';
@@ -44,6 +46,8 @@ export function allModules(): FeatureModule[] {
     gradesModule(),
     idCardsModule(),
     messagingModule(),
+    examDetailModule(),
+    attendanceModule(),
   ];
 }
 

@@ -1,6 +1,7 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
 import { seedDemoExams } from './demoExams.js';
 import { seedDemoMessaging } from './demoMessaging.js';
+import { DEMO_ATTENDANCE, seedDemoAttendance } from './demoAttendance.js';
 import { seedDemoTerminalReports } from './demoReports.js';
 import { seedDemoQuestions } from './demoQuestions.js';
 import { seedDemoSchemes } from './demoSchemes.js';
@@ -738,6 +739,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
           parentCommunication: { newsletterFrequency: 'monthly', parentNotifications: true },
         },
         reportPreferences: structuredClone(DEMO_REPORT_PREFERENCES),
+        ...structuredClone(DEMO_ATTENDANCE),
       },
       schoolId,
     );
@@ -925,6 +927,12 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
     });
 
     seedDemoMessaging(storage, schoolId, studentIds, today);
+    seedDemoAttendance(storage, {
+      schoolId,
+      classSectionIds,
+      studentIds,
+      sectionLabels: CLASSES.flatMap(([name]) => SECTIONS.map((section) => `${name} Section ${section}`)),
+    });
     // Terminal reports: published for JSS 1 last session's third term, submitted for JSS 2 A this term.
     const reportSubjects = REPORT_SUBJECTS.map((name) => subjectIds[SUBJECTS.findIndex(([s]) => s === name)]);
     const reportTerms = [

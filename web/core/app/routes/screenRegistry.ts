@@ -33,6 +33,8 @@ export const FRAME_PIECES: readonly string[] = [
   'DownloadCenter',
   // The set-up wizard's session step, which the structure area supplies.
   'SessionSetupStep',
+  // The set-up wizard's attendance step, which the attendance area supplies.
+  'AttendanceSettingsSetup',
   // The question editor's import panel, which the document import supplies.
   'ImportQuestionsPanel',
 ];
