@@ -10,4 +10,5 @@ export * from './examRules.js';
 export * from './idCardSettings.js';
 export * from './sessionTerms.js';
 export * from './seededRandom.js';
+export * from './questionSetTotals.js';
 export * from './classroomCheckIn.js';

@@ -249,6 +249,10 @@ export const QUESTION_STATUS_SELECTION = 'id, status, comments {id, comment, dat
 export const DRAFT_QUESTION_SELECTION =
   'id, status, class, paper, updatedAt, subject {id, name}, teacher {id, title, firstName, lastName}';
 
+/** What `createQuestion` and `modifyQuestion` answer of the set they wrote. */
+export const SAVED_QUESTION_SET_SELECTION =
+  'classNum, createdAt, exam {id, name, cass {id, name}, session {year}}, examType {id, type}, grades {attempts, id, percentage, student {firstName, lastName, studentId, id}, submittedAnswers {answer, feedback, id, score, sectionId, subjectId}, totalPoints, totalQuestions}, id, instructions, noOfGrades, paper, sections {id, instructions, name, passage, type, electiveAnswerCount, questions {answer, compulsory, difficulty, explanation, id, image, options, points, question, questionType, rubric, section, topic, video}}, stats, status, subject {id, name}, teacher {id, firstName, lastName}, totalPoints, totalQuestions, updatedAt';
+
 /** Selections of the operations that answer whole records, by store. */
 export const OPERATION_SELECTIONS: Readonly<Record<string, string>> = {
   exams: CREATE_EXAM_SELECTION,
@@ -256,7 +260,7 @@ export const OPERATION_SELECTIONS: Readonly<Record<string, string>> = {
   exam_types: `_deleted, deletedAt, event {${EXAM_EVENT_SELECTION}}`,
   exam_access_codes: 'createdAt',
   terminal_reports: TERMINAL_REPORT_SELECTION,
-  questions: `${QUESTION_STATUS_SELECTION}, ${DRAFT_QUESTION_SELECTION}`,
+  questions: `${QUESTION_STATUS_SELECTION}, ${DRAFT_QUESTION_SELECTION}, ${SAVED_QUESTION_SET_SELECTION}`,
 };
 
 export const ACCOUNT_SELECTIONS: Readonly<Record<string, string>> = {

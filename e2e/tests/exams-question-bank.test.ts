@@ -40,7 +40,7 @@ const serverStatus = (subject: string, classNum: number, paper: string) =>
 describe('the administrator’s question bank', () => {
   it('shows the demo school’s sets with the counts by status, and the drafts strip', async () => {
     await row('Mathematics', 'JSS 1', 'Paper 1').waitFor({ timeout: 30_000 });
-    await expect.poll(() => page.getByTestId('question-row').count()).toBe(7);
+    await expect.poll(() => page.getByTestId('question-row').count()).toBe(8);
     await expect.poll(() => page.getByTestId('count-PENDING').innerText()).toMatch(/^2\s+Pending$/);
     expect(await page.getByTestId('count-APPROVED').innerText()).toMatch(/^1\s+Approved$/);
     expect(await page.getByTestId('count-DISAPPROVED').innerText()).toMatch(/^1\s+Disapproved$/);

@@ -6,6 +6,7 @@ import { DEMO_ATTENDANCE, seedDemoAttendance } from './demoAttendance.js';
 import { seedDemoCandidates, seedDemoStudentRecords } from './demoStudents.js';
 import { seedDemoTerminalReports } from './demoReports.js';
 import { seedDemoQuestions } from './demoQuestions.js';
+import { seedDemoSchemes } from './demoSchemes.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
 import { ID_CARD_SETTINGS } from '../features/idcards/idCardSettingsRecord.js';
 import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
@@ -934,6 +935,12 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       mathsTeacherId: teacherIds[0],
       englishTeacherId: teacherIds[1],
       jss1aStudentIds: studentIds.slice(0, STUDENTS_PER_SECTION),
+    });
+    seedDemoSchemes(put, {
+      termId: termIds[current.currentTerm],
+      subjectIdOf: (name) => subjectIds[SUBJECTS.findIndex(([subject]) => subject === name)],
+      mathsTeacherId: teacherIds[0],
+      englishTeacherId: teacherIds[1],
     });
 
     const candidateIds = seedDemoCandidates(put, { year, examTypeId: exams.typeIdOf('Mathematics') });

@@ -3,7 +3,8 @@
  * every status, so each screen of the bank has something to show. One pending paper has an answer
  * that is not among its options (the paper checks refuse its approval without a reason); the
  * approved JSS 1 Mathematics paper was sat by JSS 1 A, whose grade records it carries; the first
- * demo teacher is still drafting a paper.
+ * demo teacher is still drafting a paper; the second has submitted an objective oral paper and a
+ * mixed paper whose essay carries a rubric.
  */
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
 
@@ -219,6 +220,37 @@ const ENGLISH_JSS2_SUBMITTED: DemoQuestion[] = [
   },
 ];
 
+const ENGLISH_JSS1_ORAL: DemoQuestion[] = [
+  {
+    type: 'MCQ',
+    question: '<p>Choose the word that has the same vowel sound as <em>seat</em>.</p>',
+    options: ['sit', 'key', 'set', 'sat'],
+    answer: 'key',
+    topic: 'Vowels',
+  },
+  {
+    type: 'MCQ',
+    question: '<p>Choose the word that rhymes with <em>night</em>.</p>',
+    options: ['neat', 'kite', 'knit', 'note'],
+    answer: 'kite',
+    topic: 'Rhymes',
+  },
+  {
+    type: 'MCQ',
+    question: '<p>Which syllable is stressed in <em>teacher</em>?</p>',
+    options: ['the first', 'the second', 'both', 'neither'],
+    answer: 'the first',
+    topic: 'Stress',
+  },
+  {
+    type: 'MCQ',
+    question: '<p>Choose the word whose first sound is different: <em>ship, sure, chip, shoe</em>.</p>',
+    options: ['ship', 'sure', 'chip', 'shoe'],
+    answer: 'chip',
+    topic: 'Consonants',
+  },
+];
+
 /** Ids in the editor's forms (S…a… and Q…a…), fixed so the demo is the same at every seeding. */
 const sectionId = (set: number, n: number) => `S${100 + set * 7}a${n + 1}`;
 const questionId = (set: number, n: number) => `Q${200 + set * 13}a${n + 1}`;
@@ -375,6 +407,16 @@ export function seedDemoQuestions(put: Put, place: DemoQuestionPlace): { approve
       teacherId: place.englishTeacherId,
       groups: [
         { name: 'Composition', type: 'ESSAY', instructions: 'Write about one page.', questions: ENGLISH_JSS1_PAPER2 },
+      ],
+    },
+    {
+      subject: 'English Language',
+      classNum: 0,
+      paper: 'paper 3',
+      status: 'SUBMITTED',
+      teacherId: place.englishTeacherId,
+      groups: [
+        { name: 'Test of Oral', type: 'MCQ', instructions: 'Choose the correct answer.', questions: ENGLISH_JSS1_ORAL },
       ],
     },
   ];

@@ -79,6 +79,7 @@ const LIST_OVERRIDES: Record<string, boolean> = {
   'Session.terms.cass': true,
   'MidTermReport.academicProgress.cass': true,
   'TerminalReport.grades': true,
+  'Question.grades': true,
   'TerminalReport.term.cass': true,
   'TerminalReport.disciplinaryRecords': true,
 };

@@ -18,6 +18,10 @@ export interface Faults {
   whatsAppCheckFails: boolean;
   /** `deleteStudent` answers success false without a message and removes nothing. */
   deleteStudentRefuses: boolean;
+  /** The question writer answers no sections at all. */
+  aiAnswersEmpty: boolean;
+  /** The question writer answers only essay questions, whatever type was asked for. */
+  aiAnswersEssaysOnly: boolean;
 }
 
 const DEFAULTS: Faults = {
@@ -30,6 +34,8 @@ const DEFAULTS: Faults = {
   serverDown: false,
   whatsAppCheckFails: false,
   deleteStudentRefuses: false,
+  aiAnswersEmpty: false,
+  aiAnswersEssaysOnly: false,
 };
 
 const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds'> = {
@@ -42,6 +48,8 @@ const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds'> = {
   serverDown: 'boolean',
   whatsAppCheckFails: 'boolean',
   deleteStudentRefuses: 'boolean',
+  aiAnswersEmpty: 'boolean',
+  aiAnswersEssaysOnly: 'boolean',
 };
 
 /** The test-mode switchboard. Exists only when the server runs in test mode. */

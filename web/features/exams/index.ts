@@ -37,3 +37,5 @@ export {
   type QuestionSetRow,
   type Rubric,
 } from './utils/questionSet';
+// The small help icon with a hover text, which other editors use too.
+export { Tip, type TipProps } from './components/Tip';

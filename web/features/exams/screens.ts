@@ -13,5 +13,9 @@ export const areaScreens: AreaScreens = {
     ExamDetail: () => import('./components/ExamTypes').then((m) => ({ default: m.ExamTypes })),
     ExamQualityPage: () => import('./components/ExamQualityPage').then((m) => ({ default: m.ExamQualityPage })),
     Details: () => import('./components/Details').then((m) => ({ default: m.Details })),
+    NewQuestion: () => import('./components/QuestionEditor').then((m) => ({ default: m.NewQuestion })),
+    EditQuestion: () => import('./components/QuestionEditor').then((m) => ({ default: m.EditQuestion })),
+    TeacherNewQuestion: () => import('./components/QuestionEditor').then((m) => ({ default: m.TeacherNewQuestion })),
+    TeacherEditQuestion: () => import('./components/QuestionEditor').then((m) => ({ default: m.TeacherEditQuestion })),
   },
 };

@@ -9,6 +9,9 @@ import { saveDocument } from '../../sync/saveDocument.js';
 import { examProblem, isExamEvent, liveRecords, refOf } from './examRules.js';
 import { aiWritingAssistResolver, writingAssistTypeDefs } from './writingAssist.js';
 import { questionBankResolvers, questionBankTypeDefs, questionsPushRule } from './questionBank.js';
+import { questionAiResolvers, questionAiTypeDefs } from './questionAi.js';
+import { questionSetResolvers, questionSetTypeDefs } from './questionSets.js';
+import { schemeTopicsResolvers, schemeTopicsTypeDefs } from './schemeTopics.js';
 
 export { rewrite } from './writingAssist.js';
 
@@ -177,15 +180,25 @@ const SERVER_WRITES: PushRule = {
 /** The exam operations and the rules the generic sync keeps on the exam stores. */
 export function examsModule(): FeatureModule {
   return {
-    typeDefs: [writingAssistTypeDefs, typeDefs, questionBankTypeDefs].join('\n'),
+    typeDefs: [
+      writingAssistTypeDefs,
+      typeDefs,
+      questionBankTypeDefs,
+      questionSetTypeDefs,
+      questionAiTypeDefs,
+      schemeTopicsTypeDefs,
+    ].join('\n'),
     resolvers: {
-      Query: questionBankResolvers.Query,
+      Query: { ...questionBankResolvers.Query, ...schemeTopicsResolvers.Query },
       Mutation: {
         createExam,
         deleteExam,
         updateActiveExam,
         aiWritingAssist: aiWritingAssistResolver,
         ...questionBankResolvers.Mutation,
+        ...questionSetResolvers,
+        ...questionAiResolvers,
+        ...schemeTopicsResolvers.Mutation,
       },
     },
     pushRules: {

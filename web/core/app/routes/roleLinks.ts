@@ -50,6 +50,7 @@ export const adminLinks = {
   question: (id: string) => admin('questions', idSegment(id)),
   questions: () => admin('questions'),
   newQuestion: () => admin('questions', 'new'),
+  editQuestion: (id: string) => admin('questions', 'edit', idSegment(id)),
   gradeDeletionRequests: () => admin('questions', 'grade-deletion-requests'),
   gradeModificationRequests: () => admin('questions', 'grade-modification-requests'),
   flaggedQuestions: () => admin('questions', 'flagged-questions'),

@@ -40,6 +40,8 @@ export const FRAME_PIECES: readonly string[] = [
   'StudentMessageDialog',
   'DisciplinaryActionDialog',
   'StudentRecordHistoryButton',
+  // The question editor's import panel, which the document import supplies.
+  'ImportQuestionsPanel',
 ];
 
 export const APP_SCREENS: AreaScreens = {

@@ -44,6 +44,21 @@ describe('validateQuestion', () => {
     ],
     ['a valid MCQ', { questionType: 'MCQ', options: ['a', 'b', 'c', 'd'], answer: 'c' }, []],
     [
+      'MCQ whose options differ only in markup',
+      { questionType: 'MCQ', options: ['<p>a</p>', 'a', 'b', 'c'], answer: 'b' },
+      ['Question should not have duplicate options'],
+    ],
+    [
+      'MCQ with an option that is only an empty paragraph',
+      { questionType: 'MCQ', options: ['a', 'b', 'c', '<p>&nbsp;</p>'], answer: 'a' },
+      ['All 4 options must be provided'],
+    ],
+    [
+      'MCQ with negative points',
+      { questionType: 'MCQ', options: ['a', 'b', 'c', 'd'], answer: 'a', points: -2 },
+      ['Points must be at least 1'],
+    ],
+    [
       'MCQ whose options are not a list',
       { questionType: 'MCQ', options: 'a,b,c,d', answer: 'a' },
       ['All 4 options must be provided'],

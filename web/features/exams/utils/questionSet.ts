@@ -117,6 +117,13 @@ export function stripMarkup(text: unknown): string {
 
 const MIN_QUESTION_LENGTH = 3;
 
+/** An option as a student reads it: no markup, no surrounding or non-breaking blanks. */
+export function optionText(option: unknown): string {
+  return stripMarkup(option)
+    .replace(/&nbsp;|\u00a0/g, ' ')
+    .trim();
+}
+
 /** Whether the rubric has criteria on at least one level once markup is removed. */
 export function hasRubric(rubric: Partial<Rubric> | null | undefined): boolean {
   if (!rubric || typeof rubric !== 'object') return false;
@@ -163,7 +170,9 @@ export function validateQuestion({ question, questionType, points, options, answ
   const list = Array.isArray(options) ? options.map((o) => (typeof o === 'string' ? o : '')) : [];
   switch (questionType) {
     case 'MCQ': {
-      const filled = list.filter((o) => o !== '');
+      // Options compare as a student reads them: "<p>4</p>" and "4" are the same option, and
+      // an empty paragraph is no option at all.
+      const filled = list.map(optionText).filter((o) => o !== '');
       if (filled.length < 4) errors.push('All 4 options must be provided');
       else if (list.length !== new Set(filled).size) errors.push('Question should not have duplicate options');
       else if (!list.includes(typeof answer === 'string' ? answer : String(answer ?? '')))
@@ -187,34 +196,8 @@ export function validateQuestion({ question, questionType, points, options, answ
   return { valid: errors.length === 0, errors };
 }
 
-const pointsOf = (question: QuestionItem) => {
-  const value = typeof question.points === 'number' ? question.points : Number(question.points);
-  return Number.isFinite(value) ? value : 0;
-};
-
-/** What a student answers of the sections: compulsory questions plus the best k electives of each. */
-export function questionSetTotals(sections: readonly QuestionSection[] | null | undefined): {
-  totalPoints: number;
-  totalQuestions: number;
-} {
-  let totalPoints = 0;
-  let totalQuestions = 0;
-  for (const section of sections ?? []) {
-    const questions = section?.questions ?? [];
-    const compulsory = questions.filter((q) => q?.compulsory !== false);
-    const elective = questions.filter((q) => q?.compulsory === false);
-    const count = Number(section?.electiveAnswerCount);
-    const k = Number.isInteger(count) && count > 0 ? Math.min(count, elective.length) : 0;
-    totalPoints += compulsory.reduce((sum, q) => sum + pointsOf(q), 0);
-    totalPoints += elective
-      .map(pointsOf)
-      .sort((a, b) => b - a)
-      .slice(0, k)
-      .reduce((sum, p) => sum + p, 0);
-    totalQuestions += compulsory.length + k;
-  }
-  return { totalPoints, totalQuestions };
-}
+// The page and the stand-in share one computation of the totals.
+export { questionSetTotals } from '@qen/contract';
 
 /** "short answer", "Short-Answer" and " SHORT_ANSWER " all give "SHORT_ANSWER"; nothing gives "". */
 export function normaliseEnumText(value: unknown): string {
