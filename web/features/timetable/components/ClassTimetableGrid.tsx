@@ -56,6 +56,7 @@ export function ClassTimetableGrid({
                 key={number}
                 type="button"
                 data-cell={`${day.day}-${number}`}
+                data-conflict={outlined ? 'true' : undefined}
                 className={[
                   styles.cell,
                   period.fixed ? styles.fixed : '',

@@ -58,6 +58,22 @@ beforeEach(() => {
   for (const record of items) storage().putRecord({ ...record, deleted: true });
 });
 
+/** Gives a teacher's availability record these times (the demo's record when there is one). */
+function setTimes(teacherId: string, restricted: boolean, windows: Array<{ day: string; start: number; end: number }>) {
+  const existing = storage()
+    .listLive({ collection: 'teacher_availability', schoolId: schoolId(), where: [], offset: 0, limit: 1000 })
+    .items.find((record) => record.data.teacherId === teacherId);
+  if (!existing) {
+    makeRecord(storage(), schoolId(), 'teacher_availability', {
+      teacherId,
+      timesRestricted: restricted,
+      timesWindows: windows,
+    });
+    return;
+  }
+  storage().putRecord({ ...existing, data: { ...existing.data, timesRestricted: restricted, timesWindows: windows } });
+}
+
 const ok = async (query: string, variables: Record<string, unknown>, who: Who) => {
   const answer = await h.gql(query, variables, who.token);
   expect(answer.errors).toBeUndefined();
@@ -155,11 +171,7 @@ describe('saving a class timetable', () => {
 
 describe('the options and commitments the page checks against', () => {
   it('lists the class level’s subjects with their teachers’ times, and other classes’ bookings and lessons', async () => {
-    makeRecord(storage(), schoolId(), 'teacher_availability', {
-      teacherId: musa.id,
-      timesRestricted: true,
-      timesWindows: [{ day: 'MONDAY', start: 480, end: 600 }],
-    });
+    setTimes(musa.id, true, [{ day: 'MONDAY', start: 480, end: 600 }]);
     const lab = makeRecord(storage(), schoolId(), 'facilities', {
       name: 'Lab',
       lessonRestricted: false,
@@ -252,11 +264,7 @@ describe('submitting a class timetable', () => {
   });
 
   it('refuses a lesson outside the teacher’s available times', async () => {
-    makeRecord(storage(), schoolId(), 'teacher_availability', {
-      teacherId: grace.id,
-      timesRestricted: true,
-      timesWindows: [{ day: 'MONDAY', start: 8 * 60, end: 9 * 60 + 20 }],
-    });
+    setTimes(grace.id, true, [{ day: 'MONDAY', start: 8 * 60, end: 9 * 60 + 20 }]);
     const a = await create(sectionA, grace);
     await ok(
       SAVE,
@@ -267,15 +275,7 @@ describe('submitting a class timetable', () => {
     expect((refused.errors?.[0].extensions as { conflicts?: unknown } | undefined)?.conflicts).toEqual([
       { day: 'MONDAY', period: 2 },
     ]);
-    for (const record of storage().listLive({
-      collection: 'teacher_availability',
-      schoolId: schoolId(),
-      where: [],
-      offset: 0,
-      limit: 100,
-    }).items) {
-      storage().putRecord({ ...record, deleted: true });
-    }
+    setTimes(grace.id, false, []);
   });
 });
 
