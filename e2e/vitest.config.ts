@@ -25,5 +25,8 @@ export default defineConfig({
     maxWorkers: Number(process.env.QEN_E2E_WORKERS) || Math.max(2, Math.floor(availableParallelism() / 2)),
     testTimeout: 60_000,
     hookTimeout: 60_000,
+    // The page answers within a second on a quiet machine, but eight files and their browsers share
+    // the cores here; a poll gives up only when the page has plainly stopped moving.
+    expect: { poll: { timeout: 20_000 } },
   },
 });
