@@ -2,7 +2,7 @@
 // opens the stored week, takes the teachers' commitments from their synced fixed schedules (never this
 // timetable's own lessons) as unverified, and a saved draft lands in the row and the change log for the
 // push. The bridge helpers need Node's module URLs, so the document comes from jsdom by hand.
-import { ApolloClient, ApolloLink, ApolloProvider, InMemoryCache } from '@apollo/client';
+import { ApolloClient, ApolloLink, ApolloProvider, InMemoryCache, Observable } from '@apollo/client';
 import { JSDOM } from 'jsdom';
 import type { ReactNode } from 'react';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
@@ -11,7 +11,8 @@ import { randomServerId, useBridgeDatabase } from '@/core/data/testing/bridgeDat
 import type { TimetableDay } from '../utils/week';
 
 const section = vi.hoisted(() => ({ id: 'section-a' }));
-vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => false }));
+const online = vi.hoisted(() => ({ value: false }));
+vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => online.value }));
 vi.mock('@/features/structure', () => ({
   useAdminClassContext: () => ({ classSectionId: section.id, schoolId: 'school-1', studentBasePath: '/s' }),
 }));
@@ -46,21 +47,64 @@ const WEEK: TimetableDay[] = [
 beforeAll(() => bridge.openUnlocked(DB), 60_000);
 afterAll(() => DB.close());
 
-function renderTimetable() {
+/** A timetable as the server answers it, every selected field present. */
+const answered = (id: string, version: number) => ({
+  __typename: 'Timetable',
+  id,
+  version,
+  status: 'PENDING',
+  syncStatus: 'SYNCED',
+  updatedAt: null,
+  class: null,
+  basedOn: null,
+  pendingConstraintChanges: null,
+  constraints: WEEK.map((day) => ({
+    __typename: 'Timetable_constraints',
+    day: day.day,
+    periods: day.periods.map((p) => ({
+      __typename: 'Timetable_constraints_periods',
+      number: p.number,
+      name: null,
+      timeStart: p.timeStart,
+      timeEnd: p.timeEnd,
+      fixed: p.fixed,
+      locked: null,
+      events: (p.events ?? []).map((e) => ({
+        __typename: 'Timetable_constraints_periods_events',
+        event: e.event,
+        type: null,
+        note: null,
+        subject: null,
+        teacher: null,
+        facility: null,
+      })),
+    })),
+  })),
+});
+
+/** A server that knows one timetable and nothing else. */
+const serverLink = (timetable: Record<string, unknown>) =>
+  new ApolloLink((operation) =>
+    operation.operationName === 'GetClassTimetable'
+      ? Observable.of({ data: { classSectionTimetable: timetable } })
+      : new Observable((observer) => observer.error(new Error('not answered here'))),
+  );
+
+function renderTimetable(link: ApolloLink = ApolloLink.empty()) {
   const { store } = createAppStore({ clearDerivedKey: () => {} });
-  const client = new ApolloClient({ cache: new InMemoryCache(), link: ApolloLink.empty() });
+  const client = new ApolloClient({ cache: new InMemoryCache(), link });
   const wrapper = ({ children }: { children: ReactNode }) => (
     <ApolloProvider client={client}>
       <Provider store={store}>{children}</Provider>
     </ApolloProvider>
   );
-  return renderHook(() => useClassTimetable(), { wrapper }).result;
+  return renderHook(() => useClassTimetable(), { wrapper });
 }
 
 describe('the class timetable offline', () => {
   it('says there is no local copy yet', async () => {
     section.id = 'section-without-timetable';
-    const result = renderTimetable();
+    const { result } = renderTimetable();
     await waitFor(() => expect(result.current.loading).toBe(false));
     expect(result.current.loadError).toBe(NO_LOCAL_COPY);
     section.id = 'section-a';
@@ -91,7 +135,7 @@ describe('the class timetable offline', () => {
       false,
     );
 
-    const result = renderTimetable();
+    const { result } = renderTimetable();
     await waitFor(() => expect(result.current.timetable?.id).toBe(TIMETABLE));
     expect(result.current.workingGrid).toEqual(WEEK);
     expect(result.current.timetable).toMatchObject({ version: 3, status: 'PENDING', syncStatus: 'SYNCED' });
@@ -119,5 +163,26 @@ describe('the class timetable offline', () => {
     ]);
     const queued = (await DB.getSyncQueue('waiting')).filter((change) => change.storeName === 'timetables');
     expect(queued.map((change) => change.recordId)).toEqual([TIMETABLE]);
+  }, 60_000);
+
+  it('keeps the edits not yet saved when the connection is lost', async () => {
+    section.id = 'section-b';
+    const id = randomServerId();
+    online.value = true;
+    const { result, rerender } = renderTimetable(serverLink(answered(id, 3)));
+    await waitFor(() => expect(result.current.timetable?.version).toBe(3));
+    // The server's copy is kept on this computer; a later one stands in for what the last sync brought.
+    await waitFor(async () => expect((await DB.get('timetables', id))?.version).toBe(3));
+    await DB.put('timetables', { id, classId: section.id, version: 4, schedule: WEEK }, false);
+
+    act(() => result.current.updateEvent('MONDAY', 1, { type: 'custom', event: 'Library' }));
+    online.value = false;
+    rerender();
+    await waitFor(() => expect(result.current.timetable?.version).toBe(4));
+    expect(result.current.dirty).toBe(true);
+    expect(result.current.workingGrid[0].periods[1].events).toEqual([{ type: 'custom', event: 'Library' }]);
+    expect(result.current.workingGrid[0].periods[0].events).toMatchObject([{ event: 'assembly' }]);
+    online.value = false;
+    section.id = 'section-a';
   }, 60_000);
 });

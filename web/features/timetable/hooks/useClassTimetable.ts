@@ -156,6 +156,16 @@ export function useClassTimetable() {
   );
 
   // ——— loading ———
+  /** The section whose timetable is shown: a reload of the same one keeps the edits not yet saved. */
+  const loadedFor = useRef<string | null>(null);
+  const takeLoaded = useCallback(
+    (next: ClassTimetable, section: string) => {
+      if (dirtyRef.current && loadedFor.current === section) setTimetable(next);
+      else take(next);
+      loadedFor.current = section;
+    },
+    [take],
+  );
   useEffect(() => {
     let stale = false;
     if (!classSectionId) {
@@ -163,14 +173,15 @@ export function useClassTimetable() {
       setLoadError(NOT_CLASS_TEACHER);
       return undefined;
     }
-    setLoading(true);
+    // Losing or regaining the connection reloads the shown timetable without hiding it.
+    if (loadedFor.current !== classSectionId) setLoading(true);
     setLoadError(null);
     const load = async () => {
       if (!isOnline) {
         const [record] = await DB.getByField('timetables', 'class_id', classSectionId);
         if (stale) return;
         if (!record) throw new Error(NO_LOCAL_COPY);
-        take(fromLocalRecord(record));
+        takeLoaded(fromLocalRecord(record), classSectionId);
         return;
       }
       const { data } = await client.query({
@@ -187,7 +198,7 @@ export function useClassTimetable() {
         found = made.data?.getOrCreateClassTimetable ?? null;
       }
       if (stale || !found) return;
-      take(found);
+      takeLoaded(found, classSectionId);
       keepLocally(found);
     };
     load()
@@ -202,7 +213,7 @@ export function useClassTimetable() {
     return () => {
       stale = true;
     };
-  }, [classSectionId, client, isOnline, keepLocally, take]);
+  }, [classSectionId, client, isOnline, keepLocally, takeLoaded]);
 
   const refresh = useCallback(async () => {
     if (!isOnline || !classSectionId) return;
