@@ -182,8 +182,11 @@ describe('the class timetable', () => {
       { input: { category: CATEGORY, constraints: changed, enforce: false } },
       await rig.tokenOf('admin'),
     );
+    // Opened again, the tab reads the changes waiting on the stand-in.
+    await navigate(page, `/teacher/class/${sectionA}`);
+    await navigate(page, `/teacher/class/${sectionA}/timetable`);
     const accept = page.getByRole('button', { name: 'Accept changes' });
-    await advanceUntil(page, () => accept.isVisible(), 'the periods change');
+    await accept.waitFor({ timeout: 30_000 });
     await accept.click();
     await notice("Your timetable now follows the school's periods.");
     expect(timetableOf(sectionA)!.data.pendingConstraintChanges).toEqual([]);
