@@ -16,10 +16,7 @@ import type { SyncAuth, SyncChangesPage, SyncConfig } from '../web/core/sync/wir
 import { startStandInServer, type AdminSession, type StandInServer } from '../web/core/sync/testSupport/standInProcess';
 import { startLoopbackHost } from '../web/testing/loopbackHost';
 
-export function numberArg(name: string): number | undefined {
-  const at = process.argv.indexOf(name);
-  return at > 0 ? Number(process.argv[at + 1]) : undefined;
-}
+export { numberArg } from './args';
 
 /**
  * Wall-clock time during which at least one call of a kind was in flight: calls of one kind

@@ -3,6 +3,7 @@ import { loadEnv, type Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { connectOrigins, serverAddresses } from './core/sync/serverAddresses.ts';
+import { mapTileOrigins } from './core/ui/maps/mapTiles.ts';
 
 /**
  * Two builds of the page. The product build (`vite build`, into dist/) is what the desktop
@@ -24,14 +25,15 @@ function testBuildEntry(): Plugin {
   };
 }
 
-// The origins the page may connect to, for the shell's Content-Security-Policy
+// The origins the page may connect to (and draw map tiles from), for the shell's Content-Security-Policy
 // (the asset table reads "server-origins.json" beside index.html).
 function serverOriginsFile(): Plugin {
   let origins: string[] = [];
   return {
     name: 'qen-server-origins',
     configResolved(config) {
-      origins = connectOrigins(serverAddresses(loadEnv(config.mode, config.envDir || config.root, 'REACT_APP_')));
+      const env = loadEnv(config.mode, config.envDir || config.root, 'REACT_APP_');
+      origins = [...connectOrigins(serverAddresses(env)), ...mapTileOrigins(env)];
     },
     generateBundle() {
       this.emitFile({ type: 'asset', fileName: 'server-origins.json', source: `${JSON.stringify(origins)}\n` });

@@ -10,3 +10,4 @@ export * from './examRules.js';
 export * from './idCardSettings.js';
 export * from './sessionTerms.js';
 export * from './seededRandom.js';
+export * from './classroomCheckIn.js';

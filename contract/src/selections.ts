@@ -253,6 +253,8 @@ export const DRAFT_QUESTION_SELECTION =
 export const OPERATION_SELECTIONS: Readonly<Record<string, string>> = {
   exams: CREATE_EXAM_SELECTION,
   events: EXAM_EVENT_SELECTION,
+  exam_types: `_deleted, deletedAt, event {${EXAM_EVENT_SELECTION}}`,
+  exam_access_codes: 'createdAt',
   terminal_reports: TERMINAL_REPORT_SELECTION,
   questions: `${QUESTION_STATUS_SELECTION}, ${DRAFT_QUESTION_SELECTION}`,
 };

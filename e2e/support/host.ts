@@ -1,5 +1,5 @@
 /** The loopback host for browser tests: started without connecting Node to it. */
-import { startLoopbackHost, type LoopbackHost } from '../../web/testing/loopbackHost';
+import { startLoopbackHost, type LoopbackHost, type StartOptions } from '../../web/testing/loopbackHost';
 
 export type { LoopbackHost };
 
@@ -11,6 +11,9 @@ export type { LoopbackHost };
 export const NO_SCHOOL_SERVER = 'http://127.0.0.1:1';
 
 /** Starts a host whose page talks to the school server at `serverUrl` (else the page's built-in address). */
-export function startHost(serverUrl?: string): Promise<LoopbackHost> {
-  return startLoopbackHost({ connect: false, serverUrl });
+export function startHost(
+  serverUrl?: string,
+  more: Omit<StartOptions, 'connect' | 'serverUrl'> = {},
+): Promise<LoopbackHost> {
+  return startLoopbackHost({ ...more, connect: false, serverUrl });
 }

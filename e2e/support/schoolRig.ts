@@ -151,9 +151,10 @@ export async function advanceUntil(page: Page, holds: () => Promise<boolean>, wh
   }
 }
 
-export async function startSchoolRig(): Promise<SchoolRig> {
+/** `host` starts the loopback host otherwise: another build of it, its data folder, more environment. */
+export async function startSchoolRig(options: { host?: Parameters<typeof startHost>[1] } = {}): Promise<SchoolRig> {
   const server = await startServer({ port: 0, dataDir: null, testMode: true });
-  const host = await startHost(server.url);
+  const host = await startHost(server.url, options.host);
   const browser = await launchChromium();
   const tokens = new Map<DemoAccount, string>();
 

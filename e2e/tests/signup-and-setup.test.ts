@@ -42,7 +42,7 @@ function storedSchool(id: string): Record<string, any> {
  */
 async function holdSetupAnswers(page: Page, onShown: () => void): Promise<() => Promise<void>> {
   const steps =
-    /\b(basicSetup|sessionSetup|systemConfigurationSetup|feesStructureSetup|profileSetup|reportPreferencesSetup|skipSetupStep)\b/;
+    /\b(basicSetup|sessionSetup|systemConfigurationSetup|attendanceSettingsUpdate|feesStructureSetup|profileSetup|reportPreferencesSetup|skipSetupStep)\b/;
   const graphql = `${rig.server.url}/graphql`;
   const hold = async (route: Route) => {
     const body = route.request().postData() ?? '';
@@ -170,8 +170,9 @@ describe('a new school account', () => {
     await page.getByRole('button', { name: 'Save and Continue' }).click();
     await showsServerProgress();
 
-    await page.locator('[data-not-available="AttendanceSettingsSetup"]').waitFor();
-    await page.getByRole('button', { name: 'Skip', exact: true }).click();
+    // Skipping the attendance step stores the defaults it shows.
+    await page.getByRole('heading', { name: 'Set Your Attendance Policies' }).waitFor();
+    await page.getByRole('button', { name: 'Skip — use default attendance policies' }).click();
     await showsServerProgress();
 
     // Only numbers are amounts: letters typed into a fee leave it at 0.
@@ -233,6 +234,21 @@ describe('a new school account', () => {
     expect(school.branding.logo).toMatch(/\/uploads\/logos\/[^/]+$/);
     expect(school.branding.banner).toMatch(/\/uploads\/banners\/[^/]+$/);
     expect(school.feesStructure.termly).toMatchObject({ Tuition: 25000, Exam: 0 });
+    expect(school.markAttendanceSettings).toEqual({
+      markLateAfter: '8:00 AM',
+      markAbsentAfter: '10:00 AM',
+      closeTime: '3:00 PM',
+      maxAbsentDays: 10,
+    });
+    expect(school.staffAttendanceSettings).toEqual({
+      markLateAfter: '7:40 AM',
+      markAbsentAfter: '10:00 AM',
+      closeTime: '3:00 PM',
+      maxAbsentDays: 10,
+      enabled: false,
+      geofencingEnabled: false,
+      radiusMeters: 100,
+    });
     expect(school.profile.motto).toBe('Knowledge is Power');
     expect((await fetch(school.branding.logo)).headers.get('content-type')).toMatch(/^image\//);
   });
@@ -260,7 +276,7 @@ describe('a school part of the way through set-up', () => {
     try {
       await signInAdmin(rig, page, email, password);
       await page.waitForURL(`${rig.host.origin}/welcome/setup`);
-      await page.locator('[data-not-available="AttendanceSettingsSetup"]').waitFor();
+      await page.getByRole('button', { name: 'Skip — use default attendance policies' }).waitFor();
 
       const dots = page.getByRole('tablist', { name: 'Setup wizard steps' }).getByRole('tab');
       const states = await dots.evaluateAll((tabs) =>
@@ -281,7 +297,7 @@ describe('a school part of the way through set-up', () => {
       expect(await page.getByRole('button', { name: 'Next' }).isDisabled()).toBe(true);
 
       // Skipping the attendance step unlocks the fees step.
-      await page.getByRole('button', { name: 'Skip', exact: true }).click();
+      await page.getByRole('button', { name: 'Skip — use default attendance policies' }).click();
       await page.getByRole('heading', { name: 'Set Up Your Fees Structure' }).waitFor();
       expect(await dots.nth(4).getAttribute('aria-selected')).toBe('true');
       expect(await dots.nth(5).isDisabled()).toBe(true);

@@ -1,63 +1,28 @@
 // Dictation in Chromium: the page's dictation hook through the loopback host,
 // with a microphone fed by speech from espeak-ng through ALSA's file plugin
 // and the scripted recogniser in place of whisper.cpp.
-import { execFileSync } from 'node:child_process';
-import { closeSync, existsSync, ftruncateSync, mkdirSync, mkdtempSync, openSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../support/browser';
 import { NO_SCHOOL_SERVER } from '../support/host';
+import { FAKE_SPEECH_HOST, prepareVoiceHome, voiceReady as ready, type VoiceHome } from '../support/voice';
 import { startLoopbackHost, type LoopbackHost } from '../../web/testing/loopbackHost';
 
-const REPO_ROOT = fileURLToPath(new URL('../..', import.meta.url));
-const FAKE_SPEECH_HOST =
-  process.env.QEN_FAKE_SPEECH_HOST_BIN ?? join(REPO_ROOT, 'shell/build/qen-loopback-host-fake-speech');
-const MIN_MODEL_BYTES = 104_857_600;
-
-function have(tool: string): boolean {
-  try {
-    execFileSync('which', [tool], { stdio: 'ignore' });
-    return true;
-  } catch {
-    return false;
-  }
-}
-
-const ready = existsSync(FAKE_SPEECH_HOST) && have('espeak-ng') && have('sox');
-
-let home: string;
+let voice: VoiceHome;
 let host: LoopbackHost;
 let browser: Browser;
 let page: Page;
-const savedEnv = { ...process.env };
 
 beforeAll(async () => {
   if (!ready) return;
-  home = mkdtempSync(join(tmpdir(), 'qen-voice-e2e-'));
-  // A microphone: speech made here, played by ALSA's file plugin as "default".
-  const wav = join(home, 'speech.wav');
-  const raw = join(home, 'speech.raw');
-  execFileSync('espeak-ng', ['-w', wav, 'Please open your books.']);
-  execFileSync('sox', [wav, '-t', 'raw', '-e', 'floating-point', '-b', '32', '-r', '48000', '-c', '2', raw]);
-  writeFileSync(
-    join(home, '.asoundrc'),
-    `pcm.!default {\n type file\n slave.pcm "null"\n file "/dev/null"\n infile "${raw}"\n format "raw"\n}\n`,
-  );
-  // The speech model is already in place (sparse, of the size that counts as
-  // complete), so no download is attempted.
-  const dataHome = join(home, 'data');
-  const models = join(dataHome, 'olvex.mirevaldtanso.admin', 'models');
-  mkdirSync(models, { recursive: true });
-  const fd = openSync(join(models, 'ggml-base.en.bin'), 'w');
-  ftruncateSync(fd, MIN_MODEL_BYTES);
-  closeSync(fd);
-
-  process.env.HOME = home;
-  process.env.QEN_FAKE_WHISPER_TRANSCRIPT = ' Please open| |your books. ';
-  host = await startLoopbackHost({ bin: FAKE_SPEECH_HOST, connect: false, dataHome, serverUrl: NO_SCHOOL_SERVER });
+  voice = prepareVoiceHome('Please open your books.', ' Please open| |your books. ');
+  host = await startLoopbackHost({
+    bin: FAKE_SPEECH_HOST,
+    connect: false,
+    dataHome: voice.dataHome,
+    env: voice.env,
+    serverUrl: NO_SCHOOL_SERVER,
+  });
   browser = await launchChromium();
   page = await browser.newPage();
   page.on('pageerror', (err) => console.error('[page]', err.message));
@@ -68,8 +33,7 @@ beforeAll(async () => {
 afterAll(async () => {
   await browser?.close();
   await host?.stop();
-  process.env = savedEnv;
-  if (home) rmSync(home, { recursive: true, force: true });
+  voice?.remove();
 });
 
 describe.skipIf(!ready)('dictation through the loopback host', () => {

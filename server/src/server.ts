@@ -7,6 +7,7 @@ import { allModules, buildAppSchema } from './graphql/schema.js';
 import { collectPushRules } from './sync/pushRules.js';
 import { TokenService } from './graphql/tokens.js';
 import { seedDemoSchool, type DemoSchool } from './seed/demo.js';
+import { seedDemoPolicies } from './seed/demoPolicies.js';
 import { Storage } from './storage/db.js';
 import { TestControls } from './test-mode/controls.js';
 import type { TestRouteDeps } from './test-mode/routes.js';
@@ -90,6 +91,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
   const signInThrottle = new SignInThrottle();
   const socketIo = attachSocketIo(httpServer, tokens, storage, sessions);
   const uploads = new UploadStore(options.dataDir ?? null);
+  if (demo) await seedDemoPolicies(storage, uploads, demo.schoolId);
   const services: Services = {
     storage,
     tokens,
@@ -109,10 +111,13 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
   const testDeps: TestRouteDeps | null = controls && {
     controls,
     storage,
+    services,
     reseed: async () => {
       signInThrottle.reset();
       storage.wipe();
-      return seedDemoSchool(storage);
+      const school = await seedDemoSchool(storage);
+      await seedDemoPolicies(storage, uploads, school.schoolId);
+      return school;
     },
   };
   const plugins: HttpPlugin[] = [

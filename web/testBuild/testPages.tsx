@@ -16,6 +16,9 @@ const IdCardCacheTestPage = lazy(() =>
 const WhatsAppConsentTestPage = lazy(() =>
   import('./WhatsAppConsentTestPage').then((m) => ({ default: m.WhatsAppConsentTestPage })),
 );
+const EntranceCodesTestPage = lazy(() =>
+  import('./EntranceCodesTestPage').then((m) => ({ default: m.EntranceCodesTestPage })),
+);
 const LibraryCheckPage = lazy(() => import('./LibraryCheckPage').then((m) => ({ default: m.LibraryCheckPage })));
 
 /**
@@ -78,6 +81,14 @@ export const TEST_PAGES: readonly RouteObject[] = [
     element: (
       <Suspense fallback={null}>
         <IdCardCacheTestPage />
+      </Suspense>
+    ),
+  },
+  {
+    path: 'entrance-codes-test',
+    element: (
+      <Suspense fallback={null}>
+        <EntranceCodesTestPage />
       </Suspense>
     ),
   },

@@ -34,6 +34,7 @@ const TEST_ONLY_MARKERS = [
   'teacher-subjects-test',
   'id-card-cache-test',
   'whatsapp-consent-test',
+  'entrance-codes-test',
   'qenCardCache',
   'qenNative',
   'data-backup-test',
@@ -57,6 +58,7 @@ describe('the product build', () => {
     '/teacher-subjects-test',
     '/id-card-cache-test',
     '/whatsapp-consent-test',
+    '/entrance-codes-test',
   ])('answers %s with the not-found page', (path) => {
     const matches = matchRoutes(buildRouteTable(), path) ?? [];
     expect(matches.map((match) => match.route.path)).toEqual(['*']);

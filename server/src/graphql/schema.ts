@@ -1,11 +1,15 @@
 import { buildSchema, isObjectType, type GraphQLFieldResolver, type GraphQLSchema } from 'graphql';
+import { attendanceModule } from '../features/attendance/index.js';
 import { accountsModule } from '../features/accounts/index.js';
+import { attendanceRegisterModule } from '../features/attendance/register.js';
+import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
 import { gradesModule } from '../features/grades/index.js';
 import { idCardsModule } from '../features/idcards/index.js';
 import { messagingModule } from '../features/messaging/index.js';
 import { pushSubscriptionModule } from '../features/push/index.js';
 import { notificationsModule } from '../features/notifications/index.js';
+import { policiesModule } from '../features/policies/index.js';
 import { peopleModule } from '../features/people/index.js';
 import { permissionsModule } from '../features/permissions/index.js';
 import { sessionsModule } from '../features/sessions/index.js';
@@ -20,6 +24,8 @@ import type { FeatureModule } from './feature.js';
 const ROOT_SDL = `
 "Any JSON value."
 scalar JSON
+"A date and time as ISO 8601 text."
+scalar DateTime
 type Query { _health: Boolean }
 type Mutation { _noop: Boolean }
 type Subscription { _noop: Boolean }
@@ -44,6 +50,10 @@ export function allModules(): FeatureModule[] {
     gradesModule(),
     idCardsModule(),
     messagingModule(),
+    examDetailModule(),
+    attendanceModule(),
+    attendanceRegisterModule(),
+    policiesModule(),
   ];
 }
 

@@ -1,6 +1,9 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
+import { seedDemoAttendanceRegister } from './demoAttendanceRegister.js';
 import { seedDemoExams } from './demoExams.js';
 import { seedDemoMessaging } from './demoMessaging.js';
+import { DEMO_ATTENDANCE, seedDemoAttendance } from './demoAttendance.js';
+import { seedDemoCandidates, seedDemoStudentRecords } from './demoStudents.js';
 import { seedDemoTerminalReports } from './demoReports.js';
 import { seedDemoQuestions } from './demoQuestions.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
@@ -43,6 +46,12 @@ export interface DemoSchool {
   /** Three non-teaching staff; the first is the demo staff account. */
   staffIds: string[];
   studentIds: string[];
+  /** Last session's graduates, eight of them, each with the section they left. */
+  alumniIds: string[];
+  /** Two exam-only candidates, without a class. */
+  candidateIds: string[];
+  /** Two students marked inactive. */
+  deactivatedIds: string[];
 }
 
 /** Passwords of the demo accounts: for the stand-in's demo data only, printed at start. */
@@ -738,6 +747,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
           parentCommunication: { newsletterFrequency: 'monthly', parentNotifications: true },
         },
         reportPreferences: structuredClone(DEMO_REPORT_PREFERENCES),
+        ...structuredClone(DEMO_ATTENDANCE),
       },
       schoolId,
     );
@@ -897,6 +907,15 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       }
     });
 
+    const { alumniIds, deactivatedIds } = seedDemoStudentRecords(storage, put, {
+      studentIds,
+      perSection: STUDENTS_PER_SECTION,
+      classSectionIds,
+      year,
+      graduatedAt: `${previous.terms[2][2]}T15:00:00.000Z`,
+      graduatingSession: previous.sessionId,
+    });
+
     const term = current.terms[current.currentTerm];
     const exams = seedDemoExams(put, {
       schoolId,
@@ -918,7 +937,14 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       jss1aStudentIds: studentIds.slice(0, STUDENTS_PER_SECTION),
     });
 
+    const candidateIds = seedDemoCandidates(put, { year, examTypeId: exams.typeIdOf('Mathematics') });
     seedDemoMessaging(storage, schoolId, studentIds, today);
+    seedDemoAttendance(storage, {
+      schoolId,
+      classSectionIds,
+      studentIds,
+      sectionLabels: CLASSES.flatMap(([name]) => SECTIONS.map((section) => `${name} Section ${section}`)),
+    });
     // Terminal reports: published for JSS 1 last session's third term, submitted for JSS 2 A this term.
     const reportSubjects = REPORT_SUBJECTS.map((name) => subjectIds[SUBJECTS.findIndex(([s]) => s === name)]);
     const reportTerms = [
@@ -963,6 +989,22 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       today.toISOString(),
     );
 
+    // The register of the classes the two demo teacher accounts lead.
+    const currentTermId = termIds[current.currentTerm];
+    const [, termStart, termEnd] = current.terms[current.currentTerm];
+    seedDemoAttendanceRegister(put, {
+      termId: currentTermId,
+      start: termStart,
+      end: termEnd,
+      holidays: (storage.getRecord('terms', currentTermId)?.data.holidays ?? []) as Array<Record<string, unknown>>,
+      sections: classSectionIds.slice(0, 2).map((id, s) => ({
+        id,
+        studentIds: studentIds.slice(s * STUDENTS_PER_SECTION, (s + 1) * STUDENTS_PER_SECTION),
+      })),
+      today,
+      random,
+    });
+
     return {
       schoolId,
       joinCode,
@@ -976,6 +1018,9 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       teacherIds,
       staffIds,
       studentIds,
+      alumniIds,
+      candidateIds,
+      deactivatedIds,
     };
   });
 }

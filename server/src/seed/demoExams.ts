@@ -1,4 +1,5 @@
 /** The demo school's assessments: what a new user finds in the exams section. */
+import { uniqueCodes } from '../features/exams/accessCodes.js';
 import { newId } from '../storage/ids.js';
 
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
@@ -25,6 +26,24 @@ function schoolDayBefore(dayKey: string, days: number): string {
   while (date.getUTCDay() === 0 || date.getUTCDay() === 6) date = new Date(date.getTime() - DAY_MS);
   return date.toISOString().slice(0, 10);
 }
+
+/** `count` school days in a row from a "YYYY-MM-DD" school day. */
+function schoolDaysFrom(first: string, count: number): string[] {
+  const days = [first];
+  let date = new Date(Date.parse(`${first}T00:00:00.000Z`));
+  while (days.length < count) {
+    date = new Date(date.getTime() + DAY_MS);
+    if (date.getUTCDay() !== 0 && date.getUTCDay() !== 6) days.push(date.toISOString().slice(0, 10));
+  }
+  return days;
+}
+
+/** The examination runs over five school days, a morning and a late-morning paper each. */
+const EXAM_DAYS = 5;
+const SITTINGS = [
+  ['09:00', '10:30'],
+  ['11:30', '13:00'],
+] as const;
 
 /**
  * This term's examination (linked to the term's Exam component) with one paper per JSS subject,
@@ -71,8 +90,12 @@ export function seedDemoExams(
   };
 
   const main = newId();
+  const examDays = schoolDaysFrom(schoolDayBefore(place.termEnd, 14), EXAM_DAYS);
   const typeIds = place.subjects.map((subject, i) => {
-    const paperDay = schoolDayBefore(place.termEnd, 14 - i);
+    const paperDay = examDays[Math.floor(i / SITTINGS.length) % EXAM_DAYS];
+    const [startTime, endTime] = SITTINGS[i % SITTINGS.length];
+    // The last paper has its day but no time yet: the timetable shows what stops publishing.
+    const timed = i < place.subjects.length - 1;
     const typeId = newId();
     const eventId = put('events', {
       title: `${subject.name} paper`,
@@ -81,8 +104,7 @@ export function seedDemoExams(
       category: 'ACADEMIC',
       startDate: paperDay,
       endDate: paperDay,
-      startTime: '09:00',
-      endTime: '10:30',
+      ...(timed ? { startTime, endTime } : {}),
       termId,
       ref: { id: typeId, model: 'ExamType' },
       createdBy: { id: schoolId, model: 'School' },
@@ -111,11 +133,65 @@ export function seedDemoExams(
     main,
   );
   exam('Mid-Term Test', schoolDayBefore(place.termEnd, 45), {}, false);
+  const entranceDay = schoolDayBefore(place.termEnd, 30);
+  const entranceId = newId();
+  const entrancePaper = newId();
+  const entranceEvent = put('events', {
+    title: 'General paper',
+    description: 'English, mathematics and general knowledge for the JSS 1 intake',
+    type: 'EXAM',
+    category: 'ACADEMIC',
+    startDate: entranceDay,
+    endDate: entranceDay,
+    startTime: '10:00',
+    endTime: '12:00',
+    termId,
+    ref: { id: entrancePaper, model: 'ExamType' },
+    createdBy: { id: schoolId, model: 'School' },
+  });
+  put(
+    'exam_types',
+    {
+      examId: entranceId,
+      eventId: entranceEvent,
+      type: 'General paper',
+      isActive: true,
+      timeAllowed: 120 * 60,
+      questionIds: [],
+      invigilatorIds: place.teacherIds.slice(0, 2),
+      settings: null,
+      studentOverrides: [],
+    },
+    entrancePaper,
+  );
   exam(
     'Entrance Examination (JSS 1 intake)',
-    schoolDayBefore(place.termEnd, 30),
-    { examCategory: 'ENTRANCE', targetClass: 0 },
+    entranceDay,
+    { examCategory: 'ENTRANCE', targetClass: 0, typeIds: [entrancePaper] },
     true,
+    entranceId,
   );
+
+  // Access codes: ten for the Mathematics paper (two used, one expired), twenty for the entrance paper.
+  const taken = new Set<string>();
+  const codes = (examId: string, examTypeId: string, count: number, fields: (i: number) => Record<string, unknown>) =>
+    uniqueCodes(count, taken).forEach((code, i) =>
+      put('exam_access_codes', {
+        code,
+        examId,
+        examTypeId,
+        schoolId,
+        maxUses: 1,
+        usesCount: 0,
+        isActive: true,
+        expiresAt: null,
+        redemptions: [],
+        ...fields(i),
+      }),
+    );
+  codes(main, typeIds[0], 10, (i) =>
+    i < 2 ? { usesCount: 1 } : i === 2 ? { expiresAt: new Date(Date.now() - DAY_MS).toISOString() } : {},
+  );
+  codes(entranceId, entrancePaper, 20, () => ({}));
   return { examId: main, typeIdOf: (name) => typeIds[place.subjects.findIndex((subject) => subject.name === name)] };
 }

@@ -186,7 +186,7 @@ export class Storage {
     untilMs: number;
     after: { ms: number; id: string } | null;
     limit: number;
-    where?: Array<{ paths: string[]; value: unknown }>;
+    where?: Array<{ paths: string[]; value: unknown; op?: '>=' | '<' }>;
     ids?: string[];
   }): StoredRecord[] {
     const clauses = ['collection = ?', 'school_id = ?', 'updated_ms <= ?'];
@@ -204,7 +204,9 @@ export class Storage {
       params.push(...q.ids);
     }
     for (const w of q.where ?? []) {
-      clauses.push(`(${w.paths.map(() => 'json_extract(data, ?) = ?').join(' OR ')})`);
+      // The operator is one of two fixed texts, never the caller's.
+      const op = w.op === '>=' || w.op === '<' ? w.op : '=';
+      clauses.push(`(${w.paths.map(() => `json_extract(data, ?) ${op} ?`).join(' OR ')})`);
       for (const p of w.paths) params.push(p, sqlValue(w.value));
     }
     params.push(q.limit);
@@ -218,14 +220,15 @@ export class Storage {
   listLive(q: {
     collection: string;
     schoolId: string;
-    where: Array<{ paths: string[]; value: unknown }>;
+    where: Array<{ paths: string[]; value: unknown; op?: '>=' | '<' }>;
     offset: number;
     limit: number;
   }): { items: StoredRecord[]; total: number } {
     const clauses = ['collection = ?', 'school_id = ?', 'deleted = 0'];
     const params: unknown[] = [q.collection, q.schoolId];
     for (const w of q.where) {
-      clauses.push(`(${w.paths.map(() => 'json_extract(data, ?) = ?').join(' OR ')})`);
+      const op = w.op === '>=' || w.op === '<' ? w.op : '=';
+      clauses.push(`(${w.paths.map(() => `json_extract(data, ?) ${op} ?`).join(' OR ')})`);
       for (const p of w.paths) params.push(p, sqlValue(w.value));
     }
     const where = clauses.join(' AND ');

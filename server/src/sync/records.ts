@@ -73,23 +73,51 @@ export function toWholeItem(store: string, rec: StoredRecord): Record<string, un
 
 const FILTER_KEY = /^[A-Za-z][A-Za-z0-9_]{0,63}$/;
 
+/** A filter on a record's JSON: any of the paths holds the value, or, with `op`, compares so with it. */
+export interface RecordFilter {
+  paths: string[];
+  value: unknown;
+  op?: '>=' | '<';
+}
+
 /**
- * JSON equality filters from a filters object: `classId: "x"` matches a record whose `classId`,
- * `class` or `class.id` is "x". Keys must be plain names and values plain scalars; `school`
+ * Day windows a screen asks for by the record's `date`: from `dateFrom` (included) to `dateTo`
+ * (excluded), each an ISO time or a "YYYY-MM-DD" day, compared as 00:00 UTC ISO texts the way the
+ * records carry their days.
+ */
+const DATE_RANGE = { dateFrom: '>=', dateTo: '<' } as const;
+
+function dateBound(key: keyof typeof DATE_RANGE, value: unknown): RecordFilter {
+  const ms = typeof value === 'string' && value.length <= 40 ? Date.parse(value) : NaN;
+  if (Number.isNaN(ms)) throw badInput(`${key} must be a date.`);
+  return { paths: ['$.date'], value: new Date(ms).toISOString(), op: DATE_RANGE[key] };
+}
+
+/**
+ * JSON equality filters from a filters object: `classId: "x"` (or `class: "x"`) matches a record
+ * whose `classId`, `class` or `class.id` is "x"; `dateFrom` and `dateTo` bound its `date`. Keys must be plain names and values plain scalars; `school`
  * filters are dropped because the school always comes from the token.
  */
-export function equalityFilters(filters: unknown, skip: string[] = []): Array<{ paths: string[]; value: unknown }> {
+export function equalityFilters(filters: unknown, skip: string[] = []): RecordFilter[] {
   if (filters == null) return [];
   if (typeof filters !== 'object' || Array.isArray(filters)) throw badInput('filters must be an object.');
-  const out: Array<{ paths: string[]; value: unknown }> = [];
+  const out: RecordFilter[] = [];
   for (const [key, value] of Object.entries(filters)) {
     if (skip.includes(key) || key === 'school' || key === 'schoolId' || value === undefined || value === null) continue;
+    if (key in DATE_RANGE) {
+      out.push(dateBound(key as keyof typeof DATE_RANGE, value));
+      continue;
+    }
     if (!FILTER_KEY.test(key)) throw badInput(`"${key.slice(0, 64)}" is not a filter this server knows.`);
     if (!['string', 'number', 'boolean'].includes(typeof value)) continue;
     const paths = [`$.${key}`];
     if (key.endsWith('Id') && key.length > 2) {
       const base = key.slice(0, -2);
       paths.push(`$.${base}`, `$.${base}.id`);
+    } else if (typeof value === 'string') {
+      // A reference asked for by its name (`class: "x"`, as the on-demand fetch sends it) is stored as
+      // `class: {id}` or `classId` as often as `class: "x"`.
+      paths.push(`$.${key}.id`, `$.${key}Id`);
     }
     out.push({ paths, value });
   }

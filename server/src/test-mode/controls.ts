@@ -16,6 +16,8 @@ export interface Faults {
   serverDown: boolean;
   /** The fake messaging provider's check refuses the details of a school's own WhatsApp number. */
   whatsAppCheckFails: boolean;
+  /** `deleteStudent` answers success false without a message and removes nothing. */
+  deleteStudentRefuses: boolean;
 }
 
 const DEFAULTS: Faults = {
@@ -27,6 +29,7 @@ const DEFAULTS: Faults = {
   probesDown: false,
   serverDown: false,
   whatsAppCheckFails: false,
+  deleteStudentRefuses: false,
 };
 
 const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds'> = {
@@ -38,6 +41,7 @@ const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds'> = {
   probesDown: 'boolean',
   serverDown: 'boolean',
   whatsAppCheckFails: 'boolean',
+  deleteStudentRefuses: 'boolean',
 };
 
 /** The test-mode switchboard. Exists only when the server runs in test mode. */

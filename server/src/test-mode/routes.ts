@@ -1,4 +1,6 @@
 import type { IncomingMessage, ServerResponse } from 'node:http';
+import { recordGateScan } from '../features/attendance/writes.js';
+import type { Services } from '../graphql/context.js';
 import type { Storage } from '../storage/db.js';
 import { isAllowedOrigin, isLoopbackAddress } from '../transport/origins.js';
 import { readJsonBody, sendJson } from '../transport/body.js';
@@ -10,6 +12,8 @@ export interface TestRouteDeps {
   storage: Storage;
   /** Wipes the data and seeds the demo school again; answers the demo accounts. */
   reseed: () => Promise<unknown>;
+  /** What a control that writes as the server's own operations do announces through. */
+  services: Pick<Services, 'storage' | 'bus' | 'emitToSchool'>;
 }
 
 /**
@@ -71,6 +75,13 @@ export async function handleTestRoute(
       const body = await readJsonBody(req, res);
       if (body === undefined) return true;
       const outcome = seedRecords(deps.storage, body);
+      sendJson(res, 'error' in outcome ? 400 : 200, outcome);
+      return true;
+    }
+    case 'POST /__test/gate-scan': {
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const outcome = recordGateScan(deps.services, body);
       sendJson(res, 'error' in outcome ? 400 : 200, outcome);
       return true;
     }

@@ -7,8 +7,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/app_paths.h"
 #include "platform/gobject_ptr.h"
@@ -90,6 +92,16 @@ struct webkit_window::impl {
 
   // Closing the window, SIGTERM or SIGINT only end the event loop; the window
   // and its web view are taken down in order afterwards (`close_profile`).
+  // The page asks for the computer's position (a school's location on a map): nobody else is there to
+  // answer WebKit's question, and left unanswered it is refused. Allowed, GeoClue gives the fix where it
+  // runs, and the page hears "position unavailable" where it does not. Every other request keeps
+  // WebKit's default, which refuses it.
+  static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
+    if (!WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request)) return FALSE;
+    webkit_permission_request_allow(request);
+    return TRUE;
+  }
+
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer) {
     gtk_main_quit();
     return TRUE;
@@ -229,6 +241,10 @@ result<std::unique_ptr<webkit_window>> webkit_window::create(app& application, g
   WebKitSettings* settings = webkit_web_view_get_settings(p->view);
   webkit_settings_set_enable_developer_extras(settings, cfg.window.devtools);
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  // The page's console goes to the process's output only when asked (support, the window benchmark).
+  const char* console_to_stdout = std::getenv("QEN_WEB_CONSOLE_TO_STDOUT");
+  webkit_settings_set_enable_write_console_messages_to_stdout(
+      settings, console_to_stdout != nullptr && std::string(console_to_stdout) == "1");
 
   p->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_widget_set_name(p->window, cfg.window.label.c_str());
@@ -241,6 +257,7 @@ result<std::unique_ptr<webkit_window>> webkit_window::create(app& application, g
   g_signal_connect(p->window, "destroy", G_CALLBACK(impl::on_destroy), p.get());
   p->signal_sources[0] = g_unix_signal_add(SIGTERM, impl::on_stop_signal, nullptr);
   p->signal_sources[1] = g_unix_signal_add(SIGINT, impl::on_stop_signal, nullptr);
+  g_signal_connect(p->view, "permission-request", G_CALLBACK(impl::on_permission_request), nullptr);
   if (cfg.window.file_drop)
     g_signal_connect(p->view, "drag-data-received", G_CALLBACK(impl::on_drag_data_received), p.get());
   p->desktop = desktop;

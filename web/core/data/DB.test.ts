@@ -419,6 +419,31 @@ describe('one-time fixes', () => {
     expect(await db.getMeta('lastSync_students')).toBe('cursor-2');
   });
 
+  it('records the fixes that mend old data as done on a database made by the open, without running them', async () => {
+    const { handle, dbName } = await openFresh();
+    const keys = await metaKeys(handle);
+    for (const fix of ONE_TIME_MIGRATIONS) expect(keys).toContain(`onetime_migration:${fix.key}`);
+
+    const fn = vi.fn(async () => undefined);
+    const shapes = vi.fn(async () => undefined);
+    await runOneTimeMigrations(
+      handle,
+      dbName,
+      [
+        { key: 'test_new_file_fix', fn, mendsOldDataOnly: true },
+        { key: 'test_shaping_fix', fn: shapes },
+      ],
+      { newDatabase: true },
+    );
+    expect(fn).not.toHaveBeenCalled();
+    expect(shapes).toHaveBeenCalledTimes(1);
+    expect(await metaKeys(handle)).toContain('onetime_migration:test_new_file_fix');
+    // The same fix on a database that was there before runs.
+    await handle.execute("DELETE FROM _meta WHERE key = 'onetime_migration:test_new_file_fix'");
+    await runOneTimeMigrations(handle, dbName, [{ key: 'test_new_file_fix', fn, mendsOldDataOnly: true }]);
+    expect(fn).toHaveBeenCalledTimes(1);
+  });
+
   /** Forgets that a fix ran, so the next open runs it again. */
   async function forgetFix(db: LocalDatabase, key: string) {
     await db.setMeta(`onetime_migration:${key}`, null);

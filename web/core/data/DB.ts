@@ -251,9 +251,10 @@ export class LocalDatabase {
     state.handle = handle;
     this.forgetCatalogue();
     state.readCache.clear();
+    const newDatabase = await isEmptyDatabase(handle);
     await bringSchemaUpToDate(handle, state.script);
     state.keyVersion = await readKeyVersion(handle);
-    await runOneTimeMigrations(handle, dbName);
+    await runOneTimeMigrations(handle, dbName, undefined, { newDatabase });
     await writeSchemaVersion(handle);
     try {
       await this.resetStuckSyncingOn(handle);
@@ -946,6 +947,12 @@ export class LocalDatabase {
   purgeSyncLog(maxAgeMs?: number): Promise<{ purged: number }> {
     return this.run(() => changeLog.purgeSyncLog(this.ctx, maxAgeMs));
   }
+}
+
+/** A file with no table at all: made by this open, so it holds nothing an older version wrote. */
+async function isEmptyDatabase(handle: SqlHandle): Promise<boolean> {
+  const [{ n } = { n: 0 }] = await handle.select<{ n: number }>('SELECT COUNT(*) AS n FROM sqlite_master');
+  return Number(n) === 0;
 }
 
 async function readKeyVersion(handle: SqlHandle): Promise<number> {

@@ -13,6 +13,8 @@ export { QualityFindingList, QualityFindingList as FindingsList } from './compon
 export { PaperCheckReport } from './components/PaperCheckReport';
 export { PaperChecksPanel } from './components/PaperChecksPanel';
 export { DraftsInProgress } from './components/DraftsInProgress';
+// The admissions desk hosts the entrance exam's access codes.
+export { EntranceExamCodes } from './components/EntranceExamCodes';
 export { useAssessmentOverride, useAssessmentOverride as useOverrideReason } from './hooks/useAssessmentOverride';
 export {
   FINDING_SEVERITY_DISPLAY,

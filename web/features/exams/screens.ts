@@ -10,6 +10,8 @@ export const areaScreens: AreaScreens = {
     TeacherQuestionsLayout: () =>
       import('./components/TeacherQuestionsLayout').then((m) => ({ default: m.TeacherQuestionsLayout })),
     TeacherQuestions: () => import('./components/TeacherQuestions').then((m) => ({ default: m.TeacherQuestions })),
+    ExamDetail: () => import('./components/ExamTypes').then((m) => ({ default: m.ExamTypes })),
+    ExamQualityPage: () => import('./components/ExamQualityPage').then((m) => ({ default: m.ExamQualityPage })),
     Details: () => import('./components/Details').then((m) => ({ default: m.Details })),
   },
 };

@@ -28,3 +28,12 @@ export {
   type CassScorePolicy,
   type CassTotal,
 } from '@qen/contract';
+export { ProgressBar } from './components/ProgressBar';
+export {
+  formatPercent,
+  formatReportDate,
+  ReadOnlySection,
+  ReadOnlyStat,
+  ReportStatusBadge,
+} from './components/ReadOnlyReports';
+export { useReportTermPicker } from './hooks/useReportTermPicker';

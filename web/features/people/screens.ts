@@ -2,6 +2,18 @@ import type { AreaScreens } from '@/core/app/routes/screenRegistry';
 
 export const areaScreens: AreaScreens = {
   screens: {
+    AdminStudentsLayout: () =>
+      import('./components/AdminStudentsLayout').then((m) => ({ default: m.AdminStudentsLayout })),
+    Students: () => import('./components/Students').then((m) => ({ default: m.Students })),
+    AdminAlumni: () => import('./components/AdminAlumni').then((m) => ({ default: m.AdminAlumni })),
+    ClassStudents: () => import('./components/ClassStudents').then((m) => ({ default: m.ClassStudents })),
+    AdminStudentLayout: () =>
+      import('./components/AdminStudentLayout').then((m) => ({ default: m.AdminStudentLayout })),
+    TeacherStudentLayout: () =>
+      import('./components/TeacherStudentLayout').then((m) => ({ default: m.TeacherStudentLayout })),
+    TeacherStudentOverview: () =>
+      import('./components/TeacherStudentOverview').then((m) => ({ default: m.TeacherStudentOverview })),
+    Student: () => import('./components/Student').then((m) => ({ default: m.Student })),
     NewStudent: () => import('./components/NewStudent').then((m) => ({ default: m.NewStudent })),
     EditStudent: () => import('./components/EditStudent').then((m) => ({ default: m.EditStudent })),
     Teachers: () => import('./components/Teachers').then((m) => ({ default: m.Teachers })),

@@ -53,6 +53,12 @@ vi.mock('@/features/idcards/components/IdCards', () => ({ IdCards: () => <p>ID c
 vi.mock('@/features/messaging/components/MessagingSettings', () => ({
   MessagingSettings: () => <p>messaging panel</p>,
 }));
+vi.mock('@/features/attendance/components/TeacherAttendanceSettings', () => ({
+  TeacherAttendanceSettings: () => <p>teacher attendance panel</p>,
+}));
+vi.mock('@/features/attendance/components/SchoolLocationPicker', () => ({
+  SchoolLocationPicker: () => <p>school location map</p>,
+}));
 
 const { Settings } = await import('./Settings');
 const { settingsSections } = await import('./settingsSections');

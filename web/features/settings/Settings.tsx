@@ -29,7 +29,7 @@ import {
   ProfileSection,
   SignatureSection,
 } from './sections/IdentitySections';
-import { AttendanceSettingsSection } from './sections/AttendanceSection';
+import { AttendanceSettingsSection, type LocationPicker } from './sections/AttendanceSection';
 import {
   DataManagementSection,
   FeesStructureSection,
@@ -56,6 +56,11 @@ function hostedPanel(entry: SettingsSectionEntry): ReactNode {
       <RegisteredPanel id={entry.id} />
     </SettingsSection>
   );
+}
+
+/** The attendance area's location map, drawn inside the page's own attendance section. */
+function LocationPanel(props: Parameters<LocationPicker>[0]) {
+  return <RegisteredPanel id="schoolLocation" props={props} />;
 }
 
 export function Settings() {
@@ -108,7 +113,9 @@ export function Settings() {
     session: <SessionSettingsSection />,
     security: <SecuritySection />,
     fees: <FeesStructureSection panel={<p className={styles.muted}>Fee types: not available in this build.</p>} />,
-    attendance: <AttendanceSettingsSection />,
+    attendance: (
+      <AttendanceSettingsSection LocationPicker={isPanelBuilt('schoolLocation') ? LocationPanel : undefined} />
+    ),
     reports: <ReportPreferencesSection />,
     integration: <IntegrationSection />,
     dataManagement: <DataManagementSection onClearLocalData={() => void resetApp()} />,

@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { BUILT_SETTINGS_PANELS } from '@/core/app/routes/builtScreens';
-import { hostedPanelIds, settingsSections } from './settingsSections';
+import { embeddedPanelIds, hostedPanelIds, settingsSections } from './settingsSections';
 
 describe('the settings panels the areas register', () => {
-  it('are all declared as hosted in the settings index', () => {
-    const hosted = new Set(hostedPanelIds);
+  it('are all declared as hosted in the settings index, or as embedded in a section of the page', () => {
+    const hosted = new Set([...hostedPanelIds, ...embeddedPanelIds]);
     expect(Object.keys(BUILT_SETTINGS_PANELS).filter((id) => !hosted.has(id))).toEqual([]);
   });
 

@@ -8,6 +8,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setSchool } from '@/core/app/store/schoolSlice';
 import { createAppStore } from '@/core/app/store/store';
 import { Setup } from './Setup';
+
+// These pages test the wizard's own placeholder for an optional step the build lacks: the
+// attendance step stands in for any such step (the attendance area tests its own step).
+vi.mock('@/core/app/routes/RegisteredScreen', async (importOriginal) => {
+  const real = await importOriginal<typeof import('@/core/app/routes/RegisteredScreen')>();
+  return { ...real, isScreenBuilt: (name: string) => name !== 'AttendanceSettingsSetup' && real.isScreenBuilt(name) };
+});
 import { FEES_STRUCTURE_SETUP, RESEND_SIGNUP_CODE, SCHOOL_BY_JOIN_CODE, SKIP_SETUP_STEP } from './signupDocuments';
 import { TeacherSignupPage } from './TeacherSignup';
 import { VerifyEmail } from './VerifyEmail';

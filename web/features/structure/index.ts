@@ -20,7 +20,8 @@ export {
   type EducationSystemLevels,
 } from './hooks/useEducationSystemLevels';
 export { EducationSystemBuilder, type EducationSystemBuilderProps } from './components/EducationSystemBuilder';
-export { useTeacherClass, type TeacherClass } from './hooks/useTeacherClass';
+export { useTeacherClass, withAcademicStats, type TeacherClass } from './hooks/useTeacherClass';
 export { useAdminClassContext, type AdminClassContextValue } from './hooks/adminClassContext';
 export { ClassButton, type ClassButtonProps } from './components/ClassButton';
 export { TeacherSubjectAssignments, type TeacherSubjectAssignmentsProps } from './components/TeacherSubjectAssignments';
+export { SectionFrame, type LinkTab } from './components/SectionFrame';

@@ -49,14 +49,14 @@ interface CreateExamInput {
 const readableDate = (value: unknown): value is string =>
   typeof value === 'string' && value.trim() !== '' && !Number.isNaN(Date.parse(value));
 
-function ownExam(ctx: Context, schoolId: string, id: string): StoredRecord {
+export function ownExam(ctx: Context, schoolId: string, id: string): StoredRecord {
   const exam = ctx.services.storage.getRecord('exams', id);
   if (!exam || exam.deleted || exam.schoolId !== schoolId) throw notFound('Assessment not found.');
   return exam;
 }
 
 /** The exam with the references its answer expands: CASS, session, term, event and school. */
-function expanded(ctx: Context, exam: StoredRecord): Record<string, unknown> {
+export function expanded(ctx: Context, exam: StoredRecord): Record<string, unknown> {
   const { storage } = ctx.services;
   const get = (collection: string, id: string | null) => {
     const record = id ? storage.getRecord(collection, id) : null;

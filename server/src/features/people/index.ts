@@ -2,6 +2,7 @@ import { requireIdentity, type Context } from '../../graphql/context.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { badInput } from '../../graphql/errors.js';
 import { STUDENT_PUSH_RULE, studentResolvers, studentTypeDefs } from './students.js';
+import { studentProfileResolvers, studentProfileTypeDefs } from './studentProfile.js';
 
 const typeDefs = `
 "A student or staff member found by the person picker."
@@ -73,13 +74,14 @@ function schoolPeople(ctx: Context, search: string, kind: string | null | undefi
 
 export function peopleModule(): FeatureModule {
   return {
-    typeDefs: typeDefs + studentTypeDefs,
+    typeDefs: typeDefs + studentTypeDefs + studentProfileTypeDefs,
     resolvers: {
       Query: {
         schoolPeople: (_: unknown, a: { search: string; kind?: string | null }, ctx: Context) =>
           schoolPeople(ctx, a.search, a.kind),
+        ...studentProfileResolvers.Query,
       },
-      Mutation: studentResolvers,
+      Mutation: { ...studentResolvers, ...studentProfileResolvers.Mutation },
     },
     pushRules: { students: STUDENT_PUSH_RULE },
   };

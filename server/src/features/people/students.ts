@@ -213,6 +213,8 @@ function updateStudent(ctx: Context, input: Input) {
     if (problem) throw badInput(problem);
   }
   const data: Record<string, unknown> = { ...stored.data, ...fields };
+  const problem = enrolmentProblem(data);
+  if (problem) throw badInput(problem);
   // The admission number has one name from now on, whichever the record held before.
   if ('studentId' in fields) delete data.student;
   if ('classId' in fields) delete data.class;
@@ -220,9 +222,19 @@ function updateStudent(ctx: Context, input: Input) {
   return studentAnswer(storage, saved);
 }
 
+/** An enrolled student sits in a section: a candidate becomes one only together with a section. */
+function enrolmentProblem(record: Record<string, unknown>): string | null {
+  if (record.isExternalCandidate !== false) return null;
+  return refId(record.classId ?? record.class) ? null : 'Select a class and section.';
+}
+
 /** A pushed student may not take an admission number another student of the school holds. */
 function validateStudentPush(change: RuleChange): string | null {
   if (change.operation === 'delete') return null;
+  if ('isExternalCandidate' in change.data) {
+    const problem = enrolmentProblem(change.record);
+    if (problem) return problem;
+  }
   if (!('studentId' in change.data) && !('student' in change.data)) return null;
   const own = change.stored?.id ?? null;
   return admissionProblem(change.storage, change.identity.schoolId, admissionOf(change.record), own);

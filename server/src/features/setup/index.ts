@@ -2,6 +2,7 @@ import { requireIdentity, type Context } from '../../graphql/context.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import { toItem } from '../../sync/records.js';
+import { teacherAttendanceChanges } from '../attendance/teacherPolicy.js';
 
 const typeDefs = `
 input SetupAddressInput { street: String, city: String, state: String, country: String, zip: String }
@@ -93,6 +94,7 @@ const STEPS: Record<string, SetupStep> = {
         ? { staffAttendanceSettings: objectField(input, 'staffAttendanceSettings') }
         : {}),
       ...(input.location ? { location: objectField(input, 'location') } : {}),
+      ...teacherAttendanceChanges(input),
     }),
   },
   infoUpdate: {

@@ -48,7 +48,8 @@ describe('the demo school', () => {
     expect(records(storage, 'teachers')).toHaveLength(10);
     expect(new Set(records(storage, 'non_teaching_staff').map((s) => s.role)).size).toBe(3);
 
-    const students = records(storage, 'students');
+    const sectionStudents = new Set(demo.studentIds);
+    const students = records(storage, 'students').filter((s) => sectionStudents.has(String(s.id)));
     expect(students).toHaveLength(240);
     for (const sectionId of demo.classSectionIds) {
       expect(students.filter((s) => s.classId === sectionId)).toHaveLength(20);
@@ -76,6 +77,36 @@ describe('the demo school', () => {
       });
       expect(student.guardians).toHaveLength(2);
     }
+  });
+
+  it('gives the student lists alumni, candidates, inactive students and houses', async () => {
+    const { storage, demo } = await seeded();
+    const all = records(storage, 'students');
+    const byId = new Map(all.map((s) => [String(s.id), s]));
+    expect(all).toHaveLength(demo.studentIds.length + demo.alumniIds.length + demo.candidateIds.length);
+    expect(new Set(all.map((s) => s.studentId)).size).toBe(all.length);
+    for (const student of all) expect(student.house).toMatch(/^(Red|Blue|Green|Yellow)$/);
+
+    const alumni = demo.alumniIds.map((id) => byId.get(id)!);
+    expect(alumni).toHaveLength(8);
+    const lastSections = demo.classSectionIds.slice(-2);
+    for (const alumnus of alumni) {
+      expect(alumnus).toMatchObject({ status: 'GRADUATED', graduatingSession: demo.previousSessionId });
+      expect(lastSections).toContain(alumnus.classId);
+    }
+    expect(all.filter((s) => s.status === 'GRADUATED')).toHaveLength(8);
+
+    const candidates = demo.candidateIds.map((id) => byId.get(id)!);
+    expect(candidates).toHaveLength(2);
+    for (const candidate of candidates) {
+      expect(candidate).toMatchObject({ isExternalCandidate: true, externalExamType: expect.any(String) });
+      expect(candidate.classId ?? null).toBeNull();
+      expect(storage.getRecord('exam_types', String(candidate.externalExamType))).not.toBeNull();
+    }
+
+    expect(demo.deactivatedIds).toHaveLength(2);
+    const inactive = all.filter((s) => s.isActive === false && s.status !== 'GRADUATED').map((s) => s.id);
+    expect(inactive.sort()).toEqual([...demo.deactivatedIds].sort());
   });
 
   it('gives the staff lists something to show: departments, loads, ratings, employment types, shifts', async () => {
@@ -237,5 +268,36 @@ describe('the school year', () => {
   ])('places %s in term %i of the active session', async (date, term) => {
     const { storage } = await seeded(new Date(`${date}T12:00:00Z`));
     expect(records(storage, 'sessions').find((s) => s.isActive)?.currentTerm).toBe(term);
+  });
+});
+
+describe("the demo teachers' registers", () => {
+  it('cover the school days of this term before today, with two runs of absences and this week’s gate scans', async () => {
+    // 2026-12-16 is a Wednesday: Monday and Tuesday of this week are before it.
+    const { storage, demo } = await seeded(new Date('2026-12-16T10:00:00Z'));
+    const register = records(storage, 'attendance');
+    const led = new Set(demo.classSectionIds.slice(0, 2));
+    expect(register.length).toBeGreaterThan(0);
+    expect(register.every((r) => led.has((r.class as { id: string }).id))).toBe(true);
+    const days = [...new Set(register.map((r) => String(r.date)))].sort();
+    expect(days.at(-1)).toBe('2026-12-15T00:00:00.000Z');
+    expect(days.some((d) => [0, 6].includes(new Date(d).getUTCDay()))).toBe(false);
+    // One record per student and day.
+    expect(new Set(register.map((r) => `${(r.student as { id: string }).id}|${r.date}`)).size).toBe(register.length);
+
+    const lastDays = days.slice(-4);
+    const absentThroughout = demo.studentIds.filter((id) =>
+      lastDays.every((d) =>
+        register.some((r) => (r.student as { id: string }).id === id && r.date === d && r.status === 'ABSENT'),
+      ),
+    );
+    expect(absentThroughout).toEqual([demo.studentIds[2], demo.studentIds[23]]);
+
+    const scans = register.filter((r) => r.source === 'GATE_QR');
+    expect(new Set(scans.map((r) => r.date))).toEqual(
+      new Set(['2026-12-14T00:00:00.000Z', '2026-12-15T00:00:00.000Z']),
+    );
+    expect(scans.every((r) => r.status === 'PRESENT')).toBe(true);
+    expect(new Set(register.map((r) => r.status))).toEqual(new Set(['PRESENT', 'LATE', 'ABSENT', 'EXCUSED']));
   });
 });

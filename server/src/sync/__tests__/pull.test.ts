@@ -26,6 +26,12 @@ async function pushStudents(changes: unknown[]) {
   return answer.data.syncStudent;
 }
 
+/** Every student the demo seeds: the sections' own, last session's graduates and the candidates. */
+const seededStudents = () => {
+  const demo = h.server.demo!;
+  return demo.studentIds.length + demo.alumniIds.length + demo.candidateIds.length;
+};
+
 describe('paged pull', () => {
   /** The demo's students fill two pages and part of a third. */
   const PAGE = 100;
@@ -79,16 +85,14 @@ describe('paged pull', () => {
     expect(page.cursor).toBeNull();
     // The snapshot kept the pages stable: the written records are not in this pull (every seeded
     // student but the one whose edit moved it past the snapshot)...
-    expect(seen.size).toBe(h.server.demo!.studentIds.length - 1);
+    expect(seen.size).toBe(seededStudents() - 1);
     // ...and the next pull from the saved mark brings exactly them.
     const next = (
       await pull('getStudentChanges', { storeName: 'students', since: page.lastSync }, admin.token, 'id firstName')
     ).data.getStudentChanges;
     const names = next.items.map((i: { firstName: string }) => i.firstName).sort();
     expect(names).toEqual(['New', 'Renamed']);
-    expect(new Set([...seen.keys(), ...next.items.map((i: { id: string }) => i.id)]).size).toBe(
-      h.server.demo!.studentIds.length + 1,
-    );
+    expect(new Set([...seen.keys(), ...next.items.map((i: { id: string }) => i.id)]).size).toBe(seededStudents() + 1);
   });
 
   it('sends deleted records as tombstones', async () => {

@@ -86,7 +86,16 @@ describe('seeding records', () => {
   const pullAttendance = async (token: string) => {
     const { data } = await h.gql(
       'query($input: SyncInput!) { getAttendanceChanges(input: $input) { hasMore items { id status date student { id } } } }',
-      { input: { storeName: 'attendance', since: null, cursor: null, limit: 1000 } },
+      // Only the seeded student's: the demo school's own register fills more than a page.
+      {
+        input: {
+          storeName: 'attendance',
+          since: null,
+          cursor: null,
+          limit: 1000,
+          filters: { student: 'b'.repeat(24) },
+        },
+      },
       token,
     );
     return data.getAttendanceChanges.items as Array<{ id: string; status: string; date: string }>;

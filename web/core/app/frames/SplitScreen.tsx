@@ -1,5 +1,5 @@
 import { Icon } from '@mdi/react';
-import type { ComponentType } from 'react';
+import type { ComponentType, ReactNode } from 'react';
 import { Outlet, useLocation } from 'react-router-dom';
 import { ActiveSession } from './ActiveSession';
 import styles from './SplitScreen.module.css';
@@ -24,6 +24,8 @@ export interface SplitScreenProps {
   showFooter?: boolean;
   showHeader?: boolean;
   showSideBar?: boolean;
+  /** Shown above the routed child: a frame's own tab bar. */
+  top?: ReactNode;
 }
 
 export function isTabActive(tab: SectionTab, pathname: string): boolean {
@@ -41,6 +43,7 @@ export function SplitScreen({
   showFooter = true,
   showHeader = true,
   showSideBar = true,
+  top,
 }: SplitScreenProps) {
   const { pathname } = useLocation();
   const containerClass = [styles.container, sideClassName, showSideBar ? '' : styles.noSideBar]
@@ -86,6 +89,7 @@ export function SplitScreen({
         </aside>
       )}
       <div className={styles.outlet}>
+        {top}
         <Outlet />
       </div>
     </div>

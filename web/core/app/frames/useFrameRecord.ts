@@ -3,6 +3,7 @@ import { useNavigate } from 'react-router-dom';
 import { DB } from '@/core/data/DB';
 import { isLockError } from '@/core/data/errors';
 import { isDecryptionFailure } from '@/core/data/recordCrypto';
+import { finishSignInTiming } from '@/core/app/session/signInTiming';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { useAppDispatch } from '@/core/app/store/hooks';
 import { notify, setNotification } from '@/core/ui/notices/notificationSlice';
@@ -53,6 +54,7 @@ export function useFrameRecord(
       const kept = config.normalise ? config.normalise(found as ServerRecord) : (found as ServerRecord);
       setRecord(kept);
       dispatch(config.publish(kept));
+      finishSignInTiming();
     } catch (error) {
       if (!mounted.current || thisLoad !== latestLoad.current || isLockError(error)) return;
       console.error(config.failedLog, error);

@@ -435,6 +435,8 @@ export function publicScreenRoutes(): RouteDeclaration[] {
   return [
     { path: 'verify-email', screen: 'VerifyEmail' },
     { path: 'kiosk/class/:deviceKey', screen: 'ClassroomKiosk' },
+    // A screen link copied without its key still opens the screen, which says what is missing.
+    { path: 'kiosk/class', screen: 'ClassroomKiosk' },
     {
       path: 'welcome',
       children: [

@@ -2,10 +2,12 @@
 import { render, screen as view } from '@testing-library/react';
 import { isValidElement, type ReactElement, type ReactNode } from 'react';
 import { createMemoryRouter, matchRoutes, Navigate, Outlet, RouterProvider, type RouteMatch } from 'react-router-dom';
+import { Provider } from 'react-redux';
 import { describe, expect, it } from 'vitest';
 import { PermissionGate } from '@/core/app/permissions/PermissionGate';
 import { staffAdminScreens } from '@/core/app/permissions/staffAdminScreens';
 import { ADMIN_ROWS, STAFF_ROWS, TEACHER_ROWS, type RouteRow } from '@/core/app/testing/routeRows';
+import { storeWithToasts } from '@/core/app/testing/toastStore';
 import { NotFound } from './NotFound';
 import { RegisteredScreen } from './RegisteredScreen';
 import { CLASS_PAGE_ERROR_TEXT, teacherTree } from './routeDeclarations';
@@ -156,7 +158,12 @@ describe('redirects', () => {
       ],
       { initialEntries: ['/start', '/teacher/movement-log'], initialIndex: 1 },
     );
-    render(<RouterProvider router={router} />);
+    // The section's frame shows the signed-in user, which it reads from the store.
+    render(
+      <Provider store={storeWithToasts().store}>
+        <RouterProvider router={router} />
+      </Provider>,
+    );
     await view.findByText(/TeacherMovementLog/);
     expect(router.state.location.pathname).toBe('/teacher/attendance/movement-log');
     expect(router.state.historyAction).toBe('REPLACE');

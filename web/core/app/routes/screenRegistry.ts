@@ -33,6 +33,13 @@ export const FRAME_PIECES: readonly string[] = [
   'DownloadCenter',
   // The set-up wizard's session step, which the structure area supplies.
   'SessionSetupStep',
+  // The set-up wizard's attendance step, which the attendance area supplies.
+  'AttendanceSettingsSetup',
+  // What the student profile hosts of other areas: the message and disciplinary-action dialogs
+  // and the record-history button.
+  'StudentMessageDialog',
+  'DisciplinaryActionDialog',
+  'StudentRecordHistoryButton',
 ];
 
 export const APP_SCREENS: AreaScreens = {

@@ -9,6 +9,7 @@ import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import { writeAuthSession, writeToken } from './authSession';
 import { isRole, LOGIN_ROLES, unknownRoleMessage, type Role } from './loginRoles';
 import { mergeServerRecord } from './mergeServerRecord';
+import { signInPhaseDone } from './signInTiming';
 import { startTokenRefresh, type MutationClient } from './tokenRefresh';
 import { errorText } from '@/core/data/errors';
 
@@ -61,15 +62,18 @@ export async function loginAndRefreshToken({
     const name = serverUser[row.displayNameField];
 
     await row.openDb(id);
+    signInPhaseDone('database opened');
     DB.setPassword(password);
     await DB.setToken(token);
     await DB.deriveKey(id);
+    signInPhaseDone('key derived');
     // A password change this computer did not finish is finished from what the server just confirmed.
     if (await DB.settlePasswordChangeAtSignIn(password, id)) await DB.setToken(token);
 
     const stored = await readOwnRecord(row.profileStore, id);
     const user = stored ? mergeServerRecord(stored, serverUser) : serverUser;
     await DB.put(row.profileStore, user, false);
+    signInPhaseDone('own record stored');
 
     writeAuthSession({ id, name: typeof name === 'string' ? name : '', type: role });
     writeToken(token);

@@ -10,6 +10,7 @@ import { InvalidPasswordError, type TokenClaims } from '@/core/data/tokenStore';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import { writeToken } from './authSession';
 import { unlockOpenerOf, type Role } from './loginRoles';
+import { signInPhaseDone } from './signInTiming';
 import { remainingLifetime } from './tokenLifetime';
 import { startTokenRefresh, stopTokenRefresh, type MutationClient } from './tokenRefresh';
 import { errorText } from '@/core/data/errors';
@@ -114,9 +115,11 @@ export async function unlockSession(
   let keyed = false;
   try {
     await unlockOpenerOf(role)(userId);
+    signInPhaseDone('database opened');
     DB.setPassword(password);
     await DB.deriveKey(userId);
     keyed = true;
+    signInPhaseDone('key derived');
 
     // The readable claims tell whether a token is kept without opening it.
     const claims = await DB.getTokenClaims();
@@ -138,6 +141,7 @@ export async function unlockSession(
     if (isDecryptionFailure(user)) throw new UnlockRefused(await refusalText(), true);
 
     const token = await openToken();
+    signInPhaseDone('session checked');
     DB.confirmUnlocked();
     await finishPasswordChange(userId);
     writeToken(token);

@@ -10,6 +10,7 @@ import type { ServerRecord } from '@/core/app/store/records';
 import { NOOP_SIGNUP } from '@/core/app/session/loginDocuments';
 import type { Role } from '@/core/app/session/loginRoles';
 import { loginAndRefreshToken } from '@/core/app/session/signIn';
+import { cancelSignInTiming, signInPhaseDone, startSignInTiming } from '@/core/app/session/signInTiming';
 import { LoginForm } from './LoginForm';
 import { copyForStore, destinationAfterSignIn } from './signInNavigation';
 import { signInFailureText } from '@/core/data/errors';
@@ -49,10 +50,13 @@ export function LoginScreen({
       busyRef.current = true;
       setBusy(true);
       dispatch(setNotification(notify('loading', 'Logging in...')));
+      startSignInTiming('sign-in');
       try {
         const { data } = await login({ variables: { email, password } });
+        signInPhaseDone('server answered');
         const result = await loginAndRefreshToken({ role, password, data, apolloClient: client });
         if (!result.success) {
+          cancelSignInTiming();
           fail(result.error ?? 'System error — please try again.');
           return;
         }
@@ -61,6 +65,7 @@ export function LoginScreen({
         const destination = destinationAfterSignIn(role, result.user);
         navigate(destination.path, destination.state ? { state: destination.state } : undefined);
       } catch (error) {
+        cancelSignInTiming();
         fail(signInFailureText(error));
       } finally {
         busyRef.current = false;

@@ -10,6 +10,7 @@ import { notify, resetNotification, setNotification } from '@/core/ui/notices/no
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { readAuthSession } from '@/core/app/session/authSession';
 import { NO_STORED_SESSION, pendingPasswordNotice, unlockSession } from '@/core/app/session/unlock';
+import { cancelSignInTiming, finishSignInTiming, startSignInTiming } from '@/core/app/session/signInTiming';
 import { UnsentChangesPrompt } from '@/core/app/session/UnsentChangesPrompt';
 import { useResetApp } from '@/core/app/session/useResetApp';
 import { PasswordField } from './PasswordField';
@@ -55,8 +56,10 @@ export function OfflineLoginForm({ type, store, setUser, svg, onSuccess }: Offli
   /** One check of a password; answers whether the form is done with (unlocked, or sent elsewhere). */
   const tryUnlock = async (entered: string, id: string): Promise<boolean> => {
     dispatch(setNotification(notify('loading', 'Logging in...')));
+    startSignInTiming('unlock');
     const result = await unlockSession(entered, id, type, store, client);
     if (!result.success) {
+      cancelSignInTiming();
       // A newer password typed meanwhile is checked next; this refusal is old news.
       if (result.authenticationFailed && waiting.current !== null) return false;
       dispatch(setNotification(notify('error', result.error ?? 'Invalid password')));
@@ -66,8 +69,11 @@ export function OfflineLoginForm({ type, store, setUser, svg, onSuccess }: Offli
     setPassword('');
     dispatch(resetNotification());
     dispatch(setUser(copyForStore(result.user)));
-    if (onSuccess) onSuccess();
-    else {
+    if (onSuccess) {
+      // The lock screen lay over a frame that already has its record.
+      onSuccess();
+      finishSignInTiming();
+    } else {
       const destination = destinationAfterSignIn(type, result.user);
       navigate(destination.path, destination.state ? { state: destination.state } : undefined);
     }

@@ -19,6 +19,12 @@ export interface OneTimeMigration {
   fn?: (handle: SqlHandle, dbName: string) => Promise<void>;
   /** Stores whose pull cursor is deleted after the work, so they are pulled in full. */
   storeNames?: readonly string[];
+  /**
+   * The fix only mends rows or pull cursors an older version left: a database made by this open
+   * has none, so there it is recorded as done without running. Fixes that shape tables run on every
+   * database, new ones included.
+   */
+  mendsOldDataOnly?: boolean;
 }
 
 export const ONE_TIME_MIGRATION_MARKER_PREFIX = 'onetime_migration:';
@@ -88,27 +94,42 @@ async function resetTeacherScopedCursors(handle: SqlHandle, dbName: string): Pro
 export const ONE_TIME_MIGRATIONS: readonly OneTimeMigration[] = [
   { key: 'mid_term_reports_v2_rebuild_lastsync_fix', sql: REBUILD_MID_TERM_REPORTS, storeNames: ['mid_term_reports'] },
   { key: 'terminal_reports_v2_rebuild_lastsync_fix', sql: REBUILD_TERMINAL_REPORTS, storeNames: ['terminal_reports'] },
-  { key: 'boolean_text_backfill_v1', fn: backfillBooleanText },
-  { key: 'sensitive_column_redaction_v1', fn: redactSensitiveColumns },
-  { key: 'grade_records_answers_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['grade_records'] },
-  { key: 'admin_draft_questions_cleanup_v1', fn: deleteAdminDraftQuestions },
+  { key: 'boolean_text_backfill_v1', fn: backfillBooleanText, mendsOldDataOnly: true },
+  { key: 'sensitive_column_redaction_v1', fn: redactSensitiveColumns, mendsOldDataOnly: true },
+  {
+    key: 'grade_records_answers_resync_v1',
+    sql: NO_LOCAL_CHANGE,
+    storeNames: ['grade_records'],
+    mendsOldDataOnly: true,
+  },
+  { key: 'admin_draft_questions_cleanup_v1', fn: deleteAdminDraftQuestions, mendsOldDataOnly: true },
   // Registered only once the full-text SQL exists: a database that records this
   // fix as done would otherwise never get its question search table.
   ...(QUESTIONS_FTS_FIX_SQL.trim() ? [{ key: 'questions_fts_content_rebuild_v1', sql: QUESTIONS_FTS_FIX_SQL }] : []),
-  { key: 'sessions_school_and_term_order_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['sessions'] },
-  { key: 'classes_school_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['classes'] },
-  { key: 'exam_type_settings_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['exam_types'] },
-  { key: 'teacher_scope_resync_v1', fn: resetTeacherScopedCursors },
-  { key: 'classes_status_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['classes'] },
-  { key: 'assignments_questions_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['assignments'] },
+  {
+    key: 'sessions_school_and_term_order_resync_v1',
+    sql: NO_LOCAL_CHANGE,
+    storeNames: ['sessions'],
+    mendsOldDataOnly: true,
+  },
+  { key: 'classes_school_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['classes'], mendsOldDataOnly: true },
+  { key: 'exam_type_settings_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['exam_types'], mendsOldDataOnly: true },
+  { key: 'teacher_scope_resync_v1', fn: resetTeacherScopedCursors, mendsOldDataOnly: true },
+  { key: 'classes_status_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['classes'], mendsOldDataOnly: true },
+  { key: 'assignments_questions_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['assignments'], mendsOldDataOnly: true },
   {
     key: 'availability_times_resync_v1',
     sql: NO_LOCAL_CHANGE,
     storeNames: ['teacher_availability', 'facilities'],
+    mendsOldDataOnly: true,
   },
-  { key: 'events_importance_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['events'] },
-  { key: 'assignments_opens_at_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['assignments'] },
-  { key: 'all_stores_resync_v1', sql: "DELETE FROM _meta WHERE key LIKE 'lastSync\\_%' ESCAPE '\\';" },
+  { key: 'events_importance_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['events'], mendsOldDataOnly: true },
+  { key: 'assignments_opens_at_resync_v1', sql: NO_LOCAL_CHANGE, storeNames: ['assignments'], mendsOldDataOnly: true },
+  {
+    key: 'all_stores_resync_v1',
+    sql: "DELETE FROM _meta WHERE key LIKE 'lastSync\\_%' ESCAPE '\\';",
+    mendsOldDataOnly: true,
+  },
 ];
 
 async function runOne(handle: SqlHandle, dbName: string, migration: OneTimeMigration): Promise<void> {
@@ -124,22 +145,46 @@ async function runOne(handle: SqlHandle, dbName: string, migration: OneTimeMigra
   }
 }
 
-/** Runs, in list order, every fix this database has not finished yet. A failing fix does not stop the others. */
+/**
+ * Runs, in list order, every fix this database has not finished yet. A failing fix does not stop the others.
+ * On a database made by this very open, the fixes that only mend older data are recorded as done in
+ * one call instead of run (one walks every table and column: hundreds of bridge calls at a first sign-in).
+ */
 export async function runOneTimeMigrations(
   handle: SqlHandle,
   dbName: string,
   migrations: readonly OneTimeMigration[] = ONE_TIME_MIGRATIONS,
+  { newDatabase = false }: { newDatabase?: boolean } = {},
 ): Promise<void> {
+  const markerOf = (migration: OneTimeMigration) => ONE_TIME_MIGRATION_MARKER_PREFIX + migration.key;
+  const now = () => new Date().toISOString();
+  const skipped = newDatabase ? migrations.filter((migration) => migration.mendsOldDataOnly) : [];
+  if (skipped.length > 0) {
+    await handle.batch([
+      {
+        query: 'INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)',
+        valueSets: skipped.map((migration) => [markerOf(migration), now()]),
+      },
+    ]);
+  }
+  let finished: Set<string>;
+  try {
+    const rows = await handle.select<{ key: string }>('SELECT key FROM _meta WHERE substr(key, 1, ?) = ?', [
+      ONE_TIME_MIGRATION_MARKER_PREFIX.length,
+      ONE_TIME_MIGRATION_MARKER_PREFIX,
+    ]);
+    finished = new Set(rows.map((row) => row.key));
+  } catch (error) {
+    // Without knowing which fixes ran, none runs: some rebuild tables and must never run twice.
+    console.error('[DB] one-time migrations skipped, will retry next launch:', errorText(error));
+    return;
+  }
   for (const migration of migrations) {
-    const marker = ONE_TIME_MIGRATION_MARKER_PREFIX + migration.key;
+    const marker = markerOf(migration);
+    if (finished.has(marker)) continue;
     try {
-      const done = await handle.select('SELECT 1 FROM _meta WHERE key = ?', [marker]);
-      if (done.length > 0) continue;
       await runOne(handle, dbName, migration);
-      await handle.execute('INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)', [
-        marker,
-        new Date().toISOString(),
-      ]);
+      await handle.execute('INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)', [marker, now()]);
     } catch (error) {
       console.error(`[DB] one-time migration "${migration.key}" failed, will retry next launch:`, errorText(error));
     }

@@ -7,10 +7,12 @@ export interface ButtonProps {
   type?: 'button' | 'submit' | 'reset';
   style?: CSSProperties;
   disabled?: boolean;
+  /** The tooltip, which also says why a disabled button cannot be used. */
+  title?: string;
   children?: ReactNode;
 }
 
-export function Button({ className, onClick, type = 'button', style, disabled, children }: ButtonProps) {
+export function Button({ className, onClick, type = 'button', style, disabled, title, children }: ButtonProps) {
   return (
     <button
       type={type}
@@ -18,6 +20,7 @@ export function Button({ className, onClick, type = 'button', style, disabled, c
       onClick={onClick}
       style={style}
       disabled={disabled}
+      title={title}
     >
       {children}
     </button>

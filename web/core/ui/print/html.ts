@@ -4,24 +4,9 @@
  * document goes through `escapeHtml`, so a name such as `<b>Ann</b>` prints as
  * written and can never add markup or script to the document.
  */
+import { escapeHtml } from '@/core/format/escapeHtml';
 
-const ENTITIES: Readonly<Record<string, string>> = {
-  '&': '&amp;',
-  '<': '&lt;',
-  '>': '&gt;',
-  '"': '&quot;',
-  "'": '&#39;',
-};
-
-/**
- * The text of `value` (empty for null and undefined) with &, <, >, " and '
- * replaced by their character references, safe between tags and inside quoted
- * attribute values.
- */
-export function escapeHtml(value: unknown): string {
-  if (value === null || value === undefined) return '';
-  return String(value).replace(/[&<>"']/g, (c) => ENTITIES[c]);
-}
+export { escapeHtml };
 
 /** A piece of HTML whose values were escaped when it was built; only `html` and `htmlDocument` make one. */
 export interface SafeHtml {

@@ -23,3 +23,27 @@ export const UPDATE_STUDENT = parse(`
     updateStudent(input: $input) { ${STUDENT_FIELDS} isActive }
   }
 `);
+
+/** The profile's server copy, and the deletion, which answers {success, message, id}. */
+export const GET_STUDENT = parse(`
+  query Student($id: ID!) {
+    student(id: $id) {
+      address { city state street } attendanceStats { present absent late percentage } attendanceRate
+      averagePercentage averagePercentageDifference awards behavioralPoints status class { id } _deleted deletedAt
+      department dob documents { birthCertificate transcript proofOfResidence } email extracurriculars { name }
+      externalExamType { id type } firstName gpa gradeTrends { termIndex average }
+      guardians { name email phone address relationship } hasSeenExamGuide
+      healthInfo { allergies bloodType emergencyContact genotype medicalConditions } hobbies house id image isActive
+      isExternalCandidate infractions lastLogin lastName nationality noOfSubjects notes phone preferredLanguage
+      recentGrades { subject percentage name } religion role sex soo studentId
+      subjectGradeTrends { subject trends { termIndex average } } subjects { id name } school { id }
+      transportation { route driver } transportationSystem createdAt updatedAt yearAdmitted
+    }
+  }
+`);
+
+export const DELETE_STUDENT = parse(`
+  mutation DeleteStudent($id: ID!) {
+    deleteStudent(id: $id) { success message id }
+  }
+`);

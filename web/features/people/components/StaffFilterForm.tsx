@@ -1,10 +1,6 @@
-import { mdiClose, mdiFilterVariant } from '@mdi/js';
-import { Icon } from '@mdi/react';
-import type { FormEvent } from 'react';
-import { Button } from '@/core/ui/kit/Button';
-import { Menu } from '@/core/ui/kit/Menu';
 import { RangeFilter } from '@/core/ui/lists/RangeFilter';
 import { DEFAULT_STAFF_FILTER, type Range, type StaffFilter } from '../utils/staffList';
+import { FilterChoice, FilterFrame } from './ListParts';
 import styles from './StaffList.module.css';
 
 export interface StaffFilterFormProps {
@@ -60,33 +56,16 @@ const RANGES: ReadonlyArray<['attendanceRate' | 'teachingLoad' | 'studentRatings
 
 /** The list filter: "Apply" makes the edited filter the applied one, "Close" leaves both as they are. */
 export function StaffFilterForm({ filter, setFilter, full, onApply, onClose }: StaffFilterFormProps) {
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    onApply();
-  };
   return (
-    <form className={styles.filter} onSubmit={submit} aria-label="Filter">
-      <div className={styles.filterHead}>
-        <h2>
-          <Icon path={mdiFilterVariant} size={0.8} aria-hidden="true" /> Filter
-        </h2>
-        <Menu path={mdiClose} text="Close" onClick={onClose} />
-      </div>
+    <FilterFrame onApply={onApply} onClose={onClose} onClear={() => setFilter(DEFAULT_STAFF_FILTER)}>
       {CHOICES.filter(([, , , fullOnly]) => full || !fullOnly).map(([key, label, options]) => (
-        <label key={key} className={styles.filterGroup}>
-          <span>{label}</span>
-          <select
-            aria-label={label}
-            value={String(filter[key])}
-            onChange={(e) => setFilter({ ...filter, [key]: e.target.value })}
-          >
-            {options.map(([value, text]) => (
-              <option key={value} value={value}>
-                {text}
-              </option>
-            ))}
-          </select>
-        </label>
+        <FilterChoice
+          key={key}
+          label={label}
+          value={String(filter[key])}
+          options={options}
+          onChange={(value) => setFilter({ ...filter, [key]: value })}
+        />
       ))}
       {RANGES.filter(([, , fullOnly]) => full || !fullOnly).map(([key, label]) => (
         <div key={key} className={styles.filterGroup}>
@@ -99,10 +78,6 @@ export function StaffFilterForm({ filter, setFilter, full, onApply, onClose }: S
           />
         </div>
       ))}
-      <div className={styles.filterButtons}>
-        <Button onClick={() => setFilter(DEFAULT_STAFF_FILTER)}>Clear</Button>
-        <Button type="submit">Apply</Button>
-      </div>
-    </form>
+    </FilterFrame>
   );
 }

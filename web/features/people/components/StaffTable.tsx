@@ -1,10 +1,7 @@
-import { Icon } from '@mdi/react';
-import { mdiChevronDown, mdiChevronUp } from '@mdi/js';
-import { formatPersonName } from '@/core/format/personName';
-import { Avatar } from '@/core/ui/lists/Avatar';
 import { performanceColor, type SortColumn, type SortState } from '../utils/staffList';
 import type { StaffRecord } from './StaffCard';
 import type { StaffKind } from '../utils/staffKinds';
+import { PersonCell, SortableHead } from './ListParts';
 import styles from './StaffList.module.css';
 
 export interface StaffTableProps {
@@ -34,41 +31,11 @@ export function StaffTable({ records, kind, sort, onSort, classNameOf, onView }:
   ];
   return (
     <table className={styles.table}>
-      <thead>
-        <tr>
-          {columns.map(([heading, column]) => (
-            <th
-              key={column}
-              aria-sort={sort.column === column ? (sort.direction === 'asc' ? 'ascending' : 'descending') : undefined}
-            >
-              <button type="button" onClick={() => onSort(column)}>
-                {heading}
-                {sort.column === column && (
-                  <Icon path={sort.direction === 'asc' ? mdiChevronUp : mdiChevronDown} size={0.6} aria-hidden="true" />
-                )}
-              </button>
-            </th>
-          ))}
-          <th>Actions</th>
-        </tr>
-      </thead>
+      <SortableHead columns={columns} sort={sort} onSort={onSort} />
       <tbody>
         {records.map((record) => (
           <tr key={record.id}>
-            <td>
-              <div className={styles.nameCell}>
-                <Avatar
-                  size={32}
-                  firstName={record.firstName as string}
-                  lastName={record.lastName as string}
-                  image={record.image as string}
-                />
-                <div>
-                  <div>{formatPersonName(record)}</div>
-                  <div className={styles.muted}>{String(record[kind.idField] ?? '')}</div>
-                </div>
-              </div>
-            </td>
+            <PersonCell record={record} detail={record[kind.idField]} />
             {kind.showClass && <td>{classNameOf(record)}</td>}
             <td>{typeof record.department === 'string' && record.department ? record.department : '—'}</td>
             <td>{String(record.sex ?? '')}</td>

@@ -1,7 +1,5 @@
-import { mdiFilterVariant } from '@mdi/js';
-import { Menu } from '@/core/ui/kit/Menu';
 import type { StaffKind } from '../utils/staffKinds';
-import styles from './StaffList.module.css';
+import { ListToolbar } from './ListToolbar';
 
 export interface StaffToolbarProps {
   kind: StaffKind;
@@ -14,25 +12,13 @@ export interface StaffToolbarProps {
 /** The list header's toolbar: search, the count chip and the filter button. */
 export function StaffToolbar({ kind, search, setSearch, count, onFilter }: StaffToolbarProps) {
   return (
-    <div className={styles.toolbar}>
-      <div className={styles.search}>
-        <input
-          type="search"
-          placeholder={kind.searchPlaceholder}
-          aria-label={kind.searchPlaceholder}
-          autoComplete="off"
-          spellCheck={false}
-          value={search}
-          onChange={(e) => setSearch(e.target.value)}
-        />
-        {search && (
-          <button type="button" aria-label="Clear search" onClick={() => setSearch('')}>
-            ✕
-          </button>
-        )}
-      </div>
-      <span className={styles.count}>{kind.count(count)}</span>
-      <Menu path={mdiFilterVariant} text={kind.filterTitle} onClick={onFilter} />
-    </div>
+    <ListToolbar
+      placeholder={kind.searchPlaceholder}
+      search={search}
+      setSearch={setSearch}
+      countText={kind.count(count)}
+      onFilter={onFilter}
+      filterTitle={kind.filterTitle}
+    />
   );
 }

@@ -61,7 +61,11 @@ export function SessionSetupStep(props: StepProps) {
   );
 }
 
+/** The attendance area's step when this build has it, else the placeholder that can skip. */
 export function AttendanceSettingsSetup(props: StepProps) {
+  if (isScreenBuilt('AttendanceSettingsSetup')) {
+    return <OptionalScreen name="AttendanceSettingsSetup" props={{ ...props }} />;
+  }
   return (
     <NotBuiltStep
       {...props}

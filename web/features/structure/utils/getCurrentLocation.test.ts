@@ -25,6 +25,17 @@ describe('getCurrentLocation', () => {
     expect(calls).toEqual([{ enableHighAccuracy: true, timeout: 5000, maximumAge: 60_000 }]);
   });
 
+  it('carries the accuracy the platform gives, in metres', async () => {
+    const { service } = fakeGeolocation((ok) =>
+      ok({ coords: { latitude: 6.5, longitude: 3.35, accuracy: 1200 } } as GeolocationPosition),
+    );
+    expect((await getCurrentLocation({ geolocation: service })).location).toEqual({
+      latitude: 6.5,
+      longitude: 3.35,
+      accuracy: 1200,
+    });
+  });
+
   it.each<[string, unknown, RegExp]>([
     ['code 1', { code: 1, message: 'denied' }, /^Location access was blocked\./],
     ['code 2', { code: 2 }, /^Windows couldn't find this computer's location\./],

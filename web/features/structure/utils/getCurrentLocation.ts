@@ -1,6 +1,8 @@
 export interface LocationFix {
   latitude: number;
   longitude: number;
+  /** How far off the fix may be, in metres, when the platform says. */
+  accuracy?: number;
 }
 
 export type LocationResult = { location: LocationFix; error: null } | { location: null; error: string };
@@ -35,7 +37,11 @@ export function getCurrentLocation(
       geolocation.getCurrentPosition(
         (position) =>
           resolve({
-            location: { latitude: position.coords.latitude, longitude: position.coords.longitude },
+            location: {
+              latitude: position.coords.latitude,
+              longitude: position.coords.longitude,
+              ...(Number.isFinite(position.coords.accuracy) ? { accuracy: position.coords.accuracy } : {}),
+            },
             error: null,
           }),
         (failure) => resolve({ location: null, error: failureText(failure) }),

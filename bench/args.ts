@@ -1,0 +1,7 @@
+/** The benchmarks' command-line options. */
+
+/** The number after `name` on the command line, if any. */
+export function numberArg(name: string): number | undefined {
+  const at = process.argv.indexOf(name);
+  return at > 0 ? Number(process.argv[at + 1]) : undefined;
+}

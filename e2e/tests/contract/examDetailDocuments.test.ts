@@ -1,0 +1,14 @@
+import { validate } from 'graphql';
+import { describe, expect, it } from 'vitest';
+import { buildAppSchema } from '../../../server/src/graphql/schema';
+import * as documents from '../../../web/features/exams/api/examDetailOperations';
+
+describe('exam page operations', () => {
+  const { schema } = buildAppSchema();
+  const operations = Object.entries(documents).filter(
+    ([, value]) => typeof value === 'object' && value && 'kind' in value,
+  );
+  it.each(operations)('%s is one the school server answers', (_, document) => {
+    expect(validate(schema, document as never).map((error) => error.message)).toEqual([]);
+  });
+});

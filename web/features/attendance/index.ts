@@ -1,0 +1,3 @@
+// What other areas use of attendance: the printable code page, for the duty screens' post codes.
+export { printHtml } from '@/core/ui/print';
+export { qrPrintPage, dataUrlToBlob, type QrPrintPageParts } from './utils/qrPrintPage';

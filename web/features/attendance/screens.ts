@@ -1,0 +1,29 @@
+import type { AreaScreens } from '@/core/app/routes/screenRegistry';
+
+export const areaScreens: AreaScreens = {
+  screens: {
+    TeacherClassCheckIn: () =>
+      import('./components/TeacherClassCheckIn').then((m) => ({ default: m.TeacherClassCheckIn })),
+    ClassroomKiosk: () => import('./components/ClassroomKiosk').then((m) => ({ default: m.ClassroomKiosk })),
+    AttendanceSettingsSetup: () =>
+      import('./components/AttendanceSettingsSetup').then((m) => ({ default: m.AttendanceSettingsSetup })),
+    ClassAttendance: () => import('./components/ClassAttendance').then((m) => ({ default: m.ClassAttendance })),
+    AdminStudentAttendance: () =>
+      import('./components/AdminStudentAttendance').then((m) => ({ default: m.AdminStudentAttendance })),
+    StudentAttendance: () => import('./components/StudentAttendance').then((m) => ({ default: m.StudentAttendance })),
+    TeacherStudentAttendance: () =>
+      import('./components/TeacherStudentAttendance').then((m) => ({ default: m.TeacherStudentAttendance })),
+    AdminAttendanceLayout: () =>
+      import('./components/AttendanceLayouts').then((m) => ({ default: m.AdminAttendanceLayout })),
+    TeacherAttendanceLayout: () =>
+      import('./components/AttendanceLayouts').then((m) => ({ default: m.TeacherAttendanceLayout })),
+    NonTeachingStaffAttendanceLayout: () =>
+      import('./components/AttendanceLayouts').then((m) => ({ default: m.NonTeachingStaffAttendanceLayout })),
+  },
+  settingsPanels: {
+    teacherAttendance: () =>
+      import('./components/TeacherAttendanceSettings').then((m) => ({ default: m.TeacherAttendanceSettings })),
+    schoolLocation: () =>
+      import('./components/SchoolLocationPicker').then((m) => ({ default: m.SchoolLocationPicker })),
+  },
+};
