@@ -49,6 +49,19 @@ async function pushAsB(change: Record<string, unknown>) {
   expect(data.syncSubject.conflicts).toEqual([]);
 }
 
+/** The stand-in's class timetables without the lessons of one subject. */
+function leaveOffTimetables(subjectId: string) {
+  const storage = rig.server.services.storage;
+  for (const record of storage.listLive({ collection: 'timetables', schoolId, where: [], offset: 0, limit: 100 })
+    .items) {
+    const week = record.data.constraints as Array<{ periods: Array<{ events: Array<{ subject?: { id: string } }> }> }>;
+    for (const period of week.flatMap((day) => day.periods)) {
+      period.events = period.events.filter((event) => event.subject?.id !== subjectId);
+    }
+    storage.putRecord({ ...record, data: { ...record.data, constraints: week } });
+  }
+}
+
 const database = () => `sqlite:mirevald-admin-${schoolId}.db`;
 
 /** SQL on A's database through the page's own bridge. */
@@ -145,7 +158,8 @@ describe('the Sync Centre settles what the sync could not', () => {
     await advanceUntil(page, leadReads(/^Offline · 3 changes saved here\./), 'the three changes counted');
 
     // Meanwhile B, online, edits Mathematics and deletes Civic Education (a subject no grade or paper
-    // uses: the stand-in refuses to remove one that is).
+    // uses, and taken off the demo's class timetables here: the stand-in refuses to remove one in use).
+    leaveOffTimetables(civics.id);
     await pushAsB({
       id: maths.id,
       operation: 'update',

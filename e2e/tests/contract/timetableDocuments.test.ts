@@ -1,6 +1,8 @@
-import { validate } from 'graphql';
+import { isDocumentNode } from '@apollo/client/utilities';
+import { validate, type DocumentNode } from 'graphql';
 import { describe, expect, it } from 'vitest';
 import { buildAppSchema } from '../../../server/src/graphql/schema';
+import * as classTimetable from '../../../web/features/timetable/api/classTimetable';
 import * as documents from '../../../web/features/timetable/api/modifyTimetableConstraints';
 
 describe('fixed-period operations', () => {
@@ -11,4 +13,14 @@ describe('fixed-period operations', () => {
       expect(validate(schema, document as Parameters<typeof validate>[1]).map((error) => error.message)).toEqual([]);
     },
   );
+});
+
+describe('class timetable operations', () => {
+  const { schema } = buildAppSchema();
+  const sent = Object.entries(classTimetable).filter((entry): entry is [string, DocumentNode] =>
+    isDocumentNode(entry[1]),
+  );
+  it.each(sent)('%s is one the school server answers', (_, document) => {
+    expect(validate(schema, document).map((error) => error.message)).toEqual([]);
+  });
 });

@@ -11,6 +11,7 @@ import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
 import { ID_CARD_SETTINGS } from '../features/idcards/idCardSettingsRecord.js';
 import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
 import { demoPeriodWeek } from '../features/timetable/demoWeek.js';
+import { seedDemoTimetables } from './demoTimetables.js';
 import type { Role } from '../graphql/context.js';
 import { insertCredential } from '../features/accounts/accounts.js';
 import type { Storage } from '../storage/db.js';
@@ -980,6 +981,20 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
         policy: DEMO_CASS_SCORE_RULES,
       });
     }
+
+    // The demo teachers' own classes hold drafts, the last class's two are waiting for review.
+    seedDemoTimetables(
+      storage,
+      schoolId,
+      classSectionIds.map((id, s) => {
+        const c = Math.floor(s / SECTIONS.length);
+        const category = EDUCATION_SYSTEM.categories.find((entry) => entry.classes.includes(CLASSES[c][0]))!.name;
+        const status = s < 2 ? 'DRAFT' : s >= classSectionIds.length - 2 ? 'SUBMITTED' : 'APPROVED';
+        return { id, level: c, category, status };
+      }),
+      TEACHERS.map((t, i) => ({ subjectId: subjectIds[t.subject], teacherId: teacherIds[i], classes: t.classes })),
+      today.toISOString(),
+    );
 
     // The register of the classes the two demo teacher accounts lead.
     const currentTermId = termIds[current.currentTerm];

@@ -13,7 +13,10 @@ export interface RuleChange {
   data: Record<string, unknown>;
   /** The record as stored, or null for a new one. */
   stored: StoredRecord | null;
-  /** The record as it would be stored: the stored data with the pushed fields over it. */
+  /**
+   * The record as it would be stored: the stored data with the pushed fields over it. It is the
+   * object the push stores, so a rule may put a pushed field into the shape the store keeps.
+   */
   record: Record<string, unknown>;
   /** The server's storage, inside the change's transaction: for checks against other records. */
   storage: Storage;

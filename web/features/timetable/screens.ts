@@ -3,5 +3,7 @@ import type { AreaScreens } from '@/core/app/routes/screenRegistry';
 export const areaScreens: AreaScreens = {
   screens: {
     AdminTimetables: () => import('./components/AdminTimetables').then((m) => ({ default: m.AdminTimetables })),
+    ClassTimetableBuilder: () =>
+      import('./components/ClassTimetableBuilder').then((m) => ({ default: m.ClassTimetableBuilder })),
   },
 };

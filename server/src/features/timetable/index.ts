@@ -4,6 +4,13 @@ import { badInput } from '../../graphql/errors.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
+import { refOf } from '../structure/records.js';
+import {
+  categoryOfClass,
+  classTimetableResolvers,
+  classTimetableTypeDefs,
+  TIMETABLE_PUSH_RULE,
+} from './classTimetables.js';
 import {
   constraintChanges,
   normaliseWeek,
@@ -63,23 +70,10 @@ function timetableCategory(ctx: Context, schoolId: string, timetable: StoredReco
   const own = timetable.data.category;
   if (typeof own === 'string' && own) return own;
   const { storage } = ctx.services;
-  const sectionRef = timetable.data.class ?? timetable.data.classId;
-  const sectionId = typeof sectionRef === 'object' && sectionRef ? (sectionRef as { id?: unknown }).id : sectionRef;
-  if (typeof sectionId !== 'string') return null;
-  const section = storage.getRecord('class_sections', sectionId);
-  const classId = section?.schoolId === schoolId ? section.data.classId : null;
-  const klass = typeof classId === 'string' ? storage.getRecord('classes', classId) : null;
-  if (!klass || klass.schoolId !== schoolId) return null;
-  const school = storage.getRecord('schools', schoolId);
-  const categories = (school?.data.educationSystem as { categories?: unknown } | undefined)?.categories;
-  if (Array.isArray(categories)) {
-    const found = categories.find(
-      (c: { name?: unknown; classes?: unknown }) =>
-        Array.isArray(c?.classes) && c.classes.some((name: unknown) => sameText(name, String(klass.data.name ?? ''))),
-    ) as { name?: unknown } | undefined;
-    if (typeof found?.name === 'string') return found.name;
-  }
-  return typeof klass.data.category === 'string' ? klass.data.category : null;
+  const section = storage.getRecord('class_sections', refOf(timetable.data, 'class') ?? '');
+  const classId = section?.schoolId === schoolId ? refOf(section.data, 'class') : null;
+  const klass = classId ? storage.getRecord('classes', classId) : null;
+  return klass && klass.schoolId === schoolId ? categoryOfClass(storage, schoolId, klass) : null;
 }
 
 /** Stores one week and carries it into the class timetables of its category. */
@@ -142,7 +136,11 @@ function modifyTimetableConstraints(
 
 export function timetableModule(): FeatureModule {
   return {
-    typeDefs,
-    resolvers: { Mutation: { modifyTimetableConstraint, modifyTimetableConstraints } },
+    typeDefs: typeDefs + classTimetableTypeDefs,
+    resolvers: {
+      Query: classTimetableResolvers.Query,
+      Mutation: { modifyTimetableConstraint, modifyTimetableConstraints, ...classTimetableResolvers.Mutation },
+    },
+    pushRules: { timetables: TIMETABLE_PUSH_RULE },
   };
 }

@@ -29,12 +29,7 @@ const { useOfflineSave } = await import('./useOfflineSave');
 
 const bridge = useBridgeDatabase();
 
-beforeAll(async () => {
-  await DB.init({ dbName: bridge.freshName('admin') });
-  DB.setPassword('correct horse');
-  await DB.deriveKey(randomServerId());
-  DB.confirmUnlocked();
-}, 60_000);
+beforeAll(() => bridge.openUnlocked(DB), 60_000);
 afterAll(() => DB.close());
 
 function renderSave(isOnline = false) {

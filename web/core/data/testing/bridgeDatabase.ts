@@ -19,6 +19,8 @@ export interface BridgeDatabase {
   freshName(role?: DatabaseRole): string;
   /** A new `DB` service over the bridge. */
   newDatabase(dependencies?: LocalDatabaseDependencies): LocalDatabase;
+  /** Opens `db` on a fresh database and unlocks it as a signed-in user's would be. */
+  openUnlocked(db: LocalDatabase, role?: DatabaseRole): Promise<void>;
 }
 
 /** A random server-style id: 24 lower-case hexadecimal digits. */
@@ -45,6 +47,12 @@ export function useBridgeDatabase(): BridgeDatabase {
     },
     newDatabase(dependencies?: LocalDatabaseDependencies) {
       return new LocalDatabase(dependencies);
+    },
+    async openUnlocked(db: LocalDatabase, role: DatabaseRole = 'admin') {
+      await db.init({ dbName: this.freshName(role) });
+      db.setPassword('correct horse');
+      await db.deriveKey(randomServerId());
+      db.confirmUnlocked();
     },
   };
 }

@@ -1,0 +1,513 @@
+/**
+ * The state behind a class's timetable screen: the timetable and the week being edited, the subject
+ * and facility options (the server's answer, else the last cached one, else the local stores), the
+ * teachers' commitments on other classes, the checks that turn these into warnings, and saving,
+ * submitting and accepting the school's period changes. Online the server is asked; offline the
+ * local record and the last synced data stand in, and the checks say they are unverified.
+ */
+import { useApolloClient } from '@apollo/client';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useAppSelector } from '@/core/app/store/hooks';
+import { DB } from '@/core/data/DB';
+import { errorText } from '@/core/data/errors';
+import { useLoadFromDB } from '@/core/data/useLoadFromDB';
+import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
+import type { SyncEventPayloads } from '@/core/sync/engine/syncEvents';
+import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
+import { useAdminClassContext } from '@/features/structure';
+import {
+  APPLY_TIMETABLE_CONSTRAINT_CHANGES,
+  GET_CLASS_TIMETABLE,
+  GET_CLASS_TIMETABLE_FACILITY_OPTIONS,
+  GET_CLASS_TIMETABLE_SUBJECT_OPTIONS,
+  GET_OR_CREATE_CLASS_TIMETABLE,
+  GET_TEACHER_COMMITMENTS,
+  SAVE_CLASS_TIMETABLE,
+  SUBMIT_CLASS_TIMETABLE,
+  type ClassTimetable,
+} from '../api/classTimetable';
+import { idOf } from '../utils/availability';
+import {
+  conflictsOf,
+  facilityWarning as facilityWarningOf,
+  localCommitments,
+  optionTeachers,
+  serialiseGrid,
+  serverCommitments,
+  teacherAvailable as teacherAvailableOf,
+  teacherWarning as teacherWarningOf,
+  withEvent,
+  type Commitments,
+  type FacilityOption,
+  type SlotRef,
+  type SubjectOption,
+  type TeacherOption,
+} from '../utils/classTimetable';
+import { FACILITY_OPTIONS_KEY, SUBJECT_OPTIONS_KEY, readCachedOptions, writeCachedOptions } from '../utils/optionCache';
+import { parseJsonList, type PeriodEvent, type TimetableDay } from '../utils/week';
+
+type Rec = Record<string, unknown>;
+
+export const NOT_CLASS_TEACHER = 'You are not assigned as a class teacher.';
+export const NO_LOCAL_COPY = 'No local copy of your class timetable yet — connect once to create it.';
+
+const hasPeriods = (week: readonly TimetableDay[] | null | undefined) =>
+  (week ?? []).some((day) => (day.periods ?? []).length > 0);
+
+const weekOf = (value: unknown): TimetableDay[] => {
+  const list = parseJsonList(value);
+  return Array.isArray(list) ? (list as TimetableDay[]) : [];
+};
+
+/** The teacher's own class section, whichever way the teacher record names it. */
+export function teacherSectionOf(teacher: Rec | null | undefined): string | null {
+  if (!teacher) return null;
+  return idOf(teacher.classSectionId) ?? idOf(teacher.classSection);
+}
+
+/** The local row of a timetable, in the shape the screen reads. */
+function fromLocalRecord(record: Rec): ClassTimetable {
+  return {
+    id: String(record.id),
+    version: typeof record.version === 'number' ? record.version : null,
+    status: typeof record.status === 'string' && record.status ? record.status : 'PENDING',
+    syncStatus: typeof record.syncStatus === 'string' && record.syncStatus ? record.syncStatus : 'SYNCED',
+    constraints: weekOf(record.schedule ?? record.constraints),
+  };
+}
+
+/** The distinct teachers of a local subject's assignments. */
+function assignmentTeachers(subject: Rec): TeacherOption[] {
+  const byId = new Map<string, TeacherOption>();
+  const direct = parseJsonList(subject.teachers);
+  const assignments = parseJsonList(subject.assignments);
+  const people = [
+    ...(Array.isArray(direct) ? direct : []),
+    ...(Array.isArray(assignments) ? assignments.map((a) => (a as Rec | null)?.teacher) : []),
+  ];
+  for (const person of people) {
+    const id = idOf(person);
+    if (!id || byId.has(id)) continue;
+    const p = person && typeof person === 'object' ? (person as Rec) : {};
+    byId.set(id, {
+      id,
+      firstName: typeof p.firstName === 'string' ? p.firstName : null,
+      lastName: typeof p.lastName === 'string' ? p.lastName : null,
+    });
+  }
+  return [...byId.values()];
+}
+
+export interface SubmitResult {
+  ok: boolean;
+  offline?: boolean;
+  conflicts?: SlotRef[];
+  message?: string;
+}
+
+export interface AcceptResult {
+  ok: boolean;
+  offline?: boolean;
+  conflicts?: SlotRef[];
+  message?: string;
+}
+
+export function useClassTimetable() {
+  const client = useApolloClient();
+  const isOnline = useOnlineStatus();
+  const engine = useOptionalSyncEngine();
+  const context = useAdminClassContext();
+  const teacher = useAppSelector((state) => state.teacher.teacher as Rec | null | undefined) ?? null;
+  const classSectionId = context ? context.classSectionId : teacherSectionOf(teacher);
+
+  const [timetable, setTimetable] = useState<ClassTimetable | null>(null);
+  const [workingGrid, setWorkingGrid] = useState<TimetableDay[]>([]);
+  const [dirty, setDirty] = useState(false);
+  const [loading, setLoading] = useState(true);
+  const [loadError, setLoadError] = useState<string | null>(null);
+  const [saving, setSaving] = useState(false);
+  const [submitting, setSubmitting] = useState(false);
+  const [acceptingChanges, setAcceptingChanges] = useState(false);
+  const [submitConflicts, setSubmitConflicts] = useState<SlotRef[]>([]);
+  const dirtyRef = useRef(dirty);
+  dirtyRef.current = dirty;
+
+  const take = useCallback((next: ClassTimetable) => {
+    setTimetable(next);
+    setWorkingGrid(structuredClone(next.constraints ?? []));
+    setDirty(false);
+  }, []);
+
+  /** The server's copy kept as a clean local row, so the screen opens offline too. */
+  const keepLocally = useCallback(
+    (next: ClassTimetable) => {
+      if (!classSectionId) return;
+      const row = {
+        id: next.id,
+        classId: classSectionId,
+        version: next.version ?? null,
+        status: next.status ?? null,
+        syncStatus: next.syncStatus ?? null,
+        schedule: serialiseGrid(next.constraints ?? []),
+      };
+      DB.put('timetables', row, false).catch((error: unknown) => console.warn('timetable not kept locally:', error));
+    },
+    [classSectionId],
+  );
+
+  // ——— loading ———
+  /** The section whose timetable is shown: a reload of the same one keeps the edits not yet saved. */
+  const loadedFor = useRef<string | null>(null);
+  const takeLoaded = useCallback(
+    (next: ClassTimetable, section: string) => {
+      if (dirtyRef.current && loadedFor.current === section) setTimetable(next);
+      else take(next);
+      loadedFor.current = section;
+    },
+    [take],
+  );
+  useEffect(() => {
+    let stale = false;
+    if (!classSectionId) {
+      setLoading(false);
+      setLoadError(NOT_CLASS_TEACHER);
+      return undefined;
+    }
+    // Losing or regaining the connection reloads the shown timetable without hiding it.
+    if (loadedFor.current !== classSectionId) setLoading(true);
+    setLoadError(null);
+    const load = async () => {
+      if (!isOnline) {
+        const [record] = await DB.getByField('timetables', 'class_id', classSectionId);
+        if (stale) return;
+        if (!record) throw new Error(NO_LOCAL_COPY);
+        takeLoaded(fromLocalRecord(record), classSectionId);
+        return;
+      }
+      const { data } = await client.query({
+        query: GET_CLASS_TIMETABLE,
+        variables: { classSection: classSectionId },
+        fetchPolicy: 'network-only',
+      });
+      let found = data?.classSectionTimetable ?? null;
+      if (!found || !hasPeriods(found.constraints)) {
+        const made = await client.mutate({
+          mutation: GET_OR_CREATE_CLASS_TIMETABLE,
+          variables: { input: { classSection: classSectionId } },
+        });
+        found = made.data?.getOrCreateClassTimetable ?? null;
+      }
+      if (stale || !found) return;
+      takeLoaded(found, classSectionId);
+      keepLocally(found);
+    };
+    load()
+      .catch((error: unknown) => {
+        if (stale) return;
+        console.error('err: ', error);
+        setLoadError(errorText(error, 'Could not load the class timetable.'));
+      })
+      .finally(() => {
+        if (!stale) setLoading(false);
+      });
+    return () => {
+      stale = true;
+    };
+  }, [classSectionId, client, isOnline, keepLocally, takeLoaded]);
+
+  const refresh = useCallback(async () => {
+    if (!isOnline || !classSectionId) return;
+    try {
+      const { data } = await client.query({
+        query: GET_CLASS_TIMETABLE,
+        variables: { classSection: classSectionId },
+        fetchPolicy: 'network-only',
+      });
+      const answer = data?.classSectionTimetable;
+      if (!answer) return;
+      if (dirtyRef.current) {
+        setTimetable((current) =>
+          current ? { ...current, pendingConstraintChanges: answer.pendingConstraintChanges } : answer,
+        );
+      } else {
+        take(answer);
+      }
+    } catch (error) {
+      console.error('timetable refresh err: ', error);
+    }
+  }, [classSectionId, client, isOnline, take]);
+
+  useEffect(() => {
+    if (!engine) return undefined;
+    const onSuccess = (event: SyncEventPayloads['syncSuccess']) => {
+      if ((event.store === 'timetables' || event.store === 'timetable_constraints') && event.pulled) void refresh();
+    };
+    engine.on('syncSuccess', onSuccess);
+    return () => {
+      engine.off('syncSuccess', onSuccess);
+    };
+  }, [engine, refresh]);
+
+  // ——— local stores ———
+  const localSubjects = useLoadFromDB<Rec>({ store: 'subjects_with_assignments', pageSize: 300 });
+  const localTeachers = useLoadFromDB<Rec>({ store: 'teachers', pageSize: 300 });
+  const localFacilities = useLoadFromDB<Rec>({ store: 'facilities', pageSize: 200 });
+  const availability = useLoadFromDB<Rec>({ store: 'teacher_availability', pageSize: 500 });
+
+  // ——— subject options ———
+  const [subjectAnswer, setSubjectAnswer] = useState<SubjectOption[] | null>(null);
+  useEffect(() => {
+    setSubjectAnswer(classSectionId ? readCachedOptions<SubjectOption>(SUBJECT_OPTIONS_KEY, classSectionId) : null);
+    if (!classSectionId || !isOnline) return undefined;
+    let stale = false;
+    client
+      .query({
+        query: GET_CLASS_TIMETABLE_SUBJECT_OPTIONS,
+        variables: { classSection: classSectionId },
+        fetchPolicy: 'network-only',
+      })
+      .then(({ data }) => {
+        const list = data?.classTimetableSubjectOptions;
+        if (stale || !Array.isArray(list)) return;
+        setSubjectAnswer(list);
+        writeCachedOptions(SUBJECT_OPTIONS_KEY, classSectionId, list);
+      })
+      .catch((error: unknown) => console.error('subject options err: ', error));
+    return () => {
+      stale = true;
+    };
+  }, [classSectionId, client, isOnline]);
+
+  const classSubjects = useMemo<SubjectOption[]>(() => {
+    if (subjectAnswer) return subjectAnswer;
+    return localSubjects.items
+      .filter((s) => s.id)
+      .map((s) => ({
+        id: String(s.id),
+        name: typeof s.name === 'string' ? s.name : null,
+        category: typeof s.category === 'string' ? s.category : null,
+        teachers: assignmentTeachers(s),
+      }));
+  }, [localSubjects.items, subjectAnswer]);
+
+  const optionTeacherMap = useMemo(() => {
+    // Only the server's options carry availability; the local stores' teachers have no restriction.
+    return optionTeachers(subjectAnswer ?? []);
+  }, [subjectAnswer]);
+
+  const teachers = useMemo<TeacherOption[]>(() => {
+    const byId = new Map<string, TeacherOption>();
+    for (const t of localTeachers.items) {
+      if (!t.id || t._deleted) continue;
+      byId.set(String(t.id), {
+        id: String(t.id),
+        firstName: (t.firstName as string) ?? null,
+        lastName: (t.lastName as string) ?? null,
+      });
+    }
+    for (const subject of classSubjects) for (const t of subject.teachers ?? []) byId.set(String(t.id), t);
+    return [...byId.values()];
+  }, [classSubjects, localTeachers.items]);
+
+  // ——— facility options ———
+  const timetableId = timetable?.id ?? null;
+  const [facilityAnswer, setFacilityAnswer] = useState<{ list: FacilityOption[]; fresh: boolean } | null>(null);
+  useEffect(() => {
+    const cached = classSectionId ? readCachedOptions<FacilityOption>(FACILITY_OPTIONS_KEY, classSectionId) : null;
+    setFacilityAnswer(cached ? { list: cached, fresh: false } : null);
+    if (!classSectionId || !isOnline) return undefined;
+    let stale = false;
+    client
+      .query({
+        query: GET_CLASS_TIMETABLE_FACILITY_OPTIONS,
+        variables: { classSection: classSectionId, excludeTimetableId: timetableId },
+        fetchPolicy: 'network-only',
+      })
+      .then(({ data }) => {
+        const list = data?.classTimetableFacilityOptions;
+        if (stale || !Array.isArray(list)) return;
+        setFacilityAnswer({ list, fresh: true });
+        writeCachedOptions(FACILITY_OPTIONS_KEY, classSectionId, list);
+      })
+      .catch((error: unknown) => console.error('facility options err: ', error));
+    return () => {
+      stale = true;
+    };
+  }, [classSectionId, client, isOnline, timetableId]);
+
+  const facilities = useMemo<FacilityOption[]>(() => {
+    if (facilityAnswer) return facilityAnswer.list;
+    return localFacilities.items
+      .filter((f) => f.id && !f._deleted)
+      .map((f) => ({ id: String(f.id), name: typeof f.name === 'string' ? f.name : null }));
+  }, [facilityAnswer, localFacilities.items]);
+  const facilitiesFresh = !!facilityAnswer?.fresh;
+
+  // ——— commitments ———
+  const [commitments, setCommitments] = useState<Commitments>({ map: new Map(), verified: false, asOf: null });
+  const teacherIds = useMemo(() => teachers.map((t) => t.id), [teachers]);
+  const teacherIdsRef = useRef(teacherIds);
+  teacherIdsRef.current = teacherIds;
+  const availabilityRef = useRef(availability.items);
+  availabilityRef.current = availability.items;
+  useEffect(() => {
+    let stale = false;
+    const fromLocal = () => {
+      if (!stale) setCommitments(localCommitments(availabilityRef.current, timetableId));
+    };
+    const ids = teacherIdsRef.current;
+    if (!isOnline || ids.length === 0) {
+      fromLocal();
+      return undefined;
+    }
+    client
+      .query({
+        query: GET_TEACHER_COMMITMENTS,
+        variables: { teacherIds: ids, excludeTimetableId: timetableId },
+        fetchPolicy: 'network-only',
+      })
+      .then(({ data }) => {
+        if (!stale) setCommitments(serverCommitments(data?.teacherCommitments ?? [], new Date()));
+      })
+      .catch((error: unknown) => {
+        console.error('teacher commitments err: ', error);
+        fromLocal();
+      });
+    return () => {
+      stale = true;
+    };
+  }, [client, isOnline, teacherIds.length, availability.items.length, timetableId]);
+
+  // ——— checks ———
+  const teacherAvailable = useCallback(
+    (teacherId: string | null | undefined, day: string, number: number) =>
+      teacherAvailableOf(optionTeacherMap, workingGrid, teacherId, day, number),
+    [optionTeacherMap, workingGrid],
+  );
+  const teacherWarning = useCallback(
+    (teacherId: string | null | undefined, day: string, number: number) =>
+      teacherWarningOf(optionTeacherMap, workingGrid, commitments, teacherId, day, number),
+    [commitments, optionTeacherMap, workingGrid],
+  );
+  const facilityWarning = useCallback(
+    (facilityId: string | null | undefined, day: string, number: number) =>
+      facilityWarningOf(facilityAnswer?.list ?? [], facilitiesFresh, workingGrid, facilityId, day, number),
+    [facilitiesFresh, facilityAnswer, workingGrid],
+  );
+
+  // ——— editing and saving ———
+  const updateEvent = useCallback((day: string, number: number, event: PeriodEvent | null, index = 0) => {
+    setWorkingGrid((grid) => withEvent(grid, day, number, event, index));
+    setDirty(true);
+  }, []);
+
+  /** Throws when the server refuses an online save; the grid then stays dirty. */
+  const save = useCallback(async () => {
+    if (!timetable) return;
+    setSaving(true);
+    try {
+      if (isOnline) {
+        const { data } = await client.mutate({
+          mutation: SAVE_CLASS_TIMETABLE,
+          variables: { input: { id: timetable.id, constraints: serialiseGrid(workingGrid) } },
+        });
+        const saved = data?.saveClassTimetable;
+        if (saved) {
+          take(saved);
+          keepLocally(saved);
+        }
+        return;
+      }
+      await DB.put(
+        'timetables',
+        {
+          id: timetable.id,
+          classId: classSectionId,
+          version: timetable.version ?? null,
+          schedule: serialiseGrid(workingGrid),
+        },
+        true,
+      );
+      setDirty(false);
+    } finally {
+      setSaving(false);
+    }
+  }, [classSectionId, client, isOnline, keepLocally, take, timetable, workingGrid]);
+
+  const submit = useCallback(async (): Promise<SubmitResult> => {
+    if (!isOnline || !timetable) return { ok: false, offline: true };
+    setSubmitting(true);
+    setSubmitConflicts([]);
+    try {
+      if (dirtyRef.current) await save();
+      const { data } = await client.mutate({ mutation: SUBMIT_CLASS_TIMETABLE, variables: { id: timetable.id } });
+      const answer = data?.submitClassTimetable;
+      if (answer) {
+        take(answer);
+        keepLocally(answer);
+      }
+      return { ok: true };
+    } catch (error) {
+      const conflicts = conflictsOf(error);
+      setSubmitConflicts(conflicts);
+      return { ok: false, conflicts, message: error instanceof Error ? error.message : undefined };
+    } finally {
+      setSubmitting(false);
+    }
+  }, [client, isOnline, keepLocally, save, take, timetable]);
+
+  const acceptConstraintChanges = useCallback(async (): Promise<AcceptResult> => {
+    if (!isOnline || !timetable) return { ok: false, offline: true };
+    setAcceptingChanges(true);
+    try {
+      if (dirtyRef.current) await save();
+      const { data } = await client.mutate({
+        mutation: APPLY_TIMETABLE_CONSTRAINT_CHANGES,
+        variables: { id: timetable.id },
+      });
+      const answer = data?.applyTimetableConstraintChanges;
+      if (answer?.timetable) {
+        take(answer.timetable);
+        keepLocally(answer.timetable);
+      }
+      return { ok: true, conflicts: answer?.conflicts ?? [] };
+    } catch (error) {
+      return { ok: false, message: error instanceof Error ? error.message : undefined };
+    } finally {
+      setAcceptingChanges(false);
+    }
+  }, [client, isOnline, keepLocally, save, take, timetable]);
+
+  const pending = timetable?.pendingConstraintChanges;
+  return {
+    constraintChanges: pending?.hasChanges ? pending : null,
+    acceptConstraintChanges,
+    acceptingChanges,
+    refresh,
+    isOnline,
+    teacher,
+    classSectionId,
+    timetable,
+    workingGrid,
+    dirty,
+    loading,
+    loadError,
+    subjects: localSubjects.items,
+    classSubjects,
+    teachers,
+    facilities,
+    teacherWarning,
+    teacherAvailable,
+    facilityWarning,
+    commitmentsVerified: commitments.verified,
+    commitmentsAsOf: commitments.asOf,
+    updateEvent,
+    save,
+    saving,
+    submit,
+    submitting,
+    submitConflicts,
+  };
+}
+
+export type ClassTimetableState = ReturnType<typeof useClassTimetable>;
