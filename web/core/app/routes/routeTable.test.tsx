@@ -164,7 +164,8 @@ describe('redirects', () => {
         <RouterProvider router={router} />
       </Provider>,
     );
-    await view.findByText(/TeacherMovementLog/);
+    // The attendance section's frame is a real lazy module: its first import is transformed here.
+    await view.findByText(/TeacherMovementLog/, undefined, { timeout: 15_000 });
     expect(router.state.location.pathname).toBe('/teacher/attendance/movement-log');
     expect(router.state.historyAction).toBe('REPLACE');
     await router.navigate(-1);
