@@ -8,6 +8,9 @@ import WebSocket from 'ws';
 import { NO_SCHOOL_SERVER } from '../support/host';
 import { startHostRig, type HostRig } from '../support/schoolRig';
 
+/** The map tile server the test build names (web/.env.loopback). */
+const MAP_TILES = 'http://map-tiles.test';
+
 let rig: HostRig;
 let page: Page;
 
@@ -37,8 +40,8 @@ describe('the Content-Security-Policy', () => {
     expect(hashes.length).toBeGreaterThan(0);
     expect(hashes.filter((s) => !/^'sha256-[A-Za-z0-9+/=]+'$/.test(s))).toEqual([]);
     expect(policy).not.toMatch(/'unsafe-eval'|\*/);
-    // The host itself and its bridge socket, the server the build points at
-    // and the one the host was started with.
+    // The host itself and its bridge socket, the server the build points at, the test build's map
+    // tiles and the server the host was started with.
     const hostSocket = rig.host.origin.replace('http', 'ws');
     const namedSocket = NO_SCHOOL_SERVER.replace('http', 'ws');
     expect(directives.get('connect-src')).toEqual([
@@ -47,11 +50,19 @@ describe('the Content-Security-Policy', () => {
       'blob:',
       'http://127.0.0.1:4000',
       'ws://127.0.0.1:4000',
+      MAP_TILES,
       NO_SCHOOL_SERVER,
       namedSocket,
       hostSocket,
     ]);
-    expect(directives.get('img-src')).toEqual(["'self'", 'data:', 'blob:', 'http://127.0.0.1:4000', NO_SCHOOL_SERVER]);
+    expect(directives.get('img-src')).toEqual([
+      "'self'",
+      'data:',
+      'blob:',
+      'http://127.0.0.1:4000',
+      MAP_TILES,
+      NO_SCHOOL_SERVER,
+    ]);
     expect(directives.get('style-src')).toEqual(["'self'", "'unsafe-inline'"]);
     expect(directives.get('object-src')).toEqual(["'none'"]);
   });

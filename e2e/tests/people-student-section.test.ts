@@ -5,6 +5,7 @@
 // teacher's read-only view of a student of their class.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
+import { pressUntilSavedOffline } from '../support/offlineSave';
 import { advanceUntil, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
 let rig: SchoolRig;
@@ -163,8 +164,11 @@ describe('offline', () => {
       await form.getByRole('textbox', { name: 'Street' }).fill('4 Palm Road');
       await form.getByRole('textbox', { name: 'City' }).fill('Ikeja');
       await form.getByRole('textbox', { name: 'State' }).fill('Lagos');
-      await form.getByRole('button', { name: 'Convert student' }).click();
-      await notice("Student converted — now fully enrolled — offline, will sync when you're back online");
+      await pressUntilSavedOffline(
+        page,
+        form.getByRole('button', { name: 'Convert student' }),
+        "Student converted — now fully enrolled — offline, will sync when you're back online",
+      );
       await form.waitFor({ state: 'detached' });
     } finally {
       await rig.faults({ serverDown: false });

@@ -295,7 +295,8 @@ describe('paths outside the role trees', () => {
     const { context, page } = await openApp();
     try {
       await page.goto(`${rig.host.origin}/kiosk/class/device-123`);
-      await page.locator('[data-missing-screen="ClassroomKiosk"]').waitFor();
+      // No screen has that key: the kiosk itself answers, with no sign-in in the way.
+      await page.getByRole('heading', { name: "This screen isn't set up" }).waitFor();
       expect(await page.locator('#unlock-password, #signin-email').count()).toBe(0);
       expect(new URL(page.url()).pathname).toBe('/kiosk/class/device-123');
     } finally {

@@ -4,8 +4,9 @@
 // question; a subject removed offline after the offline question, gone on the stand-in once back online;
 // a teacher's own subjects and classes as the teacher's edit page embeds them.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Locator, Page } from 'playwright-core';
-import { advanceUntil, navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import type { Page } from 'playwright-core';
+import { pressUntilSavedOffline } from '../support/offlineSave';
+import { advanceUntil, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
 let rig: SchoolRig;
 let page: Page;
@@ -38,27 +39,6 @@ async function goOffline() {
   // Called on the subjects list, whose header shows the badge.
   await rig.faults({ serverDown: true });
   await advanceUntil(page, () => page.getByText('Offline', { exact: true }).first().isVisible(), 'offline');
-}
-/**
- * Every component keeps its own online flag, starting from the browser's (which stays online here)
- * until its probes fail twice or one of its requests fails. A dialog opened after the list went
- * offline may therefore send its first press to the server; that failure turns it offline, and the
- * next press saves here. Each press is let finish before the next, so at most one record is made.
- */
-async function createOffline(dialog: Locator, offlineNotice: string) {
-  const saved = page.getByText(offlineNotice, { exact: true }).first();
-  const refusals = page.locator('[data-sonner-toast][data-type="error"]');
-  for (let press = 1; press <= 2; press += 1) {
-    const refusedBefore = await refusals.count();
-    await dialog.getByRole('button', { name: 'Create subject', exact: true }).click();
-    await waitUntil(
-      async () => (await saved.isVisible()) || (await refusals.count()) > refusedBefore,
-      20_000,
-      'the press to be saved or refused',
-    );
-    if (await saved.isVisible()) return;
-  }
-  throw new Error('The dialog did not save offline.');
 }
 async function goOnline() {
   await rig.faults({ serverDown: false });
@@ -125,7 +105,11 @@ describe('subjects', () => {
       await page.getByRole('button', { name: 'New subject' }).click();
       const dialog = page.getByRole('dialog', { name: 'New subject' });
       await dialog.getByPlaceholder('e.g. Mathematics').fill('Offline Drama');
-      await createOffline(dialog, "Offline Drama added — offline, will sync when you're back online");
+      await pressUntilSavedOffline(
+        page,
+        dialog.getByRole('button', { name: 'Create subject', exact: true }),
+        "Offline Drama added — offline, will sync when you're back online",
+      );
       await card('Offline Drama').getByTitle('Pending sync').waitFor();
     } finally {
       await goOnline();
