@@ -40,7 +40,13 @@ type_checks() {
 # tests cannot (their tests keep normal priority: a starved test meets its
 # time limit). The window tests run one at a time: two "xvfb-run -a" starting
 # together can pick the same display.
+# The lanes are balanced by measured times (quiet machine: 4 to 5 minutes each): page tests,
+# stand-in tests and the update journey's shell; the shell's suites and sanitizers; window tests,
+# clang-tidy, type checks and lint. The update journey's shell is a whole C++ build: built here,
+# where cores are spare, instead of inside the end-to-end stage.
 stage page "page tests" npx vitest run --root web
+stage page "stand-in server tests" npx vitest run --root server
+stage page "shell build for the update journey" nice -n 19 ./scripts/build-update-test-shell.sh
 stage native "shell unit tests" ctest --test-dir shell/build -LE desktop -j "$(nproc)" --output-on-failure
 stage native "shell unit tests under ASan/UBSan" asan_tests
 stage native "copy tests under ThreadSanitizer" tsan_copy_tests
@@ -48,7 +54,6 @@ stage checks "shell window tests" ctest --test-dir shell/build -L desktop --outp
 stage checks "format and clang-tidy over the changed C++ lines" ./scripts/check-changed-cc.sh
 stage checks "type checks" type_checks
 stage checks "lint: import fences and formatting" npm run lint --silent
-stage checks "stand-in server tests" npx vitest run --root server
 next_phase
 stage browser "end-to-end tests" npx vitest run --root e2e
 

@@ -143,7 +143,7 @@ describe('classes and sections', () => {
     await birthdays.getByText('🎂 Today').waitFor({ timeout: 20_000 });
     expect(await birthdays.locator('li').count()).toBeGreaterThanOrEqual(4);
     await page.getByRole('link', { name: 'Time Table' }).click();
-    await page.getByText('Not available in this build').first().waitFor();
+    await page.getByRole('heading', { name: /^Class Timetable/ }).waitFor({ timeout: 20_000 });
   });
 
   it("shows a teacher their own class whatever the address's section", async () => {

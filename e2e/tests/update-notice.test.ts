@@ -21,8 +21,7 @@ const run = promisify(execFile);
 const SHELL = fileURLToPath(new URL('../../shell', import.meta.url));
 const BUILD = join(SHELL, 'build-update-test');
 const KEY_DIR = join(BUILD, 'release-key');
-// The manifest address is built into this shell, so its port is fixed: one below the range the system
-// hands out to other tests' servers (32768–60999), so none of them can take it first.
+// The manifest address is built into this shell, so its port is fixed (scripts/build-update-test-shell.sh).
 const MANIFEST_PORT = 32731;
 // The card's primary button and progress fill (the theme's --primary), and the plain button's border (--border).
 const PRIMARY = '#1D4ED8';
@@ -34,29 +33,9 @@ let home: string;
 let releases: Server;
 let served: { manifest: string; file: Buffer } = { manifest: '{}', file: Buffer.alloc(0) };
 
-/**
- * Builds the shell with the test key and loopback manifest address. Configured on every run (cheap when nothing
- * changed) so a build folder made for another address follows this one; later runs only re-link.
- */
+/** The shell with the test key and the loopback manifest address (the test command builds it beforehand). */
 async function buildShell(): Promise<void> {
-  if (!existsSync(join(KEY_DIR, 'release.key'))) {
-    mkdirSync(KEY_DIR, { recursive: true });
-    await run('minisign', ['-G', '-W', '-p', join(KEY_DIR, 'release.pub'), '-s', join(KEY_DIR, 'release.key')]);
-  }
-  const pubkey = Buffer.from(readFileSync(join(KEY_DIR, 'release.pub'))).toString('base64');
-  await run('cmake', [
-    '-S',
-    SHELL,
-    '-B',
-    BUILD,
-    '-G',
-    'Ninja',
-    '-DQEN_WITH_WHISPER=OFF',
-    `-DQEN_UPDATER_ENDPOINT=http://127.0.0.1:${MANIFEST_PORT}/latest.json`,
-    `-DQEN_UPDATER_PUBKEY=${pubkey}`,
-    '-DQEN_UPDATER_ALLOW_LOOPBACK_HTTP=ON',
-  ]);
-  await run('ninja', ['-C', BUILD, 'qen-admin'], { maxBuffer: 64 << 20 });
+  await run(join(SHELL, '..', 'scripts', 'build-update-test-shell.sh'), [], { maxBuffer: 64 << 20 });
 }
 
 /** Signs `bytes` with the test key; answers the signature file's text. */
