@@ -163,8 +163,9 @@ describe('a signed-in administrator', () => {
     await rig.faults({ serverDown: false });
     await expect.poll(() => rig.server.schoolRoomSize(schoolId), { timeout: 30_000 }).toBe(1);
 
-    const events = sent.map((frame) => /^42\["(\w+)"/.exec(frame)?.[1]).filter(Boolean);
-    expect(events).toEqual(['leaveSchoolRoom', 'authenticate', 'joinSchoolRoom']);
+    // The browser reports what it sent a little after the stand-in has acted on it.
+    const events = () => sent.map((frame) => /^42\["(\w+)"/.exec(frame)?.[1]).filter(Boolean);
+    await expect.poll(events).toEqual(['leaveSchoolRoom', 'authenticate', 'joinSchoolRoom']);
   });
 
   it('opens no context menu on a right-click, in text fields neither', async () => {
