@@ -49,11 +49,6 @@ export const ROLE_ROOT: Record<DemoAccount, string> = {
 export interface OpenOptions {
   /** Put the page's clock under the test's control before the page loads. */
   clock?: boolean;
-  /**
-   * Ask for reduced motion, as a user can: notices then appear and leave
-   * without fading, so a contrast check never meets one half-transparent.
-   */
-  reducedMotion?: boolean;
 }
 
 export interface SchoolRig {
@@ -203,7 +198,7 @@ export async function startSchoolRig(options: { host?: Parameters<typeof startHo
       return ((await res.json()) as { notifications: Array<{ title: string; body: string }> }).notifications;
     },
     async openApp(options = {}) {
-      const context = await browser.newContext(options.reducedMotion ? { reducedMotion: 'reduce' } : {});
+      const context = await browser.newContext();
       const page = await context.newPage();
       page.on('pageerror', (err) => console.error('[page]', err.message));
       if (options.clock) await page.clock.install();
