@@ -137,8 +137,13 @@ const CLOCK_STEP_MS = 10_000;
  * it before the next, so a probe in flight is not cut short by its own timeout
  * (and one cut short never flips the online flag alone).
  */
-export async function advanceUntil(page: Page, holds: () => Promise<boolean>, what: string): Promise<void> {
-  const end = Date.now() + 60_000;
+export async function advanceUntil(
+  page: Page,
+  holds: () => Promise<boolean>,
+  what: string,
+  timeoutMs = 60_000,
+): Promise<void> {
+  const end = Date.now() + timeoutMs;
   while (!(await holds())) {
     if (Date.now() > end) throw new Error(`Timed out waiting for ${what}.`);
     await page.clock.fastForward(CLOCK_STEP_MS);

@@ -12,6 +12,7 @@ import { DB } from '@/core/data/DB';
 import { errorText } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
+import { markRecentlySaved } from '@/core/sync/engine/mergeRules';
 import type { SyncEventPayloads } from '@/core/sync/engine/syncEvents';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { useAdminClassContext } from '@/features/structure';
@@ -138,7 +139,11 @@ export function useClassTimetable() {
     setDirty(false);
   }, []);
 
-  /** The server's copy kept as a clean local row, so the screen opens offline too. */
+  /**
+   * The server's copy kept as a clean local row, so the screen opens offline too. It carries the
+   * server's time of the change: an edit made offline next is based on it, and the server takes
+   * that edit only if its base is the copy it holds.
+   */
   const keepLocally = useCallback(
     (next: ClassTimetable) => {
       if (!classSectionId) return;
@@ -149,7 +154,10 @@ export function useClassTimetable() {
         status: next.status ?? null,
         syncStatus: next.syncStatus ?? null,
         schedule: serialiseGrid(next.constraints ?? []),
+        ...(next.updatedAt ? { updatedAt: next.updatedAt } : {}),
       };
+      // A pull answered before this save must not put its older copy back over this one.
+      if (next.updatedAt) markRecentlySaved('timetables', next.id, next.updatedAt);
       DB.put('timetables', row, false).catch((error: unknown) => console.warn('timetable not kept locally:', error));
     },
     [classSectionId],
