@@ -21,5 +21,8 @@ export const areaScreens: AreaScreens = {
       import('./components/FlaggedQuestionsReviewQueue').then((m) => ({ default: m.FlaggedQuestionsReviewQueue })),
     ExamTypeQuestionsReview: () =>
       import('./components/ExamTypeQuestionsReview').then((m) => ({ default: m.ExamTypeQuestionsReview })),
+    QuestionPreview: () => import('./components/QuestionPreview').then((m) => ({ default: m.QuestionPreview })),
+    TeacherQuestionDetail: () =>
+      import('./components/TeacherQuestionDetail').then((m) => ({ default: m.TeacherQuestionDetail })),
   },
 };
