@@ -45,8 +45,17 @@ beforeAll(async () => {
 afterAll(() => h.close());
 
 describe('students’ flags', () => {
-  it('are raised by the flag control and resolved one at a time; the marks clear when none is left open', async () => {
+  it('in the demo school: two open and one resolved on the approved Mathematics paper', () => {
     const set = setOf(teacher1.id, 'APPROVED');
+    const flags = (set.data.sections as Array<{ questions: Array<{ flags: Array<{ resolved: boolean }> }> }>)
+      .flatMap((s) => s.questions)
+      .flatMap((q) => q.flags)
+      .map((f) => f.resolved);
+    expect([set.data.hasOpenFlags, flags]).toEqual([1, [false, false, true]]);
+  });
+
+  it('are raised by the flag control and resolved one at a time; the marks clear when none is left open', async () => {
+    const set = setOf(teacher1.id, 'DRAFT');
     const [first, second] = questionIdsOf(set.id);
     const a = await flag({ questionSetId: set.id, questionId: first, comment: 'Two answers fit', context: 'Exam' });
     const b = await flag({ questionSetId: set.id, questionId: first, comment: 'Typo', context: 'Exam' });
