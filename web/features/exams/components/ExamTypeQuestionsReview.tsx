@@ -78,8 +78,10 @@ export function ExamTypeQuestionsReview() {
     async ({ questionId, status, comment }: ReviewSubmission) => {
       setSending(true);
       try {
-        const result = await withOverride(async (overrideReason) => {
-          const answer = await client.mutate({
+        // The answer comes back with its errors rather than thrown, so a refusal for the paper
+        // checks reaches the override, which asks for a reason and sends the review again.
+        const answer = await withOverride((overrideReason) =>
+          client.mutate({
             mutation: REVIEW_QUESTION,
             variables: {
               input: {
@@ -90,10 +92,10 @@ export function ExamTypeQuestionsReview() {
               },
             },
             errorPolicy: 'all',
-          });
-          if (answer.errors?.length) throw answer.errors[0];
-          return answer.data?.reviewQuestion ?? null;
-        });
+          }),
+        );
+        if (answer.errors?.length) throw answer.errors[0];
+        const result = answer.data?.reviewQuestion ?? null;
         if (!result) throw new Error('Review failed');
         await DB.put('questions', result as unknown as DataRecord, false);
         await reload();
