@@ -212,7 +212,11 @@ export async function startSchoolRig(options: { host?: Parameters<typeof startHo
       return { context, page };
     },
     async signIn(page, account, password = ACCOUNTS[account].password) {
-      await page.goto(`${host.origin}${LOGIN_PATH[account]}`);
+      // A page already showing the app moves there in the app: loading it again would cost the
+      // browser a second parse of the whole page for nothing the test looks at.
+      const inApp = page.url().startsWith(`${host.origin}/`) && (await page.locator('[data-shell-status]').count()) > 0;
+      if (inApp) await navigate(page, LOGIN_PATH[account]);
+      else await page.goto(`${host.origin}${LOGIN_PATH[account]}`);
       await page.fill('#signin-email', ACCOUNTS[account].email);
       await page.fill('#signin-password', password);
       await page.getByRole('button', { name: 'Sign in' }).click();
