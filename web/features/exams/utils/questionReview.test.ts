@@ -188,6 +188,12 @@ describe('the review card and dialog', () => {
 
   it.each([
     ['an approval without a reason', 'APPROVED', '  ', { questionId: 'x', status: 'APPROVED', comment: null }],
+    [
+      'an approval after a reason was typed',
+      'APPROVED',
+      'Typo',
+      { questionId: 'x', status: 'APPROVED', comment: null },
+    ],
     ['a disapproval with blanks', 'DISAPPROVED', ' \n ', null],
     [
       'a disapproval with a reason',

@@ -232,9 +232,12 @@ export const reviewDate = (date: string | null | undefined) => {
     : new Date(time).toLocaleDateString('en-GB', { day: 'numeric', month: 'short', year: 'numeric' });
 };
 
-/** The decision a dialog sends: a trimmed reason, or null when blank; refused for a disapproval without one. */
+/**
+ * The decision a dialog sends: a disapproval with its trimmed reason (refused when blank), an
+ * approval with none, since its reason field is hidden once the administrator picks Approve.
+ */
 export function reviewDecision(questionId: string, status: 'APPROVED' | 'DISAPPROVED', reason: string) {
-  const comment = reason.trim() || null;
+  const comment = status === 'DISAPPROVED' ? reason.trim() || null : null;
   if (status === 'DISAPPROVED' && !comment) return null;
   return { questionId, status, comment };
 }
