@@ -15,6 +15,8 @@ import { setQuestionStatus, visibleSet } from './questionBank.js';
 import { expandedSet } from './questionSets.js';
 
 const MAX_NOTE = 1000;
+/** Who resolved which flag, when and with what note: the server's own, never synced. */
+export const FLAG_RESOLUTIONS = 'question_flag_resolutions';
 const MAX_FLAG_TEXT = 1000;
 
 const typeDefs = `
@@ -105,17 +107,20 @@ function resolveQuestionFlag(_: unknown, { input }: { input: ResolveInput }, ctx
         const f = objectOf(flag);
         if (!f || f.id !== input.flagId) return flag;
         resolved = true;
-        return {
-          ...f,
-          resolved: true,
-          resolvedAt: new Date().toISOString(),
-          resolvedBy: identity.userId,
-          resolutionNote: note || null,
-        };
+        // The flag keeps the fields a pulled copy carries, so a set pushed back compares equal.
+        return { ...f, resolved: true };
       }),
     }));
     if (!sections || !resolved) throw notFound('This flag is not on the question.');
     saveSections(ctx.services, set, sections);
+    storage.saveDocument(FLAG_RESOLUTIONS, newId(), identity.schoolId, {
+      questionSetId: set.id,
+      questionId: input.subQuestionId,
+      flagId: input.flagId,
+      resolutionNote: note || null,
+      byId: identity.userId,
+      at: new Date().toISOString(),
+    });
   });
   return { success: true, message: 'Flag resolved' };
 }
@@ -183,7 +188,8 @@ function question(_: unknown, { id }: { id: string }, ctx: Context) {
 }
 
 /**
- * A student's flag on one question of a set, as the exam app raises it (test mode only). Answers
+ * A student's flag on one question of a set, as the exam app raises it (test mode only); it holds
+ * the fields a pulled copy carries and no more. Answers
  * the flag, or an error text.
  */
 export function recordStudentFlag(
@@ -203,7 +209,6 @@ export function recordStudentFlag(
     context: text(b.context),
     comment: text(b.comment),
     flaggedAt: new Date().toISOString(),
-    flaggedBy: typeof b.studentId === 'string' ? b.studentId : null,
     resolved: false,
   };
   const sections = withQuestion(set.data.sections, questionId, (q) => ({ ...q, flags: [...listOf(q.flags), flag] }));

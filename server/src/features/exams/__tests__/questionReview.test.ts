@@ -1,5 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startHarness, type Harness } from '../../../testing/harness.js';
+import { pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
+import { FLAG_RESOLUTIONS } from '../questionReview.js';
 
 const RESOLVE = `mutation($input: ResolveQuestionFlagInput!) { resolveQuestionFlag(input: $input) { success message } }`;
 const REVIEW = `mutation($input: ReviewQuestionInput!) { reviewQuestion(input: $input) {
@@ -77,6 +78,42 @@ describe('students’ flags', () => {
     expect(marks()).toEqual([1, true]);
     await resolve(b.body.flag!.id, admin.token);
     expect(marks()).toEqual([0, false]);
+    const kept = storage().listLive({
+      collection: FLAG_RESOLUTIONS,
+      schoolId: schoolId(),
+      where: [],
+      offset: 0,
+      limit: 10,
+    });
+    expect(kept.items.map((r) => [r.data.flagId, r.data.resolutionNote])).toEqual([
+      [a.body.flag!.id, 'Key checked'],
+      [b.body.flag!.id, 'Key checked'],
+    ]);
+  });
+
+  it('leave a set pulled after a resolution fit to push back', async () => {
+    const set = setOf(teacher1.id, 'DRAFT');
+    const pulled = await h.gql(
+      `query($id: ID!) { question(id: $id) { sections { id name type questions {
+        id questionType question options answer points section hasOpenFlag flags { id context comment flaggedAt resolved }
+      } } } }`,
+      { id: set.id },
+      admin.token,
+    );
+    const answer = await h.gql(
+      pushDoc('syncQuestion'),
+      {
+        input: {
+          storeName: 'questions',
+          changes: [
+            { changeId: 'qr-1', id: set.id, operation: 'update', data: { sections: pulled.data.question.sections } },
+          ],
+          auth: { id: admin.id, type: 'admin' },
+        },
+      },
+      admin.token,
+    );
+    expect(answer.data.syncQuestion).toMatchObject({ syncedIds: [set.id], conflicts: [] });
   });
 
   it.each([
