@@ -253,6 +253,10 @@ export const DRAFT_QUESTION_SELECTION =
 export const SAVED_QUESTION_SET_SELECTION =
   'classNum, createdAt, exam {id, name, cass {id, name}, session {year}}, examType {id, type}, grades {attempts, id, percentage, student {firstName, lastName, studentId, id}, submittedAnswers {answer, feedback, id, score, sectionId, subjectId}, totalPoints, totalQuestions}, id, instructions, noOfGrades, paper, sections {id, instructions, name, passage, type, electiveAnswerCount, questions {answer, compulsory, difficulty, explanation, id, image, options, points, question, questionType, rubric, section, topic, video}}, stats, status, subject {id, name}, teacher {id, firstName, lastName}, totalPoints, totalQuestions, updatedAt';
 
+/** What the `question` query answers: the set with its grade records, their students, reviews and AI marks. */
+export const QUESTION_VIEW_SELECTION =
+  'classNum, comments {comment, date}, createdAt, exam {id, name, cass {id, name}, session {year}}, examType {id, type}, grades {id, subject {id, name}, student {id, firstName, lastName, studentId, image, class {id, section, class {id, name, class}}}, type, percentage, totalPoints, totalQuestions, attempts, aiUsed, aiAnswers {questionId, aiUsed, aiCriteria {name, score, maxScore, feedback}, aiFeedback, aiTotalScore, aiMaxPossibleScore, teacherAdjustedScore, teacherFeedback}, aiOverallFeedback, aiTotalScore, aiMaxPossibleScore, reviewStatus, reviewedBy {id, firstName, lastName}, reviewedAt, teacherTotalScore, teacherOverallFeedback, submittedAnswers {answer, feedback, id, score, sectionId, subjectId}, createdAt, updatedAt}, id, instructions, noOfGrades, paper, sections {id, instructions, name, passage, passageImage, type, electiveAnswerCount, questions {answer, compulsory, difficulty, explanation, id, image, options, points, question, questionType, rubric, section, topic, video, hasOpenFlag, flags {id, context, comment, flaggedAt, resolved}}}, stats, status, subject {id, name}, teacher {id, firstName, lastName}, totalPoints, totalQuestions, updatedAt, _deleted, deletedAt';
+
 /** Selections of the operations that answer whole records, by store. */
 export const OPERATION_SELECTIONS: Readonly<Record<string, string>> = {
   exams: CREATE_EXAM_SELECTION,
@@ -260,7 +264,7 @@ export const OPERATION_SELECTIONS: Readonly<Record<string, string>> = {
   exam_types: `_deleted, deletedAt, event {${EXAM_EVENT_SELECTION}}`,
   exam_access_codes: 'createdAt',
   terminal_reports: TERMINAL_REPORT_SELECTION,
-  questions: `${QUESTION_STATUS_SELECTION}, ${DRAFT_QUESTION_SELECTION}, ${SAVED_QUESTION_SET_SELECTION}`,
+  questions: `${QUESTION_STATUS_SELECTION}, ${DRAFT_QUESTION_SELECTION}, ${SAVED_QUESTION_SET_SELECTION}, ${QUESTION_VIEW_SELECTION}`,
 };
 
 export const ACCOUNT_SELECTIONS: Readonly<Record<string, string>> = {

@@ -4,6 +4,7 @@ import { accountsModule } from '../features/accounts/index.js';
 import { attendanceRegisterModule } from '../features/attendance/register.js';
 import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
+import { questionReviewModule } from '../features/exams/questionReview.js';
 import { gradesModule } from '../features/grades/index.js';
 import { idCardsModule } from '../features/idcards/index.js';
 import { messagingModule } from '../features/messaging/index.js';
@@ -54,6 +55,7 @@ export function allModules(): FeatureModule[] {
     attendanceModule(),
     attendanceRegisterModule(),
     policiesModule(),
+    questionReviewModule(),
   ];
 }
 

@@ -283,9 +283,28 @@ function sectionsOf(
       image: null,
       video: '',
       hasOpenFlag: false,
-      flags: [],
+      flags: [] as Array<{ id: string; context: string; comment: string; flaggedAt: string; resolved: boolean }>,
     })),
   }));
+}
+
+/** Students' flags on the approved paper: two still open on its first question, one resolved on its second. */
+function withStudentFlags(sections: ReturnType<typeof sectionsOf>) {
+  const flag = (n: number, context: string, comment: string, resolved: boolean) => ({
+    id: `F300a${n}`,
+    context,
+    comment,
+    flaggedAt: `2026-01-1${n}T10:15:00.000Z`,
+    resolved,
+  });
+  const [first, second] = sections[0].questions;
+  first.flags = [
+    flag(1, 'First Term Examination · question 1', 'Two of the options look correct to me.', false),
+    flag(2, 'First Term Examination · question 1', 'We were taught 7 × 8 as 54 in class; please check the key.', false),
+  ];
+  first.hasOpenFlag = true;
+  second.flags = [flag(3, 'First Term Examination · question 2', 'The question was cut off on my screen.', true)];
+  return sections;
 }
 
 const totalsOf = (sections: ReturnType<typeof sectionsOf>) => ({
@@ -422,7 +441,7 @@ export function seedDemoQuestions(put: Put, place: DemoQuestionPlace): { approve
   ];
 
   const ids = sets.map((set, i) => {
-    const sections = sectionsOf(i, set.groups);
+    const sections = i === 0 ? withStudentFlags(sectionsOf(i, set.groups)) : sectionsOf(i, set.groups);
     const approved = set.status === 'APPROVED';
     return put('questions', {
       examId: place.examId,
@@ -438,7 +457,7 @@ export function seedDemoQuestions(put: Put, place: DemoQuestionPlace): { approve
       comments: set.comments ?? [],
       stats: null,
       noOfGrades: approved ? place.jss1aStudentIds.length : 0,
-      hasOpenFlags: 0,
+      hasOpenFlags: sections.some((section) => section.questions.some((q) => q.hasOpenFlag)) ? 1 : 0,
     });
   });
 

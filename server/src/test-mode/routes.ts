@@ -1,5 +1,6 @@
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import { recordGateScan } from '../features/attendance/writes.js';
+import { recordStudentFlag } from '../features/exams/questionReview.js';
 import type { Services } from '../graphql/context.js';
 import type { Storage } from '../storage/db.js';
 import { isAllowedOrigin, isLoopbackAddress } from '../transport/origins.js';
@@ -82,6 +83,13 @@ export async function handleTestRoute(
       const body = await readJsonBody(req, res);
       if (body === undefined) return true;
       const outcome = recordGateScan(deps.services, body);
+      sendJson(res, 'error' in outcome ? 400 : 200, outcome);
+      return true;
+    }
+    case 'POST /__test/question-flag': {
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const outcome = recordStudentFlag(deps.services, body);
       sendJson(res, 'error' in outcome ? 400 : 200, outcome);
       return true;
     }

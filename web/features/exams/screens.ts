@@ -17,5 +17,12 @@ export const areaScreens: AreaScreens = {
     EditQuestion: () => import('./components/QuestionEditor').then((m) => ({ default: m.EditQuestion })),
     TeacherNewQuestion: () => import('./components/QuestionEditor').then((m) => ({ default: m.TeacherNewQuestion })),
     TeacherEditQuestion: () => import('./components/QuestionEditor').then((m) => ({ default: m.TeacherEditQuestion })),
+    FlaggedQuestionsReviewQueue: () =>
+      import('./components/FlaggedQuestionsReviewQueue').then((m) => ({ default: m.FlaggedQuestionsReviewQueue })),
+    ExamTypeQuestionsReview: () =>
+      import('./components/ExamTypeQuestionsReview').then((m) => ({ default: m.ExamTypeQuestionsReview })),
+    QuestionPreview: () => import('./components/QuestionPreview').then((m) => ({ default: m.QuestionPreview })),
+    TeacherQuestionDetail: () =>
+      import('./components/TeacherQuestionDetail').then((m) => ({ default: m.TeacherQuestionDetail })),
   },
 };

@@ -86,7 +86,7 @@ const isStatus = (value: unknown): value is QuestionStatus =>
 const trimmed = (value: unknown) => (typeof value === 'string' ? value.trim() : '');
 
 /** The set, when it is a live one of the caller's school that the caller may see. */
-function visibleSet(ctx: Context, identity: Identity, id: unknown): StoredRecord {
+export function visibleSet(ctx: Context, identity: Identity, id: unknown): StoredRecord {
   const set = typeof id === 'string' ? ctx.services.storage.getRecord('questions', id) : null;
   if (!set || set.deleted || set.schoolId !== identity.schoolId) throw notFound('Question not found.');
   if (identity.role === 'teacher' && refOf(set.data, 'teacher') !== identity.userId) {
@@ -177,8 +177,16 @@ interface StatusInput {
   overrideReason?: string | null;
 }
 
-function changeQuestionStatus(_: unknown, { input }: { input: StatusInput }, ctx: Context) {
-  const identity = requireIdentity(ctx, ['admin']);
+/**
+ * Moves a set to a status: a disapproval needs a reason and no grade records, an approval meets the
+ * paper checks unless an override reason comes with it. The reason is appended to the comments on
+ * a disapproval, and on any status with `commentAlways`.
+ */
+export function setQuestionStatus(
+  ctx: Context,
+  identity: Identity,
+  input: StatusInput & { commentAlways?: boolean },
+): StoredRecord {
   const { storage } = ctx.services;
   if (!isStatus(input.status)) throw badInput(`"${String(input.status).slice(0, 40)}" is not a question status.`);
   const reason = trimmed(input.reason);
@@ -191,7 +199,7 @@ function changeQuestionStatus(_: unknown, { input }: { input: StatusInput }, ctx
     throw badInput('The reason for going ahead must be at least 5 characters.');
   }
 
-  const saved = storage.transaction(() => {
+  return storage.transaction(() => {
     const set = visibleSet(ctx, identity, input.id);
     if (input.status === 'DISAPPROVED' && gradeRecordsOf(storage, identity.schoolId, set.id).length > 0) {
       throw badInput('Question has responses: a question set with grade records cannot be disapproved.');
@@ -204,7 +212,9 @@ function changeQuestionStatus(_: unknown, { input }: { input: StatusInput }, ctx
     }
     const comments = Array.isArray(set.data.comments) ? [...set.data.comments] : [];
     const now = new Date().toISOString();
-    if (input.status === 'DISAPPROVED') comments.push({ id: newId(), comment: reason, date: now });
+    if (reason && (input.status === 'DISAPPROVED' || input.commentAlways)) {
+      comments.push({ id: newId(), comment: reason, date: now });
+    }
     if (overridden.length > 0) {
       storage.saveDocument(OVERRIDE_LEDGER, newId(), identity.schoolId, {
         questionId: set.id,
@@ -223,6 +233,11 @@ function changeQuestionStatus(_: unknown, { input }: { input: StatusInput }, ctx
       data: { ...set.data, status: input.status, comments },
     });
   });
+}
+
+function changeQuestionStatus(_: unknown, { input }: { input: StatusInput }, ctx: Context) {
+  const identity = requireIdentity(ctx, ['admin']);
+  const saved = setQuestionStatus(ctx, identity, input);
   return { ...saved.data, id: saved.id };
 }
 

@@ -16,6 +16,7 @@ import { AddBtn } from '@/core/ui/widgets/AddBtn';
 import { sessionLabel } from '@/features/structure';
 import { useExamTypeActions } from '../hooks/useExamTypeActions';
 import { ExamAccessCodesPanel } from './ExamAccessCodesPanel';
+import { useLoadMoreSentinel } from '../hooks/useLoadMoreSentinel';
 import styles from './ExamDetail.module.css';
 import { ExamResultsPanel } from './ExamResultsPanel';
 import { ExamSettingsForm, type EditableExam } from './ExamSettingsForm';
@@ -120,20 +121,7 @@ export function ExamTypes() {
   }, [engine, examId, online, types.loading]);
 
   // More papers load when the end of the list comes into view.
-  const sentinel = useRef<HTMLDivElement>(null);
-  const { hasMore, loadMore } = types;
-  useEffect(() => {
-    const node = sentinel.current;
-    if (!node || !hasMore) return;
-    const observer = new IntersectionObserver(
-      (entries) => {
-        if (entries.some((entry) => entry.isIntersecting)) void loadMore();
-      },
-      { threshold: 0.1 },
-    );
-    observer.observe(node);
-    return () => observer.disconnect();
-  }, [hasMore, loadMore]);
+  const sentinel = useLoadMoreSentinel(types.hasMore, types.loadMore);
 
   const refresh = async () => {
     try {
