@@ -11,6 +11,7 @@ import {
   classTimetableTypeDefs,
   TIMETABLE_PUSH_RULE,
 } from './classTimetables.js';
+import { availabilityResolvers, availabilityTypeDefs } from './availability.js';
 import {
   constraintChanges,
   normaliseWeek,
@@ -136,10 +137,15 @@ function modifyTimetableConstraints(
 
 export function timetableModule(): FeatureModule {
   return {
-    typeDefs: typeDefs + classTimetableTypeDefs,
+    typeDefs: typeDefs + classTimetableTypeDefs + availabilityTypeDefs,
     resolvers: {
       Query: classTimetableResolvers.Query,
-      Mutation: { modifyTimetableConstraint, modifyTimetableConstraints, ...classTimetableResolvers.Mutation },
+      Mutation: {
+        modifyTimetableConstraint,
+        modifyTimetableConstraints,
+        ...classTimetableResolvers.Mutation,
+        ...availabilityResolvers.Mutation,
+      },
     },
     pushRules: { timetables: TIMETABLE_PUSH_RULE },
   };
