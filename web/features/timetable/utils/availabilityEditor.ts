@@ -285,7 +285,8 @@ export function outsideHeading(total: number, saved: boolean): string {
 }
 
 export function outsideLessonText(lesson: LessonOutsideWindows): string {
-  const range = lesson.start !== null && lesson.end !== null ? ` (${rangeText(lesson)})` : '';
+  const range =
+    lesson.start !== null && lesson.end !== null ? ` (${rangeText({ start: lesson.start, end: lesson.end })})` : '';
   const subject = lesson.subjectName ? ` · ${lesson.subjectName}` : '';
   return ` · ${titleCase(lesson.day)} · Period ${lesson.period ?? ''}${range}${subject}`;
 }
