@@ -3,11 +3,13 @@
  * administrator sets them, and only the restricted flag and the windows: a teacher's fixed schedule
  * is written by timetable approval, never by these operations.
  */
+import { GraphQLError } from 'graphql';
 import { requireIdentity, type Context } from '../../graphql/context.js';
 import { badInput, notFound } from '../../graphql/errors.js';
 import { addNotification, type FeedNotification } from '../notifications/feed.js';
 import { announce } from '../notifications/liveFeed.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
+import type { PushRule } from '../../sync/pushRules.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
@@ -202,3 +204,38 @@ function setFacilityAvailability(
 }
 
 export const availabilityResolvers = { Mutation: { setTeacherAvailability, setFacilityAvailability } };
+
+const TIMES_FIELDS = ['timesRestricted', 'timesWindows'];
+
+/**
+ * Times saved offline reach the server by the store's push: the administrator's push sets the
+ * times alone, and the record keeps the server's fixed schedule however stale the page's copy was.
+ */
+export const AVAILABILITY_PUSH_RULE: PushRule = {
+  fields: { teacher: { writable: [] }, 'non-teaching-staff': { writable: [] } },
+  validate: ({ identity, storage, operation, stored, record }) => {
+    if (operation === 'delete') return 'Availability records are kept by the school’s server.';
+    if (stored) {
+      for (const key of Object.keys(record)) if (!TIMES_FIELDS.includes(key)) delete record[key];
+      for (const [key, value] of Object.entries(stored.data)) if (!TIMES_FIELDS.includes(key)) record[key] = value;
+    } else {
+      const teacherId = refOf(record, 'teacher') ?? refId(record.teacherId);
+      if (!teacherId || !liveRecord(storage, 'teachers', identity.schoolId, teacherId))
+        return 'No teacher of your school has that id.';
+      if (availabilityOf(storage, identity.schoolId, teacherId)) return 'This teacher already has availability times.';
+      record.teacher = { id: teacherId };
+      record.teacherId = teacherId;
+      record.fixedSchedules = [];
+    }
+    try {
+      // The page's table keeps the windows as JSON text.
+      const sent =
+        typeof record.timesWindows === 'string' ? (JSON.parse(record.timesWindows) as unknown) : record.timesWindows;
+      record.timesWindows = normaliseWindows(Array.isArray(sent) ? (sent as Window[]) : []);
+    } catch (error) {
+      return error instanceof GraphQLError ? error.message : 'These times cannot be read.';
+    }
+    record.timesRestricted = [true, 1, '1', 'true'].includes(record.timesRestricted as never);
+    return null;
+  },
+};

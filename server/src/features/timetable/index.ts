@@ -11,7 +11,7 @@ import {
   classTimetableTypeDefs,
   TIMETABLE_PUSH_RULE,
 } from './classTimetables.js';
-import { availabilityResolvers, availabilityTypeDefs } from './availability.js';
+import { AVAILABILITY_PUSH_RULE, availabilityResolvers, availabilityTypeDefs } from './availability.js';
 import {
   constraintChanges,
   normaliseWeek,
@@ -147,6 +147,6 @@ export function timetableModule(): FeatureModule {
         ...availabilityResolvers.Mutation,
       },
     },
-    pushRules: { timetables: TIMETABLE_PUSH_RULE },
+    pushRules: { timetables: TIMETABLE_PUSH_RULE, teacher_availability: AVAILABILITY_PUSH_RULE },
   };
 }

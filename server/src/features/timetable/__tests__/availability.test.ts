@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { makeRecord } from '../../../testing/factories.js';
 import { pageFeed } from '../../notifications/feed.js';
-import { startHarness, type Harness } from '../../../testing/harness.js';
+import { pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
 
 const SET_TEACHER = `mutation($input: SetTeacherAvailabilityInput!) { setTeacherAvailability(input: $input) {
   teacher restricted windows { day start end } lessonsOutside { timetable classLabel subjectName day period start end } } }`;
@@ -183,5 +183,63 @@ describe('setFacilityAvailability', () => {
     expect(answer.data!.setFacilityAvailability).toMatchObject({ id: facility.id, restricted: true, windows });
     const stored = storage().getRecord('facilities', facility.id)!;
     expect(stored.data).toMatchObject({ name: facility.data.name, lessonRestricted: true, lessonWindows: windows });
+  });
+});
+
+describe('times saved offline, pushed', () => {
+  const PUSH = pushDoc('syncTeacherAvailability');
+  const push = (who: Who, change: Data) =>
+    h.gql(
+      PUSH,
+      { input: { storeName: 'teacher_availability', changes: [{ changeId: `c-${Math.random()}`, ...change }] } },
+      who.token,
+    );
+
+  it('sets the times alone: the fixed schedule stays the server’s', async () => {
+    const { teacherId } = teacherWithLessons();
+    const [record] = availabilityOf(teacherId);
+    const schedule = record.data.fixedSchedules;
+    const answer = await push(admin, {
+      id: record.id,
+      operation: 'update',
+      data: {
+        teacherId,
+        timesRestricted: 1,
+        timesWindows: JSON.stringify([{ day: 'TUESDAY', start: 480, end: 560 }]),
+        fixedSchedules: '[]',
+      },
+    });
+    expect(answer.data!.syncTeacherAvailability.success).toBe(true);
+    const stored = storage().getRecord('teacher_availability', record.id)!;
+    expect(stored.data).toMatchObject({
+      timesRestricted: true,
+      timesWindows: [{ day: 'TUESDAY', start: 480, end: 560 }],
+      fixedSchedules: schedule,
+    });
+  });
+
+  it.each([
+    [
+      'a teacher',
+      () => teacher,
+      () => ({
+        id: availabilityOf(teacherWithLessons().teacherId)[0].id,
+        operation: 'update',
+        data: { timesRestricted: true },
+      }),
+    ],
+    [
+      'a second record for one teacher',
+      () => admin,
+      () => ({
+        id: 'a'.repeat(24),
+        operation: 'create',
+        data: { teacherId: teacherWithLessons().teacherId, timesRestricted: true, timesWindows: '[]' },
+      }),
+    ],
+  ])('refuses %s', async (_, who, change) => {
+    const answer = await push(who(), change());
+    expect(answer.errors).toBeUndefined();
+    expect(answer.data!.syncTeacherAvailability.conflicts).toEqual([expect.objectContaining({ kind: 'REJECTED' })]);
   });
 });
