@@ -127,7 +127,7 @@ describe('HTTP', () => {
     expect((await save()).data.setTeacherAvailability.teacher).toBe(teacher);
     expect((await post('{"query":"{ _health }"}')).status).toBe(200);
     expect((await save()).data.setTeacherAvailability.teacher).toBe(teacher);
-    await waitFor(() =>
+    await waitUntil(() =>
       post('{"query":"{ _health }"}').then(
         () => false,
         () => true,
