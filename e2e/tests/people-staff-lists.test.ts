@@ -56,7 +56,7 @@ describe('the teachers list', () => {
     await filterForm().getByRole('combobox', { name: 'Employment Type' }).selectOption({ label: 'Part Time' });
     await filterForm().getByRole('button', { name: 'Apply' }).click();
     await filterForm().waitFor({ state: 'detached' });
-    await listed(1);
+    await listed(3);
     await card('Miss Aisha Danladi').waitFor();
 
     // Clear resets the edited filter only; closing keeps it cleared and the applied one in force.
@@ -64,7 +64,7 @@ describe('the teachers list', () => {
     await filterForm().getByRole('button', { name: 'Clear' }).click();
     await filterForm().getByRole('button', { name: 'Close' }).click();
     await filterForm().waitFor({ state: 'detached' });
-    expect(await cards().count()).toBe(1);
+    expect(await cards().count()).toBe(3);
     await open();
     expect(await filterForm().getByRole('combobox', { name: 'Employment Type' }).inputValue()).toBe('all');
     await filterForm().getByRole('button', { name: 'Apply' }).click();

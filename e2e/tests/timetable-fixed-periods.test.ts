@@ -55,7 +55,6 @@ beforeAll(async () => {
     status: 'APPROVED',
     syncStatus: 'SYNCED',
   });
-  storage.saveDocument('facilities', 'e2e-lab', schoolId, { schoolId, school: { id: schoolId }, name: 'science lab' });
   ({ page } = await rig.openApp());
   await page.setViewportSize({ width: 1024, height: 700 });
   adminId = await rig.signInToRoot(page, 'admin');

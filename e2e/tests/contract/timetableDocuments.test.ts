@@ -2,6 +2,7 @@ import { isDocumentNode } from '@apollo/client/utilities';
 import { validate, type DocumentNode } from 'graphql';
 import { describe, expect, it } from 'vitest';
 import { buildAppSchema } from '../../../server/src/graphql/schema';
+import * as availability from '../../../web/features/timetable/api/availability';
 import * as classTimetable from '../../../web/features/timetable/api/classTimetable';
 import * as documents from '../../../web/features/timetable/api/modifyTimetableConstraints';
 
@@ -18,6 +19,16 @@ describe('fixed-period operations', () => {
 describe('class timetable operations', () => {
   const { schema } = buildAppSchema();
   const sent = Object.entries(classTimetable).filter((entry): entry is [string, DocumentNode] =>
+    isDocumentNode(entry[1]),
+  );
+  it.each(sent)('%s is one the school server answers', (_, document) => {
+    expect(validate(schema, document).map((error) => error.message)).toEqual([]);
+  });
+});
+
+describe('availability operations', () => {
+  const { schema } = buildAppSchema();
+  const sent = Object.entries(availability).filter((entry): entry is [string, DocumentNode] =>
     isDocumentNode(entry[1]),
   );
   it.each(sent)('%s is one the school server answers', (_, document) => {

@@ -12,6 +12,7 @@ import { ID_CARD_SETTINGS } from '../features/idcards/idCardSettingsRecord.js';
 import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
 import { demoPeriodWeek } from '../features/timetable/demoWeek.js';
 import { seedDemoTimetables } from './demoTimetables.js';
+import { DEMO_FACILITIES, demoTeacherTimes } from './demoAvailability.js';
 import type { Role } from '../graphql/context.js';
 import { insertCredential } from '../features/accounts/accounts.js';
 import type { Storage } from '../storage/db.js';
@@ -467,6 +468,7 @@ const TEACHERS: ReadonlyArray<{
     subject: 6,
     classes: [3, 4, 5],
     department: 'Humanities',
+    employmentType: 'PART_TIME',
     degree: ['M.A. History', 'University of Ilorin', 2008],
     ratings: 88,
     load: 26,
@@ -507,6 +509,7 @@ const TEACHERS: ReadonlyArray<{
     subject: 0,
     classes: [3, 4, 5],
     department: 'Sciences',
+    employmentType: 'PART_TIME',
     degree: ['M.Sc. Mathematics', 'University of Ghana', 2007],
     ratings: 93,
     load: 25,
@@ -994,7 +997,9 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       }),
       TEACHERS.map((t, i) => ({ subjectId: subjectIds[t.subject], teacherId: teacherIds[i], classes: t.classes })),
       today.toISOString(),
+      demoTeacherTimes(TEACHERS.map((t, i) => ({ id: teacherIds[i], firstName: t.firstName }))),
     );
+    for (const facility of DEMO_FACILITIES) put('facilities', { ...facility });
 
     // The register of the classes the two demo teacher accounts lead.
     const currentTermId = termIds[current.currentTerm];

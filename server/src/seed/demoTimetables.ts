@@ -1,6 +1,6 @@
 import type { Storage } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
-import { rewriteTimetable, type WeekDay, type WeekEvent } from '../features/timetable/constraintWeek.js';
+import { clockMinutes, rewriteTimetable, type WeekDay, type WeekEvent } from '../features/timetable/constraintWeek.js';
 
 export interface DemoSection {
   id: string;
@@ -17,6 +17,19 @@ export interface DemoAssignment {
 
 export type DemoTimetableStatus = 'APPROVED' | 'SUBMITTED' | 'DRAFT';
 
+export interface DemoTimes {
+  windows: ReadonlyArray<{ day: string; start: number; end: number }>;
+  /** True when the times were set before the timetables were made, so no lesson falls outside them. */
+  keepLessonsInside: boolean;
+}
+
+/** Whether restricted times take a whole period. */
+function inside(times: DemoTimes, day: string, timeStart: string, timeEnd: string): boolean {
+  const start = clockMinutes(timeStart);
+  const end = clockMinutes(timeEnd);
+  return start !== null && end !== null && times.windows.some((w) => w.day === day && w.start <= start && w.end >= end);
+}
+
 /**
  * The demo school's class timetables: each section's week on its category's periods, two free
  * periods in three given one of the subjects assigned for its level, by a teacher who teaches no
@@ -29,6 +42,8 @@ export function seedDemoTimetables(
   sections: ReadonlyArray<DemoSection & { status: DemoTimetableStatus }>,
   assignments: readonly DemoAssignment[],
   submittedAt: string,
+  /** The teachers with set times; everyone else may be given any period. */
+  times: ReadonlyMap<string, DemoTimes> = new Map(),
 ): void {
   const constraints = storage.listLive({
     collection: 'timetable_constraints',
@@ -58,6 +73,8 @@ export function seedDemoTimetables(
           const { subjectId, teacherId } = offered[(turn + tries) % offered.length];
           const key = `${teacherId}:${day.day}:${period.number}`;
           if (busy.has(key)) continue;
+          const limits = times.get(teacherId);
+          if (limits?.keepLessonsInside && !inside(limits, day.day, period.timeStart, period.timeEnd)) continue;
           busy.add(key);
           const lesson: WeekEvent = {
             event: '',
@@ -115,15 +132,17 @@ export function seedDemoTimetables(
     });
   });
 
-  for (const [teacherId, entries] of fixedSchedules) {
+  // Every teacher has an availability record, as the server keeps one per teacher.
+  for (const teacherId of new Set(assignments.map((a) => a.teacherId))) {
+    const limits = times.get(teacherId);
     storage.saveDocument('teacher_availability', newId(), schoolId, {
       schoolId,
       school: { id: schoolId },
       teacher: { id: teacherId },
       teacherId,
-      timesRestricted: false,
-      timesWindows: [],
-      fixedSchedules: entries,
+      timesRestricted: !!limits,
+      timesWindows: limits ? limits.windows : [],
+      fixedSchedules: fixedSchedules.get(teacherId) ?? [],
     });
   }
 }

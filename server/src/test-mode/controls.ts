@@ -22,6 +22,8 @@ export interface Faults {
   aiAnswersEmpty: boolean;
   /** The question writer answers only essay questions, whatever type was asked for. */
   aiAnswersEssaysOnly: boolean;
+  /** The server goes down (as serverDown) once it has answered this many more saves of a teacher's times. */
+  downAfterTeacherTimes: number;
 }
 
 const DEFAULTS: Faults = {
@@ -36,6 +38,7 @@ const DEFAULTS: Faults = {
   deleteStudentRefuses: false,
   aiAnswersEmpty: false,
   aiAnswersEssaysOnly: false,
+  downAfterTeacherTimes: 0,
 };
 
 const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds'> = {
@@ -50,6 +53,7 @@ const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds'> = {
   deleteStudentRefuses: 'boolean',
   aiAnswersEmpty: 'boolean',
   aiAnswersEssaysOnly: 'boolean',
+  downAfterTeacherTimes: [0, 1000],
 };
 
 /** The test-mode switchboard. Exists only when the server runs in test mode. */
@@ -92,6 +96,13 @@ export class TestControls {
     const wasDown = this.faults.serverDown;
     this.faults = { ...DEFAULTS };
     if (wasDown) await this.onServerDown(false);
+  }
+
+  /** Counts one answered save of a teacher's times; the last one counted takes the server down. */
+  async countTeacherTimesSaved(): Promise<void> {
+    if (this.faults.downAfterTeacherTimes <= 0) return;
+    this.faults.downAfterTeacherTimes -= 1;
+    if (this.faults.downAfterTeacherTimes === 0) await this.update({ serverDown: true });
   }
 
   /** Takes one from a countdown fault; true when it was still running. */

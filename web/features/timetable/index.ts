@@ -43,3 +43,7 @@ export { DEFAULT_FIXED_WEEK } from './utils/fixedWeek';
 export { useTimetablePeriods, type CategoryPeriods } from './hooks/useTimetablePeriods';
 export { useTeacherAvailabilityRecords } from './hooks/useTeacherAvailabilityRecords';
 export { useClassSubjectLabels } from './hooks/useClassSubjectLabels';
+// The availability panels other areas embed: the teacher edit and detail screens, the facility edit screen.
+export { TeacherAvailabilityPanel } from './components/TeacherAvailabilityPanel';
+export { TeacherAvailabilitySummary } from './components/TeacherAvailabilitySummary';
+export { FacilityAvailabilityPanel } from './components/FacilityAvailabilityPanel';

@@ -5,5 +5,8 @@ export const areaScreens: AreaScreens = {
     AdminTimetables: () => import('./components/AdminTimetables').then((m) => ({ default: m.AdminTimetables })),
     ClassTimetableBuilder: () =>
       import('./components/ClassTimetableBuilder').then((m) => ({ default: m.ClassTimetableBuilder })),
+    TeacherAvailabilityPage: () =>
+      import('./components/TeacherAvailabilityPage').then((m) => ({ default: m.TeacherAvailabilityPage })),
+    SharedFacilities: () => import('./components/SharedFacilities').then((m) => ({ default: m.SharedFacilities })),
   },
 };

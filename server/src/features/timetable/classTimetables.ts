@@ -71,11 +71,11 @@ extend type Mutation {
 
 const NOT_YOURS = "Only this class's teacher or the school administrator may do that.";
 
-function live(storage: Storage, collection: string, schoolId: string): StoredRecord[] {
+export function live(storage: Storage, collection: string, schoolId: string): StoredRecord[] {
   return storage.listLive({ collection, schoolId, where: [], offset: 0, limit: 10_000 }).items;
 }
 
-function liveRecord(storage: Storage, collection: string, schoolId: string, id: string | null) {
+export function liveRecord(storage: Storage, collection: string, schoolId: string, id: string | null) {
   const record = id ? storage.getRecord(collection, id) : null;
   return record && !record.deleted && record.schoolId === schoolId ? record : null;
 }
@@ -147,7 +147,7 @@ function levelIndexOf(storage: Storage, schoolId: string, klass: StoredRecord | 
   return index >= 0 ? index : null;
 }
 
-const classLabelOf = (storage: Storage, schoolId: string, section: StoredRecord | null) => {
+export const classLabelOf = (storage: Storage, schoolId: string, section: StoredRecord | null) => {
   if (!section) return null;
   const name = classOf(storage, schoolId, section)?.data.name;
   return [name, section.data.section].filter((part) => typeof part === 'string' && part).join(' ') || null;
@@ -336,14 +336,14 @@ function otherTimetables(storage: Storage, schoolId: string, excludeId: string |
   );
 }
 
-interface Times {
+export interface Times {
   restricted: boolean;
   windows: Array<{ day: string; start: number; end: number }>;
 }
 
 const isTrue = (value: unknown) => value === true || value === 1 || value === '1' || value === 'true';
 
-function timesOf(restricted: unknown, windows: unknown): Times {
+export function timesOf(restricted: unknown, windows: unknown): Times {
   const list = Array.isArray(windows) ? (windows as Array<Data | null>) : [];
   return {
     restricted: isTrue(restricted),
@@ -356,13 +356,13 @@ function timesOf(restricted: unknown, windows: unknown): Times {
 }
 
 /** Whether restricted times take a whole period; a period without times fits no window. */
-function allowed(times: Times, slot: Slot): boolean {
+export function allowed(times: Times, slot: Slot): boolean {
   if (!times.restricted) return true;
   if (slot.start === null || slot.end === null) return false;
   return times.windows.some((w) => w.day === slot.day && w.start <= slot.start! && w.end >= slot.end!);
 }
 
-function availabilityOf(storage: Storage, schoolId: string, teacherId: string): StoredRecord | null {
+export function availabilityOf(storage: Storage, schoolId: string, teacherId: string): StoredRecord | null {
   return (
     live(storage, 'teacher_availability', schoolId).find(
       (record) => (refOf(record.data, 'teacher') ?? refId(record.data.teacher_id)) === teacherId,

@@ -11,6 +11,7 @@ import {
   classTimetableTypeDefs,
   TIMETABLE_PUSH_RULE,
 } from './classTimetables.js';
+import { AVAILABILITY_PUSH_RULE, availabilityResolvers, availabilityTypeDefs } from './availability.js';
 import {
   constraintChanges,
   normaliseWeek,
@@ -136,11 +137,16 @@ function modifyTimetableConstraints(
 
 export function timetableModule(): FeatureModule {
   return {
-    typeDefs: typeDefs + classTimetableTypeDefs,
+    typeDefs: typeDefs + classTimetableTypeDefs + availabilityTypeDefs,
     resolvers: {
       Query: classTimetableResolvers.Query,
-      Mutation: { modifyTimetableConstraint, modifyTimetableConstraints, ...classTimetableResolvers.Mutation },
+      Mutation: {
+        modifyTimetableConstraint,
+        modifyTimetableConstraints,
+        ...classTimetableResolvers.Mutation,
+        ...availabilityResolvers.Mutation,
+      },
     },
-    pushRules: { timetables: TIMETABLE_PUSH_RULE },
+    pushRules: { timetables: TIMETABLE_PUSH_RULE, teacher_availability: AVAILABILITY_PUSH_RULE },
   };
 }

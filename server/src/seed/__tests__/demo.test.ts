@@ -1,5 +1,6 @@
 import { afterAll, describe, expect, it } from 'vitest';
 import { Storage } from '../../storage/db.js';
+import { clockMinutes } from '../../features/timetable/constraintWeek.js';
 import { schoolYearOf, seedDemoSchool, type DemoSchool } from '../demo.js';
 
 const TODAY = new Date('2026-12-14T10:00:00Z');
@@ -109,14 +110,44 @@ describe('the demo school', () => {
     expect(inactive.sort()).toEqual([...demo.deactivatedIds].sort());
   });
 
+  it('gives the availability pages something to show: set times, one lesson outside them, shared facilities', async () => {
+    const { storage, demo } = await seeded();
+    const availability = records(storage, 'teacher_availability');
+    expect(availability.map((r) => r.teacherId).sort()).toEqual([...demo.teacherIds].sort());
+    type Window = { day: string; start: number; end: number };
+    type Entry = { day: string; timeStart: string; timeEnd: string };
+    const outside = (r: Record<string, unknown>) =>
+      (r.fixedSchedules as Entry[]).filter((entry) => {
+        const [start, end] = [clockMinutes(entry.timeStart)!, clockMinutes(entry.timeEnd)!];
+        return !(r.timesWindows as Window[]).some((w) => w.day === entry.day && w.start <= start && w.end >= end);
+      });
+    const restricted = availability.filter((r) => r.timesRestricted);
+    expect(restricted).toHaveLength(3);
+    const withOutside = restricted.filter((r) => outside(r).length > 0);
+    expect(withOutside).toHaveLength(1);
+    const [lesson] = outside(withOutside[0]);
+    expect(outside(withOutside[0])).toHaveLength(1);
+    // Partly inside: a window of that day overlaps the lesson.
+    const [start, end] = [clockMinutes(lesson.timeStart)!, clockMinutes(lesson.timeEnd)!];
+    expect(
+      (withOutside[0].timesWindows as Window[]).some((w) => w.day === lesson.day && w.start < end && start < w.end),
+    ).toBe(true);
+
+    const facilities = records(storage, 'facilities');
+    expect(facilities.map((f) => f.name).sort()).toEqual(['Main Hall', 'Science Lab', 'Sports Field']);
+    const lab = facilities.find((f) => f.name === 'Science Lab')!;
+    expect(lab.lessonRestricted).toBe(true);
+    expect((lab.lessonWindows as Window[]).map((w) => w.day)).toEqual(['MONDAY', 'TUESDAY', 'WEDNESDAY', 'THURSDAY']);
+  });
+
   it('gives the staff lists something to show: departments, loads, ratings, employment types, shifts', async () => {
     const { storage } = await seeded();
     const teachers = records(storage, 'teachers');
     expect(teachers.some((t) => t.firstName === 'Anne' && t.lastName === 'Smith')).toBe(true);
     expect(teachers.map((t) => t.employmentType).sort()).toEqual([
       'CONTRACT',
-      ...Array(8).fill('FULL_TIME'),
-      'PART_TIME',
+      ...Array(6).fill('FULL_TIME'),
+      ...Array(3).fill('PART_TIME'),
     ]);
     for (const teacher of teachers) {
       expect(teacher).toMatchObject({

@@ -1,6 +1,6 @@
 import { io as connect, type Socket } from 'socket.io-client';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { pushDoc, startHarness, type Harness } from '../../testing/harness.js';
+import { pushDoc, startHarness, waitFor as waitUntil, type Harness } from '../../testing/harness.js';
 
 let h: Harness;
 beforeAll(async () => {
@@ -110,6 +110,29 @@ describe('HTTP', () => {
   it('refuses connections while the server is "down" and comes back', async () => {
     await h.faults({ serverDown: true });
     await expect(post('{"query":"{ _health }"}')).rejects.toThrow();
+    await h.faults({ serverDown: false });
+    expect((await post('{"query":"{ _health }"}')).status).toBe(200);
+  });
+
+  it('goes down once the counted saves of teacher times are answered', async () => {
+    const admin = await h.signIn('admin');
+    const teacher = h.server.demo!.teacherIds[0];
+    const save = () =>
+      h.gql(
+        'mutation($input: SetTeacherAvailabilityInput!) { setTeacherAvailability(input: $input) { teacher } }',
+        { input: { teacher, restricted: false, windows: [] } },
+        admin.token,
+      );
+    await h.faults({ downAfterTeacherTimes: 2 });
+    expect((await save()).data.setTeacherAvailability.teacher).toBe(teacher);
+    expect((await post('{"query":"{ _health }"}')).status).toBe(200);
+    expect((await save()).data.setTeacherAvailability.teacher).toBe(teacher);
+    await waitUntil(() =>
+      post('{"query":"{ _health }"}').then(
+        () => false,
+        () => true,
+      ),
+    );
     await h.faults({ serverDown: false });
     expect((await post('{"query":"{ _health }"}')).status).toBe(200);
   });

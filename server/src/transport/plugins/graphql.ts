@@ -9,7 +9,8 @@ const PUSH_FIELDS = new Set(PUSH_OPS.map((op) => op.field));
 
 /**
  * POST /graphql with a JSON body, handed to the transport-neutral GraphQL handler. In test mode
- * a `dropPushCount` fault drops the connection after a push has been applied.
+ * a `dropPushCount` fault drops the connection after a push has been applied, and
+ * `downAfterTeacherTimes` takes the server down once the last counted save of a teacher's times is answered.
  */
 export function graphqlPlugin(services: Services, schema: GraphQLSchema, publicFields: Set<string>): HttpPlugin {
   return {
@@ -40,6 +41,9 @@ export function graphqlPlugin(services: Services, schema: GraphQLSchema, publicF
         req.socket.destroy();
         return;
       }
+      // Down only once the answer is out, so the page sees this save succeed and the next one fail.
+      if (answer.rootFields.includes('setTeacherAvailability') && services.testControls)
+        res.once('finish', () => void services.testControls?.countTeacherTimesSaved());
       sendJson(res, answer.status, answer.body);
     },
   };

@@ -54,6 +54,27 @@ describe('useTeacherAvailabilityRecords', () => {
     expect(reads.options[0]).toMatchObject({ store: 'teacher_availability', filters: {}, pageSize: 2000 });
   });
 
+  it.each([
+    [
+      'read first',
+      [
+        { id: 'a'.repeat(24), teacherId: 't1' },
+        { id: 'local-uuid', teacherId: 't1' },
+      ],
+    ],
+    [
+      'read last',
+      [
+        { id: 'local-uuid', teacherId: 't1' },
+        { id: 'a'.repeat(24), teacherId: 't1' },
+      ],
+    ],
+  ])('prefers the server’s record of a teacher to one made on this computer, %s', (_, records) => {
+    reads.byStore.teacher_availability = records;
+    const { result } = renderHook(() => useTeacherAvailabilityRecords());
+    expect(result.current.byTeacher.get('t1')?.id).toBe('a'.repeat(24));
+  });
+
   it('reads one teacher with a small page', () => {
     renderHook(() => useTeacherAvailabilityRecords({ teacherId: 't9' }));
     expect(reads.options[0]).toMatchObject({ filters: { teacher_id: 't9' }, pageSize: 5 });
