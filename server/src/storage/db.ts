@@ -87,6 +87,11 @@ CREATE TABLE IF NOT EXISTS push_subscriptions (
   data TEXT NOT NULL,
   PRIMARY KEY (user_id, endpoint)
 );
+CREATE TABLE IF NOT EXISTS account_secrets (
+  owner_id TEXT PRIMARY KEY,
+  kind TEXT NOT NULL,
+  hash TEXT NOT NULL
+);
 CREATE TABLE IF NOT EXISTS meta (
   key TEXT PRIMARY KEY,
   value TEXT NOT NULL
@@ -95,7 +100,7 @@ CREATE TABLE IF NOT EXISTS meta (
 
 const WIPE = `
 DELETE FROM records; DELETE FROM credentials; DELETE FROM email_codes; DELETE FROM outbox;
-DELETE FROM applied_changes; DELETE FROM id_mappings; DELETE FROM push_subscriptions;
+DELETE FROM applied_changes; DELETE FROM id_mappings; DELETE FROM push_subscriptions; DELETE FROM account_secrets;
 `;
 
 /**
