@@ -10,6 +10,9 @@ import { requirePermission } from '../permissions/index.js';
 import { likePattern } from './search.js';
 
 export const parentTypeDefs = `
+enum Parent_Status_Enum { ACTIVE, INACTIVE }
+enum ParentStudentLink_Status_Enum { PENDING, ACTIVE, REJECTED }
+enum ParentStudentLink_Relationship_Enum { MOTHER, FATHER, GUARDIAN, OTHER }
 type Parent { id: ID!, name: String, email: String, phone: String, status: String, createdAt: String }
 type ParentStudentLinkParent { id: ID!, name: String, email: String, phone: String }
 type ParentStudentLinkStudent { id: ID!, firstName: String, lastName: String, studentId: String }
@@ -25,12 +28,14 @@ type ParentStudentLink {
 }
 input CreateParentInput { name: String!, email: String!, password: String!, phone: String }
 extend type Query {
-  parents(search: String, status: String): [Parent!]!
-  parentStudentLinks(status: String): [ParentStudentLink!]!
+  parents(search: String, status: Parent_Status_Enum): [Parent!]!
+  parentStudentLinks(status: ParentStudentLink_Status_Enum): [ParentStudentLink!]!
 }
 extend type Mutation {
   createParent(input: CreateParentInput!): Parent
-  createParentStudentLink(parentId: ID!, studentId: ID!, relationship: String): ParentStudentLink
+  createParentStudentLink(
+    parentId: ID!, studentId: ID!, relationship: ParentStudentLink_Relationship_Enum
+  ): ParentStudentLink
   verifyParentStudentLink(linkId: ID!): ParentStudentLink
   rejectParentStudentLink(linkId: ID!, reason: String): ParentStudentLink
 }

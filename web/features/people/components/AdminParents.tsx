@@ -66,28 +66,30 @@ export function AdminParents() {
           <p>No pending requests.</p>
         ) : (
           pending.map((link) => (
-            <Card key={link.id} className={styles.request}>
-              <div className={styles.requestText}>
-                <span>
-                  <strong>{parentName(link)}</strong> <KitBadge>{link.status}</KitBadge>
-                </span>
-                {link.parentDetails?.email && <span className={styles.muted}>{link.parentDetails.email}</span>}
-                <span>
-                  {'→ '}
-                  {`${link.student?.firstName ?? ''} ${link.student?.lastName ?? ''}`.trim()}
-                  {link.student?.studentId ? ` (${link.student.studentId})` : ''}
-                </span>
-                <span className={styles.muted}>{link.relationship}</span>
-              </div>
-              <div className={styles.buttons}>
-                <KitButton disabled={data.busyId === link.id} onClick={() => void approve(link.id)}>
-                  Approve
-                </KitButton>
-                <KitButton kind="danger" disabled={data.busyId === link.id} onClick={() => setRejecting(link.id)}>
-                  Reject
-                </KitButton>
-              </div>
-            </Card>
+            <div key={link.id} role="group" aria-label={parentName(link)}>
+              <Card className={styles.request}>
+                <div className={styles.requestText}>
+                  <span>
+                    <strong>{parentName(link)}</strong> <KitBadge>{link.status}</KitBadge>
+                  </span>
+                  {link.parentDetails?.email && <span className={styles.muted}>{link.parentDetails.email}</span>}
+                  <span>
+                    {'→ '}
+                    {`${link.student?.firstName ?? ''} ${link.student?.lastName ?? ''}`.trim()}
+                    {link.student?.studentId ? ` (${link.student.studentId})` : ''}
+                  </span>
+                  <span className={styles.muted}>{link.relationship}</span>
+                </div>
+                <div className={styles.buttons}>
+                  <KitButton disabled={data.busyId === link.id} onClick={() => void approve(link.id)}>
+                    Approve
+                  </KitButton>
+                  <KitButton kind="danger" disabled={data.busyId === link.id} onClick={() => setRejecting(link.id)}>
+                    Reject
+                  </KitButton>
+                </div>
+              </Card>
+            </div>
           ))
         )}
       </div>

@@ -24,6 +24,11 @@ const TABS: ReadonlyArray<[PendingTab, string]> = [
 
 /** Staff who signed themselves up with the join code, waiting for the administrator's decision. */
 export function StaffPendingApprovals({ initialTab = 'teachers' }: { initialTab?: PendingTab }) {
+  // The two routes share this screen: moving from one to the other opens the other's tab.
+  return <PendingApprovalsPage key={initialTab} initialTab={initialTab} />;
+}
+
+function PendingApprovalsPage({ initialTab }: { initialTab: PendingTab }) {
   const [tab, setTab] = useState<PendingTab>(initialTab === 'non-teaching' ? 'non-teaching' : 'teachers');
   return (
     <section>
@@ -72,25 +77,27 @@ function PendingList({ tab }: { tab: PendingTab }) {
   return (
     <div>
       {items.map((person) => (
-        <Card key={person.id} className={styles.request}>
-          <div className={styles.requestText}>
-            <strong>{`${person.firstName ?? ''} ${person.lastName ?? ''}`.trim()}</strong>
-            <span className={styles.muted}>{person.email}</span>
-            {teachers
-              ? person.department && <span className={styles.muted}>{person.department}</span>
-              : (person.role || person.roleCategory) && (
-                  <span className={styles.muted}>{`${person.role ?? ''} · ${person.roleCategory ?? ''}`}</span>
-                )}
-          </div>
-          <div className={styles.buttons}>
-            <KitButton disabled={deciding} onClick={() => void decide(true, person.id)}>
-              Approve
-            </KitButton>
-            <KitButton kind="danger" disabled={deciding} onClick={() => void decide(false, person.id)}>
-              Disapprove
-            </KitButton>
-          </div>
-        </Card>
+        <div key={person.id} role="group" aria-label={`${person.firstName ?? ''} ${person.lastName ?? ''}`.trim()}>
+          <Card className={styles.request}>
+            <div className={styles.requestText}>
+              <strong>{`${person.firstName ?? ''} ${person.lastName ?? ''}`.trim()}</strong>
+              <span className={styles.muted}>{person.email}</span>
+              {teachers
+                ? person.department && <span className={styles.muted}>{person.department}</span>
+                : (person.role || person.roleCategory) && (
+                    <span className={styles.muted}>{`${person.role ?? ''} · ${person.roleCategory ?? ''}`}</span>
+                  )}
+            </div>
+            <div className={styles.buttons}>
+              <KitButton disabled={deciding} onClick={() => void decide(true, person.id)}>
+                Approve
+              </KitButton>
+              <KitButton kind="danger" disabled={deciding} onClick={() => void decide(false, person.id)}>
+                Disapprove
+              </KitButton>
+            </div>
+          </Card>
+        </div>
       ))}
     </div>
   );

@@ -143,10 +143,10 @@ describe('the students list', () => {
 
 describe('parents and their links', () => {
   const PARENT = 'mutation($input: CreateParentInput!) { createParent(input: $input) { id name email phone } }';
-  const LINKS = `query($status: String) { parentStudentLinks(status: $status) {
+  const LINKS = `query($status: ParentStudentLink_Status_Enum) { parentStudentLinks(status: $status) {
     id relationship status verifiedAt rejectionReason parent { id name email } student { id firstName studentId } } }`;
   const LINK =
-    'mutation($parentId: ID!, $studentId: ID!, $relationship: String) { createParentStudentLink(parentId: $parentId, studentId: $studentId, relationship: $relationship) { id status } }';
+    'mutation($parentId: ID!, $studentId: ID!, $relationship: ParentStudentLink_Relationship_Enum) { createParentStudentLink(parentId: $parentId, studentId: $studentId, relationship: $relationship) { id status } }';
   const VERIFY = 'mutation($linkId: ID!) { verifyParentStudentLink(linkId: $linkId) { id status } }';
   const REJECT =
     'mutation($linkId: ID!, $reason: String) { rejectParentStudentLink(linkId: $linkId, reason: $reason) { id status rejectionReason } }';
