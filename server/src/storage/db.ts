@@ -191,7 +191,7 @@ export class Storage {
     untilMs: number;
     after: { ms: number; id: string } | null;
     limit: number;
-    where?: Array<{ paths: string[]; value: unknown; op?: '>=' | '<' }>;
+    where?: Array<{ paths: string[]; value: unknown; op?: '>=' | '<' | '!=' }>;
     ids?: string[];
   }): StoredRecord[] {
     const clauses = ['collection = ?', 'school_id = ?', 'updated_ms <= ?'];
@@ -209,7 +209,13 @@ export class Storage {
       params.push(...q.ids);
     }
     for (const w of q.where ?? []) {
-      // The operator is one of two fixed texts, never the caller's.
+      // The operator is one of a few fixed texts, never the caller's.
+      if (w.op === '!=') {
+        // A record without the field is not the value either.
+        clauses.push(`(${w.paths.map(() => `coalesce(json_extract(data, ?), '') != ?`).join(' AND ')})`);
+        for (const p of w.paths) params.push(p, sqlValue(w.value));
+        continue;
+      }
       const op = w.op === '>=' || w.op === '<' ? w.op : '=';
       clauses.push(`(${w.paths.map(() => `json_extract(data, ?) ${op} ?`).join(' OR ')})`);
       for (const p of w.paths) params.push(p, sqlValue(w.value));

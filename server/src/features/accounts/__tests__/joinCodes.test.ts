@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO_PASSWORDS } from '../../../seed/demo.js';
-import { startHarness, type Harness } from '../../../testing/harness.js';
+import { pullDoc, startHarness, type Harness } from '../../../testing/harness.js';
 
 let h: Harness;
 let admin: { token: string; id: string };
@@ -52,8 +52,23 @@ describe('a new join code', () => {
 });
 
 describe("the demo school's waiting sign-ups", () => {
+  it("reach the administrator's synced staff only once approved", async () => {
+    const { pendingTeacherId } = h.server.demo!;
+    const pulledIds = async () => {
+      const answer = await h.gql(
+        pullDoc('getTeacherChanges', 'id'),
+        { input: { storeName: 'teachers', limit: 100, auth: { id: admin.id, type: 'admin' } } },
+        admin.token,
+      );
+      return (answer.data.getTeacherChanges.items as Array<{ id: string }>).map((item) => item.id);
+    };
+    const before = await pulledIds();
+    expect(before).not.toContain(pendingTeacherId);
+    await h.gql('mutation($id: ID!) { approveStaff(id: $id) { id } }', { id: pendingTeacherId }, admin.token);
+    expect(await pulledIds()).toContain(pendingTeacherId);
+  });
+
   it.each([
-    ['teacher', TEACHER_LOGIN, 'obiageli.ekanem@signup.example.test', DEMO_PASSWORDS.teacher, 'pendingTeacherId'],
     [
       'non-teaching staff member',
       STAFF_LOGIN,
