@@ -1,11 +1,24 @@
-import { validate } from 'graphql';
+import { validate, type DocumentNode } from 'graphql';
 import { describe, expect, it } from 'vitest';
 import { buildAppSchema } from '../../../server/src/graphql/schema';
-import * as documents from '../../../web/features/people/api/studentDocuments';
+import * as joinCode from '../../../web/features/people/api/joinCode';
+import * as parentLinks from '../../../web/features/people/api/parentLinks';
+import * as studentDocuments from '../../../web/features/people/api/studentDocuments';
+import * as studentRecords from '../../../web/features/people/api/studentRecords';
 
-describe('student operations', () => {
+const documentsOf = (module: Record<string, unknown>) =>
+  Object.entries(module).filter(([, value]) => (value as DocumentNode)?.kind === 'Document') as Array<
+    [string, DocumentNode]
+  >;
+
+describe.each([
+  ['student', studentDocuments],
+  ['join code and pending staff', joinCode],
+  ['parent link', parentLinks],
+  ['staff-desk student', studentRecords],
+])('%s operations', (_, module) => {
   const { schema } = buildAppSchema();
-  it.each(Object.entries(documents))('%s is one the school server answers', (_, document) => {
+  it.each(documentsOf(module))('%s is one the school server answers', (__, document) => {
     expect(validate(schema, document).map((error) => error.message)).toEqual([]);
   });
 });

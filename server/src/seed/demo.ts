@@ -4,6 +4,7 @@ import { seedDemoExams } from './demoExams.js';
 import { seedDemoMessaging } from './demoMessaging.js';
 import { DEMO_ATTENDANCE, seedDemoAttendance } from './demoAttendance.js';
 import { seedDemoCandidates, seedDemoStudentRecords } from './demoStudents.js';
+import { seedDemoParents } from './demoParents.js';
 import { seedDemoTerminalReports } from './demoReports.js';
 import { seedDemoQuestions } from './demoQuestions.js';
 import { seedDemoSchemes } from './demoSchemes.js';
@@ -54,6 +55,13 @@ export interface DemoSchool {
   candidateIds: string[];
   /** Two students marked inactive. */
   deactivatedIds: string[];
+  /** Six parents with approved links (the first two to two children each). */
+  parentIds: string[];
+  /** Two parents' requests for another child, waiting for review. */
+  pendingLinkIds: string[];
+  /** Sign-ups by the join code waiting for approval: one teacher, one non-teaching staff member. */
+  pendingTeacherId: string;
+  pendingStaffId: string;
 }
 
 /** Passwords of the demo accounts: for the stand-in's demo data only, printed at start. */
@@ -1017,6 +1025,44 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       random,
     });
 
+    const { parentIds, pendingLinkIds } = seedDemoParents(put, studentIds, today.toISOString());
+
+    // Two staff who signed themselves up with the join code (with the demo passwords) and wait.
+    const pending = (role: 'teacher' | 'non-teaching-staff', data: Record<string, unknown>, hash: string) => {
+      const email = `${String(data.firstName)}.${String(data.lastName)}@signup.example.test`.toLowerCase();
+      const id = put(role === 'teacher' ? 'teachers' : 'non_teaching_staff', {
+        ...data,
+        email,
+        phone: phone(),
+        status: 'PENDING',
+        isActive: false,
+      });
+      insertCredential(storage, { userId: id, role, email, schoolId, hash, status: 'PENDING' });
+      return id;
+    };
+    const pendingTeacherId = pending(
+      'teacher',
+      {
+        firstName: 'Obiageli',
+        lastName: 'Ekanem',
+        staffType: 'Teacher',
+        role: DEFAULT_TEACHER_ROLE,
+        department: 'Sciences',
+      },
+      hashes.teacher,
+    );
+    const pendingStaffId = pending(
+      'non-teaching-staff',
+      {
+        firstName: 'Ebiere',
+        lastName: 'Tamuno',
+        staffType: 'NonTeachingStaff',
+        role: 'SECURITY',
+        roleCategory: 'SUPPORT',
+      },
+      hashes.staff,
+    );
+
     return {
       schoolId,
       joinCode,
@@ -1033,6 +1079,10 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       alumniIds,
       candidateIds,
       deactivatedIds,
+      parentIds,
+      pendingLinkIds,
+      pendingTeacherId,
+      pendingStaffId,
     };
   });
 }

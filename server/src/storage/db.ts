@@ -87,6 +87,11 @@ CREATE TABLE IF NOT EXISTS push_subscriptions (
   data TEXT NOT NULL,
   PRIMARY KEY (user_id, endpoint)
 );
+CREATE TABLE IF NOT EXISTS account_secrets (
+  owner_id TEXT PRIMARY KEY,
+  kind TEXT NOT NULL,
+  hash TEXT NOT NULL
+);
 CREATE TABLE IF NOT EXISTS meta (
   key TEXT PRIMARY KEY,
   value TEXT NOT NULL
@@ -95,7 +100,7 @@ CREATE TABLE IF NOT EXISTS meta (
 
 const WIPE = `
 DELETE FROM records; DELETE FROM credentials; DELETE FROM email_codes; DELETE FROM outbox;
-DELETE FROM applied_changes; DELETE FROM id_mappings; DELETE FROM push_subscriptions;
+DELETE FROM applied_changes; DELETE FROM id_mappings; DELETE FROM push_subscriptions; DELETE FROM account_secrets;
 `;
 
 /**
@@ -186,7 +191,7 @@ export class Storage {
     untilMs: number;
     after: { ms: number; id: string } | null;
     limit: number;
-    where?: Array<{ paths: string[]; value: unknown; op?: '>=' | '<' }>;
+    where?: Array<{ paths: string[]; value: unknown; op?: '>=' | '<' | '!=' }>;
     ids?: string[];
   }): StoredRecord[] {
     const clauses = ['collection = ?', 'school_id = ?', 'updated_ms <= ?'];
@@ -204,7 +209,13 @@ export class Storage {
       params.push(...q.ids);
     }
     for (const w of q.where ?? []) {
-      // The operator is one of two fixed texts, never the caller's.
+      // The operator is one of a few fixed texts, never the caller's.
+      if (w.op === '!=') {
+        // A record without the field is not the value either.
+        clauses.push(`(${w.paths.map(() => `coalesce(json_extract(data, ?), '') != ?`).join(' AND ')})`);
+        for (const p of w.paths) params.push(p, sqlValue(w.value));
+        continue;
+      }
       const op = w.op === '>=' || w.op === '<' ? w.op : '=';
       clauses.push(`(${w.paths.map(() => `json_extract(data, ?) ${op} ?`).join(' OR ')})`);
       for (const p of w.paths) params.push(p, sqlValue(w.value));

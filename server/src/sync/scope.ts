@@ -21,8 +21,8 @@ const RECIPIENT_PATHS: Array<[string, string?]> = [
 export interface PullScope {
   /** Only these record ids. */
   ids?: string[];
-  /** JSON equality filters, each matching when any of its paths holds the value. */
-  where: Array<{ paths: string[]; value: unknown }>;
+  /** JSON equality filters, each matching when any of its paths holds the value (with `!=`, when none does). */
+  where: Array<{ paths: string[]; value: unknown; op?: '!=' }>;
 }
 
 /**
@@ -31,6 +31,12 @@ export interface PullScope {
  * the notifications addressed to them (the school account's own and other people's stay out).
  */
 export function pullScope(identity: Identity, store: StoreDef): PullScope {
+  // Staff who signed themselves up reach the school's records once approved, not while they wait.
+  if (identity.role === 'admin' && (store.store === 'teachers' || store.store === 'non_teaching_staff')) {
+    return {
+      where: ['PENDING', 'DISAPPROVED'].map((status) => ({ paths: ['$.status'], value: status, op: '!=' as const })),
+    };
+  }
   if (identity.role !== 'teacher') return { where: [] };
   if (store.store === 'teachers') return { ids: [identity.userId], where: [] };
   if (store.store === 'notifications')

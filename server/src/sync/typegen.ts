@@ -158,7 +158,8 @@ const BASE_FIELDS = 'id, updatedAt, createdAt, _deleted, deletedAt, tempId';
 const EXTRA_SELECTIONS: Record<string, string> = {
   assets: 'name, school {id}',
   staff: 'email, role, firstName, lastName, school {id}',
-  students: 'class {id, section, class {class, year}}',
+  students: 'class {id, section, class {id, name, class, year}}',
+  class_sections: 'class {id, name, status}',
 };
 
 /** The merged selection tree of a collection: every field any document selects on it. */

@@ -1,6 +1,7 @@
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import { recordGateScan } from '../features/attendance/writes.js';
 import { recordStudentFlag } from '../features/exams/questionReview.js';
+import { requestParentLink } from '../features/people/parents.js';
 import type { Services } from '../graphql/context.js';
 import type { Storage } from '../storage/db.js';
 import { isAllowedOrigin, isLoopbackAddress } from '../transport/origins.js';
@@ -91,6 +92,27 @@ export async function handleTestRoute(
       if (body === undefined) return true;
       const outcome = recordStudentFlag(deps.services, body);
       sendJson(res, 'error' in outcome ? 400 : 200, outcome);
+      return true;
+    }
+    case 'POST /__test/parent-link-request': {
+      // A parent's request for a child, as the parent app files it.
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const input = (body ?? {}) as { parentId?: unknown; studentId?: unknown; relationship?: unknown };
+      if (typeof input.parentId !== 'string' || typeof input.studentId !== 'string') {
+        sendJson(res, 400, { error: 'Give parentId and studentId.' });
+        return true;
+      }
+      try {
+        const link = requestParentLink(deps.services, {
+          parentId: input.parentId,
+          studentId: input.studentId,
+          relationship: typeof input.relationship === 'string' ? input.relationship : null,
+        });
+        sendJson(res, 200, link);
+      } catch (error) {
+        sendJson(res, 400, { error: (error as Error).message });
+      }
       return true;
     }
     case 'GET /__test/outbox': {

@@ -19,5 +19,10 @@ export const areaScreens: AreaScreens = {
     Teachers: () => import('./components/Teachers').then((m) => ({ default: m.Teachers })),
     NonTeachingStaffList: () =>
       import('./components/NonTeachingStaffList').then((m) => ({ default: m.NonTeachingStaffList })),
+    StaffPendingApprovals: () =>
+      import('./components/StaffPendingApprovals').then((m) => ({ default: m.StaffPendingApprovals })),
+    AdminParents: () => import('./components/AdminParents').then((m) => ({ default: m.AdminParents })),
+    StaffAdminStudents: () =>
+      import('./components/StaffAdminStudents').then((m) => ({ default: m.StaffAdminStudents })),
   },
 };

@@ -3,6 +3,9 @@ import type { FeatureModule } from '../../graphql/feature.js';
 import { badInput } from '../../graphql/errors.js';
 import { STUDENT_PUSH_RULE, studentResolvers, studentTypeDefs } from './students.js';
 import { studentProfileResolvers, studentProfileTypeDefs } from './studentProfile.js';
+import { likePattern } from './search.js';
+import { parentResolvers, parentTypeDefs } from './parents.js';
+import { deskListResolvers } from './deskLists.js';
 
 const typeDefs = `
 "A student or staff member found by the person picker."
@@ -19,11 +22,6 @@ const STAFF_COLLECTIONS: Array<[string, string]> = [
 interface PersonRow {
   id: string;
   data: string;
-}
-
-/** Escapes LIKE's wildcards so a search for "50%" means those characters. */
-function likePattern(search: string): string {
-  return `%${search.toLowerCase().replace(/[\\%_]/g, (c) => `\\${c}`)}%`;
 }
 
 function fullName(d: Record<string, unknown>): string {
@@ -74,14 +72,16 @@ function schoolPeople(ctx: Context, search: string, kind: string | null | undefi
 
 export function peopleModule(): FeatureModule {
   return {
-    typeDefs: typeDefs + studentTypeDefs + studentProfileTypeDefs,
+    typeDefs: typeDefs + studentTypeDefs + studentProfileTypeDefs + parentTypeDefs,
     resolvers: {
       Query: {
         schoolPeople: (_: unknown, a: { search: string; kind?: string | null }, ctx: Context) =>
           schoolPeople(ctx, a.search, a.kind),
         ...studentProfileResolvers.Query,
+        ...parentResolvers.Query,
+        ...deskListResolvers,
       },
-      Mutation: { ...studentResolvers, ...studentProfileResolvers.Mutation },
+      Mutation: { ...studentResolvers, ...studentProfileResolvers.Mutation, ...parentResolvers.Mutation },
     },
     pushRules: { students: STUDENT_PUSH_RULE },
   };

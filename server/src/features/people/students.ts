@@ -1,10 +1,13 @@
-import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
+import { randomInt } from 'node:crypto';
+import type { Context, Identity } from '../../graphql/context.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import type { PushRule, RuleChange } from '../../sync/pushRules.js';
 import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
+import { hashPassword } from '../../storage/password.js';
+import { requirePermission } from '../permissions/index.js';
 
 export const studentTypeDefs = `
 input StudentAddressInput { street: String, city: String, state: String }
@@ -26,6 +29,10 @@ input UpdateStudentInput {
   transportationSystem: Boolean, address: StudentAddressInput, class: ID, subjects: [ID],
   guardians: [StudentGuardianInput], healthInfo: StudentHealthInput, isExternalCandidate: Boolean,
   externalExamType: ID, isActive: Boolean
+}
+extend type Student {
+  "Only in the answer of createStudent: the new student's one-time first password."
+  firstPassword: String
 }
 extend type Mutation {
   createStudent(input: CreateStudentInput!): Student
@@ -70,6 +77,53 @@ export const STUDENT_ADMIN_FIELDS: readonly string[] = [
 ];
 
 type Input = Record<string, unknown>;
+
+/** What a staff member holding MANAGE_ADMISSIONS gives when adding a student at the staff desk. */
+export const STAFF_CREATE_FIELDS: readonly string[] = [
+  'school',
+  'studentId',
+  'firstName',
+  'lastName',
+  'email',
+  'class',
+  'sex',
+  'dob',
+  'guardians',
+];
+
+/** What a staff member holding MANAGE_STUDENTS changes at the staff desk. */
+export const STAFF_UPDATE_FIELDS: readonly string[] = [
+  'id',
+  'firstName',
+  'lastName',
+  'email',
+  'phone',
+  'house',
+  'class',
+  'isActive',
+];
+
+/**
+ * The caller of a student mutation: the administrator, or a teacher or staff member holding
+ * `key`, who may give only `allowed` fields (FORBIDDEN for any other with a value).
+ */
+function studentWriter(ctx: Context, input: Input, key: string, allowed: readonly string[]): Identity {
+  const identity = requirePermission(ctx, [key]);
+  if (identity.role === 'admin') return identity;
+  const extra = Object.keys(input).filter((field) => input[field] != null && !allowed.includes(field));
+  if (extra.length > 0) throw forbidden(`Only the school's admin may set ${extra.join(', ')}.`);
+  return identity;
+}
+
+const PASSWORD_ALPHABET = 'abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789';
+const FIRST_PASSWORD_LENGTH = 10;
+
+/** A random first password: nobody can work it out from what they know of the student. */
+function firstPassword(): string {
+  let out = '';
+  for (let i = 0; i < FIRST_PASSWORD_LENGTH; i++) out += PASSWORD_ALPHABET[randomInt(PASSWORD_ALPHABET.length)];
+  return out;
+}
 
 const STUDENTS = 'students';
 
@@ -176,14 +230,36 @@ export function studentAnswer(storage: Storage, record: StoredRecord): Record<st
   };
 }
 
-/** Registers a student in the caller's school. */
-function createStudent(ctx: Context, input: Input) {
-  const identity = requireIdentity(ctx, ['admin']);
+/**
+ * Registers a student in the caller's school with a random first password, kept only as its hash
+ * and answered this once.
+ */
+async function createStudent(ctx: Context, input: Input) {
+  const identity = studentWriter(ctx, input, 'MANAGE_ADMISSIONS', STAFF_CREATE_FIELDS);
   const { storage } = ctx.services;
-  const fields = storedFields(storage, identity, input);
-  const problem = admissionProblem(storage, identity.schoolId, admissionOf(fields), null);
-  if (problem) throw badInput(problem);
-  const saved = saveDocument(ctx.services, {
+  const check = () => {
+    const fields = storedFields(storage, identity, input);
+    const problem = admissionProblem(storage, identity.schoolId, admissionOf(fields), null);
+    if (problem) throw badInput(problem);
+    return fields;
+  };
+  check();
+  const password = firstPassword();
+  const hash = await hashPassword(password);
+  // Checked again after the wait for the hash: another request may have taken the admission number.
+  const saved = storage.transaction(() => {
+    const fields = check();
+    const record = saveStudent(ctx, identity, storage, fields);
+    storage.db
+      .prepare("INSERT INTO account_secrets (owner_id, kind, hash) VALUES (?, 'student-first-password', ?)")
+      .run(record.id, hash);
+    return record;
+  });
+  return { ...studentAnswer(storage, saved), firstPassword: password };
+}
+
+function saveStudent(ctx: Context, identity: Identity, storage: Storage, fields: Record<string, unknown>) {
+  return saveDocument(ctx.services, {
     collection: STUDENTS,
     schoolId: identity.schoolId,
     data: {
@@ -196,12 +272,11 @@ function createStudent(ctx: Context, input: Input) {
       yearAdmitted: iso(storage.stamp()),
     },
   });
-  return studentAnswer(storage, saved);
 }
 
 /** Changes the fields given of a student of the caller's school; the others stay as they were. */
 function updateStudent(ctx: Context, input: Input) {
-  const identity = requireIdentity(ctx, ['admin']);
+  const identity = studentWriter(ctx, input, 'MANAGE_STUDENTS', STAFF_UPDATE_FIELDS);
   const { storage } = ctx.services;
   const id = String(input.id ?? '');
   const stored = storage.getRecord(STUDENTS, id);

@@ -46,8 +46,16 @@ describe('the demo school', () => {
     expect(records(storage, 'classes').map((c) => c.name)).toEqual(['JSS 1', 'JSS 2', 'JSS 3', 'SS 1', 'SS 2', 'SS 3']);
     expect(demo.classSectionIds).toHaveLength(12);
     expect(records(storage, 'subjects')).toHaveLength(9);
-    expect(records(storage, 'teachers')).toHaveLength(10);
-    expect(new Set(records(storage, 'non_teaching_staff').map((s) => s.role)).size).toBe(3);
+    // Besides them, one teacher and one staff member who signed up with the join code wait for approval.
+    expect(records(storage, 'teachers').filter((t) => t.status === 'ACTIVE')).toHaveLength(10);
+    expect(
+      records(storage, 'teachers')
+        .filter((t) => t.status === 'PENDING')
+        .map((t) => t.id),
+    ).toEqual([demo.pendingTeacherId]);
+    const staff = records(storage, 'non_teaching_staff');
+    expect(new Set(staff.filter((s) => s.status === 'ACTIVE').map((s) => s.role)).size).toBe(3);
+    expect(staff.filter((s) => s.status === 'PENDING').map((s) => s.id)).toEqual([demo.pendingStaffId]);
 
     const sectionStudents = new Set(demo.studentIds);
     const students = records(storage, 'students').filter((s) => sectionStudents.has(String(s.id)));
@@ -142,7 +150,7 @@ describe('the demo school', () => {
 
   it('gives the staff lists something to show: departments, loads, ratings, employment types, shifts', async () => {
     const { storage } = await seeded();
-    const teachers = records(storage, 'teachers');
+    const teachers = records(storage, 'teachers').filter((t) => t.status === 'ACTIVE');
     expect(teachers.some((t) => t.firstName === 'Anne' && t.lastName === 'Smith')).toBe(true);
     expect(teachers.map((t) => t.employmentType).sort()).toEqual([
       'CONTRACT',
@@ -158,7 +166,7 @@ describe('the demo school', () => {
         attendanceRate: expect.any(Number),
       });
     }
-    for (const member of records(storage, 'non_teaching_staff')) {
+    for (const member of records(storage, 'non_teaching_staff').filter((s) => s.status === 'ACTIVE')) {
       expect(member).toMatchObject({ department: expect.any(String), shift: expect.any(String) });
     }
   });
@@ -216,7 +224,10 @@ describe('the demo school', () => {
       ['teacher', 'teacher2@demo.school', 'Musa Ibrahim'],
       ['non-teaching-staff', 'staff@demo.school', 'Tunde Bakare'],
     ]);
-    expect((storage.db.prepare('SELECT COUNT(*) AS n FROM credentials').get() as { n: number }).n).toBe(4);
+    // The two sign-ups waiting for approval have accounts that cannot sign in yet.
+    const others = storage.db.prepare("SELECT status FROM credentials WHERE email NOT LIKE '%@demo.school'").all();
+    expect(others).toEqual([{ status: 'PENDING' }, { status: 'PENDING' }]);
+    expect((storage.db.prepare('SELECT COUNT(*) AS n FROM credentials').get() as { n: number }).n).toBe(6);
   });
 
   it('has an education system in categories, assessment on every term and one corrected grade level', async () => {

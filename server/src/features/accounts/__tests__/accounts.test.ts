@@ -118,7 +118,9 @@ describe('join codes and staff approval', () => {
       },
       admin.token,
     );
-    const [request] = pending.data.getTeachingStaff.items;
+    const request = pending.data.getTeachingStaff.items.find(
+      (item: { email: string }) => item.email === 'ngozi@example.test',
+    );
     expect(request).toMatchObject({ email: 'ngozi@example.test', status: 'PENDING' });
 
     const approved = await h.gql(
