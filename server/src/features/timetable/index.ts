@@ -19,6 +19,7 @@ import {
   type DayInput,
   type WeekDay,
 } from './constraintWeek.js';
+import { teacherScheduleResolvers, teacherScheduleTypeDefs } from './teacherSchedule.js';
 
 const typeDefs = `
 type ConstraintWeekRef { id: ID! }
@@ -136,9 +137,9 @@ function modifyTimetableConstraints(
 
 export function timetableModule(): FeatureModule {
   return {
-    typeDefs: typeDefs + classTimetableTypeDefs,
+    typeDefs: typeDefs + classTimetableTypeDefs + teacherScheduleTypeDefs,
     resolvers: {
-      Query: classTimetableResolvers.Query,
+      Query: { ...classTimetableResolvers.Query, ...teacherScheduleResolvers.Query },
       Mutation: { modifyTimetableConstraint, modifyTimetableConstraints, ...classTimetableResolvers.Mutation },
     },
     pushRules: { timetables: TIMETABLE_PUSH_RULE },
