@@ -4,6 +4,7 @@ import { describe, expect, it } from 'vitest';
 import { buildAppSchema } from '../../../server/src/graphql/schema';
 import * as classTimetable from '../../../web/features/timetable/api/classTimetable';
 import * as documents from '../../../web/features/timetable/api/modifyTimetableConstraints';
+import * as teacherSchedule from '../../../web/features/timetable/api/teacherSchedule';
 
 describe('fixed-period operations', () => {
   const { schema } = buildAppSchema();
@@ -18,6 +19,16 @@ describe('fixed-period operations', () => {
 describe('class timetable operations', () => {
   const { schema } = buildAppSchema();
   const sent = Object.entries(classTimetable).filter((entry): entry is [string, DocumentNode] =>
+    isDocumentNode(entry[1]),
+  );
+  it.each(sent)('%s is one the school server answers', (_, document) => {
+    expect(validate(schema, document).map((error) => error.message)).toEqual([]);
+  });
+});
+
+describe('teacher schedule and teaching load operations', () => {
+  const { schema } = buildAppSchema();
+  const sent = Object.entries(teacherSchedule).filter((entry): entry is [string, DocumentNode] =>
     isDocumentNode(entry[1]),
   );
   it.each(sent)('%s is one the school server answers', (_, document) => {

@@ -43,3 +43,5 @@ export { DEFAULT_FIXED_WEEK } from './utils/fixedWeek';
 export { useTimetablePeriods, type CategoryPeriods } from './hooks/useTimetablePeriods';
 export { useTeacherAvailabilityRecords } from './hooks/useTeacherAvailabilityRecords';
 export { useClassSubjectLabels } from './hooks/useClassSubjectLabels';
+export { useSchoolDayStatus } from './hooks/useSchoolDayStatus';
+export { noClassesText, type ClosedDay } from './utils/teacherSchedule';

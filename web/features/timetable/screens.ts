@@ -5,5 +5,10 @@ export const areaScreens: AreaScreens = {
     AdminTimetables: () => import('./components/AdminTimetables').then((m) => ({ default: m.AdminTimetables })),
     ClassTimetableBuilder: () =>
       import('./components/ClassTimetableBuilder').then((m) => ({ default: m.ClassTimetableBuilder })),
+    TeacherScheduleLayout: () =>
+      import('./components/TeacherScheduleLayout').then((m) => ({ default: m.TeacherScheduleLayout })),
+    TeacherSchedule: () => import('./components/TeacherSchedule').then((m) => ({ default: m.TeacherSchedule })),
+    AdminWorkloadDashboard: () =>
+      import('./components/AdminWorkloadDashboard').then((m) => ({ default: m.AdminWorkloadDashboard })),
   },
 };

@@ -1,3 +1,4 @@
+import { PERIOD_MARK_STATUSES } from '@qen/contract';
 /**
  * Lesson attendance: one record per lesson of the approved class timetables on each school day,
  * made on request; the teacher checks in to their own within the policy's window, the administrator
@@ -27,7 +28,6 @@ import {
 } from '../timetable/schoolDay.js';
 import { PERIOD_ATTENDANCE } from '../timetable/teacherSchedule.js';
 
-export const MARK_STATUSES = ['PRESENT', 'ABSENT', 'EXCUSED', 'CANCELLED'] as const;
 const DEFAULT_GRACE_MINUTES = 10;
 const DEFAULT_OPENS_MINUTES_BEFORE = 5;
 const MAX_LIMIT = 500;
@@ -304,8 +304,8 @@ function markPeriodAttendance(_: unknown, args: { input: MarkInput }, ctx: Conte
   const { storage } = ctx.services;
   const schoolId = identity.schoolId;
   const input = args.input;
-  if (!(MARK_STATUSES as readonly string[]).includes(input.status)) {
-    throw badInput(`Status must be one of ${MARK_STATUSES.join(', ')}.`);
+  if (!(PERIOD_MARK_STATUSES as readonly string[]).includes(input.status)) {
+    throw badInput(`Status must be one of ${PERIOD_MARK_STATUSES.join(', ')}.`);
   }
   const dateKey = utcDayKeyOf(input.date);
   if (!dateKey) throw badInput('Give the day as a date.');

@@ -1,8 +1,8 @@
+import { PERIOD_MARK_STATUSES } from '@qen/contract';
 import { toUtcDayKey } from '@/core/format/utcDay';
 
 /** The statuses the board sets, in the order of its buttons. */
-export const MARK_STATUSES = ['PRESENT', 'ABSENT', 'EXCUSED', 'CANCELLED'] as const;
-export type MarkStatus = (typeof MARK_STATUSES)[number];
+export const MARK_STATUSES = PERIOD_MARK_STATUSES;
 
 export const STATUS_LABELS: Record<string, string> = {
   SCHEDULED: 'Not marked',

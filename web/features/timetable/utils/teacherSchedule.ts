@@ -316,3 +316,12 @@ export function localWeekOfEntries(
 export function slotTitle(slot: { subject?: { name?: string | null } | null; event?: string | null }): string {
   return slot.subject?.name || slot.event || 'Class';
 }
+
+/** Full day names for the week's column heads. */
+export const DAY_NAMES: Readonly<Record<string, string>> = {
+  MONDAY: 'Monday',
+  TUESDAY: 'Tuesday',
+  WEDNESDAY: 'Wednesday',
+  THURSDAY: 'Thursday',
+  FRIDAY: 'Friday',
+};
