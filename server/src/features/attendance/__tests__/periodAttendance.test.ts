@@ -17,7 +17,7 @@ const MARK = `mutation($input: MarkPeriodAttendanceInput!) { markPeriodAttendanc
 const FOLLOW = `subscription($t: ID!) { periodAttendanceUpdated(teacherId: $t) { id status teacher { id } } }`;
 const SCHEDULE = `query($t: ID) { teacherSchedule(teacherId: $t) { totalPeriods teacher { id } term { id } days { day periods { period timeStart timeEnd durationHours className classSection { id } subject { name } } } } }`;
 const WORKLOAD = `query($t: ID) { teacherWorkload(teacherId: $t) { totalPeriods totalHours byDay { day hours } } }`;
-const RATE = `{ teacherAttendanceRate { present absent excused cancelled scheduled rate } }`;
+const RATE = `query($term: ID) { teacherAttendanceRate(term: $term) { present absent excused cancelled scheduled rate } }`;
 const SUMMARY = `{ schoolWorkloadSummary { term { id } teachers { teacher { id } totalPeriods } stats { teacherCount maxPeriods minPeriods } } }`;
 
 const code = (answer: { errors?: Array<{ extensions?: { code?: string } }> }) => answer.errors?.[0]?.extensions?.code;
@@ -26,16 +26,19 @@ const DAYS = ['SUNDAY', 'MONDAY', 'TUESDAY', 'WEDNESDAY', 'THURSDAY', 'FRIDAY', 
 const lagos = (dateKey: string, clock: string) => Date.parse(`${dateKey}T${clock}:00+01:00`);
 const midnight = (dateKey: string) => `${dateKey}T00:00:00.000Z`;
 
-/** The date of a weekday in the n-th whole week of the current term. */
+/**
+ * The date of a weekday in the n-th whole week of last school year's first term: lesson records
+ * can be made for any term's days, and the demo school's history is all in this year's.
+ */
 function termDay(weekday: string, week: number): string {
-  const term = h.server.services.storage.getRecord('terms', demo.termIds[currentTermIndex()])!;
+  const term = h.server.services.storage.getRecord('terms', pastTermId())!;
   const start = new Date(`${String(term.data.start).slice(0, 10)}T00:00:00Z`);
   const toMonday = (8 - start.getUTCDay()) % 7;
   const at = new Date(start.getTime() + (toMonday + 7 * week + DAYS.indexOf(weekday) - 1) * 86_400_000);
   return at.toISOString().slice(0, 10);
 }
-const currentTermIndex = () =>
-  h.server.services.storage.getRecord('sessions', demo.sessionId)!.data.currentTerm as number;
+const pastTermId = () =>
+  (h.server.services.storage.getRecord('sessions', demo.previousSessionId)!.data.termIds as string[])[0];
 
 /** One of teacher1's lessons: its weekday, period and start time. */
 let lesson: { day: string; period: number; timeStart: string; classSection: string };
@@ -269,8 +272,27 @@ describe('schedules and teaching load', () => {
   });
 
   it("counts the term's lesson outcomes into the teacher's rate", async () => {
-    const rate = (await h.gql(RATE, {}, teacher1.token)).data.teacherAttendanceRate;
-    expect(rate.present + rate.absent).toBeGreaterThan(0);
-    expect(rate.rate).toBeCloseTo(rate.present / (rate.present + rate.absent));
+    // By now that term holds the check-ins above (four present) and one lesson marked present twice over.
+    const rate = (await h.gql(RATE, { term: pastTermId() }, teacher1.token)).data.teacherAttendanceRate;
+    expect(rate).toMatchObject({ present: 5, absent: 0 });
+    expect(rate.rate).toBe(1);
+    expect(rate.scheduled).toBeGreaterThan(0);
+  });
+
+  it("holds the demo school's history: a holiday this term and the first teacher's past lessons", async () => {
+    const storage = h.server.services.storage;
+    const live = (collection: string) =>
+      storage.listLive({ collection, schoolId: demo.schoolId, where: [], offset: 0, limit: 10_000 }).items;
+    const term = storage.getRecord(
+      'terms',
+      demo.termIds[storage.getRecord('sessions', demo.sessionId)!.data.currentTerm as number],
+    )!;
+    const holiday = live('events').find((e) => e.data.type === 'HOLIDAY' && e.data.termId === term.id)!;
+    expect(String(holiday.data.startDate) >= String(term.data.start).slice(0, 10)).toBe(true);
+    expect(String(holiday.data.endDate) <= String(term.data.end).slice(0, 10)).toBe(true);
+    const history = live('period_attendance').filter((r) => r.data.termId === term.id);
+    expect(new Set(history.map((r) => r.data.teacherId))).toEqual(new Set([teacher1.id]));
+    expect(history.filter((r) => r.data.status === 'DISPUTED')).toHaveLength(1);
+    expect(history.filter((r) => r.data.date === midnight(String(holiday.data.startDate)))).toEqual([]);
   });
 });
