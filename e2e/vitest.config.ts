@@ -22,6 +22,9 @@ export default defineConfig({
     // picks, so files run side by side. A file keeps a Chromium, a host and
     // the stand-in busy: half the cores as workers leaves room for them.
     fileParallelism: true,
+    // Every file builds its own stand-in, host and browser, so a worker can keep the modules it
+    // has loaded (the stand-in's, Playwright's) for its next file instead of loading them again.
+    isolate: false,
     maxWorkers: Number(process.env.QEN_E2E_WORKERS) || Math.max(2, Math.floor(availableParallelism() / 2)),
     testTimeout: 60_000,
     hookTimeout: 60_000,

@@ -37,10 +37,22 @@ if [[ $node_ok != yes ]]; then
   exit 1
 fi
 
-# npm dependencies, once per lockfile change.
+# npm dependencies, once per lockfile change. The stand-in's better-sqlite3
+# compiles SQLite from source (about a minute and a half on one core), and only
+# the stand-in needs it: its install script runs beside the page and shell
+# builds below instead of before them. esbuild's runs first, as the page's
+# build uses it.
 if [[ ! -d node_modules || package-lock.json -nt node_modules/.package-lock.json ]]; then
   echo "[setup] installing npm dependencies"
-  npm ci --no-audit --no-fund
+  npm ci --no-audit --no-fund --ignore-scripts
+  npm rebuild esbuild --silent
+fi
+# Its module is linked last, so it is there only once a build has finished.
+native_build="" native_log=node_modules/.cache/better-sqlite3-build.log
+if [[ ! -f node_modules/better-sqlite3/build/Release/better_sqlite3.node ]]; then
+  mkdir -p node_modules/.cache
+  npm rebuild better-sqlite3 --silent >"$native_log" 2>&1 &
+  native_build=$!
 fi
 
 # The page again only when its sources, dependencies or REACT_APP_ build
@@ -66,4 +78,10 @@ if [[ $app_only == yes ]]; then
   ninja -C shell/build qen-admin qen-loopback-host
 else
   ninja -C shell/build
+fi
+
+if [[ -n $native_build ]] && ! wait "$native_build"; then
+  cat "$native_log" >&2
+  echo "[setup] building better-sqlite3 for the stand-in failed" >&2
+  exit 1
 fi

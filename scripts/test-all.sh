@@ -31,31 +31,32 @@ type_checks() {
 }
 
 # stage LANE NAME COMMAND...
-# The end-to-end stage keeps every core busy on its own (its workers each run
-# a Chromium, a host and a stand-in), and anything beside it slowed it by half
-# and pushed sign-ins past their time limits. So the other stages, which leave
-# cores idle one by one (ctest, tsc and the linters use one or two), share the
-# machine first in three lanes, and the end-to-end tests follow alone. The
-# sanitizer builds run at the lowest CPU priority, as compiles can wait while
-# tests cannot (their tests keep normal priority: a starved test meets its
-# time limit). The window tests run one at a time: two "xvfb-run -a" starting
-# together can pick the same display.
-# The lanes are balanced by measured times (quiet machine: 4 to 5 minutes each): page tests,
-# stand-in tests and the update journey's shell; the shell's suites and sanitizers; window tests,
-# clang-tidy, type checks and lint. The update journey's shell is a whole C++ build: built here,
-# where cores are spare, instead of inside the end-to-end stage.
+# The end-to-end stage keeps most cores busy on its own (its workers each run a
+# Chromium, a host and a stand-in), and tests beside it at the same priority
+# slowed it by half and pushed sign-ins past their time limits. So the stages
+# with time limits of their own (the page's, the stand-in's and the shell's
+# tests) share the machine first, and the end-to-end tests follow. What has no
+# time limit runs beside them on cores they leave idle: the builds at the
+# lowest priority, and the type checks and lint as idle-class work, which the
+# kernel runs only when nothing else wants a core. The window tests run one at
+# a time: two "xvfb-run -a" starting together can pick the same display.
+# Runs its command (a function too) with this stage's shell moved to the idle class.
+idle() {
+  chrt --idle --pid 0 "$BASHPID" && renice -n 19 -p "$BASHPID" > /dev/null
+  "$@"
+}
 stage page "page tests" npx vitest run --root web
-stage page "stand-in server tests" npx vitest run --root server
-stage page "shell build for the update journey" nice -n 19 ./scripts/build-update-test-shell.sh
+stage server "stand-in server tests" npx vitest run --root server
+stage server "shell build for the update journey" nice -n 19 ./scripts/build-update-test-shell.sh
 stage native "shell unit tests" ctest --test-dir shell/build -LE desktop -j "$(nproc)" --output-on-failure
-stage native "shell unit tests under ASan/UBSan" asan_tests
+stage native "shell window tests" ctest --test-dir shell/build -L desktop --output-on-failure
 stage native "copy tests under ThreadSanitizer" tsan_copy_tests
-stage checks "shell window tests" ctest --test-dir shell/build -L desktop --output-on-failure
-stage checks "format and clang-tidy over the changed C++ lines" ./scripts/check-changed-cc.sh
-stage checks "type checks" type_checks
-stage checks "lint: import fences and formatting" npm run lint --silent
+stage native "format and clang-tidy over the changed C++ lines" ./scripts/check-changed-cc.sh
+stage sanitizers "shell unit tests under ASan/UBSan" asan_tests
 next_phase
 stage browser "end-to-end tests" npx vitest run --root e2e
+stage checks "type checks" idle type_checks
+stage checks "lint: import fences and formatting" idle npm run lint --silent
 
 status=0
 run_stages || status=1

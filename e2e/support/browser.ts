@@ -8,9 +8,14 @@ import type { LoopbackHost } from './host';
 
 export const CHROMIUM_PATH = '/usr/bin/chromium';
 
-/** Launches headless Chromium with a fresh profile and the flags this machine needs. */
-export function launchChromium(): Promise<Browser> {
-  return chromium.launch({
+/**
+ * Launches headless Chromium with a fresh profile and the flags this machine needs. Every page asks
+ * for reduced motion, as a user can: notices appear and leave without fading (so a picture or a
+ * contrast check never meets one half-transparent), and no spinner keeps the compositor drawing
+ * frames through a whole first sync, which cost the tests a fifth of the browser's time.
+ */
+export async function launchChromium(): Promise<Browser> {
+  const browser = await chromium.launch({
     executablePath: CHROMIUM_PATH,
     headless: true,
     args: [
@@ -23,6 +28,11 @@ export function launchChromium(): Promise<Browser> {
       '--disable-quic',
     ],
   });
+  // Playwright sets the media features per context (Chromium's own switch for it goes unheard),
+  // and its newPage makes its context through newContext.
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = (options = {}) => newContext({ reducedMotion: 'reduce', ...options });
+  return browser;
 }
 
 /**

@@ -49,11 +49,6 @@ export const ROLE_ROOT: Record<DemoAccount, string> = {
 export interface OpenOptions {
   /** Put the page's clock under the test's control before the page loads. */
   clock?: boolean;
-  /**
-   * Ask for reduced motion, as a user can: notices then appear and leave
-   * without fading, so a contrast check never meets one half-transparent.
-   */
-  reducedMotion?: boolean;
 }
 
 export interface SchoolRig {
@@ -203,7 +198,7 @@ export async function startSchoolRig(options: { host?: Parameters<typeof startHo
       return ((await res.json()) as { notifications: Array<{ title: string; body: string }> }).notifications;
     },
     async openApp(options = {}) {
-      const context = await browser.newContext(options.reducedMotion ? { reducedMotion: 'reduce' } : {});
+      const context = await browser.newContext();
       const page = await context.newPage();
       page.on('pageerror', (err) => console.error('[page]', err.message));
       if (options.clock) await page.clock.install();
@@ -212,7 +207,11 @@ export async function startSchoolRig(options: { host?: Parameters<typeof startHo
       return { context, page };
     },
     async signIn(page, account, password = ACCOUNTS[account].password) {
-      await page.goto(`${host.origin}${LOGIN_PATH[account]}`);
+      // A page already showing the app moves there in the app: loading it again would cost the
+      // browser a second parse of the whole page for nothing the test looks at.
+      const inApp = page.url().startsWith(`${host.origin}/`) && (await page.locator('[data-shell-status]').count()) > 0;
+      if (inApp) await navigate(page, LOGIN_PATH[account]);
+      else await page.goto(`${host.origin}${LOGIN_PATH[account]}`);
       await page.fill('#signin-email', ACCOUNTS[account].email);
       await page.fill('#signin-password', password);
       await page.getByRole('button', { name: 'Sign in' }).click();

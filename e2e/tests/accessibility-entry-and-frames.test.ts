@@ -101,7 +101,7 @@ describe('the sign-in pages, before anyone has signed in', () => {
   let page: Page;
 
   beforeAll(async () => {
-    ({ context, page } = await rig.openApp({ reducedMotion: true }));
+    ({ context, page } = await rig.openApp());
   });
   afterAll(() => context?.close());
 
@@ -181,7 +181,7 @@ describe('a new school from sign-up to the last set-up step', () => {
   const password = 'a11y-school-pass';
 
   beforeAll(async () => {
-    ({ context, page } = await rig.openApp({ reducedMotion: true }));
+    ({ context, page } = await rig.openApp());
   });
   afterAll(() => context?.close());
 
@@ -258,7 +258,7 @@ describe.each([
   let page: Page;
 
   beforeAll(async () => {
-    ({ context, page } = await rig.openApp({ clock: true, reducedMotion: true }));
+    ({ context, page } = await rig.openApp({ clock: true }));
     await rig.signInToRoot(page, role);
   });
   afterAll(() => context?.close());

@@ -150,7 +150,7 @@ describe.each(CASES)('pages of %s', (account, cases) => {
   let page: Page;
 
   beforeAll(async () => {
-    ({ context, page } = await rig.openApp({ reducedMotion: true }));
+    ({ context, page } = await rig.openApp());
     await page.setViewportSize({ width: 1024, height: 640 });
     const id = await rig.signInToRoot(page, account);
     if (account === 'admin') {

@@ -28,9 +28,9 @@ async function unlock(page: Page, password: string) {
 
 const toast = (page: Page, text: string) => page.getByText(text, { exact: true }).first().waitFor();
 
-/** Collects every text containing `needle` that the page shows from its next load on; answers a reader. */
+/** Collects every text containing `needle` that the page shows from now on, across loads; answers a reader. */
 async function watchTexts(page: Page, needle: string): Promise<() => Promise<string[]>> {
-  await page.addInitScript((needle) => {
+  const watch = (needle: string) => {
     const seen: string[] = [];
     (window as unknown as { seenTexts: string[] }).seenTexts = seen;
     new MutationObserver((records) => {
@@ -41,7 +41,9 @@ async function watchTexts(page: Page, needle: string): Promise<() => Promise<str
         }
       }
     }).observe(document, { childList: true, characterData: true, subtree: true });
-  }, needle);
+  };
+  await page.addInitScript(watch, needle);
+  await page.evaluate(watch, needle);
   return () => page.evaluate(() => (window as unknown as { seenTexts: string[] }).seenTexts);
 }
 

@@ -25,7 +25,8 @@ import { installPageServices } from './pageServices';
 export const NOT_IN_SHELL_MESSAGE = 'QEN native services are not available here: open QEN Admin in its desktop window.';
 
 interface Transport {
-  send(message: CallMessage): void;
+  /** Sends one call, already in its wire form (`CallMessage` as JSON). */
+  send(text: string): void;
 }
 
 type Pending = { resolve: (v: unknown) => void; reject: (e: unknown) => void };
@@ -101,12 +102,13 @@ function failAllPending(reason: string): void {
 export async function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
   const t = await currentTransport();
   const id = nextCallId++;
-  // Round-trip through JSON so Channel instances become their wire form.
-  const plainArgs = JSON.parse(JSON.stringify(args)) as Record<string, unknown>;
+  // Written once here (Channel instances become their wire form through toJSON): a bulk write's
+  // arguments run to megabytes, and every extra pass over them shows in a first sync.
+  const message: CallMessage = { id, cmd, args };
   return new Promise<T>((resolve, reject) => {
     pending.set(id, { resolve: resolve as (v: unknown) => void, reject });
     try {
-      t.send({ id, cmd, args: plainArgs });
+      t.send(JSON.stringify(message));
     } catch (err) {
       pending.delete(id);
       reject(err instanceof Error ? err.message : String(err));
@@ -154,7 +156,7 @@ function connectWebKit(win: WebKitWindow): boolean {
   const handler = win.webkit?.messageHandlers?.[WEBKIT_HANDLER_NAME];
   if (!handler) return false;
   win[WEBKIT_RECEIVER_GLOBAL] = { receive: (json: string) => receive(JSON.parse(json) as ShellMessage) };
-  transport = { send: (m) => handler.postMessage(JSON.stringify(m)) };
+  transport = { send: (text) => handler.postMessage(text) };
   return true;
 }
 
@@ -190,7 +192,7 @@ export function connectLoopback(options: LoopbackOptions): Promise<void> {
     let opened = false;
     socket.onopen = () => {
       opened = true;
-      transport = { send: (m) => socket.send(JSON.stringify(m)) };
+      transport = { send: (text) => socket.send(text) };
       resolve(transport);
     };
     socket.onmessage = (ev) => receive(JSON.parse(String(ev.data)) as ShellMessage);
