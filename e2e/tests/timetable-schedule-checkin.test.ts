@@ -2,7 +2,8 @@
 // page's clock and the stand-in's on this week's Monday just before the teacher's first lesson: the
 // teacher checks in from "My Schedule"; an administrator's mark reaches the teacher's page without a
 // reload; the administrator's lesson board shows the day's lessons of that teacher and marks them,
-// and with the "Not marked" filter a marked row leaves the list.
+// and with the "Not marked" filter a marked row leaves the list; the teaching load ranks the teachers
+// and opens one's week.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
@@ -126,5 +127,21 @@ describe('lesson check-in and the lesson board', () => {
     await unmarked.first().getByRole('button', { name: 'Present' }).click();
     await expect.poll(() => unmarked.count()).toBe(before - 1);
     expect(records().find((r) => r.data.period === period)?.data.status).toBe('PRESENT');
+  });
+
+  it("ranks the teachers by teaching load and opens one's week", async () => {
+    await navigate(adminPage, '/admin/staff/teachers/workloads');
+    await adminPage.getByRole('heading', { name: 'Teaching Load' }).waitFor({ timeout: 30_000 });
+    const rows = adminPage.locator('button[data-load]');
+    await expect.poll(() => rows.count(), { timeout: 30_000 }).toBeGreaterThan(1);
+    const periods = await rows.evaluateAll((list) =>
+      list.map((row) => Number(/(\d+) periods/.exec(row.textContent ?? '')?.[1])),
+    );
+    expect(periods).toEqual([...periods].sort((a, b) => b - a));
+    await rows.first().click();
+    const week = adminPage.getByRole('dialog', { name: / — Week$/ });
+    await week.getByText('Monday').waitFor({ timeout: 20_000 });
+    await week.getByRole('button', { name: 'Close' }).click();
+    await week.waitFor({ state: 'detached' });
   });
 });
