@@ -3,10 +3,10 @@
 // teacher checks in from "My Schedule"; an administrator's mark reaches the teacher's page without a
 // reload; the administrator's lesson board shows the day's lessons of that teacher and marks them,
 // and with the "Not marked" filter a marked row leaves the list; the teaching load ranks the teachers
-// and opens one's week.
+// and opens one's week; on a Saturday, on the holiday and offline the teacher's page says why.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { advanceUntil, navigate, reloadAndUnlock, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
 let rig: SchoolRig;
 let teacherPage: Page;
@@ -143,5 +143,40 @@ describe('lesson check-in and the lesson board', () => {
     await week.getByText('Monday').waitFor({ timeout: 20_000 });
     await week.getByRole('button', { name: 'Close' }).click();
     await week.waitFor({ state: 'detached' });
+  });
+
+  it('tells the teacher why a day has no classes, and reads the saved timetables offline', async () => {
+    await adminPage.context().close();
+    const storage = rig.server.services.storage;
+    const holiday = storage
+      .listLive({ collection: 'events', schoolId: rig.server.demo!.schoolId, where: [], offset: 0, limit: 500 })
+      .items.find((e) => e.data.type === 'HOLIDAY')!;
+    const saturday = Date.parse(`${monday}T09:00:00Z`) + 5 * 86_400_000;
+    const holidayMorning = Date.parse(`${String(holiday.data.startDate)}T09:00:00Z`);
+    const { page } = await rig.openApp({ clock: true });
+    await page.clock.setSystemTime(new Date(saturday));
+    await rig.faults({ clockMs: saturday });
+    await rig.signInToRoot(page, 'teacher');
+    await navigate(page, '/teacher/schedule');
+    await page.getByText('No classes on weekends.', { exact: true }).waitFor({ timeout: 30_000 });
+
+    await page.clock.setSystemTime(new Date(holidayMorning));
+    await rig.faults({ clockMs: holidayMorning });
+    await navigate(page, '/teacher');
+    await navigate(page, '/teacher/schedule');
+    await page
+      .getByText(`No classes today: ${String(holiday.data.title)}.`, { exact: true })
+      .waitFor({ timeout: 30_000 });
+
+    await rig.faults({ serverDown: true });
+    const offline = page.getByText(
+      "Showing the timetables saved on this computer (you're offline). Lesson topics and check-in need a connection.",
+    );
+    await advanceUntil(page, async () => (await page.getByText('Offline', { exact: true }).count()) > 0, 'offline');
+    // A fresh start offline has no answer of the server in memory: the week comes from this computer.
+    await reloadAndUnlock(page, 'teacher');
+    await navigate(page, '/teacher/schedule');
+    await offline.waitFor({ timeout: 30_000 });
+    await rig.faults({ serverDown: false });
   });
 });
