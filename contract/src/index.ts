@@ -12,3 +12,4 @@ export * from './sessionTerms.js';
 export * from './seededRandom.js';
 export * from './questionSetTotals.js';
 export * from './classroomCheckIn.js';
+export * from './periodAttendance.js';

@@ -3,10 +3,11 @@ import { describe, expect, it } from 'vitest';
 import { buildAppSchema } from '../../../server/src/graphql/schema';
 import * as attendanceSettings from '../../../web/features/attendance/api/attendanceSettings';
 import * as lessonCheckIn from '../../../web/features/attendance/api/lessonCheckIn';
+import * as periodBoard from '../../../web/features/attendance/api/periodAttendanceBoard';
 
 describe('lesson check-in and attendance settings operations', () => {
   const { schema, publicFields } = buildAppSchema();
-  it.each(Object.entries({ ...lessonCheckIn, ...attendanceSettings }))(
+  it.each(Object.entries({ ...lessonCheckIn, ...attendanceSettings, ...periodBoard }))(
     '%s is one the school server answers',
     (_, document) => {
       expect(validate(schema, document).map((error) => error.message)).toEqual([]);

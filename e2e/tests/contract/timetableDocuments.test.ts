@@ -5,6 +5,7 @@ import { buildAppSchema } from '../../../server/src/graphql/schema';
 import * as availability from '../../../web/features/timetable/api/availability';
 import * as classTimetable from '../../../web/features/timetable/api/classTimetable';
 import * as documents from '../../../web/features/timetable/api/modifyTimetableConstraints';
+import * as teacherSchedule from '../../../web/features/timetable/api/teacherSchedule';
 
 describe('fixed-period operations', () => {
   const { schema } = buildAppSchema();
@@ -16,21 +17,13 @@ describe('fixed-period operations', () => {
   );
 });
 
-describe('class timetable operations', () => {
+describe.each([
+  ['class timetable', classTimetable],
+  ['availability', availability],
+  ['teacher schedule and teaching load', teacherSchedule],
+])('%s operations', (_, area) => {
   const { schema } = buildAppSchema();
-  const sent = Object.entries(classTimetable).filter((entry): entry is [string, DocumentNode] =>
-    isDocumentNode(entry[1]),
-  );
-  it.each(sent)('%s is one the school server answers', (_, document) => {
-    expect(validate(schema, document).map((error) => error.message)).toEqual([]);
-  });
-});
-
-describe('availability operations', () => {
-  const { schema } = buildAppSchema();
-  const sent = Object.entries(availability).filter((entry): entry is [string, DocumentNode] =>
-    isDocumentNode(entry[1]),
-  );
+  const sent = Object.entries(area).filter((entry): entry is [string, DocumentNode] => isDocumentNode(entry[1]));
   it.each(sent)('%s is one the school server answers', (_, document) => {
     expect(validate(schema, document).map((error) => error.message)).toEqual([]);
   });

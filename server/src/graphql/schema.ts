@@ -2,6 +2,7 @@ import { buildSchema, isObjectType, type GraphQLFieldResolver, type GraphQLSchem
 import { attendanceModule } from '../features/attendance/index.js';
 import { accountsModule } from '../features/accounts/index.js';
 import { attendanceRegisterModule } from '../features/attendance/register.js';
+import { periodAttendanceModule } from '../features/attendance/periodAttendance.js';
 import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
 import { questionReviewModule } from '../features/exams/questionReview.js';
@@ -56,6 +57,7 @@ export function allModules(): FeatureModule[] {
     attendanceRegisterModule(),
     policiesModule(),
     questionReviewModule(),
+    periodAttendanceModule(),
   ];
 }
 

@@ -14,6 +14,7 @@ import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
 import { demoPeriodWeek } from '../features/timetable/demoWeek.js';
 import { seedDemoTimetables } from './demoTimetables.js';
 import { DEMO_FACILITIES, demoTeacherTimes } from './demoAvailability.js';
+import { seedDemoLessonAttendance } from './demoLessonAttendance.js';
 import type { Role } from '../graphql/context.js';
 import { insertCredential } from '../features/accounts/accounts.js';
 import type { Storage } from '../storage/db.js';
@@ -1062,6 +1063,15 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       },
       hashes.staff,
     );
+    // A holiday this term, and the first demo teacher's lesson records of the weeks before this one.
+    seedDemoLessonAttendance(storage, {
+      schoolId,
+      termId: currentTermId,
+      termStart,
+      teacherId: teacherIds[0],
+      today,
+      random: seededRandom(DEMO_SEED + 41),
+    });
 
     return {
       schoolId,

@@ -10,6 +10,11 @@ export interface Faults {
   tokenLifetimeSec: number | null;
   /** Added to the time in the `Date` header (never to stored times). */
   clockSkewMs: number;
+  /**
+   * The stand-in's own "now" (milliseconds since 1970) for school days, lesson records, check-in
+   * windows and lateness; null: the real time. It stands still until a test moves it.
+   */
+  clockMs: number | null;
   /** The connectivity probes drop their connections. */
   probesDown: boolean;
   /** The main port refuses connections; only the control port answers. */
@@ -32,6 +37,7 @@ const DEFAULTS: Faults = {
   dropPushCount: 0,
   tokenLifetimeSec: null,
   clockSkewMs: 0,
+  clockMs: null,
   probesDown: false,
   serverDown: false,
   whatsAppCheckFails: false,
@@ -41,12 +47,13 @@ const DEFAULTS: Faults = {
   downAfterTeacherTimes: 0,
 };
 
-const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds'> = {
+const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds' | 'instant'> = {
   latencyMs: [0, 60_000],
   fail500Count: [0, 1000],
   dropPushCount: [0, 1000],
   tokenLifetimeSec: 'seconds',
   clockSkewMs: [-10 * 86_400_000, 10 * 86_400_000],
+  clockMs: 'instant',
   probesDown: 'boolean',
   serverDown: 'boolean',
   whatsAppCheckFails: 'boolean',
@@ -79,6 +86,10 @@ export class TestControls {
       } else if (limit === 'seconds') {
         if (value !== null && (!Number.isInteger(value) || (value as number) < 1 || (value as number) > 30 * 86_400)) {
           return `${key} must be null or whole seconds from 1 to 2592000.`;
+        }
+      } else if (limit === 'instant') {
+        if (value !== null && (!Number.isInteger(value) || (value as number) < 0 || (value as number) > 8.64e15)) {
+          return `${key} must be null or whole milliseconds since 1970.`;
         }
       } else if (!Number.isInteger(value) || (value as number) < limit[0] || (value as number) > limit[1]) {
         return `${key} must be a whole number from ${limit[0]} to ${limit[1]}.`;

@@ -1,3 +1,4 @@
-// What other areas use of attendance: the printable code page, for the duty screens' post codes.
+// What other areas use of attendance: the printable code page, for the duty screens' post codes; the current term.
 export { printHtml } from '@/core/ui/print';
 export { qrPrintPage, dataUrlToBlob, type QrPrintPageParts } from './utils/qrPrintPage';
+export { useSchoolTerm, type SchoolTerm } from './hooks/useSchoolTerm';

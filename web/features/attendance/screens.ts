@@ -13,6 +13,8 @@ export const areaScreens: AreaScreens = {
     StudentAttendance: () => import('./components/StudentAttendance').then((m) => ({ default: m.StudentAttendance })),
     TeacherStudentAttendance: () =>
       import('./components/TeacherStudentAttendance').then((m) => ({ default: m.TeacherStudentAttendance })),
+    AdminAttendanceBoard: () =>
+      import('./components/AdminAttendanceBoard').then((m) => ({ default: m.AdminAttendanceBoard })),
     AdminAttendanceLayout: () =>
       import('./components/AttendanceLayouts').then((m) => ({ default: m.AdminAttendanceLayout })),
     TeacherAttendanceLayout: () =>

@@ -47,3 +47,5 @@ export { useClassSubjectLabels } from './hooks/useClassSubjectLabels';
 export { TeacherAvailabilityPanel } from './components/TeacherAvailabilityPanel';
 export { TeacherAvailabilitySummary } from './components/TeacherAvailabilitySummary';
 export { FacilityAvailabilityPanel } from './components/FacilityAvailabilityPanel';
+export { useSchoolDayStatus } from './hooks/useSchoolDayStatus';
+export { noClassesText, type ClosedDay } from './utils/teacherSchedule';

@@ -8,5 +8,10 @@ export const areaScreens: AreaScreens = {
     TeacherAvailabilityPage: () =>
       import('./components/TeacherAvailabilityPage').then((m) => ({ default: m.TeacherAvailabilityPage })),
     SharedFacilities: () => import('./components/SharedFacilities').then((m) => ({ default: m.SharedFacilities })),
+    TeacherScheduleLayout: () =>
+      import('./components/TeacherScheduleLayout').then((m) => ({ default: m.TeacherScheduleLayout })),
+    TeacherSchedule: () => import('./components/TeacherSchedule').then((m) => ({ default: m.TeacherSchedule })),
+    AdminWorkloadDashboard: () =>
+      import('./components/AdminWorkloadDashboard').then((m) => ({ default: m.AdminWorkloadDashboard })),
   },
 };

@@ -20,6 +20,7 @@ import {
   type DayInput,
   type WeekDay,
 } from './constraintWeek.js';
+import { teacherScheduleResolvers, teacherScheduleTypeDefs } from './teacherSchedule.js';
 
 const typeDefs = `
 type ConstraintWeekRef { id: ID! }
@@ -137,9 +138,9 @@ function modifyTimetableConstraints(
 
 export function timetableModule(): FeatureModule {
   return {
-    typeDefs: typeDefs + classTimetableTypeDefs + availabilityTypeDefs,
+    typeDefs: typeDefs + classTimetableTypeDefs + availabilityTypeDefs + teacherScheduleTypeDefs,
     resolvers: {
-      Query: classTimetableResolvers.Query,
+      Query: { ...classTimetableResolvers.Query, ...teacherScheduleResolvers.Query },
       Mutation: {
         modifyTimetableConstraint,
         modifyTimetableConstraints,

@@ -1,4 +1,4 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import {
   attendanceTrend,
   dayFigures,
@@ -9,6 +9,7 @@ import {
   studentCounts,
   withLiveRecords,
 } from './figures';
+import { useTimeZone } from '@/testing/timeZone';
 
 const rec = (status: string, over: Record<string, unknown> = {}) => ({
   id: `${status}-${Math.random()}`,
@@ -17,13 +18,7 @@ const rec = (status: string, over: Record<string, unknown> = {}) => ({
 });
 
 describe.each(['America/Los_Angeles', 'Pacific/Kiritimati'])('in %s', (zone) => {
-  const previous = process.env.TZ;
-  beforeAll(() => {
-    process.env.TZ = zone;
-  });
-  afterAll(() => {
-    process.env.TZ = previous;
-  });
+  useTimeZone(zone);
 
   // Noon UTC: the local date differs from the UTC one in Kiritimati, never the UTC day of a record.
   const NOW = new Date('2025-03-14T12:00:00.000Z');

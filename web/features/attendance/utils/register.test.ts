@@ -1,4 +1,4 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import {
   afterSave,
   applyIntents,
@@ -13,6 +13,7 @@ import {
   withTime,
   type RegisterEntry,
 } from './register';
+import { useTimeZone } from '@/testing/timeZone';
 
 const entry = (over: Partial<RegisterEntry> = {}): RegisterEntry => ({ ...blankEntry('s1'), ...over });
 const timed = entry({ status: 'PRESENT', timein: '07:40', timeout: '13:00' });
@@ -108,13 +109,7 @@ describe('locks and shortcuts', () => {
 });
 
 describe.each(['America/Los_Angeles', 'Pacific/Kiritimati'])('in %s', (zone) => {
-  const previous = process.env.TZ;
-  beforeAll(() => {
-    process.env.TZ = zone;
-  });
-  afterAll(() => {
-    process.env.TZ = previous;
-  });
+  useTimeZone(zone);
 
   it('fills entries from the day records of the class only', () => {
     const students = [{ id: 's1' }, { id: 's2' }, { id: 's3' }];

@@ -1,5 +1,6 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { checkMarkPresent, dayActions, inTerm, isPastClosing, recordOfDay, twelveHourClock } from './studentDay';
+import { useTimeZone } from '@/testing/timeZone';
 
 const TERM = { id: 't1', start: '2025-01-06T00:00:00.000Z', end: '2025-04-04T00:00:00.000Z' };
 // Days are written as local calendar parts and made into dates inside each test, once its zone is set.
@@ -9,13 +10,7 @@ const at = ([y, m, d, h = 10, min = 0]: Parts) => new Date(y, m - 1, d, h, min);
 const choice = (hour: string, minute: string, period: string) => ({ hour, minute, period });
 
 describe.each(['America/Los_Angeles', 'Pacific/Kiritimati'])('in %s', (zone) => {
-  const previous = process.env.TZ;
-  beforeAll(() => {
-    process.env.TZ = zone;
-  });
-  afterAll(() => {
-    process.env.TZ = previous;
-  });
+  useTimeZone(zone);
 
   const NOW = local(2025, 3, 12, 10); // a Wednesday, mid-morning
 
