@@ -38,6 +38,7 @@ export function seedDemoLessonAttendance(storage: Storage, place: DemoLessonPlac
     schoolId,
     school: { id: schoolId },
     title: "Founders' Day",
+    description: 'The school remembers its founding: no lessons today.',
     type: 'HOLIDAY',
     category: 'HOLIDAY',
     startDate: holidayKey,

@@ -312,8 +312,17 @@ function useEditId(): string {
   return decodeURIComponent(pathname.split('/')[4] ?? '');
 }
 
+/**
+ * Each arrival at the new-set route starts its own editor: a navigation can come back here before
+ * the screen it left for has drawn (a lazily loaded one), and the editor of the set just submitted
+ * would otherwise carry on under the new-set address.
+ */
+function useArrivalKey(): string {
+  return useLocation().key;
+}
+
 export function NewQuestion() {
-  return <QuestionEditor role="admin" />;
+  return <QuestionEditor key={useArrivalKey()} role="admin" />;
 }
 
 export function EditQuestion() {
@@ -322,7 +331,7 @@ export function EditQuestion() {
 }
 
 export function TeacherNewQuestion() {
-  return <QuestionEditor role="teacher" />;
+  return <QuestionEditor key={useArrivalKey()} role="teacher" />;
 }
 
 export function TeacherEditQuestion() {
