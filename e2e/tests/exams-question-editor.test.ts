@@ -121,6 +121,8 @@ describe('a teacher’s new question set', () => {
   }, 120_000);
 
   it('leaves no draft for the next teacher who signs in on this computer', async () => {
+    // The set's own page first draws, as it does before anyone can click "New Question" on it.
+    await page.getByRole('button', { name: 'Refresh', exact: true }).waitFor();
     await navigate(page, '/teacher/questions/new');
     await dialog(page, 'New Question').getByRole('button', { name: 'Continue' }).click();
     await page.getByRole('button', { name: 'Add Section', exact: true }).click();

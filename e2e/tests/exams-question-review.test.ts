@@ -218,7 +218,9 @@ describe('a teacher offline', () => {
     const { page: teacher } = await rig.openApp({ clock: true });
     await rig.signInToRoot(teacher, 'teacher');
     await navigate(teacher, '/teacher/settings');
-    await rig.faults({ probesDown: true });
+    // The stand-in stops answering too: a screen whose own online flag has not turned yet asks it,
+    // and meets the same offline answer instead of the server's "not found".
+    await rig.faults({ probesDown: true, serverDown: true });
     try {
       // The settings page's side index shows the connection, so the page is known to be offline first.
       const flag = teacher.locator('aside').getByText('Offline', { exact: true });
@@ -229,7 +231,7 @@ describe('a teacher offline', () => {
         .first()
         .waitFor({ timeout: 20_000 });
     } finally {
-      await rig.faults({ probesDown: false });
+      await rig.faults({ probesDown: false, serverDown: false });
     }
   }, 120_000);
 });

@@ -6,6 +6,7 @@ import { MAX_PULL_PAGES, pullMarkKey, pullResumeKey } from './pullPhase';
 import { SyncEngine } from './SyncEngine';
 import type { SyncEventName } from './syncEvents';
 import { acceptAll, FakeClient, FakeDatabase, serverId } from './testing/fakes';
+import { SqlError } from '@/core/data/sqlBridge';
 import { DISK_FULL_MESSAGE, StorageFailureError } from '@/core/data/storageFailure';
 
 const ALL = adminSyncConfigs(ADMIN_SYNC_DOCUMENTS, LIST_DOCUMENTS);
@@ -347,6 +348,37 @@ describe('engine triggers and retries', () => {
     const errors = record(engine, 'syncError');
     expect(await engine.syncOne('subjects')).toBe(false);
     expect(errors).toEqual([['syncError', { store: 'subjects', error: forbidden, attempt: 0, isLast: true }]]);
+  });
+
+  it('a record the local table refuses is left out, the rest of its store is written, and it comes again next pull', async () => {
+    const db = new FakeDatabase();
+    const write = db.bulkPutAtomic;
+    const notNull = new SqlError('NOT NULL constraint failed: subjects.type (code 19)');
+    const refuses = (records: Array<Record<string, unknown>>) => records.some((r) => r.name === null);
+    db.bulkPutAtomic = async (store, records) => {
+      if (refuses(records)) throw notNull;
+      return write(store, records);
+    };
+    db.bulkPut = db.bulkPutAtomic;
+    let broken = true;
+    const client = new FakeClient({
+      getSubjectChanges: () => ({
+        hasMore: false,
+        cursor: null,
+        lastSync: 'END',
+        items: [subject(1), subject(2, broken ? { name: null } : {}), subject(3)],
+      }),
+    });
+    const engine = newEngine(db, client);
+
+    expect(await engine.syncOne('subjects')).toBe(true);
+    expect([...db.store('subjects').keys()].sort()).toEqual([serverId(1), serverId(3)]);
+    expect(db.meta.get(pullMarkKey('subjects'))).toBeUndefined();
+
+    broken = false;
+    expect(await engine.syncOne('subjects')).toBe(true);
+    expect([...db.store('subjects').keys()].sort()).toEqual([serverId(1), serverId(2), serverId(3)]);
+    expect(db.meta.get(pullMarkKey('subjects'))).toBe('END');
   });
 
   it('a full disk fails the store at once, is told in plain words, and clears when the store syncs again', async () => {

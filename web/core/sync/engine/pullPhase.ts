@@ -10,7 +10,8 @@
  * write then overlap instead of adding up. Writes still land one page after the other, in order,
  * and a pull that stops waits for the page in hand to be written first.
  */
-import { isLockError } from '@/core/data/errors';
+import { errorText, isLockError } from '@/core/data/errors';
+import { SqlError } from '@/core/data/sqlBridge';
 import { isLocalId } from '@/core/data/changeLog';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import type { SyncChangesPage, SyncConfig, SyncInput, SyncItem } from '../wire';
@@ -102,6 +103,7 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
   let total = 0;
   let stoppedEarly = false;
   let reachedEnd = false;
+  let refusedRows = 0;
 
   try {
     for (;;) {
@@ -167,7 +169,10 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
       total += items.length;
       cursor = nextCursor;
       const progress = { store, page: pages, pulled: items.length, total, hasMore };
-      writing = writePage(ctx, store, tombstones, accepted).then(() => emit('syncPage', progress));
+      writing = writePage(ctx, store, tombstones, accepted).then((refused) => {
+        refusedRows += refused;
+        emit('syncPage', progress);
+      });
       // Awaited before the next page is written or the pull ends; until then a failure waits there.
       writing.catch(() => {});
 
@@ -212,8 +217,13 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
   if (reachedEnd) {
     // A resumed pull has not seen the pages of the earlier run, so it cannot judge staleness.
     if (!resume) await removeStaleRecords(ctx, store, local, seen, since === null);
-    await saveMeta(ctx, pullMarkKey(store), timeToSave);
-    if (resume) await saveMeta(ctx, pullResumeKey(store), null);
+    if (refusedRows > 0) {
+      // The mark stays where it was, so the records left out come again with the next pull.
+      console.warn(`[SyncEngine] "${store}": ${refusedRows} record(s) left out; the next pull asks for them again`);
+    } else {
+      await saveMeta(ctx, pullMarkKey(store), timeToSave);
+      if (resume) await saveMeta(ctx, pullResumeKey(store), null);
+    }
   }
   return { pulled: total, pages, wentOffline: stoppedEarly, followUpStores };
 }
@@ -279,13 +289,16 @@ async function adopt(
   }
 }
 
-/** Writes one pulled page: its removals, then its accepted records in one batch. */
+/**
+ * Writes one pulled page: its removals, then its accepted records in one batch. Answers how many
+ * records the local table refused.
+ */
 async function writePage(
   ctx: StoreStepContext,
   store: string,
   tombstones: string[],
   accepted: DataRecord[],
-): Promise<void> {
+): Promise<number> {
   const { db } = ctx;
   if (tombstones.length > 0) {
     try {
@@ -295,15 +308,35 @@ async function writePage(
       console.warn(`[SyncEngine] remote delete failed for "${store}":`, error);
     }
   }
-  if (accepted.length === 0) return;
+  if (accepted.length === 0) return 0;
   const rows = await dropFieldsWithoutColumn(db, store, accepted);
   try {
     await db.bulkPutAtomic(store, rows, false);
+    return 0;
   } catch (error) {
     if (isLockError(error)) throw error;
-    console.warn(`[SyncEngine] bulkPutAtomic failed for "${store}", falling back to bulkPut:`, error);
-    await db.bulkPut(store, rows, false);
+    console.warn(`[SyncEngine] bulkPutAtomic failed for "${store}", writing its rows one by one:`, error);
   }
+  // One record the local table refuses (a NOT NULL column the server left empty) must not keep the
+  // rest of its store away for good; it is left out and asked for again at the next pull.
+  let refused = 0;
+  for (const row of rows) {
+    try {
+      await db.bulkPut(store, [row], false);
+    } catch (error) {
+      if (!isRefusedRow(error)) throw error;
+      refused += 1;
+      console.warn(`[SyncEngine] "${store}" record ${String(row.id)} left out until the next pull:`, errorText(error));
+    }
+  }
+  return refused;
+}
+
+/** SQLite's constraint result (a NOT NULL, unique or check rule broken by the row itself). */
+const SQLITE_CONSTRAINT = 19;
+
+function isRefusedRow(error: unknown): boolean {
+  return error instanceof SqlError && error.code !== null && (error.code & 0xff) === SQLITE_CONSTRAINT;
 }
 
 async function removeStaleRecords(
