@@ -9,11 +9,12 @@ const ADMIN_ATTENDANCE_FIELDS = gql`
   }
 `;
 
-export const ADMIN_MATERIALIZE_DAY: TypedDocumentNode<
+/** Makes the day's lesson records on the stand-in; the teacher's schedule asks for it too. */
+export const MATERIALIZE_DAY_ATTENDANCE: TypedDocumentNode<
   { materializeDayAttendance: { date: string; created: number; existing: number } },
   { date: string; school?: string }
 > = gql`
-  mutation AdminMaterializeDay($date: DateTime!, $school: ID) {
+  mutation MaterializeDayAttendance($date: DateTime!, $school: ID) {
     materializeDayAttendance(date: $date, school: $school) {
       ${MATERIALIZED_DAY_SELECTION}
     }

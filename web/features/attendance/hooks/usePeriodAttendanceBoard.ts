@@ -5,7 +5,7 @@ import { startOfUtcDay } from '@/core/format/utcDay';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import {
   ADMIN_MARK_ATTENDANCE,
-  ADMIN_MATERIALIZE_DAY,
+  MATERIALIZE_DAY_ATTENDANCE,
   GET_ADMIN_PERIOD_ATTENDANCES,
 } from '../api/periodAttendanceBoard';
 import { applyMark, boardDateOf, dateFieldValue, groupByTeacher, type BoardRow } from '../utils/periodBoard';
@@ -26,7 +26,9 @@ export function usePeriodAttendanceBoard({ initialDate }: { initialDate?: string
     const ticket = ++latest.current;
     setLoading(true);
     try {
-      await client.mutate({ mutation: ADMIN_MATERIALIZE_DAY, variables: { date: dateISO } }).catch(() => undefined);
+      await client
+        .mutate({ mutation: MATERIALIZE_DAY_ATTENDANCE, variables: { date: dateISO } })
+        .catch(() => undefined);
       const answer = await client.query({
         query: GET_ADMIN_PERIOD_ATTENDANCES,
         variables: {

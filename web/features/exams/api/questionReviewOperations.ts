@@ -43,6 +43,31 @@ export interface ResolveQuestionFlagInput {
   resolutionNote: string;
 }
 
+/** What every answer of a whole set carries besides its exam and comments. */
+const SET_FIELDS = `
+  id
+  instructions
+  noOfGrades
+  paper
+  sections {
+    ${SECTION_FIELDS}
+  }
+  stats
+  status
+  subject {
+    id
+    name
+  }
+  teacher {
+    id
+    firstName
+    lastName
+  }
+  totalPoints
+  totalQuestions
+  updatedAt
+`;
+
 export const RESOLVE_QUESTION_FLAG: TypedDocumentNode<
   { resolveQuestionFlag: { success: boolean; message?: string | null } | null },
   { input: ResolveQuestionFlagInput }
@@ -88,27 +113,7 @@ export const REVIEW_QUESTION: TypedDocumentNode<
       examType {
         id
       }
-      id
-      instructions
-      noOfGrades
-      paper
-      sections {
-        ${SECTION_FIELDS}
-      }
-      stats
-      status
-      subject {
-        id
-        name
-      }
-      teacher {
-        id
-        firstName
-        lastName
-      }
-      totalPoints
-      totalQuestions
-      updatedAt
+      ${SET_FIELDS}
     }
   }
 `;
@@ -207,27 +212,7 @@ export const QUESTION_VIEW: TypedDocumentNode<{ question: ViewedQuestion | null 
         createdAt
         updatedAt
       }
-      id
-      instructions
-      noOfGrades
-      paper
-      sections {
-        ${SECTION_FIELDS}
-      }
-      stats
-      status
-      subject {
-        id
-        name
-      }
-      teacher {
-        id
-        firstName
-        lastName
-      }
-      totalPoints
-      totalQuestions
-      updatedAt
+      ${SET_FIELDS}
       _deleted
       deletedAt
     }

@@ -1,5 +1,5 @@
 import { gql, type TypedDocumentNode } from '@apollo/client';
-import { MATERIALIZED_DAY_SELECTION, PERIOD_ATTENDANCE_SELECTION } from '@qen/contract';
+import { PERIOD_ATTENDANCE_SELECTION } from '@qen/contract';
 import type { ScheduledSlot, TeacherSchedule, WorkloadRow } from '../utils/teacherSchedule';
 
 const SCHEDULED_SLOT_FIELDS = gql`
@@ -142,17 +142,6 @@ export const SCHOOL_DAY_TODAY: TypedDocumentNode<{ schoolDayToday: SchoolDayAnsw
       isSchoolDay
       reason
       label
-    }
-  }
-`;
-
-export const MATERIALIZE_DAY_ATTENDANCE: TypedDocumentNode<
-  { materializeDayAttendance: { date: string; created: number; existing: number } },
-  { date: string; school?: string }
-> = gql`
-  mutation MaterializeDayAttendance($date: DateTime!, $school: ID) {
-    materializeDayAttendance(date: $date, school: $school) {
-      ${MATERIALIZED_DAY_SELECTION}
     }
   }
 `;

@@ -5,13 +5,13 @@ import { errorText } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { useNotify } from '@/core/ui/kit/useNotify';
+import { MATERIALIZE_DAY_ATTENDANCE } from '@/features/attendance';
 import {
   CHECK_IN_TO_PERIOD,
   GET_PERIOD_ATTENDANCES,
   GET_TEACHER_ATTENDANCE_RATE,
   GET_TEACHER_SCHEDULE,
   GET_TEACHER_WORKLOAD,
-  MATERIALIZE_DAY_ATTENDANCE,
   ON_PERIOD_ATTENDANCE_UPDATED,
   type LessonRecord,
 } from '../api/teacherSchedule';
