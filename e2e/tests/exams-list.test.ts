@@ -77,6 +77,13 @@ describe('the assessment list', () => {
     await expect.poll(() => cass.isDisabled()).toBe(true);
     await dialog().getByRole('button', { name: 'Create Assessment' }).click();
     await notice('Assessment created');
+    // A dialog whose own online flag turned for a moment on a busy machine saves here first, and
+    // the push brings it to the stand-in.
+    await advanceUntil(
+      page,
+      async () => serverExams().some((e) => e.name === 'Scholarship Entrance'),
+      'the stand-in to hold the exam',
+    );
     const made = serverExams().find((e) => e.name === 'Scholarship Entrance')!;
     expect(made).toMatchObject({ cassId: null, examCategory: 'ENTRANCE' });
   });
