@@ -12,22 +12,26 @@ import {
   type ScriptKind,
 } from './inlineMathToken';
 
+/** Any text: every code point, and halves of surrogate pairs standing alone. */
+const anyText = fc
+  .array(
+    fc.oneof(
+      fc.string({ unit: 'binary' }),
+      fc.integer({ min: 0xd800, max: 0xdfff }).map((c) => String.fromCharCode(c)),
+    ),
+  )
+  .map((parts) => parts.join(''));
 /** A text with no carrier start in it, so it cannot forge or end a token. */
-const plainText = fc.string({ unit: 'binary' }).map((s) => s.replace(/\uE000/g, ''));
+const plainText = anyText.map((s) => s.replace(/\uE000/g, ''));
 
 describe('the token carrier', () => {
   it('gives back every fragment it carried, surrogate pairs and lone halves included', () => {
     fc.assert(
-      fc.property(
-        plainText,
-        fc.record({ h: fc.string({ unit: 'binary' }), t: fc.string({ unit: 'binary' }) }),
-        plainText,
-        (before, fragment, after) => {
-          const text = before + encodeToken(fragment) + after;
-          expect(tokensToHtml(text)).toBe(before + fragment.h + after);
-          expect(tokensToText(text)).toBe(before + fragment.t + after);
-        },
-      ),
+      fc.property(plainText, fc.record({ h: anyText, t: anyText }), plainText, (before, fragment, after) => {
+        const text = before + encodeToken(fragment) + after;
+        expect(tokensToHtml(text)).toBe(before + fragment.h + after);
+        expect(tokensToText(text)).toBe(before + fragment.t + after);
+      }),
     );
   });
 
