@@ -40,7 +40,7 @@ export type ConflictSideName = 'existing' | 'incoming';
 export interface ConflictSuggestion {
   recommended: ConflictSideName | null;
   confidence: 'high' | 'medium' | null;
-  reasons: string[];
+  reasons: readonly string[];
 }
 
 /** Whether some other side at the same day and period names this side's facility for another class. */
