@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { startHarness, type Harness } from '../../../testing/harness.js';
+import { pullDoc, startHarness, type Harness } from '../../../testing/harness.js';
 import { CONFLICTS } from '../review.js';
 
 const CREATE = `mutation($input: GetOrCreateClassTimetableInput!) { getOrCreateClassTimetable(input: $input) {
@@ -28,6 +28,7 @@ type Week = Array<{ day: string; periods: Period[] }>;
 let h: Harness;
 let admin: Who;
 let grace: Who;
+let musa: Who;
 let sections: string[];
 let maths: string;
 let lab: string;
@@ -39,7 +40,7 @@ const liveOf = (collection: string) =>
 
 beforeAll(async () => {
   h = await startHarness();
-  [admin, grace] = await Promise.all([h.signIn('admin'), h.signIn('teacher1')]);
+  [admin, grace, musa] = await Promise.all([h.signIn('admin'), h.signIn('teacher1'), h.signIn('teacher2')]);
   sections = liveOf('class_sections').map((section) => section.id);
   maths = h.server.demo!.subjectIds[0];
   lab = liveOf('facilities')[0].id;
@@ -137,6 +138,23 @@ describe('approval', () => {
       expect.objectContaining({ day: 'MONDAY', period: first.period }),
     ]);
 
+    // The administrator's pull of the availability records carries the new entries.
+    const pulled = await ok(
+      pullDoc(
+        'getTeacherAvailabilityChanges',
+        'id teacher { id } fixedSchedules { day period sourceTimetable { id } }',
+      ),
+      { input: { storeName: 'teacher_availability', limit: 500 } },
+    );
+    const record = pulled.getTeacherAvailabilityChanges.items.find(
+      (item: { teacher?: { id: string } }) => item.teacher?.id === grace.id,
+    );
+    expect(record.fixedSchedules).toContainEqual({
+      day: 'MONDAY',
+      period: first.period,
+      sourceTimetable: { id: first.id },
+    });
+
     // Approving again replaces the copies rather than adding more.
     await setStatus(first.id, 'APPROVED');
     expect(fromTimetable(fixedOf(grace.id), first.id)).toHaveLength(1);
@@ -196,6 +214,12 @@ describe('resolving a clash', () => {
     expect(statusOf(second.id)).toMatchObject({ status: 'DISAPPROVED', syncStatus: 'CONFLICT' });
     expect(statusOf(first.id)).toMatchObject({ status: 'APPROVED' });
     expect((await ok(CONFLICT_LIST, {})).availabilityConflicts).toEqual([]);
+    // The losing class's teacher is told.
+    const told = await ok(`{ notifications { items { title entity } } }`, {}, musa);
+    expect(told.notifications.items).toContainEqual({
+      title: 'Timetable returned',
+      entity: { model: 'Timetable', id: second.id },
+    });
 
     const again = await h.gql(RESOLVE, { ...slot, winningTimetableId: first.id }, admin.token);
     expect(again.errors?.[0].message).toBe('This clash has already been resolved.');
