@@ -13,6 +13,7 @@ import { ID_CARD_SETTINGS } from '../features/idcards/idCardSettingsRecord.js';
 import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
 import { demoPeriodWeek } from '../features/timetable/demoWeek.js';
 import { seedDemoTimetables } from './demoTimetables.js';
+import { seedDemoTimetableReview } from './demoTimetableReview.js';
 import { DEMO_FACILITIES, demoTeacherTimes } from './demoAvailability.js';
 import { seedDemoLessonAttendance } from './demoLessonAttendance.js';
 import type { Role } from '../graphql/context.js';
@@ -1008,6 +1009,13 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       today.toISOString(),
       demoTeacherTimes(TEACHERS.map((t, i) => ({ id: teacherIds[i], firstName: t.firstName }))),
     );
+    seedDemoTimetableReview(storage, schoolId, {
+      teacherId: teacherIds[0],
+      subjectId: subjectIds[TEACHERS[0].subject],
+      clashSections: [classSectionIds[0], classSectionIds[1]],
+      queuedSection: classSectionIds[classSectionIds.length - 1],
+      today,
+    });
     for (const facility of DEMO_FACILITIES) put('facilities', { ...facility });
 
     // The register of the classes the two demo teacher accounts lead.
