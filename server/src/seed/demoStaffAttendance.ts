@@ -22,8 +22,8 @@ export interface DemoStaffAttendanceInput extends Omit<DemoAttendanceInput, 'sec
 export function seedDemoStaffAttendance(put: Put, input: DemoStaffAttendanceInput): void {
   const days = schoolDays(input).slice(-DAYS_SHOWN);
   const people = [
-    ...input.teacherIds.map((id) => ({ id, staffType: 'TEACHER' })),
-    ...input.staffIds.map((id) => ({ id, staffType: 'NON_TEACHING_STAFF' })),
+    ...input.teacherIds.map((id) => ({ id, staffType: 'Teacher' })),
+    ...input.staffIds.map((id) => ({ id, staffType: 'NonTeachingStaff' })),
   ];
   // The fourth teacher was on leave for the two days before the last; the last staff member excused once.
   const onLeave = new Set([`${input.teacherIds[3]}|${days.at(-3)}`, `${input.teacherIds[3]}|${days.at(-2)}`]);

@@ -170,8 +170,8 @@ function formattedTime(value: unknown, zone: string): string | null {
 /** The staff record of a teacher or non-teaching staff member of the school, with its type. */
 function staffMember(storage: Storage, schoolId: string, id: string): { record: StoredRecord; type: string } | null {
   for (const [collection, type] of [
-    [TEACHERS, 'TEACHER'],
-    [NON_TEACHING_STAFF, 'NON_TEACHING_STAFF'],
+    [TEACHERS, 'Teacher'],
+    [NON_TEACHING_STAFF, 'NonTeachingStaff'],
   ] as const) {
     const record = storage.getRecord(collection, id);
     if (record && !record.deleted && record.schoolId === schoolId) return { record, type };

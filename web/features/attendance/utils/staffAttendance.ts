@@ -179,3 +179,29 @@ export function historyList(
   if (hasHistoryFilter(filters)) return { title: 'History', items: [...filtered].sort(byDateDesc) };
   return { title: 'Recent History', items: [...year].sort(byDateDesc).slice(0, 30) };
 }
+
+/**
+ * The clean local copy of a record the server answered: what the local table keeps of it. The school
+ * is left out while it is not known.
+ */
+export function staffLocalCopy(
+  record: StaffRecord & { staff?: { id?: unknown } | null; staffType?: unknown },
+  schoolId: string,
+  staffId = String(record.staff?.id ?? ''),
+): Record<string, unknown> {
+  return {
+    id: record.id,
+    ...(schoolId ? { school: { id: schoolId } } : {}),
+    staff: { id: staffId },
+    ...(record.staffType ? { staffType: record.staffType } : {}),
+    date: record.date ?? null,
+    status: record.status ?? null,
+    late: record.late ?? false,
+    ...(record.earlyDeparture != null ? { earlyDeparture: record.earlyDeparture } : {}),
+    signInTime: record.signInTime ?? null,
+    signOutTime: record.signOutTime ?? null,
+    markedBy: record.markedBy ?? null,
+    reason: record.reason ?? null,
+    notes: record.notes ?? null,
+  };
+}

@@ -163,7 +163,7 @@ describe('marking', () => {
     expect(marked.data.markStaffAttendance).toMatchObject({
       status: 'ABSENT',
       markedBy: 'ADMIN',
-      staffType: 'NON_TEACHING_STAFF',
+      staffType: 'NonTeachingStaff',
     });
     const id = marked.data.markStaffAttendance.id;
     const updated = await h.gql(UPDATE, { input: { id, status: 'EXCUSED' } }, admin.token);
