@@ -98,7 +98,9 @@ export function AdminStaffAttendance() {
       const data = answer.data as Record<string, StaffRecord | undefined> | null | undefined;
       const saved = data?.updateStaffAttendance ?? data?.markStaffAttendance;
       notify('success', `${formatPersonName(person)} marked ${statusText(status)}`);
-      if (saved) await DB.put('staff_attendance', staffLocalCopy(saved, schoolId, id));
+      // The server's own answer: kept as a clean copy, never queued to be sent back, where it could
+      // overwrite a correction made after it.
+      if (saved) await DB.put('staff_attendance', staffLocalCopy(saved, schoolId, id), false);
       void dayRecords.reload();
     } catch (error) {
       notify('error', errorText(error, 'Could not save attendance.'));
