@@ -75,10 +75,10 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
 
   const local = new Map<string, DataRecord>();
   try {
-    for (const record of await db.getAll(store)) local.set(String(record.id), record);
+    for (const record of await db.getMergeFacts(store)) local.set(String(record.id), record);
   } catch (error) {
     if (isLockError(error)) throw error;
-    console.warn(`[SyncEngine] getAll("${store}") failed:`, error);
+    console.warn(`[SyncEngine] reading the local rows of "${store}" failed:`, error);
     return { pulled: 0, pages: 0, wentOffline: false, followUpStores: new Set() };
   }
   const own = await ownTemporaryIds(ctx, store, local);
