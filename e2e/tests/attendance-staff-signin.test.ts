@@ -6,7 +6,7 @@
 // their history by the session and term the stand-in lists for them.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
-import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
 const NEAR = { latitude: 6.6022, longitude: 3.3519 };
 const FAR = { latitude: 6.6468, longitude: 3.3515 };
@@ -99,6 +99,16 @@ describe('a teacher signing in and out', () => {
       hoursWorked: 8.5,
       signOutTime: new Date(todayAt('14:30')).toISOString(),
     });
+    // The teacher keeps the answer as a clean local copy.
+    const local = () =>
+      pageSql<{ sign_out_time: string | null; is_dirty: number }>(
+        page(),
+        `sqlite:mirevald-teacher-${teacherId()}.db`,
+        'SELECT sign_out_time, is_dirty FROM staff_attendance WHERE id = ?',
+        [recordOf(teacherId())!.id],
+      );
+    await expect.poll(async () => (await local())[0]?.sign_out_time ?? null, { timeout: 30_000 }).not.toBeNull();
+    expect((await local())[0].is_dirty).toBe(0);
   }, 60_000);
 });
 
