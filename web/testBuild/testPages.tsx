@@ -19,6 +19,9 @@ const WhatsAppConsentTestPage = lazy(() =>
 const EntranceCodesTestPage = lazy(() =>
   import('./EntranceCodesTestPage').then((m) => ({ default: m.EntranceCodesTestPage })),
 );
+const QuestionImportTestPage = lazy(() =>
+  import('./QuestionImportTestPage').then((m) => ({ default: m.QuestionImportTestPage })),
+);
 const LibraryCheckPage = lazy(() => import('./LibraryCheckPage').then((m) => ({ default: m.LibraryCheckPage })));
 
 /**
@@ -89,6 +92,14 @@ export const TEST_PAGES: readonly RouteObject[] = [
     element: (
       <Suspense fallback={null}>
         <EntranceCodesTestPage />
+      </Suspense>
+    ),
+  },
+  {
+    path: 'question-import-test',
+    element: (
+      <Suspense fallback={null}>
+        <QuestionImportTestPage />
       </Suspense>
     ),
   },
