@@ -1,5 +1,6 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
 import { seedDemoAttendanceRegister } from './demoAttendanceRegister.js';
+import { seedDemoStaffAttendance } from './demoStaffAttendance.js';
 import { seedDemoExams } from './demoExams.js';
 import { seedDemoMessaging } from './demoMessaging.js';
 import { DEMO_ATTENDANCE, seedDemoAttendance } from './demoAttendance.js';
@@ -1032,6 +1033,17 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       })),
       today,
       random,
+    });
+
+    seedDemoStaffAttendance(put, {
+      termId: currentTermId,
+      start: termStart,
+      end: termEnd,
+      holidays: (storage.getRecord('terms', currentTermId)?.data.holidays ?? []) as Array<Record<string, unknown>>,
+      today,
+      random: seededRandom(DEMO_SEED + 44),
+      teacherIds,
+      staffIds,
     });
 
     const { parentIds, pendingLinkIds } = seedDemoParents(put, studentIds, today.toISOString());
