@@ -35,6 +35,7 @@ const TEST_ONLY_MARKERS = [
   'id-card-cache-test',
   'whatsapp-consent-test',
   'entrance-codes-test',
+  'staff-email-test',
   'qenCardCache',
   'qenNative',
   'data-backup-test',
@@ -59,6 +60,7 @@ describe('the product build', () => {
     '/id-card-cache-test',
     '/whatsapp-consent-test',
     '/entrance-codes-test',
+    '/staff-email-test',
   ])('answers %s with the not-found page', (path) => {
     const matches = matchRoutes(buildRouteTable(), path) ?? [];
     expect(matches.map((match) => match.route.path)).toEqual(['*']);
