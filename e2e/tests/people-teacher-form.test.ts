@@ -43,8 +43,16 @@ async function goOnline() {
   await rig.faults({ probesDown: false });
 }
 
-/** A fresh form: leaving the page first drops what an earlier step left typed. */
+/**
+ * A fresh form: leaving the page first drops what an earlier step left typed. The form reads the
+ * local subjects once, when it opens, so it opens after the first sync has brought them.
+ */
 async function openNewTeacher() {
+  await advanceUntil(
+    page,
+    async () => (await pageSql<{ n: number }>(page, db(), 'SELECT COUNT(*) AS n FROM subjects'))[0].n > 0,
+    'the subjects to reach this computer',
+  );
   await navigate(page, '/admin');
   await navigate(page, '/admin/staff/teachers/new');
   await page.getByRole('heading', { name: 'Add a new teacher' }).waitFor({ timeout: 20_000 });
@@ -243,7 +251,9 @@ describe('the e-mail confirmation block', () => {
     const link = /(http\S+\/staff-email\/confirm\?token=\w+)/.exec(mail.body)![1];
     expect((await fetch(link)).status).toBe(200);
 
+    // Leaving the page and opening it again reads the status anew.
     await navigate(page, '/admin');
+    await page.getByTestId('staff-email-confirmation').waitFor({ state: 'detached' });
     await navigate(page, `/staff-email-test?staff=${staffId}`);
     await page.getByText('Email confirmed').waitFor({ timeout: 20_000 });
     expect(await page.getByRole('button', { name: /Send/ }).count()).toBe(0);
