@@ -20,6 +20,9 @@ const EntranceCodesTestPage = lazy(() =>
   import('./EntranceCodesTestPage').then((m) => ({ default: m.EntranceCodesTestPage })),
 );
 const StaffEmailTestPage = lazy(() => import('./StaffEmailTestPage').then((m) => ({ default: m.StaffEmailTestPage })));
+const QuestionImportTestPage = lazy(() =>
+  import('./QuestionImportTestPage').then((m) => ({ default: m.QuestionImportTestPage })),
+);
 const LibraryCheckPage = lazy(() => import('./LibraryCheckPage').then((m) => ({ default: m.LibraryCheckPage })));
 
 /**
@@ -98,6 +101,14 @@ export const TEST_PAGES: readonly RouteObject[] = [
     element: (
       <Suspense fallback={null}>
         <EntranceCodesTestPage />
+      </Suspense>
+    ),
+  },
+  {
+    path: 'question-import-test',
+    element: (
+      <Suspense fallback={null}>
+        <QuestionImportTestPage />
       </Suspense>
     ),
   },

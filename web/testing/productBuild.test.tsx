@@ -36,6 +36,7 @@ const TEST_ONLY_MARKERS = [
   'whatsapp-consent-test',
   'entrance-codes-test',
   'staff-email-test',
+  'question-import-test',
   'qenCardCache',
   'qenNative',
   'data-backup-test',
@@ -61,6 +62,7 @@ describe('the product build', () => {
     '/whatsapp-consent-test',
     '/entrance-codes-test',
     '/staff-email-test',
+    '/question-import-test',
   ])('answers %s with the not-found page', (path) => {
     const matches = matchRoutes(buildRouteTable(), path) ?? [];
     expect(matches.map((match) => match.route.path)).toEqual(['*']);

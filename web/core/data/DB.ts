@@ -724,6 +724,11 @@ export class LocalDatabase {
     return this.run(() => reads.getAll(this.ctx, storeName, orderBy));
   }
 
+  /** Per local row of a store, what a pull weighs its records against (see `getMergeFacts`). */
+  getMergeFacts(storeName: string): Promise<DataRecord[]> {
+    return this.run(async () => reads.getMergeFacts(this.ctx, storeName, await this.columnsOf(storeName)));
+  }
+
   getPage(
     storeName: string,
     pageSize?: number,

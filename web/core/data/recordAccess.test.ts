@@ -207,6 +207,24 @@ describe('reads', () => {
     expect(await db.getPage('students', 3, 6, where)).toEqual({ items: [], total: 6, hasMore: false, consumed: 0 });
   });
 
+  it('gives a pull its merge facts without opening clean sealed rows; edited ones open, damaged ones stay out', async () => {
+    quiet();
+    const [clean, edited, damaged] = [student(), student(), student()];
+    await db.bulkPutAtomic('students', [clean, edited, damaged], false);
+    // A version the table has no column for lives in the sealed payload only.
+    await db.put('students', { id: edited.id, lastName: 'Byron', version: 3 }, true);
+    await db.put('students', { id: damaged.id, lastName: 'King' }, true);
+    await raw.execute('UPDATE students SET dek_cipher = ? WHERE id = ?', [
+      JSON.stringify(Array(48).fill(1)),
+      damaged.id,
+    ]);
+
+    const facts = new Map((await db.getMergeFacts('students')).map((fact) => [fact.id, fact]));
+    expect(facts.get(clean.id)).toEqual({ id: clean.id, isDirty: 0, updatedAt: expect.any(String) });
+    expect(facts.get(edited.id)).toMatchObject({ lastName: 'Byron', version: 3, isDirty: true });
+    expect(facts.has(damaged.id)).toBe(false);
+  });
+
   it('counts live rows and gives null for an unknown store', async () => {
     const classId = aClass();
     await db.bulkPutAtomic('students', [student({ classId }), student({ classId })], false);

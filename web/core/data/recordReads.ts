@@ -140,6 +140,38 @@ export async function getAll(ctx: DataContext, storeName: string, orderBy?: stri
   return decodeList(ctx, storeName, table, rows);
 }
 
+/**
+ * What a pull weighs its records against, one entry per local row: `id`, `isDirty`, `updatedAt`
+ * and, where the table keeps it, `version`. A pull runs for every store many times a day, so it
+ * reads these columns as stored instead of opening every sealed payload; only the sealed rows with
+ * unsent edits are opened, since their version may live in the payload alone, and those that do
+ * not open are left out as a full read leaves them out.
+ */
+export async function getMergeFacts(
+  ctx: DataContext,
+  storeName: string,
+  columns: ReadonlySet<string>,
+): Promise<DataRecord[]> {
+  const table = tableOfStore(storeName);
+  await requireKeyFor(ctx, storeName);
+  const withVersion = columns.has('version');
+  const rows = await ctx
+    .handle()
+    .select<Row>(`SELECT id, is_dirty, updated_at${withVersion ? ', version' : ''} FROM ${quoteIdentifier(table)}`);
+  const facts = rows.map((row): DataRecord => {
+    const fact: DataRecord = { id: row.id, isDirty: Number(row.is_dirty) === 1 ? 1 : 0, updatedAt: row.updated_at };
+    if (withVersion) fact.version = row.version;
+    return fact;
+  });
+  if (!ctx.isEncrypted(storeName)) return facts;
+  const dirtyIds = facts.filter((fact) => fact.isDirty === 1).map((fact) => String(fact.id));
+  if (dirtyIds.length === 0) return facts;
+  const opened = new Map((await getMany(ctx, storeName, dirtyIds)).map((record) => [String(record.id), record]));
+  return facts.flatMap((fact) =>
+    fact.isDirty === 1 ? (opened.has(String(fact.id)) ? [opened.get(String(fact.id))!] : []) : [fact],
+  );
+}
+
 /** A page of a store, filtered by `where`; `total` counts the matching rows. */
 export async function getPage(
   ctx: DataContext,

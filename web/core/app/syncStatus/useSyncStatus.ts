@@ -72,8 +72,11 @@ export function useSyncStatus(): SyncStatus {
     };
   }, []);
 
-  const refresh = useCallback(async () => {
-    if (!hasLocalData) return;
+  // A full sync announces every store it finishes; recounts asked for while one runs share one
+  // follow-up recount instead of each adding two reads to the bridge's queue during the sync.
+  const recount = useRef<{ running: Promise<void> | null; again: boolean }>({ running: null, again: false });
+
+  const readCounts = useCallback(async () => {
     try {
       // A background read: the periodic recount must not keep the session unlocked.
       const [nextCounts, fullSync] = await Promise.all([
@@ -86,7 +89,24 @@ export function useSyncStatus(): SyncStatus {
     } catch {
       // The last counts stay shown; the next notice or tick tries again.
     }
-  }, [hasLocalData]);
+  }, []);
+
+  const refresh = useCallback(async () => {
+    if (!hasLocalData) return;
+    const state = recount.current;
+    if (state.running) {
+      state.again = true;
+      return state.running;
+    }
+    state.running = (async () => {
+      do {
+        state.again = false;
+        await readCounts();
+      } while (state.again);
+      state.running = null;
+    })();
+    return state.running;
+  }, [hasLocalData, readCounts]);
 
   useEffect(() => {
     if (!hasLocalData) return undefined;

@@ -387,8 +387,11 @@ export class SyncEngine extends SyncEventEmitter {
         return false;
       }
       const now = new Date().toISOString();
-      await this._db.setMeta(`lastSuccess_${store}`, now).catch(() => {});
-      await this._db.setMeta('lastOnlineCheck', now).catch(() => {});
+      // Two independent stamps: written side by side, they cost the bridge one round trip, not two.
+      await Promise.all([
+        this._db.setMeta(`lastSuccess_${store}`, now).catch(() => {}),
+        this._db.setMeta('lastOnlineCheck', now).catch(() => {}),
+      ]);
       this._failedStores.delete(store);
       this.emit('syncSuccess', { store, ...result });
       return true;

@@ -22,7 +22,7 @@ export type SyncDatabase = Pick<
   | 'markFailed'
   | 'mergeQueuedChanges'
   | 'cancelUnsentTempRecord'
-  | 'getAll'
+  | 'getMergeFacts'
   | 'getUnsentRecordIds'
   | 'bulkPutAtomic'
   | 'bulkPut'

@@ -43,17 +43,12 @@ export interface PullOutcome {
 const isTombstone = (item: SyncItem) => item._deleted === true || item._deleted === 1;
 const hasId = (item: SyncItem) => item.id !== null && item.id !== undefined && item.id !== '';
 
-async function readResumePoint(
-  ctx: StoreStepContext,
-  store: string,
-  since: string | null,
-): Promise<ResumePoint | null> {
+async function readResumePoint(ctx: StoreStepContext, store: string): Promise<ResumePoint | null> {
   try {
     const text = await readMeta(ctx.db, pullResumeKey(store));
     if (!text) return null;
     const point = JSON.parse(text) as ResumePoint;
-    // A mark reset since then (a scope change, a key rotation) asks for a fresh pull instead.
-    return typeof point.cursor === 'string' && point.since === since ? point : null;
+    return typeof point.cursor === 'string' ? point : null;
   } catch {
     return null;
   }
@@ -75,10 +70,10 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
 
   const local = new Map<string, DataRecord>();
   try {
-    for (const record of await db.getAll(store)) local.set(String(record.id), record);
+    for (const record of await db.getMergeFacts(store)) local.set(String(record.id), record);
   } catch (error) {
     if (isLockError(error)) throw error;
-    console.warn(`[SyncEngine] getAll("${store}") failed:`, error);
+    console.warn(`[SyncEngine] reading the local rows of "${store}" failed:`, error);
     return { pulled: 0, pages: 0, wentOffline: false, followUpStores: new Set() };
   }
   const own = await ownTemporaryIds(ctx, store, local);
@@ -86,13 +81,16 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
   // Records moved to their server id whose local values stay: the user changed them since.
   const keepLocal = new Set<string>();
 
-  let since: string | null = null;
-  try {
-    since = await readMeta(db, pullMarkKey(store));
-  } catch (error) {
-    if (isLockError(error)) throw error;
-  }
-  const resume = await readResumePoint(ctx, store, since);
+  // The mark and the resume point are read side by side: the bridge answers both in one round trip.
+  const [since, storedResume] = await Promise.all([
+    readMeta(db, pullMarkKey(store)).catch((error: unknown) => {
+      if (isLockError(error)) throw error;
+      return null;
+    }),
+    readResumePoint(ctx, store),
+  ]);
+  // A mark reset since then (a scope change, a key rotation) asks for a fresh pull instead.
+  const resume = storedResume?.since === since ? storedResume : null;
   let cursor: string | null = resume?.cursor ?? null;
   let timeToSave: string | null = resume?.lastSync ?? null;
 

@@ -185,4 +185,53 @@ describe('the class timetable offline', () => {
     online.value = false;
     section.id = 'section-a';
   }, 60_000);
+
+  it('keeps a saved copy when a reload answered before the save arrives after it', async () => {
+    section.id = 'section-c';
+    const id = randomServerId();
+    const at = (time: string) => ({ ...answered(id, 3), updatedAt: time });
+    const held: Array<() => void> = [];
+    let loads = 0;
+    // The first load answers at once; the reload after the connection comes back is held until the
+    // save, which the server stamps later, has answered.
+    const link = new ApolloLink((operation) => {
+      if (operation.operationName === 'SaveClassTimetable') {
+        return Observable.of({ data: { saveClassTimetable: at('2026-12-01T10:00:05.000Z') } });
+      }
+      if (operation.operationName !== 'GetClassTimetable') {
+        return new Observable((observer) => observer.error(new Error('not answered here')));
+      }
+      const answer = { data: { classSectionTimetable: at('2026-12-01T10:00:00.000Z') } };
+      if (loads++ === 0) return Observable.of(answer);
+      return new Observable((observer) => {
+        held.push(() => {
+          observer.next(answer);
+          observer.complete();
+        });
+      });
+    });
+    online.value = true;
+    const { result, rerender } = renderTimetable(link);
+    await waitFor(() => expect(result.current.timetable?.id).toBe(id));
+    online.value = false;
+    rerender();
+    online.value = true;
+    rerender();
+    await waitFor(() => expect(held).toHaveLength(1));
+
+    await act(() => result.current.save());
+    await waitFor(async () => expect((await DB.get('timetables', id))?.updatedAt).toBe('2026-12-01T10:00:05.000Z'));
+    const puts = vi.spyOn(DB, 'put');
+    // The answer settles in promise jobs only; one turn of the event loop lets the hook act on it.
+    await act(async () => {
+      held[0]();
+      await new Promise((turn) => setImmediate(turn));
+    });
+    await Promise.all(puts.mock.results.map((call) => call.value));
+    puts.mockRestore();
+    expect((await DB.get('timetables', id))?.updatedAt).toBe('2026-12-01T10:00:05.000Z');
+    expect(result.current.timetable?.updatedAt).toBe('2026-12-01T10:00:05.000Z');
+    online.value = false;
+    section.id = 'section-a';
+  }, 60_000);
 });

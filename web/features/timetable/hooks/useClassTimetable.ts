@@ -12,7 +12,7 @@ import { DB } from '@/core/data/DB';
 import { errorText } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
-import { markRecentlySaved } from '@/core/sync/engine/mergeRules';
+import { isRecentlySaved, markRecentlySaved } from '@/core/sync/engine/mergeRules';
 import type { SyncEventPayloads } from '@/core/sync/engine/syncEvents';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { useAdminClassContext } from '@/features/structure';
@@ -77,6 +77,14 @@ function fromLocalRecord(record: Rec): ClassTimetable {
   };
 }
 
+/**
+ * An answer that left the server before a save answered since (a reload racing the save): shown or
+ * kept, it would put the older copy back over the saved one, and an offline edit made next would be
+ * based on it and refused by the server.
+ */
+function outrunBySave(answer: { id: string; updatedAt?: string | null }): boolean {
+  return !!answer.updatedAt && isRecentlySaved('timetables', answer.id, answer.updatedAt);
+}
 /** The distinct teachers of a local subject's assignments. */
 function assignmentTeachers(subject: Rec): TeacherOption[] {
   const byId = new Map<string, TeacherOption>();
@@ -156,6 +164,7 @@ export function useClassTimetable() {
         schedule: serialiseGrid(next.constraints ?? []),
         ...(next.updatedAt ? { updatedAt: next.updatedAt } : {}),
       };
+      if (outrunBySave(next)) return;
       // A pull answered before this save must not put its older copy back over this one.
       if (next.updatedAt) markRecentlySaved('timetables', next.id, next.updatedAt);
       DB.put('timetables', row, false).catch((error: unknown) => console.warn('timetable not kept locally:', error));
@@ -205,7 +214,7 @@ export function useClassTimetable() {
         });
         found = made.data?.getOrCreateClassTimetable ?? null;
       }
-      if (stale || !found) return;
+      if (stale || !found || outrunBySave(found)) return;
       takeLoaded(found, classSectionId);
       keepLocally(found);
     };
@@ -232,7 +241,7 @@ export function useClassTimetable() {
         fetchPolicy: 'network-only',
       });
       const answer = data?.classSectionTimetable;
-      if (!answer) return;
+      if (!answer || outrunBySave(answer)) return;
       if (dirtyRef.current) {
         setTimetable((current) =>
           current ? { ...current, pendingConstraintChanges: answer.pendingConstraintChanges } : answer,

@@ -182,6 +182,7 @@ export class FakeDatabase implements SyncDatabase {
     if (this.locked && this.encryptedStores.has(store)) throw Object.assign(new Error('locked'), { code: 'DB_LOCKED' });
     return [...this.store(store).values()].map((r) => ({ ...r }));
   };
+  getMergeFacts = this.getAll;
   getUnsentRecordIds = async (store: string) =>
     new Set(this.changes.filter((c) => c.storeName === store && c.status !== 'synced').map((c) => c.recordId));
   bulkPutAtomic = async (store: string, records: DataRecord[]) => {
