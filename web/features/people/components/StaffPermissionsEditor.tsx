@@ -45,6 +45,7 @@ export function StaffPermissionsEditor({ permissions, onSave, styles = kitStyles
               <span>
                 <input
                   type="checkbox"
+                  aria-label={permissionLabel(key)}
                   checked={selection.includes(key)}
                   disabled={saving}
                   onChange={() => setSelection(toggledPermission(selection, key))}
