@@ -17,6 +17,7 @@ import { seedDemoTimetables } from './demoTimetables.js';
 import { seedDemoTimetableReview } from './demoTimetableReview.js';
 import { DEMO_FACILITIES, demoTeacherTimes } from './demoAvailability.js';
 import { seedDemoLessonAttendance } from './demoLessonAttendance.js';
+import { demoTeacherDetails, seedDemoStaffEmails } from './demoStaffDetails.js';
 import type { Role } from '../graphql/context.js';
 import { insertCredential } from '../features/accounts/accounts.js';
 import type { Storage } from '../storage/db.js';
@@ -828,7 +829,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
           studentRatings: t.ratings,
           teachingLoad: t.load,
           attendanceRate: t.attendance,
-          permissions: [],
+          ...demoTeacherDetails(i, t.firstName, t.lastName),
         },
         id,
       );
@@ -839,6 +840,10 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       });
       if (t.email) signIn({ role: 'teacher', id, name: `${t.firstName} ${t.lastName}`, email }, hashes.teacher);
     });
+    seedDemoStaffEmails(
+      storage,
+      teacherIds.map((id) => ({ id, email: String(storage.getRecord('teachers', id)?.data.email ?? '') })),
+    );
 
     const staffIds = STAFF.map((member, i) => {
       const email = member.email ?? `${member.firstName}.${member.lastName}@demo.school`.toLowerCase();
