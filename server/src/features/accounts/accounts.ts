@@ -9,7 +9,7 @@ export interface Credential {
   email: string;
   schoolId: string;
   hash: string;
-  status: 'ACTIVE' | 'PENDING' | 'DISAPPROVED';
+  status: 'ACTIVE' | 'PENDING' | 'DISAPPROVED' | 'INACTIVE';
 }
 
 /** Collections that hold each role's own record. */

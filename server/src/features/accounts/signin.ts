@@ -55,6 +55,7 @@ export async function signIn(ctx: Context, role: Role, email: string, password: 
   }
   await signInThrottle.succeeded(account, ctx.client, policy);
   if (credential.status === 'PENDING') throw forbidden("Your account is waiting for your school's approval.");
+  if (credential.status === 'INACTIVE') throw forbidden('This account is no longer active.');
   if (credential.status !== 'ACTIVE') throw forbidden('Your sign-up was not approved by your school.');
   const record = storage.getRecord(PROFILE_COLLECTION[role], credential.userId);
   if (!record || record.deleted) throw forbidden('This account no longer exists.');

@@ -8,6 +8,7 @@ import { parentResolvers, parentTypeDefs } from './parents.js';
 import { deskListResolvers } from './deskLists.js';
 import { TEACHER_PUSH_RULE, teacherResolvers, teacherTypeDefs } from './teachers.js';
 import { staffEmailResolvers, staffEmailTypeDefs } from './staffEmail.js';
+import { nonTeachingStaffResolvers, nonTeachingStaffTypeDefs } from './nonTeachingStaff.js';
 
 const typeDefs = `
 "A student or staff member found by the person picker."
@@ -75,7 +76,13 @@ function schoolPeople(ctx: Context, search: string, kind: string | null | undefi
 export function peopleModule(): FeatureModule {
   return {
     typeDefs:
-      typeDefs + studentTypeDefs + studentProfileTypeDefs + parentTypeDefs + teacherTypeDefs + staffEmailTypeDefs,
+      typeDefs +
+      studentTypeDefs +
+      studentProfileTypeDefs +
+      parentTypeDefs +
+      teacherTypeDefs +
+      staffEmailTypeDefs +
+      nonTeachingStaffTypeDefs,
     resolvers: {
       Query: {
         schoolPeople: (_: unknown, a: { search: string; kind?: string | null }, ctx: Context) =>
@@ -85,6 +92,7 @@ export function peopleModule(): FeatureModule {
         ...deskListResolvers,
         ...teacherResolvers.Query,
         ...staffEmailResolvers.Query,
+        ...nonTeachingStaffResolvers.Query,
       },
       Mutation: {
         ...studentResolvers,
@@ -92,6 +100,7 @@ export function peopleModule(): FeatureModule {
         ...parentResolvers.Mutation,
         ...teacherResolvers.Mutation,
         ...staffEmailResolvers.Mutation,
+        ...nonTeachingStaffResolvers.Mutation,
       },
     },
     pushRules: { students: STUDENT_PUSH_RULE, teachers: TEACHER_PUSH_RULE },
