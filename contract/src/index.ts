@@ -13,3 +13,4 @@ export * from './seededRandom.js';
 export * from './questionSetTotals.js';
 export * from './classroomCheckIn.js';
 export * from './periodAttendance.js';
+export * from './staffLists.js';

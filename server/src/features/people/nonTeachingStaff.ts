@@ -2,6 +2,12 @@
  * The administrator's non-teaching staff records (creation with an account, the detail, changes
  * with the supervision kept consistent on both sides) and the removal of any staff member.
  */
+import {
+  NON_TEACHING_DEPARTMENTS,
+  NON_TEACHING_ROLE_CATEGORIES,
+  NON_TEACHING_ROLES,
+  STAFF_SHIFTS,
+} from '@qen/contract';
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { badInput, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
@@ -16,7 +22,7 @@ import { setClassTeacher } from '../structure/classSections.js';
 import { addNotification } from '../notifications/feed.js';
 import { announce } from '../notifications/liveFeed.js';
 import { endSessions } from '../sessions/index.js';
-import { newFirstPassword } from './teachers.js';
+import { EMPLOYMENT_TYPES, newFirstPassword } from './teachers.js';
 
 export const nonTeachingStaffTypeDefs = `
 input CreateNonTeachingStaffInput {
@@ -67,47 +73,10 @@ const STAFF = 'non_teaching_staff';
 const STAFF_COLLECTIONS = ['teachers', STAFF] as const;
 const MAX_NAME = 100;
 
-export const NON_TEACHING_ROLES = [
-  'SECRETARY',
-  'RECEPTIONIST',
-  'SCHOOL_ADMINISTRATOR',
-  'REGISTRAR',
-  'BURSAR',
-  'CLERK',
-  'IT_MANAGER',
-  'LIBRARIAN',
-  'LAB_TECHNICIAN',
-  'COUNSELOR',
-  'NURSE',
-  'HOSTEL_WARDEN',
-  'DRIVER',
-  'SECURITY_GUARD',
-  'CLEANER',
-  'GARDENER',
-  'COOK',
-  'MAINTENANCE_STAFF',
-  'EXAM_OFFICER',
-  'RECORDS_OFFICER',
-  'PUBLIC_RELATIONS_OFFICER',
-  'SPORTS_COACH',
-  'BOARDING_TUTOR',
-];
-const CATEGORIES = ['ADMINISTRATIVE', 'SUPPORT', 'SPECIALIZED'];
-const DEPARTMENTS = [
-  'ADMINISTRATION',
-  'FINANCE',
-  'LIBRARY',
-  'LABORATORY',
-  'HEALTH',
-  'SECURITY',
-  'MAINTENANCE',
-  'TRANSPORT',
-  'HOSTEL',
-  'CAFETERIA',
-  'IT',
-];
-const SHIFTS = ['MORNING', 'AFTERNOON', 'NIGHT', 'ROTATING'];
-const EMPLOYMENT_TYPES = ['FULL_TIME', 'PART_TIME', 'CONTRACT'];
+const ROLES: readonly string[] = NON_TEACHING_ROLES;
+const CATEGORIES: readonly string[] = NON_TEACHING_ROLE_CATEGORIES;
+const DEPARTMENTS: readonly string[] = NON_TEACHING_DEPARTMENTS;
+const SHIFTS: readonly string[] = STAFF_SHIFTS;
 
 /** The profile fields the administrator sets on a non-teaching staff record. */
 const ADMIN_FIELDS = [
@@ -151,12 +120,11 @@ export function staffRecordProblem(
   if (!email) return 'Email is required.';
   if (!isEmail(normaliseEmail(email))) return 'Enter a valid e-mail address.';
   if (!text(record.role)) return 'Role is required.';
-  if (changed.role !== undefined && !NON_TEACHING_ROLES.includes(String(record.role)))
-    return 'Choose a role from the list.';
+  if (changed.role !== undefined && !ROLES.includes(String(record.role))) return 'Choose a role from the list.';
   if (!text(record.roleCategory)) return 'Role category is required.';
   if (changed.roleCategory !== undefined && !CATEGORIES.includes(String(record.roleCategory)))
     return 'Choose a role category from the list.';
-  const lists: Array<[string, string[]]> = [
+  const lists: Array<[string, readonly string[]]> = [
     ['department', DEPARTMENTS],
     ['shift', SHIFTS],
     ['employmentType', EMPLOYMENT_TYPES],

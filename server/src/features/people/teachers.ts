@@ -80,7 +80,7 @@ extend type Mutation { createTeacher(input: CreateTeacherInput!): NewTeacher }
 type Input = Record<string, unknown>;
 
 const TEACHERS = 'teachers';
-const EMPLOYMENT_TYPES = ['FULL_TIME', 'PART_TIME', 'CONTRACT'];
+export const EMPLOYMENT_TYPES: readonly string[] = ['FULL_TIME', 'PART_TIME', 'CONTRACT'];
 const MAX_NAME = 100;
 
 /** Profile fields the administrator sets besides the teacher's own ones. */
