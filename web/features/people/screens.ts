@@ -23,6 +23,7 @@ export const areaScreens: AreaScreens = {
       import('./components/NonTeachingStaffList').then((m) => ({ default: m.NonTeachingStaffList })),
     StaffPendingApprovals: () =>
       import('./components/StaffPendingApprovals').then((m) => ({ default: m.StaffPendingApprovals })),
+    AdminStaffLayout: () => import('./components/AdminStaffLayout').then((m) => ({ default: m.AdminStaffLayout })),
     AdminParents: () => import('./components/AdminParents').then((m) => ({ default: m.AdminParents })),
     StaffAdminStudents: () =>
       import('./components/StaffAdminStudents').then((m) => ({ default: m.StaffAdminStudents })),

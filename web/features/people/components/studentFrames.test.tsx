@@ -4,6 +4,7 @@ import { Provider } from 'react-redux';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createAppStore } from '@/core/app/store/store';
+import { AdminStaffLayout } from './AdminStaffLayout';
 import { AdminStudentsLayout } from './AdminStudentsLayout';
 import { TabsScreen, isNavActive, type ScreenTab } from './TabsScreen';
 
@@ -113,5 +114,29 @@ describe('TabsScreen', () => {
     [{ name: 'x' }, '/teacher/students/1', false],
   ])('side entry %j at %s: %s', (nav, at, active) => {
     expect(isNavActive(nav, at)).toBe(active);
+  });
+});
+
+const selectedTab = () =>
+  screen.getByRole('navigation', { name: 'Tabs' }).querySelector('[aria-current="page"]')?.textContent;
+
+describe('the staff section frame', () => {
+  const ID = '0123456789abcdef01234567';
+  it.each([
+    [`/admin/staff/non-teaching-staff/${ID}`, 'Non-Teaching Staff', 'Pending Approvals', 'non-teaching-staff/pending'],
+    [`/admin/staff/teachers/${ID}`, 'Teachers', 'Workloads', 'teachers/workloads'],
+  ])('at %s selects %s; %s leads below the section', (at, tab, entry, target) => {
+    open(<AdminStaffLayout />, at, '/admin/staff');
+    screen.getByText('Staff Management');
+    expect(selectedTab()).toBe(tab);
+    fireEvent.click(screen.getByRole('button', { name: entry }));
+    expect(screen.getByRole('status').textContent).toBe(`/admin/staff/${target}`);
+  });
+
+  it('opens a tab at its page', () => {
+    open(<AdminStaffLayout />, '/admin/staff/teachers', '/admin/staff');
+    fireEvent.click(screen.getByRole('button', { name: 'ID Cards' }));
+    expect(screen.getByRole('status').textContent).toBe('/admin/staff/id-cards');
+    expect(selectedTab()).toBe('ID Cards');
   });
 });
