@@ -75,7 +75,7 @@ describe('DocumentImportPanel', () => {
     expect(screen.getByTestId('import-summary').textContent).toBe(
       '1 question found across 1 section. 1 needs attention before import.',
     );
-    expect(toasts.some((t) => t.startsWith('alert: No Word heading/list structure'))).toBe(true);
+    expect(toasts.some((t) => t.startsWith('warning: No Word heading/list structure'))).toBe(true);
     expect(localStorage.getItem(importDraftKey('T1'))).not.toBeNull();
 
     cleanup();

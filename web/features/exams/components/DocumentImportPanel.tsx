@@ -91,7 +91,7 @@ export function DocumentImportPanel({ onConfirm, onCancel }: DocumentImportPanel
       }
       setResult(parsed);
       setPhase('review');
-      if (parsed.warnings.length > 0) notify('alert', parsed.warnings.join(' '));
+      if (parsed.warnings.length > 0) notify('warning', parsed.warnings.join(' '));
     } catch (failure) {
       console.error('[DocumentImportPanel] parse failed:', failure);
       setError(failure instanceof Error && failure.message ? failure.message : DOCUMENT_UNREADABLE_MESSAGE);
