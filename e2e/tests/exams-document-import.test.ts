@@ -10,7 +10,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { answerLine, level, makeDocx, numberingXml, paragraph } from '@/features/exams/utils/import/docxFixtures';
 import { SAMPLE_PAPER_LINES, makeTextPdf } from '@/features/exams/utils/import/pdfFixtures';
-import { hostDoor, navigate, sessionId, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { hostDoor, navigate, sessionId, signOutTeacher, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
 let rig: SchoolRig;
 let page: Page;
@@ -170,14 +170,7 @@ describe('importing documents into a new set', () => {
     await panel(page).getByRole('button', { name: 'Close', exact: true }).first().click();
     expect(await importDrafts(page)).toEqual([`questionImportDraft:${await sessionId(page)}`]);
 
-    await navigate(page, '/teacher/settings');
-    await page.getByRole('button', { name: 'Sign out of account' }).click();
-    const unsent = dialog(page, 'Unsynced changes');
-    await Promise.race([
-      page.waitForURL(/\/login/, { timeout: 30_000 }),
-      unsent.waitFor({ timeout: 30_000 }).then(() => unsent.getByRole('button', { name: 'Ok' }).click()),
-    ]);
-    await page.waitForURL(/\/login/, { timeout: 30_000 });
+    await signOutTeacher(page);
     await rig.signInToRoot(page, 'teacher2');
     await navigate(page, '/teacher/questions/new');
     await dialog(page, 'New Question').getByRole('button', { name: 'Continue' }).click();
