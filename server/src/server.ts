@@ -23,6 +23,7 @@ import type { HttpPlugin } from './transport/plugins/types.js';
 import { attachSocketIo } from './transport/socket.js';
 import { attachGraphQLWs } from './transport/ws.js';
 import { uploadsPlugin } from './features/uploads/uploadRoutes.js';
+import { staffEmailPlugin } from './features/people/staffEmail.js';
 import { UploadStore } from './features/uploads/uploadStore.js';
 import type { OutgoingMail } from './features/accounts/accounts.js';
 import { SignInThrottle } from './features/accounts/throttle.js';
@@ -126,6 +127,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     probesPlugin(controls),
     ...(testDeps ? [testRoutesPlugin(testDeps), faultsPlugin(testDeps.controls)] : []),
     uploadsPlugin({ store: uploads, tokens, baseUrl: () => url }),
+    staffEmailPlugin(services),
     graphqlPlugin(services, schema, publicFields),
   ];
   httpServer.on('request', pluginChain(plugins));

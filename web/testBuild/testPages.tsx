@@ -19,6 +19,7 @@ const WhatsAppConsentTestPage = lazy(() =>
 const EntranceCodesTestPage = lazy(() =>
   import('./EntranceCodesTestPage').then((m) => ({ default: m.EntranceCodesTestPage })),
 );
+const StaffEmailTestPage = lazy(() => import('./StaffEmailTestPage').then((m) => ({ default: m.StaffEmailTestPage })));
 const QuestionImportTestPage = lazy(() =>
   import('./QuestionImportTestPage').then((m) => ({ default: m.QuestionImportTestPage })),
 );
@@ -68,6 +69,14 @@ export const TEST_PAGES: readonly RouteObject[] = [
     element: (
       <Suspense fallback={null}>
         <TeacherSubjectsTestPage />
+      </Suspense>
+    ),
+  },
+  {
+    path: 'staff-email-test',
+    element: (
+      <Suspense fallback={null}>
+        <StaffEmailTestPage />
       </Suspense>
     ),
   },

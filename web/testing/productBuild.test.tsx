@@ -35,6 +35,7 @@ const TEST_ONLY_MARKERS = [
   'id-card-cache-test',
   'whatsapp-consent-test',
   'entrance-codes-test',
+  'staff-email-test',
   'question-import-test',
   'qenCardCache',
   'qenNative',
@@ -60,6 +61,7 @@ describe('the product build', () => {
     '/id-card-cache-test',
     '/whatsapp-consent-test',
     '/entrance-codes-test',
+    '/staff-email-test',
     '/question-import-test',
   ])('answers %s with the not-found page', (path) => {
     const matches = matchRoutes(buildRouteTable(), path) ?? [];

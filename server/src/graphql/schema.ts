@@ -3,6 +3,7 @@ import { attendanceModule } from '../features/attendance/index.js';
 import { accountsModule } from '../features/accounts/index.js';
 import { attendanceRegisterModule } from '../features/attendance/register.js';
 import { periodAttendanceModule } from '../features/attendance/periodAttendance.js';
+import { staffAttendanceModule } from '../features/attendance/staffAttendance.js';
 import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
 import { questionReviewModule } from '../features/exams/questionReview.js';
@@ -58,6 +59,7 @@ export function allModules(): FeatureModule[] {
     policiesModule(),
     questionReviewModule(),
     periodAttendanceModule(),
+    staffAttendanceModule(),
   ];
 }
 

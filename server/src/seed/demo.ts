@@ -1,5 +1,6 @@
 import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
 import { seedDemoAttendanceRegister } from './demoAttendanceRegister.js';
+import { seedDemoStaffAttendance } from './demoStaffAttendance.js';
 import { seedDemoExams } from './demoExams.js';
 import { seedDemoMessaging } from './demoMessaging.js';
 import { DEMO_ATTENDANCE, seedDemoAttendance } from './demoAttendance.js';
@@ -13,8 +14,10 @@ import { ID_CARD_SETTINGS } from '../features/idcards/idCardSettingsRecord.js';
 import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
 import { demoPeriodWeek } from '../features/timetable/demoWeek.js';
 import { seedDemoTimetables } from './demoTimetables.js';
+import { seedDemoTimetableReview } from './demoTimetableReview.js';
 import { DEMO_FACILITIES, demoTeacherTimes } from './demoAvailability.js';
 import { seedDemoLessonAttendance } from './demoLessonAttendance.js';
+import { demoTeacherDetails, seedDemoStaffEmails } from './demoStaffDetails.js';
 import type { Role } from '../graphql/context.js';
 import { insertCredential } from '../features/accounts/accounts.js';
 import type { Storage } from '../storage/db.js';
@@ -826,7 +829,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
           studentRatings: t.ratings,
           teachingLoad: t.load,
           attendanceRate: t.attendance,
-          permissions: [],
+          ...demoTeacherDetails(i, t.firstName, t.lastName),
         },
         id,
       );
@@ -837,6 +840,10 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       });
       if (t.email) signIn({ role: 'teacher', id, name: `${t.firstName} ${t.lastName}`, email }, hashes.teacher);
     });
+    seedDemoStaffEmails(
+      storage,
+      teacherIds.map((id) => ({ id, email: String(storage.getRecord('teachers', id)?.data.email ?? '') })),
+    );
 
     const staffIds = STAFF.map((member, i) => {
       const email = member.email ?? `${member.firstName}.${member.lastName}@demo.school`.toLowerCase();
@@ -1008,6 +1015,13 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       today.toISOString(),
       demoTeacherTimes(TEACHERS.map((t, i) => ({ id: teacherIds[i], firstName: t.firstName }))),
     );
+    seedDemoTimetableReview(storage, schoolId, {
+      teacherId: teacherIds[0],
+      subjectId: subjectIds[TEACHERS[0].subject],
+      clashSections: [classSectionIds[0], classSectionIds[1]],
+      queuedSection: classSectionIds[classSectionIds.length - 1],
+      today,
+    });
     for (const facility of DEMO_FACILITIES) put('facilities', { ...facility });
 
     // The register of the classes the two demo teacher accounts lead.
@@ -1024,6 +1038,17 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       })),
       today,
       random,
+    });
+
+    seedDemoStaffAttendance(put, {
+      termId: currentTermId,
+      start: termStart,
+      end: termEnd,
+      holidays: (storage.getRecord('terms', currentTermId)?.data.holidays ?? []) as Array<Record<string, unknown>>,
+      today,
+      random: seededRandom(DEMO_SEED + 44),
+      teacherIds,
+      staffIds,
     });
 
     const { parentIds, pendingLinkIds } = seedDemoParents(put, studentIds, today.toISOString());

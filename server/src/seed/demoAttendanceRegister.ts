@@ -30,7 +30,8 @@ const GATE_SCANNED: readonly number[] = [5, 6, 7];
 
 const DAY_MS = 86_400_000;
 
-function schoolDays(input: DemoAttendanceInput): string[] {
+/** The term's school days before today, outside its breaks, as "YYYY-MM-DD" texts. */
+export function schoolDays(input: Pick<DemoAttendanceInput, 'start' | 'end' | 'holidays' | 'today'>): string[] {
   const todayKey = input.today.toISOString().slice(0, 10);
   const last = input.end < todayKey ? input.end : todayKey;
   const days: string[] = [];

@@ -1,4 +1,4 @@
-import { randomBytes, scrypt as scryptCb, timingSafeEqual } from 'node:crypto';
+import { randomBytes, scrypt as scryptCb, scryptSync, timingSafeEqual } from 'node:crypto';
 import { promisify } from 'node:util';
 
 const scrypt = promisify(scryptCb) as (pw: string, salt: Buffer, len: number) => Promise<Buffer>;
@@ -18,4 +18,11 @@ export async function verifyPassword(password: string, stored: string): Promise<
   const expected = Buffer.from(keyHex, 'hex');
   const key = await scrypt(password, Buffer.from(saltHex, 'hex'), expected.length);
   return key.length === expected.length && timingSafeEqual(key, expected);
+}
+
+/** `hashPassword` for a caller inside a synchronous transaction (a sync push creating an account). */
+export function hashPasswordSync(password: string): string {
+  const salt = randomBytes(16);
+  const key = scryptSync(password, salt, KEY_LEN);
+  return `scrypt$${salt.toString('hex')}$${key.toString('hex')}`;
 }

@@ -102,7 +102,10 @@ export function applyPush(ctx: Context, op: SyncOp, input: SyncMutationInput): S
     }
     changed = true;
     result.syncedIds.push(outcome.applied.recordId);
-    if (outcome.applied.mapping) result.idMappings.push(outcome.applied.mapping);
+    if (outcome.applied.mapping) {
+      result.idMappings.push(outcome.applied.mapping);
+      rule?.afterCreate?.(ctx.services, identity, outcome.applied.recordId);
+    }
   }
   result.success = result.conflicts.length === 0;
   if (changed) ctx.services.bus.publish({ schoolId: identity.schoolId, collections: [store.collection] });

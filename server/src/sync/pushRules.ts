@@ -1,4 +1,4 @@
-import type { Identity, Role } from '../graphql/context.js';
+import type { Identity, Role, Services } from '../graphql/context.js';
 import type { Storage, StoredRecord } from '../storage/db.js';
 import type { PullScope } from './scope.js';
 import { STORES } from './stores.js';
@@ -38,6 +38,12 @@ export interface PushRule {
    * more: records that belong to a class reach a teacher only for the class they lead, say.
    */
   pullScope?: (identity: Identity, storage: Storage) => PullScope | null;
+  /**
+   * After a push made a new record from a temporary id (and on a resend of that change): what the
+   * creation brings besides the record, such as an account. Runs outside the change's transaction,
+   * so it must be safe to run twice.
+   */
+  afterCreate?: (services: Services, identity: Identity, id: string) => void;
 }
 
 export type PushRules = ReadonlyMap<string, PushRule>;

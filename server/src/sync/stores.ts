@@ -333,5 +333,6 @@ export const LIST_QUERIES: Record<string, [string, string, boolean]> = {
 export function mayList(role: Role, store: string): boolean {
   if (role === 'admin') return true;
   if (role === 'teacher') return PULL_OPS.some((op) => op.role === 'teacher' && op.store === store);
-  return false;
+  // Non-teaching staff keep no local copy; their history filter asks for the school's sessions and terms.
+  return store === 'sessions' || store === 'terms';
 }

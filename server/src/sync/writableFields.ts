@@ -35,13 +35,17 @@ export const TEACHER_OWN_PROFILE_FIELDS: readonly string[] = [
   'documents',
 ];
 
-/** The permission keys of a staff record, granted only through `setStaffPermissions`. */
+/**
+ * The permission keys of a staff record, granted through `setStaffPermissions` (and, for a
+ * teacher, the administrator's `updateTeacher` or push).
+ */
 const PERMISSION_FIELDS = ['permissions', 'effectivePermissions'];
 
 const RULES: Readonly<Record<Role, Readonly<Record<string, FieldRule>>>> = {
   admin: {
     school: { serverOnly: ['email', 'role', 'joinCode', 'emailVerification', 'apiAccess', 'feedback'] },
-    teachers: { serverOnly: PERMISSION_FIELDS },
+    // The permission keys themselves are checked by the people area's push rule.
+    teachers: { serverOnly: ['status', 'isActive', 'effectivePermissions'] },
     non_teaching_staff: { serverOnly: PERMISSION_FIELDS },
   },
   teacher: {

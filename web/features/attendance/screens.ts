@@ -15,6 +15,11 @@ export const areaScreens: AreaScreens = {
       import('./components/TeacherStudentAttendance').then((m) => ({ default: m.TeacherStudentAttendance })),
     AdminAttendanceBoard: () =>
       import('./components/AdminAttendanceBoard').then((m) => ({ default: m.AdminAttendanceBoard })),
+    TeacherAttendance: () => import('./components/MyAttendance').then((m) => ({ default: m.TeacherAttendance })),
+    NonTeachingStaffAttendance: () =>
+      import('./components/MyAttendance').then((m) => ({ default: m.NonTeachingStaffAttendance })),
+    AdminStaffAttendance: () =>
+      import('./components/AdminStaffAttendance').then((m) => ({ default: m.AdminStaffAttendance })),
     AdminAttendanceLayout: () =>
       import('./components/AttendanceLayouts').then((m) => ({ default: m.AdminAttendanceLayout })),
     TeacherAttendanceLayout: () =>

@@ -17,6 +17,8 @@ export const areaScreens: AreaScreens = {
     NewStudent: () => import('./components/NewStudent').then((m) => ({ default: m.NewStudent })),
     EditStudent: () => import('./components/EditStudent').then((m) => ({ default: m.EditStudent })),
     Teachers: () => import('./components/Teachers').then((m) => ({ default: m.Teachers })),
+    AdminNewTeacher: () => import('./components/AdminNewTeacher').then((m) => ({ default: m.AdminNewTeacher })),
+    AdminEditTeacher: () => import('./components/AdminEditTeacher').then((m) => ({ default: m.AdminEditTeacher })),
     NonTeachingStaffList: () =>
       import('./components/NonTeachingStaffList').then((m) => ({ default: m.NonTeachingStaffList })),
     StaffPendingApprovals: () =>

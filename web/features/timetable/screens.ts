@@ -13,5 +13,9 @@ export const areaScreens: AreaScreens = {
     TeacherSchedule: () => import('./components/TeacherSchedule').then((m) => ({ default: m.TeacherSchedule })),
     AdminWorkloadDashboard: () =>
       import('./components/AdminWorkloadDashboard').then((m) => ({ default: m.AdminWorkloadDashboard })),
+    TimetableValidation: () =>
+      import('./components/TimetableValidation').then((m) => ({ default: m.TimetableValidation })),
+    TimetableConflicts: () =>
+      import('./components/TimetableConflicts').then((m) => ({ default: m.TimetableConflicts })),
   },
 };

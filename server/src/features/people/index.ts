@@ -6,6 +6,8 @@ import { studentProfileResolvers, studentProfileTypeDefs } from './studentProfil
 import { likePattern } from './search.js';
 import { parentResolvers, parentTypeDefs } from './parents.js';
 import { deskListResolvers } from './deskLists.js';
+import { TEACHER_PUSH_RULE, teacherResolvers, teacherTypeDefs } from './teachers.js';
+import { staffEmailResolvers, staffEmailTypeDefs } from './staffEmail.js';
 
 const typeDefs = `
 "A student or staff member found by the person picker."
@@ -72,7 +74,8 @@ function schoolPeople(ctx: Context, search: string, kind: string | null | undefi
 
 export function peopleModule(): FeatureModule {
   return {
-    typeDefs: typeDefs + studentTypeDefs + studentProfileTypeDefs + parentTypeDefs,
+    typeDefs:
+      typeDefs + studentTypeDefs + studentProfileTypeDefs + parentTypeDefs + teacherTypeDefs + staffEmailTypeDefs,
     resolvers: {
       Query: {
         schoolPeople: (_: unknown, a: { search: string; kind?: string | null }, ctx: Context) =>
@@ -80,9 +83,17 @@ export function peopleModule(): FeatureModule {
         ...studentProfileResolvers.Query,
         ...parentResolvers.Query,
         ...deskListResolvers,
+        ...teacherResolvers.Query,
+        ...staffEmailResolvers.Query,
       },
-      Mutation: { ...studentResolvers, ...studentProfileResolvers.Mutation, ...parentResolvers.Mutation },
+      Mutation: {
+        ...studentResolvers,
+        ...studentProfileResolvers.Mutation,
+        ...parentResolvers.Mutation,
+        ...teacherResolvers.Mutation,
+        ...staffEmailResolvers.Mutation,
+      },
     },
-    pushRules: { students: STUDENT_PUSH_RULE },
+    pushRules: { students: STUDENT_PUSH_RULE, teachers: TEACHER_PUSH_RULE },
   };
 }

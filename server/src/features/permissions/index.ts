@@ -50,11 +50,23 @@ export function requirePermission(ctx: Context, keys: readonly string[]): Identi
   return identity;
 }
 
+/** Why a list of keys may not be granted, or null: every key must be one the school can grant. */
+export function permissionKeysProblem(permissions: unknown): string | null {
+  if (!Array.isArray(permissions)) return 'permissions must be a list of keys.';
+  const unknown = grantedKeys(permissions).filter((k) => !PERMISSION_KEYS.has(k));
+  return unknown.length > 0 ? `Unknown permission key: ${unknown.join(', ')}.` : null;
+}
+
+/** The keys as stored: trimmed, upper-cased, each once. */
+export const grantedKeys = (permissions: readonly unknown[]): string[] => [
+  ...new Set(permissions.map((k) => String(k).trim().toUpperCase())),
+];
+
 function setStaffPermissions(ctx: Context, staffId: string, permissions: string[]): string[] {
   const identity = requireIdentity(ctx, ['admin']);
-  const keys = [...new Set(permissions.map((k) => String(k).trim().toUpperCase()))];
-  const unknown = keys.filter((k) => !PERMISSION_KEYS.has(k));
-  if (unknown.length > 0) throw badInput(`Unknown permission key: ${unknown.join(', ')}.`);
+  const problem = permissionKeysProblem(permissions);
+  if (problem) throw badInput(problem);
+  const keys = grantedKeys(permissions);
   for (const collection of Object.values(COLLECTION_OF_ROLE)) {
     const record = ctx.services.storage.getRecord(collection, staffId);
     if (!record || record.deleted || record.schoolId !== identity.schoolId) continue;

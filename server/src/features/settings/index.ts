@@ -8,6 +8,7 @@ import { hashPassword, verifyPassword } from '../../storage/password.js';
 import { toItem } from '../../sync/records.js';
 import { TEACHER_OWN_PROFILE_FIELDS } from '../../sync/writableFields.js';
 import { endSchoolSessions, endSessions } from '../sessions/index.js';
+import { adminUpdateTeacher } from '../people/teachers.js';
 
 const typeDefs = `
 input SettingsAddressInput { street: String, city: String, state: String, country: String, zip: String }
@@ -26,7 +27,10 @@ input PasswordUpdate { currentPassword: String!, newPassword: String! }
 input UpdateTeacherInput {
   id: ID, title: String, firstName: String, lastName: String, phone: String, sex: String, dob: String,
   image: String, specialization: String, department: String, qualification: String,
-  address: JSON, emergencyContact: JSON, bankDetails: JSON, documents: JSON
+  address: JSON, emergencyContact: JSON, bankDetails: JSON, documents: JSON,
+  "Set by the administrator only, as are permissions and class (the section the teacher leads; null for none)."
+  email: String, employmentType: String, employmentDate: String, salary: Float, experienceYears: Int,
+  permissions: [String!], class: ID
 }
 type SettingsResult { success: Boolean!, message: String }
 "After a change every other session of the account has ended; token and expiresIn carry on the one that made it."
@@ -189,8 +193,13 @@ async function changePassword(ctx: Context, input: Input, role: 'admin' | 'teach
 }
 
 function updateTeacher(ctx: Context, input: Input) {
+  if (ctx.identity?.role === 'admin') return adminUpdateTeacher(ctx, input);
   const identity = requireIdentity(ctx, ['teacher']);
   if (input.id != null && input.id !== identity.userId) throw forbidden('You may change only your own record.');
+  const notOwn = Object.keys(input).filter(
+    (k) => k !== 'id' && input[k] !== undefined && !TEACHER_OWN_PROFILE_FIELDS.includes(k),
+  );
+  if (notOwn.length > 0) throw forbidden(`Only the administrator sets ${notOwn.join(', ')}.`);
   const teacher = ctx.services.storage.getRecord('teachers', identity.userId);
   if (!teacher || teacher.deleted) throw notFound('No teacher with that id.');
   if (input.documents != null && !Array.isArray(input.documents)) throw badInput('documents must be a list.');

@@ -172,7 +172,7 @@ function deleteClassSection(ctx: Context, id: string) {
  * led another leaves it without a class teacher. The teacher records follow (`classSectionId`);
  * a null teacher only removes the section's class teacher.
  */
-function setClassTeacher(ctx: Context, sectionId: string, teacherId: string | null | undefined) {
+export function setClassTeacher(ctx: Context, sectionId: string, teacherId: string | null | undefined) {
   const identity = adminOnly(ctx);
   const { storage } = ctx.services;
   return storage.transaction(() => {

@@ -97,7 +97,7 @@ function lessonsOutside(storage: Storage, schoolId: string, record: StoredRecord
 }
 
 /** The teachers who lead a section, named on the section or naming it themselves. */
-function classTeachersOf(storage: Storage, schoolId: string, sectionId: string): string[] {
+export function classTeachersOf(storage: Storage, schoolId: string, sectionId: string): string[] {
   const section = liveRecord(storage, 'class_sections', schoolId, sectionId);
   const ids = new Set<string>();
   const named = section ? refOf(section.data, 'classTeacher') : null;

@@ -118,7 +118,7 @@ function timetableFor(ctx: Context, id: string) {
   return { identity, section, timetable };
 }
 
-function classOf(storage: Storage, schoolId: string, section: StoredRecord) {
+export function classOf(storage: Storage, schoolId: string, section: StoredRecord) {
   return liveRecord(storage, 'classes', schoolId, refOf(section.data, 'class'));
 }
 
@@ -139,7 +139,7 @@ export function categoryOfClass(storage: Storage, schoolId: string, klass: Store
 }
 
 /** The class's level index, as subject assignments name classes: its number, else its place among the levels. */
-function levelIndexOf(storage: Storage, schoolId: string, klass: StoredRecord | null): number | null {
+export function levelIndexOf(storage: Storage, schoolId: string, klass: StoredRecord | null): number | null {
   if (!klass) return null;
   if (typeof klass.data.classNum === 'number') return klass.data.classNum;
   const { classes } = educationSystemOf(storage, schoolId);
@@ -169,7 +169,7 @@ function timetableOfSection(storage: Storage, schoolId: string, sectionId: strin
 
 // ——— the timetable as answered ———
 
-function named(storage: Storage, schoolId: string, collection: string, ref: unknown, fields: string[]) {
+export function named(storage: Storage, schoolId: string, collection: string, ref: unknown, fields: string[]) {
   const id = refId(ref);
   if (!id) return null;
   const record = liveRecord(storage, collection, schoolId, id);
@@ -199,7 +199,7 @@ function answerChanges(timetable: StoredRecord, category: string | null) {
 }
 
 /** A stored timetable with its class, names of subjects, teachers and facilities, and pending changes spelt out. */
-function answer(storage: Storage, schoolId: string, timetable: StoredRecord) {
+export function answer(storage: Storage, schoolId: string, timetable: StoredRecord) {
   const section = liveRecord(storage, SECTIONS, schoolId, refOf(timetable.data, 'class'));
   const klass = section ? classOf(storage, schoolId, section) : null;
   const category = (timetable.data.category as string | undefined) ?? categoryOfClass(storage, schoolId, klass);
@@ -295,7 +295,7 @@ export function lessonsOnWeek(storedWeek: unknown, sent: unknown): WeekDay[] {
 
 // ——— clashes ———
 
-interface Slot {
+export interface Slot {
   day: string;
   number: number;
   start: number | null;
@@ -310,18 +310,18 @@ const slotOf = (day: string, period: WeekPeriod, index: number): Slot => ({
 });
 
 /** Two periods of one day meet: their times overlap, or without times on both, their numbers agree. */
-function meet(a: Slot, b: Slot): boolean {
+export function meet(a: Slot, b: Slot): boolean {
   if (a.day !== b.day) return false;
   if (a.start !== null && a.end !== null && b.start !== null && b.end !== null)
     return a.start < b.end && b.start < a.end;
   return a.number === b.number;
 }
 
-interface Lesson extends Slot {
+export interface Lesson extends Slot {
   event: WeekEvent;
 }
 
-function lessonsOf(week: unknown): Lesson[] {
+export function lessonsOf(week: unknown): Lesson[] {
   return weekOf(week).flatMap((day) =>
     (day.periods ?? []).flatMap((period, index) =>
       period.fixed ? [] : (period.events ?? []).map((event) => ({ ...slotOf(day.day, period, index), event })),
@@ -571,7 +571,13 @@ function submitClassTimetable(_: unknown, args: { id: string }, ctx: Context) {
     collection: TIMETABLES,
     schoolId: identity.schoolId,
     id: timetable.id,
-    data: { ...timetable.data, status: 'PENDING', submittedAt: new Date(storage.stamp()).toISOString() },
+    data: {
+      ...timetable.data,
+      status: 'PENDING',
+      // A timetable sent back after losing a clash is clear of it once it passes the check above.
+      syncStatus: timetable.data.syncStatus === 'CONFLICT' ? 'SYNCED' : timetable.data.syncStatus,
+      submittedAt: new Date(storage.stamp()).toISOString(),
+    },
   });
   return answer(storage, identity.schoolId, saved);
 }

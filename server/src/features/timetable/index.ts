@@ -21,6 +21,7 @@ import {
   type WeekDay,
 } from './constraintWeek.js';
 import { teacherScheduleResolvers, teacherScheduleTypeDefs } from './teacherSchedule.js';
+import { reviewResolvers, reviewTypeDefs } from './review.js';
 
 const typeDefs = `
 type ConstraintWeekRef { id: ID! }
@@ -138,14 +139,15 @@ function modifyTimetableConstraints(
 
 export function timetableModule(): FeatureModule {
   return {
-    typeDefs: typeDefs + classTimetableTypeDefs + availabilityTypeDefs + teacherScheduleTypeDefs,
+    typeDefs: typeDefs + classTimetableTypeDefs + availabilityTypeDefs + teacherScheduleTypeDefs + reviewTypeDefs,
     resolvers: {
-      Query: { ...classTimetableResolvers.Query, ...teacherScheduleResolvers.Query },
+      Query: { ...classTimetableResolvers.Query, ...teacherScheduleResolvers.Query, ...reviewResolvers.Query },
       Mutation: {
         modifyTimetableConstraint,
         modifyTimetableConstraints,
         ...classTimetableResolvers.Mutation,
         ...availabilityResolvers.Mutation,
+        ...reviewResolvers.Mutation,
       },
     },
     pushRules: { timetables: TIMETABLE_PUSH_RULE, teacher_availability: AVAILABILITY_PUSH_RULE },

@@ -1,6 +1,7 @@
 import { afterAll, describe, expect, it } from 'vitest';
 import { Storage } from '../../storage/db.js';
 import { seedDemoSchool } from '../demo.js';
+import { CONFLICTS } from '../../features/timetable/review.js';
 
 const storage = new Storage(null);
 afterAll(() => storage.close());
@@ -9,7 +10,7 @@ type Lesson = { subject?: { id: string }; teacher?: { id: string } };
 type Week = Array<{ day: string; periods: Array<{ number: number; fixed: boolean; events: Lesson[] }> }>;
 
 describe('the demo school’s class timetables', () => {
-  it('gives every section a week without clashes: eight approved and on the teachers’ schedules, two submitted, two drafts', async () => {
+  it('gives every section a week: eight approved and on the teachers’ schedules, two submitted, two drafts, and only the clashes left for review', async () => {
     const demo = await seedDemoSchool(storage, new Date('2026-12-14T10:00:00Z'));
     const live = (collection: string) =>
       storage.listLive({ collection, schoolId: demo.schoolId, where: [], offset: 0, limit: 1000 }).items;
@@ -23,6 +24,7 @@ describe('the demo school’s class timetables', () => {
     expect(counts).toEqual({ APPROVED: 8, SUBMITTED: 2, PENDING: 2 });
 
     const taken = new Map<string, string>();
+    const clashes: Array<[key: string, held: string, other: string]> = [];
     const scheduled = new Set<string>();
     for (const record of live('teacher_availability')) {
       for (const entry of record.data.fixedSchedules as Array<{
@@ -43,10 +45,40 @@ describe('the demo school’s class timetables', () => {
       expect(lessons.length).toBeGreaterThan(0);
       for (const { day, number, e } of lessons) {
         const key = `${e.teacher!.id}:${day}:${number}`;
-        expect(taken.get(key), `${key} twice`).toBeUndefined();
-        taken.set(key, timetable.id);
+        const held = taken.get(key);
+        if (held) clashes.push([key, held, timetable.id]);
+        else taken.set(key, timetable.id);
         expect(scheduled.has(`${key}:${timetable.id}`)).toBe(timetable.data.status === 'APPROVED');
       }
     }
+
+    // Left for the review: the first teacher twice in the two waiting first-level classes, and a
+    // teacher of an approved class booked again by the last waiting one, recorded a week ago.
+    const bySection = (index: number) =>
+      timetables.find((t) => (t.data.class as { id: string }).id === demo.classSectionIds[index])!;
+    const last = bySection(demo.classSectionIds.length - 1);
+    expect(clashes).toHaveLength(2);
+    const pair = clashes.find(([key]) => key.startsWith(`${demo.teacherIds[0]}:`))!;
+    expect(new Set(pair.slice(1))).toEqual(new Set([bySection(0).id, bySection(1).id]));
+    const queued = clashes.find((clash) => clash !== pair)!;
+    expect(queued.includes(last.id)).toBe(true);
+    expect(last.data.syncStatus).toBe('CONFLICT');
+    const [teacher, day, period] = queued[0].split(':');
+    const holder = queued[1] === last.id ? queued[2] : queued[1];
+    expect(timetables.find((t) => t.id === holder)!.data.status).toBe('APPROVED');
+    const recorded = live(CONFLICTS);
+    expect(recorded).toHaveLength(1);
+    expect(recorded[0].data).toMatchObject({
+      teacherId: teacher,
+      conflictSlots: [
+        {
+          day,
+          period: Number(period),
+          detectedAt: '2026-12-07T10:00:00.000Z',
+          existing: { timetable: holder },
+          incoming: { timetable: last.id },
+        },
+      ],
+    });
   });
 });

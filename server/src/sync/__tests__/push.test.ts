@@ -585,7 +585,7 @@ describe('push: teacher and staff signatures', () => {
         id: null,
         tempId: 'local_new_teacher',
         operation: 'update',
-        data: { firstName: 'New', lastName: 'Teacher', signature: FORGED },
+        data: { firstName: 'New', lastName: 'Teacher', email: 'new.teacher@demo.school', signature: FORGED },
       },
     ]);
     const copy = await serverCopy('teachers', answer.idMappings[0].realId);

@@ -42,6 +42,8 @@ export const FRAME_PIECES: readonly string[] = [
   'StudentRecordHistoryButton',
   // The question editor's import panel, which the document import supplies.
   'ImportQuestionsPanel',
+  // The staff roster's lesson-cover dialog, which the cover planning supplies.
+  'CoverPlanDialog',
 ];
 
 export const APP_SCREENS: AreaScreens = {

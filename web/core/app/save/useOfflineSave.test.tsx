@@ -80,6 +80,20 @@ describe('save online', () => {
     expect(toast()).toEqual({ kind: 'error', message });
   });
 
+  it('makes the toast from the answer when the message is a function, and stores only the picked copy', async () => {
+    const { hook, toast } = renderSave(true);
+    const answer = { created: { id: SERVER_ID, title: 'Sports day', secret: 'shown-once' } };
+    await act(() =>
+      hook().save<typeof answer>({
+        mutate: async () => ({ data: answer }),
+        pickRecord: (d) => ({ id: d!.created.id, title: d!.created.title }),
+        successMessage: (d) => `Created; the code is ${d?.created.secret}`,
+      }),
+    );
+    expect(toast()).toEqual({ kind: 'success', message: 'Created; the code is shown-once' });
+    expect(db.put).toHaveBeenCalledWith('announcements', { id: SERVER_ID, title: 'Sports day' }, false);
+  });
+
   it('without a server copy still succeeds, stores nothing and returns true', async () => {
     const { hook, toast } = renderSave(true);
     const saved = await act(() => hook().save({ mutate: async () => ({ data: {} }), pickRecord: () => null }));

@@ -36,7 +36,11 @@ export interface SaveRequest<TData = unknown> {
   mutate?: (withLinks: WithLinks) => Promise<MutationResult<TData>>;
   pickRecord?: (data: TData | null | undefined) => DataRecord | null | undefined;
   localRecord?: DataRecord | null;
-  successMessage?: string;
+  /**
+   * The toast after a save; as a function, made from the server's answer online (null offline),
+   * for a message that carries something only the answer holds.
+   */
+  successMessage?: string | ((data: TData | null | undefined) => string);
   offlineMessage?: string;
 }
 
@@ -151,7 +155,7 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
         if (hasId(serverCopy)) await cacheServerCopies(store, [serverCopy]);
         if (links.uploaded) afterUploads();
         reload?.();
-        show('success', successMessage);
+        show('success', typeof successMessage === 'function' ? successMessage(result?.data) : successMessage);
         return serverCopy ?? true;
       }
       if (!hasId(localRecord)) {
@@ -165,7 +169,8 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
         return false;
       }
       reload?.();
-      show('success', offlineText(successMessage, offlineMessage));
+      const text = typeof successMessage === 'function' ? successMessage(null) : successMessage;
+      show('success', offlineText(text, offlineMessage));
       return localRecord;
     },
     [afterUploads, isOnline, offlineText, reload, show, store],

@@ -1,0 +1,236 @@
+import { mdiAlertCircleOutline, mdiClose } from '@mdi/js';
+import { Icon } from '@mdi/react';
+import { useEffect, useState, type ReactNode } from 'react';
+import { useNavigate } from 'react-router-dom';
+import { useApolloClient } from '@apollo/client';
+import { adminLinks } from '@/core/app/routes/roleLinks';
+import { useOfflineSave } from '@/core/app/save/useOfflineSave';
+import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
+import { DB } from '@/core/data/DB';
+import { titleCase } from '@/core/format/textCase';
+import { KitButton, KitField, KitInput, KitPage, KitSelect, kitStyles } from '@/core/ui/compact/kit';
+import { Info } from '@/core/ui/kit/Info';
+import { ClassSelector, useEducationSystemLevels } from '@/features/structure';
+import { CREATE_TEACHER } from '../api/teachers';
+import {
+  EMPLOYMENT_TYPES,
+  EMPTY_NEW_TEACHER,
+  OFFLINE_NEW_TEACHER_INFO,
+  SEXES,
+  TEACHER_DEPARTMENTS,
+  createTeacherInput,
+  createdMessage,
+  newSubjectRow,
+  newTeacherLocalId,
+  newTeacherProblem,
+  offlineSubjectRefusal,
+  savedLocallyMessage,
+  type NewTeacherForm,
+  type SubjectRow,
+} from '../utils/newTeacher';
+import { StaffTitleInput } from './StaffTitleInput';
+
+type Rec = Record<string, unknown>;
+
+/** Options of a select whose labels are the values title-cased. */
+export const titleOptions = (values: readonly string[]) => values.map((v) => [v, titleCase(v)] as const);
+
+function Section({ title, children }: { title: string; children: ReactNode }) {
+  return (
+    <section className={kitStyles.card} aria-label={title}>
+      <h2 className={kitStyles.cardTitle}>{title}</h2>
+      <div className={kitStyles.cards}>{children}</div>
+    </section>
+  );
+}
+
+interface CreatedTeacher extends Rec {
+  id: string;
+  firstPassword?: string | null;
+}
+
+/** The administrator's form that creates a teacher's account, with their first subject assignments. */
+export function AdminNewTeacher() {
+  const navigate = useNavigate();
+  const client = useApolloClient();
+  const schoolId = useSchoolIdForRole('admin') ?? null;
+  const { classNames, categories } = useEducationSystemLevels();
+  const { save, isOnline } = useOfflineSave({ store: 'teachers' });
+  const [form, setForm] = useState<NewTeacherForm>(EMPTY_NEW_TEACHER);
+  const [rows, setRows] = useState<SubjectRow[]>([]);
+  const [subjects, setSubjects] = useState<Rec[]>([]);
+  const [problem, setProblem] = useState<string | null>(null);
+  const [creating, setCreating] = useState(false);
+
+  useEffect(() => {
+    let live = true;
+    DB.getAll('subjects')
+      .then((all) => live && setSubjects((all as Rec[]).filter((s) => s.id)))
+      .catch(() => live && setSubjects([]));
+    return () => {
+      live = false;
+    };
+  }, []);
+
+  const set = <K extends keyof NewTeacherForm>(key: K, value: NewTeacherForm[K]) =>
+    setForm((f) => ({ ...f, [key]: value }));
+  const setPart = (part: 'address' | 'emergencyContact', key: string, value: string) =>
+    setForm((f) => ({ ...f, [part]: { ...f[part], [key]: value } }));
+  const setRow = (rowId: string, change: Partial<SubjectRow>) =>
+    setRows((all) => all.map((r) => (r.rowId === rowId ? { ...r, ...change } : r)));
+
+  const create = async () => {
+    const refusal = newTeacherProblem(form, rows) ?? (isOnline ? null : offlineSubjectRefusal(rows));
+    setProblem(refusal);
+    if (refusal) return;
+    const input = createTeacherInput(form, rows, schoolId);
+    const [first, last] = [String(input.firstName), String(input.lastName)];
+    setCreating(true);
+    const saved = await save<{ createTeacher?: CreatedTeacher | null }>({
+      mutate: () => client.mutate({ mutation: CREATE_TEACHER, variables: { input }, errorPolicy: 'all' }),
+      // The first password is shown once, in the toast, and never stored on this computer.
+      pickRecord: (data) => {
+        const created = data?.createTeacher;
+        if (!created) return null;
+        const { firstPassword: _shownOnce, ...record } = created;
+        return record;
+      },
+      localRecord: { ...input, id: newTeacherLocalId(), role: 'TEACHER' },
+      successMessage: (data) => createdMessage(first, last, data?.createTeacher?.firstPassword),
+      offlineMessage: savedLocallyMessage(first, last),
+    });
+    setCreating(false);
+    if (saved && typeof saved === 'object' && typeof saved.id === 'string') {
+      navigate(adminLinks.teacher(saved.id));
+      return;
+    }
+    setProblem('Could not create the teacher.');
+  };
+
+  const text = (label: string, key: keyof NewTeacherForm, type = 'text', extra = {}) => (
+    <KitField label={label}>
+      <KitInput
+        type={type}
+        value={form[key] as string}
+        onChange={(e) => set(key, e.target.value as never)}
+        {...extra}
+      />
+    </KitField>
+  );
+  const part = (label: string, which: 'address' | 'emergencyContact', key: string) => (
+    <KitField label={label}>
+      <KitInput
+        value={(form[which] as unknown as Record<string, string>)[key]}
+        onChange={(e) => setPart(which, key, e.target.value)}
+      />
+    </KitField>
+  );
+
+  return (
+    <KitPage
+      title="Add a new teacher"
+      hint="Creates the teacher's account and, optionally, their initial subject/class assignments. Availability can be set up afterwards from their profile, once at least one timetable constraint exists for the school."
+    >
+      <Section title="Identity & contact">
+        <KitField label="Title">
+          <StaffTitleInput value={form.title} onChange={(v) => set('title', v)} />
+        </KitField>
+        {text('First name *', 'firstName')}
+        {text('Last name *', 'lastName')}
+        {text('Email *', 'email', 'email')}
+        {text('Phone', 'phone', 'tel')}
+        {text('Date of birth', 'dob', 'date')}
+        <KitField label="Sex">
+          <KitSelect
+            value={form.sex}
+            placeholder="Not specified"
+            options={titleOptions(SEXES)}
+            onChange={(e) => set('sex', e.target.value)}
+          />
+        </KitField>
+      </Section>
+      <Section title="Employment">
+        <KitField label="Department">
+          <KitSelect
+            value={form.department}
+            placeholder="Not specified"
+            options={titleOptions(TEACHER_DEPARTMENTS)}
+            onChange={(e) => set('department', e.target.value)}
+          />
+        </KitField>
+        {text('Specialization', 'specialization')}
+        <KitField label="Employment type">
+          <KitSelect
+            value={form.employmentType}
+            options={titleOptions(EMPLOYMENT_TYPES)}
+            onChange={(e) => set('employmentType', e.target.value)}
+          />
+        </KitField>
+        {text('Employment date', 'employmentDate', 'date')}
+        {text('Qualification', 'qualification')}
+        {text('Experience (years)', 'experienceYears', 'number', { min: 0 })}
+        {text('Salary', 'salary', 'number', { min: 0 })}
+      </Section>
+      <Section title="Address">
+        {part('Street', 'address', 'street')}
+        {part('City', 'address', 'city')}
+        {part('State', 'address', 'state')}
+        {part('Country', 'address', 'country')}
+      </Section>
+      <Section title="Emergency contact">
+        {part('Name', 'emergencyContact', 'name')}
+        {part('Relationship', 'emergencyContact', 'relationship')}
+        {part('Phone', 'emergencyContact', 'phone')}
+        {part('Email', 'emergencyContact', 'email')}
+      </Section>
+      <section className={kitStyles.card} aria-label="Initial subject assignments">
+        <h2 className={kitStyles.cardTitle}>Initial subject assignments</h2>
+        <Info text="Optional — you can also add these later from the teacher's profile. Pick which classes each subject is taught to." />
+        {rows.map((row) => (
+          <div key={row.rowId} className={kitStyles.card} data-testid="subject-row">
+            <div className={kitStyles.row}>
+              <KitSelect
+                aria-label="Subject"
+                value={row.subjectId}
+                placeholder="Select a subject…"
+                options={subjects.map((s) => [String(s.id), String(s.name ?? '')] as const)}
+                onChange={(e) => setRow(row.rowId, { subjectId: e.target.value })}
+              />
+              <KitButton
+                kind="ghost"
+                title="Remove"
+                aria-label="Remove"
+                onClick={() => setRows((all) => all.filter((r) => r.rowId !== row.rowId))}
+              >
+                <Icon path={mdiClose} size={0.7} aria-hidden="true" />
+              </KitButton>
+            </div>
+            <ClassSelector
+              classes={classNames}
+              categories={categories}
+              selected={row.classes}
+              onChange={(classes) => setRow(row.rowId, { classes })}
+            />
+          </div>
+        ))}
+        <KitButton kind="ghost" onClick={() => setRows((all) => [...all, newSubjectRow()])}>
+          Add a subject
+        </KitButton>
+      </section>
+      {!isOnline && <Info text={OFFLINE_NEW_TEACHER_INFO} />}
+      {problem && (
+        <p className={kitStyles.error} role="alert">
+          <Icon path={mdiAlertCircleOutline} size={0.7} aria-hidden="true" /> {problem}
+        </p>
+      )}
+      <div className={kitStyles.row}>
+        <KitButton onClick={() => void create()} disabled={creating}>
+          {creating ? 'Creating…' : 'Create teacher'}
+        </KitButton>
+        <KitButton kind="ghost" onClick={() => navigate(-1)}>
+          Cancel
+        </KitButton>
+      </div>
+    </KitPage>
+  );
+}

@@ -1,0 +1,8 @@
+// What other areas use of the people records: the staff forms' shared pieces.
+export { StaffTitleInput, type StaffTitleInputProps } from './components/StaffTitleInput';
+export { StaffPermissionsEditor, type StaffPermissionsEditorProps } from './components/StaffPermissionsEditor';
+export { StaffEmailConfirmation } from './components/StaffEmailConfirmation';
+export { saveStaffOffline } from './utils/saveStaffOffline';
+export { useStaffSectionSave, type StaffSectionSaveOptions } from './hooks/useStaffSectionSave';
+export { STAFF_PERMISSION_OPTIONS } from './utils/staffPermissions';
+export { EMPLOYMENT_TYPES, SEXES, TEACHER_DEPARTMENTS } from './utils/newTeacher';

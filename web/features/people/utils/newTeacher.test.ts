@@ -1,0 +1,117 @@
+import { describe, expect, it } from 'vitest';
+import {
+  EMPTY_NEW_TEACHER,
+  OFFLINE_SUBJECT_REFUSAL,
+  createTeacherInput,
+  newTeacherProblem,
+  offlineSubjectRefusal,
+  type NewTeacherForm,
+  type SubjectRow,
+} from './newTeacher';
+
+const form = (over: Partial<NewTeacherForm> = {}): NewTeacherForm => ({
+  ...EMPTY_NEW_TEACHER,
+  firstName: 'Ada',
+  lastName: 'Obi',
+  email: 'ada@school.test',
+  ...over,
+});
+const row = (subjectId: string, classes: number[] = []): SubjectRow => ({
+  rowId: `r-${subjectId}`,
+  subjectId,
+  classes,
+});
+
+describe('createTeacherInput', () => {
+  it.each<[string, Partial<NewTeacherForm>, SubjectRow[], Record<string, unknown>]>([
+    [
+      'trims title and names, lower-cases the e-mail, leaves empty fields out',
+      { title: ' Dr ', firstName: '  Ada ', lastName: ' Obi  ', email: '  Ada.OBI@School.Test ' },
+      [],
+      {
+        school: 's1',
+        title: 'Dr',
+        firstName: 'Ada',
+        lastName: 'Obi',
+        email: 'ada.obi@school.test',
+        employmentType: 'FULL_TIME',
+      },
+    ],
+    [
+      'sends a salary of "0" as 0 and leaves an empty experience out',
+      { salary: '0' },
+      [],
+      {
+        school: 's1',
+        firstName: 'Ada',
+        lastName: 'Obi',
+        email: 'ada@school.test',
+        employmentType: 'FULL_TIME',
+        salary: 0,
+      },
+    ],
+    [
+      'sends the whole address when only the city is filled',
+      { address: { street: '', city: 'Kano', state: '', country: '', zip: '' }, experienceYears: '4' },
+      [],
+      {
+        school: 's1',
+        firstName: 'Ada',
+        lastName: 'Obi',
+        email: 'ada@school.test',
+        employmentType: 'FULL_TIME',
+        experienceYears: 4,
+        address: { street: '', city: 'Kano', state: '', country: '', zip: '' },
+      },
+    ],
+    [
+      'sends the rows with a subject as {id, classes}',
+      { emergencyContact: { name: 'Ben', phone: '', relationship: '', email: '' } },
+      [row('m', [0, 2]), row(''), row('e', [1])],
+      {
+        school: 's1',
+        firstName: 'Ada',
+        lastName: 'Obi',
+        email: 'ada@school.test',
+        employmentType: 'FULL_TIME',
+        emergencyContact: { name: 'Ben', phone: '', relationship: '', email: '' },
+        subjects: [
+          { id: 'm', classes: [0, 2] },
+          { id: 'e', classes: [1] },
+        ],
+      },
+    ],
+  ])('%s', (_, over, rows, expected) => {
+    expect(createTeacherInput(form(over), rows, 's1')).toEqual(expected);
+  });
+});
+
+describe('newTeacherProblem', () => {
+  const twice = 'The same subject is assigned more than once — combine the class lists into a single row instead.';
+  it.each<[string, Partial<NewTeacherForm>, SubjectRow[], string | null]>([
+    ['first name of spaces', { firstName: '   ' }, [], 'First and last name are required.'],
+    [
+      'no last name, no e-mail: the names come first',
+      { lastName: '', email: '' },
+      [],
+      'First and last name are required.',
+    ],
+    ['e-mail of spaces', { email: '  ' }, [], 'Email is required.'],
+    ['one subject twice with different classes', {}, [row('m', [0]), row('m', [1])], twice],
+    ['missing e-mail before a repeated subject', { email: '' }, [row('m'), row('m')], 'Email is required.'],
+    ['rows without a subject are ignored', {}, [row(''), row(''), row('m')], null],
+    ['a complete form', {}, [row('m'), row('e')], null],
+  ])('%s', (_, over, rows, expected) => {
+    expect(newTeacherProblem(form(over), rows)).toBe(expected);
+  });
+});
+
+describe('offlineSubjectRefusal', () => {
+  it.each<[string, SubjectRow[], string | null]>([
+    ['no rows', [], null],
+    ['rows with no subject chosen', [row(''), row('')], null],
+    ['a row with a subject', [row(''), row('m')], OFFLINE_SUBJECT_REFUSAL],
+  ])('%s', (_, rows, expected) => {
+    expect(offlineSubjectRefusal(rows)).toBe(expected);
+  });
+});

@@ -1,0 +1,157 @@
+/**
+ * The administrator's new-teacher form: its options, its empty state, the checks made before a
+ * save and the input the server's `createTeacher` receives.
+ */
+
+export const TEACHER_DEPARTMENTS = [
+  'MATHEMATICS',
+  'SCIENCES',
+  'LANGUAGES',
+  'SOCIAL_STUDIES',
+  'ARTS',
+  'PHYSICAL_EDUCATION',
+  'TECHNOLOGY',
+  'VOCATIONAL',
+] as const;
+
+export const EMPLOYMENT_TYPES = ['FULL_TIME', 'PART_TIME', 'CONTRACT'] as const;
+
+export const SEXES = ['MALE', 'FEMALE'] as const;
+
+export interface TeacherAddress {
+  street: string;
+  city: string;
+  state: string;
+  country: string;
+  zip: string;
+}
+
+export interface TeacherEmergencyContact {
+  name: string;
+  phone: string;
+  relationship: string;
+  email: string;
+}
+
+export interface NewTeacherForm {
+  title: string;
+  firstName: string;
+  lastName: string;
+  email: string;
+  phone: string;
+  dob: string;
+  sex: string;
+  department: string;
+  specialization: string;
+  qualification: string;
+  employmentType: string;
+  employmentDate: string;
+  salary: string;
+  experienceYears: string;
+  address: TeacherAddress;
+  emergencyContact: TeacherEmergencyContact;
+}
+
+export const EMPTY_NEW_TEACHER: NewTeacherForm = {
+  title: '',
+  firstName: '',
+  lastName: '',
+  email: '',
+  phone: '',
+  dob: '',
+  sex: '',
+  department: '',
+  specialization: '',
+  qualification: '',
+  employmentType: 'FULL_TIME',
+  employmentDate: '',
+  salary: '',
+  experienceYears: '',
+  address: { street: '', city: '', state: '', country: '', zip: '' },
+  emergencyContact: { name: '', phone: '', relationship: '', email: '' },
+};
+
+/** One "initial subject assignment" row: a subject and the class levels it is taught to. */
+export interface SubjectRow {
+  rowId: string;
+  subjectId: string;
+  classes: number[];
+}
+
+const randomBase36 = () => Math.random().toString(36).slice(2, 8).padEnd(6, '0');
+
+/** A random UUID where the platform offers one, else the prefix, the time and six random characters. */
+export function randomIdWithPrefix(prefix: string, now: number = Date.now()): string {
+  const uuid = globalThis.crypto?.randomUUID?.();
+  return uuid ?? `${prefix}_${now}_${randomBase36()}`;
+}
+
+export const newSubjectRow = (): SubjectRow => ({ rowId: randomIdWithPrefix('row'), subjectId: '', classes: [] });
+
+export const newTeacherLocalId = () => randomIdWithPrefix('tch');
+
+const chosenRows = (rows: readonly SubjectRow[]) => rows.filter((row) => row.subjectId !== '');
+
+/** Why the form may not be saved, or null. The first failing check wins. */
+export function newTeacherProblem(form: NewTeacherForm, rows: readonly SubjectRow[]): string | null {
+  if (!form.firstName.trim() || !form.lastName.trim()) return 'First and last name are required.';
+  if (!form.email.trim()) return 'Email is required.';
+  const subjects = chosenRows(rows).map((row) => row.subjectId);
+  if (new Set(subjects).size !== subjects.length)
+    return 'The same subject is assigned more than once — combine the class lists into a single row instead.';
+  return null;
+}
+
+export const OFFLINE_SUBJECT_REFUSAL =
+  "You're offline — initial subject assignments need a connection. Clear the subject rows to create the teacher offline, or add assignments from their profile once you're back online.";
+
+export const OFFLINE_NEW_TEACHER_INFO =
+  "You're offline — the teacher will be saved locally and synced when you're back online. Initial subject assignments require a connection.";
+
+/** Offline, subject assignments cannot be made: the refusal when a row has a subject, else null. */
+export const offlineSubjectRefusal = (rows: readonly SubjectRow[]): string | null =>
+  chosenRows(rows).length > 0 ? OFFLINE_SUBJECT_REFUSAL : null;
+
+export type CreateTeacherInput = Record<string, unknown>;
+
+const anyFilled = (value: object) => Object.values(value).some((part) => part !== '');
+
+/** What `createTeacher` receives: empty fields are left out; numbers and the e-mail normalised. */
+export function createTeacherInput(
+  form: NewTeacherForm,
+  rows: readonly SubjectRow[],
+  schoolId: string | null,
+): CreateTeacherInput {
+  const input: CreateTeacherInput = {
+    school: schoolId ?? '',
+    title: form.title.trim(),
+    firstName: form.firstName.trim(),
+    lastName: form.lastName.trim(),
+    email: form.email.trim().toLowerCase(),
+    phone: form.phone,
+    dob: form.dob,
+    sex: form.sex,
+    department: form.department,
+    specialization: form.specialization,
+    employmentType: form.employmentType,
+    employmentDate: form.employmentDate,
+    qualification: form.qualification,
+  };
+  for (const key of Object.keys(input)) if (input[key] === '') delete input[key];
+  if (form.salary !== '') input.salary = Number(form.salary);
+  if (form.experienceYears !== '') input.experienceYears = Number(form.experienceYears);
+  if (anyFilled(form.address)) input.address = { ...form.address };
+  if (anyFilled(form.emergencyContact)) input.emergencyContact = { ...form.emergencyContact };
+  const subjects = chosenRows(rows).map((row) => ({ id: row.subjectId, classes: [...row.classes] }));
+  if (subjects.length > 0) input.subjects = subjects;
+  return input;
+}
+
+/** The toast after an online creation, with the one-time first password the server answered. */
+export const createdMessage = (firstName: string, lastName: string, password: string | null | undefined) =>
+  password
+    ? `${firstName} ${lastName} was added. Their first password is ${password} — ask them to change it on first login.`
+    : `${firstName} ${lastName} was added.`;
+
+export const savedLocallyMessage = (firstName: string, lastName: string) =>
+  `${firstName} ${lastName} was saved locally — will sync (and the account will become usable) once you're back online.`;
