@@ -124,10 +124,17 @@ describe('importing documents into a new set', () => {
   it('copies two ticked questions of another set into the section, with new ids, in the set’s order', async () => {
     const before = await sections(page).first().getByTestId('editor-question').count();
     await sections(page).first().getByRole('button', { name: 'Import Questions' }).click();
-    await panel(page)
+    const mathematics = panel(page)
       .getByRole('button', { name: /Mathematics/ })
-      .first()
-      .click({ timeout: 60_000 });
+      .first();
+    await mathematics.waitFor({ timeout: 60_000 });
+    // A teacher browses only their own sets: the English teacher's set is not offered.
+    expect(
+      await panel(page)
+        .getByRole('button', { name: /English Language/ })
+        .count(),
+    ).toBe(0);
+    await mathematics.click();
     const ticks = panel(page).getByRole('checkbox');
     const total = await ticks.count();
     await ticks.nth(total - 1).check();
