@@ -113,6 +113,21 @@ export async function navigate(page: Page, path: string): Promise<void> {
   }, path);
 }
 
+/**
+ * Signs a teacher out from their settings page, confirming the warning about changes not yet sent
+ * when it shows, and waits for the sign-in page.
+ */
+export async function signOutTeacher(page: Page): Promise<void> {
+  await navigate(page, '/teacher/settings');
+  await page.getByRole('button', { name: 'Sign out of account' }).click();
+  const unsent = page.getByRole('dialog', { name: 'Unsynced changes', exact: true });
+  await Promise.race([
+    page.waitForURL(/\/login/, { timeout: 30_000 }),
+    unsent.waitFor({ timeout: 30_000 }).then(() => unsent.getByRole('button', { name: 'Ok' }).click()),
+  ]);
+  await page.waitForURL(/\/login/, { timeout: 30_000 });
+}
+
 /** Polls `check` every 250 ms until it holds. */
 export async function waitUntil(
   check: () => Promise<boolean> | boolean,

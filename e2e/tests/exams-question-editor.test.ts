@@ -5,7 +5,14 @@
 // which fails while the stand-in is unreachable and keeps everything typed.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { navigate, reloadAndUnlock, sessionId, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import {
+  navigate,
+  reloadAndUnlock,
+  sessionId,
+  signOutTeacher,
+  startSchoolRig,
+  type SchoolRig,
+} from '../support/schoolRig';
 
 let rig: SchoolRig;
 let page: Page;
@@ -131,14 +138,7 @@ describe('a teacher’s new question set', () => {
     const first = await sessionId(page);
     expect(await draftKeys(page)).toEqual([`questionDraft:${first}`]);
 
-    await navigate(page, '/teacher/settings');
-    await page.getByRole('button', { name: 'Sign out of account' }).click();
-    const unsent = dialog(page, 'Unsynced changes');
-    await Promise.race([
-      page.waitForURL(/\/login/, { timeout: 30_000 }),
-      unsent.waitFor({ timeout: 30_000 }).then(() => unsent.getByRole('button', { name: 'Ok' }).click()),
-    ]);
-    await page.waitForURL(/\/login/, { timeout: 30_000 });
+    await signOutTeacher(page);
     await rig.signInToRoot(page, 'teacher2');
     await navigate(page, '/teacher/questions/new');
     await dialog(page, 'New Question').getByRole('button', { name: 'Continue' }).click();

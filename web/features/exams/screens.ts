@@ -22,6 +22,8 @@ export const areaScreens: AreaScreens = {
     ExamTypeQuestionsReview: () =>
       import('./components/ExamTypeQuestionsReview').then((m) => ({ default: m.ExamTypeQuestionsReview })),
     QuestionPreview: () => import('./components/QuestionPreview').then((m) => ({ default: m.QuestionPreview })),
+    ImportQuestionsPanel: () =>
+      import('./components/ImportQuestionsPanel').then((m) => ({ default: m.ImportQuestionsPanel })),
     TeacherQuestionDetail: () =>
       import('./components/TeacherQuestionDetail').then((m) => ({ default: m.TeacherQuestionDetail })),
   },

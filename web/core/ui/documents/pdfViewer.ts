@@ -1,11 +1,16 @@
-import type { PDFDocumentProxy } from 'pdfjs-dist';
-import type { TextContent } from 'pdfjs-dist/types/src/display/api';
-// The worker ships with the page's own assets, so it loads under `worker-src 'self'`.
+import type { PDFDocumentProxy, PDFPageProxy } from 'pdfjs-dist';
+import type { TextContent, TextItem } from 'pdfjs-dist/types/src/display/api';
+// The workers ship with the page's own assets, so they load under `worker-src 'self'`.
 import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
+import legacyWorkerUrl from 'pdfjs-dist/legacy/build/pdf.worker.min.mjs?url';
 
-type PdfJs = typeof import('pdfjs-dist');
+/** The part of pdf.js that opening a document needs; the standard and legacy builds both have it. */
+export interface PdfJs {
+  getDocument: (typeof import('pdfjs-dist'))['getDocument'];
+}
 
 let pdfJs: Promise<PdfJs> | null = null;
+let legacyPdfJs: Promise<PdfJs> | null = null;
 
 /** pdf.js, loaded with the first PDF a screen opens and configured once. */
 function loadPdfJs(): Promise<PdfJs> {
@@ -14,6 +19,55 @@ function loadPdfJs(): Promise<PdfJs> {
     return lib;
   });
   return pdfJs;
+}
+
+/** The legacy build, fetched only when the standard one could not open a file, then kept. */
+function loadLegacyPdfJs(): Promise<PdfJs> {
+  legacyPdfJs ??= import('pdfjs-dist/legacy/build/pdf.mjs').then((lib) => {
+    lib.GlobalWorkerOptions.workerSrc = legacyWorkerUrl;
+    return lib;
+  });
+  return legacyPdfJs;
+}
+
+/** Where the two builds of pdf.js come from: the embedded assets, or another source in tests. */
+export interface PdfBuilds {
+  standard: () => Promise<PdfJs>;
+  legacy: () => Promise<PdfJs>;
+}
+
+const EMBEDDED_BUILDS: PdfBuilds = { standard: loadPdfJs, legacy: loadLegacyPdfJs };
+
+export const PDF_UNREADABLE_MESSAGE =
+  'Could not open this PDF for reading. Try re-saving it from your PDF editor, or use a .docx file instead.';
+
+async function openWith(load: () => Promise<PdfJs>, bytes: Uint8Array): Promise<PDFDocumentProxy> {
+  const lib = await load();
+  // Each attempt gets its own copy: pdf.js takes the buffer over.
+  return lib.getDocument({ data: bytes.slice(), isEvalSupported: false, enableXfa: false }).promise;
+}
+
+/**
+ * A PDF held in memory, opened for reading its pages and text. When the standard build cannot open
+ * it (an older engine, a file it trips over), the legacy build tries; when that fails too, the
+ * caller gets a message a user can act on.
+ */
+export async function loadPdfDocument(
+  data: ArrayBuffer | Uint8Array,
+  builds: PdfBuilds = EMBEDDED_BUILDS,
+): Promise<PDFDocumentProxy> {
+  const bytes = data instanceof Uint8Array ? data : new Uint8Array(data);
+  try {
+    return await openWith(builds.standard, bytes);
+  } catch (error) {
+    console.warn('[parsePdf] Standard pdfjs-dist worker failed to load, retrying with legacy build:', error);
+  }
+  try {
+    return await openWith(builds.legacy, bytes);
+  } catch (error) {
+    console.error('[parsePdf] Legacy pdfjs-dist build also failed to load:', error);
+    throw new Error(PDF_UNREADABLE_MESSAGE);
+  }
 }
 
 /**
@@ -45,13 +99,18 @@ export async function renderPdfPage(
 
 /** The text of page `pageNumber`, its pieces joined by spaces (for search and tests). */
 export async function pdfPageText(pdf: PDFDocumentProxy, pageNumber: number): Promise<string> {
-  const page = await pdf.getPage(pageNumber);
+  const items = await pageTextItems(await pdf.getPage(pageNumber));
+  return items.map((item) => item.str).join(' ');
+}
+
+/** A page's text items in order, marked-content markers left out. */
+export async function pageTextItems(page: Pick<PDFPageProxy, 'streamTextContent'>): Promise<TextItem[]> {
   // Read through the stream's reader rather than `getTextContent`, which walks the stream with
   // `for await`: WebKitGTK, the desktop window's engine, cannot iterate a ReadableStream that way.
   const reader = page.streamTextContent().getReader();
-  const pieces: string[] = [];
+  const items: TextItem[] = [];
   for (let chunk = await reader.read(); !chunk.done; chunk = await reader.read()) {
-    for (const item of (chunk.value as TextContent).items) pieces.push('str' in item ? item.str : '');
+    for (const item of (chunk.value as TextContent).items) if ('str' in item) items.push(item);
   }
-  return pieces.join(' ');
+  return items;
 }

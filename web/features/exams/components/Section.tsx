@@ -154,7 +154,7 @@ export const Section = forwardRef<HTMLElement, SectionProps>(function Section(
             <RegisteredScreen
               name="ImportQuestionsPanel"
               props={{
-                sectionId: section.id,
+                currentSectionId: section.id,
                 onCopyQuestions: (questions: QuestionItem[]) =>
                   setSections((all) =>
                     all.map((s) =>
