@@ -4,6 +4,7 @@ import { accountsModule } from '../features/accounts/index.js';
 import { attendanceRegisterModule } from '../features/attendance/register.js';
 import { periodAttendanceModule } from '../features/attendance/periodAttendance.js';
 import { staffAttendanceModule } from '../features/attendance/staffAttendance.js';
+import { movementsModule } from '../features/attendance/movements.js';
 import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
 import { questionReviewModule } from '../features/exams/questionReview.js';
@@ -60,6 +61,7 @@ export function allModules(): FeatureModule[] {
     questionReviewModule(),
     periodAttendanceModule(),
     staffAttendanceModule(),
+    movementsModule(),
   ];
 }
 
