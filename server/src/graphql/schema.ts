@@ -5,6 +5,7 @@ import { attendanceRegisterModule } from '../features/attendance/register.js';
 import { periodAttendanceModule } from '../features/attendance/periodAttendance.js';
 import { staffAttendanceModule } from '../features/attendance/staffAttendance.js';
 import { movementsModule } from '../features/attendance/movements.js';
+import { attendanceReportsModule } from '../features/attendance/reports.js';
 import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
 import { questionReviewModule } from '../features/exams/questionReview.js';
@@ -62,6 +63,7 @@ export function allModules(): FeatureModule[] {
     periodAttendanceModule(),
     staffAttendanceModule(),
     movementsModule(),
+    attendanceReportsModule(),
   ];
 }
 
