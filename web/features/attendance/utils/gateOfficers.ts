@@ -7,6 +7,7 @@ export interface GateStaffRow {
   staffType?: string | null;
   isGateOfficer?: boolean | null;
   onGateDuty?: boolean | null;
+  [field: string]: unknown;
 }
 
 export const GATE_CANDIDATE_LIMIT = 8;
