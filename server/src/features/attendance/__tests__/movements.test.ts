@@ -191,3 +191,15 @@ describe('a reason for a recorded movement', () => {
     });
   });
 });
+
+describe('the demo school', () => {
+  it('has a month of movements with one request waiting and one declined', async () => {
+    const all = (await h.gql(SCHOOL_REQUESTS, {}, admin.token)) as Answer;
+    const demoRequests = all.data!.schoolMovementRequests.items.filter((r: { kind: string }) => r.kind === 'RECORDED');
+    expect(demoRequests.map((r: { status: string }) => r.status)).toEqual(
+      expect.arrayContaining(['PENDING', 'DECLINED']),
+    );
+    const log = (await h.gql(SCHOOL_LOG, { school: demo.schoolId }, admin.token)) as Answer;
+    expect(log.data!.getSchoolMovementLogs.total).toBeGreaterThan(5);
+  });
+});
