@@ -1,11 +1,17 @@
-import { GateOfficersPanel } from '@/features/attendance';
-import { useNotify } from '@/core/ui/kit/useNotify';
+import { useState } from 'react';
+import { GateOfficersPanel, type GateNotify } from '@/features/attendance';
 
-/** The gate-officers panel on its own, with the app's toasts as its notifier, as the ID-card page hosts it. */
+/** The gate-officers panel on its own, as the ID-card page hosts it, with its notices shown as a line. */
 export function GateOfficersTestPage() {
-  const notify = useNotify();
+  const [notice, setNotice] = useState<{ result: string; message: string } | null>(null);
+  const notify: GateNotify = (result, message) => setNotice({ result, message });
   return (
     <main style={{ padding: 16 }}>
+      {notice && (
+        <p role="status" data-result={notice.result}>
+          {notice.message}
+        </p>
+      )}
       <GateOfficersPanel notify={notify} />
     </main>
   );
