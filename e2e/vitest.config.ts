@@ -1,9 +1,25 @@
 import { availableParallelism } from 'node:os';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
+import { readFileSync } from 'node:fs';
 import { defineConfig } from 'vitest/config';
+import { BaseSequencer, type TestSpecification } from 'vitest/node';
 
 const require = createRequire(import.meta.url);
+
+/**
+ * The files that drive the real window under Xvfb are short on disk, which is how files are
+ * ordered on a clean checkout, but among the longest to run: started last, one of them kept a
+ * worker busy after the others had finished. They start first.
+ */
+class WindowFilesFirst extends BaseSequencer {
+  override async sort(files: TestSpecification[]): Promise<TestSpecification[]> {
+    const sorted = await super.sort(files);
+    const drivesWindow = (file: TestSpecification) =>
+      /from '\.\.\/support\/(xvfb|desktopWindow)'/.test(readFileSync(file.moduleId, 'utf8'));
+    return [...sorted.filter(drivesWindow), ...sorted.filter((file) => !drivesWindow(file))];
+  }
+}
 
 export default defineConfig({
   resolve: {
@@ -22,6 +38,7 @@ export default defineConfig({
     // picks, so files run side by side. A file keeps a Chromium, a host and
     // the stand-in busy: half the cores as workers leaves room for them.
     fileParallelism: true,
+    sequence: { sequencer: WindowFilesFirst },
     // Every file builds its own stand-in, host and browser, so a worker can keep the modules it
     // has loaded (the stand-in's, Playwright's) for its next file instead of loading them again.
     isolate: false,
