@@ -345,6 +345,27 @@ export function recordMovement(
   });
 }
 
+/** The test control's movement: a live staff member, an event type and a time; answers the entry's id or an error text. */
+export function recordPhoneMovement(storage: Storage, body: unknown): { id: string } | { error: string } {
+  const b = (body ?? {}) as { staffId?: unknown; eventType?: unknown; timestamp?: unknown; distance?: unknown };
+  const staffId = typeof b.staffId === 'string' ? b.staffId : '';
+  const staff = ['teachers', 'non_teaching_staff']
+    .map((collection) => (staffId ? storage.getRecord(collection, staffId) : null))
+    .find((r) => r && !r.deleted && r.schoolId);
+  if (!staff) return { error: 'Send {"staffId": "…"} of a staff member.' };
+  const eventType = typeof b.eventType === 'string' && /^[A-Z_]{1,40}$/.test(b.eventType) ? b.eventType : null;
+  if (!eventType) return { error: 'eventType must be a word such as EARLY_EXIT.' };
+  const ms = typeof b.timestamp === 'string' ? Date.parse(b.timestamp) : NaN;
+  if (Number.isNaN(ms)) return { error: 'timestamp must be a date and time.' };
+  const distance = typeof b.distance === 'number' && Number.isFinite(b.distance) ? b.distance : null;
+  const entry = recordMovement(storage, staff.schoolId!, staff.id, {
+    eventType,
+    timestamp: new Date(ms).toISOString(),
+    distance,
+  });
+  return { id: entry.id };
+}
+
 export function movementsModule(): FeatureModule {
   return {
     typeDefs,

@@ -203,3 +203,33 @@ describe('the demo school', () => {
     expect(log.data!.getSchoolMovementLogs.total).toBeGreaterThan(5);
   });
 });
+
+describe('the phone-movement test control', () => {
+  const post = (body: unknown) =>
+    fetch(`${h.server.controlUrl}/__test/staff-movement`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: JSON.stringify(body),
+    });
+
+  it.each<[string, object]>([
+    ['an unknown staff member', { staffId: 'nobody', eventType: 'EXITED', timestamp: '2030-03-04T10:00:00Z' }],
+    ['an event type that is not a word', { eventType: "EXITED'; --", timestamp: '2030-03-04T10:00:00Z' }],
+    ['a time that is not one', { eventType: 'EXITED', timestamp: 'noon' }],
+  ])('refuses %s', async (_case, body) => {
+    const res = await post({ staffId: teacher2.id, ...body });
+    expect(res.status).toBe(400);
+  });
+
+  it('records a movement the staff member then sees', async () => {
+    const res = await post({
+      staffId: teacher2.id,
+      eventType: 'EXITED',
+      timestamp: '2030-03-06T09:00:00Z',
+      distance: 300,
+    });
+    const { id } = (await res.json()) as { id: string };
+    const log = (await h.gql(MY_LOG, {}, teacher2.token)) as Answer;
+    expect(log.data!.getStaffMovementLogs.items.map((e: { id: string }) => e.id)).toContain(id);
+  });
+});
