@@ -144,6 +144,8 @@ describe('the staff gate log', () => {
     await navigate(teacher, '/teacher/admin/gate');
     await teacher.getByRole('tab', { name: 'Gate log' }).waitFor({ timeout: 60_000 });
     expect(await teacher.getByRole('tab').allTextContents()).toEqual(['Gate log']);
+    // Today's scans, recorded above, are readable with the security key alone.
+    await teacher.getByRole('cell', { name: 'Removed student' }).waitFor({ timeout: 30_000 });
     await teacher.context().close();
   });
 });

@@ -19,6 +19,8 @@ export const SMS_ALLOWANCE = 'sms_allowance';
 export const SMS_TEXTS = 'sms_texts';
 const GATE_OFFICERS = 'gate_officers';
 const REPORT_KEYS = ['MONITOR_ATTENDANCE'];
+/** The gate log is also the security staff's own screen. */
+const GATE_LOG_KEYS = ['MONITOR_ATTENDANCE', 'MANAGE_SECURITY'];
 const DEFAULT_ALERT_DAYS = 3;
 const RECENT_TEXTS = 30;
 
@@ -231,7 +233,7 @@ const scansOfDay = (storage: Storage, schoolId: string, isoDay: string) =>
     .sort((a, b) => String(a.data.scannedAt).localeCompare(String(b.data.scannedAt)));
 
 function gateScans(_: unknown, args: { date?: string | null; studentId?: string | null }, ctx: Context) {
-  const identity = requirePermission(ctx, REPORT_KEYS);
+  const identity = requirePermission(ctx, GATE_LOG_KEYS);
   const { storage } = ctx.services;
   const labels = sectionLabels(storage, identity.schoolId);
   return scansOfDay(storage, identity.schoolId, dayOf(args.date, ctx.services))
