@@ -23,6 +23,9 @@ const StaffEmailTestPage = lazy(() => import('./StaffEmailTestPage').then((m) =>
 const QuestionImportTestPage = lazy(() =>
   import('./QuestionImportTestPage').then((m) => ({ default: m.QuestionImportTestPage })),
 );
+const GateOfficersTestPage = lazy(() =>
+  import('./GateOfficersTestPage').then((m) => ({ default: m.GateOfficersTestPage })),
+);
 const LibraryCheckPage = lazy(() => import('./LibraryCheckPage').then((m) => ({ default: m.LibraryCheckPage })));
 
 /**
@@ -117,6 +120,14 @@ export const TEST_PAGES: readonly RouteObject[] = [
     element: (
       <Suspense fallback={null}>
         <LibraryCheckPage />
+      </Suspense>
+    ),
+  },
+  {
+    path: 'gate-officers-test',
+    element: (
+      <Suspense fallback={null}>
+        <GateOfficersTestPage />
       </Suspense>
     ),
   },

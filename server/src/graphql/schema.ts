@@ -4,6 +4,8 @@ import { accountsModule } from '../features/accounts/index.js';
 import { attendanceRegisterModule } from '../features/attendance/register.js';
 import { periodAttendanceModule } from '../features/attendance/periodAttendance.js';
 import { staffAttendanceModule } from '../features/attendance/staffAttendance.js';
+import { movementsModule } from '../features/attendance/movements.js';
+import { attendanceReportsModule } from '../features/attendance/reports.js';
 import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
 import { questionReviewModule } from '../features/exams/questionReview.js';
@@ -60,6 +62,8 @@ export function allModules(): FeatureModule[] {
     questionReviewModule(),
     periodAttendanceModule(),
     staffAttendanceModule(),
+    movementsModule(),
+    attendanceReportsModule(),
   ];
 }
 

@@ -17,6 +17,7 @@ import { seedDemoTimetables } from './demoTimetables.js';
 import { seedDemoTimetableReview } from './demoTimetableReview.js';
 import { DEMO_FACILITIES, demoTeacherTimes } from './demoAvailability.js';
 import { seedDemoLessonAttendance } from './demoLessonAttendance.js';
+import { seedDemoMovements } from './demoMovements.js';
 import { demoTeacherDetails, seedDemoStaffEmails } from './demoStaffDetails.js';
 import type { Role } from '../graphql/context.js';
 import { insertCredential } from '../features/accounts/accounts.js';
@@ -1096,6 +1097,20 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       teacherId: teacherIds[0],
       today,
       random: seededRandom(DEMO_SEED + 41),
+    });
+
+    const nameOf = (collection: string, id: string) => {
+      const data = storage.getRecord(collection, id)?.data ?? {};
+      return `${String(data.firstName ?? '')} ${String(data.lastName ?? '')}`.trim();
+    };
+    seedDemoMovements(storage, {
+      schoolId,
+      today,
+      staff: [
+        ...teacherIds.slice(0, 3).map((id) => ({ id, name: nameOf('teachers', id), staffType: 'TEACHER' })),
+        ...staffIds.map((id) => ({ id, name: nameOf('non_teaching_staff', id), staffType: 'NON_TEACHING_STAFF' })),
+      ],
+      students: studentIds.slice(0, 10).map((id) => ({ id, name: nameOf('students', id) })),
     });
 
     return {

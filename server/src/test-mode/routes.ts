@@ -1,5 +1,6 @@
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import { recordGateScan } from '../features/attendance/writes.js';
+import { recordPhoneMovement } from '../features/attendance/movements.js';
 import { recordStudentFlag } from '../features/exams/questionReview.js';
 import { requestParentLink } from '../features/people/parents.js';
 import type { Services } from '../graphql/context.js';
@@ -84,6 +85,14 @@ export async function handleTestRoute(
       const body = await readJsonBody(req, res);
       if (body === undefined) return true;
       const outcome = recordGateScan(deps.services, body);
+      sendJson(res, 'error' in outcome ? 400 : 200, outcome);
+      return true;
+    }
+    case 'POST /__test/staff-movement': {
+      // A movement as the staff phone app records it at the school's geofence.
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const outcome = recordPhoneMovement(deps.storage, body);
       sendJson(res, 'error' in outcome ? 400 : 200, outcome);
       return true;
     }

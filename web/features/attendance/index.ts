@@ -3,3 +3,4 @@ export { printHtml } from '@/core/ui/print';
 export { qrPrintPage, dataUrlToBlob, type QrPrintPageParts } from './utils/qrPrintPage';
 export { useSchoolTerm, type SchoolTerm } from './hooks/useSchoolTerm';
 export { MATERIALIZE_DAY_ATTENDANCE } from './api/periodAttendanceBoard';
+export { GateOfficersPanel, type GateNotify } from './components/GateOfficersPanel';

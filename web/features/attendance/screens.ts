@@ -26,6 +26,12 @@ export const areaScreens: AreaScreens = {
       import('./components/AttendanceLayouts').then((m) => ({ default: m.TeacherAttendanceLayout })),
     NonTeachingStaffAttendanceLayout: () =>
       import('./components/AttendanceLayouts').then((m) => ({ default: m.NonTeachingStaffAttendanceLayout })),
+    TeacherMovementLog: () => import('./components/MovementLog').then((m) => ({ default: m.TeacherMovementLog })),
+    NonTeachingStaffMovementLog: () =>
+      import('./components/MovementLog').then((m) => ({ default: m.NonTeachingStaffMovementLog })),
+    StaffMovementLog: () => import('./components/MovementLog').then((m) => ({ default: m.StaffMovementLog })),
+    MovementApprovals: () => import('./components/MovementLog').then((m) => ({ default: m.MovementApprovals })),
+    AttendanceReports: () => import('./components/AttendanceReports').then((m) => ({ default: m.AttendanceReports })),
   },
   settingsPanels: {
     teacherAttendance: () =>

@@ -44,6 +44,8 @@ export const FRAME_PIECES: readonly string[] = [
   'ImportQuestionsPanel',
   // The staff roster's lesson-cover dialog, which the cover planning supplies.
   'CoverPlanDialog',
+  // The delegated movement approvals' list, which the attendance area supplies.
+  'MovementApprovals',
 ];
 
 export const APP_SCREENS: AreaScreens = {
