@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
-import { render, screen as view } from '@testing-library/react';
+import { ApolloClient, ApolloLink, ApolloProvider, InMemoryCache } from '@apollo/client';
+import { render, waitFor } from '@testing-library/react';
 import { isValidElement, type ReactElement, type ReactNode } from 'react';
 import { createMemoryRouter, matchRoutes, Navigate, Outlet, RouterProvider, type RouteMatch } from 'react-router-dom';
 import { Provider } from 'react-redux';
@@ -158,15 +159,19 @@ describe('redirects', () => {
       ],
       { initialEntries: ['/start', '/teacher/movement-log'], initialIndex: 1 },
     );
-    // The section's frame shows the signed-in user, which it reads from the store.
+    // The section's frame shows the signed-in user, which it reads from the store; the log asks the
+    // server, which never answers here.
     render(
-      <Provider store={storeWithToasts().store}>
-        <RouterProvider router={router} />
-      </Provider>,
+      <ApolloProvider client={new ApolloClient({ cache: new InMemoryCache(), link: ApolloLink.empty() })}>
+        <Provider store={storeWithToasts().store}>
+          <RouterProvider router={router} />
+        </Provider>
+      </ApolloProvider>,
     );
     // The attendance section's frame is a real lazy module: its first import is transformed here.
-    await view.findByText(/TeacherMovementLog/, undefined, { timeout: 15_000 });
-    expect(router.state.location.pathname).toBe('/teacher/attendance/movement-log');
+    await waitFor(() => expect(router.state.location.pathname).toBe('/teacher/attendance/movement-log'), {
+      timeout: 15_000,
+    });
     expect(router.state.historyAction).toBe('REPLACE');
     await router.navigate(-1);
     expect(router.state.location.pathname).toBe('/start');
