@@ -106,7 +106,8 @@ describe('structure section frames', () => {
     await page.waitForURL(/\/admin\/timetables\/validate$/, { timeout: 20_000 });
     await frame().getByRole('button', { name: 'Fixed Periods' }).click();
     await page.waitForURL(/\/admin\/timetables$/, { timeout: 20_000 });
-    expect(await frame().locator('button[aria-current="page"]').allInnerTexts()).toEqual(['Fixed Periods']);
+    // The address changes before the frame has drawn the new mark.
+    await expect.poll(() => frame().locator('button[aria-current="page"]').allInnerTexts()).toEqual(['Fixed Periods']);
   });
 });
 
