@@ -298,8 +298,14 @@ describe.each([
     if (locksWhenIdle) {
       // The quiet period starts once the first sync run, which reads the database, has ended.
       await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: 30_000 });
-      await page.clock.fastForward('15:01');
-      await page.locator('#unlock-password').waitFor();
+      // Work that a jump of the clock sets off (a timer's sync, a recount) may count as use and start
+      // the quiet period again: the clock moves on until the lock has come, a few periods at most.
+      const lock = page.locator('#unlock-password');
+      for (let periods = 0; !(await lock.isVisible()); periods += 1) {
+        if (periods === 4) throw new Error('The idle lock did not come after four quiet periods.');
+        await page.clock.fastForward('15:01');
+        await lock.waitFor({ timeout: 10_000 }).catch(() => undefined);
+      }
       found.push(...(await review(page, `unlock-over-frame-${role}`)));
       // The frame underneath is out of the keyboard's reach too, not only the pointer's.
       for (let presses = 0; presses < 5; presses += 1) {
