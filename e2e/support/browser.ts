@@ -1,12 +1,39 @@
 /**
  * Debian's Chromium driven by playwright-core; never a downloaded browser.
  */
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type Page } from 'playwright-core';
 import type { LoopbackHost } from './host';
 
 export const CHROMIUM_PATH = '/usr/bin/chromium';
+
+/**
+ * Headless Chromium still preloads the omnibox's popups in a renderer of their own, which no test
+ * sees: a few seconds of a core for every browser a test file starts.
+ */
+const UNSEEN_BROWSER_UI = 'WebUIOmniboxPopup,WebUIOmniboxAimPopup';
+
+/**
+ * Playwright's own "--disable-features=…" switch, read once per worker from the command line of
+ * the first browser it started here; later launches extend it instead of hiding it behind a second.
+ */
+let playwrightDisabledFeatures: string | null = null;
+
+function learnDisabledFeatures(): void {
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const parentPid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (parentPid !== process.pid) continue;
+      const args = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0');
+      const switchText = args.find((arg) => arg.startsWith('--disable-features='));
+      if (args.includes('--no-first-run') && switchText) playwrightDisabledFeatures = switchText;
+    } catch {
+      // gone in between
+    }
+  }
+}
 
 /**
  * Launches headless Chromium with a fresh profile and the flags this machine needs. Every page asks
@@ -15,6 +42,7 @@ export const CHROMIUM_PATH = '/usr/bin/chromium';
  * frames through a whole first sync, which cost the tests a fifth of the browser's time.
  */
 export async function launchChromium(): Promise<Browser> {
+  const known = playwrightDisabledFeatures;
   const browser = await chromium.launch({
     executablePath: CHROMIUM_PATH,
     headless: true,
@@ -26,8 +54,12 @@ export async function launchChromium(): Promise<Browser> {
       '--disable-sync',
       '--no-first-run',
       '--disable-quic',
+      ...(known ? [`${known},${UNSEEN_BROWSER_UI}`] : []),
     ],
+    // Chromium heeds only the last --disable-features, so ours replaces Playwright's and carries its list.
+    ...(known ? { ignoreDefaultArgs: [known] } : {}),
   });
+  if (!known) learnDisabledFeatures();
   // Playwright sets the media features per context (Chromium's own switch for it goes unheard),
   // and its newPage makes its context through newContext.
   const newContext = browser.newContext.bind(browser);
