@@ -395,5 +395,31 @@ TEST(SqlBridgeBatch, RefusesMalformedAndOversizedCalls) {
             json::array({20'000, 20'000}));
 }
 
+// Sealed records are stored as JSON byte lists; the page sends their bytes as base64.
+TEST(SqlBridge, ByteListTurnsBase64IntoTheStoredByteListText) {
+  app_fixture f;
+  sql(f, "load", {{"db", db}});
+  const auto text_of = [&](json value) {
+    return sql(f, "select", {{"db", db}, {"query", "SELECT byte_list(?) AS t"}, {"values", {value}}})[0]["t"];
+  };
+  EXPECT_EQ(text_of("AAH/"), "[0,1,255]");
+  EXPECT_EQ(text_of(""), "[]");
+  EXPECT_TRUE(text_of(nullptr).is_null());
+  // Corrupt input never becomes other bytes.
+  for (const json& bad : {json("AAH"), json("AA=H"), json("AA H"), json(7)})
+    EXPECT_EQ(sql(f, "select", {{"db", db}, {"query", "SELECT byte_list(?)"}, {"values", {bad}}}, false)
+                  .get<std::string>()
+                  .rfind("byte_list() takes", 0),
+              0u)
+        << bad.dump();
+  // Inside a batch, as the page's bulk writes use it.
+  sql(f, "batch",
+      batch_of({{{"query", "CREATE TABLE t (id TEXT PRIMARY KEY, p TEXT)"}},
+                {{"query", "INSERT INTO t VALUES (?, '{\"v\":' || ? || ',\"iv\":' || byte_list(?) || '}')"},
+                 {"valueSets", {{"a", 2, "AQID"}}}}}));
+  EXPECT_EQ(sql(f, "select", {{"db", db}, {"query", "SELECT p FROM t"}}),
+            json::parse(R"([{"p":"{\"v\":2,\"iv\":[1,2,3]}"}])"));
+}
+
 }  // namespace
 }  // namespace qen

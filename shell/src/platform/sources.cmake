@@ -15,6 +15,7 @@ list(APPEND QEN_CORE_SOURCES
   src/platform/app_paths.cc
   src/platform/sql_service.cc
   src/platform/sql_confinement.cc
+  src/platform/sql_functions.cc
   src/platform/sql_batch.cc
   src/platform/path_service.cc
   src/platform/core_services.cc

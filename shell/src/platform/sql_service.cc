@@ -15,6 +15,7 @@
 #include "platform/posix_files.h"
 #include "platform/sql_batch.h"
 #include "platform/sql_confinement.h"
+#include "platform/sql_functions.h"
 
 namespace qen {
 
@@ -232,6 +233,7 @@ class sql_service::connection {
     sqlite3_busy_timeout(db, 5000);
     sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;", nullptr,
                  nullptr, nullptr);
+    add_page_sql_functions(db);
     m_confinement.apply(db);
     m_db = db;
     return unit{};

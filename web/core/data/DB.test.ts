@@ -281,7 +281,7 @@ describe('bookkeeping the sync engine does', () => {
     expect(onHandleTaken).not.toHaveBeenCalled();
   });
 
-  it("lists a store's columns once per open database, the borrowed table's for the school", async () => {
+  it("reads every table's columns in one query per open database, the borrowed table's for the school", async () => {
     const selects: string[] = [];
     const db = bridge.newDatabase({
       load: async (connection) => {
@@ -289,7 +289,7 @@ describe('bookkeeping the sync engine does', () => {
         return {
           ...handle,
           select: (query, values) => {
-            if (query.includes('pragma_table_info(?)')) selects.push(String(values?.[0]));
+            if (query.includes('pragma_table_info')) selects.push(values?.length ? String(values[0]) : 'all');
             return handle.select(query, values);
           },
         };
@@ -297,11 +297,13 @@ describe('bookkeeping the sync engine does', () => {
     });
     const dbName = bridge.freshName();
     await db.init({ dbName });
+    selects.length = 0;
     const columns = await db.columnsOf('school');
     expect(columns.has('email')).toBe(true);
     expect(columns.has('enc_payload')).toBe(true);
     expect(await db.columnsOf('schools')).toEqual(columns);
-    expect(selects).toEqual(['schools']);
+    expect(await db.columnsOf('students')).toContain('first_name');
+    expect(selects).toEqual(['all']);
 
     // A wipe drops the tables: what was read of them is forgotten.
     await db.wipeAll();

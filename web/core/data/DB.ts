@@ -33,6 +33,7 @@ import * as writes from './recordWrites';
 import { META_METHODS, QUEUE_METHODS, RECORD_METHODS, SESSION_METHODS, narrowView } from './dbViews';
 import { rekeyRecord, replaceTempId, requeueUnmovedCreations, type RekeyOutcome } from './replaceTempId';
 import { TokenKeeper, type TokenClaims } from './tokenStore';
+import { columnsOfTable, forgetColumns } from './tableColumns';
 
 export const DB_NOT_INITIALISED_MESSAGE = 'DB not initialised — call DB.init() first';
 export const DB_BUSY_MESSAGE = 'The database is busy. Try the backup again in a moment.';
@@ -134,7 +135,6 @@ class DatabaseState {
   opening: { name: string; promise: Promise<void> } | null = null;
   catalogue: Map<string, CatalogueEntry> | null = null;
   readonly baseTableCache = new Map<string, ReadonlySet<string>>();
-  readonly columnCache = new Map<string, Promise<ReadonlySet<string>>>();
   readonly createdAtColumns = new Map<string, boolean>();
   readonly readCache = new Map<string, DataRecord | null>();
   readonly keys = new KeyRing();
@@ -256,6 +256,8 @@ export class LocalDatabase {
     state.keyVersion = await readKeyVersion(handle);
     await runOneTimeMigrations(handle, dbName, undefined, { newDatabase });
     await writeSchemaVersion(handle);
+    // The upgrade and the fixes may have rebuilt tables whose columns were read meanwhile.
+    forgetColumns(handle);
     try {
       await this.resetStuckSyncingOn(handle);
     } catch (error) {
@@ -330,22 +332,9 @@ export class LocalDatabase {
    * not remembered) without restarting the idle period; empty while no database is open.
    */
   columnsOf(storeName: string): Promise<ReadonlySet<string>> {
-    const state = this.state;
-    const handle = state.handle;
+    const handle = this.state.handle;
     if (!handle) return Promise.resolve(new Set());
-    const table = tableOfStore(storeName);
-    let columns = state.columnCache.get(table);
-    if (!columns) {
-      columns = handle
-        .select<{ name: string }>('SELECT name FROM pragma_table_info(?)', [table])
-        .then((rows) => new Set(rows.map((r) => r.name)));
-      const cached = columns;
-      cached.catch(() => {
-        if (state.columnCache.get(table) === cached) state.columnCache.delete(table);
-      });
-      state.columnCache.set(table, cached);
-    }
-    return columns;
+    return columnsOfTable(handle, tableOfStore(storeName));
   }
 
   /** Every data operation takes the handle through here; a foreground call restarts the idle period. */
@@ -420,7 +409,7 @@ export class LocalDatabase {
   private forgetCatalogue(): void {
     this.state.catalogue = null;
     this.state.baseTableCache.clear();
-    this.state.columnCache.clear();
+    if (this.state.handle) forgetColumns(this.state.handle);
   }
 
   /**

@@ -41,6 +41,22 @@ describe('sealed rows', () => {
     expect(await db.get('students', record.id)).toEqual({ ...record, updatedAt: row.updated_at, isDirty: false });
   });
 
+  it('store the same texts whether written alone or in a batch, whose bytes cross as base64', async () => {
+    const alone = student();
+    const batched = [student(), student()];
+    await db.put('students', alone, false);
+    await db.bulkPutAtomic('students', batched, false);
+    const byteList = (length: string) => `\\[\\d{1,3}(,\\d{1,3})${length}\\]`;
+    const payloadForm = new RegExp(`^\\{"v":1,"iv":${byteList('{11}')},"cipher":${byteList('+')}\\}$`);
+    for (const record of [alone, ...batched]) {
+      const row = await rawRow('students', record.id);
+      expect(row.enc_payload).toMatch(payloadForm);
+      expect(row.dek_iv).toMatch(new RegExp(`^${byteList('{11}')}$`));
+      expect(row.dek_cipher).toMatch(new RegExp(`^${byteList('{47}')}$`));
+      expect(await db.get('students', record.id)).toEqual({ ...record, updatedAt: row.updated_at, isDirty: false });
+    }
+  });
+
   it.each([
     [
       'another id',

@@ -5,11 +5,11 @@
 import { READ_CACHE_LIMIT, type DataContext } from './context';
 import { DB_LOCKED_ERROR } from './crypto/keyRing';
 import { errorText, isLockError } from './errors';
-import { BatchSealer, openRecordText, sealRecord } from './crypto/sealing';
+import { BatchSealer, openRecordText, sealRecord, type SealedColumnParts } from './crypto/sealing';
 import { SENSITIVE_COLUMNS, VIEW_SOURCE_STORES } from './encryptedStores';
 import { ownEntry } from './mapping/mappingTables';
 import { rowToRecord, toCamelCase, type DataRecord, type Row } from './mapping/rowMapping';
-import { quoteIdentifier } from './sqlBridge';
+import { quoteIdentifier, SqlCell } from './sqlBridge';
 import { tableNameOrSelf } from './storeMap';
 
 /** What a list read leaves out and a single read returns for a row that does not open. */
@@ -58,10 +58,28 @@ export async function sealIntoRow(
   ctx.touchIdle();
   Object.assign(
     row,
-    sealer ? await sealer.sealRecord(table, id, record) : await sealRecord(kek, ctx.keyVersion, table, id, record),
+    sealer
+      ? sealedCells(await sealer.sealRecordParts(table, id, record))
+      : await sealRecord(kek, ctx.keyVersion, table, id, record),
   );
   for (const column of ownEntry(SENSITIVE_COLUMNS, table) ?? []) row[column] = null;
   return row;
+}
+
+/**
+ * The three encryption columns of a batch write, worked out by the database from base64: the same
+ * stored text as `sealRecord`'s, a third of the size on the way there. A first sync sends thousands.
+ */
+function sealedCells(parts: SealedColumnParts): Row {
+  return {
+    enc_payload: new SqlCell(`'{"v":' || ? || ',"iv":' || byte_list(?) || ',"cipher":' || byte_list(?) || '}'`, [
+      parts.v,
+      parts.iv,
+      parts.cipher,
+    ]),
+    dek_iv: new SqlCell('byte_list(?)', [parts.dekIv]),
+    dek_cipher: new SqlCell('byte_list(?)', [parts.dekCipher]),
+  };
 }
 
 /**

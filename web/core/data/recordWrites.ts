@@ -10,8 +10,9 @@ import { isLockError } from './errors';
 import { RecordValidationError, validateRecord, validateWithStoredFallback } from './mapping/recordValidation';
 import { recordToRow, stripServerOnlyFields, type DataRecord, type Row } from './mapping/rowMapping';
 import { batchSealer, decodeRow, openStoredRecord, sealIntoRow } from './recordCrypto';
-import { quoteIdentifier, type BatchStatement, type SqlHandle, type SqlValue } from './sqlBridge';
+import { quoteIdentifier, SqlCell, type BatchStatement, type SqlHandle, type SqlValue } from './sqlBridge';
 import { writableTableOfStore } from './storeMap';
+import { columnsOfTable } from './tableColumns';
 
 /** Statements bind at most this many values. */
 export const MAX_BOUND_VALUES = 900;
@@ -42,22 +43,10 @@ async function hasCreatedAt(ctx: DataContext, handle: SqlHandle, table: string):
 }
 
 /**
- * The table's columns, read once per handle. A sealed row keeps only these:
- * its payload holds the whole record, so a field the local schema does not
- * know (a newer server's) must not fail the write.
+ * The table's columns. A sealed row keeps only these: its payload holds the whole record, so a field
+ * the local schema does not know (a newer server's) must not fail the write.
  */
-const tableColumnsByHandle = new WeakMap<SqlHandle, Map<string, ReadonlySet<string>>>();
-
-async function tableColumns(handle: SqlHandle, table: string): Promise<ReadonlySet<string>> {
-  let tables = tableColumnsByHandle.get(handle);
-  if (!tables) tableColumnsByHandle.set(handle, (tables = new Map()));
-  const known = tables.get(table);
-  if (known) return known;
-  const rows = await handle.select<{ name: string }>('SELECT name FROM pragma_table_info(?)', [table]);
-  const columns = new Set(rows.map((r) => r.name));
-  if (columns.size > 0) tables.set(table, columns);
-  return columns;
-}
+const tableColumns = columnsOfTable;
 
 async function keepTableColumns(handle: SqlHandle, table: string, row: Row): Promise<void> {
   const columns = await tableColumns(handle, table);
@@ -173,11 +162,19 @@ function upsertTail(columns: readonly string[]): string {
  */
 function upsertStatements(table: string, rows: readonly Row[]): BatchStatement[] {
   const columns = Object.keys(rows[0]);
-  const perRun = Math.max(1, Math.floor(MAX_BOUND_VALUES / columns.length));
-  const tuple = `(${placeholders(columns.length)})`;
+  // A computed cell (sealed bytes sent as base64) is the same expression in every row of a group.
+  const cellOf = (column: string) => (rows[0][column] instanceof SqlCell ? (rows[0][column] as SqlCell) : null);
+  const valuesPerRow = columns.reduce((sum, c) => sum + (cellOf(c)?.values.length ?? 1), 0);
+  const perRun = Math.max(1, Math.floor(MAX_BOUND_VALUES / valuesPerRow));
+  const tuple = `(${columns.map((c) => cellOf(c)?.sql ?? '?').join(', ')})`;
+  const valuesOf = (row: Row) =>
+    columns.flatMap((c) => {
+      const value = row[c];
+      return value instanceof SqlCell ? value.values : [value as SqlValue];
+    });
   const statement = (count: number, slices: readonly (readonly Row[])[]): BatchStatement => ({
     query: `${upsertHead(table, columns)} VALUES ${Array.from({ length: count }, () => tuple).join(', ')} ${upsertTail(columns)}`,
-    valueSets: slices.map((slice) => slice.flatMap((row) => columns.map((c) => row[c] as SqlValue))),
+    valueSets: slices.map((slice) => slice.flatMap(valuesOf)),
   });
   const slices = chunksOf(rows, perRun);
   const last = slices[slices.length - 1];
@@ -283,7 +280,10 @@ async function writeBatch(
     groupOfId.clear();
   };
   rows.forEach((row, i) => {
-    const shape = Object.keys(row).sort().join(',');
+    const shape = Object.keys(row)
+      .sort()
+      .map((column) => (row[column] instanceof SqlCell ? `${column}()` : column))
+      .join(',');
     const earlier = groupOfId.get(ids[i]);
     if (earlier !== undefined && earlier !== shape) close();
     groupOfId.set(ids[i], shape);

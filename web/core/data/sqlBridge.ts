@@ -13,6 +13,18 @@ export type SqlRow = Record<string, unknown>;
 /** A value bound to a `?` placeholder. Objects and lists must be JSON text already. */
 export type SqlValue = string | number | boolean | null | undefined;
 
+/**
+ * A column value the database works out from bound values: `sql` is an expression holding one `?`
+ * for each of `values`. Bulk writes send sealed bytes this way, as base64 that `byte_list()` turns
+ * into their stored text.
+ */
+export class SqlCell {
+  constructor(
+    readonly sql: string,
+    readonly values: readonly SqlValue[],
+  ) {}
+}
+
 export interface ExecuteResult {
   rowsAffected: number;
   lastInsertId: number;

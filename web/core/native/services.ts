@@ -36,6 +36,9 @@ export function openDialog(options: OpenDialogOptions = {}): Promise<string | st
 }
 
 export function bytesToBase64(bytes: Uint8Array): string {
+  // The web view's own encoder where it has one: sealed records of a first sync pass through here.
+  const native = (bytes as Uint8Array & { toBase64?: () => string }).toBase64;
+  if (native) return native.call(bytes);
   let binary = '';
   // Pieces keep String.fromCharCode's argument list short.
   for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));

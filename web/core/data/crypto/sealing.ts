@@ -8,6 +8,8 @@
  * table or version does not open.
  */
 
+import { bytesToBase64 } from '@/core/native/services';
+
 const subtle = globalThis.crypto.subtle;
 const utf8 = new TextEncoder();
 const fromUtf8 = new TextDecoder('utf-8', { fatal: true });
@@ -21,6 +23,15 @@ export interface EncryptedPayload {
   v: number;
   iv: number[];
   cipher: number[];
+}
+
+/** A sealed row's columns with their byte lists as base64, for the database to write out as byte lists. */
+export interface SealedColumnParts {
+  v: number;
+  iv: string;
+  cipher: string;
+  dekIv: string;
+  dekCipher: string;
 }
 
 /** The data key wrapped under the key-encryption key (`dek_iv`, `dek_cipher`). */
@@ -149,6 +160,8 @@ export class BatchSealer {
   /** The wrapped data key as its two stored texts (`dek_iv`, `dek_cipher`). */
   readonly keyIvText: string;
   readonly wrappedText: string;
+  private readonly keyIvBase64: string;
+  private readonly wrappedBase64: string;
 
   private constructor(
     readonly version: number,
@@ -157,6 +170,8 @@ export class BatchSealer {
   ) {
     this.keyIvText = JSON.stringify(key.iv);
     this.wrappedText = JSON.stringify(key.wrapped);
+    this.keyIvBase64 = bytesToBase64(new Uint8Array(key.iv));
+    this.wrappedBase64 = bytesToBase64(new Uint8Array(key.wrapped));
   }
 
   /** A sealer with a fresh data key wrapped under `kek`; `version` is the key version it writes. */
@@ -186,6 +201,18 @@ export class BatchSealer {
       enc_payload: `{"v":${sealed.v},"iv":${byteListText(sealed.iv)},"cipher":${byteListText(sealed.cipher)}}`,
       dek_iv: this.keyIvText,
       dek_cipher: this.wrappedText,
+    };
+  }
+
+  /** What `sealRecord` seals, with the byte lists left as base64: a third of their text's size. */
+  async sealRecordParts(table: string, id: string, record: unknown): Promise<SealedColumnParts> {
+    const sealed = await this.sealBytes(rowBinding(table, id, this.version), JSON.stringify(record));
+    return {
+      v: sealed.v,
+      iv: bytesToBase64(sealed.iv),
+      cipher: bytesToBase64(new Uint8Array(sealed.cipher)),
+      dekIv: this.keyIvBase64,
+      dekCipher: this.wrappedBase64,
     };
   }
 
