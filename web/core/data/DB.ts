@@ -319,6 +319,19 @@ export class LocalDatabase {
     return rows.length > 0 ? rows[0].value : null;
   }
 
+  /** Several `_meta` values read as `getMetaQuietly` reads one, in one round trip; absent keys answer null. */
+  async getMetaManyQuietly(keys: readonly string[]): Promise<Record<string, string | null>> {
+    const values: Record<string, string | null> = Object.fromEntries(keys.map((key) => [key, null]));
+    const handle = this.state.handle;
+    if (!handle || keys.length === 0) return values;
+    const rows = await handle.select<{ key: string; value: string | null }>(
+      `SELECT key, value FROM _meta WHERE key IN (${keys.map(() => '?').join(', ')})`,
+      [...keys],
+    );
+    for (const row of rows) values[row.key] = row.value;
+    return values;
+  }
+
   /** Writes (or, for null, deletes) a `_meta` value as bookkeeping, as `getMetaQuietly` reads. */
   async setMetaQuietly(key: string, value: string | null): Promise<void> {
     const handle = this.state.handle;
@@ -479,6 +492,18 @@ export class LocalDatabase {
       }
       const text = typeof value === 'object' ? JSON.stringify(value) : String(value);
       await handle.execute('INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)', [key, text]);
+    });
+  }
+
+  /** Stores several values as text at once, in one statement (as `setMeta`, without deletions). */
+  setMetaEntries(entries: Readonly<Record<string, string | number>>): Promise<void> {
+    const pairs = Object.entries(entries);
+    if (pairs.length === 0) return Promise.resolve();
+    return this.run(async () => {
+      await this.takeHandle().execute(
+        `INSERT OR REPLACE INTO _meta (key, value) VALUES ${pairs.map(() => '(?, ?)').join(', ')}`,
+        pairs.flatMap(([key, value]) => [key, String(value)]),
+      );
     });
   }
 

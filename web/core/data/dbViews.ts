@@ -85,8 +85,10 @@ export const SESSION_METHODS = [
 export const META_METHODS = [
   'getMeta',
   'setMeta',
+  'setMetaEntries',
   'getMetaPrefix',
   'getMetaQuietly',
+  'getMetaManyQuietly',
   'setMetaQuietly',
   'resetSyncCursors',
 ] as const;

@@ -387,11 +387,7 @@ export class SyncEngine extends SyncEventEmitter {
         return false;
       }
       const now = new Date().toISOString();
-      // Two independent stamps: written side by side, they cost the bridge one round trip, not two.
-      await Promise.all([
-        this._db.setMeta(`lastSuccess_${store}`, now).catch(() => {}),
-        this._db.setMeta('lastOnlineCheck', now).catch(() => {}),
-      ]);
+      await this._db.setMetaEntries({ [`lastSuccess_${store}`]: now, lastOnlineCheck: now }).catch(() => {});
       this._failedStores.delete(store);
       this.emit('syncSuccess', { store, ...result });
       return true;

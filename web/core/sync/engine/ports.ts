@@ -13,6 +13,7 @@ export type SyncDatabase = Pick<
   | 'onQueueChange'
   | 'hasExpiredToken'
   | 'setMeta'
+  | 'setMetaEntries'
   | 'getPendingChanges'
   | 'markSyncing'
   | 'settleAccepted'
@@ -31,6 +32,7 @@ export type SyncDatabase = Pick<
   | 'isOpen'
   | 'columnsOf'
   | 'getMetaQuietly'
+  | 'getMetaManyQuietly'
   | 'setMetaQuietly'
   | '_tableName'
 >;

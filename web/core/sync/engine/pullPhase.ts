@@ -18,7 +18,7 @@ import type { SyncChangesPage, SyncConfig, SyncInput, SyncItem } from '../wire';
 import { PULL_CREATION_FIELD } from '../documents/documentBuilders';
 import { dropFieldsWithoutColumn } from './localColumns';
 import { isRecentlySaved, mergeStrategyOf, missingRequiredFields, shouldAcceptServerItem } from './mergeRules';
-import { readMeta, writeMeta, type StoreStepContext } from './storeStepContext';
+import { readMetaMany, writeMeta, type StoreStepContext } from './storeStepContext';
 
 /** Pages one pull run takes before it saves a resume point: 400,000 items at the default page size. */
 export const MAX_PULL_PAGES = 2000;
@@ -43,10 +43,9 @@ export interface PullOutcome {
 const isTombstone = (item: SyncItem) => item._deleted === true || item._deleted === 1;
 const hasId = (item: SyncItem) => item.id !== null && item.id !== undefined && item.id !== '';
 
-async function readResumePoint(ctx: StoreStepContext, store: string): Promise<ResumePoint | null> {
+function parseResumePoint(text: string | null): ResumePoint | null {
+  if (!text) return null;
   try {
-    const text = await readMeta(ctx.db, pullResumeKey(store));
-    if (!text) return null;
     const point = JSON.parse(text) as ResumePoint;
     return typeof point.cursor === 'string' ? point : null;
   } catch {
@@ -81,14 +80,13 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
   // Records moved to their server id whose local values stay: the user changed them since.
   const keepLocal = new Set<string>();
 
-  // The mark and the resume point are read side by side: the bridge answers both in one round trip.
-  const [since, storedResume] = await Promise.all([
-    readMeta(db, pullMarkKey(store)).catch((error: unknown) => {
-      if (isLockError(error)) throw error;
-      return null;
-    }),
-    readResumePoint(ctx, store),
-  ]);
+  // The mark and the resume point in one read.
+  const marks = await readMetaMany(db, [pullMarkKey(store), pullResumeKey(store)]).catch((error: unknown) => {
+    if (isLockError(error)) throw error;
+    return {} as Record<string, string | null>;
+  });
+  const since = marks[pullMarkKey(store)] ?? null;
+  const storedResume = parseResumePoint(marks[pullResumeKey(store)] ?? null);
   // A mark reset since then (a scope change, a key rotation) asks for a fresh pull instead.
   const resume = storedResume?.since === since ? storedResume : null;
   let cursor: string | null = resume?.cursor ?? null;
@@ -344,6 +342,9 @@ async function removeStaleRecords(
   seen: Set<string>,
   fullPull: boolean,
 ): Promise<void> {
+  const unseen = [...local].filter(([id]) => !seen.has(id));
+  // A first sync sees every record it holds: nothing to weigh, and no need to ask the queue.
+  if (unseen.length === 0) return;
   let unsent = new Set<string>();
   try {
     unsent = await ctx.db.getUnsentRecordIds(store);
@@ -352,8 +353,8 @@ async function removeStaleRecords(
   }
   const orphans: string[] = [];
   const expired: string[] = [];
-  for (const [id, record] of local) {
-    if (seen.has(id) || unsent.has(id)) continue;
+  for (const [id, record] of unseen) {
+    if (unsent.has(id)) continue;
     if (isLocalId(id)) {
       if (id.startsWith('local_')) orphans.push(id);
       continue;

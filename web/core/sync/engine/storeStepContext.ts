@@ -21,8 +21,8 @@ export interface StoreStepContext {
 }
 
 /** `_meta` as bookkeeping: the engine's own reads and writes must not count as user activity. */
-export function readMeta(db: SyncDatabase, key: string): Promise<string | null> {
-  return db.getMetaQuietly(key);
+export function readMetaMany(db: SyncDatabase, keys: readonly string[]): Promise<Record<string, string | null>> {
+  return db.getMetaManyQuietly(keys);
 }
 
 export function writeMeta(db: SyncDatabase, key: string, value: string | null): Promise<void> {

@@ -89,6 +89,9 @@ export class FakeDatabase implements SyncDatabase {
     return () => void this.queueListeners.delete(listener);
   };
   hasExpiredToken = async () => this.tokenExpired;
+  setMetaEntries = async (entries: Readonly<Record<string, string | number>>) => {
+    for (const [key, value] of Object.entries(entries)) this.meta.set(key, String(value));
+  };
   setMeta = async (key: string, value: unknown) => {
     if (value === null || value === undefined) this.meta.delete(key);
     else this.meta.set(key, String(value));
@@ -198,6 +201,8 @@ export class FakeDatabase implements SyncDatabase {
   isOpen = () => true;
   columnsOf = async (store: string): Promise<ReadonlySet<string>> => new Set(this.columns.get(store) ?? []);
   getMetaQuietly = async (key: string) => this.meta.get(key) ?? null;
+  getMetaManyQuietly = async (keys: readonly string[]) =>
+    Object.fromEntries(keys.map((key) => [key, this.meta.get(key) ?? null]));
   setMetaQuietly = async (key: string, value: string | null) => {
     if (value === null) this.meta.delete(key);
     else this.meta.set(key, value);
