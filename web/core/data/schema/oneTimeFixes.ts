@@ -132,17 +132,26 @@ export const ONE_TIME_MIGRATIONS: readonly OneTimeMigration[] = [
   },
 ];
 
-async function runOne(handle: SqlHandle, dbName: string, migration: OneTimeMigration): Promise<void> {
+/**
+ * Runs one fix and records it as done. A fix in SQL runs with its cursor resets and its record in
+ * one batch, all or nothing: a rebuild cut short never leaves a table dropped and not made again.
+ */
+async function runOne(handle: SqlHandle, dbName: string, migration: OneTimeMigration, marker: string): Promise<void> {
+  const cursorResets = (migration.storeNames ?? []).map((store) => ({
+    query: 'DELETE FROM _meta WHERE key = ?',
+    values: [`lastSync_${store}`],
+  }));
+  const record = {
+    query: 'INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)',
+    values: [marker, new Date().toISOString()],
+  };
   if (migration.fn) {
     await migration.fn(handle, dbName);
-  } else {
-    for (const statement of splitSqlStatements(migration.sql ?? '')) {
-      await handle.execute(`${statement};`);
-    }
+    await handle.batch([...cursorResets, record]);
+    return;
   }
-  for (const store of migration.storeNames ?? []) {
-    await handle.execute('DELETE FROM _meta WHERE key = ?', [`lastSync_${store}`]);
-  }
+  const statements = splitSqlStatements(migration.sql ?? '').map((statement) => ({ query: `${statement};` }));
+  await handle.batch([...statements, ...cursorResets, record]);
 }
 
 /**
@@ -183,8 +192,7 @@ export async function runOneTimeMigrations(
     const marker = markerOf(migration);
     if (finished.has(marker)) continue;
     try {
-      await runOne(handle, dbName, migration);
-      await handle.execute('INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)', [marker, now()]);
+      await runOne(handle, dbName, migration, marker);
     } catch (error) {
       console.error(`[DB] one-time migration "${migration.key}" failed, will retry next launch:`, errorText(error));
     }
