@@ -259,6 +259,7 @@ export function TeacherCass() {
             <span>Session</span>
             <KitSelect
               value={sessionId}
+              aria-label="Session"
               placeholder="Select session"
               options={sessions.map(
                 (s) => [s.id, `${sessionLabel(s)}${s.id === currentSessionId ? ' (current)' : ''}`] as const,
@@ -275,6 +276,7 @@ export function TeacherCass() {
             <KitSelect
               value={termId}
               disabled={!session}
+              aria-label="Term"
               placeholder="Select term"
               options={(session?.terms ?? []).map((t, i) => {
                 const current = session?.id === currentSessionId && i === Number(session?.currentTerm ?? 0);
@@ -286,6 +288,7 @@ export function TeacherCass() {
           <label className={styles.picker}>
             <span>Subject</span>
             <KitSelect
+              aria-label="Subject"
               value={String(subjectIndex)}
               options={subjects.map((s, i) => [String(i), titleCase(s.subject?.name ?? '')] as const)}
               onChange={(event) => {
@@ -298,6 +301,7 @@ export function TeacherCass() {
           <label className={styles.picker}>
             <span>Class</span>
             <KitSelect
+              aria-label="Class"
               value={classLevel === null ? '' : String(classLevel)}
               options={levels.map((level) => [String(level), classLevelName(level, classNames)] as const)}
               onChange={(event) => setClassLevel(Number(event.target.value))}
