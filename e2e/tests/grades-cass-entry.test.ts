@@ -122,6 +122,8 @@ describe('the CASS entry sheet', () => {
   }, 90_000);
 
   it('saves 12.5, A and E, and shows them again after a reload', async () => {
+    // Emptied first: typed where 13 already stood, 12.5 would stay as typed until the cell is left.
+    await cell(0, 0).fill('');
     await cell(0, 0).fill('12.5');
     expect(await cell(0, 0).inputValue()).toBe('13');
     await cell(1, 1).fill('a');
@@ -155,10 +157,10 @@ describe('the CASS entry sheet', () => {
     const dialog = page.getByRole('dialog', { name: 'Fill a score from assignments' });
     await dialog.getByRole('combobox').selectOption({ label: 'Second Ca (out of 20)' });
     await dialog.getByText('Marks given between two dates').click();
-    await dialog.getByLabel('From').fill('2020-01-11');
-    await dialog.getByLabel('To').fill('2020-01-10');
+    await dialog.getByLabel('From', { exact: true }).fill('2020-01-11');
+    await dialog.getByLabel('To', { exact: true }).fill('2020-01-10');
     expect(await dialog.getByRole('button', { name: 'Fill scores' }).isDisabled()).toBe(true);
-    await dialog.getByLabel('From').fill('2020-01-10');
+    await dialog.getByLabel('From', { exact: true }).fill('2020-01-10');
     await dialog.getByRole('button', { name: 'Fill scores' }).click();
     await page
       .getByText(

@@ -312,15 +312,18 @@ function marksOf(assignment: StoredRecord): Mark[] {
 
 function cassAssignmentChoices(_: unknown, { input }: { input: AssignmentScope }, ctx: Context) {
   const { sections, assignments } = assignmentsIn(ctx, input);
-  return assignments
-    .map((a) => ({
-      id: a.id,
-      title: a.data.title ?? null,
-      dueDate: a.data.dueDate ?? null,
-      className: sections.get(refOf(a.data, 'class') ?? '') ?? null,
-      gradedCount: new Set(marksOf(a).map((m) => m.studentId)).size,
-    }))
-    .sort((a, b) => String(a.dueDate ?? '').localeCompare(String(b.dueDate ?? '')));
+  return (
+    assignments
+      .map((a) => ({
+        id: a.id,
+        title: a.data.title ?? null,
+        dueDate: a.data.dueDate ?? null,
+        className: sections.get(refOf(a.data, 'class') ?? '') ?? null,
+        gradedCount: new Set(marksOf(a).map((m) => m.studentId)).size,
+      }))
+      // By due date; work without one last.
+      .sort((a, b) => String(a.dueDate ?? '\uffff').localeCompare(String(b.dueDate ?? '\uffff')))
+  );
 }
 
 const timeOf = (text: unknown): number | null => {

@@ -11,7 +11,7 @@ import { KitSelect } from '@/core/ui/compact/kit';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { useNoticeDispatch } from '@/core/ui/notices/noticeHooks';
 import { notify, resetNotification, setNotification } from '@/core/ui/notices/notificationSlice';
-import { GenericHeader } from '@/features/exams';
+import { GenericHeader, useSubjectEntries } from '@/features/exams';
 import { classLevelName, sessionLabel, type SessionTerm } from '@/features/structure';
 import { CLASS_CASS_GRADES, SAVE_CASS_GRADES } from '../api/cassGrades';
 import { CASS_SCORE_RULES } from '../api/cassScoreRules';
@@ -67,7 +67,8 @@ export function TeacherCass() {
   const teacher = useAppSelector((state) => state.teacher.teacher as Record<string, unknown>);
   const sessionSchoolId = useSchoolIdForRole(readAuthSession()?.type ?? '');
   const schoolId = idOf(teacher.school) || idOf(teacher.schoolId) || sessionSchoolId || '';
-  const subjects = (Array.isArray(teacher.subjects) ? teacher.subjects : []) as TeacherSubject[];
+  // The teacher's own subjects with the class levels they teach them at.
+  const subjects: TeacherSubject[] = useSubjectEntries('teacher', 0);
 
   const schoolRead = useLoadFromDB({ store: 'schools', id: schoolId, enabled: !!schoolId });
   const school = schoolRead.items[0] ?? null;
@@ -87,15 +88,24 @@ export function TeacherCass() {
   const [subjectIndex, setSubjectIndex] = useState(0);
   const [classLevel, setClassLevel] = useState<number | null>(null);
   const chosenOnce = useRef(false);
+  /** Whether the session and term are still the ones chosen on opening, not the teacher's. */
+  const autoPicked = useRef(false);
 
   // Once the school and its sessions are here, start on the current session and its current term.
   useEffect(() => {
     if (chosenOnce.current || !school || sessions.length === 0) return;
     chosenOnce.current = true;
     const session = sessions.find((s) => s.id === currentSessionId) ?? sessions[0];
+    autoPicked.current = true;
     setSessionId(session.id);
     setTermId(currentTermIdOf(session));
   }, [school, sessions, currentSessionId]);
+  // The session may arrive before its terms do: the first choice takes its term once they are here.
+  const pickedSession = sessions.find((s) => s.id === sessionId);
+  const pickedTerms = pickedSession?.terms?.length ?? 0;
+  useEffect(() => {
+    if (autoPicked.current && !termId && pickedSession && pickedTerms > 0) setTermId(currentTermIdOf(pickedSession));
+  }, [pickedSession, pickedTerms, termId]);
 
   const subjectEntry = subjects[subjectIndex];
   const levels = levelsOf(subjectEntry);
@@ -266,6 +276,7 @@ export function TeacherCass() {
               )}
               onChange={(event) => {
                 const next = sessions.find((s) => s.id === event.target.value);
+                autoPicked.current = false;
                 setSessionId(next?.id ?? '');
                 setTermId(next ? currentTermIdOf(next) : '');
               }}
@@ -282,7 +293,10 @@ export function TeacherCass() {
                 const current = session?.id === currentSessionId && i === Number(session?.currentTerm ?? 0);
                 return [t.id, `${titleCase(t.name)}${current ? ' (current)' : ''}`] as const;
               })}
-              onChange={(event) => setTermId(event.target.value)}
+              onChange={(event) => {
+                autoPicked.current = false;
+                setTermId(event.target.value);
+              }}
             />
           </label>
           <label className={styles.picker}>

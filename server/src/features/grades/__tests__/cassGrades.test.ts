@@ -290,44 +290,44 @@ describe('filling from assignments', () => {
     ]);
   });
 
-  it.each<[string, () => Record<string, unknown>, unknown]>([
+  it.each<[string, () => Record<string, unknown>, () => unknown]>([
     [
       'chosen assignments',
       () => ({ assignments: [homework, quiz], missingAsZero: false }),
-      {
+      () => ({
         proposals: [
           { student: f.students[0], percentage: 85, graded: 2, counted: 2 },
           { student: f.students[1], percentage: 50, graded: 1, counted: 1 },
         ],
         assignmentCount: 2,
         skippedStudents: 1,
-      },
+      }),
     ],
     [
       'missing marks as 0, in the student’s own section only',
       () => ({ assignments: [homework, quiz], missingAsZero: true }),
-      {
+      () => ({
         proposals: [
           { student: f.students[0], percentage: 85, graded: 2, counted: 2 },
           { student: f.students[1], percentage: 25, graded: 1, counted: 2 },
         ],
         assignmentCount: 2,
         skippedStudents: 1,
-      },
+      }),
     ],
     [
       'marks given between two times',
       () => ({ from: '2030-03-08T00:00:00.000Z', to: '2030-03-08T23:59:59.999Z' }),
-      {
+      () => ({
         proposals: [{ student: f.students[0], percentage: 75, graded: 1, counted: 1 }],
         assignmentCount: 1,
         skippedStudents: 2,
-      },
+      }),
     ],
   ])('%s', async (_, extra, expected) => {
     const answer = await h.gql(FILL, { input: { ...scope(), ...extra() } }, admin);
     expect(answer.errors).toBeUndefined();
-    expect(answer.data.cassFromAssignments).toEqual(expected);
+    expect(answer.data.cassFromAssignments).toEqual(expected());
   });
 
   it('refuses a window whose start is after its end', async () => {
