@@ -132,6 +132,8 @@ export function TeacherCass() {
   const [filling, setFilling] = useState(false);
   const [policyAnswer, setPolicyAnswer] = useState<unknown>(null);
   const request = useRef(0);
+  /** Whether the newest load is still running, with its busy notice up. */
+  const pending = useRef(false);
 
   useEffect(() => {
     if (!schoolId) return;
@@ -151,6 +153,7 @@ export function TeacherCass() {
     setAnswer(null);
     if (!schoolId || classLevel === null || !subjectId || !termId) return;
     setLoading(true);
+    pending.current = true;
     dispatch(setNotification(notify('loading', 'Fetching grades')));
     client
       .query({
@@ -160,6 +163,7 @@ export function TeacherCass() {
       })
       .then(({ data }) => {
         if (mine !== request.current) return;
+        pending.current = false;
         const got = data?.classCassGrades ?? {
           students: [],
           grades: [],
@@ -174,12 +178,20 @@ export function TeacherCass() {
       })
       .catch((error: unknown) => {
         if (mine !== request.current) return;
+        pending.current = false;
         dispatch(resetNotification());
         showNotice('error', errorText(error, 'An error occurred'));
       })
       .finally(() => {
         if (mine === request.current) setLoading(false);
       });
+    return () => {
+      // A load given up (another choice, or the screen left) takes its busy notice with it.
+      if (!pending.current) return;
+      pending.current = false;
+      setLoading(false);
+      dispatch(resetNotification());
+    };
   }, [client, dispatch, showNotice, schoolId, classLevel, subjectId, termId]);
 
   const isCurrentTerm = answer?.isCurrentTerm === true;
