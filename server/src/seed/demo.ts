@@ -7,6 +7,7 @@ import { DEMO_ATTENDANCE, seedDemoAttendance } from './demoAttendance.js';
 import { seedDemoCandidates, seedDemoStudentRecords } from './demoStudents.js';
 import { seedDemoParents } from './demoParents.js';
 import { seedDemoTerminalReports } from './demoReports.js';
+import { seedDemoCassScores } from './demoCassScores.js';
 import { seedDemoQuestions } from './demoQuestions.js';
 import { seedDemoSchemes } from './demoSchemes.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
@@ -1097,6 +1098,19 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       teacherId: teacherIds[0],
       today,
       random: seededRandom(DEMO_SEED + 41),
+    });
+    // This term's CASS scores entered so far in Mathematics and English Language, JSS 1 to JSS 3.
+    seedDemoCassScores(storage, put, {
+      schoolId,
+      termId: currentTermId,
+      sessionId,
+      cassIds: current.cassIdsByTerm[current.currentTerm],
+      sectionsByLevel: sectionIds.slice(0, 3),
+      subjectIds: [
+        subjectIds[SUBJECTS.findIndex(([s]) => s === 'Mathematics')],
+        subjectIds[SUBJECTS.findIndex(([s]) => s === 'English Language')],
+      ],
+      random: seededRandom(DEMO_SEED + 61),
     });
 
     const nameOf = (collection: string, id: string) => {

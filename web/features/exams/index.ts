@@ -39,3 +39,5 @@ export {
 } from './utils/questionSet';
 // The small help icon with a hover text, which other editors use too.
 export { Tip, type TipProps } from './components/Tip';
+// The subjects and class levels a teacher teaches (the CASS sheet's pickers too).
+export { useSubjectEntries } from './hooks/useSubjectEntries';

@@ -4,6 +4,8 @@ export const areaScreens: AreaScreens = {
   screens: {
     AdminReportSettings: () =>
       import('./components/AdminReportSettings').then((m) => ({ default: m.AdminReportSettings })),
+    TeacherCassLayout: () => import('./components/TeacherCassLayout').then((m) => ({ default: m.TeacherCassLayout })),
+    TeacherCass: () => import('./components/TeacherCass').then((m) => ({ default: m.TeacherCass })),
     TerminalReport: () => import('./components/TerminalReport').then((m) => ({ default: m.TerminalReport })),
   },
   settingsPanels: {

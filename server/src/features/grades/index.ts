@@ -12,6 +12,7 @@ import { objectField, runSetupStep } from '../setup/index.js';
 import { CASS_SCORE_RULES, policyOf } from './cassScoreRules.js';
 import { TERMINAL_REPORT_SYNC_RULE } from './reportAccess.js';
 import { terminalReportResolvers, terminalReportTypeDefs } from './terminalReports.js';
+import { cassGradeResolvers, cassGradeTypeDefs } from './cassGrades.js';
 
 export { CASS_SCORE_RULES };
 
@@ -68,10 +69,15 @@ function reportPreferencesSetup(_: unknown, args: { input: Record<string, unknow
 /** The school's report preferences, its CASS score rules, and the terminal reports. */
 export function gradesModule(): FeatureModule {
   return {
-    typeDefs: [typeDefs, terminalReportTypeDefs].join('\n'),
+    typeDefs: [typeDefs, terminalReportTypeDefs, cassGradeTypeDefs].join('\n'),
     resolvers: {
-      Query: { cassScoreRules, ...terminalReportResolvers.Query },
-      Mutation: { reportPreferencesSetup, updateCassScoreRules, ...terminalReportResolvers.Mutation },
+      Query: { cassScoreRules, ...terminalReportResolvers.Query, ...cassGradeResolvers.Query },
+      Mutation: {
+        reportPreferencesSetup,
+        updateCassScoreRules,
+        ...terminalReportResolvers.Mutation,
+        ...cassGradeResolvers.Mutation,
+      },
     },
     pushRules: { terminal_reports: TERMINAL_REPORT_SYNC_RULE },
   };

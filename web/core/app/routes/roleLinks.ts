@@ -76,6 +76,7 @@ export const teacherLinks = {
   classStudents: (id: string) => teacher('class', idSegment(id), 'students'),
   attendance: () => teacher('attendance'),
   assignments: () => teacher('assignments'),
+  cass: () => teacher('cass'),
   questions: () => teacher('questions'),
   question: (id: string) => teacher('questions', idSegment(id)),
   newQuestion: () => teacher('questions', 'new'),

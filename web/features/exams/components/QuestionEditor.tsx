@@ -1,5 +1,5 @@
 import { useApolloClient } from '@apollo/client';
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 import { adminLinks, teacherLinks } from '@/core/app/routes/roleLinks';
 import { readAuthSession } from '@/core/app/session/authSession';
@@ -13,11 +13,11 @@ import { useNotify } from '@/core/ui/kit/useNotify';
 import { useEducationSystemLevels } from '@/features/structure';
 import { CREATE_QUESTION, MODIFY_QUESTION, type SavedQuestionSet } from '../api/questionEditorOperations';
 import { useGenerateQuestions } from '../hooks/useGenerateQuestions';
+import { useSubjectEntries, type EditorRole } from '../hooks/useSubjectEntries';
 import type { GenerateQuestionInput } from '../utils/flashQuestions';
 import {
   draftKey,
   emptyDetails,
-  mergeSubjectEntries,
   newQuestion,
   newSection,
   questionSetInput,
@@ -36,19 +36,10 @@ import { QuestionForm } from './QuestionForm';
 import { Section, usePlaceQuestion } from './Section';
 import styles from './QuestionEditor.module.css';
 
-export type EditorRole = 'admin' | 'teacher';
+export type { EditorRole };
 
 export const CONNECTION_TEXT = 'Could not connect to database. Check your internet connection and try again';
 
-interface SubjectRow {
-  id: string;
-  name?: string | null;
-}
-interface AssignmentRow {
-  id: string;
-  subjectId?: string | null;
-  classes?: number[] | null;
-}
 interface SetRow {
   id: string;
   examId?: string | null;
@@ -64,34 +55,6 @@ interface SetRow {
 }
 interface ExamRow extends EditorExam {
   termId?: string | null;
-}
-
-/** The author's subjects: every subject at every level for the school, the teacher's own otherwise. */
-function useSubjectEntries(role: EditorRole, classCount: number): SubjectEntry[] {
-  const teacher = useAppSelector((state) => state.teacher.teacher as Record<string, unknown>);
-  const subjects = useLoadFromDB<SubjectRow>({ store: 'subjects', pageSize: 500 });
-  const teacherId = typeof teacher.id === 'string' ? teacher.id : '';
-  const assignments = useLoadFromDB<AssignmentRow>({
-    store: 'subject_assignments',
-    filters: { teacherId },
-    pageSize: 200,
-    enabled: role === 'teacher' && Boolean(teacherId),
-  });
-  return useMemo(() => {
-    const all = Array.from({ length: classCount }, (_, i) => i);
-    if (role === 'admin') return mergeSubjectEntries(subjects.items.map((s) => ({ subject: s, classes: all })));
-    const nameOf = (id: string) => subjects.items.find((s) => s.id === id)?.name ?? null;
-    const own = (Array.isArray(teacher.subjects) ? teacher.subjects : []).flatMap((entry) => {
-      const e = entry as { subject?: { id?: string; name?: string }; classes?: number[] } | null;
-      return e?.subject?.id
-        ? [{ subject: { id: e.subject.id, name: e.subject.name ?? nameOf(e.subject.id) }, classes: e.classes ?? [] }]
-        : [];
-    });
-    const assigned = assignments.items.flatMap((a) =>
-      a.subjectId ? [{ subject: { id: a.subjectId, name: nameOf(a.subjectId) }, classes: a.classes ?? [] }] : [],
-    );
-    return mergeSubjectEntries([...own, ...assigned]);
-  }, [role, classCount, subjects.items, teacher.subjects, assignments.items]);
 }
 
 /** The question-set editor of the four route screens. */
