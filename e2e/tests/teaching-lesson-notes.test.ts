@@ -34,13 +34,14 @@ const notesOf = (subject: string) =>
   live('lesson_notes').filter((n) => n.data.subjectId === subjectId(subject) && n.data.teacherId === teacherId);
 const toast = (text: string) =>
   page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: 30_000 });
+const select = (name: string) => page.getByRole('combobox', { name, exact: true });
 const editor = (title: string) => page.getByRole('dialog', { name: `${title} — Lesson Note` });
 const content = (title: string) => editor(title).getByRole('textbox', { name: 'Content' });
 const card = (label: string) => page.getByRole('button', { name: new RegExp(`^${label}\\b`) });
 
 async function choose(subject: string, section: string | null) {
-  await page.getByLabel('Subject', { exact: true }).selectOption({ label: subject });
-  if (section) await page.getByLabel('Class', { exact: true }).selectOption({ label: section });
+  await select('Subject').selectOption({ label: subject });
+  if (section) await select('Class').selectOption({ label: section });
 }
 
 beforeAll(async () => {
@@ -65,7 +66,10 @@ beforeAll(async () => {
   ({ page } = await rig.openApp());
   await rig.signInToRoot(page, 'teacher');
   await navigate(page, '/teacher/lessonNotes');
-  await page.getByLabel('Subject', { exact: true }).waitFor({ timeout: 60_000 });
+  await select('Subject').getByRole('option', { name: 'Computer Studies' }).waitFor({
+    state: 'attached',
+    timeout: 40_000,
+  });
 }, 240_000);
 
 afterAll(async () => {
@@ -76,9 +80,9 @@ afterAll(async () => {
 describe.skipIf(!voiceReady)('a teacher’s lesson notes', () => {
   it('writes and dictates a week’s note and fills the scheme of work’s topic for that week', async () => {
     await choose('Computer Studies', null);
-    const ss3a = page.getByLabel('Class', { exact: true }).locator('option:checked');
+    const ss3a = select('Class').locator('option:checked');
     await expect.poll(() => ss3a.textContent()).toBe('SS 3 A');
-    await expect.poll(() => page.getByLabel('Term', { exact: true }).inputValue()).toBe(currentTermId);
+    await expect.poll(() => select('Term').inputValue()).toBe(currentTermId);
     await page.getByText('No lesson notes yet for this class, subject and term.', { exact: false }).waitFor();
     await keepScreenshot(page, 'teaching-lesson-notes-page.png');
 
@@ -142,7 +146,7 @@ describe.skipIf(!voiceReady)('a teacher’s lesson notes', () => {
     await card('Whole term').click();
     const whole = editor('Whole term');
     await whole.getByText('PDF', { exact: true }).waitFor();
-    await whole.getByLabel('Keep a copy on this computer').check();
+    await whole.getByLabel('Keep a copy on this computer').click();
     await expect
       .poll(() => whole.getByLabel('Keep a copy on this computer').isChecked(), { timeout: 30_000 })
       .toBe(true);

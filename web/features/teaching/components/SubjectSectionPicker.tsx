@@ -32,6 +32,7 @@ export function SubjectSectionPicker({
     <>
       <KitField label="Subject">
         <KitSelect
+          aria-label="Subject"
           value={subject}
           placeholder={subjects.length > 0 ? 'Select subject' : 'No subjects assigned'}
           options={subjects.map((s) => [s.id, s.name] as const)}
@@ -44,6 +45,7 @@ export function SubjectSectionPicker({
       </KitField>
       <KitField label="Class">
         <KitSelect
+          aria-label="Class"
           value={classSection}
           disabled={!subject}
           placeholder={classPlaceholder}

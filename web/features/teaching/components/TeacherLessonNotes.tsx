@@ -98,6 +98,7 @@ export function TeacherLessonNotes() {
         />
         <KitField label="Term">
           <KitSelect
+            aria-label="Term"
             value={term}
             placeholder="Select term"
             options={data.terms.map((t) => [t.id, t.name ?? ''] as const)}

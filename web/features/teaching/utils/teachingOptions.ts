@@ -99,7 +99,9 @@ export function subjectTable(assignments: unknown): SubjectEntry[] {
     const subject = (assignment?.subject ?? null) as Rec | null;
     const id = idOf(subject);
     if (!id) continue;
-    const entry = byId.get(id) ?? { id, name: typeof subject?.name === 'string' ? subject.name : '', grades: [] };
+    const name = typeof subject?.name === 'string' ? subject.name : '';
+    const entry = byId.get(id) ?? { id, name, grades: [] };
+    if (!entry.name) entry.name = name;
     for (const level of Array.isArray(assignment.classes) ? assignment.classes : []) {
       const n = typeof level === 'number' ? level : typeof level === 'string' && level.trim() ? Number(level) : NaN;
       if (Number.isFinite(n) && !entry.grades.includes(n)) entry.grades.push(n);
