@@ -8,6 +8,7 @@ import { collectPushRules } from './sync/pushRules.js';
 import { TokenService } from './graphql/tokens.js';
 import { seedDemoSchool, type DemoSchool } from './seed/demo.js';
 import { seedDemoPolicies } from './seed/demoPolicies.js';
+import { seedDemoLessonNotes } from './seed/demoLessonNotes.js';
 import { Storage } from './storage/db.js';
 import { TestControls } from './test-mode/controls.js';
 import type { TestRouteDeps } from './test-mode/routes.js';
@@ -92,7 +93,10 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
   const signInThrottle = new SignInThrottle();
   const socketIo = attachSocketIo(httpServer, tokens, storage, sessions);
   const uploads = new UploadStore(options.dataDir ?? null);
-  if (demo) await seedDemoPolicies(storage, uploads, demo.schoolId);
+  if (demo) {
+    await seedDemoPolicies(storage, uploads, demo.schoolId);
+    await seedDemoLessonNotes(storage, uploads, demo.schoolId);
+  }
   const services: Services = {
     storage,
     tokens,
@@ -118,6 +122,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
       storage.wipe();
       const school = await seedDemoSchool(storage);
       await seedDemoPolicies(storage, uploads, school.schoolId);
+      await seedDemoLessonNotes(storage, uploads, school.schoolId);
       return school;
     },
   };

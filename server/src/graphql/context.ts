@@ -46,8 +46,11 @@ export interface Services {
   sessions: SessionEvents;
   /** Failed sign-ins per account and per client. */
   signInThrottle: SignInThrottle;
-  /** The uploaded pictures, for operations that record a link to one. */
-  uploads?: { has(publicPath: string, folder?: string): boolean };
+  /** The uploaded files, for operations that record a link to one or hand a stored file back. */
+  uploads?: {
+    has(publicPath: string, folder?: string): boolean;
+    read(publicPath: string): { bytes: Buffer; kind: string; contentType: string } | null;
+  };
   /** This server's own origin ("http://127.0.0.1:4000"), known once it listens: the origin of every link it makes. */
   ownOrigin: () => string;
   /** Sees every outgoing e-mail after it reaches the outbox (the run command prints them). */

@@ -21,6 +21,7 @@ import { sessionsModule } from '../features/sessions/index.js';
 import { settingsModule } from '../features/settings/index.js';
 import { setupModule } from '../features/setup/index.js';
 import { structureModule } from '../features/structure/index.js';
+import { teachingModule } from '../features/teaching/index.js';
 import { timetableModule } from '../features/timetable/index.js';
 import { signatureModule } from '../features/uploads/signatureModule.js';
 import { syncModule } from '../sync/schema.js';
@@ -64,6 +65,7 @@ export function allModules(): FeatureModule[] {
     staffAttendanceModule(),
     movementsModule(),
     attendanceReportsModule(),
+    teachingModule(),
   ];
 }
 

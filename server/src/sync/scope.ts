@@ -27,8 +27,8 @@ export interface PullScope {
 
 /**
  * The part of a school's store the caller may pull. The administrator pulls the whole school; a
- * teacher pulls only their own profile among the teachers, only the question sets they wrote and only
- * the notifications addressed to them (the school account's own and other people's stay out).
+ * teacher pulls only their own profile among the teachers, only the question sets and lesson notes they
+ * wrote and only the notifications addressed to them (the school account's own and other people's stay out).
  */
 export function pullScope(identity: Identity, store: StoreDef): PullScope {
   // Staff who signed themselves up reach the school's records once approved, not while they wait.
@@ -41,7 +41,7 @@ export function pullScope(identity: Identity, store: StoreDef): PullScope {
   if (store.store === 'teachers') return { ids: [identity.userId], where: [] };
   if (store.store === 'notifications')
     return { where: [{ paths: RECIPIENT_PATHS.map((p) => `$.${p.join('.')}`), value: identity.userId }] };
-  if (store.store === 'questions')
+  if (store.store === 'questions' || store.store === 'lesson_notes')
     return { where: [{ paths: ['$.teacherId', '$.teacher', '$.teacher.id'], value: identity.userId }] };
   return { where: [] };
 }

@@ -29,6 +29,8 @@ export interface Faults {
   aiAnswersEssaysOnly: boolean;
   /** The server goes down (as serverDown) once it has answered this many more saves of a teacher's times. */
   downAfterTeacherTimes: number;
+  /** `createLessonNote` and `updateLessonNote` answer an error and save nothing. */
+  lessonNoteSavesFail: boolean;
 }
 
 const DEFAULTS: Faults = {
@@ -45,6 +47,7 @@ const DEFAULTS: Faults = {
   aiAnswersEmpty: false,
   aiAnswersEssaysOnly: false,
   downAfterTeacherTimes: 0,
+  lessonNoteSavesFail: false,
 };
 
 const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds' | 'instant'> = {
@@ -61,6 +64,7 @@ const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds' | 'i
   aiAnswersEmpty: 'boolean',
   aiAnswersEssaysOnly: 'boolean',
   downAfterTeacherTimes: [0, 1000],
+  lessonNoteSavesFail: 'boolean',
 };
 
 /** The test-mode switchboard. Exists only when the server runs in test mode. */

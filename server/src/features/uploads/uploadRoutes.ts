@@ -4,6 +4,7 @@ import { TOKEN_PROBLEMS, type Identity } from '../../graphql/context.js';
 import type { TokenService } from '../../graphql/tokens.js';
 import { sendJson } from '../../transport/body.js';
 import type { HttpPlugin } from '../../transport/plugins/types.js';
+import { LESSON_NOTE_FILE_READING } from '../teaching/index.js';
 import { acceptedKind } from './documents.js';
 import { drawingToSvg, parseDrawing, sniffPicture, UploadError } from './pictures.js';
 import { UPLOADS_PATH, uploadFolder, type UploadStore } from './uploadStore.js';
@@ -79,7 +80,8 @@ export function uploadsPlugin(deps: UploadDeps): HttpPlugin {
             throw new UploadError(403, 'Your role cannot upload files here.');
           const form = await readForm(req, documentLimit(document));
           const stored = await storeDocument(deps.store, document, form);
-          sendJson(res, 200, { ...stored, link: deps.baseUrl() + stored.link });
+          const reading = document === DOCUMENT_UPLOADS.lessonNoteFile ? LESSON_NOTE_FILE_READING : {};
+          sendJson(res, 200, { ...stored, ...reading, link: deps.baseUrl() + stored.link });
           return;
         }
         await identify(deps.tokens, req, 'pictures');

@@ -135,41 +135,34 @@ describe('paged pull', () => {
     const teacher = await h.signIn('teacher1');
     const sections = (await pull('getClassSectionChanges', { storeName: 'class_sections' })).data.getClassSectionChanges
       .items;
-    const pushed = await h.gql(
-      pushDoc('syncTeacherLessonNote'),
-      {
-        input: {
-          storeName: 'lesson_notes',
-          auth: { id: teacher.id, type: 'teacher' },
-          changes: [
-            {
-              changeId: 'note-1',
-              id: null,
-              tempId: 'local_note',
-              operation: 'update',
-              data: {
-                teacher: { id: teacher.id },
-                classSectionId: sections[1].id,
-                weekNumber: 3,
-                content: 'Fractions',
-                flags: [],
-                notAColumn: 'dropped',
-              },
-            },
-          ],
-        },
+    // Stored as an older client may have left it, with a field the local table does not have.
+    h.server.services.storage.putRecord({
+      collection: 'lesson_notes',
+      id: 'a1b2c3d4e5f6a1b2c3d4e5f6',
+      schoolId: admin.id,
+      updatedMs: h.server.services.storage.stamp(),
+      deleted: false,
+      version: null,
+      data: {
+        schoolId: admin.id,
+        teacher: { id: teacher.id },
+        classSectionId: sections[1].id,
+        weekNumber: 3,
+        content: 'Fractions',
+        flags: [],
+        notAColumn: 'dropped',
       },
-      teacher.token,
-    );
-    expect(pushed.data.syncTeacherLessonNote.conflicts).toEqual([]);
+    });
     const answer = await h.gql(
       'query($input: SyncInput!) { getAdminLessonNoteChanges(input: $input) { hasMore cursor lastSync items } }',
       {
-        input: { storeName: 'lesson_notes', since: null, cursor: null, limit: 50, auth: auth() },
+        input: { storeName: 'lesson_notes', since: null, cursor: null, limit: 500, auth: auth() },
       },
       admin.token,
     );
-    const [note] = answer.data.getAdminLessonNoteChanges.items;
+    const note = answer.data.getAdminLessonNoteChanges.items.find(
+      (item: { id: string }) => item.id === 'a1b2c3d4e5f6a1b2c3d4e5f6',
+    );
     expect(note).toMatchObject({
       teacherId: teacher.id,
       classSectionId: sections[1].id,

@@ -85,6 +85,9 @@ export const teacherLinks = {
   schedule: () => teacher('schedule'),
   lessonNotes: () => teacher('lessonNotes'),
   schemeOfWork: () => teacher('lessonNotes', 'schemeOfWork'),
+  lessonKeyPoints: () => teacher('lessonNotes', 'keyPoints'),
+  lessonSummary: () => teacher('lessonNotes', 'summary'),
+  selfQuizResults: () => teacher('lessonNotes', 'self-quiz'),
 };
 
 export const staffLinks = {

@@ -1270,7 +1270,7 @@ export const TABLES_BY_STORE: Readonly<Record<string, StoreTables>> = {
     sensitiveColumns: null,
     viewSources: null,
     jsonColumns: ['flags', 'attachment'],
-    rawJsonColumns: null,
+    rawJsonColumns: ['flags'],
     columnOverrides: null,
     required: null,
     numeric: null,

@@ -16,6 +16,8 @@ export const TEACHING_STORES: readonly StoreDefinition[] = [
   {
     name: 'lesson_notes',
     json: ['flags', 'attachment'],
+    // The administrator's flags are kept whole (comment, time, resolved), not as a list of their ids.
+    rawJson: ['flags'],
     pullRequired: ['id', 'teacherId', 'classSectionId'],
     sync: { admin: {}, teacher: {} },
   },

@@ -1,0 +1,60 @@
+import {
+  mdiBookOpenPageVariantOutline,
+  mdiCardsOutline,
+  mdiChartBar,
+  mdiClipboardTextOutline,
+  mdiTextBoxOutline,
+  mdiTextShort,
+} from '@mdi/js';
+import { useNavigate } from 'react-router-dom';
+import { SplitScreen } from '@/core/app/frames/SplitScreen';
+import { teacherLinks } from '@/core/app/routes/roleLinks';
+
+/** The tabs of the lesson-note section whose path segment leaves "Lesson Notes" inactive. */
+const OTHER_TABS = ['schemeOfWork', 'keyPoints', 'summary', 'self-quiz'];
+
+/** The teacher's lesson-note section: scheme of work, notes, key points, summaries and self-quiz results. */
+export function TeacherLessonNotesLayout() {
+  const navigate = useNavigate();
+  const tab = (name: string, path: string, segment: string, to: () => string) => ({
+    name,
+    path,
+    pathname: segment,
+    onClick: () => navigate(to()),
+  });
+  return (
+    <SplitScreen
+      header="Lesson Note Manager"
+      navs={[
+        tab('Scheme of Work', mdiClipboardTextOutline, 'schemeOfWork', teacherLinks.schemeOfWork),
+        {
+          name: 'Lesson Notes',
+          path: mdiBookOpenPageVariantOutline,
+          onClick: () => navigate(teacherLinks.lessonNotes()),
+          isActive: (pathname) => !pathname.split('/').some((segment) => OTHER_TABS.includes(segment)),
+        },
+        tab('Key Points', mdiCardsOutline, 'keyPoints', teacherLinks.lessonKeyPoints),
+        tab('Summary', mdiTextShort, 'summary', teacherLinks.lessonSummary),
+        tab('Self-Quiz Results', mdiChartBar, 'self-quiz', teacherLinks.selfQuizResults),
+      ]}
+    />
+  );
+}
+
+/** The teacher's assignments section. */
+export function TeacherAssignmentsLayout() {
+  const navigate = useNavigate();
+  return (
+    <SplitScreen
+      header="Assessment Manager"
+      navs={[
+        {
+          name: 'Assignments',
+          path: mdiTextBoxOutline,
+          onClick: () => navigate(teacherLinks.assignments()),
+          isActive: () => true,
+        },
+      ]}
+    />
+  );
+}

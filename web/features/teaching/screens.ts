@@ -1,0 +1,12 @@
+import type { AreaScreens } from '@/core/app/routes/screenRegistry';
+
+export const areaScreens: AreaScreens = {
+  screens: {
+    TeacherLessonNotesLayout: () =>
+      import('./components/TeachingLayouts').then((m) => ({ default: m.TeacherLessonNotesLayout })),
+    TeacherAssignmentsLayout: () =>
+      import('./components/TeachingLayouts').then((m) => ({ default: m.TeacherAssignmentsLayout })),
+    TeacherLessonNotes: () =>
+      import('./components/TeacherLessonNotes').then((m) => ({ default: m.TeacherLessonNotes })),
+  },
+};
