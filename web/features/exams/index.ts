@@ -39,3 +39,16 @@ export {
 } from './utils/questionSet';
 // The small help icon with a hover text, which other editors use too.
 export { Tip, type TipProps } from './components/Tip';
+// The analytics pages of oversight lay out their reports with the exam analytics' PDF and button.
+export {
+  AnalyticsReportPdf,
+  BADGE_TONES,
+  type AnalyticsReportProps,
+  type ReportColumn,
+  type ReportHighlight,
+  type ReportRow,
+  type ReportSection,
+  type ReportStat,
+} from './components/AnalyticsReportPdf';
+export { AnalyticsDownloadButton } from './components/AnalyticsDownloadButton';
+export { letterGrade } from './utils/letterGrade';
