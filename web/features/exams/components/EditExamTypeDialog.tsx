@@ -18,6 +18,7 @@ import {
 import styles from './Exam.module.css';
 import { ExamTypeSettingsEditor } from './ExamTypeSettingsEditor';
 import { InvigilatorPicker, type Invigilator, type TeacherRef } from './InvigilatorPicker';
+import { DialogSaveActions } from './DialogSaveActions';
 
 export interface EditExamTypeDialogProps {
   examType: Record<string, unknown>;
@@ -176,14 +177,7 @@ export function EditExamTypeDialog({ examType, onClose, onSaved, teachers, isOnl
         </div>
         <h3>Type Settings</h3>
         <ExamTypeSettingsEditor settings={draft.settings} onChange={(settings) => change({ settings })} />
-        <div className={styles.dialogActions}>
-          <button type="button" disabled={saving} onClick={onClose}>
-            Cancel
-          </button>
-          <button type="button" disabled={saving} onClick={() => void save()}>
-            {saving ? 'Saving…' : 'Save Changes'}
-          </button>
-        </div>
+        <DialogSaveActions saving={saving} onClose={onClose} onSave={() => void save()} />
       </div>
     </div>
   );
