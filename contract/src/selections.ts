@@ -257,11 +257,14 @@ export const SAVED_QUESTION_SET_SELECTION =
 export const QUESTION_VIEW_SELECTION =
   'classNum, comments {comment, date}, createdAt, exam {id, name, cass {id, name}, session {year}}, examType {id, type}, grades {id, subject {id, name}, student {id, firstName, lastName, studentId, image, class {id, section, class {id, name, class}}}, type, percentage, totalPoints, totalQuestions, attempts, aiUsed, aiAnswers {questionId, aiUsed, aiCriteria {name, score, maxScore, feedback}, aiFeedback, aiTotalScore, aiMaxPossibleScore, teacherAdjustedScore, teacherFeedback}, aiOverallFeedback, aiTotalScore, aiMaxPossibleScore, reviewStatus, reviewedBy {id, firstName, lastName}, reviewedAt, teacherTotalScore, teacherOverallFeedback, submittedAnswers {answer, feedback, id, score, sectionId, subjectId}, createdAt, updatedAt}, id, instructions, noOfGrades, paper, sections {id, instructions, name, passage, passageImage, type, electiveAnswerCount, questions {answer, compulsory, difficulty, explanation, id, image, options, points, question, questionType, rubric, section, topic, video, hasOpenFlag, flags {id, context, comment, flaggedAt, resolved}}}, stats, status, subject {id, name}, teacher {id, firstName, lastName}, totalPoints, totalQuestions, updatedAt, _deleted, deletedAt';
 
+/** What `updateExamType` answers of the paper it saved: its exam's name and its invigilators' names too. */
+export const UPDATED_EXAM_TYPE_SELECTION = `exam {id, name}, id, isActive, questions {id}, event {${EXAM_EVENT_SELECTION}}, invigilators {id, firstName, lastName}, timeAllowed, settings {navigation {allowBackNavigation, showOneQuestionAtATime}, randomization {shuffleSubjects, shuffleSections, shuffleQuestions, shuffleOptions}, submission {autoSubmitOnTimeUp}}, type`;
+
 /** Selections of the operations that answer whole records, by store. */
 export const OPERATION_SELECTIONS: Readonly<Record<string, string>> = {
   exams: CREATE_EXAM_SELECTION,
   events: EXAM_EVENT_SELECTION,
-  exam_types: `_deleted, deletedAt, event {${EXAM_EVENT_SELECTION}}`,
+  exam_types: `_deleted, deletedAt, ${UPDATED_EXAM_TYPE_SELECTION}`,
   exam_access_codes: 'createdAt',
   terminal_reports: TERMINAL_REPORT_SELECTION,
   questions: `${QUESTION_STATUS_SELECTION}, ${DRAFT_QUESTION_SELECTION}, ${SAVED_QUESTION_SET_SELECTION}, ${QUESTION_VIEW_SELECTION}`,

@@ -105,6 +105,14 @@ export async function reloadAndUnlock(page: Page, account: DemoAccount): Promise
   await page.locator('#unlock-password').waitFor({ state: 'detached', timeout: 60_000 });
 }
 
+/** Sets the browser's own online flag and tells the page, as the machine going off or on line would. */
+export async function setBrowserOnline(page: Page, online: boolean): Promise<void> {
+  await page.evaluate((value) => {
+    Object.defineProperty(navigator, 'onLine', { configurable: true, get: () => value });
+    dispatchEvent(new Event(value ? 'online' : 'offline'));
+  }, online);
+}
+
 /** Moves the page to another path inside the app without reloading it. */
 export async function navigate(page: Page, path: string): Promise<void> {
   await page.evaluate((to) => {

@@ -5,7 +5,7 @@
 // and copied; the paper checks. Then the admissions desk's codes, for a staff member with the key.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
-import { advanceUntil, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { advanceUntil, navigate, setBrowserOnline, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { saveDocument } from '../../server/src/sync/saveDocument';
 
 let rig: SchoolRig;
@@ -161,12 +161,7 @@ describe('the exam page', () => {
   });
 
   it('makes a paper offline, whose card shows its minutes, and which reaches the server', async () => {
-    const setOnline = (online: boolean) =>
-      page.evaluate((value) => {
-        Object.defineProperty(navigator, 'onLine', { configurable: true, get: () => value });
-        dispatchEvent(new Event(value ? 'online' : 'offline'));
-      }, online);
-    await setOnline(false);
+    await setBrowserOnline(page, false);
     try {
       await page.getByText('● Offline', { exact: true }).first().waitFor();
       await page.getByRole('button', { name: '+ New Category' }).click();
@@ -179,7 +174,7 @@ describe('the exam page', () => {
       await notice('Saved offline — will sync when online');
       await expect.poll(() => typeCard('Offline Paper').innerText()).toContain('90 min');
     } finally {
-      await setOnline(true);
+      await setBrowserOnline(page, true);
     }
     await advanceUntil(
       page,

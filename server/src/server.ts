@@ -63,6 +63,8 @@ export interface RunningServer {
   services: Services;
   /** How many sockets sit in a school's room. */
   schoolRoomSize: (schoolId: string) => number;
+  /** How many sockets watch an exam type live. */
+  examRoomSize: (examTypeId: string) => number;
   /** How many sockets sit in a user's room (authenticated as that user). */
   userRoomSize: (userId: string) => number;
   close: () => Promise<void>;
@@ -103,6 +105,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     bus: new ChangeBus(),
     emitToUser: socketIo.emitToUser,
     emitToSchool: socketIo.emitToSchool,
+    emitToExamRoom: socketIo.emitToExamRoom,
     pushRules: collectPushRules(modules.map((module) => module.pushRules)),
     testControls: controls,
     uploads,
@@ -117,6 +120,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     controls,
     storage,
     services,
+    dropSockets: socketIo.dropAll,
     reseed: async () => {
       signInThrottle.reset();
       storage.wipe();
@@ -166,6 +170,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     demo,
     services,
     schoolRoomSize: socketIo.schoolRoomSize,
+    examRoomSize: socketIo.examRoomSize,
     userRoomSize: socketIo.userRoomSize,
     close: async () => {
       closeWs();

@@ -38,6 +38,8 @@ export interface Services {
    * teachers (non-teaching staff never join it). The payload goes to every one of them as it is.
    */
   emitToSchool: (schoolId: string, event: string, payload: Record<string, unknown>) => void;
+  /** Emits a socket event to the administrators watching one exam type (paper) live. */
+  emitToExamRoom: (examTypeId: string, event: string, payload: Record<string, unknown>) => void;
   /** The areas' push rules by store, which the generic push applies. */
   pushRules: PushRules;
   /** Present only in test mode. */

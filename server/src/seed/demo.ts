@@ -10,6 +10,7 @@ import { seedDemoTerminalReports } from './demoReports.js';
 import { seedDemoCassScores } from './demoCassScores.js';
 import { seedDemoQuestions } from './demoQuestions.js';
 import { seedDemoSchemes } from './demoSchemes.js';
+import { seedDemoSittings } from './demoSittings.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
 import { ID_CARD_SETTINGS } from '../features/idcards/idCardSettingsRecord.js';
 import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
@@ -957,6 +958,11 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       mathsTeacherId: teacherIds[0],
       englishTeacherId: teacherIds[1],
       jss1aStudentIds: studentIds.slice(0, STUDENTS_PER_SECTION),
+    });
+    seedDemoSittings(storage, put, {
+      examId: exams.examId,
+      examTypeId: exams.typeIdOf('Mathematics'),
+      studentIds: studentIds.slice(0, STUDENTS_PER_SECTION),
     });
     seedDemoSchemes(put, {
       termId: termIds[current.currentTerm],

@@ -2,6 +2,7 @@ import type { IncomingMessage, ServerResponse } from 'node:http';
 import { recordGateScan } from '../features/attendance/writes.js';
 import { recordPhoneMovement } from '../features/attendance/movements.js';
 import { recordStudentFlag } from '../features/exams/questionReview.js';
+import { driveSitting } from '../features/exams/sittingDriver.js';
 import { requestParentLink } from '../features/people/parents.js';
 import type { Services } from '../graphql/context.js';
 import type { Storage } from '../storage/db.js';
@@ -16,7 +17,9 @@ export interface TestRouteDeps {
   /** Wipes the data and seeds the demo school again; answers the demo accounts. */
   reseed: () => Promise<unknown>;
   /** What a control that writes as the server's own operations do announces through. */
-  services: Pick<Services, 'storage' | 'bus' | 'emitToSchool'>;
+  services: Pick<Services, 'storage' | 'bus' | 'emitToSchool' | 'emitToExamRoom'>;
+  /** Cuts every socket.io connection, as a network drop would; answers how many were cut. */
+  dropSockets: () => number;
 }
 
 /**
@@ -101,6 +104,18 @@ export async function handleTestRoute(
       if (body === undefined) return true;
       const outcome = recordStudentFlag(deps.services, body);
       sendJson(res, 'error' in outcome ? 400 : 200, outcome);
+      return true;
+    }
+    case 'POST /__test/exam-sitting': {
+      // What the students' exam client does to a sitting: start, answer, violate, submit.
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const outcome = driveSitting(deps.services, body);
+      sendJson(res, 'error' in outcome ? 400 : 200, outcome);
+      return true;
+    }
+    case 'POST /__test/drop-sockets': {
+      sendJson(res, 200, { dropped: deps.dropSockets() });
       return true;
     }
     case 'POST /__test/parent-link-request': {

@@ -1,5 +1,6 @@
 import type { Server as HttpServer } from 'node:http';
 import { Server as SocketServer, type Socket } from 'socket.io';
+import { EXAM_ROOM_EVENT, JOIN_EXAM_ROOM, LEAVE_EXAM_ROOM } from '@qen/contract';
 import type { Identity, ProgressMessage } from '../graphql/context.js';
 import { InputRefused, isRecord, plainCopy } from '../graphql/plainInput.js';
 import type { TokenService } from '../graphql/tokens.js';
@@ -43,7 +44,8 @@ function payloadOf(payload: unknown): Record<string, unknown> | null {
 /**
  * socket.io at /socket-io. "authenticate" {token} verifies the token and puts the socket in its
  * user's room; "joinSchoolRoom" {schoolId} joins only the socket's own school, and
- * "joinExamRoom" {examTypeId} only an exam type of that school. A socket leaves every room when
+ * "joinExamRoom" {examTypeId} only the administrator of the exam type's school (anyone else hears
+ * an error on the room's event). A socket leaves every room when
  * its token expires or its account's sessions end, and is told so with "sessionEnded"; it may
  * authenticate again with a fresh token. Anything else is ignored without an answer, as the page
  * expects none.
@@ -123,16 +125,18 @@ export function attachSocketIo(server: HttpServer, tokens: TokenService, storage
       const schoolId = payloadOf(payload)?.schoolId;
       if (typeof schoolId === 'string') socket.leave(room.school(schoolId));
     });
-    socket.on('joinExamRoom', (payload: unknown) =>
+    socket.on(JOIN_EXAM_ROOM, (payload: unknown) =>
       whenReady((identity) => {
         const examTypeId = payloadOf(payload)?.examTypeId;
-        if (!identity || typeof examTypeId !== 'string' || identity.role === 'non-teaching-staff') return;
-        const examType = storage.getRecord('exam_types', examTypeId);
-        if (examType && !examType.deleted && examType.schoolId === identity.schoolId)
-          socket.join(room.exam(examTypeId));
+        const examType = typeof examTypeId === 'string' ? storage.getRecord('exam_types', examTypeId) : null;
+        const allowed =
+          identity?.role === 'admin' && examType && !examType.deleted && examType.schoolId === identity.schoolId;
+        // The monitor falls back to asking the server itself once it hears the room is closed to it.
+        if (!allowed) socket.emit(EXAM_ROOM_EVENT, { error: 'You may not watch this exam type live.' });
+        else socket.join(room.exam(examType.id));
       }),
     );
-    socket.on('leaveExamRoom', (payload: unknown) => {
+    socket.on(LEAVE_EXAM_ROOM, (payload: unknown) => {
       const examTypeId = payloadOf(payload)?.examTypeId;
       if (typeof examTypeId === 'string') socket.leave(room.exam(examTypeId));
     });
@@ -153,6 +157,19 @@ export function attachSocketIo(server: HttpServer, tokens: TokenService, storage
       io.to(room.user(userId)).emit(event, payload),
     emitToSchool: (schoolId: string, event: string, payload: unknown) =>
       io.to(room.school(schoolId)).emit(event, payload),
+    emitToExamRoom: (examTypeId: string, event: string, payload: unknown) =>
+      io.to(room.exam(examTypeId)).emit(event, payload),
+    /**
+     * Cuts every socket from the server's side. socket.io clients do not reconnect by themselves
+     * after that, so a page stays without its socket until it connects again.
+     */
+    dropAll: () => {
+      const all = [...io.sockets.sockets.values()];
+      for (const socket of all) socket.disconnect(true);
+      return all.length;
+    },
+    /** Number of sockets watching an exam type (for tests and diagnostics). */
+    examRoomSize: (examTypeId: string) => io.sockets.adapter.rooms.get(room.exam(examTypeId))?.size ?? 0,
     /** Number of sockets in a school's room (for tests and diagnostics). */
     schoolRoomSize: (schoolId: string) => io.sockets.adapter.rooms.get(room.school(schoolId))?.size ?? 0,
     /** Number of sockets in a user's room (for tests and diagnostics). */

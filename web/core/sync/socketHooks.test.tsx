@@ -1,7 +1,5 @@
 // @vitest-environment jsdom
 import { act, cleanup, renderHook } from '@testing-library/react';
-import { EventEmitter } from 'node:events';
-import type { Socket } from 'socket.io-client';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 // The page's own socket would connect at import; these tests bring their own.
@@ -9,21 +7,7 @@ vi.mock('./socketClient', () => ({ socket: null, socketStatus: null }));
 
 const { useSchoolRoom, useSocketProgress } = await import('./socketHooks');
 const { SocketStatusTracker } = await import('./socketConnection');
-
-/** A socket stand-in: records emits, and lets the test fire socket and manager events. */
-function fakeSocket() {
-  const events = new EventEmitter();
-  const manager = new EventEmitter();
-  const emitted: Array<[string, unknown]> = [];
-  const socket = {
-    connected: false,
-    io: manager,
-    on: (name: string, fn: (...a: unknown[]) => void) => events.on(name, fn),
-    off: (name: string, fn: (...a: unknown[]) => void) => events.off(name, fn),
-    emit: (name: string, payload: unknown) => emitted.push([name, payload]),
-  };
-  return { socket: socket as unknown as Socket, events, manager, emitted };
-}
+const { fakeSocket } = await import('./testSupport/fakeSocket');
 
 afterEach(() => {
   cleanup();

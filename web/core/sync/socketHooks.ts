@@ -47,7 +47,7 @@ export function useReconnectWhenOnline(socket: Socket = pageSocket): void {
 }
 
 /** The session's bearer token, or null (storage unavailable: authenticate without a token). */
-function currentToken(): string | null {
+export function currentToken(): string | null {
   try {
     return sessionStorage.getItem('token');
   } catch {

@@ -41,3 +41,16 @@ export {
 export { Tip, type TipProps } from './components/Tip';
 // The subjects and class levels a teacher teaches (the CASS sheet's pickers too).
 export { useSubjectEntries } from './hooks/useSubjectEntries';
+// The analytics pages of oversight lay out their reports with the exam analytics' PDF and button.
+export {
+  AnalyticsReportPdf,
+  BADGE_TONES,
+  type AnalyticsReportProps,
+  type ReportColumn,
+  type ReportHighlight,
+  type ReportRow,
+  type ReportSection,
+  type ReportStat,
+} from './components/AnalyticsReportPdf';
+export { AnalyticsDownloadButton } from './components/AnalyticsDownloadButton';
+export { letterGrade } from './utils/letterGrade';

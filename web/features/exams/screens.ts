@@ -11,6 +11,8 @@ export const areaScreens: AreaScreens = {
       import('./components/TeacherQuestionsLayout').then((m) => ({ default: m.TeacherQuestionsLayout })),
     TeacherQuestions: () => import('./components/TeacherQuestions').then((m) => ({ default: m.TeacherQuestions })),
     ExamDetail: () => import('./components/ExamTypes').then((m) => ({ default: m.ExamTypes })),
+    ExamTypeDetail: () => import('./components/ExamTypeDetails').then((m) => ({ default: m.ExamTypeDetails })),
+    ExamMonitor: () => import('./components/ExamMonitor').then((m) => ({ default: m.ExamMonitor })),
     ExamQualityPage: () => import('./components/ExamQualityPage').then((m) => ({ default: m.ExamQualityPage })),
     Details: () => import('./components/Details').then((m) => ({ default: m.Details })),
     NewQuestion: () => import('./components/QuestionEditor').then((m) => ({ default: m.NewQuestion })),

@@ -10,6 +10,7 @@ import { newId } from '../../storage/ids.js';
 import { iso, markDeleted } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { accessCodeResolvers, accessCodeTypeDefs } from './accessCodes.js';
+import { examMonitorResolvers, examMonitorTypeDefs } from './examMonitor.js';
 import { examProblem, liveRecords, refOf } from './examRules.js';
 import { clockOf, dayOf, examTimetable } from './examTimetable.js';
 import { expanded, ownExam } from './index.js';
@@ -67,6 +68,18 @@ input UpdateExamInput {
   event: UpdateExamEventInput
 }
 input ExamTypeEventInput { startDate: String, endDate: String, startTime: String, endTime: String }
+input UpdateExamTypeEventInput { id: ID, startDate: String, endDate: String, startTime: String, endTime: String }
+input UpdateExamTypeInput {
+  id: ID!
+  type: String!
+  "Minutes."
+  timeAllowed: Float
+  isActive: Boolean
+  settings: JSON
+  "Teacher ids."
+  invigilators: [ID!]
+  event: UpdateExamTypeEventInput
+}
 input CreateExamTypeInput {
   exam: ID!
   type: String!
@@ -89,6 +102,7 @@ extend type Mutation {
   updateExam(input: UpdateExamInput!): Exam!
   createExamType(input: CreateExamTypeInput!): ExamType!
   deleteExamType(id: ID!): DeleteExamResult!
+  updateExamType(input: UpdateExamTypeInput!): ExamType!
 }
 `;
 
@@ -288,35 +302,34 @@ function updateExam(_: unknown, { input }: { input: UpdateExamInput }, ctx: Cont
   return expanded(ctx, saved);
 }
 
+interface ExamTypeSchedule {
+  startDate?: string | null;
+  endDate?: string | null;
+  startTime?: string | null;
+  endTime?: string | null;
+}
+
 interface CreateExamTypeInput {
   exam: string;
   type: string;
   timeAllowed?: number | null;
   settings?: unknown;
   isActive?: boolean | null;
-  event?: {
-    startDate?: string | null;
-    endDate?: string | null;
-    startTime?: string | null;
-    endTime?: string | null;
-  } | null;
+  event?: ExamTypeSchedule | null;
 }
 
-function createExamType(_: unknown, { input }: { input: CreateExamTypeInput }, ctx: Context) {
-  const { schoolId } = requireIdentity(ctx, ['admin']);
-  const { storage } = ctx.services;
-  const exam = ownExam(ctx, schoolId, input.exam);
-  const name = text(input.type);
-  if (!name) throw badInput('Type name cannot be empty');
-  const taken = liveRecords(storage, 'exam_types', schoolId, 'exam', exam.id).some(
-    (type) => text(type.data.type).toLowerCase() === name.toLowerCase(),
-  );
-  if (taken) throw badInput(`A type named "${name}" already exists in this assessment.`);
-  const minutes = input.timeAllowed ?? null;
+/** Refuses a time allowed (minutes) that is not a positive number within a school day. */
+function checkMinutes(minutes: number | null): void {
   if (minutes !== null && !(Number.isFinite(minutes) && minutes > 0 && minutes <= MAX_MINUTES)) {
     throw badInput(`Time allowed must be a positive number of minutes, at most ${MAX_MINUTES}.`);
   }
-  const schedule = input.event ?? null;
+}
+
+/**
+ * How many of a paper's day, start and end are given: none or all three, else it throws; the
+ * times must be readable and the end after the start.
+ */
+function checkSchedule(schedule: ExamTypeSchedule | null): 0 | 3 {
   const parts = schedule ? [schedule.startDate, schedule.startTime, schedule.endTime] : [];
   const given = parts.filter((part) => typeof part === 'string' && part !== '').length;
   if (given !== 0 && given !== 3) {
@@ -331,6 +344,23 @@ function createExamType(_: unknown, { input }: { input: CreateExamTypeInput }, c
     if (!dayOf(schedule!.startDate) || !start || !end) throw badInput('Start time and end time must be valid times');
     if (end <= start) throw badInput('The end time must come after the start time.');
   }
+  return given;
+}
+
+function createExamType(_: unknown, { input }: { input: CreateExamTypeInput }, ctx: Context) {
+  const { schoolId } = requireIdentity(ctx, ['admin']);
+  const { storage } = ctx.services;
+  const exam = ownExam(ctx, schoolId, input.exam);
+  const name = text(input.type);
+  if (!name) throw badInput('Type name cannot be empty');
+  const taken = liveRecords(storage, 'exam_types', schoolId, 'exam', exam.id).some(
+    (type) => text(type.data.type).toLowerCase() === name.toLowerCase(),
+  );
+  if (taken) throw badInput(`A type named "${name}" already exists in this assessment.`);
+  const minutes = input.timeAllowed ?? null;
+  checkMinutes(minutes);
+  const schedule = input.event ?? null;
+  const given = checkSchedule(schedule);
 
   const typeId = newId();
   const saved = storage.transaction(() => {
@@ -386,6 +416,109 @@ function createExamType(_: unknown, { input }: { input: CreateExamTypeInput }, c
     _deleted: false,
     deletedAt: null,
   };
+}
+
+interface UpdateExamTypeInput {
+  id: string;
+  type: string;
+  timeAllowed?: number | null;
+  isActive?: boolean | null;
+  settings?: unknown;
+  invigilators?: string[] | null;
+  event?: (ExamTypeSchedule & { id?: string | null }) | null;
+}
+
+/** The paper's answer: the record with its exam's name, its event and its invigilators' names. */
+function paperAnswer(ctx: Context, type: StoredRecord, event: StoredRecord | null) {
+  const { storage } = ctx.services;
+  const exam = storage.getRecord('exams', refOf(type.data, 'exam') ?? '');
+  const ids = Array.isArray(type.data.invigilatorIds) ? (type.data.invigilatorIds as string[]) : [];
+  return {
+    ...type.data,
+    id: type.id,
+    updatedAt: iso(type.updatedMs),
+    exam: exam ? { id: exam.id, name: exam.data.name ?? null } : null,
+    school: { id: type.schoolId },
+    event: event ? { ...event.data, id: event.id } : null,
+    invigilators: ids.flatMap((id) => {
+      const teacher = storage.getRecord('teachers', id);
+      return teacher && !teacher.deleted
+        ? [{ id, firstName: teacher.data.firstName ?? null, lastName: teacher.data.lastName ?? null }]
+        : [];
+    }),
+    _deleted: false,
+    deletedAt: null,
+  };
+}
+
+function updateExamType(_: unknown, { input }: { input: UpdateExamTypeInput }, ctx: Context) {
+  const { schoolId } = requireIdentity(ctx, ['admin']);
+  const { storage } = ctx.services;
+  const type = storage.getRecord('exam_types', input.id);
+  if (!type || type.deleted || type.schoolId !== schoolId) throw notFound('Exam type not found.');
+  const examId = refOf(type.data, 'exam');
+  const name = text(input.type);
+  if (!name) throw badInput('Type name cannot be empty');
+  const taken = liveRecords(storage, 'exam_types', schoolId, 'exam', examId ?? '').some(
+    (other) => other.id !== type.id && text(other.data.type).toLowerCase() === name.toLowerCase(),
+  );
+  if (taken) throw badInput(`A type named "${name}" already exists in this assessment.`);
+  const minutes = input.timeAllowed ?? null;
+  checkMinutes(minutes);
+  const invigilators = [...new Set(input.invigilators ?? [])];
+  for (const id of invigilators) {
+    const teacher = storage.getRecord('teachers', id);
+    if (!teacher || teacher.deleted || teacher.schoolId !== schoolId)
+      throw badInput('Invigilators must be teachers of this school.');
+  }
+  const schedule = input.event ?? null;
+  const given = checkSchedule(schedule);
+  const eventId = refOf(type.data, 'event');
+  if (schedule?.id && schedule.id !== eventId) throw badInput('That event belongs to another exam type.');
+
+  const saved = storage.transaction(() => {
+    const stored = eventId ? storage.getRecord('events', eventId) : null;
+    const current = stored && !stored.deleted && stored.schoolId === schoolId ? stored : null;
+    const event =
+      given === 3
+        ? saveDocument(ctx.services, {
+            collection: 'events',
+            schoolId,
+            id: current?.id,
+            data: {
+              ...(current?.data ?? {
+                description: `Assessment window for ${name}`,
+                type: 'EXAM',
+                category: 'ACADEMIC',
+                ref: { id: type.id, model: 'ExamType' },
+                createdBy: { id: schoolId, model: 'School' },
+              }),
+              schoolId,
+              title: name,
+              startDate: schedule!.startDate,
+              endDate: readable(schedule!.endDate) ? schedule!.endDate : schedule!.startDate,
+              startTime: schedule!.startTime,
+              endTime: schedule!.endTime,
+            },
+          })
+        : current;
+    const paper = saveDocument(ctx.services, {
+      collection: 'exam_types',
+      schoolId,
+      id: type.id,
+      data: {
+        ...type.data,
+        type: name,
+        isActive: input.isActive ?? type.data.isActive ?? false,
+        timeAllowed: minutes === null ? null : Math.round(minutes * 60),
+        settings: input.settings && typeof input.settings === 'object' ? input.settings : (type.data.settings ?? null),
+        invigilatorIds: input.invigilators ? invigilators : (type.data.invigilatorIds ?? []),
+        eventId: event?.id ?? null,
+      },
+    });
+    return { paper, event };
+  });
+  return paperAnswer(ctx, saved.paper, saved.event);
 }
 
 function deleteExamType(_: unknown, { id }: { id: string }, ctx: Context) {
@@ -446,16 +579,17 @@ function examQuality(_: unknown, { exam: id, subject }: { exam: string; subject?
     .sort((a, b) => Number(b.blocking > 0) - Number(a.blocking > 0) || a.label.localeCompare(b.label));
 }
 
-/** The exam page's operations, and the access codes its papers hand out. */
+/** The exam page's operations, the access codes its papers hand out, and the live monitor of a paper. */
 export function examDetailModule(): FeatureModule {
   return {
-    typeDefs: [typeDefs, accessCodeTypeDefs].join('\n'),
+    typeDefs: [typeDefs, accessCodeTypeDefs, examMonitorTypeDefs].join('\n'),
     resolvers: {
       Query: {
         examTimetable: timetableOf,
         examResultsStatus: resultsStatus,
         examQuality,
         ...accessCodeResolvers.Query,
+        ...examMonitorResolvers.Query,
       },
       Mutation: {
         publishExam,
@@ -465,7 +599,9 @@ export function examDetailModule(): FeatureModule {
         updateExam,
         createExamType,
         deleteExamType,
+        updateExamType,
         ...accessCodeResolvers.Mutation,
+        ...examMonitorResolvers.Mutation,
       },
     },
   };

@@ -14,6 +14,7 @@ import styles from './Exam.module.css';
 import detail from './ExamDetail.module.css';
 import { ExamSettingsEditor } from './ExamSettingsEditor';
 import type { PickerOption } from './SearchableMultiPicker';
+import { DialogSaveActions } from './DialogSaveActions';
 
 /** A row of exams_with_event, as the edit dialog reads it. */
 export interface EditableExam {
@@ -292,14 +293,7 @@ export function ExamSettingsForm({
           classOptions={classOptions}
           studentOptions={studentOptions}
         />
-        <div className={styles.dialogActions}>
-          <button type="button" disabled={saving} onClick={onClose}>
-            Cancel
-          </button>
-          <button type="button" disabled={saving} onClick={() => void save()}>
-            {saving ? 'Saving…' : 'Save Changes'}
-          </button>
-        </div>
+        <DialogSaveActions saving={saving} onClose={onClose} onSave={() => void save()} />
       </div>
     </div>
   );
