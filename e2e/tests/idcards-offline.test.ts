@@ -66,6 +66,7 @@ describe('student ID cards offline', () => {
     await rig.faults({ serverDown: true });
     reloaded = requests('photo-0.png');
     await reloadAndUnlock(page, 'admin');
+    await navigate(page, '/admin/students/id-cards');
     await page
       .getByText(
         /^You are offline\. Showing the cards saved on this computer on .+\. A card replaced since then still shows its old code here\.$/,
