@@ -85,12 +85,21 @@ describe('student ID cards', () => {
     await designer().getByText('The dashed line is where the card is cut.').waitFor();
   }, 120_000);
 
-  it('undoes a changed size with "Back to the default" and saves a new validity as the default', async () => {
+  it('undoes a changed size, stops the downloads while a custom size is out of range, and saves a default', async () => {
     const size = designer().getByRole('combobox', { name: 'Card size' });
-    await size.selectOption({ label: 'Large card (CR100) 98.5 × 67 mm' });
     const back = designer().getByRole('button', { name: 'Back to the default' });
+    await size.selectOption({ label: 'Large card (CR100) 98.5 × 67 mm' });
     await back.click();
     await back.waitFor({ state: 'detached' });
+    expect(await size.inputValue()).toBe('CR80');
+
+    await size.selectOption({ label: 'Custom size' });
+    await designer().getByRole('spinbutton', { name: 'Long side (mm)' }).fill('160');
+    await designer().getByText('Width must be between 40 and 150 mm.').waitFor();
+    for (const name of ['Download card PDF', 'Download A4 sheets', 'Download PNG images']) {
+      expect(await designer().getByRole('button', { name }).isDisabled()).toBe(true);
+    }
+    await back.click();
     expect(await size.inputValue()).toBe('CR80');
 
     await designer().getByRole('textbox', { name: 'Valid until' }).fill('July 2028');
@@ -99,18 +108,6 @@ describe('student ID cards', () => {
     expect(storage().getRecord('idCardSettings', schoolId)?.data).toMatchObject({ validUntil: 'July 2028' });
     await back.waitFor({ state: 'detached' });
   }, 60_000);
-
-  it('stops every download while a custom size is out of range', async () => {
-    const size = designer().getByRole('combobox', { name: 'Card size' });
-    await size.selectOption({ label: 'Custom size' });
-    await designer().getByRole('spinbutton', { name: 'Long side (mm)' }).fill('160');
-    await designer().getByText('Width must be between 40 and 150 mm.').waitFor();
-    for (const name of ['Download card PDF', 'Download A4 sheets', 'Download PNG images']) {
-      expect(await designer().getByRole('button', { name }).isDisabled()).toBe(true);
-    }
-    await designer().getByRole('button', { name: 'Back to the default' }).click();
-    expect(await size.inputValue()).toBe('CR80');
-  });
 
   it('saves the card PDF, the A4 sheets and the PNG images through the download centre', async () => {
     const cards = pdfInfo(await download('Download card PDF', 'student-id-cards-2.pdf', 'cards.pdf'));
