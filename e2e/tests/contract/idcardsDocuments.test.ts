@@ -6,7 +6,10 @@ import * as idCardSettings from '../../../web/features/idcards/api/idCardSetting
 
 describe('ID card operations', () => {
   const { schema } = buildAppSchema();
-  it.each(Object.entries({ ...idCardSettings, ...idCardPages }))('%s is one the school server answers', (_, document) => {
-    expect(validate(schema, document).map((error) => error.message)).toEqual([]);
-  });
+  it.each(Object.entries({ ...idCardSettings, ...idCardPages }))(
+    '%s is one the school server answers',
+    (_, document) => {
+      expect(validate(schema, document).map((error) => error.message)).toEqual([]);
+    },
+  );
 });
