@@ -7,7 +7,9 @@
 // card" asks first, and the old code stops matching at the gate. The staff page filters teachers and has
 // no gate officers.
 import { execFileSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { hostDoor, navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
@@ -83,6 +85,10 @@ describe('student ID cards', () => {
     await designer().getByRole('img', { name: 'Front of the card' }).waitFor({ timeout: 60_000 });
     await designer().getByRole('img', { name: 'Back of the card' }).waitFor();
     await designer().getByText('The dashed line is where the card is cut.').waitFor();
+    // The designer as a person sees it, kept in e2e/test-results/ to look at.
+    const kept = fileURLToPath(new URL('../test-results/', import.meta.url));
+    mkdirSync(kept, { recursive: true });
+    await page.screenshot({ path: `${kept}idcards-designer.png` });
   }, 120_000);
 
   it('undoes a changed size, stops the downloads while a custom size is out of range, and saves a default', async () => {
