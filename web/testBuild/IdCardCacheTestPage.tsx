@@ -12,8 +12,10 @@ export function IdCardCacheTestPage() {
     void Promise.all([
       import('@/features/idcards/utils/cardCache'),
       import('@/features/idcards/utils/renderCardsPdf'),
-    ]).then(([cache, pdf]) => {
-      (window as unknown as { qenCardCache: typeof cache & typeof pdf }).qenCardCache = { ...cache, ...pdf };
+      import('@/features/idcards/utils/prepareCard'),
+      import('@/features/idcards/utils/cardImages'),
+    ]).then(([cache, pdf, prepare, images]) => {
+      (window as unknown as { qenCardCache: object }).qenCardCache = { ...cache, ...pdf, ...prepare, ...images };
       if (current) setReady(true);
     });
     return () => {

@@ -20,6 +20,7 @@ import { seedDemoTimetableReview } from './demoTimetableReview.js';
 import { DEMO_FACILITIES, demoTeacherTimes } from './demoAvailability.js';
 import { seedDemoLessonAttendance } from './demoLessonAttendance.js';
 import { seedDemoMovements } from './demoMovements.js';
+import { DEMO_CARDED_SECTIONS, seedDemoIdCards } from './demoIdCards.js';
 import { demoTeacherDetails, seedDemoStaffEmails } from './demoStaffDetails.js';
 import type { Role } from '../graphql/context.js';
 import { insertCredential } from '../features/accounts/accounts.js';
@@ -1119,6 +1120,17 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       random: seededRandom(DEMO_SEED + 61),
     });
 
+    // ID cards for the first sections' current students and for every staff member.
+    seedDemoIdCards(storage, {
+      schoolId,
+      studentIds: studentIds
+        .slice(0, DEMO_CARDED_SECTIONS * STUDENTS_PER_SECTION)
+        .filter((id) => !deactivatedIds.includes(id)),
+      staffIds: [...teacherIds, ...staffIds],
+      termStart,
+      today,
+      random: seededRandom(DEMO_SEED + 47),
+    });
     const nameOf = (collection: string, id: string) => {
       const data = storage.getRecord(collection, id)?.data ?? {};
       return `${String(data.firstName ?? '')} ${String(data.lastName ?? '')}`.trim();

@@ -1,6 +1,7 @@
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import { recordGateScan } from '../features/attendance/writes.js';
 import { recordPhoneMovement } from '../features/attendance/movements.js';
+import { checkCardText } from '../features/idcards/cards.js';
 import { recordStudentFlag } from '../features/exams/questionReview.js';
 import { driveSitting } from '../features/exams/sittingDriver.js';
 import { requestParentLink } from '../features/people/parents.js';
@@ -89,6 +90,14 @@ export async function handleTestRoute(
       if (body === undefined) return true;
       const outcome = recordGateScan(deps.services, body);
       sendJson(res, 'error' in outcome ? 400 : 200, outcome);
+      return true;
+    }
+    case 'POST /__test/card-check': {
+      // A scanned ID card's text, looked up as the gate app has it looked up.
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const card = checkCardText(deps.storage, body);
+      sendJson(res, card ? 200 : 404, card ?? { error: 'No card matches this code.' });
       return true;
     }
     case 'POST /__test/staff-movement': {

@@ -65,7 +65,8 @@ type Data = Record<string, unknown>;
 const studentOf = (record: Data) => refId(record.student) ?? refId(record.studentId);
 const sectionOfStudent = (student: StoredRecord) => refId(student.data.classId) ?? refId(student.data.class);
 
-function sectionLabels(storage: Storage, schoolId: string): Map<string, string> {
+/** Each class section's label, its class name and section letter ("JSS 1 A"). */
+export function sectionLabels(storage: Storage, schoolId: string): Map<string, string> {
   const classes = new Map(live(storage, 'classes', schoolId).map((c) => [c.id, String(c.data.name ?? '')]));
   return new Map(
     live(storage, 'class_sections', schoolId).map((s) => {

@@ -11,6 +11,7 @@ import { requireIdentity, type Context } from '../../graphql/context.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { badInput } from '../../graphql/errors.js';
 import { ID_CARD_SETTINGS } from './idCardSettingsRecord.js';
+import { cardResolvers, cardTypeDefs } from './cards.js';
 
 export { ID_CARD_SETTINGS };
 
@@ -65,13 +66,13 @@ function updateIdCardSettings(_: unknown, args: { input: Record<string, unknown>
   return input;
 }
 
-/** The school's default ID-card design. */
+/** The school's default ID-card design, and the card codes of its students and staff. */
 export function idCardsModule(): FeatureModule {
   return {
-    typeDefs,
+    typeDefs: typeDefs + cardTypeDefs,
     resolvers: {
-      Query: { idCardSettings },
-      Mutation: { updateIdCardSettings },
+      Query: { idCardSettings, ...cardResolvers.Query },
+      Mutation: { updateIdCardSettings, ...cardResolvers.Mutation },
     },
   };
 }
