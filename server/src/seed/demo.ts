@@ -18,6 +18,7 @@ import { seedDemoTimetableReview } from './demoTimetableReview.js';
 import { DEMO_FACILITIES, demoTeacherTimes } from './demoAvailability.js';
 import { seedDemoLessonAttendance } from './demoLessonAttendance.js';
 import { seedDemoMovements } from './demoMovements.js';
+import { seedDemoDuties } from './demoDuties.js';
 import { demoTeacherDetails, seedDemoStaffEmails } from './demoStaffDetails.js';
 import type { Role } from '../graphql/context.js';
 import { insertCredential } from '../features/accounts/accounts.js';
@@ -1097,6 +1098,15 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       teacherId: teacherIds[0],
       today,
       random: seededRandom(DEMO_SEED + 41),
+    });
+    seedDemoDuties(storage, {
+      schoolId,
+      adminId: schoolId,
+      gateTeacherId: teacherIds[0],
+      gateSupervisorId: teacherIds[2],
+      libraryStaffId: staffIds[0],
+      newPhoneTeacherId: teacherIds[1],
+      today,
     });
 
     const nameOf = (collection: string, id: string) => {
