@@ -1,4 +1,5 @@
 import { useLazyQuery, useMutation, useQuery } from '@apollo/client';
+import { errorText } from '@/core/data/errors';
 import { useState } from 'react';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
@@ -48,7 +49,6 @@ const STATUS_TONES: Readonly<Record<string, KitTone>> = {
   MISSED: 'bad',
   CANCELLED: 'muted',
 };
-const failureText = (error: unknown, fallback: string) => (error as Error)?.message || fallback;
 const localTime = (value: unknown) =>
   value ? new Date(String(value)).toLocaleTimeString(undefined, { hour: '2-digit', minute: '2-digit' }) : '—';
 
@@ -75,7 +75,7 @@ function usePostCodePrint() {
       const lines = [code.location, 'Scan with the QEN staff app to start and finish this duty.'].filter(Boolean);
       await printHtml(qrPrintPage({ title: code.title, lines, img }));
     } catch (error) {
-      notify('error', failureText(error, "Couldn't get the post code."));
+      notify('error', errorText(error, "Couldn't get the post code."));
     }
   };
 }
@@ -90,7 +90,7 @@ function DutiesTab({ query, onChanged }: { query: ReturnType<typeof useQuery>; o
     try {
       await cancel({ variables: { id } });
     } catch (error) {
-      notify('error', failureText(error, "Couldn't cancel."));
+      notify('error', errorText(error, "Couldn't cancel."));
     }
     onChanged();
   };
@@ -175,7 +175,7 @@ function PermissionsEditor({ assignment, onDone }: { assignment: Rec; onDone: ()
       notify('success', 'Permissions saved. They apply while the duty runs.');
       onDone();
     } catch (error) {
-      notify('error', failureText(error, "Couldn't save the permissions."));
+      notify('error', errorText(error, "Couldn't save the permissions."));
     } finally {
       setSaving(false);
     }
@@ -215,7 +215,7 @@ function RotaTab({ query }: { query: ReturnType<typeof useQuery> }) {
     try {
       await update({ variables: { input: { id: a.id, isActive: !a.isActive } } });
     } catch (error) {
-      notify('error', failureText(error, "Couldn't update the rota."));
+      notify('error', errorText(error, "Couldn't update the rota."));
     }
     void query.refetch();
   };
@@ -297,7 +297,7 @@ function ReviewRow({ duty, onDone }: { duty: Rec; onDone: () => void }) {
       notify('success', verdict === 'VERIFIED' ? 'Duty confirmed.' : 'Duty disputed.');
       onDone();
     } catch (error) {
-      notify('error', failureText(error, "Couldn't save."));
+      notify('error', errorText(error, "Couldn't save."));
     } finally {
       setBusy(false);
     }

@@ -1,4 +1,5 @@
 import { useMutation } from '@apollo/client';
+import { errorText } from '@/core/data/errors';
 import { useState } from 'react';
 import { formatPersonName } from '@/core/format/personName';
 import { KitButton, KitField, KitInput, KitSelect, KitTabs, KitTextArea, kitStyles } from '@/core/ui/compact/kit';
@@ -70,7 +71,7 @@ export function DutyDialog({ schoolId, staff, onClose, onSaved }: DutyDialogProp
       setForm(emptyDutyForm());
       onSaved();
     } catch (error) {
-      notify('error', (error as Error)?.message || "Couldn't save the duty.");
+      notify('error', errorText(error, "Couldn't save the duty."));
     } finally {
       setSending(false);
     }

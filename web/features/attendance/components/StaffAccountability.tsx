@@ -1,4 +1,5 @@
 import { useMutation, useQuery } from '@apollo/client';
+import { errorText } from '@/core/data/errors';
 import { useState, type ReactNode } from 'react';
 import { formatPersonName } from '@/core/format/personName';
 import { humanizeEnum } from '@/core/ui/compact/kitHelpers';
@@ -47,8 +48,6 @@ const POLL_MS = 60_000;
 
 /** The kit has no separate info colour; "plain" has no colour of its own either. */
 const kitTone = (tone: AccountabilityTone): KitTone => (tone === 'info' || tone === 'plain' ? 'muted' : tone);
-
-const failureText = (error: unknown, fallback: string) => (error as Error)?.message || fallback;
 
 function Badge({ tone, children }: { tone: AccountabilityTone; children: ReactNode }) {
   return <KitBadge tone={kitTone(tone)}>{children}</KitBadge>;
@@ -197,7 +196,7 @@ function ExcuseCard({ lesson, onDone }: { lesson: Rec; onDone: () => void }) {
       notify('success', approve ? 'Lesson excused.' : 'Excuse declined.');
       onDone();
     } catch (error) {
-      notify('error', failureText(error, "Couldn't save."));
+      notify('error', errorText(error, "Couldn't save."));
     } finally {
       setBusy(false);
     }
@@ -254,7 +253,7 @@ function PhonesTab() {
       notify('success', success);
       void query.refetch();
     } catch (error) {
-      notify('error', failureText(error, "Couldn't save."));
+      notify('error', errorText(error, "Couldn't save."));
     } finally {
       setBusy(false);
     }

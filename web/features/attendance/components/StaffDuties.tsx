@@ -1,4 +1,5 @@
 import { useMutation, useQuery } from '@apollo/client';
+import { errorText } from '@/core/data/errors';
 import { useState } from 'react';
 import type { RootState } from '@/core/app/store/store';
 import { useAppSelector } from '@/core/app/store/hooks';
@@ -23,7 +24,7 @@ function ReportDialog({ duty, onClose, onSent }: { duty: Rec; onClose: () => voi
       onSent();
     } catch (error) {
       // The dialog stays open with the notes, so the report can be sent again.
-      notify('error', (error as Error)?.message || "Couldn't save.");
+      notify('error', errorText(error, "Couldn't save."));
       setSending(false);
     }
   };
