@@ -14,3 +14,4 @@ export * from './questionSetTotals.js';
 export * from './classroomCheckIn.js';
 export * from './periodAttendance.js';
 export * from './staffLists.js';
+export * from './staffDuties.js';

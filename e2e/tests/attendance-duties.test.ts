@@ -9,6 +9,7 @@ import jsQR from 'jsqr';
 import { PNG } from 'pngjs';
 import type { Page } from 'playwright-core';
 import { DUTY_ASSIGNMENTS, STAFF_DUTIES } from '../../server/src/features/attendance/dutyRules';
+import { capturePrints, printedPages } from '../support/prints';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
 let rig: SchoolRig;
@@ -101,23 +102,10 @@ describe('the administrator', () => {
   });
 
   it("prints the post code, whose QR is the stand-in's token", async () => {
-    await admin.evaluate(() => {
-      const w = window as unknown as { __prints: string[] };
-      w.__prints = [];
-      const frameWindow = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, 'contentWindow')!;
-      Object.defineProperty(HTMLIFrameElement.prototype, 'contentWindow', {
-        configurable: true,
-        get(this: HTMLIFrameElement) {
-          const inner = frameWindow.get!.call(this) as Window | null;
-          if (inner) inner.print = () => void w.__prints.push(inner.document.documentElement.outerHTML);
-          return inner;
-        },
-      });
-    });
+    await capturePrints(admin);
     await admin.getByRole('tab', { name: 'Weekly rota' }).click();
     await admin.getByRole('row').filter({ hasText: TITLE }).getByRole('button', { name: 'Post code' }).click();
-    await admin.waitForFunction(() => (window as unknown as { __prints: string[] }).__prints.length > 0);
-    const [printed] = await admin.evaluate(() => (window as unknown as { __prints: string[] }).__prints);
+    const [printed] = await printedPages(admin);
     expect(printed).toContain(`<h2>${TITLE}</h2>`);
     expect(printed).toContain('Scan with the QEN staff app to start and finish this duty.');
     const src = /<img src="data:image\/png;base64,([^"]+)"/.exec(printed)![1];

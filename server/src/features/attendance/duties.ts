@@ -5,6 +5,7 @@
  * tokens are the server's; the phone app records the evidence (a test control stands in for it).
  */
 import { randomBytes } from 'node:crypto';
+import { DUTY_TYPES } from '@qen/contract';
 import { requireIdentity, type Context, type Identity, type Services } from '../../graphql/context.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
@@ -24,15 +25,6 @@ import {
 } from '../timetable/schoolDay.js';
 import { DUTY_ASSIGNMENTS, dutyPhase, effectiveDutyStatus, schoolMoment, STAFF_DUTIES } from './dutyRules.js';
 
-export const DUTY_TYPES = [
-  'SUPERVISION',
-  'EVENT',
-  'INSPECTION',
-  'ADMINISTRATIVE',
-  'SECURITY',
-  'MAINTENANCE',
-  'GENERAL',
-] as const;
 const PROOF_KEYS = ['location', 'postCode', 'photo', 'supervisorSignOff'] as const;
 const MAX_TEXT = 2000;
 const MAX_DAYS = 366;

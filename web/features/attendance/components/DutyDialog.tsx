@@ -1,4 +1,5 @@
 import { useMutation } from '@apollo/client';
+import { DUTY_TYPES } from '@qen/contract';
 import { errorText } from '@/core/data/errors';
 import { useState } from 'react';
 import { formatPersonName } from '@/core/format/personName';
@@ -9,7 +10,6 @@ import { CREATE_DUTY_ASSIGNMENT, CREATE_STAFF_DUTY } from '../api/staffDuties';
 import {
   canSendDuty,
   DUTY_PROOF_OPTIONS,
-  DUTY_TYPES,
   DUTY_WEEKDAYS,
   dutyInput,
   dutyTypeLabel,

@@ -4,16 +4,6 @@
  */
 import { DUTY_PERMISSION_OPTIONS } from '@/features/people';
 
-export const DUTY_TYPES = [
-  'SUPERVISION',
-  'EVENT',
-  'INSPECTION',
-  'ADMINISTRATIVE',
-  'SECURITY',
-  'MAINTENANCE',
-  'GENERAL',
-] as const;
-
 export const DUTY_WEEKDAYS = ['MONDAY', 'TUESDAY', 'WEDNESDAY', 'THURSDAY', 'FRIDAY'] as const;
 
 /** "Supervision": the first letter kept, the rest in lower case. */
