@@ -15,3 +15,4 @@ export * from './classroomCheckIn.js';
 export * from './periodAttendance.js';
 export * from './staffLists.js';
 export * from './examMonitor.js';
+export * from './staffDuties.js';

@@ -16,6 +16,7 @@ import type { BrowserContext, Locator, Page } from 'playwright-core';
 import { classroomCodeCounter } from '@qen/contract';
 import { checkClassroomScan } from '../../server/src/features/attendance/index';
 import { CLASS_REPS, CLASSROOM_QR_CODES, deviceCode } from '../../server/src/features/attendance/classroomCodes';
+import { capturePrints, printedPages } from '../support/prints';
 import { hostDoor, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
 let rig: SchoolRig;
@@ -79,22 +80,9 @@ describe("the administrator's class page", () => {
     expect(await qrText(image)).toBe(storage().getRecord(CLASSROOM_QR_CODES, sectionId)?.data.token);
 
     // Records what each print call printed.
-    await page.evaluate(() => {
-      const w = window as unknown as { __prints: string[] };
-      w.__prints = [];
-      const frameWindow = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, 'contentWindow')!;
-      Object.defineProperty(HTMLIFrameElement.prototype, 'contentWindow', {
-        configurable: true,
-        get(this: HTMLIFrameElement) {
-          const inner = frameWindow.get!.call(this) as Window | null;
-          if (inner) inner.print = () => void w.__prints.push(inner.document.documentElement.outerHTML);
-          return inner;
-        },
-      });
-    });
+    await capturePrints(page);
     await panel.getByRole('button', { name: 'Print' }).click();
-    await page.waitForFunction(() => (window as unknown as { __prints: string[] }).__prints.length > 0);
-    const [printed] = await page.evaluate(() => (window as unknown as { __prints: string[] }).__prints);
+    const [printed] = await printedPages(page);
     expect(printed).toContain('<h2>JSS 3 &lt;b&gt;Gold&lt;/b&gt; Section A</h2>');
     expect(printed).not.toContain('<b>Gold</b>');
     expect(printed).toContain('Teachers: scan this with the QEN staff app to check in.');

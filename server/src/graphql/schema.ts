@@ -6,6 +6,8 @@ import { periodAttendanceModule } from '../features/attendance/periodAttendance.
 import { staffAttendanceModule } from '../features/attendance/staffAttendance.js';
 import { movementsModule } from '../features/attendance/movements.js';
 import { attendanceReportsModule } from '../features/attendance/reports.js';
+import { dutiesModule } from '../features/attendance/duties.js';
+import { accountabilityModule } from '../features/attendance/accountability.js';
 import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
 import { questionReviewModule } from '../features/exams/questionReview.js';
@@ -66,6 +68,8 @@ export function allModules(): FeatureModule[] {
     movementsModule(),
     attendanceReportsModule(),
     teachingModule(),
+    dutiesModule(),
+    accountabilityModule(),
   ];
 }
 

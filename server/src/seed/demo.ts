@@ -21,6 +21,7 @@ import { DEMO_FACILITIES, demoTeacherTimes } from './demoAvailability.js';
 import { seedDemoLessonAttendance } from './demoLessonAttendance.js';
 import { seedDemoMovements } from './demoMovements.js';
 import { DEMO_CARDED_SECTIONS, seedDemoIdCards } from './demoIdCards.js';
+import { seedDemoDuties } from './demoDuties.js';
 import { demoTeacherDetails, seedDemoStaffEmails } from './demoStaffDetails.js';
 import type { Role } from '../graphql/context.js';
 import { insertCredential } from '../features/accounts/accounts.js';
@@ -1118,6 +1119,15 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
         subjectIds[SUBJECTS.findIndex(([s]) => s === 'English Language')],
       ],
       random: seededRandom(DEMO_SEED + 61),
+    });
+    seedDemoDuties(storage, {
+      schoolId,
+      adminId: schoolId,
+      gateTeacherId: teacherIds[0],
+      gateSupervisorId: teacherIds[2],
+      libraryStaffId: staffIds[0],
+      newPhoneTeacherId: teacherIds[1],
+      today,
     });
 
     // ID cards for the first sections' current students and for every staff member.

@@ -2,6 +2,8 @@ import type { IncomingMessage, ServerResponse } from 'node:http';
 import { recordGateScan } from '../features/attendance/writes.js';
 import { recordPhoneMovement } from '../features/attendance/movements.js';
 import { checkCardText } from '../features/idcards/cards.js';
+import { recordDutyEvidence } from '../features/attendance/duties.js';
+import { recordLessonExcuse, recordPhoneCheckIn, recordRepAnswer } from '../features/attendance/accountability.js';
 import { recordStudentFlag } from '../features/exams/questionReview.js';
 import { driveSitting } from '../features/exams/sittingDriver.js';
 import { requestParentLink } from '../features/people/parents.js';
@@ -105,6 +107,26 @@ export async function handleTestRoute(
       const body = await readJsonBody(req, res);
       if (body === undefined) return true;
       const outcome = recordPhoneMovement(deps.storage, body);
+      sendJson(res, 'error' in outcome ? 400 : 200, outcome);
+      return true;
+    }
+    case 'POST /__test/duty-evidence':
+    case 'POST /__test/phone-check-in':
+    case 'POST /__test/rep-answer':
+    case 'POST /__test/lesson-excuse': {
+      // What the staff and student phone apps send: a duty's start or end, a check-in from a
+      // phone, a class rep's answer, a teacher's excuse for a lesson.
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const now = deps.controls.faults.clockMs ?? Date.now();
+      const outcome =
+        route === 'POST /__test/duty-evidence'
+          ? recordDutyEvidence(deps.services, body)
+          : route === 'POST /__test/phone-check-in'
+            ? recordPhoneCheckIn(deps.services, body, now)
+            : route === 'POST /__test/rep-answer'
+              ? recordRepAnswer(deps.services, body, now)
+              : recordLessonExcuse(deps.services, body, now);
       sendJson(res, 'error' in outcome ? 400 : 200, outcome);
       return true;
     }

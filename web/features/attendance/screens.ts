@@ -32,6 +32,12 @@ export const areaScreens: AreaScreens = {
     StaffMovementLog: () => import('./components/MovementLog').then((m) => ({ default: m.StaffMovementLog })),
     MovementApprovals: () => import('./components/MovementLog').then((m) => ({ default: m.MovementApprovals })),
     AttendanceReports: () => import('./components/AttendanceReports').then((m) => ({ default: m.AttendanceReports })),
+    StaffAccountability: () =>
+      import('./components/StaffAccountability').then((m) => ({ default: m.StaffAccountability })),
+    AdminStaffDuties: () => import('./components/AdminStaffDuties').then((m) => ({ default: m.AdminStaffDuties })),
+    TeacherDuties: () => import('./components/StaffDuties').then((m) => ({ default: m.TeacherDuties })),
+    NonTeachingStaffDuties: () =>
+      import('./components/StaffDuties').then((m) => ({ default: m.NonTeachingStaffDuties })),
   },
   settingsPanels: {
     teacherAttendance: () =>

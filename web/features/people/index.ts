@@ -4,5 +4,5 @@ export { StaffPermissionsEditor, type StaffPermissionsEditorProps } from './comp
 export { StaffEmailConfirmation } from './components/StaffEmailConfirmation';
 export { saveStaffOffline } from './utils/saveStaffOffline';
 export { useStaffSectionSave, type StaffSectionSaveOptions } from './hooks/useStaffSectionSave';
-export { STAFF_PERMISSION_OPTIONS } from './utils/staffPermissions';
+export { STAFF_PERMISSION_OPTIONS, DUTY_PERMISSION_OPTIONS } from './utils/staffPermissions';
 export { EMPLOYMENT_TYPES, SEXES, TEACHER_DEPARTMENTS } from './utils/newTeacher';

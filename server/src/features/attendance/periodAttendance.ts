@@ -284,7 +284,14 @@ function checkInToPeriod(_: unknown, args: { input: { periodAttendance: string }
   if (fromStart > graceMinutes) throw forbidden('Check-in for this lesson has closed.');
   const late = fromStart > 0;
   const checkInAt = new Date(now).toISOString();
-  save(ctx, identity.schoolId, { ...record.data, status: 'PRESENT', late, checkInAt, checkInBy: 'Teacher' }, record.id);
+  // A check-in from the page carries no proof of presence: the accountability screens show it as self-reported.
+  const evidence = { methods: ['SELF'], distanceM: null, accuracyM: null, mocked: false };
+  save(
+    ctx,
+    identity.schoolId,
+    { ...record.data, status: 'PRESENT', late, checkInAt, checkInBy: 'Teacher', evidence },
+    record.id,
+  );
   return { id: record.id, status: 'PRESENT', late, checkInAt };
 }
 
@@ -354,6 +361,8 @@ function markPeriodAttendance(_: unknown, args: { input: MarkInput }, ctx: Conte
       late: false,
       checkInAt: input.status === 'PRESENT' ? new Date(schoolNow(ctx.services)).toISOString() : null,
       checkInBy: 'School',
+      evidence:
+        input.status === 'PRESENT' ? { methods: ['ADMIN'], distanceM: null, accuracyM: null, mocked: false } : null,
       ...(note ? { note } : {}),
     },
     existing?.id,

@@ -13,6 +13,7 @@ import { requirePermission } from '../permissions/index.js';
 import { live, schoolNow } from '../timetable/schoolDay.js';
 import { attendanceDay } from './rules.js';
 import { ATTENDANCE } from './writes.js';
+import { dutyKeys } from './dutyRules.js';
 
 export const GATE_SCANS = 'gate_scans';
 export const SMS_ALLOWANCE = 'sms_allowance';
@@ -295,15 +296,14 @@ function officerIds(storage: Storage, schoolId: string): string[] {
   return Array.isArray(ids) ? ids.map(String) : [];
 }
 
-function gateRow(record: StoredRecord, officers: readonly string[]) {
+function gateRow(record: StoredRecord, officers: readonly string[], nowMs: number, storage: Storage) {
   return {
     id: record.id,
     firstName: (record.data.firstName as string) ?? null,
     lastName: (record.data.lastName as string) ?? null,
     staffType: record.collection === 'teachers' ? 'Teacher' : 'NonTeachingStaff',
     isGateOfficer: officers.includes(record.id) || isSecurityGuard(record),
-    // Weekly duties that allow gate scanning do not exist yet, so nobody is on one.
-    onGateDuty: false,
+    onGateDuty: dutyKeys(storage, record.schoolId!, record.id, nowMs).includes('MANAGE_SECURITY'),
   };
 }
 
@@ -315,7 +315,7 @@ function gateStaff(_: unknown, __: unknown, ctx: Context) {
   const { storage } = ctx.services;
   const officers = officerIds(storage, identity.schoolId);
   return approvedStaff(storage, identity.schoolId)
-    .map((r) => gateRow(r, officers))
+    .map((r) => gateRow(r, officers, schoolNow(ctx.services), storage))
     .sort((a, b) => `${a.lastName} ${a.firstName}`.localeCompare(`${b.lastName} ${b.firstName}`));
 }
 
@@ -328,7 +328,7 @@ function setGateOfficer(_: unknown, args: { staffId: string; enabled: boolean },
   const others = officerIds(storage, identity.schoolId).filter((id) => id !== record.id);
   const staffIds = args.enabled ? [...others, record.id] : others;
   storage.saveDocument(GATE_OFFICERS, identity.schoolId, identity.schoolId, { staffIds });
-  return gateRow(record, staffIds);
+  return gateRow(record, staffIds, schoolNow(ctx.services), storage);
 }
 
 export function attendanceReportsModule(): FeatureModule {

@@ -2,6 +2,8 @@ import { forbidden, badInput, notFound } from '../../graphql/errors.js';
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import type { Storage } from '../../storage/db.js';
+import { dutyKeys } from '../attendance/dutyRules.js';
+import { schoolNow } from '../timetable/schoolDay.js';
 import { PERMISSION_KEYS } from './keys.js';
 
 const typeDefs = `
@@ -26,12 +28,16 @@ function recordKeys(data: Record<string, unknown>): string[] {
   return keysOf(data.effectivePermissions) ?? keysOf(data.permissions) ?? [];
 }
 
-/** The keys the caller holds now, read from their record (never from the token, so a revoked key stops at once). */
-export function heldPermissions(storage: Storage, identity: Identity): string[] {
+/**
+ * The keys the caller holds now, read from their record (never from the token, so a revoked key stops
+ * at once), with those a weekly duty running at `nowMs` lends them.
+ */
+export function heldPermissions(storage: Storage, identity: Identity, nowMs = Date.now()): string[] {
   if (identity.role === 'admin') return [];
   const record = storage.getRecord(COLLECTION_OF_ROLE[identity.role], identity.userId);
   if (!record || record.deleted || record.schoolId !== identity.schoolId) return [];
-  return recordKeys(record.data);
+  const own = recordKeys(record.data);
+  return [...new Set([...own, ...dutyKeys(storage, identity.schoolId, identity.userId, nowMs)])];
 }
 
 /**
@@ -43,7 +49,7 @@ export function heldPermissions(storage: Storage, identity: Identity): string[] 
 export function requirePermission(ctx: Context, keys: readonly string[]): Identity {
   const identity = requireIdentity(ctx);
   if (identity.role === 'admin') return identity;
-  const held = heldPermissions(ctx.services.storage, identity);
+  const held = heldPermissions(ctx.services.storage, identity, schoolNow(ctx.services));
   if (!keys.some((key) => held.includes(key))) {
     throw forbidden("You don't have permission for this. Ask your school's admin.");
   }
@@ -87,7 +93,7 @@ export function permissionsModule(): FeatureModule {
     resolvers: {
       Query: {
         myStaffPermissions: (_: unknown, __: unknown, ctx: Context) =>
-          heldPermissions(ctx.services.storage, requireIdentity(ctx)),
+          heldPermissions(ctx.services.storage, requireIdentity(ctx), schoolNow(ctx.services)),
       },
       Mutation: {
         setStaffPermissions: (_: unknown, a: { staffId: string; permissions: string[] }, ctx: Context) =>

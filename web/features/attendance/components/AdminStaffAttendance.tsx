@@ -30,6 +30,7 @@ import {
   type StaffTypeFilter,
 } from '../utils/staffRoster';
 import styles from './AdminStudentAttendance.module.css';
+import { AttendanceFigures } from './AttendanceFigures';
 
 const TONES: Readonly<Record<string, KitTone>> = {
   PRESENT: 'ok',
@@ -140,43 +141,14 @@ export function AdminStaffAttendance() {
           ))}
         </div>
       </div>
-      <div className={styles.tiles}>
-        <div className={styles.tile} aria-label="Present">
-          <strong>{figures.present}</strong> Present
-          <small>
-            {figures.presentShare}% of {roster.length}
-          </small>
-        </div>
-        <div className={styles.tile} aria-label="Absent">
-          <strong>{figures.absent}</strong> Absent
-        </div>
-        <div className={styles.tile} aria-label="Excused">
-          <strong>{figures.excused}</strong> Excused
-        </div>
-        <div className={styles.tile} aria-label="On leave">
-          <strong>{figures.onLeave}</strong> On leave
-        </div>
-        <div className={styles.tile} aria-label="Not marked">
-          <strong>{figures.notMarked}</strong> Not marked
-        </div>
-        <div className={styles.tile} aria-label="Late arrivals">
-          <strong>{figures.lateArrivals}</strong> Late arrivals
-        </div>
-      </div>
-      <section aria-label="Attendance trend — last 30 days">
-        <h2>Attendance trend — last 30 days</h2>
-        {trend.length === 0 ? (
-          <p>No attendance records in the last 30 days</p>
-        ) : (
-          <div className={styles.trend}>
-            {trend.map((d) => (
-              <div key={d.date} className={styles.column} title={d.tooltip}>
-                <div className={styles.fill} style={{ height: `${d.height}%` }} />
-              </div>
-            ))}
-          </div>
-        )}
-      </section>
+      <AttendanceFigures
+        figures={figures}
+        count={roster.length}
+        onLeave={figures.onLeave}
+        late={['Late arrivals', figures.lateArrivals]}
+        trendTitle="Attendance trend — last 30 days"
+        trend={trend}
+      />
       <section aria-label="Roster">
         <div className={styles.listHead}>
           <h2>Roster — {day}</h2>

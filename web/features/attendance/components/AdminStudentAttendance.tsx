@@ -16,6 +16,7 @@ import { attendanceTrend, frequentAbsenceNotes, localDayKey, rosterFigures } fro
 import { recordStudentId, type Rec } from '../utils/register';
 import { studentCount } from '../utils/voiceAttendance';
 import styles from './AdminStudentAttendance.module.css';
+import { AttendanceFigures } from './AttendanceFigures';
 
 const DAY_MS = 86_400_000;
 const STATUSES = ['PRESENT', 'ABSENT', 'EXCUSED'] as const;
@@ -177,40 +178,13 @@ export function AdminStudentAttendance() {
         <p>Select a class to view and mark attendance.</p>
       ) : (
         <>
-          <div className={styles.tiles}>
-            <div className={styles.tile}>
-              <strong>{figures.present}</strong> Present
-              <small>
-                {figures.presentShare}% of {roster.length}
-              </small>
-            </div>
-            <div className={styles.tile}>
-              <strong>{figures.absent}</strong> Absent
-            </div>
-            <div className={styles.tile}>
-              <strong>{figures.excused}</strong> Excused
-            </div>
-            <div className={styles.tile}>
-              <strong>{figures.notMarked}</strong> Not marked
-            </div>
-            <div className={styles.tile}>
-              <strong>{figures.late}</strong> Late
-            </div>
-          </div>
-          <section aria-label="Class trend — last 30 days">
-            <h2>Class trend — last 30 days</h2>
-            {trend.length === 0 ? (
-              <p>No attendance records in the last 30 days</p>
-            ) : (
-              <div className={styles.trend}>
-                {trend.map((d) => (
-                  <div key={d.date} className={styles.column} title={d.tooltip}>
-                    <div className={styles.fill} style={{ height: `${d.height}%` }} />
-                  </div>
-                ))}
-              </div>
-            )}
-          </section>
+          <AttendanceFigures
+            figures={figures}
+            count={roster.length}
+            late={['Late', figures.late]}
+            trendTitle="Class trend — last 30 days"
+            trend={trend}
+          />
           <section aria-label="Students">
             <div className={styles.listHead}>
               <h2>Students — {day}</h2>

@@ -40,6 +40,43 @@ export const STAFF_PERMISSION_OPTIONS: readonly PermissionOption[] = Object.entr
 
 export const permissionLabel = (key: string) => titleCase(key);
 
+/** Keys a weekly duty may not lend: they stay with the people the administrator gives them to. */
+type NotLentByDuty = 'MANAGE_CONTINUITY' | 'VIEW_AUDIT_LEDGER';
+
+/** What a weekly duty may lend while it runs, in the order offered, with the duty dialog's words (an empty hint shows none). */
+const DUTY_LABELS: Readonly<Record<Exclude<PermissionKey, NotLentByDuty>, readonly [string, string]>> = {
+  MANAGE_SECURITY: ['Scan ID cards at the gate', 'Shows the Gate screen in their staff app.'],
+  MONITOR_ATTENDANCE: ['Monitor attendance', 'Missed-lesson and absence alerts, and the attendance reports.'],
+  MANAGE_FINANCES: ['Record finance entries', 'Invoices, payments and expenses.'],
+  MANAGE_SPORTS: ['Run interhouse sports', 'Add athletes and enter results in Interhouse Sports.'],
+  ACADEMIC_QUALITY: ['Look after academic quality', 'Teaching quality for every class, and lesson observations.'],
+  MANAGE_WEBSITE: ['Manage the website', 'Edit and publish the school website and answer its inbox.'],
+  MANAGE_EXAMS: [
+    'Manage exams',
+    'Create and change exams and papers, review question sets and run the exam monitor in the staff app.',
+  ],
+  MANAGE_STUDENTS: ['Manage students', ''],
+  MANAGE_ADMISSIONS: ['Manage admissions', ''],
+  EDIT_RESULTS: ['Edit results', ''],
+  VIEW_REPORTS: ['View reports', ''],
+  MANAGE_TRANSPORT: ['Manage transport', ''],
+  MANAGE_HOSTEL: ['Manage hostel', ''],
+  MANAGE_LIBRARY: ['Manage library', ''],
+  MANAGE_LABORATORY: ['Manage laboratory', ''],
+  MANAGE_HEALTH: ['Manage health records', ''],
+  GENERAL_SUPPORT: ['General support', ''],
+};
+
+export interface DutyPermissionOption {
+  key: PermissionKey;
+  label: string;
+  hint: string;
+}
+
+export const DUTY_PERMISSION_OPTIONS: readonly DutyPermissionOption[] = Object.entries(DUTY_LABELS).map(
+  ([key, [label, hint]]) => ({ key: key as PermissionKey, label, hint }),
+);
+
 /** The keys a record holds, upper-cased, each once; anything but a list holds none. */
 export function heldPermissionKeys(permissions: unknown): string[] {
   if (!Array.isArray(permissions)) return [];
