@@ -2,6 +2,7 @@
 // the loopback host saves into their Downloads folder, as a browser's own
 // download would, and has no test door to script.
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { get } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -10,6 +11,21 @@ import { startLoopbackHost, type LoopbackHost } from '@/testing/loopbackHost';
 import { desktopSaveBlob } from './desktopSaveBlob';
 
 let host: LoopbackHost;
+
+/**
+ * A page's text over plain HTTP. Its policy header names a hash for every script of the build, past
+ * the 16 KB of headers `fetch` accepts; a browser takes far more.
+ */
+function pageText(url: string, headers: Record<string, string>): Promise<string> {
+  return new Promise((resolve, reject) => {
+    get(url, { headers, maxHeaderSize: 256 * 1024 }, (response) => {
+      let body = '';
+      response.setEncoding('utf8');
+      response.on('data', (chunk: string) => (body += chunk));
+      response.on('end', () => resolve(body));
+    }).on('error', reject);
+  });
+}
 let home: string;
 
 beforeAll(async () => {
@@ -41,7 +57,8 @@ describe('the loopback host for a person', () => {
     );
     expect(refusal).toMatch(/needs the desktop window/);
     // The address falls through to the page itself: no record of dialogs comes back.
-    const door = await fetch(`${host.origin}/__qen/test/record`, { headers: { 'X-QEN-Token': host.token } });
-    expect(await door.text()).not.toContain('pendingDialogAnswers');
+    expect(await pageText(`${host.origin}/__qen/test/record`, { 'X-QEN-Token': host.token })).not.toContain(
+      'pendingDialogAnswers',
+    );
   });
 });
