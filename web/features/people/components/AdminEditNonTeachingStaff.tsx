@@ -4,6 +4,7 @@ import { useQuery } from '@apollo/client';
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { useNavigate, useParams } from 'react-router-dom';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
+import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { formatPersonName } from '@/core/format/personName';
 import { KitBadge, KitButton, KitField, KitInput, KitPage, KitSelect, kitStyles } from '@/core/ui/compact/kit';
 import { Info } from '@/core/ui/kit/Info';
@@ -303,9 +304,10 @@ export function AdminEditNonTeachingStaff() {
     id: id || undefined,
     enabled: Boolean(id),
   });
+  const online = useOnlineStatus();
   const server = useQuery<{ nonTeachingStaff?: Rec | null }>(GET_NON_TEACHING_STAFF_DETAIL, {
     variables: { id },
-    skip: !isRecordId(id),
+    skip: !isRecordId(id) || !online,
     fetchPolicy: 'cache-and-network',
     errorPolicy: 'all',
   });
@@ -316,7 +318,7 @@ export function AdminEditNonTeachingStaff() {
     id,
     mutation: UPDATE_NON_TEACHING_STAFF_PROFILE,
     reloadLocal,
-    refetch: useCallback(() => (isRecordId(id) ? server.refetch() : undefined), [id, server]),
+    refetch: useCallback(() => (isRecordId(id) && online ? server.refetch() : undefined), [id, online, server]),
   });
   const save: Save = (fields, label) => {
     // The server keeps supervisor and team consistent on both sides; a local copy could not.
