@@ -111,20 +111,16 @@ describe('editing a staff member', () => {
   });
 
   it('saves the profile offline, and refuses a change of supervision offline', async () => {
+    // The detail page's Edit opens the edit page.
+    await page.getByRole('button', { name: 'Edit', exact: true }).click();
+    await page.getByRole('heading', { name: /^Editing / }).waitFor({ timeout: 20_000 });
     await rig.faults({ probesDown: true });
     try {
-      // The detail page says when it is offline; its Edit opens the edit page.
       await advanceUntil(
         page,
-        () =>
-          page
-            .locator('[data-tone]')
-            .filter({ hasText: /^Offline$/ })
-            .isVisible(),
+        () => region('Role & supervision').getByText('Needs a connection', { exact: true }).isVisible(),
         'the page to go offline',
       );
-      await page.getByRole('button', { name: 'Edit', exact: true }).click();
-      await page.getByRole('heading', { name: /^Editing / }).waitFor({ timeout: 20_000 });
       const profile = region('Profile');
       await profile.getByRole('button', { name: 'Edit' }).click();
       await profile.getByLabel('Phone', { exact: true }).fill('0803 555 0177');
@@ -141,7 +137,7 @@ describe('editing a staff member', () => {
 
       const supervision = region('Role & supervision');
       await supervision.getByRole('button', { name: 'Edit' }).click();
-      await supervision.getByLabel('Shift', { exact: true }).selectOption('MORNING');
+      await supervision.getByLabel('Shift').selectOption('MORNING');
       await supervision.getByRole('button', { name: 'Save' }).click();
       await notice('Changing the supervisor or team needs a connection.');
       await supervision.getByRole('button', { name: 'Save' }).waitFor();

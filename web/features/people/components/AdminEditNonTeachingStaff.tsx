@@ -122,10 +122,12 @@ function useSectionForm<F>(record: Rec, fill: (record: Rec) => F, send: (form: F
 function SupervisionSection({
   record,
   candidates,
+  isOnline,
   onSave,
 }: {
   record: Rec;
   candidates: StaffCandidate[];
+  isOnline: boolean;
   onSave: Save;
 }) {
   const selfId = String(record.id ?? '');
@@ -153,6 +155,7 @@ function SupervisionSection({
   const shownReports = Array.isArray(record.subordinates) ? (record.subordinates as Rec[]) : [];
   return (
     <EditableSection title="Role & supervision" {...section}>
+      {!isOnline && <p className={kitStyles.hint}>Needs a connection</p>}
       <div className={kitStyles.cards}>
         {select('Role', 'role', titleOptions(NON_TEACHING_ROLES), 'Not set')}
         {select('Role category', 'roleCategory', titleOptions(NON_TEACHING_ROLE_CATEGORIES), 'Not set')}
@@ -348,7 +351,7 @@ export function AdminEditNonTeachingStaff() {
       </KitButton>
       <KitPage title={`Editing ${formatPersonName(record)}`} hint={String(record.email ?? '')}>
         <ProfileSection record={record} teacher={false} onSave={(fields) => save(fields, 'Profile updated')} />
-        <SupervisionSection record={record} candidates={candidates} onSave={save} />
+        <SupervisionSection record={record} candidates={candidates} isOnline={isOnline} onSave={save} />
         <StaffPermissionsEditor
           permissions={record.permissions}
           onSave={(permissions) => save({ permissions }, 'Permissions updated')}
