@@ -1,11 +1,4 @@
-import {
-  mdiAccountNetworkOutline,
-  mdiBriefcaseOutline,
-  mdiCardAccountDetailsOutline,
-  mdiCardBulletedOutline,
-  mdiDatabaseOutline,
-  mdiToolboxOutline,
-} from '@mdi/js';
+import { mdiAccountNetworkOutline, mdiCardBulletedOutline, mdiDatabaseOutline, mdiToolboxOutline } from '@mdi/js';
 import { useNavigate, useParams } from 'react-router-dom';
 import { adminLinks } from '@/core/app/routes/roleLinks';
 import { formatPersonName } from '@/core/format/personName';
@@ -21,12 +14,13 @@ import {
   storedNonTeachingCopy,
   type StaffRecord,
 } from '../utils/staffDetail';
-import { StaffEmailConfirmation } from './StaffEmailConfirmation';
 import { DetailChip, DetailField, DetailSection } from './StaffDetailParts';
 import {
   AddressSection,
   AttendanceSection,
   AwardsSection,
+  EmploymentSection,
+  IdentitySection,
   CertificationsSection,
   DocumentsSection,
   expiryValue,
@@ -151,7 +145,6 @@ export function AdminNonTeachingStaffDetail() {
     );
   }
 
-  const school = objectOf(shown.school);
   const licence = objectOf(shown.license);
   return (
     <div className={styles.page}>
@@ -178,29 +171,9 @@ export function AdminNonTeachingStaffDetail() {
         }
       />
       <StaffDetailGrid>
-        <DetailSection icon={mdiCardAccountDetailsOutline} title="Identity & Contact">
-          <div className={styles.grid}>
-            <DetailField label="Staff ID" value={textOf(shown.id)} mono />
-            <DetailField label="First name" value={titleCase(textOf(shown.firstName))} />
-            <DetailField label="Last name" value={titleCase(textOf(shown.lastName))} />
-            <DetailField label="Email" value={textOf(shown.email)} />
-            <DetailField label="Phone" value={textOf(shown.phone)} />
-            <DetailField label="Date of birth" value={dayText(shown.dob)} />
-            <DetailField label="Sex" value={titleCase(textOf(shown.sex))} />
-            <DetailField label="School" value={textOf(school.name)} />
-          </div>
-          {isOnline && <StaffEmailConfirmation staffId={textOf(shown.id)} />}
-        </DetailSection>
+        <IdentitySection shown={shown} idLabel="Staff ID" isOnline={isOnline} withRole={false} />
         <AddressSection shown={shown} />
-        <DetailSection icon={mdiBriefcaseOutline} title="Employment">
-          <div className={styles.grid}>
-            <DetailField label="Employment date" value={dayText(shown.employmentDate)} />
-            <DetailField label="Employment type" value={titleCase(textOf(shown.employmentType))} />
-            <DetailField label="Salary" value={textOf(shown.salary)} />
-            <DetailField label="Experience (years)" value={textOf(shown.experienceYears)} />
-            <DetailField label="Qualification" value={textOf(shown.qualification)} />
-          </div>
-        </DetailSection>
+        <EmploymentSection shown={shown} />
         <SupervisionSection shown={shown} />
         <EquipmentSection shown={shown} />
         <DetailSection icon={mdiCardBulletedOutline} title="License">

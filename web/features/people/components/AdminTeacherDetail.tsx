@@ -1,11 +1,4 @@
-import {
-  mdiBookOpenPageVariantOutline,
-  mdiBriefcaseOutline,
-  mdiCalendarClock,
-  mdiCardAccountDetailsOutline,
-  mdiDatabaseOutline,
-  mdiSchoolOutline,
-} from '@mdi/js';
+import { mdiBookOpenPageVariantOutline, mdiCalendarClock, mdiDatabaseOutline, mdiSchoolOutline } from '@mdi/js';
 import { useNavigate, useParams } from 'react-router-dom';
 import { adminLinks } from '@/core/app/routes/roleLinks';
 import { titleCase } from '@/core/format/textCase';
@@ -23,12 +16,13 @@ import {
   storedTeacherCopy,
   type StaffRecord,
 } from '../utils/staffDetail';
-import { StaffEmailConfirmation } from './StaffEmailConfirmation';
 import { DetailChip, DetailField, DetailSection, RatingStars } from './StaffDetailParts';
 import {
   AddressSection,
   AttendanceSection,
   AwardsSection,
+  EmploymentSection,
+  IdentitySection,
   CertificationsSection,
   DocumentsSection,
   expiryValue,
@@ -191,7 +185,6 @@ export function AdminTeacherDetail() {
     );
   }
 
-  const school = objectOf(shown.school);
   return (
     <div className={styles.page}>
       <StaffDetailTopBar
@@ -225,32 +218,12 @@ export function AdminTeacherDetail() {
         }
       />
       <StaffDetailGrid>
-        <DetailSection icon={mdiCardAccountDetailsOutline} title="Identity & Contact">
-          <div className={styles.grid}>
-            <DetailField label="Teacher ID" value={textOf(shown.id)} mono />
-            <DetailField label="First name" value={titleCase(textOf(shown.firstName))} />
-            <DetailField label="Last name" value={titleCase(textOf(shown.lastName))} />
-            <DetailField label="Email" value={textOf(shown.email)} />
-            <DetailField label="Phone" value={textOf(shown.phone)} />
-            <DetailField label="Date of birth" value={dayText(shown.dob)} />
-            <DetailField label="Sex" value={titleCase(textOf(shown.sex))} />
-            <DetailField label="Role" value={textOf(shown.role)} />
-            <DetailField label="School" value={textOf(school.name)} />
-          </div>
-          {isOnline && <StaffEmailConfirmation staffId={textOf(shown.id)} />}
-        </DetailSection>
+        <IdentitySection shown={shown} idLabel="Teacher ID" isOnline={isOnline} withRole={true} />
         <AddressSection shown={shown} />
-        <DetailSection icon={mdiBriefcaseOutline} title="Employment">
-          <div className={styles.grid}>
-            <DetailField label="Employment date" value={dayText(shown.employmentDate)} />
-            <DetailField label="Employment type" value={titleCase(textOf(shown.employmentType))} />
-            <DetailField label="Salary" value={textOf(shown.salary)} />
-            <DetailField label="Experience (years)" value={textOf(shown.experienceYears)} />
-            <DetailField label="Qualification" value={textOf(shown.qualification)} />
-            <DetailField label="Department" value={titleCase(textOf(shown.department))} />
-            <DetailField label="Specialization" value={textOf(shown.specialization)} />
-          </div>
-        </DetailSection>
+        <EmploymentSection shown={shown}>
+          <DetailField label="Department" value={titleCase(textOf(shown.department))} />
+          <DetailField label="Specialization" value={textOf(shown.specialization)} />
+        </EmploymentSection>
         <AcademicSection shown={shown} />
         <DetailSection icon={mdiCalendarClock} title="Availability">
           <TeacherAvailabilitySummary teacherId={textOf(shown.id)} />

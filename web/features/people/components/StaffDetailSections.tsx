@@ -1,6 +1,8 @@
 import {
   mdiAccountOff,
   mdiAlertOutline,
+  mdiBriefcaseOutline,
+  mdiCardAccountDetailsOutline,
   mdiCalendarCheck,
   mdiCash,
   mdiCertificate,
@@ -26,6 +28,7 @@ import {
   type StaffRecord,
 } from '../utils/staffDetail';
 import { RemoveStaffButton } from './RemoveStaffButton';
+import { StaffEmailConfirmation } from './StaffEmailConfirmation';
 import { DetailChip, DetailField, DetailSection } from './StaffDetailParts';
 import styles from './StaffDetailSections.module.css';
 
@@ -326,6 +329,52 @@ export function AttendanceSection({ shown }: { shown: StaffRecord }) {
           />
         ))}
       </EntryList>
+    </DetailSection>
+  );
+}
+
+/** Identity and contact of either kind; a teacher's carries the role. */
+export function IdentitySection({
+  shown,
+  idLabel,
+  isOnline,
+  withRole,
+}: {
+  shown: StaffRecord;
+  idLabel: string;
+  isOnline: boolean;
+  withRole: boolean;
+}) {
+  return (
+    <DetailSection icon={mdiCardAccountDetailsOutline} title="Identity & Contact">
+      <div className={styles.grid}>
+        <DetailField label={idLabel} value={textOf(shown.id)} mono />
+        <DetailField label="First name" value={titleCase(textOf(shown.firstName))} />
+        <DetailField label="Last name" value={titleCase(textOf(shown.lastName))} />
+        <DetailField label="Email" value={textOf(shown.email)} />
+        <DetailField label="Phone" value={textOf(shown.phone)} />
+        <DetailField label="Date of birth" value={dayText(shown.dob)} />
+        <DetailField label="Sex" value={titleCase(textOf(shown.sex))} />
+        {withRole && <DetailField label="Role" value={textOf(shown.role)} />}
+        <DetailField label="School" value={textOf(objectOf(shown.school).name)} />
+      </div>
+      {isOnline && <StaffEmailConfirmation staffId={textOf(shown.id)} />}
+    </DetailSection>
+  );
+}
+
+/** Employment of either kind; a teacher's adds department and specialization. */
+export function EmploymentSection({ shown, children }: { shown: StaffRecord; children?: ReactNode }) {
+  return (
+    <DetailSection icon={mdiBriefcaseOutline} title="Employment">
+      <div className={styles.grid}>
+        <DetailField label="Employment date" value={dayText(shown.employmentDate)} />
+        <DetailField label="Employment type" value={titleCase(textOf(shown.employmentType))} />
+        <DetailField label="Salary" value={textOf(shown.salary)} />
+        <DetailField label="Experience (years)" value={textOf(shown.experienceYears)} />
+        <DetailField label="Qualification" value={textOf(shown.qualification)} />
+        {children}
+      </div>
     </DetailSection>
   );
 }
