@@ -21,6 +21,9 @@ import {
   AwardsSection,
   EmploymentSection,
   IdentitySection,
+  listOf,
+  objectOf,
+  textOf,
   CertificationsSection,
   DocumentsSection,
   expiryValue,
@@ -33,18 +36,11 @@ import {
 } from './StaffDetailSections';
 import styles from './StaffDetailSections.module.css';
 
-type Rec = Record<string, unknown>;
-
-const objectOf = (value: unknown): Rec =>
-  value && typeof value === 'object' && !Array.isArray(value) ? (value as Rec) : {};
-const listOf = (value: unknown): Rec[] => (Array.isArray(value) ? (value as Rec[]) : []);
-const textOf = (value: unknown) => (value === undefined || value === null ? '' : String(value));
-
 export const STAFF_AWARDS_NOTE =
   "Awards are not yet tracked for staff records in this schema — Award.applicableTo does include NON_TEACHING_STAFF as a category, but there's no awards relation on the NonTeachingStaff model itself yet. This section will populate automatically once that's added.";
 
 /** A supervisor or report: the name and what kind of staff member they are. */
-function PersonChip({ person }: { person: Rec }) {
+function PersonChip({ person }: { person: Record<string, unknown> }) {
   return (
     <DetailChip tone="teal">
       {formatPersonName(person)} · {person.staffType === 'Teacher' ? 'Teacher' : 'Non-Teaching Staff'}

@@ -23,6 +23,9 @@ import {
   AwardsSection,
   EmploymentSection,
   IdentitySection,
+  listOf,
+  objectOf,
+  textOf,
   CertificationsSection,
   DocumentsSection,
   expiryValue,
@@ -35,13 +38,6 @@ import {
   StaffNotFound,
 } from './StaffDetailSections';
 import styles from './StaffDetailSections.module.css';
-
-type Rec = Record<string, unknown>;
-
-const objectOf = (value: unknown): Rec =>
-  value && typeof value === 'object' && !Array.isArray(value) ? (value as Rec) : {};
-const listOf = (value: unknown): Rec[] => (Array.isArray(value) ? (value as Rec[]) : []);
-const textOf = (value: unknown) => (value === undefined || value === null ? '' : String(value));
 
 const WEEKDAYS = ['MONDAY', 'TUESDAY', 'WEDNESDAY', 'THURSDAY', 'FRIDAY'] as const;
 

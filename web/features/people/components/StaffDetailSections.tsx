@@ -34,10 +34,11 @@ import styles from './StaffDetailSections.module.css';
 
 type Rec = Record<string, unknown>;
 
-const objectOf = (value: unknown): Rec =>
+/** A record's nested object, list or text, each empty when absent or of another kind. */
+export const objectOf = (value: unknown): Rec =>
   value && typeof value === 'object' && !Array.isArray(value) ? (value as Rec) : {};
-const listOf = (value: unknown): Rec[] => (Array.isArray(value) ? (value as Rec[]) : []);
-const textOf = (value: unknown) => (value === undefined || value === null ? '' : String(value));
+export const listOf = (value: unknown): Rec[] => (Array.isArray(value) ? (value as Rec[]) : []);
+export const textOf = (value: unknown) => (value === undefined || value === null ? '' : String(value));
 
 /** A link of a record opened in the desktop's browser; only http and https addresses are offered. */
 export function ExternalLink({ url, children }: { url: unknown; children: ReactNode }) {
