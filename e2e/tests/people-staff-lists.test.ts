@@ -30,9 +30,9 @@ async function listed(count: number) {
 }
 
 describe('the teachers list', () => {
-  it('lists the ten demo teachers as cards with their figures', async () => {
-    await listed(10);
-    await chip('10 Teachers');
+  it('lists the demo teachers, the one removed from the staff too, as cards with their figures', async () => {
+    await listed(11);
+    await chip('11 Teachers');
     const anne = card('Mrs Anne Smith');
     await anne.getByText('Student Ratings').waitFor();
     await anne.getByText('93 /5 Stars').waitFor();
@@ -47,7 +47,7 @@ describe('the teachers list', () => {
     await chip('1 Teacher');
     await card('Mrs Anne Smith').waitFor();
     await page.getByRole('button', { name: 'Clear search' }).click();
-    await listed(10);
+    await listed(11);
   });
 
   it('narrows by Part Time on Apply; Clear alone changes nothing; Close keeps both filters', async () => {
@@ -68,7 +68,7 @@ describe('the teachers list', () => {
     await open();
     expect(await filterForm().getByRole('combobox', { name: 'Employment Type' }).inputValue()).toBe('all');
     await filterForm().getByRole('button', { name: 'Apply' }).click();
-    await listed(10);
+    await listed(11);
   });
 
   it('shows a table whose headings sort it, the second click descending and the third ascending again', async () => {
@@ -90,7 +90,7 @@ describe('the teachers list', () => {
     await table.getByRole('button', { name: 'Department' }).click();
     expect(await table.locator('tbody tr').first().locator('td').nth(2).innerText()).toBe('Humanities');
     await page.getByRole('button', { name: 'Grid view' }).click();
-    await listed(10);
+    await listed(11);
   });
 });
 
@@ -113,7 +113,7 @@ describe('the non-teaching staff list', () => {
       await page.getByRole('searchbox', { name: 'Search non-teaching staff…' }).fill('');
       await listed(3);
       await navigate(page, '/admin/staff/teachers');
-      await listed(10);
+      await listed(11);
       await page.getByText('Offline', { exact: true }).waitFor();
     } finally {
       await rig.faults({ probesDown: false });

@@ -2,6 +2,7 @@ import { validate, type DocumentNode } from 'graphql';
 import { describe, expect, it } from 'vitest';
 import { buildAppSchema } from '../../../server/src/graphql/schema';
 import * as joinCode from '../../../web/features/people/api/joinCode';
+import * as nonTeachingStaff from '../../../web/features/people/api/nonTeachingStaff';
 import * as parentLinks from '../../../web/features/people/api/parentLinks';
 import * as studentDocuments from '../../../web/features/people/api/studentDocuments';
 import * as studentRecords from '../../../web/features/people/api/studentRecords';
@@ -16,6 +17,7 @@ describe.each([
   ['join code and pending staff', joinCode],
   ['parent link', parentLinks],
   ['staff-desk student', studentRecords],
+  ['non-teaching staff', nonTeachingStaff],
 ])('%s operations', (_, module) => {
   const { schema } = buildAppSchema();
   it.each(documentsOf(module))('%s is one the school server answers', (__, document) => {

@@ -22,7 +22,14 @@ import { seedDemoLessonAttendance } from './demoLessonAttendance.js';
 import { seedDemoMovements } from './demoMovements.js';
 import { DEMO_CARDED_SECTIONS, seedDemoIdCards } from './demoIdCards.js';
 import { seedDemoDuties } from './demoDuties.js';
-import { demoTeacherDetails, seedDemoStaffEmails } from './demoStaffDetails.js';
+import {
+  REMOVED_DEMO_TEACHER,
+  demoStaffExtras,
+  demoTeacherDetails,
+  seedDemoStaffEmails,
+  seedDemoSupervision,
+  seedDemoTeachingAids,
+} from './demoStaffDetails.js';
 import type { Role } from '../graphql/context.js';
 import { insertCredential } from '../features/accounts/accounts.js';
 import type { Storage } from '../storage/db.js';
@@ -55,8 +62,10 @@ export interface DemoSchool {
   subjectIds: string[];
   /** Ten teachers; the first two are the demo teacher accounts. */
   teacherIds: string[];
-  /** Three non-teaching staff; the first is the demo staff account. */
+  /** Three non-teaching staff; the first is the demo staff account and supervises the other two. */
   staffIds: string[];
+  /** A teacher removed from the staff: inactive, cannot sign in, records kept. */
+  removedTeacherId: string;
   studentIds: string[];
   /** Last session's graduates, eight of them, each with the section they left. */
   alumniIds: string[];
@@ -553,8 +562,8 @@ const STAFF: ReadonlyArray<{
     sex: 'MALE',
     role: 'BURSAR',
     roleCategory: 'ADMINISTRATIVE',
-    department: 'Finance',
-    shift: 'Morning',
+    department: 'FINANCE',
+    shift: 'MORNING',
     email: 'staff@demo.school',
   },
   {
@@ -563,9 +572,9 @@ const STAFF: ReadonlyArray<{
     lastName: 'Oladipo',
     sex: 'FEMALE',
     role: 'LIBRARIAN',
-    roleCategory: 'ACADEMIC_SUPPORT',
-    department: 'Library',
-    shift: 'Day',
+    roleCategory: 'SPECIALIZED',
+    department: 'LIBRARY',
+    shift: 'AFTERNOON',
   },
   {
     title: 'Mr',
@@ -573,9 +582,9 @@ const STAFF: ReadonlyArray<{
     lastName: 'Akpan',
     sex: 'MALE',
     role: 'SECURITY',
-    roleCategory: 'OPERATIONS',
-    department: 'Security',
-    shift: 'Night',
+    roleCategory: 'SUPPORT',
+    department: 'SECURITY',
+    shift: 'NIGHT',
   },
 ];
 
@@ -869,12 +878,42 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
         employmentDate: day(year - 2 - i, 9, 1),
         employmentType: 'FULL_TIME',
         permissions: [],
+        ...demoStaffExtras(i, today.getTime()),
       });
       if (member.email) {
         const name = `${member.firstName} ${member.lastName}`;
         signIn({ role: 'non-teaching-staff', id, name, email }, hashes.staff);
       }
       return id;
+    });
+    seedDemoSupervision(storage, schoolId, staffIds);
+    seedDemoTeachingAids(
+      put,
+      TEACHERS.map((t, i) => ({ id: teacherIds[i], subjectId: subjectIds[t.subject] })),
+      today.getTime(),
+    );
+    const removedTeacherId = put('teachers', {
+      ...REMOVED_DEMO_TEACHER,
+      // A fixed number: the seeded random sequence the later records draw from stays as it was.
+      phone: '08035550199',
+      status: 'INACTIVE',
+      isActive: false,
+      staffType: 'Teacher',
+      role: DEFAULT_TEACHER_ROLE,
+      classTeacher: false,
+      classSectionId: null,
+      employmentDate: day(year - 4, 9, 1),
+      employmentType: 'FULL_TIME',
+      department: 'Sciences',
+      permissions: [],
+    });
+    insertCredential(storage, {
+      userId: removedTeacherId,
+      role: 'teacher',
+      email: REMOVED_DEMO_TEACHER.email,
+      schoolId,
+      hash: hashes.teacher,
+      status: 'INACTIVE',
     });
 
     CLASSES.forEach(([name, category], c) => {
@@ -1167,6 +1206,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       subjectIds,
       teacherIds,
       staffIds,
+      removedTeacherId,
       studentIds,
       alumniIds,
       candidateIds,

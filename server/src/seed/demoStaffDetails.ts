@@ -47,3 +47,83 @@ export function seedDemoStaffEmails(storage: Storage, teachers: ReadonlyArray<{ 
     });
   }
 }
+
+type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
+
+/**
+ * What the three demo non-teaching staff carry besides their profile: an emergency contact each,
+ * equipment for the bursar and the guard, and the guard's driving licence, which runs out within
+ * the month (he also drives the school bus).
+ */
+export function demoStaffExtras(i: number, now = Date.now()): Record<string, unknown> {
+  const contacts = [
+    { name: 'Folake Bakare', relationship: 'Spouse', phone: '08035550141', email: 'folake.bakare@example.com' },
+    { name: 'Yusuf Oladipo', relationship: 'Brother', phone: '08035550142', email: null },
+    { name: 'Grace Akpan', relationship: 'Spouse', phone: '08035550143', email: null },
+  ];
+  const since = new Date(now - 200 * DAY_MS).toISOString();
+  const equipment: Record<number, Array<Record<string, unknown>>> = {
+    0: [{ id: 'eq-demo-laptop-1', name: 'Office laptop', serialNumber: 'LT-2291-A', assignedDate: since }],
+    2: [
+      { id: 'eq-demo-radio-1', name: 'Two-way radio', serialNumber: 'RD-0417', assignedDate: since },
+      { id: 'eq-demo-torch-1', name: 'Torch', serialNumber: null, assignedDate: since },
+    ],
+  };
+  return {
+    emergencyContact: contacts[i] ?? null,
+    assignedEquipment: equipment[i] ?? [],
+    license:
+      i === 2
+        ? { number: 'LAG-DRV-88213', type: 'Driving (Class C)', expiryDate: new Date(now + 20 * DAY_MS).toISOString() }
+        : null,
+  };
+}
+
+/** The bursar (the first demo staff member) supervises the other two, recorded on both sides. */
+export function seedDemoSupervision(storage: Storage, schoolId: string, staffIds: readonly string[]): void {
+  const [bursar, ...team] = staffIds;
+  const update = (id: string, change: Record<string, unknown>) => {
+    const record = storage.getRecord('non_teaching_staff', id);
+    if (record) storage.saveDocument('non_teaching_staff', id, schoolId, { ...record.data, ...change });
+  };
+  update(bursar, { supervisorId: null, subordinateIds: [...team] });
+  for (const id of team) update(id, { supervisorId: bursar, subordinateIds: [] });
+}
+
+/** Teaching aids of the first three demo teachers, each with a link to open. */
+export function seedDemoTeachingAids(
+  put: Put,
+  teachers: ReadonlyArray<{ id: string; subjectId: string }>,
+  now = Date.now(),
+): void {
+  const aids = [
+    ['Fractions worksheet', 'WORKSHEET', 'https://resources.example.org/maths/fractions.pdf', true],
+    ['Parts of speech slides', 'PRESENTATION', 'https://resources.example.org/english/parts-of-speech', false],
+    ['Cell structure video', 'VIDEO', 'https://resources.example.org/science/cells', true],
+  ] as const;
+  teachers.slice(0, aids.length).forEach(({ id, subjectId }, i) => {
+    const [title, type, fileUrl, isPublic] = aids[i];
+    put('teaching_aids', {
+      uploadedById: id,
+      subjectId,
+      title,
+      type,
+      fileUrl,
+      isPublic,
+      dateUploaded: new Date(now - (30 + i * 7) * DAY_MS).toISOString(),
+      tags: [],
+    });
+  });
+}
+
+/**
+ * A teacher taken off the staff last term: inactive, unable to sign in, without class, subjects
+ * or lessons, and with their records kept.
+ */
+export const REMOVED_DEMO_TEACHER = {
+  title: 'Mr',
+  firstName: 'Kelechi',
+  lastName: 'Nwosu',
+  sex: 'MALE',
+  email: 'kelechi.nwosu@demo.school',
+} as const;

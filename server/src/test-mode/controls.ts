@@ -23,6 +23,8 @@ export interface Faults {
   whatsAppCheckFails: boolean;
   /** `deleteStudent` answers success false without a message and removes nothing. */
   deleteStudentRefuses: boolean;
+  /** `removeStaffMember` answers success false with a message and removes nothing. */
+  removeStaffRefuses: boolean;
   /** The question writer answers no sections at all. */
   aiAnswersEmpty: boolean;
   /** The question writer answers only essay questions, whatever type was asked for. */
@@ -44,6 +46,7 @@ const DEFAULTS: Faults = {
   serverDown: false,
   whatsAppCheckFails: false,
   deleteStudentRefuses: false,
+  removeStaffRefuses: false,
   aiAnswersEmpty: false,
   aiAnswersEssaysOnly: false,
   downAfterTeacherTimes: 0,
@@ -61,6 +64,7 @@ const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds' | 'i
   serverDown: 'boolean',
   whatsAppCheckFails: 'boolean',
   deleteStudentRefuses: 'boolean',
+  removeStaffRefuses: 'boolean',
   aiAnswersEmpty: 'boolean',
   aiAnswersEssaysOnly: 'boolean',
   downAfterTeacherTimes: [0, 1000],

@@ -23,6 +23,14 @@ export const areaScreens: AreaScreens = {
       import('./components/NonTeachingStaffList').then((m) => ({ default: m.NonTeachingStaffList })),
     StaffPendingApprovals: () =>
       import('./components/StaffPendingApprovals').then((m) => ({ default: m.StaffPendingApprovals })),
+    AdminTeacherDetail: () =>
+      import('./components/AdminTeacherDetail').then((m) => ({ default: m.AdminTeacherDetail })),
+    AdminNewNonTeachingStaff: () =>
+      import('./components/AdminNewNonTeachingStaff').then((m) => ({ default: m.AdminNewNonTeachingStaff })),
+    AdminEditNonTeachingStaff: () =>
+      import('./components/AdminEditNonTeachingStaff').then((m) => ({ default: m.AdminEditNonTeachingStaff })),
+    AdminNonTeachingStaffDetail: () =>
+      import('./components/AdminNonTeachingStaffDetail').then((m) => ({ default: m.AdminNonTeachingStaffDetail })),
     AdminStaffLayout: () => import('./components/AdminStaffLayout').then((m) => ({ default: m.AdminStaffLayout })),
     AdminParents: () => import('./components/AdminParents').then((m) => ({ default: m.AdminParents })),
     StaffAdminStudents: () =>

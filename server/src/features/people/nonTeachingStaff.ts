@@ -12,17 +12,17 @@ import { requireIdentity, type Context, type Identity } from '../../graphql/cont
 import { badInput, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
-import { hashPasswordSync } from '../../storage/password.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { markDeleted, toItem } from '../../sync/records.js';
-import { findCredential, insertCredential, isEmail, normaliseEmail } from '../accounts/accounts.js';
+import { isEmail, normaliseEmail } from '../accounts/accounts.js';
 import { grantedKeys, permissionKeysProblem } from '../permissions/index.js';
 import { referring, refOf } from '../structure/records.js';
 import { setClassTeacher } from '../structure/classSections.js';
 import { addNotification } from '../notifications/feed.js';
 import { announce } from '../notifications/liveFeed.js';
 import { endSessions } from '../sessions/index.js';
-import { EMPLOYMENT_TYPES, newFirstPassword } from './teachers.js';
+import { newStaffProfile, staffEmailTaken, storeNewStaff, trimmedText, type StaffKind } from './newStaff.js';
+import { EMPLOYMENT_TYPES } from './teachers.js';
 
 export const nonTeachingStaffTypeDefs = `
 input CreateNonTeachingStaffInput {
@@ -102,7 +102,7 @@ const ADMIN_FIELDS = [
   'license',
 ] as const;
 
-const text = (value: unknown) => (typeof value === 'string' ? value.trim() : '');
+const text = trimmedText;
 
 /**
  * Why a staff record, as it would be stored, may not be; null when it may. The value lists are
@@ -141,10 +141,16 @@ export function staffRecordProblem(
   return null;
 }
 
-function emailTaken(storage: Storage, email: string, ownId: string | null): boolean {
-  const credential = findCredential(storage, 'non-teaching-staff', email);
-  return Boolean(credential && credential.userId !== ownId);
-}
+const STAFF_KIND: StaffKind = {
+  collection: STAFF,
+  accountRole: 'non-teaching-staff',
+  fields: ADMIN_FIELDS,
+  problem: (record) => staffRecordProblem(record),
+  emailInUse: 'A staff member with this e-mail address already exists.',
+};
+
+const emailTaken = (storage: Storage, email: string, ownId: string | null) =>
+  staffEmailTaken(storage, STAFF_KIND, email, ownId);
 
 function liveStaff(storage: Storage, schoolId: string, collection: string, id: unknown): StoredRecord | null {
   const record = typeof id === 'string' && id ? storage.getRecord(collection, id) : null;
@@ -192,46 +198,19 @@ function withEquipmentIds(items: unknown): unknown {
 function createNonTeachingStaff(ctx: Context, input: Input) {
   const identity = requireIdentity(ctx, ['admin']);
   const { storage } = ctx.services;
-  const fields = Object.fromEntries(
-    ADMIN_FIELDS.filter((k) => input[k] !== undefined && input[k] !== null).map((k) => [k, input[k]]),
-  );
-  const record: Record<string, unknown> = {
-    ...fields,
-    title: text(input.title) || null,
-    firstName: text(input.firstName),
-    lastName: text(input.lastName),
-    email: normaliseEmail(text(input.email)),
-  };
-  const problem = staffRecordProblem(record);
-  if (problem) throw badInput(problem);
-  if (emailTaken(storage, String(record.email), null))
-    throw badInput('A staff member with this e-mail address already exists.');
+  const record = newStaffProfile(storage, STAFF_KIND, input);
   const supervisor = input.supervisor == null ? null : anyStaff(storage, identity.schoolId, input.supervisor);
   if (input.supervisor != null && !supervisor) throw badInput('The supervisor is not a staff member of your school.');
 
   const id = newId();
-  const firstPassword = newFirstPassword();
+  let firstPassword = '';
   storage.transaction(() => {
-    storage.saveDocument(STAFF, id, identity.schoolId, {
-      ...record,
+    firstPassword = storeNewStaff(storage, STAFF_KIND, {
+      id,
       schoolId: identity.schoolId,
-      staffType: 'NonTeachingStaff',
-      status: 'ACTIVE',
-      isActive: true,
-      employmentType: record.employmentType ?? 'FULL_TIME',
-      permissions: [],
-      supervisorId: supervisor?.id ?? null,
-      subordinateIds: [],
+      data: { ...record, staffType: 'NonTeachingStaff', supervisorId: supervisor?.id ?? null, subordinateIds: [] },
     });
     if (supervisor) linkSubordinate(storage, identity.schoolId, supervisor, id, true);
-    insertCredential(storage, {
-      userId: id,
-      role: 'non-teaching-staff',
-      email: String(record.email),
-      schoolId: identity.schoolId,
-      hash: hashPasswordSync(firstPassword),
-      status: 'ACTIVE',
-    });
   });
   ctx.services.bus.publish({ schoolId: identity.schoolId, collections: [STAFF] });
   return { ...record, id, status: 'ACTIVE', firstPassword };
@@ -397,6 +376,8 @@ function removeStaffMember(ctx: Context, id: string) {
   const member = anyStaff(storage, identity.schoolId, id);
   if (!member) throw notFound('No staff member of your school has that id.');
   if (member.data.isActive === false) return { success: false, message: 'This staff member was already removed.' };
+  if (ctx.services.testControls?.faults.removeStaffRefuses)
+    return { success: false, message: 'The school server refused to remove this staff member.' };
   const name = [member.data.firstName, member.data.lastName].filter(Boolean).join(' ');
   let told = new Set<string>();
   storage.transaction(() => {

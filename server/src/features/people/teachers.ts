@@ -3,7 +3,6 @@
  * assignments, the teacher's detail, the administrator's changes to any teacher of the school
  * (profile, permission keys, the class they lead) and the generic push of the `teachers` store.
  */
-import { randomInt } from 'node:crypto';
 import { requireIdentity, type Context, type Identity, type Services } from '../../graphql/context.js';
 import { badInput, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
@@ -12,12 +11,20 @@ import { hashPasswordSync } from '../../storage/password.js';
 import { toItem } from '../../sync/records.js';
 import type { PushRule, RuleChange } from '../../sync/pushRules.js';
 import { TEACHER_OWN_PROFILE_FIELDS } from '../../sync/writableFields.js';
-import { findCredential, insertCredential, isEmail, normaliseEmail, sendMail } from '../accounts/accounts.js';
+import { insertCredential, isEmail, normaliseEmail, sendMail } from '../accounts/accounts.js';
 import { DEFAULT_TEACHER_ROLE } from '../accounts/roles.js';
 import { grantedKeys, permissionKeysProblem } from '../permissions/index.js';
 import { referring, refOf } from '../structure/records.js';
 import { assignmentProblem } from '../structure/subjects.js';
 import { setClassTeacher } from '../structure/classSections.js';
+import {
+  newFirstPassword,
+  newStaffProfile,
+  staffEmailTaken,
+  storeNewStaff,
+  trimmedText,
+  type StaffKind,
+} from './newStaff.js';
 
 export const teacherTypeDefs = `
 input NewTeacherSubjectInput { id: ID!, classes: [Int!] }
@@ -93,16 +100,7 @@ export const TEACHER_ADMIN_FIELDS: readonly string[] = [
   'experienceYears',
 ];
 
-const PASSWORD_ALPHABET = 'abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789';
-
-/** A random first password: 12 characters from an alphabet without look-alikes. */
-export function newFirstPassword(): string {
-  let password = '';
-  for (let i = 0; i < 12; i++) password += PASSWORD_ALPHABET[randomInt(PASSWORD_ALPHABET.length)];
-  return password;
-}
-
-const text = (value: unknown) => (typeof value === 'string' ? value.trim() : '');
+const text = trimmedText;
 
 /** Why a teacher's record, as it would be stored, may not be; null when it may. */
 export function teacherRecordProblem(record: Record<string, unknown>): string | null {
@@ -123,11 +121,17 @@ export function teacherRecordProblem(record: Record<string, unknown>): string | 
   return null;
 }
 
+const TEACHER_KIND: StaffKind = {
+  collection: TEACHERS,
+  accountRole: 'teacher',
+  fields: TEACHER_ADMIN_FIELDS,
+  problem: (record) => teacherRecordProblem(record),
+  emailInUse: 'A teacher with this e-mail address already exists.',
+};
+
 /** The e-mail is free: no teacher account uses it, except the teacher's own. */
-function emailTaken(storage: Storage, email: string, ownId: string | null): boolean {
-  const credential = findCredential(storage, 'teacher', email);
-  return Boolean(credential && credential.userId !== ownId);
-}
+const emailTaken = (storage: Storage, email: string, ownId: string | null) =>
+  staffEmailTaken(storage, TEACHER_KIND, email, ownId);
 
 function ownTeacher(storage: Storage, identity: Identity, id: unknown): StoredRecord {
   const record = typeof id === 'string' && id ? storage.getRecord(TEACHERS, id) : null;
@@ -139,36 +143,18 @@ function ownTeacher(storage: Storage, identity: Identity, id: unknown): StoredRe
 function createTeacher(ctx: Context, input: Input) {
   const identity = requireIdentity(ctx, ['admin']);
   const { storage } = ctx.services;
-  const fields = Object.fromEntries(
-    TEACHER_ADMIN_FIELDS.filter((k) => input[k] !== undefined && input[k] !== null).map((k) => [k, input[k]]),
-  );
-  const record: Record<string, unknown> = {
-    ...fields,
-    title: text(input.title) || null,
-    firstName: text(input.firstName),
-    lastName: text(input.lastName),
-    email: normaliseEmail(text(input.email)),
-  };
-  const problem = teacherRecordProblem(record);
-  if (problem) throw badInput(problem);
-  if (emailTaken(storage, String(record.email), null))
-    throw badInput('A teacher with this e-mail address already exists.');
+  const record = newStaffProfile(storage, TEACHER_KIND, input);
   const subjects = Array.isArray(input.subjects) ? (input.subjects as Array<{ id: string; classes?: number[] }>) : [];
   const ids = subjects.map((s) => s.id);
   if (new Set(ids).size !== ids.length) throw badInput('The same subject is assigned more than once.');
 
   const id = newId();
-  const firstPassword = newFirstPassword();
+  let firstPassword = '';
   storage.transaction(() => {
-    storage.saveDocument(TEACHERS, id, identity.schoolId, {
-      ...record,
+    firstPassword = storeNewStaff(storage, TEACHER_KIND, {
+      id,
       schoolId: identity.schoolId,
-      staffType: 'Teacher',
-      role: DEFAULT_TEACHER_ROLE,
-      status: 'ACTIVE',
-      isActive: true,
-      employmentType: record.employmentType ?? 'FULL_TIME',
-      permissions: [],
+      data: { ...record, staffType: 'Teacher', role: DEFAULT_TEACHER_ROLE },
     });
     for (const subject of subjects) {
       const assignment = {
@@ -181,14 +167,6 @@ function createTeacher(ctx: Context, input: Input) {
       if (refused) throw badInput(refused);
       storage.saveDocument('subject_assignments', newId(), identity.schoolId, assignment);
     }
-    insertCredential(storage, {
-      userId: id,
-      role: 'teacher',
-      email: String(record.email),
-      schoolId: identity.schoolId,
-      hash: hashPasswordSync(firstPassword),
-      status: 'ACTIVE',
-    });
   });
   ctx.services.bus.publish({ schoolId: identity.schoolId, collections: [TEACHERS, 'subject_assignments'] });
   return { ...record, id, status: 'ACTIVE', firstPassword };
@@ -236,7 +214,10 @@ function teacherDetail(ctx: Context, id: string) {
         }
       : null,
     subjects,
-    teachingAids: [],
+    teachingAids: referring(storage, 'teaching_aids', identity.schoolId, 'uploadedBy', id).map((aid) => ({
+      ...aid.data,
+      id: aid.id,
+    })),
     questions,
     availability: availability ? { id: availability.id } : null,
     attendanceRecords,

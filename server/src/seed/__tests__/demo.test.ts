@@ -227,7 +227,10 @@ describe('the demo school', () => {
     // The two sign-ups waiting for approval have accounts that cannot sign in yet.
     const others = storage.db.prepare("SELECT status FROM credentials WHERE email NOT LIKE '%@demo.school'").all();
     expect(others).toEqual([{ status: 'PENDING' }, { status: 'PENDING' }]);
-    expect((storage.db.prepare('SELECT COUNT(*) AS n FROM credentials').get() as { n: number }).n).toBe(6);
+    // The teacher removed from the staff keeps an account that no longer signs in.
+    const removed = storage.db.prepare('SELECT status FROM credentials WHERE user_id = ?').all(demo.removedTeacherId);
+    expect(removed).toEqual([{ status: 'INACTIVE' }]);
+    expect((storage.db.prepare('SELECT COUNT(*) AS n FROM credentials').get() as { n: number }).n).toBe(7);
   });
 
   it('has an education system in categories, assessment on every term and one corrected grade level', async () => {

@@ -23,7 +23,16 @@ import { StaffTitleInput } from './StaffTitleInput';
 
 type Rec = Record<string, unknown>;
 
-function ProfileSection({ record, onSave }: { record: Rec; onSave: (fields: Rec) => Promise<boolean> }) {
+/** The profile section of a staff edit page; non-teaching staff have no department or specialization here. */
+export function ProfileSection({
+  record,
+  onSave,
+  teacher = true,
+}: {
+  record: Rec;
+  onSave: (fields: Rec) => Promise<boolean>;
+  teacher?: boolean;
+}) {
   const [editing, setEditing] = useState(false);
   const [saving, setSaving] = useState(false);
   const [form, setForm] = useState<TeacherProfileForm>(() => profileFormOf(record));
@@ -55,7 +64,7 @@ function ProfileSection({ record, onSave }: { record: Rec; onSave: (fields: Rec)
   );
   const save = async () => {
     setSaving(true);
-    const saved = await onSave(profileFields(form));
+    const saved = await onSave(profileFields(form, teacher));
     setSaving(false);
     if (saved) setEditing(false);
   };
@@ -80,8 +89,8 @@ function ProfileSection({ record, onSave }: { record: Rec; onSave: (fields: Rec)
         {field('Phone', 'phone', 'tel')}
         {field('Date of birth', 'dob', 'date')}
         {select('Sex', 'sex', SEXES, 'Not specified')}
-        {select('Department', 'department', TEACHER_DEPARTMENTS, 'Not specified')}
-        {field('Specialization', 'specialization')}
+        {teacher && select('Department', 'department', TEACHER_DEPARTMENTS, 'Not specified')}
+        {teacher && field('Specialization', 'specialization')}
         {select('Employment type', 'employmentType', EMPLOYMENT_TYPES)}
         {field('Employment date', 'employmentDate', 'date')}
         {field('Qualification', 'qualification')}

@@ -35,7 +35,8 @@ type Rec = Record<string, unknown>;
 /** Options of a select whose labels are the values title-cased. */
 export const titleOptions = (values: readonly string[]) => values.map((v) => [v, titleCase(v)] as const);
 
-function Section({ title, children }: { title: string; children: ReactNode }) {
+/** A titled card of form fields. */
+export function Section({ title, children }: { title: string; children: ReactNode }) {
   return (
     <section className={kitStyles.card} aria-label={title}>
       <h2 className={kitStyles.cardTitle}>{title}</h2>

@@ -17,14 +17,16 @@ export function DetailSection({
   children: ReactNode;
 }) {
   return (
-    <Card className={styles.section}>
-      <div className={styles.sectionHead}>
-        <Icon path={icon} size={0.9} aria-hidden="true" />
-        <h3 className={styles.sectionTitle}>{title}</h3>
-      </div>
-      {note && <p className={styles.note}>{note}</p>}
-      {children}
-    </Card>
+    <section aria-label={title}>
+      <Card className={styles.section}>
+        <div className={styles.sectionHead}>
+          <Icon path={icon} size={0.9} aria-hidden="true" />
+          <h3 className={styles.sectionTitle}>{title}</h3>
+        </div>
+        {note && <p className={styles.note}>{note}</p>}
+        {children}
+      </Card>
+    </section>
   );
 }
 

@@ -9,6 +9,9 @@ import {
   needsConnectionToSave,
   newNonTeachingStaffInput,
   newNonTeachingStaffProblem,
+  createdStaffMessage,
+  supervisionFields,
+  supervisionFormOf,
   supervisorCandidates,
   toggleReport,
 } from './nonTeachingStaff';
@@ -106,6 +109,28 @@ describe('supervision', () => {
     expect(directReportChips(candidates, self, supervisor, reports).map((c) => [c.id, c.marked])).toEqual(chips);
   });
 
+  it('fills the section from the shown record and always sends the supervisor and the team', () => {
+    const form = supervisionFormOf({
+      role: 'DRIVER',
+      shift: null,
+      supervisor: { id: 'a', firstName: 'Kofi' },
+      subordinates: [{ id: 'c' }, { firstName: 'No id' }],
+    });
+    expect(form).toEqual({
+      role: 'DRIVER',
+      roleCategory: '',
+      department: '',
+      shift: '',
+      supervisor: 'a',
+      subordinates: ['c'],
+    });
+    expect(supervisionFields(form)).toEqual({ role: 'DRIVER', supervisor: 'a', subordinates: ['c'] });
+    expect(supervisionFields({ ...form, supervisor: '', subordinates: [] })).toMatchObject({
+      supervisor: null,
+      subordinates: [],
+    });
+  });
+
   it('toggles a report in and out', () => {
     expect(toggleReport(['a'], 'c')).toEqual(['a', 'c']);
     expect(toggleReport(['a', 'c'], 'a')).toEqual(['c']);
@@ -117,6 +142,19 @@ describe('supervision', () => {
     [{ shift: 'NIGHT' }, false],
   ])('%j needs a connection: %s', (fields, expected) => {
     expect(needsConnectionToSave(fields)).toBe(expected);
+  });
+});
+
+describe('the creation toast', () => {
+  it.each([
+    [
+      { firstName: 'Esi', lastName: 'Mensah', firstPassword: 'Xy7kQ2mN4pRt' },
+      'Esi Mensah was added. Their first password is Xy7kQ2mN4pRt — ask them to change it on first login.',
+    ],
+    // An answer without a password never tells the last-name rule.
+    [{ firstName: 'Esi', lastName: 'Mensah', firstPassword: null }, 'Esi Mensah was added.'],
+  ])('%j', (created, text) => {
+    expect(createdStaffMessage(created)).toBe(text);
   });
 });
 

@@ -105,6 +105,18 @@ export function newNonTeachingStaffInput(form: NewNonTeachingStaffForm, schoolId
   return input;
 }
 
+/** The success toast of a creation, carrying the first password this once. */
+export function createdStaffMessage(created: {
+  firstName?: string | null;
+  lastName?: string | null;
+  firstPassword?: string | null;
+}): string {
+  const name = `${created.firstName ?? ''} ${created.lastName ?? ''}`;
+  return created.firstPassword
+    ? `${name} was added. Their first password is ${created.firstPassword} — ask them to change it on first login.`
+    : `${name} was added.`;
+}
+
 export interface StaffCandidate {
   id: string;
   label: string;
@@ -184,4 +196,51 @@ export const SUPERVISION_OFFLINE = 'Changing the supervisor or team needs a conn
 /** Whether a section save changes the team: those need the server to keep both sides consistent. */
 export function needsConnectionToSave(fields: Record<string, unknown>): boolean {
   return 'supervisor' in fields || 'subordinates' in fields;
+}
+
+export interface SupervisionForm {
+  role: string;
+  roleCategory: string;
+  department: string;
+  shift: string;
+  supervisor: string;
+  subordinates: string[];
+}
+
+const idOf = (value: unknown): string => {
+  if (typeof value === 'string') return value;
+  const id = value && typeof value === 'object' ? (value as Record<string, unknown>).id : null;
+  return typeof id === 'string' ? id : '';
+};
+
+/** The role and supervision form filled from the shown record. */
+export function supervisionFormOf(record: Record<string, unknown>): SupervisionForm {
+  const text = (value: unknown) => (value === null || value === undefined ? '' : String(value));
+  return {
+    role: text(record.role),
+    roleCategory: text(record.roleCategory),
+    department: text(record.department),
+    shift: text(record.shift),
+    supervisor: idOf(record.supervisor) || text(record.supervisorId),
+    subordinates: (Array.isArray(record.subordinates) ? record.subordinates : []).map(idOf).filter(Boolean),
+  };
+}
+
+/** What the section sends: the lists' values when chosen; the supervisor and the team always. */
+export function supervisionFields(form: SupervisionForm): Record<string, unknown> {
+  const fields: Record<string, unknown> = {};
+  for (const key of ['role', 'roleCategory', 'department', 'shift'] as const) if (form[key]) fields[key] = form[key];
+  fields.supervisor = form.supervisor || null;
+  fields.subordinates = [...form.subordinates];
+  return fields;
+}
+
+/** The licence form of the shown record: dates as their UTC calendar day. */
+export function licenseFormOf(license: unknown) {
+  const l = license && typeof license === 'object' ? (license as Record<string, unknown>) : {};
+  return {
+    number: l.number == null ? '' : String(l.number),
+    type: l.type == null ? '' : String(l.type),
+    expiryDate: utcDateText(l.expiryDate),
+  };
 }

@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import {
+  dayText,
+  deletionNotice,
   isRecordId,
   licenceExpiryNote,
   maskAccountNumber,
@@ -10,6 +12,8 @@ import {
   recentAttendanceList,
   removalFailure,
   removalName,
+  storedNonTeachingCopy,
+  storedTeacherCopy,
 } from './staffDetail';
 
 describe('the shown teacher record', () => {
@@ -166,5 +170,54 @@ describe('links and ids', () => {
     [undefined, false],
   ])('%j is a record id: %s', (id, expected) => {
     expect(isRecordId(id)).toBe(expected);
+  });
+});
+
+describe('the local copy a server answer refreshes', () => {
+  const answer = {
+    id: 'a',
+    firstName: 'Ada',
+    specialization: 'Maths',
+    shift: 'NIGHT',
+    supervisor: { id: 's' },
+    phone: null,
+    subjects: [{ id: 'x' }],
+    __typename: 'TeacherDetail',
+  };
+  it.each([
+    ['teacher', storedTeacherCopy, { id: 'a', firstName: 'Ada', specialization: 'Maths', phone: null }],
+    [
+      'non-teaching',
+      storedNonTeachingCopy,
+      { id: 'a', firstName: 'Ada', shift: 'NIGHT', supervisor: { id: 's' }, phone: null },
+    ],
+  ])('%s keeps its listed fields only', (_, pick, expected) => {
+    expect(pick(answer)).toEqual(expected);
+  });
+
+  it.each([[null], [{ firstName: 'No id' }], ['text']])('%j gives nothing to write', (value) => {
+    expect(storedTeacherCopy(value)).toBeNull();
+  });
+});
+
+describe('dates', () => {
+  it.each([
+    ['2026-02-03T00:00:00.000Z', '03 Feb 2026'],
+    // Read in UTC: late on the 3rd in UTC stays the 3rd wherever the computer is.
+    ['2026-02-03T23:30:00.000Z', '03 Feb 2026'],
+    ['not a date', ''],
+    [null, ''],
+  ])('%j reads %j', (value, text) => {
+    expect(dayText(value)).toBe(text);
+  });
+
+  it.each([
+    [null, 'This teacher record has been soft-deleted.'],
+    [
+      '2026-02-03T12:00:00.000Z',
+      `This teacher record has been soft-deleted on ${dayText('2026-02-03T12:00:00.000Z', true)}.`,
+    ],
+  ])('soft-deleted at %j', (deletedAt, text) => {
+    expect(deletionNotice('teacher', deletedAt)).toBe(text);
   });
 });

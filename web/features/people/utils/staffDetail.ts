@@ -6,8 +6,8 @@
 
 export type StaffRecord = Record<string, unknown>;
 
-/** Fields where the server's value wins unless it is absent or null. */
-export const TEACHER_VALUE_FIELDS = [
+/** Fields of either kind of staff record where the server's value wins unless it is absent or null. */
+const STAFF_VALUE_FIELDS = [
   'id',
   'firstName',
   'lastName',
@@ -17,7 +17,7 @@ export const TEACHER_VALUE_FIELDS = [
   'sex',
   'image',
   'role',
-  'staffType',
+  'department',
   'status',
   'isActive',
   'employmentDate',
@@ -25,7 +25,29 @@ export const TEACHER_VALUE_FIELDS = [
   'salary',
   'experienceYears',
   'qualification',
-  'department',
+  'lastLogin',
+  'createdAt',
+  'updatedAt',
+  'deletedAt',
+  'address',
+  'addressCoordinates',
+  'emergencyContact',
+  'bankDetails',
+  'validId',
+] as const;
+
+/** Lists of either kind: the server's list, else the local one, else empty. */
+const STAFF_LIST_FIELDS = [
+  'documents',
+  'certifications',
+  'assignedDuties',
+  'permissions',
+  'performanceReviews',
+] as const;
+
+export const TEACHER_VALUE_FIELDS = [
+  ...STAFF_VALUE_FIELDS,
+  'staffType',
   'specialization',
   'classTeacher',
   'departmentHead',
@@ -34,70 +56,18 @@ export const TEACHER_VALUE_FIELDS = [
   'studentRatings',
   'lessonPlansSubmitted',
   'attendanceRate',
-  'lastLogin',
-  'createdAt',
-  'updatedAt',
-  'deletedAt',
-  'address',
-  'addressCoordinates',
-  'emergencyContact',
-  'bankDetails',
-  'validId',
   'teachingLicense',
 ] as const;
 
-export const TEACHER_LIST_FIELDS = [
-  'documents',
-  'certifications',
-  'assignedDuties',
-  'permissions',
-  'qualifications',
-  'subjects',
-  'teachingAids',
-  'performanceReviews',
-] as const;
+export const TEACHER_LIST_FIELDS = [...STAFF_LIST_FIELDS, 'qualifications', 'subjects', 'teachingAids'] as const;
 
-export const NON_TEACHING_VALUE_FIELDS = [
-  'id',
-  'firstName',
-  'lastName',
-  'email',
-  'phone',
-  'dob',
-  'sex',
-  'image',
-  'role',
-  'roleCategory',
-  'department',
-  'shift',
-  'status',
-  'isActive',
-  'employmentDate',
-  'employmentType',
-  'salary',
-  'experienceYears',
-  'qualification',
-  'lastLogin',
-  'createdAt',
-  'updatedAt',
-  'deletedAt',
-  'address',
-  'addressCoordinates',
-  'emergencyContact',
-  'bankDetails',
-  'validId',
-  'license',
-] as const;
+export const NON_TEACHING_VALUE_FIELDS = [...STAFF_VALUE_FIELDS, 'roleCategory', 'shift', 'license'] as const;
 
 export const NON_TEACHING_LIST_FIELDS = [
-  'documents',
-  'certifications',
-  'assignedDuties',
-  'permissions',
+  ...STAFF_LIST_FIELDS,
   'subordinates',
   'assignedEquipment',
   'attendanceRecords',
-  'performanceReviews',
 ] as const;
 
 const present = (value: unknown) => value !== undefined && value !== null;
@@ -233,4 +203,89 @@ const ID_PATTERN = /^[0-9a-f]{24}$/i;
 /** Whether a route id has the form of a record id (24 hexadecimal digits). */
 export function isRecordId(id: string | undefined): id is string {
   return !!id && ID_PATTERN.test(id);
+}
+
+/** The teacher fields a server answer refreshes in the local store. */
+const TEACHER_STORED_FIELDS = [
+  'id',
+  'firstName',
+  'lastName',
+  'email',
+  'phone',
+  'dob',
+  'sex',
+  'role',
+  'status',
+  'isActive',
+  'department',
+  'specialization',
+  'employmentType',
+  'employmentDate',
+  'qualification',
+  'salary',
+  'experienceYears',
+  'createdAt',
+  'updatedAt',
+  'address',
+  'emergencyContact',
+  'bankDetails',
+  'validId',
+  'certifications',
+  'assignedDuties',
+  'permissions',
+  'school',
+] as const;
+
+/** The non-teaching staff fields a server answer refreshes in the local store. */
+const NON_TEACHING_STORED_FIELDS = [
+  ...TEACHER_STORED_FIELDS.filter((field) => field !== 'specialization'),
+  'shift',
+  'roleCategory',
+  'license',
+  'supervisor',
+] as const;
+
+function storedCopy(answer: unknown, fields: readonly string[]): StaffRecord | null {
+  const record = objectOf(answer);
+  if (!record || typeof record.id !== 'string' || !record.id) return null;
+  const copy: StaffRecord = {};
+  // Fields the answer leaves out stay as the local store has them.
+  for (const key of fields) if (record[key] !== undefined) copy[key] = record[key];
+  return copy;
+}
+
+/** The teacher's local copy refreshed from a server answer; null when the answer holds no teacher. */
+export const storedTeacherCopy = (answer: unknown) => storedCopy(answer, TEACHER_STORED_FIELDS);
+
+/** The non-teaching staff member's local copy refreshed from a server answer. */
+export const storedNonTeachingCopy = (answer: unknown) => storedCopy(answer, NON_TEACHING_STORED_FIELDS);
+
+function validDate(value: unknown): Date | null {
+  if (!present(value) || value === '') return null;
+  const date = new Date(typeof value === 'number' ? value : String(value));
+  return Number.isNaN(date.getTime()) ? null : date;
+}
+
+/** A calendar day such as "03 Feb 2026", read in UTC unless `local`; empty for no valid date. */
+export function dayText(value: unknown, local = false): string {
+  const date = validDate(value);
+  if (!date) return '';
+  return date.toLocaleDateString('en-GB', {
+    day: '2-digit',
+    month: 'short',
+    year: 'numeric',
+    ...(local ? {} : { timeZone: 'UTC' }),
+  });
+}
+
+/** A date and time in local time; empty for no valid date. */
+export function dateTimeText(value: unknown): string {
+  const date = validDate(value);
+  return date ? date.toLocaleString('en-GB') : '';
+}
+
+/** "On <date>" after the soft-deletion notice, when the date is known. */
+export function deletionNotice(kind: 'teacher' | 'staff', deletedAt: unknown): string {
+  const day = dayText(deletedAt, true);
+  return `This ${kind} record has been soft-deleted${day ? ` on ${day}` : ''}.`;
 }

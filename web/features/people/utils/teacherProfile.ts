@@ -57,8 +57,11 @@ const OPTIONAL = [
   'qualification',
 ] as const;
 
-/** The profile fields a save sends: names and e-mail as typed, optional texts only when filled. */
-export function profileFields(form: TeacherProfileForm): Record<string, unknown> {
+/**
+ * The profile fields a save sends: names and e-mail as typed, optional texts only when filled.
+ * Department and specialization belong to a teacher's profile only.
+ */
+export function profileFields(form: TeacherProfileForm, teacher = true): Record<string, unknown> {
   const fields: Record<string, unknown> = {
     title: form.title.trim(),
     firstName: form.firstName,
@@ -66,6 +69,10 @@ export function profileFields(form: TeacherProfileForm): Record<string, unknown>
     email: form.email,
   };
   for (const key of OPTIONAL) if (form[key] !== '') fields[key] = form[key];
+  if (!teacher) {
+    delete fields.department;
+    delete fields.specialization;
+  }
   if (form.salary !== '') fields.salary = Number(form.salary);
   if (form.experienceYears !== '') fields.experienceYears = Number(form.experienceYears);
   return fields;

@@ -319,8 +319,9 @@ export const CONTRACTS: ReadonlyArray<{ value: string; label: string }> = [
 ];
 
 /** Teachers that can be given lessons: not removed, not turned down, not switched off. */
+// The local store reads flags back as 1 and 0, so an inactive teacher may carry 0.
 export const isListedTeacher = (teacher: Record<string, unknown>) =>
-  !teacher._deleted && teacher.status !== 'DISAPPROVED' && teacher.isActive !== false;
+  !teacher._deleted && teacher.status !== 'DISAPPROVED' && teacher.isActive !== false && teacher.isActive !== 0;
 
 export function listedRows(
   rows: readonly TeacherRow[],

@@ -1,25 +1,11 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { pullDoc, startHarness, type Harness } from '../../../testing/harness.js';
-import { DEMO_PASSWORDS, type DemoSchool } from '../../../seed/demo.js';
+import { describe, expect, it } from 'vitest';
+import { pullDoc } from '../../../testing/harness.js';
+import { DEMO_PASSWORDS } from '../../../seed/demo.js';
 import { newId } from '../../../storage/ids.js';
 
-let h: Harness;
-let demo: DemoSchool;
-let admin: { token: string; id: string };
-let teacher: { token: string; id: string };
+import { staffTestSetup } from './staffTestSetup.js';
 
-beforeAll(async () => {
-  h = await startHarness();
-  demo = h.server.demo!;
-  admin = await h.signIn('admin');
-  teacher = await h.signIn('teacher1');
-});
-afterAll(async () => {
-  await h.close();
-});
-
-const storage = () => h.server.services.storage;
-const record = (collection: string, id: string) => storage().getRecord(collection, id);
+const rig = staffTestSetup();
 
 const CREATE = `mutation($input: CreateNonTeachingStaffInput!) {
   createNonTeachingStaff(input: $input) { id firstName lastName email role status firstPassword }
@@ -33,12 +19,12 @@ const DETAIL = `query($id: ID!) { nonTeachingStaff(id: $id) {
 const REMOVE = 'mutation($id: ID!) { removeStaffMember(id: $id) { success message } }';
 
 const staffSignIn = (email: string, password: string) =>
-  h.gql('mutation($e: String!, $p: String!) { staffLogin(email: $e, password: $p) { token } }', {
+  rig.h.gql('mutation($e: String!, $p: String!) { staffLogin(email: $e, password: $p) { token } }', {
     e: email,
     p: password,
   });
 const teacherSignIn = (email: string, password: string) =>
-  h.gql('mutation($e: String!, $p: String!) { teacherLogin(email: $e, password: $p) { token } }', {
+  rig.h.gql('mutation($e: String!, $p: String!) { teacherLogin(email: $e, password: $p) { token } }', {
     e: email,
     p: password,
   });
@@ -54,7 +40,7 @@ async function newMember(over: Record<string, unknown> = {}) {
     roleCategory: 'SUPPORT',
     ...over,
   };
-  const answer = await h.gql(CREATE, { input }, admin.token);
+  const answer = await rig.h.gql(CREATE, { input }, rig.admin.token);
   expect(answer.errors).toBeUndefined();
   return answer.data.createNonTeachingStaff as { id: string; email: string; firstPassword: string };
 }
@@ -64,11 +50,11 @@ describe('createNonTeachingStaff', () => {
     const created = await newMember({ lastName: 'Mensah', email: ' Esi.Mensah@Demo.School ' });
     expect(created).toMatchObject({ email: 'esi.mensah@demo.school', role: 'DRIVER', status: 'ACTIVE' });
     expect(created.firstPassword).toMatch(/^[A-Za-z0-9]{12}$/);
-    expect(JSON.stringify(record('non_teaching_staff', created.id)?.data)).not.toContain(created.firstPassword);
+    expect(JSON.stringify(rig.record('non_teaching_staff', created.id)?.data)).not.toContain(created.firstPassword);
     expect((await staffSignIn(created.email, created.firstPassword)).data?.staffLogin?.token).toBeTruthy();
     expect((await staffSignIn(created.email, 'mensah')).data?.staffLogin).toBeFalsy();
-    const detail = await h.gql(DETAIL, { id: created.id }, admin.token);
-    expect(detail.data.nonTeachingStaff).toMatchObject({ firstName: 'Esi', school: { id: demo.schoolId } });
+    const detail = await rig.h.gql(DETAIL, { id: created.id }, rig.admin.token);
+    expect(detail.data.nonTeachingStaff).toMatchObject({ firstName: 'Esi', school: { id: rig.demo.schoolId } });
     expect(JSON.stringify(detail.data)).not.toContain(created.firstPassword);
   });
 
@@ -81,9 +67,9 @@ describe('createNonTeachingStaff', () => {
   ])('refuses %s and stores nothing', async (_, over, message) => {
     const email = `refused-${Math.random().toString(36).slice(2)}@demo.school`;
     const input = { firstName: 'A', lastName: 'B', email, role: 'COOK', roleCategory: 'SUPPORT', ...over };
-    const answer = await h.gql(CREATE, { input }, admin.token);
+    const answer = await rig.h.gql(CREATE, { input }, rig.admin.token);
     expect(answer.errors?.[0]?.message).toContain(message);
-    expect(storage().db.prepare('SELECT 1 FROM credentials WHERE email = ?').get(email)).toBeUndefined();
+    expect(rig.storage().db.prepare('SELECT 1 FROM credentials WHERE email = ?').get(email)).toBeUndefined();
   });
 });
 
@@ -93,24 +79,31 @@ describe('updateNonTeachingStaff supervision', () => {
     const worker = await newMember();
     const other = await newMember();
     // The worker joins the boss's team from the boss's side.
-    let answer = await h.gql(UPDATE, { input: { id: boss.id, subordinates: [worker.id, other.id] } }, admin.token);
-    expect(answer.errors).toBeUndefined();
-    expect(record('non_teaching_staff', worker.id)?.data.supervisorId).toBe(boss.id);
-
-    // The worker then picks a teacher as supervisor: they leave the boss's team.
-    answer = await h.gql(UPDATE, { input: { id: worker.id, supervisor: demo.teacherIds[0] } }, admin.token);
-    expect(answer.data.updateNonTeachingStaff.supervisor).toEqual({ id: demo.teacherIds[0], staffType: 'Teacher' });
-    expect(record('non_teaching_staff', boss.id)?.data.subordinateIds).toEqual([other.id]);
-
-    // Choosing one's own report as supervisor takes them off the team.
-    answer = await h.gql(
+    let answer = await rig.h.gql(
       UPDATE,
-      { input: { id: boss.id, supervisor: other.id, subordinates: [other.id] } },
-      admin.token,
+      { input: { id: boss.id, subordinates: [worker.id, other.id] } },
+      rig.admin.token,
     );
     expect(answer.errors).toBeUndefined();
-    expect(record('non_teaching_staff', boss.id)?.data).toMatchObject({ supervisorId: other.id, subordinateIds: [] });
-    expect(record('non_teaching_staff', other.id)?.data).toMatchObject({
+    expect(rig.record('non_teaching_staff', worker.id)?.data.supervisorId).toBe(boss.id);
+
+    // The worker then picks a teacher as supervisor: they leave the boss's team.
+    answer = await rig.h.gql(UPDATE, { input: { id: worker.id, supervisor: rig.demo.teacherIds[0] } }, rig.admin.token);
+    expect(answer.data.updateNonTeachingStaff.supervisor).toEqual({ id: rig.demo.teacherIds[0], staffType: 'Teacher' });
+    expect(rig.record('non_teaching_staff', boss.id)?.data.subordinateIds).toEqual([other.id]);
+
+    // Choosing one's own report as supervisor takes them off the team.
+    answer = await rig.h.gql(
+      UPDATE,
+      { input: { id: boss.id, supervisor: other.id, subordinates: [other.id] } },
+      rig.admin.token,
+    );
+    expect(answer.errors).toBeUndefined();
+    expect(rig.record('non_teaching_staff', boss.id)?.data).toMatchObject({
+      supervisorId: other.id,
+      subordinateIds: [],
+    });
+    expect(rig.record('non_teaching_staff', other.id)?.data).toMatchObject({
       supervisorId: null,
       subordinateIds: [boss.id],
     });
@@ -123,16 +116,21 @@ describe('updateNonTeachingStaff supervision', () => {
     ['a shift not on the list', () => ({ shift: 'DAWN' }), 'Choose a shift from the list.'],
   ])('refuses %s', async (_, change, message) => {
     const member = await newMember();
-    const answer = await h.gql(UPDATE, { input: { id: member.id, ...change(member.id) } }, admin.token);
+    const answer = await rig.h.gql(UPDATE, { input: { id: member.id, ...change(member.id) } }, rig.admin.token);
     expect(answer.errors?.[0]?.message).toBe(message);
-    expect(record('non_teaching_staff', member.id)?.data.supervisorId ?? null).toBeNull();
+    expect(rig.record('non_teaching_staff', member.id)?.data.supervisorId ?? null).toBeNull();
   });
 
   it('keeps demo values that predate the lists when another field changes, and gives equipment ids', async () => {
-    const answer = await h.gql(
+    const answer = await rig.h.gql(
       UPDATE,
-      { input: { id: demo.staffIds[1], assignedEquipment: [{ name: ' Scanner ', serialNumber: 'S1' }, { name: '' }] } },
-      admin.token,
+      {
+        input: {
+          id: rig.demo.staffIds[1],
+          assignedEquipment: [{ name: ' Scanner ', serialNumber: 'S1' }, { name: '' }],
+        },
+      },
+      rig.admin.token,
     );
     expect(answer.errors).toBeUndefined();
     const items = answer.data.updateNonTeachingStaff.assignedEquipment;
@@ -142,51 +140,52 @@ describe('updateNonTeachingStaff supervision', () => {
 
 describe('removeStaffMember', () => {
   it('ends the account and the teaching links, keeps the record, and tells the class teachers', async () => {
-    const removed = await h.signIn('teacher2');
-    const section = demo.classSectionIds[5];
-    await h.gql(
+    const removed = await rig.h.signIn('teacher2');
+    const section = rig.demo.classSectionIds[5];
+    await rig.h.gql(
       'mutation($input: UpdateTeacherInput!) { updateTeacher(input: $input) { id } }',
       {
         input: { id: removed.id, class: section },
       },
-      admin.token,
+      rig.admin.token,
     );
-    const { schoolId } = demo;
+    const { schoolId } = rig.demo;
     const dutyId = newId();
-    storage().saveDocument('staff_duties', dutyId, schoolId, { schoolId, staffId: removed.id, title: 'Gate' });
+    rig.storage().saveDocument('staff_duties', dutyId, schoolId, { schoolId, staffId: removed.id, title: 'Gate' });
     const assignmentId = newId();
-    storage().saveDocument('subject_assignments', assignmentId, schoolId, {
+    rig.storage().saveDocument('subject_assignments', assignmentId, schoolId, {
       schoolId,
-      subjectId: demo.subjectIds[0],
+      subjectId: rig.demo.subjectIds[0],
       teacherId: removed.id,
       classes: [0],
     });
-    const otherSection = demo.classSectionIds[0];
-    const leader = record('class_sections', otherSection)?.data.classTeacherId as string;
+    const otherSection = rig.demo.classSectionIds[0];
+    const leader = rig.record('class_sections', otherSection)?.data.classTeacherId as string;
     const timetableId = newId();
-    const lesson = (who: string) => ({ event: 'Lesson', subject: demo.subjectIds[0], teacher: who });
-    storage().saveDocument('timetables', timetableId, schoolId, {
+    const lesson = (who: string) => ({ event: 'Lesson', subject: rig.demo.subjectIds[0], teacher: who });
+    rig.storage().saveDocument('timetables', timetableId, schoolId, {
       schoolId,
       classId: otherSection,
       constraints: [{ day: 'MONDAY', periods: [{ events: [lesson(removed.id), lesson(leader)] }] }],
     });
 
-    const answer = await h.gql(REMOVE, { id: removed.id }, admin.token);
+    const answer = await rig.h.gql(REMOVE, { id: removed.id }, rig.admin.token);
     expect(answer.data.removeStaffMember.success).toBe(true);
 
-    const kept = record('teachers', removed.id);
+    const kept = rig.record('teachers', removed.id);
     expect(kept?.deleted).toBe(false);
     expect(kept?.data.isActive).toBe(false);
-    expect(record('class_sections', section)?.data.classTeacherId ?? null).toBeNull();
-    expect(record('staff_duties', dutyId)?.deleted).toBe(true);
-    expect(record('subject_assignments', assignmentId)?.deleted).toBe(true);
+    expect(rig.record('class_sections', section)?.data.classTeacherId ?? null).toBeNull();
+    expect(rig.record('staff_duties', dutyId)?.deleted).toBe(true);
+    expect(rig.record('subject_assignments', assignmentId)?.deleted).toBe(true);
     const events = (
-      record('timetables', timetableId)?.data.constraints as Array<{
+      rig.record('timetables', timetableId)?.data.constraints as Array<{
         periods: Array<{ events: Array<{ teacher: string }> }>;
       }>
     )[0].periods[0].events;
     expect(events.map((e) => e.teacher)).toEqual([leader]);
-    const told = storage()
+    const told = rig
+      .storage()
       .db.prepare('SELECT title FROM notification_feed WHERE recipient_id = ?')
       .all(leader) as Array<{ title: string }>;
     expect(told.map((n) => n.title)).toContain('Lessons taken off the timetable');
@@ -196,10 +195,10 @@ describe('removeStaffMember', () => {
     expect(signIn.errors?.[0]?.message).toBe('This account is no longer active.');
     // The removed teacher's existing session ends too.
     const pull = pullDoc('getSubjectChanges');
-    const after = await h.gql(pull, { input: { storeName: 'subjects', limit: 50 } }, removed.token);
+    const after = await rig.h.gql(pull, { input: { storeName: 'subjects', limit: 50 } }, removed.token);
     expect(after.errors?.[0]?.extensions?.code).toBe('UNAUTHENTICATED');
 
-    const again = await h.gql(REMOVE, { id: removed.id }, admin.token);
+    const again = await rig.h.gql(REMOVE, { id: removed.id }, rig.admin.token);
     expect(again.data.removeStaffMember).toEqual({ success: false, message: 'This staff member was already removed.' });
   });
 
@@ -214,11 +213,11 @@ describe('removeStaffMember', () => {
       ],
       [UPDATE, { input: { id: member.id, shift: 'NIGHT' } }],
     ] as const) {
-      const answer = await h.gql(query, variables, teacher.token);
+      const answer = await rig.h.gql(query, variables, rig.teacher.token);
       expect(answer.errors?.[0]?.extensions?.code).toBe('FORBIDDEN');
     }
-    expect(record('non_teaching_staff', member.id)?.data.isActive).toBe(true);
-    const unknown = await h.gql(REMOVE, { id: newId() }, admin.token);
+    expect(rig.record('non_teaching_staff', member.id)?.data.isActive).toBe(true);
+    const unknown = await rig.h.gql(REMOVE, { id: newId() }, rig.admin.token);
     expect(unknown.errors?.[0]?.extensions?.code).toBe('NOT_FOUND');
   });
 });
