@@ -433,10 +433,11 @@ function adminStaffAttendanceStats(
   const today = schoolClock(services, identity.schoolId).todayKey;
   const start = args.startDate ? dayKey(attendanceDay(args.startDate)) : today;
   const end = args.endDate ? dayKey(attendanceDay(args.endDate)) : start;
+  // Not yet approved, or removed from the staff (their records stay): not on the roster.
   const staff = [
     ...live(storage, TEACHERS, identity.schoolId),
     ...live(storage, NON_TEACHING_STAFF, identity.schoolId),
-  ].filter((person) => person.data.status !== 'PENDING');
+  ].filter((person) => person.data.status !== 'PENDING' && person.data.status !== 'INACTIVE');
   const records = live(storage, STAFF_ATTENDANCE, identity.schoolId).filter((record) => {
     const key = dayKey(String(record.data.date ?? ''));
     return key >= start && key <= end;
