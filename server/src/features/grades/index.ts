@@ -12,6 +12,8 @@ import { objectField, runSetupStep } from '../setup/index.js';
 import { CASS_SCORE_RULES, policyOf } from './cassScoreRules.js';
 import { TERMINAL_REPORT_SYNC_RULE } from './reportAccess.js';
 import { terminalReportResolvers, terminalReportTypeDefs } from './terminalReports.js';
+import { WEEKLY_REPORT_SYNC_RULE } from './weeklyReportRules.js';
+import { weeklyReportResolvers, weeklyReportTypeDefs } from './weeklyReports.js';
 
 export { CASS_SCORE_RULES };
 
@@ -65,14 +67,19 @@ function reportPreferencesSetup(_: unknown, args: { input: Record<string, unknow
   });
 }
 
-/** The school's report preferences, its CASS score rules, and the terminal reports. */
+/** The school's report preferences, its CASS score rules, the terminal reports and the weekly reports. */
 export function gradesModule(): FeatureModule {
   return {
-    typeDefs: [typeDefs, terminalReportTypeDefs].join('\n'),
+    typeDefs: [typeDefs, terminalReportTypeDefs, weeklyReportTypeDefs].join('\n'),
     resolvers: {
-      Query: { cassScoreRules, ...terminalReportResolvers.Query },
-      Mutation: { reportPreferencesSetup, updateCassScoreRules, ...terminalReportResolvers.Mutation },
+      Query: { cassScoreRules, ...terminalReportResolvers.Query, ...weeklyReportResolvers.Query },
+      Mutation: {
+        reportPreferencesSetup,
+        updateCassScoreRules,
+        ...terminalReportResolvers.Mutation,
+        ...weeklyReportResolvers.Mutation,
+      },
     },
-    pushRules: { terminal_reports: TERMINAL_REPORT_SYNC_RULE },
+    pushRules: { terminal_reports: TERMINAL_REPORT_SYNC_RULE, weekly_reports: WEEKLY_REPORT_SYNC_RULE },
   };
 }
