@@ -5,6 +5,7 @@ export const areaScreens: AreaScreens = {
     AdminReportSettings: () =>
       import('./components/AdminReportSettings').then((m) => ({ default: m.AdminReportSettings })),
     TerminalReport: () => import('./components/TerminalReport').then((m) => ({ default: m.TerminalReport })),
+    WeeklyReport: () => import('./components/WeeklyReports').then((m) => ({ default: m.WeeklyReports })),
   },
   settingsPanels: {
     cassScores: () =>
