@@ -5,10 +5,11 @@
 // printed document is printed from its own frame, and its PDF holds the
 // document's text and nothing of the page around it.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Download, Page } from 'playwright-core';
+import { capturedPrints, capturePrints, printedText } from '../support/printCapture';
 import { hostDoor, startHostRig, type HostRig } from '../support/schoolRig';
 
 const PDF_NAME = 'qen-test-report.pdf';
@@ -59,40 +60,18 @@ describe('saving a file the page made', () => {
 
 describe('printing a prepared document', () => {
   it('prints the document from its own off-screen frame, and only the document', async () => {
-    // Records each print: which window printed and what its document was.
-    await page.evaluate(() => {
-      const w = window as unknown as { __prints: Array<{ top: boolean; html: string }> };
-      w.__prints = [];
-      window.print = () => void w.__prints.push({ top: true, html: document.documentElement.outerHTML });
-      const frameWindow = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, 'contentWindow')!;
-      Object.defineProperty(HTMLIFrameElement.prototype, 'contentWindow', {
-        configurable: true,
-        get(this: HTMLIFrameElement) {
-          const inner = frameWindow.get!.call(this) as Window | null;
-          if (inner) {
-            inner.print = () =>
-              void w.__prints.push({ top: false, html: `<!doctype html>${inner.document.documentElement.outerHTML}` });
-          }
-          return inner;
-        },
-      });
-    });
+    await capturePrints(page);
     await page.getByRole('button', { name: 'Print test document' }).click();
     await page.getByTestId('print-state').getByText('printed', { exact: true }).waitFor();
-    const prints = await page.evaluate(() => (window as unknown as { __prints: unknown[] }).__prints);
+    const prints = await capturedPrints(page);
     expect(prints).toHaveLength(1);
-    const [{ top, html }] = prints as Array<{ top: boolean; html: string }>;
+    const [{ top, html }] = prints;
     expect(top).toBe(false);
     // The frame is gone again.
     expect(await page.locator('iframe').count()).toBe(0);
 
     // What that print produces: the frame's document through Chromium's PDF printing.
-    const sheet = await rig.browser.newPage();
-    await sheet.setContent(html);
-    const pdf = join(rig.host.dataHome, 'printed.pdf');
-    writeFileSync(pdf, await sheet.pdf({ format: 'A4' }));
-    await sheet.close();
-    const printed = execFileSync('pdftotext', [pdf, '-'], { encoding: 'utf8' });
+    const printed = await printedText(rig.browser, html, rig.host.dataHome);
     expect(printed).toContain('Printed test document');
     expect(printed).toContain('Only this document is printed, not the page around it.');
     expect(printed).toContain('Escaped: <b>not bold</b> & "quoted"');

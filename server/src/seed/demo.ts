@@ -8,6 +8,7 @@ import { seedDemoCandidates, seedDemoStudentRecords } from './demoStudents.js';
 import { seedDemoParents } from './demoParents.js';
 import { seedDemoTerminalReports } from './demoReports.js';
 import { seedDemoCassScores } from './demoCassScores.js';
+import { seedDemoWeeklyReports } from './demoWeeklyReports.js';
 import { seedDemoQuestions } from './demoQuestions.js';
 import { seedDemoSchemes } from './demoSchemes.js';
 import { seedDemoSittings } from './demoSittings.js';
@@ -1098,6 +1099,20 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       random: seededRandom(DEMO_SEED + 44),
       teacherIds,
       staffIds,
+    });
+
+    // Weekly reports of the last four weeks for JSS 1 A and JSS 2 A, from acknowledged to draft.
+    seedDemoWeeklyReports(put, {
+      schoolId,
+      sections: [0, 2].map((s) => ({
+        id: classSectionIds[s],
+        teacherId: classTeacherOf(s),
+        studentIds: studentIds.slice(s * STUDENTS_PER_SECTION, (s + 1) * STUDENTS_PER_SECTION),
+      })),
+      termId: currentTermId,
+      subjects: reportSubjects.map((id, i) => ({ id, name: REPORT_SUBJECTS[i] })),
+      today,
+      random: seededRandom(DEMO_SEED + 64),
     });
 
     const { parentIds, pendingLinkIds } = seedDemoParents(put, studentIds, today.toISOString());

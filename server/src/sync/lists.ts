@@ -27,6 +27,11 @@ export function listRecords(ctx: Context, storeName: string, input: unknown): Li
   if (!Number.isInteger(limit) || limit < 1) throw badInput('limit must be a positive whole number.');
   if (!Number.isInteger(page) || page < 1) throw badInput('page must be a positive whole number.');
   const size = Math.min(limit, 100);
+  // A list shows no more than a pull of the same store would: an area's narrowing applies here too.
+  const narrowed = ctx.services.pushRules.get(store.store)?.pullScope?.(identity, ctx.services.storage) ?? null;
+  // A narrowing a list cannot express (ids, an inequality) shows nothing rather than too much.
+  const narrowing = narrowed?.where ?? [];
+  if (narrowed?.ids || narrowing.some((w) => w.op)) return { items: [], total: 0, page, limit: size, hasMore: false };
   const { items, total } = ctx.services.storage.listLive({
     collection: store.collection,
     schoolId: identity.schoolId,
@@ -36,6 +41,7 @@ export function listRecords(ctx: Context, storeName: string, input: unknown): Li
       ...(identity.role === 'teacher' && store.store === 'teachers'
         ? [{ paths: ['$.id'], value: identity.userId }]
         : []),
+      ...narrowing.map(({ paths, value }) => ({ paths, value })),
     ],
     offset: (page - 1) * size,
     limit: size,

@@ -13,6 +13,8 @@ import { CASS_SCORE_RULES, policyOf } from './cassScoreRules.js';
 import { TERMINAL_REPORT_SYNC_RULE } from './reportAccess.js';
 import { terminalReportResolvers, terminalReportTypeDefs } from './terminalReports.js';
 import { cassGradeResolvers, cassGradeTypeDefs } from './cassGrades.js';
+import { WEEKLY_REPORT_SYNC_RULE } from './weeklyReportRules.js';
+import { weeklyReportResolvers, weeklyReportTypeDefs } from './weeklyReports.js';
 
 export { CASS_SCORE_RULES };
 
@@ -66,19 +68,25 @@ function reportPreferencesSetup(_: unknown, args: { input: Record<string, unknow
   });
 }
 
-/** The school's report preferences, its CASS score rules, and the terminal reports. */
+/** The school's report preferences, its CASS score rules, the terminal reports and the weekly reports. */
 export function gradesModule(): FeatureModule {
   return {
-    typeDefs: [typeDefs, terminalReportTypeDefs, cassGradeTypeDefs].join('\n'),
+    typeDefs: [typeDefs, terminalReportTypeDefs, cassGradeTypeDefs, weeklyReportTypeDefs].join('\n'),
     resolvers: {
-      Query: { cassScoreRules, ...terminalReportResolvers.Query, ...cassGradeResolvers.Query },
+      Query: {
+        cassScoreRules,
+        ...terminalReportResolvers.Query,
+        ...cassGradeResolvers.Query,
+        ...weeklyReportResolvers.Query,
+      },
       Mutation: {
         reportPreferencesSetup,
         updateCassScoreRules,
         ...terminalReportResolvers.Mutation,
         ...cassGradeResolvers.Mutation,
+        ...weeklyReportResolvers.Mutation,
       },
     },
-    pushRules: { terminal_reports: TERMINAL_REPORT_SYNC_RULE },
+    pushRules: { terminal_reports: TERMINAL_REPORT_SYNC_RULE, weekly_reports: WEEKLY_REPORT_SYNC_RULE },
   };
 }

@@ -38,6 +38,14 @@ export function liveOf(storage: Storage, collection: string, schoolId: string, r
 
 export const dataOf = (record: StoredRecord): Data => ({ ...record.data, id: record.id });
 
+/** Reads the school's live records with their ids: (collection, id) → the data, or null. */
+export const ownDataReader =
+  (storage: Storage, schoolId: string) =>
+  (collection: string, id: string | null): Data | null => {
+    const record = ownRecord(storage, collection, schoolId, id);
+    return record ? dataOf(record) : null;
+  };
+
 export const textOf = (value: unknown): string => (typeof value === 'string' ? value : '');
 
 /** A number, or null for anything that isn't a finite one. */

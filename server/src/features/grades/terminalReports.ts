@@ -12,6 +12,7 @@ import { generateClassReports, type GenerationScope } from './reportGeneration.j
 import { terminalReportPdf } from './reportPdf.js';
 import {
   dataOf,
+  ownDataReader,
   liveOf,
   numberOf,
   ownRecord,
@@ -88,10 +89,7 @@ function gradeSystemOf(ctx: Context, schoolId: string): unknown {
 export function reportForCard(ctx: Context, report: StoredRecord): Data {
   const { storage } = ctx.services;
   const schoolId = report.schoolId!;
-  const get = (collection: string, id: string | null) => {
-    const record = ownRecord(storage, collection, schoolId, id);
-    return record ? dataOf(record) : null;
-  };
+  const get = ownDataReader(storage, schoolId);
   const data = dataOf(report);
   const studentId = refOf(data, 'student');
   const termId = refOf(data, 'term');

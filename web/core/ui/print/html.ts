@@ -5,6 +5,7 @@
  * written and can never add markup or script to the document.
  */
 import { escapeHtml } from '@/core/format/escapeHtml';
+import { sanitizeHtml } from '@/core/ui/richText/sanitizeHtml';
 
 export { escapeHtml };
 
@@ -46,6 +47,14 @@ export function html(strings: TemplateStringsArray, ...values: unknown[]): SafeH
     text += piece(value) + strings[i + 1];
   });
   return safe(text);
+}
+
+/**
+ * Rich text a person wrote, placed as markup: it goes through the rich-text sanitiser, so its
+ * formatting stays and anything that could run is removed.
+ */
+export function sanitizedHtml(richText: string | null | undefined): SafeHtml {
+  return safe(sanitizeHtml(richText ?? ''));
 }
 
 export interface HtmlDocumentParts {

@@ -26,6 +26,8 @@ describe('printHtml', () => {
     const [frame] = frames();
     expect(frame.getAttribute('style')).toBe('position:fixed;left:-9999px;top:-9999px;width:1px;height:1px;border:0;');
     expect(frame.getAttribute('aria-hidden')).toBe('true');
+    // Nothing in a printed document may run: no scripts in the frame.
+    expect(frame.getAttribute('sandbox')).toBe('allow-same-origin allow-modals');
     expect(frame.contentDocument!.body.innerHTML.trim()).toBe('<p>PIN &lt;1234&gt;</p>');
 
     await vi.advanceTimersByTimeAsync(PRINT_AFTER_MS - 1);

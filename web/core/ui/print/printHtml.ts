@@ -33,6 +33,9 @@ export async function printHtml(page: SafeHtml, options: PrintOptions = {}): Pro
   const frame = document.createElement('iframe');
   frame.setAttribute('style', FRAME_STYLE);
   frame.setAttribute('aria-hidden', 'true');
+  // Printed documents carry text people typed (a parent's feedback, say): nothing in the frame may
+  // run. Same origin lets this page write the document; modals let the frame's print dialog open.
+  frame.setAttribute('sandbox', 'allow-same-origin allow-modals');
   frame.tabIndex = -1;
   host.appendChild(frame);
   try {

@@ -3,12 +3,13 @@
  * in its context; a teacher's page always shows the teacher's own section, whatever the address
  * holds, so a teacher cannot open another class by editing the path.
  */
-import { useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { DB } from '@/core/data/DB';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { toUtcDayKey } from '@/core/format/utcDay';
+import { useSyncReload } from '@/core/sync/hooks/useSyncReload';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { birthdayGroups, type BirthdayGroups } from '../utils/classDashboard';
 import { useAdminClassContext } from './adminClassContext';
@@ -88,6 +89,11 @@ function useClassIds() {
 /** The term at the session's current-term index, or null; a failure is logged and leaves none. */
 function useCurrentTerm(schoolId: string | null, sessionId: string | null): ClassTerm | null {
   const [term, setTerm] = useState<ClassTerm | null>(null);
+  // A page opened while the first sync still brings sessions and terms reads them again as they land.
+  const [pulled, setPulled] = useState(0);
+  const reread = useCallback(() => setPulled((n) => n + 1), []);
+  useSyncReload('sessions', reread);
+  useSyncReload('terms', reread);
   useEffect(() => {
     let live = true;
     if (!schoolId || !sessionId) {
@@ -107,7 +113,7 @@ function useCurrentTerm(schoolId: string | null, sessionId: string | null): Clas
     return () => {
       live = false;
     };
-  }, [schoolId, sessionId]);
+  }, [schoolId, sessionId, pulled]);
   return term;
 }
 

@@ -1,0 +1,158 @@
+import type { Identity } from '../../graphql/context.js';
+import type { Storage, StoredRecord } from '../../storage/db.js';
+import type { PushRule } from '../../sync/pushRules.js';
+import { ownClassSection } from './reportAccess.js';
+import { liveOf, refOf, refPaths, type Data } from './reportRecords.js';
+
+export const WEEKLY_REPORTS = 'weekly_reports';
+
+/** The statuses a teacher may move a report to; the rest are the administrator's steps. */
+export const TEACHER_STATUSES = ['DRAFT', 'SUBMITTED'];
+export const REPORT_STATUSES = ['AUTO_GENERATED', 'DRAFT', 'SUBMITTED', 'REVIEWED', 'ACKNOWLEDGED'];
+/** Only unfinished reports may be deleted. */
+export const DELETABLE = ['AUTO_GENERATED', 'DRAFT'];
+
+/** Set by the administrator's approval, acknowledgement and sending, never by a teacher. */
+const REVIEW_FIELDS = ['reviewedBy', 'reviewedAt', 'acknowledgedBy', 'acknowledgedAt', 'isSent', 'isSentAt'];
+
+export const LIMITS = { item: 500, comment: 2000, entryComment: 1000 };
+
+export const OWN_CLASS_ONLY = "Teachers may change only their own class's weekly reports.";
+export const ACKNOWLEDGED_LOCKED = 'Only the school admin can change an acknowledged report.';
+export const DELETE_UNFINISHED = 'Only auto-generated and draft reports can be deleted.';
+export const TEACHER_STATUS = 'Teachers may save a report only as a draft or as submitted.';
+
+const isObject = (value: unknown): value is Data =>
+  typeof value === 'object' && value !== null && !Array.isArray(value);
+
+/** Whether two values say the same, an absent value agreeing with null, false, 0, "" and []. */
+function same(a: unknown, b: unknown): boolean {
+  const empty = (v: unknown) => v == null || v === false || v === 0 || v === '' || (Array.isArray(v) && !v.length);
+  if (empty(a) || empty(b)) return empty(a) && empty(b);
+  return JSON.stringify(a) === JSON.stringify(b);
+}
+
+/** A whole number of days that is not negative, or a missing one. */
+const dayCount = (value: unknown) =>
+  value === undefined || value === null || (typeof value === 'number' && Number.isInteger(value) && value >= 0);
+
+/**
+ * What is wrong with a report's content as sent, or null: lists that are not lists, texts over
+ * their limits, day counts that are not whole numbers from 0, an unknown status.
+ */
+export function contentProblem(data: Data): string | null {
+  for (const field of ['academicProgress', 'strengths', 'areasForImprovement']) {
+    if (field in data && data[field] != null && !Array.isArray(data[field])) return `${field} must be a list.`;
+  }
+  for (const field of ['strengths', 'areasForImprovement']) {
+    const items = (data[field] ?? []) as unknown[];
+    if (items.some((item) => typeof item !== 'string')) return `${field} must be a list of texts.`;
+    if (items.some((item) => (item as string).length > LIMITS.item))
+      return `Each item of ${field} may be at most ${LIMITS.item} characters.`;
+  }
+  for (const field of ['teacherComments', 'parentComments']) {
+    const text = data[field];
+    if (text != null && typeof text !== 'string') return `${field} must be text.`;
+    if (typeof text === 'string' && text.length > LIMITS.comment)
+      return `${field} may be at most ${LIMITS.comment} characters.`;
+  }
+  for (const entry of (data.academicProgress ?? []) as unknown[]) {
+    if (!isObject(entry)) return 'Each academicProgress entry must be an object.';
+    const comment = entry.manualComment;
+    if (typeof comment === 'string' && comment.length > LIMITS.entryComment)
+      return `A subject comment may be at most ${LIMITS.entryComment} characters.`;
+  }
+  if ('behavioralNotes' in data && data.behavioralNotes != null) {
+    if (!isObject(data.behavioralNotes)) return 'behavioralNotes must be an object.';
+    const notes = data.behavioralNotes;
+    if (typeof notes.notes === 'string' && notes.notes.length > LIMITS.comment)
+      return `Behavioral notes may be at most ${LIMITS.comment} characters.`;
+    const attendance = notes.attendance;
+    if (attendance != null) {
+      if (!isObject(attendance)) return 'attendance must be an object.';
+      const counts = ['daysPresent', 'daysAbsent', 'daysExcused', 'tardiness', 'totalSchoolDays'];
+      if (!counts.every((k) => dayCount(attendance[k]))) return 'Day counts must be whole numbers from 0.';
+    }
+  }
+  if ('status' in data && data.status != null && !REPORT_STATUSES.includes(String(data.status)))
+    return `Unknown report status "${String(data.status).slice(0, 30)}".`;
+  return null;
+}
+
+/**
+ * Why a teacher may not make this change to a report, or null. `stored` is the report as the server
+ * holds it (null for a new one); `record` the report as it would be after the change.
+ */
+export function teacherChangeProblem(
+  storage: Storage,
+  identity: Identity,
+  stored: Data | null,
+  change: Data,
+  record: Data,
+): string | null {
+  const section = ownClassSection(storage, identity);
+  if (!section || refOf(stored ?? record, 'class') !== section || refOf(record, 'class') !== section)
+    return OWN_CLASS_ONLY;
+  if (stored?.status === 'ACKNOWLEDGED') return ACKNOWLEDGED_LOCKED;
+  const touched = REVIEW_FIELDS.filter((field) => field in change && !same(change[field], stored?.[field]));
+  if (touched.length) return `Only the school admin sets ${touched.join(', ')} of a weekly report.`;
+  if (
+    'status' in change &&
+    change.status !== (stored?.status ?? null) &&
+    !TEACHER_STATUSES.includes(String(change.status))
+  )
+    return TEACHER_STATUS;
+  return null;
+}
+
+/** The live report of a student for a term and week end other than `exceptId`, if any. */
+export function otherReportOfWeek(
+  storage: Storage,
+  schoolId: string,
+  record: Data,
+  exceptId: string | null,
+): StoredRecord | null {
+  const studentId = refOf(record, 'student');
+  const termId = refOf(record, 'term');
+  const weekEnd = typeof record.weekEnd === 'string' ? record.weekEnd.slice(0, 10) : null;
+  if (!studentId || !weekEnd) return null;
+  return (
+    liveOf(storage, WEEKLY_REPORTS, schoolId, 'student', studentId).find(
+      (r) =>
+        r.id !== exceptId && refOf(r.data, 'term') === termId && String(r.data.weekEnd ?? '').slice(0, 10) === weekEnd,
+    ) ?? null
+  );
+}
+
+/**
+ * The sync of `weekly_reports`: a teacher pulls and pushes only the reports of the class they lead,
+ * sets their content and moves them only to draft or submitted, never touching an acknowledged one
+ * or the review and sending fields; any deletion is of an unfinished report; one report per
+ * student, term and week.
+ */
+export const WEEKLY_REPORT_SYNC_RULE: PushRule = {
+  validate: ({ identity, storage, operation, stored, data, record }) => {
+    if (identity.role === 'non-teaching-staff') return 'Weekly reports are kept by teachers and the administrator.';
+    if (operation === 'delete') {
+      if (identity.role === 'teacher') {
+        const problem = teacherChangeProblem(storage, identity, stored!.data, {}, stored!.data);
+        if (problem) return problem;
+      }
+      return DELETABLE.includes(String(stored!.data.status ?? 'AUTO_GENERATED')) ? null : DELETE_UNFINISHED;
+    }
+    const problem = contentProblem(data);
+    if (problem) return problem;
+    if (identity.role === 'teacher') {
+      const refused = teacherChangeProblem(storage, identity, stored?.data ?? null, data, record);
+      if (refused) return refused;
+    }
+    if (otherReportOfWeek(storage, identity.schoolId, record, stored?.id ?? null))
+      return 'This student already has a report for that week.';
+    return null;
+  },
+  pullScope: (identity, storage) => {
+    if (identity.role !== 'teacher') return null;
+    const section = ownClassSection(storage, identity);
+    return section ? { where: [{ paths: refPaths('class'), value: section }] } : { ids: [], where: [] };
+  },
+};
