@@ -161,6 +161,9 @@ describe('the administrator’s edit of a stored set', () => {
     await details.getByLabel('Exam *').waitFor();
     await expect.poll(() => details.getByLabel('Class *').inputValue(), { timeout: 30_000 }).toBe('0');
     await details.getByLabel('Instructions (one per line)').fill('Answer every question.\nShow your working.');
+    // The first sync ends before the server goes: on a busy machine it was still pulling, and the save
+    // met the page's own offline turn instead of the failed request this step is about.
+    await admin.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: 60_000 });
 
     await rig.faults({ serverDown: true });
     try {

@@ -21,13 +21,24 @@ beforeAll(async () => {
 
 afterAll(() => rig?.stop());
 
+/**
+ * A response's policy and text, fetched by the page itself. The policy names a hash for every script
+ * of the build, past the 16 KB of headers Node's fetch accepts; the browser takes far more.
+ */
+function fetchInPage(path: string): Promise<{ policy: string; text: string }> {
+  return page.evaluate(async (address) => {
+    const response = await fetch(address);
+    return { policy: response.headers.get('content-security-policy') ?? '', text: await response.text() };
+  }, path);
+}
+
 describe('the Content-Security-Policy', () => {
   it('comes with every page response and allows scripts only from the assets', async () => {
-    const index = await fetch(`${rig.host.origin}/`);
-    const policy = index.headers.get('content-security-policy') ?? '';
-    const script = /<script type="module" crossorigin src="([^"]+)"/.exec(await index.text())![1];
-    expect((await fetch(`${rig.host.origin}${script}`)).headers.get('content-security-policy')).toBe(policy);
-    expect((await fetch(`${rig.host.origin}/login/admin`)).headers.get('content-security-policy')).toBe(policy);
+    const index = await fetchInPage('/');
+    const policy = index.policy;
+    const script = /<script type="module" crossorigin src="([^"]+)"/.exec(index.text)![1];
+    expect((await fetchInPage(script)).policy).toBe(policy);
+    expect((await fetchInPage('/login/admin')).policy).toBe(policy);
 
     const directives = new Map(
       policy
