@@ -38,14 +38,30 @@ export function capturedPrints(page: Page): Promise<CapturedPrint[]> {
   return page.evaluate(() => (window as unknown as { __prints: CapturedPrint[] }).__prints);
 }
 
-/** What printing `html` produces: the document through Chromium's PDF printing, read back as text. */
-export async function printedText(browser: Browser, html: string, folder: string): Promise<string> {
+/** Waits until the page has started at least `count` prints and answers every one so far. */
+export async function printedPages(page: Page, count = 1): Promise<CapturedPrint[]> {
+  await page.waitForFunction((n) => (window as unknown as { __prints: unknown[] }).__prints.length >= n, count, {
+    timeout: 20_000,
+  });
+  return capturedPrints(page);
+}
+
+/**
+ * What printing `html` produces: the document through Chromium's PDF printing, read back as text.
+ * `layout` keeps each printed line's columns together, for rows checked with one pattern.
+ */
+export async function printedText(
+  browser: Browser,
+  html: string,
+  folder: string,
+  options: { landscape?: boolean; layout?: boolean } = {},
+): Promise<string> {
   const sheet = await browser.newPage();
   try {
     await sheet.setContent(html);
     const pdf = join(folder, `printed-${Date.now()}.pdf`);
-    writeFileSync(pdf, await sheet.pdf({ format: 'A4' }));
-    return execFileSync('pdftotext', [pdf, '-'], { encoding: 'utf8' });
+    writeFileSync(pdf, await sheet.pdf({ format: 'A4', landscape: options.landscape ?? false }));
+    return execFileSync('pdftotext', [...(options.layout ? ['-layout'] : []), pdf, '-'], { encoding: 'utf8' });
   } finally {
     await sheet.close();
   }

@@ -16,7 +16,7 @@ import type { BrowserContext, Locator, Page } from 'playwright-core';
 import { classroomCodeCounter } from '@qen/contract';
 import { checkClassroomScan } from '../../server/src/features/attendance/index';
 import { CLASS_REPS, CLASSROOM_QR_CODES, deviceCode } from '../../server/src/features/attendance/classroomCodes';
-import { capturePrints, printedPages } from '../support/prints';
+import { capturePrints, printedPages } from '../support/printCapture';
 import { hostDoor, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
 let rig: SchoolRig;
@@ -82,7 +82,7 @@ describe("the administrator's class page", () => {
     // Records what each print call printed.
     await capturePrints(page);
     await panel.getByRole('button', { name: 'Print' }).click();
-    const [printed] = await printedPages(page);
+    const [{ html: printed }] = await printedPages(page);
     expect(printed).toContain('<h2>JSS 3 &lt;b&gt;Gold&lt;/b&gt; Section A</h2>');
     expect(printed).not.toContain('<b>Gold</b>');
     expect(printed).toContain('Teachers: scan this with the QEN staff app to check in.');

@@ -9,7 +9,7 @@ import jsQR from 'jsqr';
 import { PNG } from 'pngjs';
 import type { Page } from 'playwright-core';
 import { DUTY_ASSIGNMENTS, STAFF_DUTIES } from '../../server/src/features/attendance/dutyRules';
-import { capturePrints, printedPages } from '../support/prints';
+import { capturePrints, printedPages } from '../support/printCapture';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
 let rig: SchoolRig;
@@ -105,7 +105,7 @@ describe('the administrator', () => {
     await capturePrints(admin);
     await admin.getByRole('tab', { name: 'Weekly rota' }).click();
     await admin.getByRole('row').filter({ hasText: TITLE }).getByRole('button', { name: 'Post code' }).click();
-    const [printed] = await printedPages(admin);
+    const [{ html: printed }] = await printedPages(admin);
     expect(printed).toContain(`<h2>${TITLE}</h2>`);
     expect(printed).toContain('Scan with the QEN staff app to start and finish this duty.');
     const src = /<img src="data:image\/png;base64,([^"]+)"/.exec(printed)![1];

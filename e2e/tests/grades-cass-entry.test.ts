@@ -4,12 +4,13 @@
 // term are read-only; a fill from assignments marked between two dates fills the grid without saving;
 // the PDF and the spreadsheet are saved through the download centre, and the printed page holds the rows.
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Locator, Page } from 'playwright-core';
 import { currentTerm } from '../../server/src/features/timetable/schoolDay';
 import { makeRecord } from '../../server/src/testing/factories';
+import { capturePrints, printedPages, printedText } from '../support/printCapture';
 import { hostDoor, navigate, reloadAndUnlock, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
 let rig: SchoolRig;
@@ -202,33 +203,10 @@ describe('the CASS entry sheet', () => {
   }, 90_000);
 
   it('prints the sheet’s rows from its own frame', async () => {
-    await page.evaluate(() => {
-      const w = window as unknown as { __prints: string[] };
-      w.__prints = [];
-      const frameWindow = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, 'contentWindow')!;
-      Object.defineProperty(HTMLIFrameElement.prototype, 'contentWindow', {
-        configurable: true,
-        get(this: HTMLIFrameElement) {
-          const inner = frameWindow.get!.call(this) as Window | null;
-          if (inner)
-            inner.print = () => void w.__prints.push(`<!doctype html>${inner.document.documentElement.outerHTML}`);
-          return inner;
-        },
-      });
-    });
+    await capturePrints(page);
     await button('Print').click();
-    await expect
-      .poll(() => page.evaluate(() => (window as unknown as { __prints: string[] }).__prints.length), {
-        timeout: 10_000,
-      })
-      .toBe(1);
-    const [printedHtml] = await page.evaluate(() => (window as unknown as { __prints: string[] }).__prints);
-    const sheet = await rig.browser.newPage();
-    await sheet.setContent(printedHtml);
-    const file = join(rig.host.dataHome, 'printed-scores.pdf');
-    writeFileSync(file, await sheet.pdf({ format: 'A4', landscape: true }));
-    await sheet.close();
-    const printed = execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+    const [{ html }] = await printedPages(page);
+    const printed = await printedText(rig.browser, html, rig.host.dataHome, { landscape: true, layout: true });
     expect(printed).toContain('Mathematics - JSS 1');
     expect(printed).toMatch(new RegExp(`${roster[0].firstName} ${roster[0].lastName}.*13`, 'i'));
     expect(printed).toMatch(/ABS/);

@@ -29,6 +29,9 @@ export interface GqlAnswer {
   errors: Array<{ message: string; extensions?: { code?: string } }> | undefined;
 }
 
+/** The code of the first error an answer was refused with (FORBIDDEN, BAD_USER_INPUT…), if any. */
+export const codeOf = (answer: { errors?: GqlAnswer['errors'] | null }) => answer.errors?.[0]?.extensions?.code;
+
 const SIGN_IN: Record<string, [string, string, string, string]> = {
   admin: ['login', 'admin', 'admin@demo.school', DEMO_PASSWORDS.admin],
   teacher1: ['teacherLogin', 'teacher', 'teacher1@demo.school', DEMO_PASSWORDS.teacher],

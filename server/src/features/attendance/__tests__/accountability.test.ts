@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startHarness, type Harness } from '../../../testing/harness.js';
+import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
 import { recordLessonExcuse, recordPhoneCheckIn } from '../accountability.js';
 
 let h: Harness;
@@ -7,13 +7,8 @@ let admin: { token: string; id: string };
 let teacher1: { token: string; id: string };
 let teacher2: { token: string; id: string };
 
-type Answer = {
-  data?: Record<string, any> | null;
-  errors?: Array<{ message: string; extensions?: { code?: string } }>;
-};
-const codeOf = (answer: Answer) => answer.errors?.[0]?.extensions?.code;
 const gql = (query: string, variables: object, who: { token: string }) =>
-  h.gql(query, variables as Record<string, unknown>, who.token) as Promise<Answer>;
+  h.gql(query, variables as Record<string, unknown>, who.token);
 
 const TODAY = `query { staffAccountabilityToday { day pendingExcuses { id teacher { id } excuse { status } } } }`;
 const EXCUSE = `mutation($id: ID!, $approve: Boolean!, $note: String) {

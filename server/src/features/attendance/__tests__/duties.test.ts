@@ -1,16 +1,10 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { startHarness, type Harness } from '../../../testing/harness.js';
+import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
 
 let h: Harness;
 let admin: { token: string; id: string };
 let teacher1: { token: string; id: string };
 let teacher2: { token: string; id: string };
-
-type Answer = {
-  data?: Record<string, any> | null;
-  errors?: Array<{ message: string; extensions?: { code?: string } }>;
-};
-const codeOf = (answer: Answer) => answer.errors?.[0]?.extensions?.code;
 
 const DUTY = 'id date startTime endTime status late assignment staff { id } review { verdict note }';
 const CREATE_WEEKLY = `mutation($input: DutyAssignmentInput!) { createDutyAssignment(input: $input) { id weekdays permissions isActive } }`;
@@ -24,7 +18,7 @@ const REVIEW = `mutation($id: ID!, $verdict: DutyReviewVerdict!, $note: String) 
 const TO_REVIEW = `query { dutiesToReview { id } }`;
 
 const gql = (query: string, variables: object, who: { token: string }) =>
-  h.gql(query, variables as Record<string, unknown>, who.token) as Promise<Answer>;
+  h.gql(query, variables as Record<string, unknown>, who.token);
 
 /** A Monday; Lagos, the demo school's zone, is an hour ahead of UTC. */
 const MONDAY = '2030-03-04';

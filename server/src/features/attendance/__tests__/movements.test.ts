@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { DemoSchool } from '../../../seed/demo.js';
-import { startHarness, type Harness } from '../../../testing/harness.js';
+import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
 import { recordMovement } from '../movements.js';
 
 let h: Harness;
@@ -28,7 +28,6 @@ type Answer = {
   data?: Record<string, any> | null;
   errors?: Array<{ message: string; extensions?: { code?: string } }>;
 };
-const codeOf = (answer: Answer) => answer.errors?.[0]?.extensions?.code;
 
 const ask = (who: { token: string }, input: object) =>
   h.gql(

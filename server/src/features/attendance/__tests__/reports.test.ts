@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { DemoSchool } from '../../../seed/demo.js';
 import { newId } from '../../../storage/ids.js';
-import { startHarness, type Harness } from '../../../testing/harness.js';
+import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
 import { recordScan } from '../reports.js';
 import { ATTENDANCE } from '../writes.js';
 
@@ -15,7 +15,6 @@ type Answer = {
   data?: Record<string, any> | null;
   errors?: Array<{ message: string; extensions?: { code?: string } }>;
 };
-const codeOf = (answer: Answer) => answer.errors?.[0]?.extensions?.code;
 
 const REGISTER = `query($classSection: ID, $from: DateTime!, $to: DateTime!) {
   attendanceRegisterReport(classSection: $classSection, from: $from, to: $to) {

@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { pullDoc, pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
+import { codeOf, pullDoc, pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
 import { FINDING_CHECKS, OVERRIDE_LEDGER } from '../questionBank.js';
 
 const CHANGE = `mutation($input: ChangeQuestionStatusInput!) { changeQuestionStatus(input: $input) { id status comments { id comment date } } }`;
@@ -31,7 +31,6 @@ const seeded = (subject: string, classNum: number, paper = 'paper 1') =>
     (q) => q.data.subjectId === subjectId(subject) && q.data.classNum === classNum && q.data.paper === paper,
   )!;
 const gradesOf = (setId: string) => live('grade_records', [{ paths: ['$.questionId'], value: setId }]);
-const codeOf = (answer: { errors?: Array<{ extensions?: { code?: string } }> }) => answer.errors?.[0]?.extensions?.code;
 
 beforeAll(async () => {
   h = await startHarness();

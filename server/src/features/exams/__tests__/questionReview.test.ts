@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
+import { codeOf, pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
 import { FLAG_RESOLUTIONS } from '../questionReview.js';
 
 const RESOLVE = `mutation($input: ResolveQuestionFlagInput!) { resolveQuestionFlag(input: $input) { success message } }`;
@@ -28,7 +28,6 @@ const questionIdsOf = (setId: string) =>
   (storage().getRecord('questions', setId)!.data.sections as Array<{ questions: Array<{ id: string }> }>).flatMap((s) =>
     s.questions.map((q) => q.id),
   );
-const codeOf = (answer: { errors?: Array<{ extensions?: { code?: string } }> }) => answer.errors?.[0]?.extensions?.code;
 
 async function flag(body: Record<string, unknown>) {
   const res = await fetch(`${h.server.controlUrl}/__test/question-flag`, {

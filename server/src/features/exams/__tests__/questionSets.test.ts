@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startHarness, type Harness } from '../../../testing/harness.js';
+import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
 
 const SAVED = `id status classNum paper instructions totalPoints totalQuestions noOfGrades
   exam { id name session { year } } examType { id type } subject { id name } teacher { id firstName lastName }
@@ -17,7 +17,6 @@ const storage = () => h.server.services.storage;
 const schoolId = () => h.server.demo!.schoolId;
 const live = (collection: string) =>
   storage().listLive({ collection, schoolId: schoolId(), where: [], offset: 0, limit: 1000 }).items;
-const codeOf = (answer: { errors?: Array<{ extensions?: { code?: string } }> }) => answer.errors?.[0]?.extensions?.code;
 
 const question = (id: string, section: string, extra: Record<string, unknown> = {}) => ({
   id,

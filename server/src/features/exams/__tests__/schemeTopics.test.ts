@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startHarness, type Harness } from '../../../testing/harness.js';
+import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
 
 const WEEK = 'id weekNumber objective done doneBy markedByMe topics { title strand objective }';
 const TOPICS = `query($subject: ID!, $classGrade: Int!, $term: ID) {
@@ -20,7 +20,6 @@ const live = (collection: string) =>
     limit: 1000,
   }).items;
 const subjectId = (name: string) => live('subjects').find((s) => s.data.name === name)!.id;
-const codeOf = (answer: { errors?: Array<{ extensions?: { code?: string } }> }) => answer.errors?.[0]?.extensions?.code;
 
 beforeAll(async () => {
   h = await startHarness();

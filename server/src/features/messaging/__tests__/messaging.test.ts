@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { startHarness, type Harness } from '../../../testing/harness.js';
+import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
 import { makeRecord } from '../../../testing/factories.js';
 import {
   MANAGED_AVAILABLE_SETTING,
@@ -54,7 +54,6 @@ let studentId: string;
 let numbers: Array<{ phone: string; name: string | null }>;
 
 const storage = () => h.server.services.storage;
-const codeOf = (answer: { errors?: Array<{ extensions?: { code?: string } }> }) => answer.errors?.[0]?.extensions?.code;
 
 beforeAll(async () => {
   h = await startHarness({ testMode: true });

@@ -1,6 +1,6 @@
 import { DOCUMENT_UPLOADS } from '@qen/contract';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { pullDoc, pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
+import { codeOf, pullDoc, pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
 
 const FIELDS = `id weekNumber content reviewStatus hasOpenFlag attachment { url fileName kind }
   flags { id comment resolved } classSection { id section class { id name } } subject { id name } term { id name }
@@ -25,7 +25,6 @@ const storage = () => h.server.services.storage;
 const live = (collection: string) =>
   storage().listLive({ collection, schoolId: demo().schoolId, where: [], offset: 0, limit: 10_000 }).items;
 const subjectId = (name: string) => live('subjects').find((s) => s.data.name === name)!.id;
-const codeOf = (answer: { errors?: Array<{ extensions?: { code?: string } }> }) => answer.errors?.[0]?.extensions?.code;
 const messageOf = (answer: { errors?: Array<{ message: string }> }) => answer.errors?.[0]?.message;
 /** A term of the demo session that had no lesson notes, so the tests write on empty weeks. */
 let quietTerm: string;
