@@ -4,10 +4,8 @@
 // however large the page grows) and asset_table.cc (the perfect-hash table and
 // the script hashes).
 //
-// usage: qen-embed-assets <dist-dir> <out-dir>
-#include <brotli/encode.h>
-#include <glib.h>
-
+// usage: qen-embed-assets <dist-dir> <out-dir> [<cache-dir>]
+// A cache folder keeps each file's compressed bytes by content (see compression_cache.h).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "compression_cache.h"
 #include "platform/asset_table.h"
 #include "platform/perfect_hash.h"
 #include "platform/script_hash.h"
@@ -39,20 +38,6 @@ std::string read_file(const fs::path& p) {
   return ss.str();
 }
 
-std::string brotli(const std::string& data) {
-  std::size_t size = BrotliEncoderMaxCompressedSize(data.size());
-  if (size == 0) size = data.size() + 1024;
-  std::string out(size, '\0');
-  // Quality 11 costs build time only; the window decompresses at the same speed.
-  if (!BrotliEncoderCompress(11, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, data.size(),
-                             reinterpret_cast<const std::uint8_t*>(data.data()), &size,
-                             reinterpret_cast<std::uint8_t*>(out.data()))) {
-    throw std::runtime_error("brotli compression failed");
-  }
-  out.resize(size);
-  return out;
-}
-
 std::string c_string(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
@@ -73,12 +58,13 @@ std::string c_string(const std::string& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: qen-embed-assets <dist-dir> <out-dir>\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: qen-embed-assets <dist-dir> <out-dir> [<cache-dir>]\n";
     return 2;
   }
   const fs::path dist = argv[1];
   const fs::path out_dir = argv[2];
+  const qen::embed::compression_cache cache(argc == 4 ? fs::path(argv[3]) : fs::path());
   fs::create_directories(out_dir);
 
   std::vector<file_entry> files;
@@ -89,11 +75,19 @@ int main(int argc, char** argv) {
   }
   std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
 
+  std::vector<const std::string*> contents;
+  contents.reserve(files.size());
+  for (const auto& f : files) contents.push_back(&f.data);
+  std::vector<std::string> compressed = cache.compressed_all(contents);
+  // A page build changes a few chunks at a time; a month keeps the builds anyone still runs.
+  cache.prune(std::chrono::hours(24 * 30));
+
   std::vector<std::string> hashes;
   std::uint64_t offset = 0;
   std::ofstream blob(out_dir / "asset_blob.bin", std::ios::binary | std::ios::trunc);
-  for (auto& f : files) {
-    f.compressed = brotli(f.data);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    auto& f = files[i];
+    f.compressed = std::move(compressed[i]);
     f.offset = offset;
     offset += f.compressed.size();
     blob.write(f.compressed.data(), std::streamsize(f.compressed.size()));
@@ -123,8 +117,8 @@ int main(int argc, char** argv) {
   cc << "const asset_entry slots[] = {\n";
   for (int f : file_at_slot) {
     const auto& e = files[f];
-    cc << "  {" << c_string(e.key) << ", " << e.key.size() << ", " << e.offset << "ull, " << e.compressed.size()
-       << ", " << e.data.size() << "},\n";
+    cc << "  {" << c_string(e.key) << ", " << e.key.size() << ", " << e.offset << "ull, " << e.compressed.size() << ", "
+       << e.data.size() << "},\n";
   }
   if (files.empty()) cc << "  {\"\", 0, 0, 0, 0},\n";
   cc << "};\nconst std::uint32_t displacements[] = {";
@@ -136,7 +130,7 @@ int main(int argc, char** argv) {
   cc << "};\n}  // namespace\n\n"
      << "const asset_table embedded_assets{slots, " << files.size() << ", displacements, " << displacements.size()
      << ", qen_asset_blob, script_hashes, " << hashes.size() << "};\n}  // namespace qen\n";
-  std::cout << "qen-embed-assets: " << files.size() << " files, " << offset << " compressed bytes, "
-            << hashes.size() << " script hashes\n";
+  std::cout << "qen-embed-assets: " << files.size() << " files, " << offset << " compressed bytes, " << hashes.size()
+            << " script hashes\n";
   return 0;
 }
