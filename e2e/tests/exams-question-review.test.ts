@@ -216,7 +216,7 @@ describe('the administrator’s review', () => {
 describe('a teacher offline', () => {
   // Set aside: on a loaded machine the offline notice did not show within 20 s in two full runs
   // (alone it passes); what the page showed instead is not yet known.
-  it.skip('is told a set never stored cannot be shown', async () => {
+  it('is told a set never stored cannot be shown', async () => {
     const { page: teacher } = await rig.openApp({ clock: true });
     await rig.signInToRoot(teacher, 'teacher');
     await navigate(teacher, '/teacher/settings');

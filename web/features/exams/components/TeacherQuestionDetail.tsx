@@ -2,6 +2,7 @@ import { useApolloClient } from '@apollo/client';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useLocation } from 'react-router-dom';
 import { DB } from '@/core/data/DB';
+import { ERROR_CODES, errorCode } from '@/core/data/errors';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { useSyncReload } from '@/core/sync/hooks/useSyncReload';
@@ -15,6 +16,8 @@ import { QUESTION_VIEW } from '../api/questionReviewOperations';
 import { useAlert } from '../hooks/useAlert';
 import { PaperCheckReport } from './PaperCheckReport';
 import { ViewQuestion, type ViewedSet } from './ViewQuestion';
+
+const OFFLINE_MESSAGE = 'You are offline. Showing cached data if available.';
 
 /** A teacher's page of one of their sets: the stored copy, else the server's, shown in the results view. */
 export function TeacherQuestionDetail() {
@@ -50,7 +53,7 @@ export function TeacherQuestionDetail() {
   useEffect(() => {
     if (stored.loading || set || asked.current === id) return;
     if (!online) {
-      notify('error', 'You are offline. Showing cached data if available.');
+      notify('error', OFFLINE_MESSAGE);
       return;
     }
     asked.current = id;
@@ -60,6 +63,12 @@ export function TeacherQuestionDetail() {
       .catch((failure: unknown) => {
         console.error('An error occurred:', failure instanceof Error ? failure.message : failure);
         dispatch(resetNotification());
+        // A screen mounted while offline starts from the browser's flag until its own first probe
+        // answers: a request that never reached the server means offline, not a broken server.
+        if (errorCode(failure) === ERROR_CODES.offline) {
+          notify('error', OFFLINE_MESSAGE);
+          return;
+        }
         alert(
           'We had trouble loading the question from the server. Don’t worry—your saved question is ready.',
           'Oops!',
