@@ -4,28 +4,16 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createFakeServer, renderTree } from '@/core/app/testing/fakeServer';
 import { ItemMemoryPanel } from './ItemMemoryPanel';
 import { SaveToMemoryButton } from './SaveToMemoryButton';
+import { memoryEntry } from '../testing/memoryEntry';
 
-const entry = (n: number) => ({
-  id: `e${n}`,
-  kind: 'INCIDENT',
-  kindLabel: 'Incident',
-  title: `Generator failed ${n}`,
-  body: '',
-  excerpt: '',
-  tags: [],
-  result: n === 1 ? 'Bought a second one' : null,
-  threadKey: null,
-  collected: false,
-  sourceModel: null,
-  occurredAt: '2025-01-01T08:00:00Z',
-  updatedAt: '2025-01-01T08:00:00Z',
-  visibility: 'ALL_STAFF',
-  pinned: false,
-  canEdit: false,
-  author: { model: 'School', name: 'Demo School' },
-  links: [],
-  history: [],
-});
+const entry = (n: number) =>
+  memoryEntry({
+    id: `e${n}`,
+    kind: 'INCIDENT',
+    kindLabel: 'Incident',
+    title: `Generator failed ${n}`,
+    result: n === 1 ? 'Bought a second one' : null,
+  });
 
 beforeEach(() => {
   // No probe reaches anything: the browser's own flag decides.

@@ -2,6 +2,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createFakeServer, renderTree } from '@/core/app/testing/fakeServer';
+import { memoryEntry } from '../testing/memoryEntry';
 import { SchoolMemory } from './SchoolMemory';
 
 afterEach(() => {
@@ -9,27 +10,7 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const entry = (id: string, title: string, pinned = false) => ({
-  id,
-  kind: 'NOTE',
-  kindLabel: 'Note',
-  title,
-  body: '',
-  excerpt: '',
-  tags: [],
-  result: null,
-  threadKey: null,
-  collected: false,
-  sourceModel: null,
-  occurredAt: '2025-01-01T08:00:00Z',
-  updatedAt: '2025-01-01T08:00:00Z',
-  visibility: 'ALL_STAFF',
-  pinned,
-  canEdit: false,
-  author: { model: 'Teacher', name: 'Grace' },
-  links: [],
-  history: [],
-});
+const entry = (id: string, title: string, pinned = false) => memoryEntry({ id, title, pinned });
 
 function open() {
   const server = createFakeServer({

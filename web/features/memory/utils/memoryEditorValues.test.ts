@@ -1,28 +1,17 @@
 import { describe, expect, it } from 'vitest';
-import type { MemoryEntryView } from '../api/memoryOperations';
+import { memoryEntry } from '../testing/memoryEntry';
 import { entryProblem, saveInputOf, startingValues, type MemoryEditorValues } from './memoryEditorValues';
 
-const entry = (overrides: Partial<MemoryEntryView> = {}): MemoryEntryView => ({
-  id: 'e1',
-  kind: 'DECISION',
-  kindLabel: 'Decision',
-  title: 'Registers by 8:15',
-  body: '<p>Mark them</p>',
-  excerpt: 'Mark them',
-  tags: ['attendance', 'registers'],
-  result: 'On time since',
-  threadKey: 'late',
-  collected: false,
-  occurredAt: '2025-01-01T08:00:00Z',
-  updatedAt: '2025-01-01T08:00:00Z',
-  visibility: 'LEADS',
-  pinned: false,
-  canEdit: true,
-  author: { model: 'Teacher', name: 'Grace' },
-  links: [],
-  history: [],
-  ...overrides,
-});
+const entry = () =>
+  memoryEntry({
+    kind: 'DECISION',
+    title: 'Registers by 8:15',
+    body: '<p>Mark them</p>',
+    tags: ['attendance', 'registers'],
+    result: 'On time since',
+    threadKey: 'late',
+    visibility: 'LEADS',
+  });
 
 const values = (overrides: Partial<MemoryEditorValues> = {}): MemoryEditorValues => ({
   kind: 'INTERVENTION',
