@@ -1,7 +1,7 @@
 import { useApolloClient } from '@apollo/client';
 import { MEMORY_KINDS, MEMORY_RESULT_MAX, MEMORY_TITLE_MAX, MEMORY_VISIBILITIES } from '@qen/contract';
 import { useState } from 'react';
-import { KitField, KitInput, KitModal, KitSelect } from '@/core/ui/compact/kit';
+import { KitField, KitInput, KitModal, KitSelect, kitStyles } from '@/core/ui/compact/kit';
 import { useRunMutation } from '@/core/ui/compact/kitHelpers';
 import { RichTextEditor } from '@/core/ui/richText/RichTextEditor';
 import { SAVE_MEMORY_ENTRY, type MemoryEntryView, type MemoryLink } from '../api/memoryOperations';
@@ -73,14 +73,16 @@ export function MemoryEntryEditor({ entry, about, defaults, isLead, onClose, onS
       <KitField label="Title">
         <KitInput value={values.title} maxLength={MEMORY_TITLE_MAX} onChange={(e) => set({ title: e.target.value })} />
       </KitField>
-      <KitField label="What happened, what was decided or learned">
+      {/* Not a <label>: a click on it would reach the first of the editor's toolbar buttons. */}
+      <div className={kitStyles.field}>
+        <span className={kitStyles.fieldLabel}>What happened, what was decided or learned</span>
         <RichTextEditor
           state={values.body}
           onChange={(body) => set({ body })}
           placeholder="Write it so someone new to the school can follow it"
           label="What happened, what was decided or learned"
         />
-      </KitField>
+      </div>
       {showsResult(values.kind) && (
         <KitField label="How it turned out" hint="Optional, one line. Shown next to it in recurring problems.">
           <KitInput

@@ -1,6 +1,6 @@
 import { useApolloClient } from '@apollo/client';
 import { MEMORY_KINDS } from '@qen/contract';
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useState, type ReactNode } from 'react';
 import { KitButton, KitInput, KitPage, KitSelect, KitTabs, KitToolbar, kitStyles } from '@/core/ui/compact/kit';
 import { failureMessage } from '@/core/ui/compact/kitHelpers';
 import {
@@ -25,6 +25,17 @@ type Tab = 'entries' | 'threads';
 
 const HINT =
   'Decisions, lessons learned, problems that come back, what was tried and how it turned out, kept when staff move on. Entries come from records the school closed and from what staff write.';
+
+/** A run of entry cards, under its heading when it has one. */
+function EntryGroup({ heading, children }: { heading: string | null; children: ReactNode }) {
+  if (!heading) return <>{children}</>;
+  return (
+    <section className={styles.list} aria-label={heading}>
+      <h2 className={styles.heading}>{heading}</h2>
+      {children}
+    </section>
+  );
+}
 
 /** The memory screen: search and filters, pinned entries first, and the recurring problems. */
 export function SchoolMemory() {
@@ -149,10 +160,8 @@ export function SchoolMemory() {
               </p>
             ) : (
               <>
-                {pinned.length > 0 && <h2 className={styles.heading}>Read this first</h2>}
-                {pinned.map(card)}
-                {pinned.length > 0 && <h2 className={styles.heading}>Everything else</h2>}
-                {others.map(card)}
+                <EntryGroup heading={pinned.length > 0 ? 'Read this first' : null}>{pinned.map(card)}</EntryGroup>
+                <EntryGroup heading={pinned.length > 0 ? 'Everything else' : null}>{others.map(card)}</EntryGroup>
               </>
             )}
           </div>
