@@ -164,6 +164,23 @@ describe('writing an entry', () => {
     expect(changed.history[0].byName).toMatch(/Grace/);
   });
 
+  it('tells a record about its recurring problem: the thread note and every entry of it, newest first', async () => {
+    const about = { model: 'ContinuityIncident', id: 'inc-7', label: 'Registers down' };
+    const own = await save('admin', {
+      kind: 'INCIDENT',
+      title: 'Registers late again',
+      threadKey: 'late-registers-jss2a',
+      about,
+    });
+    const item = (await ok('teacher1', Q.forItem, { model: about.model, id: about.id })).memoryForItem;
+    const late = DEMO_MEMORY_THREADS.find((t) => t.key === 'late-registers-jss2a')!;
+    expect(item).toMatchObject({ key: late.key, title: late.title, note: late.note });
+    expect(item.entries[0].id).toBe(own.id);
+    expect(item.entries.length).toBeGreaterThan(4);
+    const none = (await ok('teacher1', Q.forItem, { model: 'OpsItem', id: 'nothing-here' })).memoryForItem;
+    expect(none.entries).toEqual([]);
+  });
+
   it.each([
     ['a blank title', { title: '   ' }],
     ['a 201-character title', { title: 'x'.repeat(201) }],
