@@ -13,6 +13,7 @@ import { examsModule } from '../features/exams/index.js';
 import { questionReviewModule } from '../features/exams/questionReview.js';
 import { gradesModule } from '../features/grades/index.js';
 import { idCardsModule } from '../features/idcards/index.js';
+import { memoryModule } from '../features/memory/index.js';
 import { messagingModule } from '../features/messaging/index.js';
 import { pushSubscriptionModule } from '../features/push/index.js';
 import { notificationsModule } from '../features/notifications/index.js';
@@ -70,6 +71,7 @@ export function allModules(): FeatureModule[] {
     teachingModule(),
     dutiesModule(),
     accountabilityModule(),
+    memoryModule(),
   ];
 }
 

@@ -23,6 +23,7 @@ import { seedDemoLessonAttendance } from './demoLessonAttendance.js';
 import { seedDemoMovements } from './demoMovements.js';
 import { DEMO_CARDED_SECTIONS, seedDemoIdCards } from './demoIdCards.js';
 import { seedDemoDuties } from './demoDuties.js';
+import { seedDemoMemory } from './demoMemory.js';
 import {
   REMOVED_DEMO_TEACHER,
   demoStaffExtras,
@@ -1183,6 +1184,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       newPhoneTeacherId: teacherIds[1],
       today,
     });
+    seedDemoMemory(storage, { schoolId, teacherIds: [teacherIds[0], teacherIds[1]], today });
 
     // ID cards for the first sections' current students and for every staff member.
     seedDemoIdCards(storage, {

@@ -148,7 +148,7 @@ export function paperQualityOf(storage: Storage, set: StoredRecord): PaperQualit
 }
 
 /** Who the caller is, for a check mark or the ledger. */
-function callerName(storage: Storage, identity: Identity): string {
+export function callerName(storage: Storage, identity: Identity): string {
   if (identity.role === 'admin') {
     const school = storage.getRecord('schools', identity.schoolId);
     return typeof school?.data.name === 'string' ? school.data.name : 'The administrator';
