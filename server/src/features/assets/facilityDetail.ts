@@ -68,7 +68,9 @@ export function facilityBookings(storage: Storage, schoolId: string, facilityId:
 /** A fixed booking with its class, teacher and subject named, each left out when unknown. */
 function namedBooking(storage: Storage, schoolId: string, entry: Data) {
   const section = record(storage, 'class_sections', schoolId, refId(entry.class));
-  const level = section ? record(storage, 'classes', schoolId, refId(section.data.class) ?? refId(section.data.classId)) : null;
+  const level = section
+    ? record(storage, 'classes', schoolId, refId(section.data.class) ?? refId(section.data.classId))
+    : null;
   const teacher = record(storage, 'teachers', schoolId, refId(entry.teacher));
   const subject = record(storage, 'subjects', schoolId, refId(entry.subject));
   return {
@@ -82,9 +84,7 @@ function namedBooking(storage: Storage, schoolId: string, entry: Data) {
     class: section
       ? {
           id: section.id,
-          class: level
-            ? { id: level.id, name: text(level.data.name), classNum: level.data.classNum ?? null }
-            : null,
+          class: level ? { id: level.id, name: text(level.data.name), classNum: level.data.classNum ?? null } : null,
         }
       : null,
     teacher: teacher

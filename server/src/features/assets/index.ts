@@ -124,7 +124,9 @@ const facilityPushRule: PushRule = {
     let values: Data;
     try {
       values = facilityChanges(
-        Object.fromEntries(Object.entries(data).filter(([field]) => (FACILITY_WRITABLE as readonly string[]).includes(field))),
+        Object.fromEntries(
+          Object.entries(data).filter(([field]) => (FACILITY_WRITABLE as readonly string[]).includes(field)),
+        ),
       );
     } catch (err) {
       if (err instanceof RangeError) return err.message;

@@ -32,7 +32,11 @@ export const facilityCountText = (count: number) => `${count} ${count === 1 ? 'f
 export function filterByName<T extends Record<string, unknown>>(items: readonly T[], search: string): T[] {
   const wanted = search.trim().toLowerCase();
   if (!wanted) return [...items];
-  return items.filter((item) => String(item.name ?? '').toLowerCase().includes(wanted));
+  return items.filter((item) =>
+    String(item.name ?? '')
+      .toLowerCase()
+      .includes(wanted),
+  );
 }
 
 /** Whether the record holds a change the sync engine has not sent yet. */
@@ -225,7 +229,11 @@ export function mergeFacility(local: Row | null, server: Row | null): MergedFaci
   for (const field of LIST_FIELDS) merged[field] = listOr(s[field], l[field]);
   const bookings = listOr(s.bookings, l.upcomingBookings) as Row[];
   merged.bookings = bookings;
-  merged.bookingCount = present(l.bookingCount) ? Number(l.bookingCount) : Array.isArray(s.bookings) ? s.bookings.length : 0;
+  merged.bookingCount = present(l.bookingCount)
+    ? Number(l.bookingCount)
+    : Array.isArray(s.bookings)
+      ? s.bookings.length
+      : 0;
   merged.maintenanceLogs = listOr(l.maintenanceLogs);
   merged.openMaintenanceCount = present(l.openMaintenanceCount) ? Number(l.openMaintenanceCount) : 0;
   merged.deleted = isOn(present(s._deleted) ? s._deleted : present(l._deleted) ? l._deleted : false);

@@ -1,0 +1,52 @@
+import { Upload } from '@/core/ui/images/Upload';
+import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
+import { KitButton } from '@/core/ui/compact/kit';
+import styles from './Facilities.module.css';
+
+/** The facility's pictures as thumbnails with their remove buttons, and the picker that adds one. */
+export function FacilityImages({
+  images,
+  onAdd,
+  onRemove,
+  busy = false,
+}: {
+  images: readonly string[];
+  onAdd: (address: string) => void;
+  onRemove: (address: string) => void;
+  busy?: boolean;
+}) {
+  const isOnline = useOnlineStatus();
+  return (
+    <>
+      {images.length > 0 ? (
+        <div className={styles.thumbs}>
+          {images.map((image) => (
+            <div key={image} className={styles.thumb}>
+              <img src={image} alt="" />
+              <KitButton
+                kind="danger"
+                className={styles.thumbRemove}
+                aria-label="Remove image"
+                disabled={busy}
+                onClick={() => onRemove(image)}
+              >
+                ×
+              </KitButton>
+            </div>
+          ))}
+        </div>
+      ) : (
+        <p className={styles.muted}>No images yet</p>
+      )}
+      {/* Keyed by the count so the picker starts empty again once its picture is in the list. */}
+      <Upload
+        key={images.length}
+        heading="Add facility image"
+        folder="facilities"
+        allowUrl
+        isOnline={isOnline}
+        addHandler={onAdd}
+      />
+    </>
+  );
+}
