@@ -38,15 +38,7 @@ export function FacilityImages({
       ) : (
         <p className={styles.muted}>No images yet</p>
       )}
-      {/* Keyed by the count so the picker starts empty again once its picture is in the list. */}
-      <Upload
-        key={images.length}
-        heading="Add facility image"
-        folder="facilities"
-        allowUrl
-        isOnline={isOnline}
-        addHandler={onAdd}
-      />
+      <Upload heading="Add facility image" folder="facilities" allowUrl isOnline={isOnline} addHandler={onAdd} />
     </>
   );
 }
