@@ -23,6 +23,7 @@ import { classLevelName, useEducationSystemLevels } from '@/features/structure';
 import { GET_FACILITY_DETAIL } from '../api/facilities';
 import { useLocalFacility } from '../hooks/useLocalFacility';
 import { mergeFacility, statusTone, stepWithin, storedFacility, type MergedFacility } from '../utils/facilityRules';
+import { FacilityPicture } from './FacilityPicture';
 import styles from './Facilities.module.css';
 
 type Row = Record<string, unknown>;
@@ -46,7 +47,11 @@ function Carousel({ images, facilityId }: { images: string[]; facilityId: string
       onNext={() => setIndex(stepWithin(at, 1, images.length))}
       ariaLabel="Facility images"
     >
-      <img className={styles.slide} src={images[at]} alt={`Facility image ${at + 1} of ${images.length}`} />
+      <FacilityPicture
+        className={styles.slide}
+        picture={images[at]}
+        alt={`Facility image ${at + 1} of ${images.length}`}
+      />
     </CardCarousel>
   );
 }

@@ -1,6 +1,7 @@
 import { Upload } from '@/core/ui/images/Upload';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { KitButton } from '@/core/ui/compact/kit';
+import { FacilityPicture } from './FacilityPicture';
 import styles from './Facilities.module.css';
 
 /** The facility's pictures as thumbnails with their remove buttons, and the picker that adds one. */
@@ -22,7 +23,7 @@ export function FacilityImages({
         <div className={styles.thumbs}>
           {images.map((image) => (
             <div key={image} className={styles.thumb}>
-              <img src={image} alt="" />
+              <FacilityPicture picture={image} />
               <KitButton
                 kind="danger"
                 className={styles.thumbRemove}
