@@ -139,7 +139,12 @@ describe('changing a facility', () => {
       expect(serverFacility('Drama Studio')!.data.status).toBe('IN_USE');
 
       await navigate(page, `/admin/assets/facilities/${newId()}`);
-      await notice("No local record for this facility, and you're offline.");
+      // The page's own probes find the connection gone as the clock moves on.
+      await advanceUntil(
+        page,
+        () => page.getByText("No local record for this facility, and you're offline.", { exact: true }).isVisible(),
+        'the unknown facility to be told offline',
+      );
     } finally {
       await rig.faults({ probesDown: false });
     }
