@@ -18,6 +18,7 @@ import { messagingModule } from '../features/messaging/index.js';
 import { pushSubscriptionModule } from '../features/push/index.js';
 import { notificationsModule } from '../features/notifications/index.js';
 import { policiesModule } from '../features/policies/index.js';
+import { assetsModule } from '../features/assets/index.js';
 import { peopleModule } from '../features/people/index.js';
 import { permissionsModule } from '../features/permissions/index.js';
 import { sessionsModule } from '../features/sessions/index.js';
@@ -63,6 +64,7 @@ export function allModules(): FeatureModule[] {
     attendanceModule(),
     attendanceRegisterModule(),
     policiesModule(),
+    assetsModule(),
     questionReviewModule(),
     periodAttendanceModule(),
     staffAttendanceModule(),

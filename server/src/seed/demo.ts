@@ -19,6 +19,7 @@ import { demoPeriodWeek } from '../features/timetable/demoWeek.js';
 import { seedDemoTimetables } from './demoTimetables.js';
 import { seedDemoTimetableReview } from './demoTimetableReview.js';
 import { DEMO_FACILITIES, demoTeacherTimes } from './demoAvailability.js';
+import { DEMO_FACILITY_DETAILS, DEMO_MORE_FACILITIES, seedDemoHallBookings } from './demoFacilities.js';
 import { seedDemoLessonAttendance } from './demoLessonAttendance.js';
 import { seedDemoMovements } from './demoMovements.js';
 import { DEMO_CARDED_SECTIONS, seedDemoIdCards } from './demoIdCards.js';
@@ -1073,10 +1074,14 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       queuedSection: classSectionIds[classSectionIds.length - 1],
       today,
     });
-    for (const facility of DEMO_FACILITIES) put('facilities', { ...facility });
+    const facilityIds = DEMO_FACILITIES.map((facility) =>
+      put('facilities', { ...facility, ...DEMO_FACILITY_DETAILS[String(facility.name)] }),
+    );
+    for (const facility of DEMO_MORE_FACILITIES) put('facilities', { ...facility });
 
     // The register of the classes the two demo teacher accounts lead.
     const currentTermId = termIds[current.currentTerm];
+    seedDemoHallBookings(put, { hallId: facilityIds[0], termId: currentTermId, today });
     const [, termStart, termEnd] = current.terms[current.currentTerm];
     seedDemoAttendanceRegister(put, {
       termId: currentTermId,

@@ -153,6 +153,10 @@ function applyChange(
     return refuse('REJECTED', 'The change data must be an object.');
   }
   const data = stripBookkeeping((change.data ?? {}) as Record<string, unknown>);
+  if (rule?.schoolFromToken) {
+    delete data.school;
+    delete data.schoolId;
+  }
   const dataSchool = refId(data.school) ?? refId(data.schoolId);
   if (dataSchool && dataSchool !== identity.schoolId && store.collection !== 'schools') {
     return refuse('REJECTED', 'This record belongs to another school.');

@@ -34,6 +34,11 @@ export interface PushRule {
   fields?: Partial<Record<Role, FieldRule>>;
   validate?: (change: RuleChange) => string | null;
   /**
+   * The pushed school is not read: the record is kept in the caller's school whatever it names,
+   * instead of being refused as another school's.
+   */
+  schoolFromToken?: boolean;
+  /**
    * What a pull of the store is narrowed to for the caller beyond scope.ts, or null for nothing
    * more: records that belong to a class reach a teacher only for the class they lead, say.
    */

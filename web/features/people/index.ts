@@ -6,3 +6,5 @@ export { saveStaffOffline } from './utils/saveStaffOffline';
 export { useStaffSectionSave, type StaffSectionSaveOptions } from './hooks/useStaffSectionSave';
 export { STAFF_PERMISSION_OPTIONS, DUTY_PERMISSION_OPTIONS } from './utils/staffPermissions';
 export { EMPLOYMENT_TYPES, SEXES, TEACHER_DEPARTMENTS } from './utils/newTeacher';
+// The detail pages' cards, fields and chips, which the facility detail page shows too.
+export { DetailChip, DetailField, DetailSection, type ChipTone } from './components/StaffDetailParts';

@@ -142,7 +142,7 @@ describe('the demo school', () => {
     ).toBe(true);
 
     const facilities = records(storage, 'facilities');
-    expect(facilities.map((f) => f.name).sort()).toEqual(['Main Hall', 'Science Lab', 'Sports Field']);
+    expect(facilities.map((f) => f.name)).toEqual(expect.arrayContaining(['Main Hall', 'Science Lab', 'Sports Field']));
     const lab = facilities.find((f) => f.name === 'Science Lab')!;
     expect(lab.lessonRestricted).toBe(true);
     expect((lab.lessonWindows as Window[]).map((w) => w.day)).toEqual(['MONDAY', 'TUESDAY', 'WEDNESDAY', 'THURSDAY']);

@@ -70,6 +70,16 @@ export const adminLinks = {
   lessonNotes: () => admin('curriculum', 'lesson-notes'),
   policies: () => admin('policies'),
   policyCategories: () => admin('policies', 'categories'),
+  assets: () => admin('assets'),
+  facilities: () => admin('assets', 'facilities'),
+  newFacility: () => admin('assets', 'facilities', 'new'),
+  facility: (id: string) => admin('assets', 'facilities', idSegment(id)),
+  editFacility: (id: string) => admin('assets', 'facilities', 'edit', idSegment(id)),
+  assetEquipment: () => admin('assets', 'equipment'),
+  assetTransport: () => admin('assets', 'transport'),
+  assetLibrary: () => admin('assets', 'library'),
+  assetHostel: () => admin('assets', 'hostel'),
+  maintenanceLogs: () => admin('assets', 'maintenance'),
 };
 
 export const teacherLinks = {

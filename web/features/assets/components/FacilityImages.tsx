@@ -1,0 +1,45 @@
+import { Upload } from '@/core/ui/images/Upload';
+import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
+import { KitButton } from '@/core/ui/compact/kit';
+import { FacilityPicture } from './FacilityPicture';
+import styles from './Facilities.module.css';
+
+/** The facility's pictures as thumbnails with their remove buttons, and the picker that adds one. */
+export function FacilityImages({
+  images,
+  onAdd,
+  onRemove,
+  busy = false,
+}: {
+  images: readonly string[];
+  onAdd: (address: string) => void;
+  onRemove: (address: string) => void;
+  busy?: boolean;
+}) {
+  const isOnline = useOnlineStatus();
+  return (
+    <>
+      {images.length > 0 ? (
+        <div className={styles.thumbs}>
+          {images.map((image) => (
+            <div key={image} className={styles.thumb}>
+              <FacilityPicture picture={image} />
+              <KitButton
+                kind="danger"
+                className={styles.thumbRemove}
+                aria-label="Remove image"
+                disabled={busy}
+                onClick={() => onRemove(image)}
+              >
+                ×
+              </KitButton>
+            </div>
+          ))}
+        </div>
+      ) : (
+        <p className={styles.muted}>No images yet</p>
+      )}
+      <Upload heading="Add facility image" folder="facilities" allowUrl isOnline={isOnline} addHandler={onAdd} />
+    </>
+  );
+}

@@ -1,0 +1,12 @@
+import type { AreaScreens } from '@/core/app/routes/screenRegistry';
+
+export const areaScreens: AreaScreens = {
+  screens: {
+    AdminAssets: () => import('./components/AdminAssets').then((m) => ({ default: m.AdminAssets })),
+    FacilitiesManager: () => import('./components/FacilitiesManager').then((m) => ({ default: m.FacilitiesManager })),
+    AdminNewFacility: () => import('./components/AdminNewFacility').then((m) => ({ default: m.AdminNewFacility })),
+    AdminEditFacility: () => import('./components/AdminEditFacility').then((m) => ({ default: m.AdminEditFacility })),
+    AdminFacilityDetail: () =>
+      import('./components/AdminFacilityDetail').then((m) => ({ default: m.AdminFacilityDetail })),
+  },
+};
