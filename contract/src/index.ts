@@ -16,3 +16,4 @@ export * from './periodAttendance.js';
 export * from './staffLists.js';
 export * from './examMonitor.js';
 export * from './staffDuties.js';
+export * from './discipline.js';
