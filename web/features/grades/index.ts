@@ -37,3 +37,5 @@ export {
   ReportStatusBadge,
 } from './components/ReadOnlyReports';
 export { useReportTermPicker } from './hooks/useReportTermPicker';
+export { DisciplinaryActionDialog, type DisciplinaryActionDialogProps } from './components/DisciplinaryActionDialog';
+export { SendStudentMessageDialog, type SendStudentMessageDialogProps } from './components/SendStudentMessageDialog';

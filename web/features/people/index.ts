@@ -6,3 +6,6 @@ export { saveStaffOffline } from './utils/saveStaffOffline';
 export { useStaffSectionSave, type StaffSectionSaveOptions } from './hooks/useStaffSectionSave';
 export { STAFF_PERMISSION_OPTIONS, DUTY_PERMISSION_OPTIONS } from './utils/staffPermissions';
 export { EMPLOYMENT_TYPES, SEXES, TEACHER_DEPARTMENTS } from './utils/newTeacher';
+// The student page's disciplinary dialogs change the student and read its parents' links.
+export { UPDATE_STUDENT } from './api/studentDocuments';
+export { GET_PARENT_STUDENT_LINKS } from './api/parentLinks';
