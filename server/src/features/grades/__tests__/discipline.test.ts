@@ -45,6 +45,8 @@ const create = async (overrides: Record<string, unknown> = {}) => {
   expect(answer.errors).toBeUndefined();
   return answer.data.createDisciplinaryRecord.id as string;
 };
+const recordCount = () =>
+  storage().listLive({ collection: 'disciplinary_records', schoolId, where: [], offset: 0, limit: 1000 }).items.length;
 const housePoints = (name: string) =>
   storage()
     .listLive({ collection: 'school_houses', schoolId, where: [], offset: 0, limit: 10 })
@@ -110,22 +112,9 @@ describe('disciplinary records', () => {
     ['a student of no school of ours', () => admin.token, { student: 'nobody' }, 'BAD_USER_INPUT'],
     ['a date that is not one', () => admin.token, { date: 'soon' }, 'BAD_USER_INPUT'],
   ])('refuse to be made by %s', async (_, token, overrides, expected) => {
-    const before = storage().listLive({
-      collection: 'disciplinary_records',
-      schoolId,
-      where: [],
-      offset: 0,
-      limit: 1000,
-    }).items.length;
+    const before = recordCount();
     expect(code(await h.gql(CREATE, { input: values(overrides) }, token()))).toBe(expected);
-    const after = storage().listLive({
-      collection: 'disciplinary_records',
-      schoolId,
-      where: [],
-      offset: 0,
-      limit: 1000,
-    }).items.length;
-    expect(after).toBe(before);
+    expect(recordCount()).toBe(before);
   });
 
   it('change only the fields given, and are deleted by the administrator alone', async () => {
