@@ -17,3 +17,4 @@ export * from './staffLists.js';
 export * from './examMonitor.js';
 export * from './staffDuties.js';
 export * from './schoolMemory.js';
+export * from './discipline.js';

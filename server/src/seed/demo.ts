@@ -6,6 +6,7 @@ import { seedDemoMessaging } from './demoMessaging.js';
 import { DEMO_ATTENDANCE, seedDemoAttendance } from './demoAttendance.js';
 import { seedDemoCandidates, seedDemoStudentRecords } from './demoStudents.js';
 import { seedDemoParents } from './demoParents.js';
+import { seedDemoDiscipline } from './demoDiscipline.js';
 import { seedDemoTerminalReports } from './demoReports.js';
 import { seedDemoCassScores } from './demoCassScores.js';
 import { seedDemoWeeklyReports } from './demoWeeklyReports.js';
@@ -1179,6 +1180,16 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
         subjectIds[SUBJECTS.findIndex(([s]) => s === 'English Language')],
       ],
       random: seededRandom(DEMO_SEED + 61),
+    });
+    // Houses, student points settings and this term's disciplinary incidents in JSS 1 to JSS 3.
+    seedDemoDiscipline(put, {
+      schoolId,
+      schoolName: String(storage.getRecord('schools', schoolId)?.data.name ?? ''),
+      termId: currentTermId,
+      sessionId,
+      termStart,
+      today,
+      studentIds: studentIds.slice(0, 3 * SECTIONS.length * STUDENTS_PER_SECTION),
     });
     seedDemoDuties(storage, {
       schoolId,

@@ -33,6 +33,8 @@ export interface Faults {
   downAfterTeacherTimes: number;
   /** `createLessonNote` and `updateLessonNote` answer an error and save nothing. */
   lessonNoteSavesFail: boolean;
+  /** `sendNotification` to this one recipient (a student's or parent's id) answers an error and stores nothing. */
+  notificationFailsFor: string | null;
 }
 
 const DEFAULTS: Faults = {
@@ -51,9 +53,10 @@ const DEFAULTS: Faults = {
   aiAnswersEssaysOnly: false,
   downAfterTeacherTimes: 0,
   lessonNoteSavesFail: false,
+  notificationFailsFor: null,
 };
 
-const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds' | 'instant'> = {
+const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds' | 'instant' | 'id'> = {
   latencyMs: [0, 60_000],
   fail500Count: [0, 1000],
   dropPushCount: [0, 1000],
@@ -69,6 +72,7 @@ const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds' | 'i
   aiAnswersEssaysOnly: 'boolean',
   downAfterTeacherTimes: [0, 1000],
   lessonNoteSavesFail: 'boolean',
+  notificationFailsFor: 'id',
 };
 
 /** The test-mode switchboard. Exists only when the server runs in test mode. */
@@ -94,6 +98,10 @@ export class TestControls {
       } else if (limit === 'seconds') {
         if (value !== null && (!Number.isInteger(value) || (value as number) < 1 || (value as number) > 30 * 86_400)) {
           return `${key} must be null or whole seconds from 1 to 2592000.`;
+        }
+      } else if (limit === 'id') {
+        if (value !== null && (typeof value !== 'string' || !/^[A-Za-z0-9_-]{1,64}$/.test(value))) {
+          return `${key} must be null or a record id.`;
         }
       } else if (limit === 'instant') {
         if (value !== null && (!Number.isInteger(value) || (value as number) < 0 || (value as number) > 8.64e15)) {

@@ -2,6 +2,12 @@ import type { AreaScreens } from '@/core/app/routes/screenRegistry';
 
 export const areaScreens: AreaScreens = {
   screens: {
+    AdminDisciplinaryReports: () =>
+      import('./components/AdminDisciplinaryReports').then((m) => ({ default: m.AdminDisciplinaryReports })),
+    DisciplinaryActionDialog: () =>
+      import('./components/DisciplinaryActionDialog').then((m) => ({ default: m.DisciplinaryActionDialog })),
+    StudentMessageDialog: () =>
+      import('./components/SendStudentMessageDialog').then((m) => ({ default: m.SendStudentMessageDialog })),
     AdminReportSettings: () =>
       import('./components/AdminReportSettings').then((m) => ({ default: m.AdminReportSettings })),
     TeacherCassLayout: () => import('./components/TeacherCassLayout').then((m) => ({ default: m.TeacherCassLayout })),

@@ -8,3 +8,6 @@ export { STAFF_PERMISSION_OPTIONS, DUTY_PERMISSION_OPTIONS } from './utils/staff
 export { EMPLOYMENT_TYPES, SEXES, TEACHER_DEPARTMENTS } from './utils/newTeacher';
 // The detail pages' cards, fields and chips, which the facility detail page shows too.
 export { DetailChip, DetailField, DetailSection, type ChipTone } from './components/StaffDetailParts';
+// The student page's disciplinary dialogs change the student and read its parents' links.
+export { UPDATE_STUDENT } from './api/studentDocuments';
+export { GET_PARENT_STUDENT_LINKS } from './api/parentLinks';

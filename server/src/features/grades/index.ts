@@ -15,6 +15,9 @@ import { terminalReportResolvers, terminalReportTypeDefs } from './terminalRepor
 import { cassGradeResolvers, cassGradeTypeDefs } from './cassGrades.js';
 import { WEEKLY_REPORT_SYNC_RULE } from './weeklyReportRules.js';
 import { weeklyReportResolvers, weeklyReportTypeDefs } from './weeklyReports.js';
+import { DISCIPLINARY_RECORD_PUSH_RULE, disciplineResolvers, disciplineTypeDefs } from './discipline.js';
+import { houseResolvers, houseTypeDefs } from './houses.js';
+import { studentNotificationResolvers, studentNotificationTypeDefs } from './studentNotifications.js';
 
 export { CASS_SCORE_RULES };
 
@@ -71,13 +74,23 @@ function reportPreferencesSetup(_: unknown, args: { input: Record<string, unknow
 /** The school's report preferences, its CASS score rules, the terminal reports and the weekly reports. */
 export function gradesModule(): FeatureModule {
   return {
-    typeDefs: [typeDefs, terminalReportTypeDefs, cassGradeTypeDefs, weeklyReportTypeDefs].join('\n'),
+    typeDefs: [
+      typeDefs,
+      terminalReportTypeDefs,
+      cassGradeTypeDefs,
+      weeklyReportTypeDefs,
+      disciplineTypeDefs,
+      houseTypeDefs,
+      studentNotificationTypeDefs,
+    ].join('\n'),
     resolvers: {
       Query: {
         cassScoreRules,
         ...terminalReportResolvers.Query,
         ...cassGradeResolvers.Query,
         ...weeklyReportResolvers.Query,
+        ...disciplineResolvers.Query,
+        ...houseResolvers.Query,
       },
       Mutation: {
         reportPreferencesSetup,
@@ -85,8 +98,15 @@ export function gradesModule(): FeatureModule {
         ...terminalReportResolvers.Mutation,
         ...cassGradeResolvers.Mutation,
         ...weeklyReportResolvers.Mutation,
+        ...disciplineResolvers.Mutation,
+        ...houseResolvers.Mutation,
+        ...studentNotificationResolvers.Mutation,
       },
     },
-    pushRules: { terminal_reports: TERMINAL_REPORT_SYNC_RULE, weekly_reports: WEEKLY_REPORT_SYNC_RULE },
+    pushRules: {
+      terminal_reports: TERMINAL_REPORT_SYNC_RULE,
+      weekly_reports: WEEKLY_REPORT_SYNC_RULE,
+      disciplinary_records: DISCIPLINARY_RECORD_PUSH_RULE,
+    },
   };
 }

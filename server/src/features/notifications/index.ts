@@ -120,8 +120,8 @@ function belongsToSchool(ctx: Context, schoolId: string, id: string): boolean {
   });
 }
 
-function createNotification(ctx: Context, input: CreateInput) {
-  const identity = requireIdentity(ctx, ['admin']);
+/** A notification's title, message and type as stored: trimmed, within their limits, the type known. */
+export function notificationContent(input: { title: string; message?: string | null; type?: string | null }) {
   const title = input.title.trim();
   if (!title || title.length > MAX_TITLE)
     throw badInput(`A notification needs a title of at most ${MAX_TITLE} characters.`);
@@ -129,6 +129,12 @@ function createNotification(ctx: Context, input: CreateInput) {
   if (message.length > MAX_MESSAGE) throw badInput(`The message may be at most ${MAX_MESSAGE} characters.`);
   const type = (input.type ?? 'INFO').toUpperCase();
   if (!TYPES.has(type)) throw badInput('The type must be INFO, REMINDER or ALERT.');
+  return { title, message, type };
+}
+
+function createNotification(ctx: Context, input: CreateInput) {
+  const identity = requireIdentity(ctx, ['admin']);
+  const { title, message, type } = notificationContent(input);
   if (!isServerId(input.recipientId) || !belongsToSchool(ctx, identity.schoolId, input.recipientId)) {
     throw notFound('Nobody of your school has that id.');
   }

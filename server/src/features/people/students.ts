@@ -8,6 +8,7 @@ import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { hashPassword } from '../../storage/password.js';
 import { requirePermission } from '../permissions/index.js';
+import { MAX_BEHAVIOURAL_POINTS, SETTABLE_ENROLMENT_STATUSES } from '@qen/contract';
 
 export const studentTypeDefs = `
 input StudentAddressInput { street: String, city: String, state: String }
@@ -28,7 +29,9 @@ input UpdateStudentInput {
   preferredLanguage: String, hobbies: [String], department: String, house: String, extracurriculars: [ID],
   transportationSystem: Boolean, address: StudentAddressInput, class: ID, subjects: [ID],
   guardians: [StudentGuardianInput], healthInfo: StudentHealthInput, isExternalCandidate: Boolean,
-  externalExamType: ID, isActive: Boolean
+  externalExamType: ID, isActive: Boolean,
+  "The administrator's alone: behaviour points (0 to 1000) and the enrolment status (ACTIVE, SUSPENDED, WITHDRAWN)."
+  behavioralPoints: Int, status: String
 }
 extend type Student {
   "Only in the answer of createStudent: the new student's one-time first password."
@@ -282,7 +285,7 @@ function updateStudent(ctx: Context, input: Input) {
   const stored = storage.getRecord(STUDENTS, id);
   if (!stored || stored.deleted) throw notFound('This student could not be found.');
   if (stored.schoolId !== identity.schoolId) throw forbidden('This student belongs to another school.');
-  const fields = storedFields(storage, identity, input);
+  const fields = { ...storedFields(storage, identity, input), ...standingFields(input) };
   if ('studentId' in fields) {
     const problem = admissionProblem(storage, identity.schoolId, admissionOf(fields), id);
     if (problem) throw badInput(problem);
@@ -295,6 +298,26 @@ function updateStudent(ctx: Context, input: Input) {
   if ('classId' in fields) delete data.class;
   const saved = saveDocument(ctx.services, { collection: STUDENTS, schoolId: identity.schoolId, id, data });
   return studentAnswer(storage, saved);
+}
+
+/**
+ * Behaviour points and the enrolment status, which only `updateStudent` sets (a push may not):
+ * the disciplinary action changes them. Only the fields given are returned.
+ */
+function standingFields(input: Input): Record<string, unknown> {
+  const out: Record<string, unknown> = {};
+  const points = input.behavioralPoints;
+  if (points != null) {
+    if (!Number.isInteger(points) || (points as number) < 0 || (points as number) > MAX_BEHAVIOURAL_POINTS)
+      throw badInput(`Behaviour points must be a whole number from 0 to ${MAX_BEHAVIOURAL_POINTS}.`);
+    out.behavioralPoints = points;
+  }
+  if (input.status != null) {
+    if (!(SETTABLE_ENROLMENT_STATUSES as readonly unknown[]).includes(input.status))
+      throw badInput(`The status must be one of ${SETTABLE_ENROLMENT_STATUSES.join(', ')}.`);
+    out.status = input.status;
+  }
+  return out;
 }
 
 /** An enrolled student sits in a section: a candidate becomes one only together with a section. */

@@ -40,6 +40,8 @@ export const FRAME_PIECES: readonly string[] = [
   'StudentMessageDialog',
   'DisciplinaryActionDialog',
   'StudentRecordHistoryButton',
+  // The ledger's history button of one record (the incident acknowledgements show it).
+  'HistoryButton',
   // The question editor's import panel, which the document import supplies.
   'ImportQuestionsPanel',
   // The staff roster's lesson-cover dialog, which the cover planning supplies.

@@ -1,0 +1,177 @@
+import { useApolloClient } from '@apollo/client';
+import { useState } from 'react';
+import { DISCIPLINARY_CATEGORIES, DISCIPLINARY_SEVERITIES, DISCIPLINARY_STATUSES } from '@qen/contract';
+import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
+import { useLoadFromDB } from '@/core/data/useLoadFromDB';
+import { titleCase } from '@/core/format/textCase';
+import { KitButton, KitInput, KitPage, KitSelect, kitStyles } from '@/core/ui/compact/kit';
+import { failureMessage, useNotify } from '@/core/ui/compact/kitHelpers';
+import { Prompt } from '@/core/ui/kit/Prompt';
+import { Spinner } from '@/core/ui/kit/Spinner';
+import { resolveTermFilter, SessionTermFilter, useSessionTermOptions } from '@/features/structure';
+import { CREATE_DISCIPLINARY_RECORD, DELETE_DISCIPLINARY_RECORD, UPDATE_DISCIPLINARY_RECORD } from '../api/discipline';
+import type { DisciplinaryRecord, RecordValues } from '../utils/discipline';
+import { DisciplinaryRecordCard } from './DisciplinaryRecordCard';
+import { DisciplinaryRecordForm } from './DisciplinaryRecordForm';
+import styles from './Discipline.module.css';
+
+const SEARCH_FIELDS = ['title', 'description'] as const;
+const titled = (values: readonly string[]) => values.map((value) => [value, titleCase(value)] as const);
+
+/** Whatever a run answered: its data, or the failure's message. */
+async function attempt<T>(run: () => Promise<{ data?: T | null; errors?: ReadonlyArray<{ message: string }> }>) {
+  try {
+    const answer = await run();
+    return { data: answer.data ?? null, error: failureMessage(answer) };
+  } catch (error) {
+    return { data: null, error: failureMessage({ error }) ?? String(error) };
+  }
+}
+
+/**
+ * The school's disciplinary records from the local store, filtered by text, session and term and
+ * the three lists; every change goes to the server and comes back with the next pull.
+ */
+export function AdminDisciplinaryReports() {
+  const client = useApolloClient();
+  const notify = useNotify();
+  const schoolId = useSchoolIdForRole('admin') ?? '';
+  const sessionTerms = useSessionTermOptions();
+  const [search, setSearch] = useState('');
+  const [choice, setChoice] = useState({ sessionId: '', termId: '' });
+  const [category, setCategory] = useState('');
+  const [severity, setSeverity] = useState('');
+  const [status, setStatus] = useState('');
+  const [editing, setEditing] = useState<DisciplinaryRecord | 'new' | null>(null);
+  const [saving, setSaving] = useState(false);
+  const [deleting, setDeleting] = useState<DisciplinaryRecord | null>(null);
+
+  const list = useLoadFromDB<DisciplinaryRecord>({
+    store: 'disciplinary_records_with_details',
+    ftsStore: 'disciplinary_records',
+    searchFields: SEARCH_FIELDS,
+    search: search.trim(),
+    pageSize: 200,
+    filters: {
+      termId: resolveTermFilter(choice, sessionTerms.termIdsOf),
+      category: category || undefined,
+      severity: severity || undefined,
+      status: status || undefined,
+    },
+  });
+
+  const save = async (values: RecordValues) => {
+    setSaving(true);
+    const isNew = !values.id;
+    const { error } = isNew
+      ? await attempt(() =>
+          client.mutate({
+            mutation: CREATE_DISCIPLINARY_RECORD,
+            variables: { input: { ...values, school: schoolId } },
+            errorPolicy: 'all',
+          }),
+        )
+      : await attempt(() =>
+          client.mutate({
+            mutation: UPDATE_DISCIPLINARY_RECORD,
+            variables: { input: { ...values } },
+            errorPolicy: 'all',
+          }),
+        );
+    setSaving(false);
+    if (error) {
+      notify('error', error || 'Failed to save disciplinary record.');
+      return;
+    }
+    notify('success', isNew ? 'Disciplinary record created' : 'Disciplinary record updated');
+    setEditing(null);
+    void list.reload();
+  };
+
+  const remove = async (record: DisciplinaryRecord) => {
+    setDeleting(null);
+    const { error } = await attempt(() =>
+      client.mutate({ mutation: DELETE_DISCIPLINARY_RECORD, variables: { id: record.id }, errorPolicy: 'all' }),
+    );
+    if (error) {
+      notify('error', error || 'Failed to delete disciplinary record.');
+      return;
+    }
+    notify('success', 'Disciplinary record deleted');
+    void list.reload();
+  };
+
+  return (
+    <KitPage
+      title="Disciplinary records"
+      hint="Log, review, and manage student disciplinary incidents"
+      actions={<KitButton onClick={() => setEditing('new')}>New record</KitButton>}
+    >
+      <div className={styles.filters}>
+        <KitInput
+          value={search}
+          placeholder="Search title or description…"
+          onChange={(event) => setSearch(event.target.value)}
+        />
+        <SessionTermFilter
+          data={sessionTerms}
+          allowAll
+          sessionId={choice.sessionId}
+          termId={choice.termId}
+          selectClassName={kitStyles.input}
+          onChange={setChoice}
+        />
+        <KitSelect
+          value={category}
+          placeholder="All categories"
+          options={titled(DISCIPLINARY_CATEGORIES)}
+          onChange={(event) => setCategory(event.target.value)}
+        />
+        <KitSelect
+          value={severity}
+          placeholder="All severities"
+          options={titled(DISCIPLINARY_SEVERITIES)}
+          onChange={(event) => setSeverity(event.target.value)}
+        />
+        <KitSelect
+          value={status}
+          placeholder="All statuses"
+          options={titled(DISCIPLINARY_STATUSES)}
+          onChange={(event) => setStatus(event.target.value)}
+        />
+        <KitButton kind="ghost" onClick={() => void list.reload()}>
+          Refresh
+        </KitButton>
+      </div>
+      {list.loading && list.items.length === 0 ? (
+        <Spinner />
+      ) : list.items.length === 0 ? (
+        <p className={kitStyles.empty}>No disciplinary records found.</p>
+      ) : (
+        <div className={styles.list}>
+          {list.items.map((record) => (
+            <DisciplinaryRecordCard key={record.id} record={record} onEdit={setEditing} onDelete={setDeleting} />
+          ))}
+        </div>
+      )}
+      {editing && (
+        <DisciplinaryRecordForm
+          record={editing === 'new' ? null : editing}
+          sessionTerms={sessionTerms}
+          saving={saving}
+          onClose={() => setEditing(null)}
+          onSave={(values) => void save(values)}
+        />
+      )}
+      <Prompt
+        show={deleting !== null}
+        setShow={(show) => {
+          if (!show) setDeleting(null);
+        }}
+        header={`Delete disciplinary record "${deleting?.title ?? ''}"?`}
+        text="This cannot be undone."
+        onClick={() => deleting && void remove(deleting)}
+      />
+    </KitPage>
+  );
+}
