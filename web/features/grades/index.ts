@@ -37,3 +37,6 @@ export {
   ReportStatusBadge,
 } from './components/ReadOnlyReports';
 export { useReportTermPicker } from './hooks/useReportTermPicker';
+export { useTeacherTerms, type TermChoice } from './hooks/useTeacherTerms';
+export { ReportStatusChip } from './components/ReportStatusChip';
+export { midTermAttendancePercent, type MidTermReport } from './utils/midTermReport';

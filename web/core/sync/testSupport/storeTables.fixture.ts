@@ -1428,7 +1428,7 @@ export const TABLES_BY_STORE: Readonly<Record<string, StoreTables>> = {
       'academic_goals',
       'acknowledged_by',
     ],
-    rawJsonColumns: null,
+    rawJsonColumns: ['academic_progress', 'academic_goals'],
     columnOverrides: { overallGPA: 'overall_gpa' },
     required: null,
     numeric: null,

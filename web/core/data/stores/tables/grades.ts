@@ -74,6 +74,8 @@ export const GRADES_STORES: readonly StoreDefinition[] = [
       'academic_goals',
       'acknowledged_by',
     ],
+    // Subject entries and goals carry ids of their own; kept whole, not reduced to those ids.
+    rawJson: ['academic_progress', 'academic_goals'],
     columns: { overallGPA: 'overall_gpa' },
     label: 'Mid-term reports',
     teacherScoped: true,
