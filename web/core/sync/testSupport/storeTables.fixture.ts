@@ -3363,7 +3363,7 @@ export const TABLES_BY_STORE: Readonly<Record<string, StoreTables>> = {
       'reviewed_by',
       'acknowledged_by',
     ],
-    rawJsonColumns: null,
+    rawJsonColumns: ['academic_progress'],
     columnOverrides: null,
     required: null,
     numeric: null,
