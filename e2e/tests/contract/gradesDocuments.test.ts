@@ -2,15 +2,19 @@ import { validate } from 'graphql';
 import { describe, expect, it } from 'vitest';
 import { buildAppSchema } from '../../../server/src/graphql/schema';
 import * as cassScoreRules from '../../../web/features/grades/api/cassScoreRules';
+import * as midTermReports from '../../../web/features/grades/api/midTermReports';
 import * as reportPreferences from '../../../web/features/grades/api/reportPreferencesSetup';
 import * as terminalReports from '../../../web/features/grades/api/terminalReports';
 
 describe('grades and reports operations', () => {
   const { schema } = buildAppSchema();
   // The report fragment is checked inside the operations that spread it.
-  const documents = Object.entries({ ...cassScoreRules, ...reportPreferences, ...terminalReports }).filter(
-    ([name]) => name !== 'TERMINAL_REPORT_FIELDS',
-  );
+  const documents = Object.entries({
+    ...cassScoreRules,
+    ...reportPreferences,
+    ...terminalReports,
+    ...midTermReports,
+  }).filter(([name]) => name !== 'TERMINAL_REPORT_FIELDS' && name !== 'MID_TERM_REPORT_FIELDS');
   it.each(documents)('%s is one the school server answers', (_, document) => {
     expect(validate(schema, document).map((error) => error.message)).toEqual([]);
   });

@@ -10,6 +10,7 @@ import { seedDemoDiscipline } from './demoDiscipline.js';
 import { seedDemoTerminalReports } from './demoReports.js';
 import { seedDemoCassScores } from './demoCassScores.js';
 import { seedDemoWeeklyReports } from './demoWeeklyReports.js';
+import { seedDemoMidTermReports } from './demoMidTermReports.js';
 import { seedDemoQuestions } from './demoQuestions.js';
 import { seedDemoSchemes } from './demoSchemes.js';
 import { seedDemoSittings } from './demoSittings.js';
@@ -1120,6 +1121,31 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       subjects: reportSubjects.map((id, i) => ({ id, name: REPORT_SUBJECTS[i] })),
       today,
       random: seededRandom(DEMO_SEED + 64),
+    });
+
+    // Mid-term reports: this term's for JSS 1 A and JSS 3 B, mixed statuses; last term's, reviewed, for JSS 1 A.
+    const sectionOf = (s: number) => ({
+      id: classSectionIds[s],
+      teacherId: classTeacherOf(s),
+      studentIds: studentIds.slice(s * STUDENTS_PER_SECTION, (s + 1) * STUDENTS_PER_SECTION),
+    });
+    const lastTerm =
+      current.currentTerm > 0
+        ? { termId: termIds[current.currentTerm - 1], dates: current.terms[current.currentTerm - 1] }
+        : { termId: previous.termIds[2], dates: previous.terms[2] };
+    seedDemoMidTermReports(put, {
+      terms: [
+        { termId: currentTermId, start: termStart, end: termEnd, sections: [sectionOf(0), sectionOf(5)] },
+        {
+          termId: lastTerm.termId,
+          start: lastTerm.dates[1],
+          end: lastTerm.dates[2],
+          sections: [sectionOf(0)],
+          status: 'REVIEWED',
+        },
+      ],
+      subjects: reportSubjects.map((id, i) => ({ id, name: REPORT_SUBJECTS[i] })),
+      random: seededRandom(DEMO_SEED + 65),
     });
 
     const { parentIds, pendingLinkIds } = seedDemoParents(put, studentIds, today.toISOString());

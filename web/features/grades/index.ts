@@ -40,3 +40,6 @@ export {
 export { useReportTermPicker } from './hooks/useReportTermPicker';
 export { DisciplinaryActionDialog, type DisciplinaryActionDialogProps } from './components/DisciplinaryActionDialog';
 export { SendStudentMessageDialog, type SendStudentMessageDialogProps } from './components/SendStudentMessageDialog';
+export { useTeacherTerms, type TermChoice } from './hooks/useTeacherTerms';
+export { ReportStatusChip } from './components/ReportStatusChip';
+export { midTermAttendancePercent, type MidTermReport } from './utils/midTermReport';

@@ -13,6 +13,7 @@ export const areaScreens: AreaScreens = {
     TeacherCassLayout: () => import('./components/TeacherCassLayout').then((m) => ({ default: m.TeacherCassLayout })),
     TeacherCass: () => import('./components/TeacherCass').then((m) => ({ default: m.TeacherCass })),
     TerminalReport: () => import('./components/TerminalReport').then((m) => ({ default: m.TerminalReport })),
+    MidTermReport: () => import('./components/MidTermReport').then((m) => ({ default: m.MidTermReport })),
     WeeklyReport: () => import('./components/WeeklyReports').then((m) => ({ default: m.WeeklyReports })),
   },
   settingsPanels: {

@@ -18,6 +18,8 @@ import { weeklyReportResolvers, weeklyReportTypeDefs } from './weeklyReports.js'
 import { DISCIPLINARY_RECORD_PUSH_RULE, disciplineResolvers, disciplineTypeDefs } from './discipline.js';
 import { houseResolvers, houseTypeDefs } from './houses.js';
 import { studentNotificationResolvers, studentNotificationTypeDefs } from './studentNotifications.js';
+import { MID_TERM_REPORT_SYNC_RULE } from './midTermReportRules.js';
+import { midTermReportResolvers, midTermReportTypeDefs } from './midTermReports.js';
 
 export { CASS_SCORE_RULES };
 
@@ -82,6 +84,7 @@ export function gradesModule(): FeatureModule {
       disciplineTypeDefs,
       houseTypeDefs,
       studentNotificationTypeDefs,
+      midTermReportTypeDefs,
     ].join('\n'),
     resolvers: {
       Query: {
@@ -91,6 +94,7 @@ export function gradesModule(): FeatureModule {
         ...weeklyReportResolvers.Query,
         ...disciplineResolvers.Query,
         ...houseResolvers.Query,
+        ...midTermReportResolvers.Query,
       },
       Mutation: {
         reportPreferencesSetup,
@@ -101,12 +105,14 @@ export function gradesModule(): FeatureModule {
         ...disciplineResolvers.Mutation,
         ...houseResolvers.Mutation,
         ...studentNotificationResolvers.Mutation,
+        ...midTermReportResolvers.Mutation,
       },
     },
     pushRules: {
       terminal_reports: TERMINAL_REPORT_SYNC_RULE,
       weekly_reports: WEEKLY_REPORT_SYNC_RULE,
       disciplinary_records: DISCIPLINARY_RECORD_PUSH_RULE,
+      mid_term_reports: MID_TERM_REPORT_SYNC_RULE,
     },
   };
 }

@@ -41,7 +41,7 @@ const round2 = (value: number) => Math.round(value * 100) / 100;
 const mean = (values: number[]) => (values.length ? values.reduce((a, b) => a + b, 0) / values.length : null);
 
 /** 1-based competition ranks: equal values share a rank and the next rank skips (1, 1, 3). */
-function ranks<K>(entries: ReadonlyArray<readonly [K, number]>): Map<K, number> {
+export function ranks<K>(entries: ReadonlyArray<readonly [K, number]>): Map<K, number> {
   const sorted = [...entries].sort((a, b) => b[1] - a[1]);
   const out = new Map<K, number>();
   sorted.forEach(([key, value], i) => {
@@ -64,7 +64,7 @@ function inWindow(value: unknown, from: number | null, to: number | null): boole
 }
 
 /** The school's terms in calendar order, the given one's predecessor first found. */
-function previousTermId(storage: Storage, schoolId: string, term: StoredRecord): string | null {
+export function previousTermId(storage: Storage, schoolId: string, term: StoredRecord): string | null {
   const start = dayMs(term.data.start);
   if (start === null) return null;
   let best: { id: string; ms: number } | null = null;

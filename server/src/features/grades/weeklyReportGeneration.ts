@@ -47,13 +47,47 @@ function homeworkQuality(average: number | null, assigned: number, submitted: nu
   return average >= 40 ? 'NEEDS_IMPROVEMENT' : 'POOR';
 }
 
-const within = (value: unknown, from: string, to: string) => {
+export const within = (value: unknown, from: string, to: string) => {
   const day = typeof value === 'string' ? value.slice(0, 10) : '';
   return day >= from && day <= to;
 };
 
-const mean = (values: number[]) => (values.length ? values.reduce((a, b) => a + b, 0) / values.length : null);
-const round1 = (n: number) => Math.round(n * 10) / 10;
+export const mean = (values: number[]) => (values.length ? values.reduce((a, b) => a + b, 0) / values.length : null);
+export const round1 = (n: number) => Math.round(n * 10) / 10;
+
+/** One subject's homework for a student: how many were set, how many handed in, their scores in percent. */
+export interface HomeworkTally {
+  assigned: number;
+  submitted: number;
+  scores: number[];
+}
+
+/**
+ * Per subject, the homework set for the class with a due date from `from` to `to` (date texts, both
+ * days included) and what the student handed in of it.
+ */
+export function homeworkBySubject(
+  storage: Storage,
+  scope: { schoolId: string; studentId: string; classSectionId: string; from: string; to: string },
+): Map<string, HomeworkTally> {
+  const homework = new Map<string, HomeworkTally>();
+  for (const assignment of liveOf(storage, 'assignments', scope.schoolId, 'class', scope.classSectionId)) {
+    const subjectId = refOf(assignment.data, 'subject');
+    if (!subjectId || !within(assignment.data.dueDate, scope.from, scope.to)) continue;
+    const entry = homework.get(subjectId) ?? { assigned: 0, submitted: 0, scores: [] };
+    entry.assigned += 1;
+    const submissions = Array.isArray(assignment.data.submissions) ? (assignment.data.submissions as Data[]) : [];
+    const mine = submissions.find((s) => (refId(s.student) ?? refId(s.studentId)) === scope.studentId);
+    if (mine) {
+      entry.submitted += 1;
+      const total = numberOf(assignment.data.totalPoints);
+      const score = numberOf(mine.score);
+      if (score !== null) entry.scores.push(total ? (100 * score) / total : score);
+    }
+    homework.set(subjectId, entry);
+  }
+  return homework;
+}
 
 /** What a report holds that the generator works out for one student and week. */
 export interface GeneratedWeek {
@@ -92,22 +126,7 @@ export function generateWeek(
     grades.set(subjectId, [...(grades.get(subjectId) ?? []), record.data]);
   }
 
-  const homework = new Map<string, { assigned: number; submitted: number; scores: number[] }>();
-  for (const assignment of liveOf(storage, 'assignments', schoolId, 'class', classSectionId)) {
-    const subjectId = refOf(assignment.data, 'subject');
-    if (!subjectId || !within(assignment.data.dueDate, weekStart, weekEnd)) continue;
-    const entry = homework.get(subjectId) ?? { assigned: 0, submitted: 0, scores: [] };
-    entry.assigned += 1;
-    const submissions = Array.isArray(assignment.data.submissions) ? (assignment.data.submissions as Data[]) : [];
-    const mine = submissions.find((s) => (refId(s.student) ?? refId(s.studentId)) === studentId);
-    if (mine) {
-      entry.submitted += 1;
-      const total = numberOf(assignment.data.totalPoints);
-      const score = numberOf(mine.score);
-      if (score !== null) entry.scores.push(total ? (100 * score) / total : score);
-    }
-    homework.set(subjectId, entry);
-  }
+  const homework = homeworkBySubject(storage, { schoolId, studentId, classSectionId, from: weekStart, to: weekEnd });
 
   const subjectIds = [...new Set([...grades.keys(), ...homework.keys()])];
   const academicProgress = subjectIds.map((subjectId) => {

@@ -63,6 +63,12 @@ describe('recordToRow', () => {
       { is_active: 1, has_seen_exam_guide: 0 },
     ],
     ['overallGPA lands in overall_gpa', 'mid_term_reports', { overallGPA: 3.5 }, { overall_gpa: 3.5 }],
+    [
+      'a report’s subject entries stay whole, their own ids with them',
+      'weekly_reports',
+      { academicProgress: [{ id: 'e1', subjectName: 'Maths' }] },
+      { academic_progress: '[{"id":"e1","subjectName":"Maths"}]' },
+    ],
     ['timestamp of a vehicle movement', 'vehicle_movements', { timestamp: 't' }, { timestamp_val: 't' }],
     ['the record field "Deleted" is the column _deleted', 'students', { Deleted: 1 }, { _deleted: 1 }],
     ['a club patron override', 'clubs', { staffInCharge: { id: 't9' } }, { patron_id: 't9' }],

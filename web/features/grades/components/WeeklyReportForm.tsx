@@ -1,4 +1,4 @@
-import { useState, type ReactNode } from 'react';
+import { useState } from 'react';
 import { formatPersonName } from '@/core/format/personName';
 import { Avatar } from '@/core/ui/lists/Avatar';
 import type { ReportFormValues } from '../hooks/useWeeklyReports';
@@ -9,6 +9,8 @@ import {
   PERFORMANCE_LEVELS,
   type WeeklyReport,
 } from '../utils/weeklyReport';
+import { FormField as Field, FormSection as Section, ReportFormFooter } from './ReportFormParts';
+import { TagListField as TagList } from './TagListField';
 import styles from './WeeklyReports.module.css';
 
 type Rec = Record<string, unknown>;
@@ -48,76 +50,6 @@ export function initialFormValues(report: WeeklyReport | null): ReportFormValues
       },
     },
   };
-}
-
-function Section({ title, children }: { title: string; children: ReactNode }) {
-  return (
-    <section className={styles.formSection} aria-label={title}>
-      <h3>{title}</h3>
-      {children}
-    </section>
-  );
-}
-
-function Field({ label, children }: { label: string; children: ReactNode }) {
-  return (
-    <label className={styles.field}>
-      <span>{label}</span>
-      {children}
-    </label>
-  );
-}
-
-function TagList({
-  items,
-  placeholder,
-  onChange,
-}: {
-  items: string[];
-  placeholder: string;
-  onChange: (items: string[]) => void;
-}) {
-  const [draft, setDraft] = useState('');
-  const add = () => {
-    const text = draft.trim();
-    if (!text) return;
-    onChange([...items, text]);
-    setDraft('');
-  };
-  return (
-    <div>
-      <div className={styles.tags}>
-        {items.map((item, i) => (
-          <span key={`${item}-${i}`} className={styles.tag}>
-            {item}
-            <button
-              type="button"
-              aria-label={`Remove ${item}`}
-              onClick={() => onChange(items.filter((_, j) => j !== i))}
-            >
-              ×
-            </button>
-          </span>
-        ))}
-      </div>
-      <input
-        value={draft}
-        maxLength={500}
-        placeholder={placeholder}
-        aria-label={placeholder}
-        onChange={(e) => setDraft(e.target.value)}
-        onKeyDown={(e) => {
-          if (e.key === 'Enter') {
-            e.preventDefault();
-            add();
-          }
-        }}
-      />
-      <button type="button" onClick={add}>
-        + Add
-      </button>
-    </div>
-  );
 }
 
 /** One student's report of the week as a form; the values stay while a save is tried and fails. */
@@ -311,33 +243,12 @@ export function WeeklyReportForm({ student, report, weekLabel, saving, onCancel,
         <div className={styles.muted}>{values.teacherComments.length}/2000</div>
       </Section>
 
-      <footer className={styles.formFoot}>
-        <fieldset className={styles.saveAs}>
-          <legend>Save as</legend>
-          {(
-            [
-              ['DRAFT', 'Draft'],
-              ['SUBMITTED', 'Submitted'],
-            ] as const
-          ).map(([value, label]) => (
-            <label key={value}>
-              <input
-                type="radio"
-                name="save-as"
-                checked={values.status === value}
-                onChange={() => set({ status: value })}
-              />
-              {label}
-            </label>
-          ))}
-        </fieldset>
-        <button type="button" onClick={() => !saving && onCancel()}>
-          Cancel
-        </button>
-        <button type="submit" disabled={saving}>
-          {saving ? 'Saving…' : 'Save Report'}
-        </button>
-      </footer>
+      <ReportFormFooter
+        status={values.status}
+        saving={saving}
+        onStatus={(status) => set({ status })}
+        onCancel={onCancel}
+      />
     </form>
   );
 }

@@ -57,6 +57,7 @@ export const GRADES_STORES: readonly StoreDefinition[] = [
       'reviewed_by',
       'acknowledged_by',
     ],
+    rawJson: ['academic_progress'],
     teacherScoped: true,
     sync: {
       admin: { list: ['GET_WEEKLY_REPORTS', 'weeklyReports'] },
@@ -74,6 +75,8 @@ export const GRADES_STORES: readonly StoreDefinition[] = [
       'academic_goals',
       'acknowledged_by',
     ],
+    // Subject entries and goals carry ids of their own: kept whole, as the weekly reports' entries are.
+    rawJson: ['academic_progress', 'academic_goals'],
     columns: { overallGPA: 'overall_gpa' },
     label: 'Mid-term reports',
     teacherScoped: true,
