@@ -230,3 +230,22 @@ export function stripTextColours(html: string | null | undefined): string {
     })
     .replace(FONT_TAG, (tag) => tag.replace(FONT_COLOUR, ''));
 }
+
+/**
+ * The students a class section's assignment is marked for: those who take its subject. A student
+ * whose record names no subjects at all is kept, as nothing says they skip this one.
+ */
+export function rosterOf<T extends { subjectIds?: string[] | null; subjects?: unknown }>(
+  students: readonly T[],
+  subjectId: string | null,
+): T[] {
+  return students.filter((student) => {
+    const ids = Array.isArray(student.subjectIds)
+      ? student.subjectIds
+      : Array.isArray(student.subjects)
+        ? student.subjects
+        : [];
+    if (!subjectId || ids.length === 0) return true;
+    return ids.some((s) => (typeof s === 'string' ? s : (s as { id?: string } | null)?.id) === subjectId);
+  });
+}
