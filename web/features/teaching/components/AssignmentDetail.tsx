@@ -1,4 +1,4 @@
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { KitButton, KitTabs } from '@/core/ui/compact/kit';
 import { Spinner } from '@/core/ui/kit/Spinner';
 import { ExternalLink } from '@/core/ui/links/ExternalLink';
@@ -19,17 +19,33 @@ export interface AssignmentDetailProps {
   onBack?: () => void;
   assignmentObject: Assignment | null;
   students: RosterStudent[];
+  /** Told of the record each time what is shown changes, so the host can follow its class and subject. */
+  onShown?: (assignment: Assignment) => void;
 }
 
 type Tab = 'overview' | 'submissions' | 'grades';
 
 /** One assignment in full, where its submissions are marked one by one or all at once. */
-export function AssignmentDetail({ assignmentId, teacher, onBack, assignmentObject, students }: AssignmentDetailProps) {
+export function AssignmentDetail({
+  assignmentId,
+  teacher,
+  onBack,
+  assignmentObject,
+  students,
+  onShown,
+}: AssignmentDetailProps) {
   const detail = useAssignmentDetail(assignmentId, assignmentObject);
   const { shown } = detail;
   const [tab, setTab] = useState<Tab>('overview');
   const [editing, setEditing] = useState(false);
   const gradeMap = useMemo(() => gradeMapOf(shown?.gradeEntries), [shown?.gradeEntries]);
+  const shownSection = shown?.class?.id ?? shown?.classId ?? null;
+  const shownSubject = shown?.subject?.id ?? shown?.subjectId ?? null;
+  useEffect(() => {
+    if (shown && shownSection) onShown?.(shown);
+    // Only a change of class or subject matters to the host.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [shownSection, shownSubject]);
 
   if (!shown) {
     if (detail.loading) return <Spinner message="Loading assignment…" />;

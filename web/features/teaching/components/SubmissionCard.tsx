@@ -32,7 +32,7 @@ function submittedLine(value: unknown): string {
 
 /** A student's answer to one question, marked right or wrong where the question has one right answer. */
 function Answer({ question, given }: { question: AssignmentQuestion; given: string | null | undefined }) {
-  if (given === null || given === undefined || given === '') return <p className={styles.noAnswer}>No answer</p>;
+  if (given === null || given === undefined || given === '') return <div className={styles.noAnswer}>No answer</div>;
   const marked = question.questionType === 'MCQ' || question.questionType === 'TRUE_FALSE';
   if (!marked) return <RenderHTML className={styles.answer} text={stripTextColours(given)} />;
   const right =
@@ -41,10 +41,10 @@ function Answer({ question, given }: { question: AssignmentQuestion; given: stri
       .trim()
       .toLowerCase();
   return (
-    <p className={`${styles.answer} ${right ? styles.right : styles.wrong}`}>
+    <div className={`${styles.answer} ${right ? styles.right : styles.wrong}`}>
       <RenderHTML text={stripTextColours(given)} />
       {right ? ' ✓' : ' ✗'}
-    </p>
+    </div>
   );
 }
 
@@ -130,7 +130,7 @@ export function SubmissionCard({
             <section className={styles.section}>
               <h3>Answers</h3>
               {questions.map((question, i) => (
-                <div key={question.id}>
+                <div key={question.id} role="group" aria-label={`Answer to question ${i + 1}`}>
                   <div className={styles.muted}>
                     {i + 1}. <RenderHTML text={stripTextColours(question.question)} />
                   </div>

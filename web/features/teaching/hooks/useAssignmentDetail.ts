@@ -145,11 +145,16 @@ export function useAssignmentDetail(assignmentId: string | null, assignmentObjec
         const saved = data?.upsertGradeEntry;
         if (!saved) return;
         const withStudent = { ...saved, studentId: saved.student?.id ?? entry.studentId };
-        patch((a) => ({
-          ...a,
-          gradeEntries: withEntry(a.gradeEntries, withStudent),
-          submissions: markSubmissionsGraded(a.submissions, [withStudent]),
-        }));
+        patch((a) => {
+          const gradeEntries = withEntry(a.gradeEntries, withStudent);
+          // The count follows the marks shown, so "Mark graded" is offered once the first is saved.
+          return {
+            ...a,
+            gradeEntries,
+            gradedCount: gradeEntries.length,
+            submissions: markSubmissionsGraded(a.submissions, [withStudent]),
+          };
+        });
       } finally {
         setGradingFor(null);
       }
@@ -171,7 +176,12 @@ export function useAssignmentDetail(assignmentId: string | null, assignmentObjec
         );
         const saved = data?.bulkUpsertGradeEntries;
         if (!saved) return;
-        patch((a) => ({ ...a, gradeEntries: saved, submissions: markSubmissionsGraded(a.submissions, saved) }));
+        patch((a) => ({
+          ...a,
+          gradeEntries: saved,
+          gradedCount: saved.length,
+          submissions: markSubmissionsGraded(a.submissions, saved),
+        }));
       } finally {
         setGradingFor(null);
       }
