@@ -6,7 +6,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { keepScreenshot } from '../support/browser';
-import { navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { navigate, pageSql, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
 import { recordSubmission } from '../../server/src/features/teaching/assignments';
 import { saveDocument } from '../../server/src/sync/saveDocument';
 
@@ -24,20 +24,27 @@ const live = (collection: string) =>
 const stored = (id: string) => storage().getRecord('assignments', id)!.data as Record<string, any>;
 const toast = (text: string) =>
   page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: 30_000 });
-const button = (name: string) => page.getByRole('button', { name, exact: true });
+const button = (name: string) =>
+  page.getByRole('region', { name: 'Assignment', exact: true }).getByRole('button', { name, exact: true });
 const tab = (name: string) => page.getByRole('tab', { name: new RegExp(`^${name}`) });
 const card = (name: string) => page.getByRole('article', { name: `Submission of ${name}` });
 const figure = (name: string) => page.getByRole('group', { name, exact: true }).locator('strong');
 
-/** Closes every toast on the page, so the next one can be read alone. */
-async function dismissToasts() {
-  const close = page.locator('[data-sonner-toast] [data-close-button]');
-  while ((await close.count()) > 0)
-    await close
-      .first()
-      .click({ force: true })
-      .catch(() => undefined);
+/** Starts keeping the text of every error toast the page shows from now on. */
+async function recordErrorToasts() {
+  await page.evaluate(() => {
+    const seen: string[] = [];
+    (window as unknown as { errorToasts: string[] }).errorToasts = seen;
+    new MutationObserver((records) => {
+      for (const record of records)
+        for (const node of record.addedNodes)
+          if (node instanceof HTMLElement && node.matches('[data-sonner-toast][data-type="error"]'))
+            seen.push(node.innerText);
+    }).observe(document.body, { childList: true, subtree: true });
+  });
 }
+
+const errorToasts = () => page.evaluate(() => (window as unknown as { errorToasts: string[] }).errorToasts.length);
 
 beforeAll(async () => {
   rig = await startSchoolRig();
@@ -174,19 +181,13 @@ describe('a teacher’s assignment page', () => {
     const db = `sqlite:mirevald-teacher-${teacherId}.db`;
     await waitUntil(
       async () => {
-        const rows = await page.evaluate(
-          async ({ db, id }) => {
-            const native = (window as any).qenNative;
-            await native.invoke('plugin:sql|load', { db });
-            return native.invoke('plugin:sql|select', {
-              db,
-              query: 'SELECT grade_entries FROM assignments WHERE id = ?',
-              values: [id],
-            });
-          },
-          { db, id: fixtureId },
+        const [row] = await pageSql<{ grade_entries: string | null }>(
+          page,
+          db,
+          'SELECT grade_entries FROM assignments WHERE id = ?',
+          [fixtureId],
         );
-        return JSON.parse((rows as Array<{ grade_entries: string | null }>)[0]?.grade_entries ?? '[]').length === 2;
+        return JSON.parse(row?.grade_entries ?? '[]').length === 2;
       },
       30_000,
       'the marks to reach the local copy',
@@ -194,13 +195,15 @@ describe('a teacher’s assignment page', () => {
 
     await rig.faults({ serverDown: true });
     try {
+      // The page's connection check sees the stand-in gone; it then reads only what it keeps.
+      await page.getByText('Offline · all work saved here').waitFor({ timeout: 30_000 });
       await navigate(page, `/teacher/assignments/${closedId}`);
       await page.getByRole('heading', { name: /end-of-term project/ }).waitFor();
       await navigate(page, `/teacher/assignments/${fixtureId}`);
       await page.getByRole('heading', { name: 'Counting check' }).waitFor();
       await expect.poll(() => figure('Graded').innerText()).toBe('2');
-      const before = JSON.stringify(stored(fixtureId));
-      const refusal = page.locator('[data-sonner-toast][data-type="error"]').first();
+      const kept = JSON.stringify(stored(fixtureId));
+      await recordErrorToasts();
       for (const act of [
         () => button('Close').click(),
         async () => {
@@ -209,13 +212,13 @@ describe('a teacher’s assignment page', () => {
           await button('Save all grades').click();
         },
       ]) {
-        await dismissToasts();
+        const before = await errorToasts();
         await act();
-        await refusal.waitFor({ timeout: 30_000 });
-        expect((await refusal.innerText()).trim()).not.toBe('');
+        await expect.poll(errorToasts, { timeout: 30_000 }).toBeGreaterThan(before);
       }
+      await tab('Overview').click();
       expect(await button('Close').isVisible()).toBe(true);
-      expect(JSON.stringify(stored(fixtureId))).toBe(before);
+      expect(JSON.stringify(stored(fixtureId))).toBe(kept);
     } finally {
       await rig.faults({ serverDown: false });
     }
