@@ -9,6 +9,7 @@ import { TokenService } from './graphql/tokens.js';
 import { seedDemoSchool, type DemoSchool } from './seed/demo.js';
 import { seedDemoPolicies } from './seed/demoPolicies.js';
 import { seedDemoLessonNotes } from './seed/demoLessonNotes.js';
+import { seedDemoAssignments } from './seed/demoAssignments.js';
 import { Storage } from './storage/db.js';
 import { TestControls } from './test-mode/controls.js';
 import type { TestRouteDeps } from './test-mode/routes.js';
@@ -98,6 +99,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
   if (demo) {
     await seedDemoPolicies(storage, uploads, demo.schoolId);
     await seedDemoLessonNotes(storage, uploads, demo.schoolId);
+    seedDemoAssignments(storage, demo.schoolId);
   }
   const services: Services = {
     storage,
@@ -127,6 +129,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
       const school = await seedDemoSchool(storage);
       await seedDemoPolicies(storage, uploads, school.schoolId);
       await seedDemoLessonNotes(storage, uploads, school.schoolId);
+      seedDemoAssignments(storage, school.schoolId);
       return school;
     },
   };

@@ -1,17 +1,18 @@
 import { validate } from 'graphql';
 import { describe, expect, it } from 'vitest';
 import { buildAppSchema } from '../../../server/src/graphql/schema';
+import * as assignments from '../../../web/features/teaching/api/assignments';
 import * as lessonNotes from '../../../web/features/teaching/api/lessonNotes';
 import * as lessonNoteFile from '../../../web/features/teaching/api/lessonNoteFile';
 import * as schemeFill from '../../../web/features/teaching/api/schemeFill';
 
-const documents = Object.entries({ ...lessonNotes, ...lessonNoteFile, ...schemeFill }).filter(
+const documents = Object.entries({ ...lessonNotes, ...lessonNoteFile, ...schemeFill, ...assignments }).filter(
   ([, value]) => typeof value === 'object' && value !== null && (value as { kind?: string }).kind === 'Document',
 );
 
-describe('lesson-note and scheme-fill operations', () => {
+describe('lesson-note, scheme-fill and assignment operations', () => {
   const { schema } = buildAppSchema();
-  it.each(documents.filter(([name]) => name !== 'LESSON_NOTE_FIELDS'))(
+  it.each(documents.filter(([name]) => !name.endsWith('_FIELDS')))(
     '%s is one the school server answers',
     (_, document) => {
       expect(validate(schema, document as never).map((error) => error.message)).toEqual([]);

@@ -6,6 +6,7 @@ import { recordDutyEvidence } from '../features/attendance/duties.js';
 import { recordLessonExcuse, recordPhoneCheckIn, recordRepAnswer } from '../features/attendance/accountability.js';
 import { recordStudentFlag } from '../features/exams/questionReview.js';
 import { driveSitting } from '../features/exams/sittingDriver.js';
+import { recordSubmission } from '../features/teaching/index.js';
 import { requestParentLink } from '../features/people/parents.js';
 import type { Services } from '../graphql/context.js';
 import type { Storage } from '../storage/db.js';
@@ -142,6 +143,14 @@ export async function handleTestRoute(
       const body = await readJsonBody(req, res);
       if (body === undefined) return true;
       const outcome = driveSitting(deps.services, body);
+      sendJson(res, 'error' in outcome ? 400 : 200, outcome);
+      return true;
+    }
+    case 'POST /__test/assignment-submission': {
+      // A student's submission as the student app hands it in.
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const outcome = recordSubmission(deps.services, body ?? {}, deps.controls.faults.clockMs ?? Date.now());
       sendJson(res, 'error' in outcome ? 400 : 200, outcome);
       return true;
     }

@@ -6,6 +6,8 @@ export const areaScreens: AreaScreens = {
       import('./components/TeachingLayouts').then((m) => ({ default: m.TeacherLessonNotesLayout })),
     TeacherAssignmentsLayout: () =>
       import('./components/TeachingLayouts').then((m) => ({ default: m.TeacherAssignmentsLayout })),
+    TeacherAssignmentDetailPage: () =>
+      import('./components/TeacherAssignmentDetailPage').then((m) => ({ default: m.TeacherAssignmentDetailPage })),
     TeacherLessonNotes: () =>
       import('./components/TeacherLessonNotes').then((m) => ({ default: m.TeacherLessonNotes })),
   },

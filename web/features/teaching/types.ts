@@ -120,3 +120,129 @@ export type LessonNoteDraft =
       weekNumber?: number;
       content: string;
     };
+
+/** A link attached to an assignment, or a file a student handed in. */
+export interface AssignmentResource {
+  name?: string | null;
+  url?: string | null;
+  mimeType?: string | null;
+  size?: number | null;
+}
+
+export interface AssignmentOption {
+  option?: string | null;
+  image?: string | null;
+}
+
+export type AssignmentQuestionType = 'MCQ' | 'ESSAY' | 'SHORT_ANSWER' | 'TRUE_FALSE';
+
+/** One question of an assignment, in display order. */
+export interface AssignmentQuestion {
+  id: string;
+  question: string;
+  questionType: AssignmentQuestionType | string;
+  difficulty?: string | null;
+  /** An option is an object; older records may hold plain texts. */
+  options?: Array<AssignmentOption | string> | null;
+  /** MCQ: the correct option's text; TRUE_FALSE: "true" or "false"; otherwise the model answer. */
+  answer?: string | null;
+  explanation?: string | null;
+  /** Kept as typed while a draft is edited, so an emptied field reads as not a number. */
+  points?: number | string | null;
+  image?: string | null;
+  video?: string | null;
+  section?: string | null;
+  topic?: string | null;
+}
+
+export interface AssignmentPerson {
+  id: string;
+  firstName?: string | null;
+  lastName?: string | null;
+  studentId?: string | null;
+  image?: string | null;
+}
+
+export interface AssignmentGradeEntry {
+  id?: string | null;
+  /** Set on an entry made on this computer; a server entry names its student. */
+  studentId?: string | null;
+  score?: number | null;
+  maxScore?: number | null;
+  percentage?: number | null;
+  feedback?: string | null;
+  gradedAt?: string | null;
+  student?: AssignmentPerson | null;
+  gradeId?: { id: string; percentage?: number | null } | null;
+  gradedBy?: { id: string; firstName?: string | null; lastName?: string | null } | null;
+}
+
+export interface SubmissionComment {
+  id?: string | null;
+  body?: string | null;
+  authorModel?: string | null;
+  createdAt?: string | null;
+}
+
+export interface AssignmentSubmission {
+  id: string;
+  submittedAt?: string | number | null;
+  isLate?: boolean | null;
+  autoScore?: number | null;
+  /** As the server sends it; compared without regard to letter case. */
+  status?: string | null;
+  teacherComment?: string | null;
+  answers?: Record<string, string | null> | null;
+  files?: AssignmentResource[] | null;
+  studentId?: string | null;
+  student?: AssignmentPerson | null;
+  gradeId?: { id: string; percentage?: number | null } | null;
+  comments?: SubmissionComment[] | null;
+  createdAt?: string | null;
+  updatedAt?: string | null;
+}
+
+/** An assignment as the server answers it and as `assignments_with_details` gives it back. */
+export interface Assignment {
+  id: string;
+  title: string;
+  assignmentType?: string | null;
+  status?: string | null;
+  description?: string | null;
+  instructions?: string[] | null;
+  dueDate?: string | number | null;
+  opensAt?: string | number | null;
+  allowResponses?: boolean | number | null;
+  allowLateSubmissions?: boolean | number | null;
+  totalPoints?: number | null;
+  isGraded?: boolean | number | null;
+  weekNumber?: number | null;
+  createdAt?: string | null;
+  updatedAt?: string | number | null;
+  submissionCount?: number | null;
+  gradedCount?: number | null;
+  averageScore?: number | null;
+  submissionRate?: number | null;
+  isOverdue?: boolean | number | null;
+  subject?: { id: string; name?: string | null } | null;
+  subjectId?: string | null;
+  classId?: string | null;
+  class?: {
+    id: string;
+    section?: string | null;
+    class?: { id?: string | null; name?: string | null; classNum?: number | null } | null;
+  } | null;
+  teacher?: { id: string; firstName?: string | null; lastName?: string | null; image?: string | null } | null;
+  term?: { id: string; name?: string | null } | null;
+  termId?: string | null;
+  school?: { id: string; name?: string | null } | null;
+  resources?: AssignmentResource[] | null;
+  questions?: AssignmentQuestion[] | null;
+  gradeEntries?: AssignmentGradeEntry[] | null;
+  submissions?: AssignmentSubmission[] | null;
+}
+
+/** A student of the roster the Grades tab scores. */
+export interface RosterStudent extends AssignmentPerson {
+  subjectIds?: string[] | null;
+}

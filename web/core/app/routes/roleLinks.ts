@@ -88,6 +88,7 @@ export const teacherLinks = {
   classStudents: (id: string) => teacher('class', idSegment(id), 'students'),
   attendance: () => teacher('attendance'),
   assignments: () => teacher('assignments'),
+  assignment: (id: string) => teacher('assignments', idSegment(id)),
   cass: () => teacher('cass'),
   questions: () => teacher('questions'),
   question: (id: string) => teacher('questions', idSegment(id)),

@@ -16,8 +16,8 @@ import type { ReactNode } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { formatPersonName } from '@/core/format/personName';
 import { titleCase } from '@/core/format/textCase';
-import { openUrl } from '@/core/native/services';
 import { Button } from '@/core/ui/kit/Button';
+import { ExternalLink } from '@/core/ui/links/ExternalLink';
 import {
   dateTimeText,
   dayText,
@@ -40,24 +40,7 @@ export const objectOf = (value: unknown): Rec =>
 export const listOf = (value: unknown): Rec[] => (Array.isArray(value) ? (value as Rec[]) : []);
 export const textOf = (value: unknown) => (value === undefined || value === null ? '' : String(value));
 
-/** A link of a record opened in the desktop's browser; only http and https addresses are offered. */
-export function ExternalLink({ url, children }: { url: unknown; children: ReactNode }) {
-  const target = openableUrl(url);
-  if (!target) return null;
-  return (
-    <a
-      href={target}
-      target="_blank"
-      rel="noreferrer"
-      onClick={(event) => {
-        event.preventDefault();
-        void openUrl(target).catch((failure: unknown) => console.warn('[ExternalLink] could not open:', failure));
-      }}
-    >
-      {children}
-    </a>
-  );
-}
+export { ExternalLink };
 
 /** A licence expiry date, marked when it has passed or comes within sixty days; empty without a valid date. */
 export function expiryValue(value: unknown, now = Date.now()): ReactNode {

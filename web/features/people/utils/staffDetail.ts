@@ -187,16 +187,7 @@ export function removalFailure(answer: unknown, thrownMessage: string | null): s
   return typeof result?.message === 'string' && result.message.trim() ? result.message : REMOVAL_FALLBACK;
 }
 
-/** A link a page may open: http and https only. */
-export function openableUrl(value: unknown): string | null {
-  if (typeof value !== 'string' || !value.trim()) return null;
-  try {
-    const url = new URL(value.trim());
-    return url.protocol === 'http:' || url.protocol === 'https:' ? url.href : null;
-  } catch {
-    return null;
-  }
-}
+export { openableUrl } from '@/core/ui/links/ExternalLink';
 
 const ID_PATTERN = /^[0-9a-f]{24}$/i;
 
