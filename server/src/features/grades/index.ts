@@ -15,6 +15,8 @@ import { terminalReportResolvers, terminalReportTypeDefs } from './terminalRepor
 import { cassGradeResolvers, cassGradeTypeDefs } from './cassGrades.js';
 import { WEEKLY_REPORT_SYNC_RULE } from './weeklyReportRules.js';
 import { weeklyReportResolvers, weeklyReportTypeDefs } from './weeklyReports.js';
+import { GRADE_RECORD_SYNC_RULE } from './gradeAccess.js';
+import { gradeReviewResolvers, gradeReviewTypeDefs } from './gradeReview.js';
 
 export { CASS_SCORE_RULES };
 
@@ -71,13 +73,16 @@ function reportPreferencesSetup(_: unknown, args: { input: Record<string, unknow
 /** The school's report preferences, its CASS score rules, the terminal reports and the weekly reports. */
 export function gradesModule(): FeatureModule {
   return {
-    typeDefs: [typeDefs, terminalReportTypeDefs, cassGradeTypeDefs, weeklyReportTypeDefs].join('\n'),
+    typeDefs: [typeDefs, terminalReportTypeDefs, cassGradeTypeDefs, weeklyReportTypeDefs, gradeReviewTypeDefs].join(
+      '\n',
+    ),
     resolvers: {
       Query: {
         cassScoreRules,
         ...terminalReportResolvers.Query,
         ...cassGradeResolvers.Query,
         ...weeklyReportResolvers.Query,
+        ...gradeReviewResolvers.Query,
       },
       Mutation: {
         reportPreferencesSetup,
@@ -85,8 +90,13 @@ export function gradesModule(): FeatureModule {
         ...terminalReportResolvers.Mutation,
         ...cassGradeResolvers.Mutation,
         ...weeklyReportResolvers.Mutation,
+        ...gradeReviewResolvers.Mutation,
       },
     },
-    pushRules: { terminal_reports: TERMINAL_REPORT_SYNC_RULE, weekly_reports: WEEKLY_REPORT_SYNC_RULE },
+    pushRules: {
+      terminal_reports: TERMINAL_REPORT_SYNC_RULE,
+      weekly_reports: WEEKLY_REPORT_SYNC_RULE,
+      grade_records: GRADE_RECORD_SYNC_RULE,
+    },
   };
 }
