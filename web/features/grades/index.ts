@@ -1,5 +1,6 @@
 // What other areas use of grades and reports: the school's grade scale, the trend rule, the CASS
-// score policy and totals, and the report preferences helpers.
+// score policy and totals, the report preferences helpers, and the question view's grade list and
+// individual script.
 export {
   DEFAULT_GRADE_SCALE,
   gradeBandFor,
@@ -37,3 +38,5 @@ export {
   ReportStatusBadge,
 } from './components/ReadOnlyReports';
 export { useReportTermPicker } from './hooks/useReportTermPicker';
+export { TeacherGrades, type TeacherGradesProps } from './components/TeacherGrades';
+export { StudentPerformance, type StudentPerformanceProps } from './components/StudentPerformance';
