@@ -86,6 +86,8 @@ export function GradeCard({
   const student = parsedObject<GradeStudent>(grade.student);
   const cass = parsedObject<{ name?: string }>(grade.cass);
   const review = reviewMeta[grade.reviewStatus ?? 'APPROVED'];
+  // The list holds one such button per card: its name says whose grade it removes.
+  const whose = `${student?.firstName ?? ''} ${student?.lastName ?? ''}`.trim() || student?.studentId || 'this student';
   const stop = (work: () => void) => (event: MouseEvent) => {
     event.stopPropagation();
     work();
@@ -130,7 +132,11 @@ export function GradeCard({
           </>
         )}
         {grade.deletionStatus !== 'PENDING' && (
-          <button type="button" onClick={stop(() => setConfirming(true))}>
+          <button
+            type="button"
+            aria-label={`${isAdmin ? 'Delete' : 'Request deletion of'} the grade of ${whose}`}
+            onClick={stop(() => setConfirming(true))}
+          >
             {isAdmin ? 'Delete' : 'Request deletion'}
           </button>
         )}
