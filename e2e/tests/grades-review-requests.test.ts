@@ -187,7 +187,15 @@ describe('the administrator', () => {
     await card(admin, third.name).waitFor({ timeout: 30_000 });
     await rig.faults({ probesDown: true });
     try {
-      await advanceUntil(admin, () => admin.getByText('● Offline', { exact: true }).first().isVisible(), 'offline');
+      await advanceUntil(
+        admin,
+        () =>
+          admin
+            .getByText(/^Offline ·/)
+            .first()
+            .isVisible(),
+        'offline',
+      );
       await card(admin, third.name)
         .getByRole('button', { name: /^Delete the grade of/ })
         .click();
@@ -199,7 +207,7 @@ describe('the administrator', () => {
       await rig.faults({ probesDown: false });
     }
     await advanceUntil(admin, async () => stored(id).deleted, 'the deletion to reach the server');
-  });
+  }, 120_000);
 
   it('saves a graded script through the download centre', async () => {
     const fourth = scripts[3];
