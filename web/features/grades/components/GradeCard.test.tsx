@@ -53,7 +53,7 @@ describe('a grade card', () => {
     ['a record without a percentage as 0%, with the letter of 0', {}, '0%', 'F'],
     ['a pending record as needing review', { percentage: 75, reviewStatus: 'PENDING' }, '75%', 'A'],
     ['a record without a status as approved', { percentage: 62 }, '62%', 'B'],
-  ])('shows %s', (_, fields, percent, letter) => {
+  ])('shows %s', (_, fields: Partial<GradeRecord>, percent, letter) => {
     const card = show(false, fields);
     expect(card.textContent).toContain(percent);
     expect(screen.getByTestId('grade-letter').textContent).toBe(letter);
