@@ -16,7 +16,7 @@ PACKAGES=(
   nlohmann-json3-dev libssl-dev libgtest-dev libgmock-dev libcurl4-openssl-dev libnotify-dev libasound2-dev
   python3 clang-format clang-tidy
   xvfb xauth dbus dbus-x11 dbus-user-session dunst minisign xdotool imagemagick
-  chromium poppler-utils espeak-ng sox sqlite3 fonts-liberation2
+  chromium poppler-utils espeak-ng sox sqlite3 fonts-liberation2 fonts-noto-core
 )
 
 missing=()

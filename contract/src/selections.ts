@@ -278,8 +278,13 @@ export const QUESTION_VIEW_SELECTION =
 /** What `updateExamType` answers of the paper it saved: its exam's name and its invigilators' names too. */
 export const UPDATED_EXAM_TYPE_SELECTION = `exam {id, name}, id, isActive, questions {id}, event {${EXAM_EVENT_SELECTION}}, invigilators {id, firstName, lastName}, timeAllowed, settings {navigation {allowBackNavigation, showOneQuestionAtATime}, randomization {shuffleSubjects, shuffleSections, shuffleQuestions, shuffleOptions}, submission {autoSubmitOnTimeUp}}, type`;
 
+/** What a re-grade answers of the grade beyond its stored fields: its student's and reviewer's names. */
+export const REGRADED_GRADE_SELECTION =
+  'student {id, firstName, lastName, studentId}, reviewedBy {id, firstName, lastName}';
+
 /** Selections of the operations that answer whole records, by store. */
 export const OPERATION_SELECTIONS: Readonly<Record<string, string>> = {
+  grade_records: REGRADED_GRADE_SELECTION,
   exams: CREATE_EXAM_SELECTION,
   events: EXAM_EVENT_SELECTION,
   exam_types: `_deleted, deletedAt, ${UPDATED_EXAM_TYPE_SELECTION}`,

@@ -40,9 +40,10 @@ const serverStatus = (subject: string, classNum: number, paper: string) =>
 describe('the administrator’s question bank', () => {
   it('shows the demo school’s sets with the counts by status, and the drafts strip', async () => {
     await row('Mathematics', 'JSS 1', 'Paper 1').waitFor({ timeout: 30_000 });
-    await expect.poll(() => page.getByTestId('question-row').count()).toBe(8);
+    await expect.poll(() => page.getByTestId('question-row').count()).toBe(9);
     await expect.poll(() => page.getByTestId('count-PENDING').innerText()).toMatch(/^2\s+Pending$/);
-    expect(await page.getByTestId('count-APPROVED').innerText()).toMatch(/^1\s+Approved$/);
+    // JSS 1's Mathematics paper and JSS 2's English composition, both sat.
+    expect(await page.getByTestId('count-APPROVED').innerText()).toMatch(/^2\s+Approved$/);
     expect(await page.getByTestId('count-DISAPPROVED').innerText()).toMatch(/^1\s+Disapproved$/);
     await page
       .getByText('Mrs Grace Adebayo is working on a draft: Mathematics · JSS 1 · paper 2', { exact: true })
@@ -56,7 +57,7 @@ describe('the administrator’s question bank', () => {
     await page.getByRole('button', { name: 'Approve selected', exact: true }).click();
     await notice('1 question approved, 1 skipped');
     expect(serverStatus('English Language', 0, 'paper 1')).toBe('APPROVED');
-    await expect.poll(() => page.getByTestId('count-APPROVED').innerText()).toMatch(/^2\s+Approved$/);
+    await expect.poll(() => page.getByTestId('count-APPROVED').innerText()).toMatch(/^3\s+Approved$/);
   });
 
   it('asks for a reason before approving a paper with a blocking problem', async () => {

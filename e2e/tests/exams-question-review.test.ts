@@ -129,14 +129,16 @@ describe('the administrator’s review', () => {
   it('lists an exam type’s sets; a disapproval needs a reason', async () => {
     const set = serverSet('English Language', 0, 'paper 3');
     await navigate(page, `/admin/exams/${set.data.examId}/${set.data.examTypeId}/questions`);
-    await page.getByText('5 question sets', { exact: true }).waitFor({ timeout: 30_000 });
+    await page.getByText('6 question sets', { exact: true }).waitFor({ timeout: 30_000 });
     const filters = page.getByRole('group', { name: 'Filter by status' });
     await filters.getByRole('button', { name: 'Approved', exact: true }).click();
-    await page.getByText('No questions found').waitFor();
+    // The one approved set is JSS 2's composition paper, which the class has sat.
+    await expect.poll(() => page.getByTestId('review-card').count()).toBe(1);
+    expect(await page.getByTestId('review-card').innerText()).toContain('JSS 2');
     expect(await page.getByLabel('Review counts').innerText()).toContain('Pending: 1');
     await filters.getByRole('button', { name: 'All', exact: true }).click();
 
-    const card = page.getByTestId('review-card').filter({ hasText: 'Paper 3' });
+    const card = page.getByTestId('review-card').filter({ hasText: 'Paper 3' }).filter({ hasText: 'JSS 1' });
     await card.getByRole('button', { name: 'View & Review' }).click();
     const dialog = page.getByRole('dialog', { name: 'Review question set' });
     await dialog.getByRole('button', { name: 'Continue to Review →' }).click();

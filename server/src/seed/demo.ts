@@ -12,6 +12,7 @@ import { seedDemoCassScores } from './demoCassScores.js';
 import { seedDemoWeeklyReports } from './demoWeeklyReports.js';
 import { seedDemoMidTermReports } from './demoMidTermReports.js';
 import { seedDemoQuestions } from './demoQuestions.js';
+import { seedDemoGradeReviews } from './demoGradeReviews.js';
 import { seedDemoSchemes } from './demoSchemes.js';
 import { seedDemoSittings } from './demoSittings.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
@@ -1004,6 +1005,15 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       mathsTeacherId: teacherIds[0],
       englishTeacherId: teacherIds[1],
       jss1aStudentIds: studentIds.slice(0, STUDENTS_PER_SECTION),
+    });
+    seedDemoGradeReviews(put, {
+      examId: exams.examId,
+      termId: termIds[current.currentTerm],
+      examTypeId: exams.typeIdOf('English Language'),
+      subjectId: subjectIds[SUBJECTS.findIndex(([subject]) => subject === 'English Language')],
+      englishTeacherId: teacherIds[1],
+      studentIds: studentIds.slice(3 * STUDENTS_PER_SECTION, 4 * STUDENTS_PER_SECTION),
+      today,
     });
     seedDemoSittings(storage, put, {
       examId: exams.examId,

@@ -1,6 +1,6 @@
 // What other areas use of grades and reports: the school's grade scale, the trend rule, the CASS
-// score policy and totals, the report preferences helpers, and the student page's disciplinary
-// action and message dialogs.
+// score policy and totals, the report preferences helpers, the student page's disciplinary
+// action and message dialogs, and the question view's grade list and individual script.
 export {
   DEFAULT_GRADE_SCALE,
   gradeBandFor,
@@ -43,3 +43,5 @@ export { SendStudentMessageDialog, type SendStudentMessageDialogProps } from './
 export { useTeacherTerms, type TermChoice } from './hooks/useTeacherTerms';
 export { ReportStatusChip } from './components/ReportStatusChip';
 export { midTermAttendancePercent, type MidTermReport } from './utils/midTermReport';
+export { TeacherGrades, type TeacherGradesProps } from './components/TeacherGrades';
+export { StudentPerformance, type StudentPerformanceProps } from './components/StudentPerformance';

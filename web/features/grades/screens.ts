@@ -15,6 +15,15 @@ export const areaScreens: AreaScreens = {
     TerminalReport: () => import('./components/TerminalReport').then((m) => ({ default: m.TerminalReport })),
     MidTermReport: () => import('./components/MidTermReport').then((m) => ({ default: m.MidTermReport })),
     WeeklyReport: () => import('./components/WeeklyReports').then((m) => ({ default: m.WeeklyReports })),
+    TeacherGrades: () => import('./components/TeacherGrades').then((m) => ({ default: m.TeacherGrades })),
+    StudentPerformance: () =>
+      import('./components/StudentPerformance').then((m) => ({ default: m.StudentPerformance })),
+    GradeDeletionReviewQueue: () =>
+      import('./components/GradeRequestQueue').then((m) => ({ default: m.GradeDeletionReviewQueue })),
+    GradeModificationReviewQueue: () =>
+      import('./components/GradeRequestQueue').then((m) => ({ default: m.GradeModificationReviewQueue })),
+    StaffAdminResultChanges: () =>
+      import('./components/StaffAdminResultChanges').then((m) => ({ default: m.StaffAdminResultChanges })),
   },
   settingsPanels: {
     cassScores: () =>

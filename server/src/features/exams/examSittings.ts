@@ -9,6 +9,7 @@ import type { Services } from '../../graphql/context.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { iso, markDeleted } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
+import { markScript, questionsOfSet } from '../grades/gradeMarking.js';
 import { liveRecords, refOf } from './examRules.js';
 
 /** A paper without a time allowed still runs for an hour in the exam client. */
@@ -169,9 +170,15 @@ export function gradesOf(storage: Storage, schoolId: string, examTypeId: string,
 
 /**
  * Hands the sitting in: its clock stops and each of the student's question sets gets its grade
- * record (a new attempt of one already there), at `percentage`, else the share of questions answered.
+ * record (a new attempt of one already there), at `percentage`, else the share of questions answered;
+ * with `answers`, each set's script is marked instead.
  */
-export function submitSitting(services: SittingServices, sitting: StoredRecord, percentage?: number | null) {
+export function submitSitting(
+  services: SittingServices,
+  sitting: StoredRecord,
+  percentage?: number | null,
+  answers?: Readonly<Record<string, unknown>>,
+) {
   const { storage } = services;
   const schoolId = sitting.schoolId!;
   const examTypeId = refOf(sitting.data, 'examType')!;
@@ -216,6 +223,8 @@ export function submitSitting(services: SittingServices, sitting: StoredRecord, 
           reviewStatus: 'APPROVED',
           submittedAnswers: before?.data.submittedAnswers ?? [],
           aiAnswers: before?.data.aiAnswers ?? [],
+          // Answers handed in are marked, and the grade waits for its teacher's review.
+          ...(answers ? markScript(questionsOfSet(set.data), answers, refOf(set.data, 'subject')) : {}),
         },
       });
     }

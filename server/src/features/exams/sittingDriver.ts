@@ -28,6 +28,8 @@ export interface SittingDrive {
   count?: number;
   /** "submit": the score, in percent. */
   percentage?: number;
+  /** "submit": the student's answers by question id, marked as the server marks a script. */
+  answers?: Record<string, string>;
 }
 
 /** Reads a driver request; answers the problem as text when it cannot be. */
@@ -40,6 +42,8 @@ function readDrive(body: unknown): SittingDrive | string {
   if (typeof count !== 'number' || !Number.isInteger(count) || count < 1) return 'count is a whole number above 0.';
   if (input.percentage !== undefined && (typeof input.percentage !== 'number' || !Number.isFinite(input.percentage)))
     return 'percentage is a number.';
+  if (input.answers !== undefined && (typeof input.answers !== 'object' || input.answers === null))
+    return 'answers maps question ids to answers.';
   return input as unknown as SittingDrive;
 }
 
@@ -95,7 +99,7 @@ export function driveSitting(
   }
   if (!sitting || sitting.data.status === 'SUBMITTED' || sitting.data.status === 'NOT_STARTED')
     return { error: 'The student has no sitting in progress.' };
-  if (drive.action === 'submit') return answer(submitSitting(services, sitting, drive.percentage));
+  if (drive.action === 'submit') return answer(submitSitting(services, sitting, drive.percentage, drive.answers));
   const data =
     drive.action === 'answer'
       ? {

@@ -20,6 +20,8 @@ import { houseResolvers, houseTypeDefs } from './houses.js';
 import { studentNotificationResolvers, studentNotificationTypeDefs } from './studentNotifications.js';
 import { MID_TERM_REPORT_SYNC_RULE } from './midTermReportRules.js';
 import { midTermReportResolvers, midTermReportTypeDefs } from './midTermReports.js';
+import { GRADE_RECORD_SYNC_RULE } from './gradeAccess.js';
+import { gradeReviewResolvers, gradeReviewTypeDefs } from './gradeReview.js';
 
 export { CASS_SCORE_RULES };
 
@@ -85,6 +87,7 @@ export function gradesModule(): FeatureModule {
       houseTypeDefs,
       studentNotificationTypeDefs,
       midTermReportTypeDefs,
+      gradeReviewTypeDefs,
     ].join('\n'),
     resolvers: {
       Query: {
@@ -95,6 +98,7 @@ export function gradesModule(): FeatureModule {
         ...disciplineResolvers.Query,
         ...houseResolvers.Query,
         ...midTermReportResolvers.Query,
+        ...gradeReviewResolvers.Query,
       },
       Mutation: {
         reportPreferencesSetup,
@@ -106,6 +110,7 @@ export function gradesModule(): FeatureModule {
         ...houseResolvers.Mutation,
         ...studentNotificationResolvers.Mutation,
         ...midTermReportResolvers.Mutation,
+        ...gradeReviewResolvers.Mutation,
       },
     },
     pushRules: {
@@ -113,6 +118,7 @@ export function gradesModule(): FeatureModule {
       weekly_reports: WEEKLY_REPORT_SYNC_RULE,
       disciplinary_records: DISCIPLINARY_RECORD_PUSH_RULE,
       mid_term_reports: MID_TERM_REPORT_SYNC_RULE,
+      grade_records: GRADE_RECORD_SYNC_RULE,
     },
   };
 }

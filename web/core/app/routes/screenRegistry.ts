@@ -48,6 +48,9 @@ export const FRAME_PIECES: readonly string[] = [
   'CoverPlanDialog',
   // The delegated movement approvals' list, which the attendance area supplies.
   'MovementApprovals',
+  // The question view's grade list and individual script, which the grades area supplies.
+  'TeacherGrades',
+  'StudentPerformance',
 ];
 
 export const APP_SCREENS: AreaScreens = {

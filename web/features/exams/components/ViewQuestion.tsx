@@ -231,6 +231,8 @@ export function ViewQuestion({ question, classNames, reFetchQuestion }: ViewQues
           name="StudentPerformance"
           props={{
             record,
+            index: Math.min(current, Math.max(records.length - 1, 0)),
+            total: records.length,
             question,
             cassId: (question.exam as { cass?: { id?: string } } | null)?.cass?.id,
             classNames,
