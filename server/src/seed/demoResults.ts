@@ -135,7 +135,8 @@ function questionSet(put: Put, paper: Paper, subjectId: string, level: number) {
     subjectId,
     teacherId: null,
     classNum: level,
-    paper: 'paper 1',
+    // Named apart from the papers being written for this term, which the question bank lists beside them.
+    paper: 'exam paper',
     status: 'APPROVED',
     instructions: 'Answer all questions.',
     sections: [
