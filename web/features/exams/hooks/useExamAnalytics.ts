@@ -30,6 +30,37 @@ export interface ExamAnalyticsData {
 }
 
 /**
+ * The school-wide figures: the exam list first, then the rest together, then each subject's
+ * students. The trends follow the session only.
+ */
+export async function loadExamAnalytics(
+  api: ExamAnalyticsApi,
+  ctx: { schoolId: string; sessionId: string | null; termId: string | null },
+): Promise<ExamAnalyticsData> {
+  const { schoolId } = ctx;
+  const exams = await api.getExamList(ctx);
+  const [overview, termTrend, distributions, subjects, subjectTrends, extremes] = await Promise.all([
+    api.getExamOverview(ctx),
+    api.getTermTrend({ schoolId, sessionId: ctx.sessionId }),
+    Promise.all(exams.map((exam) => api.getScoreDistribution({ examId: exam.id }))),
+    api.getSubjectBreakdown(ctx),
+    api.getSubjectTrends({ schoolId, sessionId: ctx.sessionId }),
+    api.getStudentExtremes(ctx),
+  ]);
+  const perSubject = await Promise.all(subjects.map((s) => api.getStudentExtremes({ ...ctx, subjectId: s.subjectId })));
+  return {
+    exams,
+    overview,
+    termTrend,
+    distribution: distributions.length ? sumBuckets(distributions) : fillBuckets([]),
+    subjects,
+    subjectTrends,
+    extremes: extremes ?? NO_EXTREMES,
+    subjectExtremes: Object.fromEntries(subjects.map((s, i) => [s.subjectId, perSubject[i]])),
+  };
+}
+
+/**
  * Loads the school-wide figures whenever the school, a filter or `reloadKey` changes: the exam list
  * first, then the rest together, then each subject's students. The trends follow the session only.
  * A failure is logged and keeps the figures shown before.
@@ -50,29 +81,8 @@ export function useExamAnalytics(
     setLoading(true);
     void (async () => {
       try {
-        const exams = await api.getExamList(ctx);
-        const [overview, termTrend, distributions, subjects, subjectTrends, extremes] = await Promise.all([
-          api.getExamOverview(ctx),
-          api.getTermTrend({ schoolId, sessionId: ctx.sessionId }),
-          Promise.all(exams.map((exam) => api.getScoreDistribution({ examId: exam.id }))),
-          api.getSubjectBreakdown(ctx),
-          api.getSubjectTrends({ schoolId, sessionId: ctx.sessionId }),
-          api.getStudentExtremes(ctx),
-        ]);
-        const perSubject = await Promise.all(
-          subjects.map((s) => api.getStudentExtremes({ ...ctx, subjectId: s.subjectId })),
-        );
-        if (!live) return;
-        setData({
-          exams,
-          overview,
-          termTrend,
-          distribution: distributions.length ? sumBuckets(distributions) : fillBuckets([]),
-          subjects,
-          subjectTrends,
-          extremes: extremes ?? NO_EXTREMES,
-          subjectExtremes: Object.fromEntries(subjects.map((s, i) => [s.subjectId, perSubject[i]])),
-        });
+        const loaded = await loadExamAnalytics(api, ctx);
+        if (live) setData(loaded);
       } catch (error) {
         console.error('[ExamAnalytics] load failed:', error);
       } finally {
