@@ -1,12 +1,5 @@
 import { useEffect, useState } from 'react';
-import {
-  NO_EXTREMES,
-  fillBuckets,
-  sumBuckets,
-  type BucketCount,
-  type StudentExtremes,
-  type Trend,
-} from '../utils/analyticsRules';
+import { NO_EXTREMES, fillBuckets, type BucketCount, type StudentExtremes, type Trend } from '../utils/analyticsRules';
 import {
   examAnalytics,
   type ExamAnalyticsApi,
@@ -39,10 +32,11 @@ export async function loadExamAnalytics(
 ): Promise<ExamAnalyticsData> {
   const { schoolId } = ctx;
   const exams = await api.getExamList(ctx);
-  const [overview, termTrend, distributions, subjects, subjectTrends, extremes] = await Promise.all([
+  const [overview, termTrend, distribution, subjects, subjectTrends, extremes] = await Promise.all([
     api.getExamOverview(ctx),
     api.getTermTrend({ schoolId, sessionId: ctx.sessionId }),
-    Promise.all(exams.map((exam) => api.getScoreDistribution({ examId: exam.id }))),
+    // Every listed exam's buckets summed: one statement over the same exams.
+    exams.length ? api.getScoreDistribution(ctx) : Promise.resolve(fillBuckets([])),
     api.getSubjectBreakdown(ctx),
     api.getSubjectTrends({ schoolId, sessionId: ctx.sessionId }),
     api.getStudentExtremes(ctx),
@@ -52,7 +46,7 @@ export async function loadExamAnalytics(
     exams,
     overview,
     termTrend,
-    distribution: distributions.length ? sumBuckets(distributions) : fillBuckets([]),
+    distribution,
     subjects,
     subjectTrends,
     extremes: extremes ?? NO_EXTREMES,

@@ -40,11 +40,6 @@ export function fillBuckets(rows: readonly BucketCount[] | null | undefined): Bu
   return SCORE_BUCKETS.map((bucket) => ({ bucket, count: counts.get(bucket) ?? 0 }));
 }
 
-/** Ten buckets summed bucket by bucket over several distributions. */
-export function sumBuckets(lists: readonly (readonly BucketCount[])[]): BucketCount[] {
-  return fillBuckets(lists.flat());
-}
-
 export type Trend = 'IMPROVING' | 'DECLINING' | 'STABLE' | 'INSUFFICIENT_DATA';
 
 /** The least-squares slope of `values` against their positions 0, 1, 2, …; 0 when it has no divisor. */

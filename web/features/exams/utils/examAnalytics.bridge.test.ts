@@ -275,6 +275,14 @@ describe('one exam', () => {
     expect(buckets).toHaveLength(10);
   });
 
+  it('counts the school’s buckets over the filtered exams as their own distributions summed', async () => {
+    const scope = { schoolId: SCHOOL, sessionId: ids.sessions.C };
+    const exams = await analytics.getExamList(scope);
+    const each = await Promise.all(exams.map((e) => analytics.getScoreDistribution({ examId: e.id })));
+    const summed = each[0].map((_, i) => each.reduce((n, list) => n + list[i].count, 0));
+    expect((await analytics.getScoreDistribution(scope)).map((b) => b.count)).toEqual(summed);
+  });
+
   it('breaks a paper down by subject', async () => {
     expect(await analytics.getExamSubjectBreakdown({ examTypeId: live.paper2 })).toEqual([
       {

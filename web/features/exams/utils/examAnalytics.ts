@@ -420,14 +420,22 @@ export function createExamAnalytics(db: AnalyticsDatabase) {
     });
   }
 
-  async function getScoreDistribution({
-    examId,
-    examTypeId,
-  }: {
-    examId?: string | null;
-    examTypeId?: string | null;
-  }): Promise<BucketCount[]> {
-    const scope = examScope(examId, examTypeId);
+  /** One exam type, else one exam, else every exam of the school under the session and term filters. */
+  const wideScope = ({ examId, examTypeId, schoolId, sessionId = null, termId = null }: ExtremesScope) =>
+    examScope(examId, examTypeId) ??
+    (schoolId
+      ? ([
+          `e.school_id = ? AND ${SESSION_FILTER} AND ${TERM_FILTER}`,
+          [schoolId, ...twice(sessionId), ...twice(termId)],
+        ] as [string, SqlValue[]])
+      : null);
+
+  /**
+   * The ten buckets of the grades of one exam type, else one exam, else of the school's exams under
+   * the filters: the same counts as the exams' distributions summed, in one statement.
+   */
+  async function getScoreDistribution(args: ExtremesScope): Promise<BucketCount[]> {
+    const scope = wideScope(args);
     if (!scope) return fillBuckets([]);
     return guarded('getScoreDistribution', fillBuckets([]), async () => {
       const p = pct();
@@ -479,13 +487,7 @@ export function createExamAnalytics(db: AnalyticsDatabase) {
     sessionId = null,
     termId = null,
   }: ExtremesScope): Promise<StudentExtremes> {
-    let scope: [string, SqlValue[]] | null = examScope(examId, examTypeId);
-    if (!scope && schoolId) {
-      scope = [
-        `e.school_id = ? AND ${SESSION_FILTER} AND ${TERM_FILTER}`,
-        [schoolId, ...twice(sessionId), ...twice(termId)],
-      ];
-    }
+    const scope = wideScope({ examId, examTypeId, schoolId, sessionId, termId });
     if (!scope) return NO_EXTREMES;
     const [where, values] = scope;
     return guarded('getStudentExtremes', NO_EXTREMES, async () => {
