@@ -26,6 +26,12 @@ const row = (subject: string, level: string, paper: string) =>
   page.getByTestId('question-row').filter({ hasText: subject }).filter({ hasText: level }).filter({ hasText: paper });
 
 const storage = () => rig.server.services.storage;
+/** The demo's results history: approved papers, marked, which the bank lists beside the sets above. */
+const markedPapers = () =>
+  storage()
+    .listLive({ collection: 'questions', schoolId, where: [], offset: 0, limit: 1000 })
+    .items.filter((q) => q.data.paper === 'exam paper');
+const approvedCount = (ofTheSets: number) => new RegExp(`^${ofTheSets + markedPapers().length}\\s+Approved$`);
 const serverSet = (subject: string, classNum: number, paper: string) => {
   const subjectId = storage()
     .listLive({ collection: 'subjects', schoolId, where: [], offset: 0, limit: 100 })
@@ -40,10 +46,12 @@ const serverStatus = (subject: string, classNum: number, paper: string) =>
 describe('the administrator’s question bank', () => {
   it('shows the demo school’s sets with the counts by status, and the drafts strip', async () => {
     await row('Mathematics', 'JSS 1', 'Paper 1').waitFor({ timeout: 30_000 });
-    await expect.poll(() => page.getByTestId('question-row').count()).toBe(9);
+    // Besides the nine sets being written and reviewed (JSS 1's Mathematics paper and JSS 2's English
+    // composition approved and sat), the approved papers the past terms' results were marked on.
+    expect(markedPapers().every((q) => q.data.status === 'APPROVED')).toBe(true);
+    await expect.poll(() => page.getByTestId('question-row').count()).toBe(9 + markedPapers().length);
     await expect.poll(() => page.getByTestId('count-PENDING').innerText()).toMatch(/^2\s+Pending$/);
-    // JSS 1's Mathematics paper and JSS 2's English composition, both sat.
-    expect(await page.getByTestId('count-APPROVED').innerText()).toMatch(/^2\s+Approved$/);
+    expect(await page.getByTestId('count-APPROVED').innerText()).toMatch(approvedCount(2));
     expect(await page.getByTestId('count-DISAPPROVED').innerText()).toMatch(/^1\s+Disapproved$/);
     await page
       .getByText('Mrs Grace Adebayo is working on a draft: Mathematics · JSS 1 · paper 2', { exact: true })
@@ -57,7 +65,7 @@ describe('the administrator’s question bank', () => {
     await page.getByRole('button', { name: 'Approve selected', exact: true }).click();
     await notice('1 question approved, 1 skipped');
     expect(serverStatus('English Language', 0, 'paper 1')).toBe('APPROVED');
-    await expect.poll(() => page.getByTestId('count-APPROVED').innerText()).toMatch(/^3\s+Approved$/);
+    await expect.poll(() => page.getByTestId('count-APPROVED').innerText()).toMatch(approvedCount(3));
   });
 
   it('asks for a reason before approving a paper with a blocking problem', async () => {

@@ -15,6 +15,7 @@ import { seedDemoQuestions } from './demoQuestions.js';
 import { seedDemoGradeReviews } from './demoGradeReviews.js';
 import { seedDemoSchemes } from './demoSchemes.js';
 import { seedDemoSittings } from './demoSittings.js';
+import { seedDemoResults } from './demoResults.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
 import { ID_CARD_SETTINGS } from '../features/idcards/idCardSettingsRecord.js';
 import { GRADE_LEVEL_CORRECTIONS } from '../features/structure/gradeLevels.js';
@@ -1027,7 +1028,31 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       englishTeacherId: teacherIds[1],
     });
 
-    const candidateIds = seedDemoCandidates(put, { year, examTypeId: exams.typeIdOf('Mathematics') });
+    const registered = seedDemoCandidates(put, { year, examTypeId: exams.typeIdOf('Mathematics') });
+    const resultTerm = (session: typeof current, t: number) => ({
+      sessionId: session.sessionId,
+      termId: session.termIds[t],
+      termName: session.terms[t][0],
+      termEnd: session.terms[t][2],
+    });
+    const entranceCandidates = seedDemoResults(put, {
+      pastTerms: [
+        ...previous.terms.map((_, t) => resultTerm(previous, t)),
+        ...current.terms.slice(0, current.currentTerm).map((_, t) => resultTerm(current, t)),
+      ],
+      currentTerm: resultTerm(current, current.currentTerm),
+      currentExamId: exams.examId,
+      currentPaperOf: exams.typeIdOf,
+      subjectIdOf: (name) => subjectIds[SUBJECTS.findIndex(([subject]) => subject === name)],
+      studentsByLevel: [0, 1, 2].map((c) =>
+        studentIds.slice(c * 2 * STUDENTS_PER_SECTION, (c + 1) * 2 * STUDENTS_PER_SECTION),
+      ),
+      entranceExamId: exams.entranceExamId,
+      entrancePaperId: exams.entrancePaperId,
+      candidateIds: registered,
+      year,
+    });
+    const candidateIds = [...registered, ...entranceCandidates];
     seedDemoMessaging(storage, schoolId, studentIds, today);
     seedDemoAttendance(storage, {
       schoolId,

@@ -53,7 +53,7 @@ const SITTINGS = [
 export function seedDemoExams(
   put: Put,
   place: DemoExamPlace,
-): { examId: string; typeIdOf: (subject: string) => string } {
+): { examId: string; typeIdOf: (subject: string) => string; entranceExamId: string; entrancePaperId: string } {
   const { schoolId, sessionId, termId } = place;
   const exam = (name: string, day: string, fields: Record<string, unknown>, open: boolean, examId = newId()) => {
     const eventId = put('events', {
@@ -193,5 +193,10 @@ export function seedDemoExams(
     i < 2 ? { usesCount: 1 } : i === 2 ? { expiresAt: new Date(Date.now() - DAY_MS).toISOString() } : {},
   );
   codes(entranceId, entrancePaper, 20, () => ({}));
-  return { examId: main, typeIdOf: (name) => typeIds[place.subjects.findIndex((subject) => subject.name === name)] };
+  return {
+    examId: main,
+    typeIdOf: (name) => typeIds[place.subjects.findIndex((subject) => subject.name === name)],
+    entranceExamId: entranceId,
+    entrancePaperId: entrancePaper,
+  };
 }

@@ -17,7 +17,15 @@ import { runOneTimeMigrations } from './schema/oneTimeFixes';
 import { bringSchemaUpToDate, SCHEMA_SCRIPT_KEY } from './schema/runSchemaScript';
 import { schemaScript } from './schema/schemaScript';
 import { errorText } from './errors';
-import { closeAllDatabases, loadDatabase, quoteIdentifier, type SqlHandle } from './sqlBridge';
+import {
+  closeAllDatabases,
+  loadDatabase,
+  quoteIdentifier,
+  type SqlHandle,
+  type SqlRow,
+  type SqlValue,
+} from './sqlBridge';
+import { readOnlySelect } from './readOnlySql';
 import { TEACHER_SCOPED_STORES, tableNameOrSelf, tableOfStore } from './storeMap';
 import * as changeLog from './changeLog';
 import type { ChangeRecord, FailureKind, QueueCounts } from './changeLog';
@@ -170,6 +178,7 @@ export class LocalDatabase {
     queue?: ChangeQueueView;
     session?: SessionView;
     meta?: MetaView;
+    readOnly?: ReadOnlyView;
   } = {};
   private readonly ctx: DataContext;
 
@@ -306,6 +315,14 @@ export class LocalDatabase {
   /** The database's own key-value notes (`_meta`): pull cursors, settings, markers. */
   get meta(): MetaView {
     return (this.views.meta ??= narrowView(this, META_METHODS));
+  }
+
+  /** One read-only statement at a time over the rows as stored, for figures worked out in SQL. */
+  get readOnly(): ReadOnlyView {
+    return (this.views.readOnly ??= Object.freeze({
+      select: <T = SqlRow>(query: string, values?: readonly SqlValue[]) =>
+        this.run(() => readOnlySelect<T>(this.takeHandle(), query, values)),
+    }));
   }
 
   /**
@@ -994,6 +1011,10 @@ export type RecordsView = Pick<LocalDatabase, (typeof RECORD_METHODS)[number]>;
 export type ChangeQueueView = Pick<LocalDatabase, (typeof QUEUE_METHODS)[number]>;
 export type SessionView = Pick<LocalDatabase, (typeof SESSION_METHODS)[number]>;
 export type MetaView = Pick<LocalDatabase, (typeof META_METHODS)[number]>;
+export interface ReadOnlyView {
+  /** The rows of one SELECT (or WITH … SELECT); anything that could write is refused (`WriteRefusedError`). */
+  select<T = SqlRow>(query: string, values?: readonly SqlValue[]): Promise<T[]>;
+}
 
 /** The one database service of the page. */
 export const DB = new LocalDatabase();

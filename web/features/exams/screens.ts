@@ -14,6 +14,8 @@ export const areaScreens: AreaScreens = {
     ExamTypeDetail: () => import('./components/ExamTypeDetails').then((m) => ({ default: m.ExamTypeDetails })),
     ExamMonitor: () => import('./components/ExamMonitor').then((m) => ({ default: m.ExamMonitor })),
     ExamQualityPage: () => import('./components/ExamQualityPage').then((m) => ({ default: m.ExamQualityPage })),
+    ExamAnalytics: () => import('./components/ExamAnalytics').then((m) => ({ default: m.ExamAnalytics })),
+    ExamTypeAnalytics: () => import('./components/ExamTypeAnalytics').then((m) => ({ default: m.ExamTypeAnalytics })),
     Details: () => import('./components/Details').then((m) => ({ default: m.Details })),
     NewQuestion: () => import('./components/QuestionEditor').then((m) => ({ default: m.NewQuestion })),
     EditQuestion: () => import('./components/QuestionEditor').then((m) => ({ default: m.EditQuestion })),

@@ -106,7 +106,8 @@ describe('the demo school', () => {
     expect(all.filter((s) => s.status === 'GRADUATED')).toHaveLength(8);
 
     const candidates = demo.candidateIds.map((id) => byId.get(id)!);
-    expect(candidates).toHaveLength(2);
+    // Two registered for the entrance paper and twenty-eight who have sat it.
+    expect(candidates).toHaveLength(30);
     for (const candidate of candidates) {
       expect(candidate).toMatchObject({ isExternalCandidate: true, externalExamType: expect.any(String) });
       expect(candidate.classId ?? null).toBeNull();

@@ -1,9 +1,9 @@
 import { useQuery } from '@apollo/client';
-import { useEffect, useMemo, useState } from 'react';
+import { useMemo } from 'react';
 import { titleCase } from '@/core/format/textCase';
 import { GeneratePdfButton } from '@/core/ui/pdf/GeneratePdfButton';
-import { resolveImageDataUri } from '@/core/ui/pdf/resolveImageDataUri';
 import type { PdfDocument } from '@/core/ui/pdf/usePdfDownload';
+import { useSchoolLogo } from '../hooks/useSchoolLogo';
 import { STUDENT_EXAM_PERFORMANCE, type PerformanceRow } from '../api/examMonitorOperations';
 import { letterGrade, overallScore, performanceFileName } from '../utils/letterGrade';
 import { AnalyticsReportPdf, type ReportRow } from './AnalyticsReportPdf';
@@ -58,17 +58,7 @@ export function StudentPerformanceView({
     fetchPolicy: 'network-only',
   });
   const rows = useMemo(() => data?.studentExamPerformance ?? [], [data]);
-  const [logo, setLogo] = useState<string | null>(null);
-  const logoAddress = school?.branding?.logo;
-  useEffect(() => {
-    let live = true;
-    void resolveImageDataUri(logoAddress).then((uri) => {
-      if (live) setLogo(uri);
-    });
-    return () => {
-      live = false;
-    };
-  }, [logoAddress]);
+  const logo = useSchoolLogo(school);
 
   const overall = overallScore(rows);
   const grade = letterGrade(overall);
