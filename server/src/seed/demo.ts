@@ -1050,6 +1050,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       entranceExamId: exams.entranceExamId,
       entrancePaperId: exams.entrancePaperId,
       candidateIds: registered,
+      teacherIds,
       year,
     });
     const candidateIds = [...registered, ...entranceCandidates];

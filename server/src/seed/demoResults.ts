@@ -32,6 +32,8 @@ export interface DemoResultsPlace {
   entrancePaperId: string;
   /** The candidates already registered for the entrance exam. */
   candidateIds: readonly string[];
+  /** The demo teachers, who watched over the past papers too. */
+  teacherIds: readonly string[];
   year: number;
 }
 
@@ -78,9 +80,9 @@ const EXTRA_CANDIDATES: ReadonlyArray<[string, string, 'MALE' | 'FEMALE']> = [
   ['amaka', 'oduya', 'FEMALE'],
   ['femi', 'ugwu', 'MALE'],
   ['hauwa', 'anozie', 'FEMALE'],
-  ['tunde', 'olatunji', 'MALE'],
+  ['gbenga', 'olatunji', 'MALE'],
   ['ifeoma', 'bassey', 'FEMALE'],
-  ['musa', 'ikpe', 'MALE'],
+  ['danjuma', 'ikpe', 'MALE'],
   ['kemi', 'ogbu', 'FEMALE'],
   ['uche', 'alade', 'MALE'],
   ['fatima', 'olowu', 'FEMALE'],
@@ -246,7 +248,7 @@ const examDay = (termEnd: string) =>
 export function seedDemoResults(put: Put, place: DemoResultsPlace): string[] {
   place.pastTerms.forEach((term, step) => {
     const examId = newId();
-    const typeIds = PAST_PAPERS.map((subject) =>
+    const typeIds = PAST_PAPERS.map((subject, p) =>
       put('exam_types', {
         examId,
         eventId: null,
@@ -254,7 +256,7 @@ export function seedDemoResults(put: Put, place: DemoResultsPlace): string[] {
         isActive: false,
         timeAllowed: TIME_ALLOWED,
         questionIds: [],
-        invigilatorIds: [],
+        invigilatorIds: [p, p + 1].map((k) => place.teacherIds[k % place.teacherIds.length]),
         settings: null,
         studentOverrides: [],
       }),
