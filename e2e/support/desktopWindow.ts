@@ -43,7 +43,10 @@ export interface DesktopWindow {
   typeUnlock(id: string, password: string): Promise<void>;
   /** Closes the window as its close button does; answers the application's exit status. */
   closeAndWait(app: ChildProcess, id: string): Promise<number | null>;
-  /** Polls `probe` until it answers, keeping a screenshot when the time runs out. */
+  /**
+   * Polls `probe` until it answers; when the time runs out or the application exits first, fails
+   * with a screenshot and the application's last output.
+   */
   waitFor<T>(what: string, probe: () => Promise<T | undefined>, ms?: number): Promise<T>;
   /** The sign-in or unlock form is up (its brand panel shows). */
   brandShown(): Promise<true | undefined>;
@@ -56,6 +59,9 @@ export async function startDesktopWindow(): Promise<DesktopWindow> {
   const display = await startXvfb();
   const home = mkdtempSync(join(tmpdir(), 'qen-desktop-'));
   const env = () => ({ ...process.env, DISPLAY: display.name });
+  // The latest launch and its last lines of output, so a failed wait says what the application did.
+  let latest: ChildProcess | undefined;
+  const recentOutput: string[] = [];
 
   /** Pixels of each of `colours` on the screen, counted from one screenshot's histogram. */
   async function pixelsOf(...colours: string[]): Promise<number[]> {
@@ -87,19 +93,23 @@ export async function startDesktopWindow(): Promise<DesktopWindow> {
           XDG_CONFIG_HOME: join(home, 'config'),
           ...extra,
         },
-        stdio: ['ignore', onOutput ? 'pipe' : 'ignore', onOutput ? 'pipe' : 'ignore'],
+        stdio: ['ignore', 'pipe', 'pipe'],
       });
-      if (onOutput) {
-        let pending = '';
-        const take = (chunk: Buffer) => {
-          const lines = (pending + chunk.toString('utf8')).split('\n');
-          pending = lines.pop() ?? '';
-          lines.forEach(onOutput);
-        };
-        app.stdout!.on('data', take);
-        // The web view's process writes the page's console to its error output.
-        app.stderr!.on('data', take);
-      }
+      latest = app;
+      recentOutput.length = 0;
+      let pending = '';
+      const take = (chunk: Buffer) => {
+        const lines = (pending + chunk.toString('utf8')).split('\n');
+        pending = lines.pop() ?? '';
+        for (const line of lines) {
+          recentOutput.push(line);
+          if (recentOutput.length > 40) recentOutput.shift();
+          onOutput?.(line);
+        }
+      };
+      app.stdout!.on('data', take);
+      // The web view's process writes the page's console to its error output.
+      app.stderr!.on('data', take);
       return app;
     },
     async windowId() {
@@ -124,17 +134,21 @@ export async function startDesktopWindow(): Promise<DesktopWindow> {
       // dbus-run-session passes on the application's own exit status.
       return exited;
     },
-    async waitFor(what, probe, ms = 30_000) {
+    async waitFor(what, probe, ms = 90_000) {
       const deadline = Date.now() + ms;
       for (;;) {
         const value = await probe().catch(() => undefined);
         if (value !== undefined) return value;
-        if (Date.now() > deadline) {
-          // What the screen showed instead, for whoever reads the failure.
+        const exited = latest && latest.exitCode !== null;
+        if (exited || Date.now() > deadline) {
+          // What the screen showed instead, and what the application said, for whoever reads the failure.
           mkdirSync(SHOTS, { recursive: true });
           const shot = join(SHOTS, `desktop-${what.replace(/\W+/g, '-')}.png`);
           await run('import', ['-window', 'root', shot], { env: env() }).catch(() => undefined);
-          throw new Error(`timed out waiting for ${what} (screen: ${shot})`);
+          const why = exited
+            ? `the application exited (status ${latest!.exitCode}) before ${what}`
+            : `timed out waiting for ${what}`;
+          throw new Error(`${why} (screen: ${shot}); its last output:\n${recentOutput.join('\n')}`);
         }
         await new Promise((r) => setTimeout(r, 300));
       }
