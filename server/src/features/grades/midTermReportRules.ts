@@ -1,10 +1,11 @@
 import type { Identity } from '../../graphql/context.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import type { PushRule } from '../../sync/pushRules.js';
-import { ownClassSection } from './reportAccess.js';
-import { liveOf, refOf, refPaths, type Data } from './reportRecords.js';
+import { classTeacherChangeProblem, sameValue, type ClassReportKind } from './classReports.js';
+import { ownClassPullScope } from './reportAccess.js';
+import { liveOf, refOf, type Data } from './reportRecords.js';
 import { isDateText } from './weeklyReportGeneration.js';
-import { DELETABLE, LIMITS, REPORT_STATUSES, TEACHER_STATUSES } from './weeklyReportRules.js';
+import { DELETABLE, LIMITS, REPORT_STATUSES } from './weeklyReportRules.js';
 
 export const MID_TERM_REPORTS = 'mid_term_reports';
 
@@ -40,7 +41,6 @@ export const OWN_CLASS_ONLY = "Teachers may change only their own class's mid-te
 export const REVIEWED_LOCKED = 'A reviewed report can no longer be changed.';
 export const ACKNOWLEDGED_LOCKED = 'Only the school admin can change an acknowledged report.';
 export const DELETE_UNFINISHED = 'Only auto-generated and draft reports can be deleted.';
-export const TEACHER_STATUS = 'Teachers may save a report only as a draft or as submitted.';
 export const ONE_PER_TERM = 'This student already has a mid-term report for that term.';
 
 const ATTENDANCE_COUNTS = [
@@ -134,13 +134,6 @@ export function contentProblem(data: Data): string | null {
   return null;
 }
 
-/** Whether two values say the same, an absent value agreeing with null, false, 0, "" and []. */
-function same(a: unknown, b: unknown): boolean {
-  const empty = (v: unknown) => v == null || v === false || v === 0 || v === '' || (Array.isArray(v) && !v.length);
-  if (empty(a) || empty(b)) return empty(a) && empty(b);
-  return JSON.stringify(a) === JSON.stringify(b);
-}
-
 /** Why nobody may save content into the stored report, or null. */
 export function lockedProblem(stored: Data | null, identity: Identity): string | null {
   if (stored?.status === 'REVIEWED') return REVIEWED_LOCKED;
@@ -148,32 +141,15 @@ export function lockedProblem(stored: Data | null, identity: Identity): string |
   return null;
 }
 
-/**
- * Why a teacher may not make this change to a report, or null. `stored` is the report as the server
- * holds it (null for a new one); `record` the report as it would be after the change.
- */
-export function teacherChangeProblem(
-  storage: Storage,
-  identity: Identity,
-  stored: Data | null,
-  change: Data,
-  record: Data,
-): string | null {
-  const section = ownClassSection(storage, identity);
-  if (!section || refOf(stored ?? record, 'class') !== section || refOf(record, 'class') !== section)
-    return OWN_CLASS_ONLY;
-  const locked = lockedProblem(stored, identity);
-  if (locked) return locked;
-  const touched = ADMIN_FIELDS.filter((field) => field in change && !same(change[field], stored?.[field]));
-  if (touched.length) return `Only the school sets ${touched.join(', ')} of a mid-term report.`;
-  if (
-    'status' in change &&
-    change.status !== (stored?.status ?? null) &&
-    !TEACHER_STATUSES.includes(String(change.status))
-  )
-    return TEACHER_STATUS;
-  return null;
-}
+/** What sets mid-term reports apart among a class teacher's reports. */
+export const MID_TERM_REPORT_KIND: ClassReportKind = {
+  collection: MID_TERM_REPORTS,
+  notFound: 'Mid-term report not found.',
+  ownClassOnly: OWN_CLASS_ONLY,
+  lockedProblem,
+  schoolFields: ADMIN_FIELDS,
+  schoolFieldsProblem: (touched) => `Only the school sets ${touched.join(', ')} of a mid-term report.`,
+};
 
 /** The live report of a student for a term other than `exceptId`, if any. */
 export function otherReportOfTerm(
@@ -203,7 +179,14 @@ export const MID_TERM_REPORT_SYNC_RULE: PushRule = {
     if (identity.role === 'non-teaching-staff') return 'Mid-term reports are kept by teachers and the administrator.';
     if (operation === 'delete') {
       if (identity.role === 'teacher') {
-        const problem = teacherChangeProblem(storage, identity, stored!.data, {}, stored!.data);
+        const problem = classTeacherChangeProblem(
+          MID_TERM_REPORT_KIND,
+          storage,
+          identity,
+          stored!.data,
+          {},
+          stored!.data,
+        );
         if (problem) return problem;
       }
       return DELETABLE.includes(String(stored!.data.status ?? 'AUTO_GENERATED')) ? null : DELETE_UNFINISHED;
@@ -211,9 +194,16 @@ export const MID_TERM_REPORT_SYNC_RULE: PushRule = {
     const problem = contentProblem(data);
     if (problem) return problem;
     if (identity.role === 'teacher') {
-      const refused = teacherChangeProblem(storage, identity, stored?.data ?? null, data, record);
+      const refused = classTeacherChangeProblem(
+        MID_TERM_REPORT_KIND,
+        storage,
+        identity,
+        stored?.data ?? null,
+        data,
+        record,
+      );
       if (refused) return refused;
-    } else if (CONTENT_OR_STATUS.some((f) => f in data && !same(data[f], stored?.data[f]))) {
+    } else if (CONTENT_OR_STATUS.some((f) => f in data && !sameValue(data[f], stored?.data[f]))) {
       const locked = lockedProblem(stored?.data ?? null, identity);
       if (locked) return locked;
     }
@@ -223,11 +213,8 @@ export const MID_TERM_REPORT_SYNC_RULE: PushRule = {
     if (otherReportOfTerm(storage, identity.schoolId, studentId, termId, stored?.id ?? null)) return ONE_PER_TERM;
     return null;
   },
-  pullScope: (identity, storage) => {
-    if (identity.role !== 'teacher') return null;
-    const section = ownClassSection(storage, identity);
-    return section ? { where: [{ paths: refPaths('class'), value: section }] } : { ids: [], where: [] };
-  },
+  pullScope: ownClassPullScope,
 };
 
-export { DELETABLE, TEACHER_STATUSES };
+export { DELETABLE };
+export { TEACHER_STATUS, TEACHER_STATUSES } from './classReports.js';

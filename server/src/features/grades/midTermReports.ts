@@ -1,10 +1,11 @@
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
-import { badInput, forbidden, notFound } from '../../graphql/errors.js';
+import { badInput, notFound } from '../../graphql/errors.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { markDeleted } from '../../sync/records.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
+import { classTeacherChangeProblem, reportFor, sectionFor } from './classReports.js';
 import { ownClassSection } from './reportAccess.js';
 import { dataOf, liveOf, ownDataReader, ownRecord, refOf, textOf, type Data } from './reportRecords.js';
 import { generateMidTermReports } from './midTermReportGeneration.js';
@@ -17,11 +18,10 @@ import {
   MID_TERM_REPORTS,
   ONE_PER_TERM,
   otherReportOfTerm,
-  OWN_CLASS_ONLY,
   periodProblem,
   REVIEWED_LOCKED,
   TEACHER_EDITABLE,
-  teacherChangeProblem,
+  MID_TERM_REPORT_KIND,
 } from './midTermReportRules.js';
 import { LIMITS, TEACHER_STATUSES } from './weeklyReportRules.js';
 
@@ -70,23 +70,6 @@ extend type Mutation {
 
 const isObject = (value: unknown): value is Data =>
   typeof value === 'object' && value !== null && !Array.isArray(value);
-
-/** The class section the caller may work on: any of the school for the administrator, their own for a teacher. */
-function sectionFor(ctx: Context, identity: Identity, sectionId: unknown): StoredRecord {
-  if (identity.role === 'teacher' && ownClassSection(ctx.services.storage, identity) !== refId(sectionId))
-    throw forbidden(OWN_CLASS_ONLY);
-  const section = ownRecord(ctx.services.storage, 'class_sections', identity.schoolId, refId(sectionId));
-  if (!section) throw notFound('Class section not found.');
-  return section;
-}
-
-function reportFor(ctx: Context, identity: Identity, id: string): StoredRecord {
-  const report = ownRecord(ctx.services.storage, MID_TERM_REPORTS, identity.schoolId, id);
-  if (!report) throw notFound('Mid-term report not found.');
-  if (identity.role === 'teacher' && refOf(report.data, 'class') !== ownClassSection(ctx.services.storage, identity))
-    throw forbidden(OWN_CLASS_ONLY);
-  return report;
-}
 
 function studentOf(ctx: Context, identity: Identity, section: StoredRecord, studentId: unknown): StoredRecord {
   const student = ownRecord(ctx.services.storage, 'students', identity.schoolId, refId(studentId));
@@ -155,7 +138,7 @@ function midTermReports(_: unknown, args: { input: unknown }, ctx: Context) {
   const { storage } = ctx.services;
   let all: StoredRecord[];
   if (input.class) {
-    const section = sectionFor(ctx, identity, input.class);
+    const section = sectionFor(ctx, identity, MID_TERM_REPORT_KIND, input.class);
     all = liveOf(storage, MID_TERM_REPORTS, identity.schoolId, 'class', section.id).filter(
       (r) =>
         (!input.term || refOf(r.data, 'term') === input.term) &&
@@ -181,7 +164,7 @@ function mayRead(ctx: Context, identity: Identity, report: StoredRecord): boolea
 function createMidTermReport(_: unknown, args: { input: Data }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin', 'teacher']);
   const { input } = args;
-  const section = sectionFor(ctx, identity, input.class);
+  const section = sectionFor(ctx, identity, MID_TERM_REPORT_KIND, input.class);
   const student = studentOf(ctx, identity, section, input.student);
   const term = termOf(ctx, identity, input.term);
   const status = input.status ?? 'DRAFT';
@@ -199,7 +182,9 @@ function createMidTermReport(_: unknown, args: { input: Data }, ctx: Context) {
   };
   const problem =
     contentProblem(record) ??
-    (identity.role === 'teacher' ? teacherChangeProblem(ctx.services.storage, identity, null, record, record) : null);
+    (identity.role === 'teacher'
+      ? classTeacherChangeProblem(MID_TERM_REPORT_KIND, ctx.services.storage, identity, null, record, record)
+      : null);
   if (problem) throw badInput(problem);
   if (otherReportOfTerm(ctx.services.storage, identity.schoolId, student.id, term.id, null))
     throw badInput(ONE_PER_TERM);
@@ -209,7 +194,7 @@ function createMidTermReport(_: unknown, args: { input: Data }, ctx: Context) {
 
 function updateMidTermReport(_: unknown, args: { input: Data }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin', 'teacher']);
-  const report = reportFor(ctx, identity, textOf(args.input.id));
+  const report = reportFor(ctx, identity, MID_TERM_REPORT_KIND, textOf(args.input.id));
   const change: Data = contentOf(args.input);
   if (args.input.status != null) change.status = args.input.status;
   const record = { ...report.data, ...change };
@@ -217,7 +202,7 @@ function updateMidTermReport(_: unknown, args: { input: Data }, ctx: Context) {
     contentProblem(change) ??
     lockedProblem(report.data, identity) ??
     (identity.role === 'teacher'
-      ? teacherChangeProblem(ctx.services.storage, identity, report.data, change, record)
+      ? classTeacherChangeProblem(MID_TERM_REPORT_KIND, ctx.services.storage, identity, report.data, change, record)
       : null);
   if (problem) throw badInput(problem);
   if ('status' in change && !TEACHER_STATUSES.includes(String(change.status)))
@@ -231,7 +216,7 @@ function updateMidTermReport(_: unknown, args: { input: Data }, ctx: Context) {
 function step(from: string[], to: string, stamp: string, message: string) {
   return (_: unknown, args: { id: string }, ctx: Context) => {
     const identity = requireIdentity(ctx, ['admin']);
-    const report = reportFor(ctx, identity, args.id);
+    const report = reportFor(ctx, identity, MID_TERM_REPORT_KIND, args.id);
     const status = String(report.data.status ?? 'AUTO_GENERATED');
     if (!from.includes(status)) throw badInput(`Only ${from.join(' or ')} reports can be ${message}.`);
     const extra = to === 'ACKNOWLEDGED' ? { acknowledgedBy: { id: identity.schoolId, model: 'School' } } : {};
@@ -247,14 +232,14 @@ function step(from: string[], to: string, stamp: string, message: string) {
 
 function addParentCommentsMidTerm(_: unknown, args: { id: string; comments: string }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin']);
-  const report = reportFor(ctx, identity, args.id);
+  const report = reportFor(ctx, identity, MID_TERM_REPORT_KIND, args.id);
   if (args.comments.length > LIMITS.comment) throw badInput(`Comments may be at most ${LIMITS.comment} characters.`);
   return answer(ctx, identity, report.id, { ...report.data, parentComments: args.comments }, 'Parent comments saved');
 }
 
 function deleteMidTermReport(_: unknown, args: { id: string }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin', 'teacher']);
-  const report = reportFor(ctx, identity, args.id);
+  const report = reportFor(ctx, identity, MID_TERM_REPORT_KIND, args.id);
   if (!DELETABLE.includes(String(report.data.status ?? 'AUTO_GENERATED'))) throw badInput(DELETE_UNFINISHED);
   markDeleted(ctx.services.storage, report);
   ctx.services.bus.publish({ schoolId: identity.schoolId, collections: [MID_TERM_REPORTS] });
@@ -331,7 +316,7 @@ function store(
 }
 
 function generationScope(ctx: Context, identity: Identity, input: GenerateInput) {
-  const section = sectionFor(ctx, identity, input.classSectionId);
+  const section = sectionFor(ctx, identity, MID_TERM_REPORT_KIND, input.classSectionId);
   termOf(ctx, identity, input.termId);
   const problem = periodProblem(input.startDate, input.endDate);
   if (problem && (input.startDate || input.endDate)) throw badInput(problem);

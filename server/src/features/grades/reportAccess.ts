@@ -25,6 +25,13 @@ export function ownClassSection(storage: Storage, identity: Identity): string | 
   return refOf(teacher.data, 'classSection');
 }
 
+/** A teacher pulls only the reports of the class they lead (none when they lead none); others pull them all. */
+export const ownClassPullScope: NonNullable<PushRule['pullScope']> = (identity, storage) => {
+  if (identity.role !== 'teacher') return null;
+  const section = ownClassSection(storage, identity);
+  return section ? { where: [{ paths: refPaths('class'), value: section }] } : { ids: [], where: [] };
+};
+
 /**
  * Whether the caller may read a report: the administrator of its school; a teacher for the class
  * they lead; anyone of the school holding the permission to read every class's reports.
@@ -53,9 +60,5 @@ export const TERMINAL_REPORT_SYNC_RULE: PushRule = {
     const section = ownClassSection(storage, identity);
     return section && refOf(stored.data, 'class') === section ? null : OWN_CLASS_ONLY;
   },
-  pullScope: (identity, storage) => {
-    if (identity.role !== 'teacher') return null;
-    const section = ownClassSection(storage, identity);
-    return section ? { where: [{ paths: refPaths('class'), value: section }] } : { ids: [], where: [] };
-  },
+  pullScope: ownClassPullScope,
 };

@@ -1,13 +1,13 @@
-import type { Identity } from '../../graphql/context.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import type { PushRule } from '../../sync/pushRules.js';
-import { ownClassSection } from './reportAccess.js';
-import { liveOf, refOf, refPaths, type Data } from './reportRecords.js';
+import { classTeacherChangeProblem, type ClassReportKind } from './classReports.js';
+import { ownClassPullScope } from './reportAccess.js';
+import { liveOf, refOf, type Data } from './reportRecords.js';
+
+export { TEACHER_STATUS, TEACHER_STATUSES } from './classReports.js';
 
 export const WEEKLY_REPORTS = 'weekly_reports';
 
-/** The statuses a teacher may move a report to; the rest are the administrator's steps. */
-export const TEACHER_STATUSES = ['DRAFT', 'SUBMITTED'];
 export const REPORT_STATUSES = ['AUTO_GENERATED', 'DRAFT', 'SUBMITTED', 'REVIEWED', 'ACKNOWLEDGED'];
 /** Only unfinished reports may be deleted. */
 export const DELETABLE = ['AUTO_GENERATED', 'DRAFT'];
@@ -20,17 +20,9 @@ export const LIMITS = { item: 500, comment: 2000, entryComment: 1000 };
 export const OWN_CLASS_ONLY = "Teachers may change only their own class's weekly reports.";
 export const ACKNOWLEDGED_LOCKED = 'Only the school admin can change an acknowledged report.';
 export const DELETE_UNFINISHED = 'Only auto-generated and draft reports can be deleted.';
-export const TEACHER_STATUS = 'Teachers may save a report only as a draft or as submitted.';
 
 const isObject = (value: unknown): value is Data =>
   typeof value === 'object' && value !== null && !Array.isArray(value);
-
-/** Whether two values say the same, an absent value agreeing with null, false, 0, "" and []. */
-function same(a: unknown, b: unknown): boolean {
-  const empty = (v: unknown) => v == null || v === false || v === 0 || v === '' || (Array.isArray(v) && !v.length);
-  if (empty(a) || empty(b)) return empty(a) && empty(b);
-  return JSON.stringify(a) === JSON.stringify(b);
-}
 
 /** A whole number of days that is not negative, or a missing one. */
 const dayCount = (value: unknown) =>
@@ -79,31 +71,15 @@ export function contentProblem(data: Data): string | null {
   return null;
 }
 
-/**
- * Why a teacher may not make this change to a report, or null. `stored` is the report as the server
- * holds it (null for a new one); `record` the report as it would be after the change.
- */
-export function teacherChangeProblem(
-  storage: Storage,
-  identity: Identity,
-  stored: Data | null,
-  change: Data,
-  record: Data,
-): string | null {
-  const section = ownClassSection(storage, identity);
-  if (!section || refOf(stored ?? record, 'class') !== section || refOf(record, 'class') !== section)
-    return OWN_CLASS_ONLY;
-  if (stored?.status === 'ACKNOWLEDGED') return ACKNOWLEDGED_LOCKED;
-  const touched = REVIEW_FIELDS.filter((field) => field in change && !same(change[field], stored?.[field]));
-  if (touched.length) return `Only the school admin sets ${touched.join(', ')} of a weekly report.`;
-  if (
-    'status' in change &&
-    change.status !== (stored?.status ?? null) &&
-    !TEACHER_STATUSES.includes(String(change.status))
-  )
-    return TEACHER_STATUS;
-  return null;
-}
+/** What sets weekly reports apart among a class teacher's reports. */
+export const WEEKLY_REPORT_KIND: ClassReportKind = {
+  collection: WEEKLY_REPORTS,
+  notFound: 'Weekly report not found.',
+  ownClassOnly: OWN_CLASS_ONLY,
+  lockedProblem: (stored) => (stored?.status === 'ACKNOWLEDGED' ? ACKNOWLEDGED_LOCKED : null),
+  schoolFields: REVIEW_FIELDS,
+  schoolFieldsProblem: (touched) => `Only the school admin sets ${touched.join(', ')} of a weekly report.`,
+};
 
 /** The live report of a student for a term and week end other than `exceptId`, if any. */
 export function otherReportOfWeek(
@@ -135,7 +111,14 @@ export const WEEKLY_REPORT_SYNC_RULE: PushRule = {
     if (identity.role === 'non-teaching-staff') return 'Weekly reports are kept by teachers and the administrator.';
     if (operation === 'delete') {
       if (identity.role === 'teacher') {
-        const problem = teacherChangeProblem(storage, identity, stored!.data, {}, stored!.data);
+        const problem = classTeacherChangeProblem(
+          WEEKLY_REPORT_KIND,
+          storage,
+          identity,
+          stored!.data,
+          {},
+          stored!.data,
+        );
         if (problem) return problem;
       }
       return DELETABLE.includes(String(stored!.data.status ?? 'AUTO_GENERATED')) ? null : DELETE_UNFINISHED;
@@ -143,16 +126,19 @@ export const WEEKLY_REPORT_SYNC_RULE: PushRule = {
     const problem = contentProblem(data);
     if (problem) return problem;
     if (identity.role === 'teacher') {
-      const refused = teacherChangeProblem(storage, identity, stored?.data ?? null, data, record);
+      const refused = classTeacherChangeProblem(
+        WEEKLY_REPORT_KIND,
+        storage,
+        identity,
+        stored?.data ?? null,
+        data,
+        record,
+      );
       if (refused) return refused;
     }
     if (otherReportOfWeek(storage, identity.schoolId, record, stored?.id ?? null))
       return 'This student already has a report for that week.';
     return null;
   },
-  pullScope: (identity, storage) => {
-    if (identity.role !== 'teacher') return null;
-    const section = ownClassSection(storage, identity);
-    return section ? { where: [{ paths: refPaths('class'), value: section }] } : { ids: [], where: [] };
-  },
+  pullScope: ownClassPullScope,
 };

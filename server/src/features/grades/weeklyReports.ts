@@ -5,7 +5,7 @@ import { newId } from '../../storage/ids.js';
 import { markDeleted } from '../../sync/records.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { ownClassSection } from './reportAccess.js';
+import { classTeacherChangeProblem, reportFor, sectionFor } from './classReports.js';
 import { dataOf, liveOf, ownDataReader, ownRecord, refOf, textOf, type Data } from './reportRecords.js';
 import { generateWeek, isDateText, weekOf } from './weeklyReportGeneration.js';
 import {
@@ -15,8 +15,7 @@ import {
   DELETE_UNFINISHED,
   LIMITS,
   otherReportOfWeek,
-  OWN_CLASS_ONLY,
-  teacherChangeProblem,
+  WEEKLY_REPORT_KIND,
   WEEKLY_REPORTS,
 } from './weeklyReportRules.js';
 
@@ -60,23 +59,6 @@ const CONTENT_FIELDS = ['academicProgress', 'behavioralNotes', 'strengths', 'are
 
 const isObject = (value: unknown): value is Data =>
   typeof value === 'object' && value !== null && !Array.isArray(value);
-
-/** The class section the caller may work on: any of the school for the administrator, their own for a teacher. */
-function sectionFor(ctx: Context, identity: Identity, sectionId: unknown): StoredRecord {
-  if (identity.role === 'teacher' && ownClassSection(ctx.services.storage, identity) !== sectionId)
-    throw forbidden(OWN_CLASS_ONLY);
-  const section = ownRecord(ctx.services.storage, 'class_sections', identity.schoolId, refId(sectionId));
-  if (!section) throw notFound('Class section not found.');
-  return section;
-}
-
-function reportFor(ctx: Context, identity: Identity, id: string): StoredRecord {
-  const report = ownRecord(ctx.services.storage, WEEKLY_REPORTS, identity.schoolId, id);
-  if (!report) throw notFound('Weekly report not found.');
-  if (identity.role === 'teacher' && refOf(report.data, 'class') !== ownClassSection(ctx.services.storage, identity))
-    throw forbidden(OWN_CLASS_ONLY);
-  return report;
-}
 
 /** A report as the answers carry it: its student, class, teacher, term and school filled in. */
 export function expandReport(ctx: Context, report: StoredRecord): Data {
@@ -128,7 +110,7 @@ function contentOf(input: Data): Data {
 function classWeeklyReports(_: unknown, args: { input: unknown }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin', 'teacher']);
   const input = (isObject(args.input) ? args.input : {}) as Data;
-  const section = sectionFor(ctx, identity, input.class);
+  const section = sectionFor(ctx, identity, WEEKLY_REPORT_KIND, input.class);
   if (input.weekStart != null && !isDateText(input.weekStart)) throw badInput('weekStart must be a date (YYYY-MM-DD).');
   const limit = Math.min(Math.max(Number(input.limit) || 50, 1), 200);
   const page = Math.max(Number(input.page) || 1, 1);
@@ -144,7 +126,7 @@ function classWeeklyReports(_: unknown, args: { input: unknown }, ctx: Context) 
 function createWeeklyReport(_: unknown, args: { input: Data }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin', 'teacher']);
   const input = args.input;
-  const section = sectionFor(ctx, identity, input.class);
+  const section = sectionFor(ctx, identity, WEEKLY_REPORT_KIND, input.class);
   const { storage } = ctx.services;
   const student = ownRecord(storage, 'students', identity.schoolId, textOf(input.student));
   if (!student || refOf(student.data, 'class') !== section.id) throw badInput('The student is not in this class.');
@@ -166,7 +148,9 @@ function createWeeklyReport(_: unknown, args: { input: Data }, ctx: Context) {
   };
   const problem =
     contentProblem(record) ??
-    (identity.role === 'teacher' ? teacherChangeProblem(storage, identity, null, record, record) : null);
+    (identity.role === 'teacher'
+      ? classTeacherChangeProblem(WEEKLY_REPORT_KIND, storage, identity, null, record, record)
+      : null);
   if (problem) throw badInput(problem);
   if (otherReportOfWeek(storage, identity.schoolId, record, null))
     throw badInput('This student already has a report for that week.');
@@ -176,14 +160,14 @@ function createWeeklyReport(_: unknown, args: { input: Data }, ctx: Context) {
 
 function updateWeeklyReport(_: unknown, args: { input: Data }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin', 'teacher']);
-  const report = reportFor(ctx, identity, textOf(args.input.id));
+  const report = reportFor(ctx, identity, WEEKLY_REPORT_KIND, textOf(args.input.id));
   const change: Data = { ...contentOf(args.input) };
   if (args.input.status != null) change.status = args.input.status;
   const record = { ...report.data, ...change };
   const problem =
     contentProblem(change) ??
     (identity.role === 'teacher'
-      ? teacherChangeProblem(ctx.services.storage, identity, report.data, change, record)
+      ? classTeacherChangeProblem(WEEKLY_REPORT_KIND, ctx.services.storage, identity, report.data, change, record)
       : null);
   if (problem) throw badInput(problem);
   if (change.status === 'SUBMITTED' && report.data.status !== 'SUBMITTED')
@@ -193,7 +177,7 @@ function updateWeeklyReport(_: unknown, args: { input: Data }, ctx: Context) {
 
 function deleteWeeklyReport(_: unknown, args: { id: string }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin', 'teacher']);
-  const report = reportFor(ctx, identity, args.id);
+  const report = reportFor(ctx, identity, WEEKLY_REPORT_KIND, args.id);
   if (!DELETABLE.includes(String(report.data.status ?? 'AUTO_GENERATED'))) throw badInput(DELETE_UNFINISHED);
   markDeleted(ctx.services.storage, report);
   ctx.services.bus.publish({ schoolId: identity.schoolId, collections: [WEEKLY_REPORTS] });
@@ -274,7 +258,7 @@ function generateOne(ctx: Context, identity: Identity, section: StoredRecord, st
 }
 
 function generationScope(ctx: Context, identity: Identity, input: GenerateInput): StoredRecord {
-  const section = sectionFor(ctx, identity, input.classSectionId);
+  const section = sectionFor(ctx, identity, WEEKLY_REPORT_KIND, input.classSectionId);
   if (!ownRecord(ctx.services.storage, 'terms', identity.schoolId, input.termId)) throw notFound('Term not found.');
   if (!isDateText(input.referenceDate)) throw badInput('referenceDate must be a date (YYYY-MM-DD).');
   return section;
@@ -325,7 +309,7 @@ function autoGenerateClassWeeklyReports(_: unknown, args: { input: GenerateInput
 /** Records a parent's feedback on a report (the administrator, on the parents' behalf). */
 function addParentFeedback(_: unknown, args: { id: string; feedback: string }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin']);
-  const report = reportFor(ctx, identity, args.id);
+  const report = reportFor(ctx, identity, WEEKLY_REPORT_KIND, args.id);
   if (args.feedback.length > LIMITS.comment) throw badInput(`Feedback may be at most ${LIMITS.comment} characters.`);
   const saved = save(ctx, identity, report.id, { ...report.data, parentComments: args.feedback });
   return { id: saved.id, parentComments: saved.parentComments, updatedAt: saved.updatedAt };
