@@ -29,6 +29,7 @@ import { seedDemoMovements } from './demoMovements.js';
 import { DEMO_CARDED_SECTIONS, seedDemoIdCards } from './demoIdCards.js';
 import { seedDemoDuties } from './demoDuties.js';
 import { seedDemoMemory } from './demoMemory.js';
+import { seedDemoHostel } from './demoHostel.js';
 import {
   REMOVED_DEMO_TEACHER,
   demoStaffExtras,
@@ -1263,6 +1264,18 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       today,
     });
     seedDemoMemory(storage, { schoolId, teacherIds: [teacherIds[0], teacherIds[1]], today });
+    // Boarders come from the senior classes (SS 1 to SS 3), current students only.
+    seedDemoHostel(storage, put, {
+      schoolId,
+      sessionId,
+      students: studentIds
+        .slice(6 * STUDENTS_PER_SECTION)
+        .filter((id) => !deactivatedIds.includes(id))
+        .map((id) => ({ id, sex: storage.getRecord('students', id)?.data.sex })),
+      staffIds,
+      teacherIds: teacherIds.slice(4, 8),
+      today,
+    });
 
     // ID cards for the first sections' current students and for every staff member.
     seedDemoIdCards(storage, {

@@ -79,6 +79,7 @@ export const adminLinks = {
   assetTransport: () => admin('assets', 'transport'),
   assetLibrary: () => admin('assets', 'library'),
   assetHostel: () => admin('assets', 'hostel'),
+  hostelWard: (id: string) => admin('assets', 'hostel', idSegment(id)),
   maintenanceLogs: () => admin('assets', 'maintenance'),
 };
 

@@ -38,6 +38,7 @@ export const ADMIN_ROWS: readonly RouteRow[] = [
   { url: '/admin/assets/hostel', screen: 'AdminHostelDashboard', leaf: true, online: false },
   { url: '/admin/assets/hostel/id1', screen: 'AdminHostelWard', leaf: true, online: false },
   { url: '/admin/assets/hostel/a/b', redirect: '/admin/assets/hostel' },
+  { url: '/admin/assets/hostel/abc/rooms', redirect: '/admin/assets/hostel' },
   { url: '/admin/assignments', screen: 'AdminAssignmentsLayout', leaf: false, online: false },
   { url: '/admin/assignments', screen: 'AdminAssignments', leaf: true, online: false },
   { url: '/admin/awards', screen: 'AwardsLayout', leaf: false, online: false },
