@@ -1,9 +1,10 @@
 import { fileURLToPath } from 'node:url';
 import { loadEnv, type Plugin } from 'vite';
-import { defineConfig } from 'vitest/config';
+import { defineConfig, type TestProjectConfiguration } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { connectOrigins, serverAddresses } from './core/sync/serverAddresses.ts';
 import { mapTileOrigins } from './core/ui/maps/mapTiles.ts';
+import { filesReplacingModules } from './testing/testFiles.ts';
 
 /**
  * Two builds of the page. The product build (`vite build`, into dist/) is what the desktop
@@ -12,6 +13,8 @@ import { mapTileOrigins } from './core/ui/maps/mapTiles.ts';
  * loopback host embeds it (shell/CMakeLists.txt reads both folders).
  */
 const TEST_BUILD_MODE = 'loopback';
+const TEST_FILES = '**/*.test.{ts,tsx}';
+const EXCLUDED = ['node_modules/**', 'dist/**', 'dist-loopback/**'];
 
 /** Points index.html at the test build's entry; the rest of the page is the same. */
 function testBuildEntry(): Plugin {
@@ -41,6 +44,18 @@ function serverOriginsFile(): Plugin {
   };
 }
 
+function testProjects(): TestProjectConfiguration[] {
+  const root = fileURLToPath(new URL('.', import.meta.url));
+  const replacing = filesReplacingModules(root);
+  return [
+    { extends: true, test: { name: 'own modules', include: replacing } },
+    {
+      extends: true,
+      test: { name: 'shared modules', include: [TEST_FILES], exclude: [...EXCLUDED, ...replacing], isolate: false },
+    },
+  ];
+}
+
 export default defineConfig(({ mode }) => {
   const testBuild = mode === TEST_BUILD_MODE;
   return {
@@ -61,10 +76,13 @@ export default defineConfig(({ mode }) => {
       // Web Crypto tests need Node's; component tests opt into jsdom per file
       // with a `// @vitest-environment jsdom` comment.
       environment: 'node',
-      include: ['**/*.test.{ts,tsx}'],
-      exclude: ['node_modules/**', 'dist/**', 'dist-loopback/**'],
+      setupFiles: ['testing/cleanupDom.ts'],
       testTimeout: 20_000,
       hookTimeout: 30_000,
+      // Most files share a module graph per worker, which saves loading React, the widget kit and
+      // the data layer again for every file (a third of the suite's CPU time); files replacing
+      // modules get a graph of their own.
+      projects: testProjects(),
     },
   };
 });

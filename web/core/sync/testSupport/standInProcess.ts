@@ -44,7 +44,12 @@ export async function startStandInServer(): Promise<StandInServer> {
   const lines: Record<string, string> = {};
   const accounts: Record<string, [string, string]> = {};
   await new Promise<void>((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('The stand-in server did not start within 30 s')), 30_000);
+    // Seeding the demo school takes a while on a machine busy with other test files. A server that
+    // never got ready is stopped, or its open output would keep the test run from ending.
+    const timer = setTimeout(() => {
+      child.kill('SIGKILL');
+      reject(new Error('The stand-in server did not start within 60 s'));
+    }, 60_000);
     child.once('exit', (code) => reject(new Error(`The stand-in server exited with code ${code}`)));
     createInterface({ input: child.stdout! }).on('line', (line) => {
       const setting = /^(QEN_[A-Z_]+)=(.*)$/.exec(line.trim());

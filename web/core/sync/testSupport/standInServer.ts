@@ -23,6 +23,6 @@ export function useSignedInStandInServer(
   beforeAll(async () => {
     server = await startStandInServer();
     onStart({ server, admin: await server.signInAdmin() });
-  }, 60_000);
+  }, 90_000);
   afterAll(() => server?.stop());
 }

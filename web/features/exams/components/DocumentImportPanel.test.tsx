@@ -71,7 +71,7 @@ describe('DocumentImportPanel', () => {
   it('parses a chosen Word file into a review kept for the same user only', async () => {
     const toasts = await open();
     await choose('C:\\papers\\Science.DOCX', await paperWithIssue());
-    expect(await screen.findByText('Science.DOCX')).toBeTruthy();
+    expect(await screen.findByText('Science.DOCX', {}, { timeout: 10_000 })).toBeTruthy();
     expect(screen.getByTestId('import-summary').textContent).toBe(
       '1 question found across 1 section. 1 needs attention before import.',
     );

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { ApolloClient, ApolloLink, ApolloProvider, InMemoryCache, Observable, type FetchResult } from '@apollo/client';
-import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AiWritingAssistant, type AiWritingAssistantProps } from './AiWritingAssistant';
 
@@ -29,7 +29,7 @@ const never = () => new Observable<FetchResult>(() => undefined);
 const button = (name: string) => screen.getByRole('button', { name }) as HTMLButtonElement;
 
 afterEach(() => {
-  document.body.innerHTML = '';
+  cleanup();
 });
 
 describe('AiWritingAssistant', () => {

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { cleanup, act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import type { Editor } from '@tiptap/react';
 import { Slice } from '@tiptap/pm/model';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
@@ -79,7 +79,7 @@ beforeAll(() => {
 });
 
 afterEach(() => {
-  document.body.innerHTML = '';
+  cleanup();
 });
 
 describe('RichTextEditorCore: counting and the limit', () => {

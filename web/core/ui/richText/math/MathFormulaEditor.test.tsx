@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { cleanup, act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { MathFormulaEditor } from './MathFormulaEditor';
 
@@ -15,7 +15,7 @@ function open(props: Partial<Parameters<typeof MathFormulaEditor>[0]> = {}) {
 
 afterEach(() => {
   vi.useRealTimers();
-  document.body.innerHTML = '';
+  cleanup();
 });
 
 describe('MathFormulaEditor', () => {
