@@ -28,6 +28,7 @@ import { seedDemoLessonAttendance } from './demoLessonAttendance.js';
 import { seedDemoMovements } from './demoMovements.js';
 import { DEMO_CARDED_SECTIONS, seedDemoIdCards } from './demoIdCards.js';
 import { seedDemoDuties } from './demoDuties.js';
+import { seedDemoControlRoom } from './demoControlRoom.js';
 import { seedDemoMemory } from './demoMemory.js';
 import {
   REMOVED_DEMO_TEACHER,
@@ -1263,6 +1264,15 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       today,
     });
     seedDemoMemory(storage, { schoolId, teacherIds: [teacherIds[0], teacherIds[1]], today });
+    seedDemoControlRoom(storage, put, {
+      schoolId,
+      termId: currentTermId,
+      lateRegisters: [0, 1].map((s) => ({ sectionId: classSectionIds[s], teacherId: teacherIds[s] })),
+      awayCandidates: teacherIds.slice(3).filter((_, i) => i !== 2),
+      pendingTeacher: { id: pendingTeacherId, name: 'Obiageli Ekanem' },
+      yesterdaySection: classSectionIds[2],
+      today,
+    });
 
     // ID cards for the first sections' current students and for every staff member.
     seedDemoIdCards(storage, {
