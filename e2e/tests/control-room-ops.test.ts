@@ -27,7 +27,12 @@ async function openItem(body: Record<string, unknown>): Promise<string> {
 const itemRecord = (id: string) => rig.server.services.storage.getRecord('ops_items', id)!.data;
 const row = (title: string): Locator => page.locator('[data-item]').filter({ hasText: title }).first();
 const dialog = () => page.getByRole('dialog');
-const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const toast = (text: string) =>
+  page
+    .locator('[data-sonner-toast][data-type="success"]')
+    .filter({ has: page.getByText(text, { exact: true }) })
+    .first()
+    .waitFor({ timeout: 20_000 });
 
 beforeAll(async () => {
   rig = await startSchoolRig();
@@ -52,8 +57,11 @@ describe("the administrator's Control Room", () => {
     await attendance.getByText('Passed to attendance monitors').waitFor();
     await page.locator('[data-group="COVER"]').getByText('2 open').waitFor();
     await page.locator('[data-group="STAFF"]').getByText('Obiageli Ekanem is waiting to join as a teacher').waitFor();
-    await page.locator('[data-tile="Overdue"]').getByText('2', { exact: true }).waitFor();
-    await page.getByText(/Registers taken: \d+ of \d+ · Lessons started with no check-in yet: \d+ · Staff away today: 1/).waitFor();
+    // The registers, and the lessons of the teacher away that have already begun.
+    expect(Number(await page.locator('[data-tile="Overdue"] div').first().textContent())).toBeGreaterThanOrEqual(2);
+    await page
+      .getByText(/Registers taken: \d+ of \d+ · Lessons started with no check-in yet: \d+ · Staff away today: 1/)
+      .waitFor();
     expect(await page.getByRole('tab', { name: /Needs attention \(\d+\)/ }).isVisible()).toBe(true);
   });
 
@@ -148,7 +156,9 @@ describe('a teacher', () => {
     await teacher.getByRole('dialog').getByRole('button', { name: 'Mark not started' }).waitFor({ timeout: 20_000 });
     const id = (await mine.getAttribute('data-item'))!;
     expect(itemRecord(id).history).toEqual(
-      expect.arrayContaining([expect.objectContaining({ action: 'NOTE', text: 'Working on it.', byName: 'Grace Adebayo' })]),
+      expect.arrayContaining([
+        expect.objectContaining({ action: 'NOTE', text: 'Working on it.', byName: 'Grace Adebayo' }),
+      ]),
     );
     expect(itemRecord(id).status).toBe('IN_PROGRESS');
   });
