@@ -26,6 +26,9 @@ const QuestionImportTestPage = lazy(() =>
 const GateOfficersTestPage = lazy(() =>
   import('./GateOfficersTestPage').then((m) => ({ default: m.GateOfficersTestPage })),
 );
+const ControlRoomTestPage = lazy(() =>
+  import('./ControlRoomTestPage').then((m) => ({ default: m.ControlRoomTestPage })),
+);
 const LibraryCheckPage = lazy(() => import('./LibraryCheckPage').then((m) => ({ default: m.LibraryCheckPage })));
 
 /**
@@ -128,6 +131,14 @@ export const TEST_PAGES: readonly RouteObject[] = [
     element: (
       <Suspense fallback={null}>
         <GateOfficersTestPage />
+      </Suspense>
+    ),
+  },
+  {
+    path: 'control-room-test',
+    element: (
+      <Suspense fallback={null}>
+        <ControlRoomTestPage />
       </Suspense>
     ),
   },

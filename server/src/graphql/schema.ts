@@ -1,6 +1,8 @@
 import { buildSchema, isObjectType, type GraphQLFieldResolver, type GraphQLSchema } from 'graphql';
 import { attendanceModule } from '../features/attendance/index.js';
 import { accountsModule } from '../features/accounts/index.js';
+import { controlRoomModule } from '../features/control-room/index.js';
+import { coverModule } from '../features/cover/index.js';
 import { attendanceRegisterModule } from '../features/attendance/register.js';
 import { periodAttendanceModule } from '../features/attendance/periodAttendance.js';
 import { staffAttendanceModule } from '../features/attendance/staffAttendance.js';
@@ -76,6 +78,8 @@ export function allModules(): FeatureModule[] {
     accountabilityModule(),
     memoryModule(),
     hostelModule(),
+    controlRoomModule(),
+    coverModule(),
   ];
 }
 

@@ -28,6 +28,7 @@ import { seedDemoLessonAttendance } from './demoLessonAttendance.js';
 import { seedDemoMovements } from './demoMovements.js';
 import { DEMO_CARDED_SECTIONS, seedDemoIdCards } from './demoIdCards.js';
 import { seedDemoDuties } from './demoDuties.js';
+import { seedDemoControlRoom } from './demoControlRoom.js';
 import { seedDemoMemory } from './demoMemory.js';
 import { seedDemoHostel } from './demoHostel.js';
 import {
@@ -1274,6 +1275,15 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
         .map((id) => ({ id, sex: storage.getRecord('students', id)?.data.sex })),
       staffIds,
       teacherIds: teacherIds.slice(4, 8),
+      today,
+    });
+    seedDemoControlRoom(storage, put, {
+      schoolId,
+      termId: currentTermId,
+      lateRegisters: [0, 1].map((s) => ({ sectionId: classSectionIds[s], teacherId: teacherIds[s] })),
+      awayCandidates: teacherIds.slice(3).filter((_, i) => i !== 2),
+      pendingTeacher: { id: pendingTeacherId, name: 'Obiageli Ekanem' },
+      yesterdaySection: classSectionIds[2],
       today,
     });
 

@@ -1,6 +1,7 @@
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import { recordGateScan } from '../features/attendance/writes.js';
 import { recordPhoneMovement } from '../features/attendance/movements.js';
+import { openTestItem } from '../features/control-room/testItem.js';
 import { checkCardText } from '../features/idcards/cards.js';
 import { recordDutyEvidence } from '../features/attendance/duties.js';
 import { recordLessonExcuse, recordPhoneCheckIn, recordRepAnswer } from '../features/attendance/accountability.js';
@@ -151,6 +152,14 @@ export async function handleTestRoute(
       const body = await readJsonBody(req, res);
       if (body === undefined) return true;
       const outcome = recordSubmission(deps.services, body ?? {}, deps.controls.faults.clockMs ?? Date.now());
+      sendJson(res, 'error' in outcome ? 400 : 200, outcome);
+      return true;
+    }
+    case 'POST /__test/ops-item': {
+      // A Control Room item of any kind and target, as the server's own check would open it.
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const outcome = openTestItem(deps.storage, body, deps.controls.faults.clockMs ?? Date.now());
       sendJson(res, 'error' in outcome ? 400 : 200, outcome);
       return true;
     }

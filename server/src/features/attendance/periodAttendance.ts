@@ -143,7 +143,7 @@ function save(ctx: Context, schoolId: string, data: Record<string, unknown>, id?
   return saved;
 }
 
-function recordOfLesson(
+export function recordOfLesson(
   schoolId: string,
   termId: string | null,
   dateKey: string,

@@ -68,13 +68,10 @@ type StaffAttendanceStats {
   lateCount: Int!
   earlyDepartureCount: Int!
 }
-type TimetableRecoveryAccess { canPlan: Boolean!, canEditRules: Boolean! }
 extend type Query {
   "The caller's own records, newest first unless sortOrder is ASC."
   myAttendanceHistory(input: StaffAttendanceQueryInput!): StaffAttendancePage!
   adminStaffAttendanceStats(schoolId: ID!, startDate: String, endDate: String): StaffAttendanceStats!
-  "Whether the caller may plan lesson cover and edit its rules."
-  myTimetableRecoveryAccess: TimetableRecoveryAccess!
 }
 extend type Mutation {
   staffSignIn(input: SignInInput!): StaffAttendance!
@@ -458,17 +455,11 @@ function adminStaffAttendanceStats(
   };
 }
 
-/** Lesson cover is planned by the administrator. */
-function myTimetableRecoveryAccess(_: unknown, __: unknown, ctx: Context) {
-  const admin = requireIdentity(ctx).role === 'admin';
-  return { canPlan: admin, canEditRules: admin };
-}
-
 export function staffAttendanceModule(): FeatureModule {
   return {
     typeDefs,
     resolvers: {
-      Query: { myAttendanceHistory, adminStaffAttendanceStats, myTimetableRecoveryAccess },
+      Query: { myAttendanceHistory, adminStaffAttendanceStats },
       Mutation: { staffSignIn, staffSignOut, markStaffAttendance, updateStaffAttendance },
     },
   };

@@ -27,6 +27,7 @@ const staff = under('non-teaching-staff');
 export const adminLinks = {
   home: () => ROLE_ROOTS.admin,
   help: () => admin('help'),
+  controlRoom: () => admin('control-room'),
   students: () => admin('students'),
   newStudent: () => admin('students', 'new'),
   studentAttendance: () => admin('students', 'attendance'),

@@ -290,7 +290,14 @@ describe('schedules and teaching load', () => {
     const holiday = live('events').find((e) => e.data.type === 'HOLIDAY' && e.data.termId === term.id)!;
     expect(String(holiday.data.startDate) >= String(term.data.start).slice(0, 10)).toBe(true);
     expect(String(holiday.data.endDate) <= String(term.data.end).slice(0, 10)).toBe(true);
-    const history = live('period_attendance').filter((r) => r.data.termId === term.id);
+    // This week's records are the Control Room's (an absent teacher's lessons today), not history.
+    const today = Date.parse(`${new Date().toISOString().slice(0, 10)}T00:00:00Z`);
+    const thisMonday = midnight(
+      new Date(today - ((new Date(today).getUTCDay() + 6) % 7) * 86_400_000).toISOString().slice(0, 10),
+    );
+    const history = live('period_attendance').filter(
+      (r) => r.data.termId === term.id && String(r.data.date) < thisMonday,
+    );
     expect(new Set(history.map((r) => r.data.teacherId))).toEqual(new Set([teacher1.id]));
     expect(history.filter((r) => r.data.status === 'DISPUTED')).toHaveLength(1);
     expect(history.filter((r) => r.data.date === midnight(String(holiday.data.startDate)))).toEqual([]);

@@ -1,0 +1,7 @@
+import type { AreaScreens } from '@/core/app/routes/screenRegistry';
+
+export const areaScreens: AreaScreens = {
+  screens: {
+    ControlRoom: () => import('./components/ControlRoom').then((m) => ({ default: m.ControlRoom })),
+  },
+};

@@ -1,0 +1,2 @@
+export { LessonCoverDialog, type CoverItem } from './components/LessonCoverDialog';
+export { noteOrNull } from './utils/coverOption';
