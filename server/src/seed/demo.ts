@@ -29,6 +29,7 @@ import { seedDemoMovements } from './demoMovements.js';
 import { DEMO_CARDED_SECTIONS, seedDemoIdCards } from './demoIdCards.js';
 import { seedDemoDuties } from './demoDuties.js';
 import { seedDemoMemory } from './demoMemory.js';
+import { seedDemoLibrary } from './demoLibrary.js';
 import {
   REMOVED_DEMO_TEACHER,
   demoStaffExtras,
@@ -1263,6 +1264,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       today,
     });
     seedDemoMemory(storage, { schoolId, teacherIds: [teacherIds[0], teacherIds[1]], today });
+    seedDemoLibrary(storage, put, { schoolId, studentIds, teacherIds, librarianId: staffIds[1], today });
 
     // ID cards for the first sections' current students and for every staff member.
     seedDemoIdCards(storage, {
