@@ -78,6 +78,9 @@ export const adminLinks = {
   assetEquipment: () => admin('assets', 'equipment'),
   assetTransport: () => admin('assets', 'transport'),
   assetLibrary: () => admin('assets', 'library'),
+  newLibraryBook: () => admin('assets', 'library', 'new'),
+  libraryBook: (id: string) => admin('assets', 'library', idSegment(id)),
+  editLibraryBook: (id: string) => admin('assets', 'library', 'edit', idSegment(id)),
   assetHostel: () => admin('assets', 'hostel'),
   maintenanceLogs: () => admin('assets', 'maintenance'),
 };
