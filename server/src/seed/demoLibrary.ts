@@ -80,6 +80,7 @@ const LOANS: readonly Loan[] = [
   [16, 'student', 0, 4, 14, 'out'],
   [19, 'student', 1, 6, 14, 'out'],
   [0, 'student', 2, 3, 14, 'out'],
+  [0, 'student', 12, 2, 14, 'out'],
   [3, 'student', 3, 10, 14, 'out'],
   [29, 'teacher', 1, 5, 21, 'out'],
   [22, 'student', 4, 25, 14, 'out'], // overdue
