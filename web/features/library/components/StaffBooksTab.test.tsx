@@ -31,7 +31,9 @@ const LIST: MockedResponse = {
   },
 };
 
-function renderDesk(deleteAnswer: ReturnType<typeof vi.fn>) {
+type DeleteAnswer = () => { data: { deleteLibrary: Record<string, unknown> } };
+
+function renderDesk(deleteAnswer: DeleteAnswer) {
   const { store, toasts } = storeWithToasts();
   const DELETE: MockedResponse = {
     request: { query: DELETE_LIBRARY, variables: { id: 'b1' } },
