@@ -18,3 +18,4 @@ export * from './examMonitor.js';
 export * from './staffDuties.js';
 export * from './schoolMemory.js';
 export * from './discipline.js';
+export * from './library.js';

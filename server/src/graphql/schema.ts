@@ -22,6 +22,7 @@ import { notificationsModule } from '../features/notifications/index.js';
 import { policiesModule } from '../features/policies/index.js';
 import { assetsModule } from '../features/assets/index.js';
 import { hostelModule } from '../features/hostel/index.js';
+import { libraryModule } from '../features/library/index.js';
 import { peopleModule } from '../features/people/index.js';
 import { permissionsModule } from '../features/permissions/index.js';
 import { sessionsModule } from '../features/sessions/index.js';
@@ -68,6 +69,7 @@ export function allModules(): FeatureModule[] {
     attendanceRegisterModule(),
     policiesModule(),
     assetsModule(),
+    libraryModule(),
     questionReviewModule(),
     periodAttendanceModule(),
     staffAttendanceModule(),

@@ -31,6 +31,7 @@ import { seedDemoDuties } from './demoDuties.js';
 import { seedDemoControlRoom } from './demoControlRoom.js';
 import { seedDemoMemory } from './demoMemory.js';
 import { seedDemoHostel } from './demoHostel.js';
+import { seedDemoLibrary } from './demoLibrary.js';
 import {
   REMOVED_DEMO_TEACHER,
   demoStaffExtras,
@@ -1286,6 +1287,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       yesterdaySection: classSectionIds[2],
       today,
     });
+    seedDemoLibrary(storage, put, { schoolId, studentIds, teacherIds, librarianId: staffIds[1], today });
 
     // ID cards for the first sections' current students and for every staff member.
     seedDemoIdCards(storage, {
