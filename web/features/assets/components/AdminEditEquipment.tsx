@@ -162,7 +162,7 @@ function AddUnitForm({ isOnline, onAdd }: { isOnline: boolean; onAdd: (unit: typ
   const set = (field: keyof typeof EMPTY_UNIT) => (value: string) => setForm((f) => ({ ...f, [field]: value }));
   if (!open) return <KitButton onClick={() => setOpen(true)}>Add a unit</KitButton>;
   return (
-    <div className={styles.sectionCard} aria-label="New unit">
+    <section className={styles.sectionCard} aria-label="New unit">
       <KitField label="Label">
         <KitInput value={form.label} onChange={(e) => set('label')(e.target.value)} />
       </KitField>
@@ -192,7 +192,7 @@ function AddUnitForm({ isOnline, onAdd }: { isOnline: boolean; onAdd: (unit: typ
           Cancel
         </KitButton>
       </div>
-    </div>
+    </section>
   );
 }
 
