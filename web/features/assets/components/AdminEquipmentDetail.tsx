@@ -58,7 +58,8 @@ export function AdminEquipmentDetail() {
     if (isOnline && !isLocalId(id)) void server.refetch().catch(() => undefined);
   };
   const school = (shown.school ?? {}) as Row;
-  const figure = (value: number | null) => (value === null ? '' : value);
+  // Without units here or a server's copy to count, the figures are unknown, not zero.
+  const figure = (value: number | null) => (value === null ? '—' : value);
   return (
     <div className={styles.page}>
       <div className={styles.topBar}>
