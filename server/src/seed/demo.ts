@@ -23,6 +23,7 @@ import { demoPeriodWeek } from '../features/timetable/demoWeek.js';
 import { seedDemoTimetables } from './demoTimetables.js';
 import { seedDemoTimetableReview } from './demoTimetableReview.js';
 import { DEMO_FACILITIES, demoTeacherTimes } from './demoAvailability.js';
+import { seedDemoEquipment } from './demoEquipment.js';
 import { DEMO_FACILITY_DETAILS, DEMO_MORE_FACILITIES, seedDemoHallBookings } from './demoFacilities.js';
 import { seedDemoLessonAttendance } from './demoLessonAttendance.js';
 import { seedDemoMovements } from './demoMovements.js';
@@ -1119,6 +1120,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       put('facilities', { ...facility, ...DEMO_FACILITY_DETAILS[String(facility.name)] }),
     );
     for (const facility of DEMO_MORE_FACILITIES) put('facilities', { ...facility });
+    seedDemoEquipment(put, { schoolId, today });
 
     // The register of the classes the two demo teacher accounts lead.
     const currentTermId = termIds[current.currentTerm];

@@ -35,6 +35,8 @@ export interface Faults {
   lessonNoteSavesFail: boolean;
   /** `sendNotification` to this one recipient (a student's or parent's id) answers an error and stores nothing. */
   notificationFailsFor: string | null;
+  /** `createEquipmentUnit` of a unit with this label answers an error and stores nothing. */
+  equipmentUnitSaveFailsFor: string | null;
 }
 
 const DEFAULTS: Faults = {
@@ -54,6 +56,7 @@ const DEFAULTS: Faults = {
   downAfterTeacherTimes: 0,
   lessonNoteSavesFail: false,
   notificationFailsFor: null,
+  equipmentUnitSaveFailsFor: null,
 };
 
 const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds' | 'instant' | 'id'> = {
@@ -73,6 +76,7 @@ const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds' | 'i
   downAfterTeacherTimes: [0, 1000],
   lessonNoteSavesFail: 'boolean',
   notificationFailsFor: 'id',
+  equipmentUnitSaveFailsFor: 'id',
 };
 
 /** The test-mode switchboard. Exists only when the server runs in test mode. */

@@ -8,5 +8,11 @@ export const areaScreens: AreaScreens = {
     AdminEditFacility: () => import('./components/AdminEditFacility').then((m) => ({ default: m.AdminEditFacility })),
     AdminFacilityDetail: () =>
       import('./components/AdminFacilityDetail').then((m) => ({ default: m.AdminFacilityDetail })),
+    EquipmentManager: () => import('./components/EquipmentManager').then((m) => ({ default: m.EquipmentManager })),
+    AdminNewEquipment: () => import('./components/AdminNewEquipment').then((m) => ({ default: m.AdminNewEquipment })),
+    AdminEditEquipment: () =>
+      import('./components/AdminEditEquipment').then((m) => ({ default: m.AdminEditEquipment })),
+    AdminEquipmentDetail: () =>
+      import('./components/AdminEquipmentDetail').then((m) => ({ default: m.AdminEquipmentDetail })),
   },
 };

@@ -1,6 +1,7 @@
 /**
  * The assets area's facilities: creating one and changing its profile, its detail page, and the
- * push rule that holds an offline-made or offline-changed facility to the same rules. All for the
+ * push rule that holds an offline-made or offline-changed facility to the same rules; its
+ * equipment lives in `equipment.ts`. All for the
  * administrator alone; the school is always the token's.
  */
 import { requireIdentity, type Context } from '../../graphql/context.js';
@@ -8,6 +9,7 @@ import { badInput, coded, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import type { PushRule } from '../../sync/pushRules.js';
 import { saveDocument } from '../../sync/saveDocument.js';
+import { equipmentModule } from './equipment.js';
 import { facilityDetail, facilityDetailTypeDefs } from './facilityDetail.js';
 import {
   FACILITIES,
@@ -22,6 +24,7 @@ const PROFILE_FIELDS = `description: String, type: String, capacity: Int, locati
 
 const typeDefs = `
 ${facilityDetailTypeDefs}
+${equipmentModule.typeDefs}
 type FacilityProfile {
   id: ID!, name: String!, description: String, type: String, capacity: Int, location: String, group: String,
   status: String!, isAvailable: Boolean!, shared: Boolean!, features: [String!]!, images: [String!]!
@@ -144,14 +147,14 @@ const facilityPushRule: PushRule = {
   },
 };
 
-/** Facilities of the assets area. */
+/** Facilities, equipment and maintenance logs of the assets area. */
 export function assetsModule(): FeatureModule {
   return {
     typeDefs,
     resolvers: {
-      Query: { facility },
-      Mutation: { createFacility, updateFacility },
+      Query: { facility, ...equipmentModule.Query },
+      Mutation: { createFacility, updateFacility, ...equipmentModule.Mutation },
     },
-    pushRules: { facilities: facilityPushRule },
+    pushRules: { facilities: facilityPushRule, ...equipmentModule.pushRules },
   };
 }

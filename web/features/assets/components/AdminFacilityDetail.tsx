@@ -8,7 +8,7 @@ import {
 } from '@mdi/js';
 import { Icon } from '@mdi/react';
 import { mdiAlertOutline, mdiRefresh } from '@mdi/js';
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef } from 'react';
 import { useNavigate, useParams } from 'react-router-dom';
 import { adminLinks } from '@/core/app/routes/roleLinks';
 import { isLocalId } from '@/core/data/changeLog';
@@ -16,45 +16,19 @@ import { titleCase } from '@/core/format/textCase';
 import { useServerRefresh } from '@/core/sync/hooks/useServerRefresh';
 import { formatDate } from '@/core/ui/compact/kitHelpers';
 import { Button } from '@/core/ui/kit/Button';
-import { CardCarousel } from '@/core/ui/kit/CardCarousel';
 import { Spinner } from '@/core/ui/kit/Spinner';
 import { DetailChip, DetailField, DetailSection } from '@/features/people';
 import { classLevelName, useEducationSystemLevels } from '@/features/structure';
 import { GET_FACILITY_DETAIL } from '../api/facilities';
 import { useLocalFacility } from '../hooks/useLocalFacility';
-import { mergeFacility, statusTone, stepWithin, storedFacility, type MergedFacility } from '../utils/facilityRules';
-import { FacilityPicture } from './FacilityPicture';
+import { mergeFacility, statusTone, storedFacility, type MergedFacility } from '../utils/facilityRules';
+import { ImageCarousel } from './ImageCarousel';
 import styles from './Facilities.module.css';
 
 type Row = Record<string, unknown>;
 const textOf = (value: unknown) => (value === null || value === undefined ? '' : String(value));
 const objectOf = (value: unknown): Row => (value && typeof value === 'object' ? (value as Row) : {});
 const isOn = (value: unknown) => value === true || Number(value) > 0;
-
-function Carousel({ images, facilityId }: { images: string[]; facilityId: string }) {
-  const [index, setIndex] = useState(0);
-  useEffect(() => setIndex(0), [facilityId]);
-  const at = Math.min(index, images.length - 1);
-  return (
-    <CardCarousel
-      slideCount={images.length}
-      activeIndex={at}
-      dotState={(i) => (i === at ? 'current' : 'default')}
-      onDotClick={setIndex}
-      canGoPrev={at > 0}
-      canGoNext={at < images.length - 1}
-      onPrev={() => setIndex(stepWithin(at, -1, images.length))}
-      onNext={() => setIndex(stepWithin(at, 1, images.length))}
-      ariaLabel="Facility images"
-    >
-      <FacilityPicture
-        className={styles.slide}
-        picture={images[at]}
-        alt={`Facility image ${at + 1} of ${images.length}`}
-      />
-    </CardCarousel>
-  );
-}
 
 /** A fixed booking's first line: day, period and times. */
 function fixedSlot(booking: Row): string {
@@ -258,7 +232,7 @@ export function AdminFacilityDetail() {
       </DetailSection>
       {images.length > 0 && (
         <DetailSection icon={mdiImageMultipleOutline} title="Images">
-          <Carousel images={images} facilityId={id} />
+          <ImageCarousel images={images} ownerId={id} label="Facility images" altPrefix="Facility image" />
         </DetailSection>
       )}
       <AvailabilitySection shown={shown} />

@@ -4,17 +4,21 @@ import { KitButton } from '@/core/ui/compact/kit';
 import { FacilityPicture } from './FacilityPicture';
 import styles from './Facilities.module.css';
 
-/** The facility's pictures as thumbnails with their remove buttons, and the picker that adds one. */
+/** An asset's pictures as thumbnails with their remove buttons, and the picker that adds one. */
 export function FacilityImages({
   images,
   onAdd,
   onRemove,
   busy = false,
+  heading = 'Add facility image',
+  folder = 'facilities',
 }: {
   images: readonly string[];
   onAdd: (address: string) => void;
   onRemove: (address: string) => void;
   busy?: boolean;
+  heading?: string;
+  folder?: string;
 }) {
   const isOnline = useOnlineStatus();
   return (
@@ -39,7 +43,7 @@ export function FacilityImages({
       ) : (
         <p className={styles.muted}>No images yet</p>
       )}
-      <Upload heading="Add facility image" folder="facilities" allowUrl isOnline={isOnline} addHandler={onAdd} />
+      <Upload heading={heading} folder={folder} allowUrl isOnline={isOnline} addHandler={onAdd} />
     </>
   );
 }

@@ -175,14 +175,17 @@ const PROFILE_KEYS = [
   'images',
 ] as const;
 
-/** The server's facility as the local store keeps it; nothing without an id. */
-export function storedFacility(answer: unknown): FacilityRecord | null {
-  const facility = answer as Record<string, unknown> | null | undefined;
-  if (!facility || !facility.id) return null;
+/** The listed fields of a server answer, as the local store keeps them; nothing without an id. */
+export function storedProfile(answer: unknown, keys: readonly string[]): FacilityRecord | null {
+  const record = answer as Record<string, unknown> | null | undefined;
+  if (!record || !record.id) return null;
   const kept: Record<string, unknown> = {};
-  for (const key of PROFILE_KEYS) if (key in facility) kept[key] = facility[key];
+  for (const key of keys) if (key in record) kept[key] = record[key];
   return kept as FacilityRecord;
 }
+
+/** The server's facility as the local store keeps it; nothing without an id. */
+export const storedFacility = (answer: unknown) => storedProfile(answer, PROFILE_KEYS);
 
 const MERGED_FIELDS = [
   'id',

@@ -1,0 +1,187 @@
+import { useApolloClient } from '@apollo/client';
+import { useState } from 'react';
+import { useNavigate } from 'react-router-dom';
+import { adminLinks } from '@/core/app/routes/roleLinks';
+import { useOfflineSave } from '@/core/app/save/useOfflineSave';
+import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
+import { DB } from '@/core/data/DB';
+import { KitButton, KitField, KitInput, KitPage, KitTextArea } from '@/core/ui/compact/kit';
+import { Info } from '@/core/ui/kit/Info';
+import { useNotify } from '@/core/ui/kit/useNotify';
+import { CREATE_EQUIPMENT, CREATE_EQUIPMENT_UNIT_SEED, type EquipmentAnswers } from '../api/equipment';
+import {
+  EMPTY_EQUIPMENT_FORM,
+  initialUnits,
+  newEquipmentInput,
+  newLocalId,
+  parseQuantity,
+  storedEquipment,
+  type EquipmentForm,
+  type UnitRow,
+} from '../utils/equipmentRules';
+import { FacilityImages } from './FacilityImages';
+import styles from './Facilities.module.css';
+
+const emptyRow = (): UnitRow => ({ key: newLocalId('row'), label: '', serialNumber: '' });
+
+function UnitRows({ rows, onChange }: { rows: UnitRow[]; onChange: (rows: UnitRow[]) => void }) {
+  const change = (key: string, field: 'label' | 'serialNumber', value: string) =>
+    onChange(rows.map((row) => (row.key === key ? { ...row, [field]: value } : row)));
+  return (
+    <>
+      {rows.map((row, index) => (
+        <div key={row.key} className={styles.searchRow}>
+          <KitInput
+            aria-label={`Unit ${index + 1} label`}
+            placeholder="Label, e.g. Projector A"
+            value={row.label}
+            onChange={(e) => change(row.key, 'label', e.target.value)}
+          />
+          <KitInput
+            aria-label={`Unit ${index + 1} serial number`}
+            placeholder="Serial number"
+            value={row.serialNumber}
+            onChange={(e) => change(row.key, 'serialNumber', e.target.value)}
+          />
+          <KitButton
+            kind="ghost"
+            aria-label={`Remove unit ${index + 1}`}
+            onClick={() => onChange(rows.filter((other) => other.key !== row.key))}
+          >
+            ×
+          </KitButton>
+        </div>
+      ))}
+      <KitButton kind="ghost" onClick={() => onChange([...rows, emptyRow()])}>
+        Add a unit
+      </KitButton>
+    </>
+  );
+}
+
+/** The full page for new equipment: details, initial units and pictures, saved online or kept offline. */
+export function AdminNewEquipment() {
+  const navigate = useNavigate();
+  const client = useApolloClient();
+  const notify = useNotify();
+  const schoolId = useSchoolIdForRole('admin');
+  const { save, isOnline } = useOfflineSave({ store: 'equipment' });
+  const [form, setForm] = useState<EquipmentForm>(EMPTY_EQUIPMENT_FORM);
+  const [rows, setRows] = useState<UnitRow[]>([]);
+  const [images, setImages] = useState<string[]>([]);
+  const [error, setError] = useState('');
+  const [saving, setSaving] = useState(false);
+  const set = (field: keyof EquipmentForm) => (value: string | boolean) => setForm((f) => ({ ...f, [field]: value }));
+
+  /** The units in row order, each on its own; answers the labels of those not created. */
+  const createUnits = async (parent: string): Promise<string[]> => {
+    const failed: string[] = [];
+    for (const unit of initialUnits(rows, parent)) {
+      try {
+        if (isOnline) {
+          const answer = await client.mutate({
+            mutation: CREATE_EQUIPMENT_UNIT_SEED,
+            variables: { input: unit },
+            errorPolicy: 'all',
+          });
+          if (answer.errors?.length || !answer.data?.createEquipmentUnit?.id) failed.push(unit.label);
+        } else {
+          await DB.put('equipment_units', { id: newLocalId('row'), ...unit, school: schoolId }, true);
+        }
+      } catch {
+        failed.push(unit.label);
+      }
+    }
+    return failed;
+  };
+
+  const create = async () => {
+    setError('');
+    if (!form.name.trim()) return setError('Equipment name is required.');
+    const quantity = parseQuantity(form.quantity, 1);
+    if (quantity.error) return setError(quantity.error);
+    const input = newEquipmentInput(form, schoolId, images);
+    setSaving(true);
+    const kept = await save<EquipmentAnswers>({
+      mutate: (withLinks) =>
+        client.mutate({ mutation: CREATE_EQUIPMENT, variables: { input: withLinks(input) }, errorPolicy: 'all' }),
+      pickRecord: (data) => storedEquipment(data?.createEquipment),
+      localRecord: { id: newLocalId('row'), ...input },
+      successMessage: `${String(input.name)} was added`,
+    });
+    if (!kept || typeof kept !== 'object' || !kept.id) {
+      setSaving(false);
+      return setError('Could not create the equipment.');
+    }
+    const id = String(kept.id);
+    const failed = await createUnits(id);
+    setSaving(false);
+    // The item is saved; units that did not make it can be added from its page, so the page goes on.
+    if (failed.length) notify('warning', `These units were not created: ${failed.join(', ')}`);
+    navigate(adminLinks.equipment(id));
+  };
+
+  return (
+    <KitPage
+      title="Add new equipment"
+      hint="Projectors, lab kits, sports gear — anything tracked as individually assignable units."
+    >
+      <div className={styles.page}>
+        {error && (
+          <p className={styles.error} role="alert">
+            {error}
+          </p>
+        )}
+        {!isOnline && (
+          <Info text="You're offline — the equipment will be saved locally and synced when you're back online." />
+        )}
+        <section className={styles.sectionCard} aria-label="Details">
+          <h2 className={styles.title}>Details</h2>
+          <KitField label="Name *">
+            <KitInput value={form.name} onChange={(e) => set('name')(e.target.value)} />
+          </KitField>
+          <KitField label="Type">
+            <KitInput
+              placeholder="e.g. Electronics, Sports"
+              value={form.type}
+              onChange={(e) => set('type')(e.target.value)}
+            />
+          </KitField>
+          <KitField label="Quantity">
+            <KitInput type="number" min={1} value={form.quantity} onChange={(e) => set('quantity')(e.target.value)} />
+          </KitField>
+          <label>
+            <input type="checkbox" checked={form.isGrouped} onChange={(e) => set('isGrouped')(e.target.checked)} />{' '}
+            Grouped (managed as a set rather than individually)
+          </label>
+          <KitField label="Description">
+            <KitTextArea value={form.description} onChange={(e) => set('description')(e.target.value)} />
+          </KitField>
+        </section>
+        <section className={styles.sectionCard} aria-label="Initial units">
+          <h2 className={styles.title}>Initial units</h2>
+          <Info text="Optional — you can also add units one at a time later from this equipment's profile." />
+          <UnitRows rows={rows} onChange={setRows} />
+        </section>
+        <section className={styles.sectionCard} aria-label="Images">
+          <h2 className={styles.title}>Images</h2>
+          <FacilityImages
+            images={images}
+            heading="Add equipment image"
+            folder="equipment"
+            onAdd={(address) => setImages((list) => (list.includes(address) ? list : [...list, address]))}
+            onRemove={(address) => setImages((list) => list.filter((image) => image !== address))}
+          />
+        </section>
+        <div className={styles.actions}>
+          <KitButton disabled={saving} onClick={() => void create()}>
+            {saving ? 'Creating…' : 'Create equipment'}
+          </KitButton>
+          <KitButton kind="ghost" onClick={() => navigate(-1)}>
+            Cancel
+          </KitButton>
+        </div>
+      </div>
+    </KitPage>
+  );
+}

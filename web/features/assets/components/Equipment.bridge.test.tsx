@@ -1,0 +1,152 @@
+// The equipment list and editor over the real SQL bridge: the list's pages of fifteen, the sentinel
+// below them only while more exist; an issue reported offline queues the log and the unit's mark,
+// and a log that cannot be written leaves the unit as it was. The bridge helpers need Node's module
+// URLs, so the document comes from jsdom by hand.
+import { JSDOM } from 'jsdom';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
+import { DB } from '@/core/data/DB';
+import { useBridgeDatabase } from '@/core/data/testing/bridgeDatabase';
+
+vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => false }));
+vi.mock('@/core/sync/hooks/useSyncFetch', () => ({ useSyncFetch: () => ({ status: 'idle', error: null }) }));
+
+const dom = new JSDOM('<!doctype html><html><body></body></html>', { url: 'http://localhost/' });
+for (const [name, value] of Object.entries({
+  window: dom.window,
+  document: dom.window.document,
+  navigator: dom.window.navigator,
+  localStorage: dom.window.localStorage,
+  IS_REACT_ACT_ENVIRONMENT: true,
+})) {
+  Object.defineProperty(globalThis, name, { value, configurable: true, writable: true });
+}
+// The list's sentinel: the test says when it scrolls into view.
+const observed: Array<(entries: Array<{ isIntersecting: boolean }>) => void> = [];
+Object.defineProperty(globalThis, 'IntersectionObserver', {
+  configurable: true,
+  value: class {
+    constructor(callback: (entries: Array<{ isIntersecting: boolean }>) => void) {
+      observed.push(callback);
+    }
+    observe() {}
+    disconnect() {}
+  },
+});
+const { act, fireEvent, render, screen, waitFor, within } = await import('@testing-library/react');
+const { MemoryRouter, Route, Routes } = await import('react-router-dom');
+const { Provider } = await import('react-redux');
+const { ApolloClient, ApolloProvider, InMemoryCache } = await import('@apollo/client');
+const { createAppStore } = await import('@/core/app/store/store');
+const { SyncEventsContext } = await import('@/core/data/syncEvents');
+const { EquipmentManager } = await import('./EquipmentManager');
+const { AdminEditEquipment } = await import('./AdminEditEquipment');
+
+const bridge = useBridgeDatabase();
+beforeAll(() => bridge.openUnlocked(DB), 60_000);
+afterAll(() => DB.close());
+
+const events = { on: () => () => undefined };
+const client = new ApolloClient({ cache: new InMemoryCache() });
+const hexId = (n: number) => n.toString(16).padStart(24, '0');
+
+function renderAt(path: string) {
+  const { store } = createAppStore({ clearDerivedKey: () => {} });
+  return render(
+    <Provider store={store}>
+      <ApolloProvider client={client}>
+        <SyncEventsContext.Provider value={events as never}>
+          <MemoryRouter initialEntries={[path]}>
+            <Routes>
+              <Route path="/admin/assets/equipment" element={<EquipmentManager />} />
+              <Route path="/admin/assets/equipment/edit/:id" element={<AdminEditEquipment />} />
+            </Routes>
+          </MemoryRouter>
+        </SyncEventsContext.Provider>
+      </ApolloProvider>
+    </Provider>,
+  );
+}
+
+const cards = () => screen.queryAllByRole('listitem');
+const hasSentinel = () => Boolean(document.querySelector('[data-testid="more-equipment"]'));
+
+describe('the equipment list', () => {
+  it.each([
+    [15, false],
+    [16, true],
+  ])('with %i items shows fifteen; a sentinel below them: %s', async (total, sentinel) => {
+    for (let n = 1; n <= total; n += 1) {
+      const at = new Date(Date.UTC(2026, 0, n)).toISOString();
+      await DB.put('equipment', { id: hexId(n), name: `Item ${n}`, quantity: n, updatedAt: at }, false);
+    }
+    observed.length = 0;
+    const view = renderAt('/admin/assets/equipment');
+    await waitFor(() => expect(cards()).toHaveLength(15));
+    expect(hasSentinel()).toBe(sentinel);
+    if (sentinel) {
+      await act(async () => observed.at(-1)!([{ isIntersecting: true }]));
+      await waitFor(() => expect(cards()).toHaveLength(16));
+      // The oldest comes last, and nothing is left to load.
+      expect(within(cards()[15]).getByText('Item 1')).toBeTruthy();
+      expect(hasSentinel()).toBe(false);
+    }
+    view.unmount();
+  });
+});
+
+describe('an issue reported offline in the editor', () => {
+  const item = hexId(100);
+  const unit = hexId(101);
+
+  beforeAll(async () => {
+    await DB.put('equipment', { id: item, name: 'Projector', isGrouped: 1, quantity: 2 }, false);
+    await DB.put(
+      'equipment_units',
+      { id: unit, parent: item, label: 'Projector A', status: 'AVAILABLE', isAvailable: 1 },
+      false,
+    );
+  });
+
+  async function report(issue: string) {
+    const view = renderAt(`/admin/assets/equipment/edit/${item}`);
+    const card = await screen.findByRole('listitem', { name: 'Projector A' });
+    fireEvent.click(within(card).getByRole('button', { name: 'Report maintenance issue' }));
+    fireEvent.change(within(card).getByPlaceholderText('Describe the issue…'), { target: { value: issue } });
+    fireEvent.click(within(card).getByRole('button', { name: 'Log issue' }));
+    return { view, card };
+  }
+  const queued = async (store: string) => (await DB.getPendingChanges(store)).map((change) => change.recordId);
+  const storedUnit = () => DB.get('equipment_units', unit);
+
+  it('leaves the unit as it was when the log cannot be written, with the form still open', async () => {
+    const put = DB.put.bind(DB);
+    const spy = vi
+      .spyOn(DB, 'put')
+      .mockImplementation((store, record, offline) =>
+        store === 'maintenance_logs' ? Promise.reject(new Error('disk is full')) : put(store, record, offline),
+      );
+    const { view, card } = await report('Lens cracked');
+    await waitFor(() => expect(spy.mock.calls.some(([store]) => store === 'maintenance_logs')).toBe(true));
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(await storedUnit()).toMatchObject({ status: 'AVAILABLE', isAvailable: 1 });
+    expect(await queued('equipment_units')).not.toContain(unit);
+    expect(within(card).getByRole('button', { name: 'Log issue' })).toBeTruthy();
+    spy.mockRestore();
+    view.unmount();
+  });
+
+  it('queues two changes: the new log and the unit under maintenance', async () => {
+    const { view, card } = await report('Remote control missing');
+    await waitFor(() => expect(within(card).queryByRole('button', { name: 'Log issue' })).toBeNull());
+    expect(await storedUnit()).toMatchObject({ status: 'UNDER_MAINTENANCE', isAvailable: 0 });
+    expect(await queued('equipment_units')).toEqual([unit]);
+    const [logId] = await queued('maintenance_logs');
+    expect(await DB.get('maintenance_logs', logId)).toMatchObject({
+      issue: 'Remote control missing',
+      status: 'PENDING',
+      itemId: unit,
+      itemType: 'EquipmentUnit',
+    });
+    view.unmount();
+  });
+});
