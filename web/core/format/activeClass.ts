@@ -5,7 +5,7 @@
 
 const RETIRED = 'RETIRED';
 
-type ClassLike = { status?: unknown } | string | null | undefined;
+type ClassLike = { status?: unknown; [field: string]: unknown } | string | null | undefined;
 
 /** A class record, or a class kept as JSON text, as an object. */
 function classOf(value: ClassLike): { status?: unknown } | null {

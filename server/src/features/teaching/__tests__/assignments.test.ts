@@ -77,12 +77,14 @@ beforeAll(async () => {
 afterAll(() => h.close());
 
 describe('the demo school', () => {
-  it('(before any test adds its own) gives each demo teacher a published assignment with submissions and marks, a closed one and a draft', async () => {
+  it('(before any test adds its own) gives each demo teacher work in every status over two sections, a published one with submissions and marks', async () => {
     for (const who of [teacher1, teacher2]) {
       const own = live('assignments').filter((a) => a.data.teacherId === who.id);
-      const byStatus = Object.fromEntries(own.map((a) => [a.data.status, a.data]));
-      expect(Object.keys(byStatus).sort()).toEqual(['CLOSED', 'DRAFT', 'PUBLISHED']);
-      const published = byStatus.PUBLISHED as Record<string, any>;
+      expect(new Set(own.map((a) => a.data.status))).toEqual(new Set(['CLOSED', 'DRAFT', 'PUBLISHED', 'ARCHIVED']));
+      expect(new Set(own.map((a) => a.data.classId)).size).toBe(2);
+      expect(own.some((a) => a.data.isOverdue === true)).toBe(true);
+      const published = own.find((a) => a.data.status === 'PUBLISHED' && (a.data.questions as unknown[]).length)!
+        .data as Record<string, any>;
       const types = new Set(published.questions.map((q: { questionType: string }) => q.questionType));
       expect([...types].sort()).toEqual(['ESSAY', 'MCQ', 'TRUE_FALSE']);
       expect(published.submissionCount).toBeGreaterThan(10);
