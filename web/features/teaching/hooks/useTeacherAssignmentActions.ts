@@ -103,17 +103,20 @@ export function useTeacherAssignmentActions({ isOnline, schoolId, teacherId, rel
             },
             true,
           );
-          if (kind === 'publish') notify('info', reopening ? 'Will reopen when online' : 'Will publish when online');
         }
         reload();
-        notify(
-          'success',
-          kind === 'close'
-            ? 'Assignment closed'
-            : reopening
-              ? 'Assignment reopened. Students can submit again.'
-              : 'Assignment published',
-        );
+        // Offline only the change's waiting is told: students cannot submit before it reaches the server.
+        if (!isOnline && kind === 'publish')
+          notify('info', reopening ? 'Will reopen when online' : 'Will publish when online');
+        else
+          notify(
+            'success',
+            kind === 'close'
+              ? 'Assignment closed'
+              : reopening
+                ? 'Assignment reopened. Students can submit again.'
+                : 'Assignment published',
+          );
       } catch (error) {
         notify('error', errorText(error, kind === 'close' ? 'Failed to close' : 'Failed to publish'));
       } finally {
@@ -182,10 +185,11 @@ export function useTeacherAssignmentActions({ isOnline, schoolId, teacherId, rel
             },
             true,
           );
-          notify('info', 'Grades saved locally — will sync when online');
         }
         reload();
-        notify('success', `${entries.length} grade(s) saved`);
+        // One notice shows at a time, so offline it is the one saying the grades wait for the connection.
+        if (isOnline) notify('success', `${entries.length} grade(s) saved`);
+        else notify('info', 'Grades saved locally — will sync when online');
         return true;
       } catch (error) {
         notify('error', errorText(error, 'Failed to save grades'));
