@@ -127,9 +127,18 @@ describe('the teacher’s assignments page', () => {
       60_000,
       'the local copy to take its server id',
     );
-    await action('Written offline', 'Open').click();
-    await expect.poll(() => page.url(), { timeout: 30_000 }).toMatch(/\/teacher\/assignments\/[0-9a-f]{24}$/);
-    expect(page.url()).toMatch(new RegExp(`/${serverId}$`));
+    // The list reads the record again once the sync has told it; until then "Open" still names the old id.
+    await expect
+      .poll(
+        async () => {
+          await action('Written offline', 'Open').click();
+          const at = page.url();
+          if (!at.endsWith(serverId)) await navigate(page, '/teacher/assignments');
+          return at;
+        },
+        { timeout: 30_000 },
+      )
+      .toMatch(new RegExp(`/teacher/assignments/${serverId}$`));
     await page.getByRole('heading', { name: 'Written offline' }).waitFor({ timeout: 30_000 });
     await navigate(page, '/teacher/assignments');
   }, 150_000);
