@@ -643,6 +643,8 @@ const TEACHER_FIELDS = [
   'assignmentType',
   'status',
   'weekNumber',
+  // Marks given offline; each is checked and kept as the grading operations keep theirs.
+  'gradeEntries',
   'class',
   'classId',
   'subject',
@@ -655,6 +657,46 @@ const TEACHER_FIELDS = [
 ];
 
 const SERVER_FIELDS = ['submissions', 'gradeEntries', ...COMPUTED_FIELDS];
+
+/**
+ * The marks a teacher's push carries, laid over the stored ones by student: each student must be
+ * the school's and each score within its maximum; the grader is the caller. Marks that equal the
+ * stored ones are left as they are. Answers why the push is refused, or null.
+ */
+function pushedEntries(change: RuleChange): string | null {
+  const { identity, storage, record } = change;
+  const entries = listOf(change.stored?.data.gradeEntries).map((e) => ({ ...e }));
+  const total = totalPointsOf(record);
+  const now = iso(storage.stamp());
+  for (const pushed of listOf(change.data.gradeEntries)) {
+    const student = liveRecord(storage, 'students', identity.schoolId, studentOf(pushed));
+    if (!student) return 'No student of your school has that id.';
+    const score = Number(pushed.score);
+    const maxScore = pushed.maxScore == null ? total : Number(pushed.maxScore);
+    if (!Number.isFinite(maxScore) || maxScore <= 0) return 'The maximum score must be above 0.';
+    if (!Number.isFinite(score) || score < 0 || score > maxScore) return `The score must be between 0 and ${maxScore}.`;
+    const feedback = typeof pushed.feedback === 'string' && pushed.feedback.trim() ? pushed.feedback.trim() : null;
+    const at = entries.findIndex((e) => studentOf(e) === student.id);
+    const earlier = at >= 0 ? entries[at] : null;
+    if (earlier && earlier.score === score && earlier.maxScore === maxScore && (earlier.feedback ?? null) === feedback)
+      continue;
+    const entry = {
+      id: typeof earlier?.id === 'string' ? earlier.id : newId(),
+      studentId: student.id,
+      score,
+      maxScore,
+      percentage: (score / maxScore) * 100,
+      feedback,
+      gradedAt: typeof pushed.gradedAt === 'string' && timeOf(pushed.gradedAt) !== null ? pushed.gradedAt : now,
+      gradedById: identity.userId,
+      gradeId: earlier?.gradeId ?? null,
+    };
+    if (at >= 0) entries[at] = entry;
+    else entries.push(entry);
+  }
+  record.gradeEntries = entries;
+  return null;
+}
 
 /** A reference the push sent, else the stored one. */
 const pushedRef = (change: RuleChange, name: string): string | null =>
@@ -686,6 +728,10 @@ function validateAssignmentPush(change: RuleChange): string | null {
     textOf(record.title, LIMITS.title, 'The title');
   } catch (error) {
     return (error as Error).message;
+  }
+  if (identity.role === 'teacher' && change.data.gradeEntries != null) {
+    const refused = pushedEntries(change);
+    if (refused) return refused;
   }
   const teacherId = identity.role === 'teacher' ? identity.userId : pushedRef(change, 'teacher');
   for (const name of ['class', 'subject', 'term', 'teacher', 'school']) delete record[name];

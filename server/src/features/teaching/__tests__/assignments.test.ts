@@ -329,6 +329,31 @@ describe('the sync of assignments', () => {
     });
   });
 
+  it.each([
+    ['takes marks given offline over the student’s own, the grader the caller', 8, null],
+    ['refuses a mark above the maximum', 11, /The score must be between 0 and 10/],
+  ])('%s', async (_, score, refusal) => {
+    const a = newAssignment();
+    await h.gql(UPSERT, { a: a.id, e: { studentId: a.first, score: 2, maxScore: 10 } }, teacher1.token);
+    const entries = [
+      { studentId: a.first, score, maxScore: 10, feedback: 'Better' },
+      { studentId: a.second, score: 5, maxScore: 10, gradedAt: '2031-01-05T09:00:00.000Z' },
+    ];
+    const result = await push(teacher1, { id: a.id, data: { gradeEntries: entries } });
+    const kept = storage().getRecord('assignments', a.id)!.data as Record<string, any>;
+    if (refusal) {
+      expect(result.conflicts[0].reason).toMatch(refusal);
+      expect(kept.gradeEntries.map((e: { score: number }) => e.score)).toEqual([2]);
+      return;
+    }
+    expect(result.conflicts).toEqual([]);
+    expect(kept.gradeEntries).toMatchObject([
+      { studentId: a.first, score: 8, percentage: 80, feedback: 'Better', gradedById: teacher1.id },
+      { studentId: a.second, score: 5, gradedAt: '2031-01-05T09:00:00.000Z', gradedById: teacher1.id },
+    ]);
+    expect(kept.gradedCount).toBe(2);
+  });
+
   it('takes a teacher’s edit and works the figures out again', async () => {
     const a = newAssignment({ questions: [QUESTIONS[0]] });
     const result = await push(teacher1, { id: a.id, data: { title: 'Edited', questions: QUESTIONS, totalPoints: 99 } });
