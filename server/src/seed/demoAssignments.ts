@@ -2,7 +2,9 @@
  * The demo school's assignments: each demo teacher account has, in its subject at the first class
  * level it takes, a published assignment this term for one section with multiple-choice,
  * true/false and essay questions, handed in by most of the section (a few after the due date) and
- * partly marked; a closed one from last term; and a draft.
+ * partly marked; a closed one from last term; and a draft. Its second section has a few lighter
+ * ones, so the teacher's list shows every status: work due soon, work overdue, work that opens
+ * later, an archived one and another draft.
  */
 import { withFigures } from '../features/teaching/assignmentFigures.js';
 import type { Storage, StoredRecord } from '../storage/db.js';
@@ -122,6 +124,7 @@ export function seedDemoAssignments(storage: Storage, schoolId: string, now = Da
       .filter((s) => ref(s.data, 'class') === klass?.id)
       .sort((a, b) => String(a.data.section).localeCompare(String(b.data.section)));
     const section = ofClass[t % Math.max(1, ofClass.length)];
+    const otherSection = ofClass[(t + 1) % Math.max(1, ofClass.length)] ?? section;
     if (!subject || !work || !section) return;
     const base = { teacherId: teacher.id, subjectId: subject.id, classId: section.id, allowResponses: true };
     const questions = work.questions.map((q, i) => ({
@@ -241,6 +244,77 @@ export function seedDemoAssignments(storage: Storage, schoolId: string, now = Da
         gradeEntries: [],
       },
       now - DAY,
+    );
+    const light = (fields: Record<string, unknown>, made: number) =>
+      put(
+        {
+          ...base,
+          classId: otherSection.id,
+          termId: current,
+          description: null,
+          instructions: [],
+          allowLateSubmissions: false,
+          isGraded: false,
+          opensAt: null,
+          weekNumber: null,
+          questions: [],
+          resources: [],
+          submissions: [],
+          gradeEntries: [],
+          ...fields,
+        },
+        made,
+      );
+    const name = String(subject.data.name);
+    light(
+      {
+        title: `${name} reading log`,
+        assignmentType: 'HOMEWORK',
+        status: 'PUBLISHED',
+        dueDate: new Date(now + 12 * DAY).toISOString(),
+        weekNumber: 6,
+      },
+      now - 3 * DAY,
+    );
+    light(
+      {
+        title: `${name} corrections`,
+        assignmentType: 'HOMEWORK',
+        status: 'PUBLISHED',
+        dueDate: new Date(now - 16 * DAY).toISOString(),
+        totalPoints: 20,
+      },
+      now - 25 * DAY,
+    );
+    light(
+      {
+        title: `${name} group activity`,
+        assignmentType: 'ACTIVITY',
+        status: 'PUBLISHED',
+        opensAt: new Date(now + 4 * DAY).toISOString(),
+        dueDate: new Date(now + 14 * DAY).toISOString(),
+      },
+      now - 2 * DAY,
+    );
+    light(
+      {
+        title: `${name} old worksheet`,
+        assignmentType: 'HOMEWORK',
+        status: 'ARCHIVED',
+        allowResponses: false,
+        dueDate: new Date(now - 40 * DAY).toISOString(),
+      },
+      now - 50 * DAY,
+    );
+    light(
+      {
+        title: `${name} essay plan`,
+        assignmentType: 'ESSAY',
+        status: 'DRAFT',
+        description: 'Planning notes for the end-of-term essay.',
+        dueDate: new Date(now + 20 * DAY).toISOString(),
+      },
+      now - 4 * DAY,
     );
   });
 }

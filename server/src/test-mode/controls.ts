@@ -19,6 +19,8 @@ export interface Faults {
   probesDown: boolean;
   /** The main port refuses connections; only the control port answers. */
   serverDown: boolean;
+  /** GraphQL requests over HTTP lose their connection unanswered while the probes still answer. */
+  graphqlDown: boolean;
   /** The fake messaging provider's check refuses the details of a school's own WhatsApp number. */
   whatsAppCheckFails: boolean;
   /** `deleteStudent` answers success false without a message and removes nothing. */
@@ -48,6 +50,7 @@ const DEFAULTS: Faults = {
   clockMs: null,
   probesDown: false,
   serverDown: false,
+  graphqlDown: false,
   whatsAppCheckFails: false,
   deleteStudentRefuses: false,
   removeStaffRefuses: false,
@@ -68,6 +71,7 @@ const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds' | 'i
   clockMs: 'instant',
   probesDown: 'boolean',
   serverDown: 'boolean',
+  graphqlDown: 'boolean',
   whatsAppCheckFails: 'boolean',
   deleteStudentRefuses: 'boolean',
   removeStaffRefuses: 'boolean',

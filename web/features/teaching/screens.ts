@@ -8,6 +8,8 @@ export const areaScreens: AreaScreens = {
       import('./components/TeachingLayouts').then((m) => ({ default: m.TeacherAssignmentsLayout })),
     TeacherAssignmentDetailPage: () =>
       import('./components/TeacherAssignmentDetailPage').then((m) => ({ default: m.TeacherAssignmentDetailPage })),
+    TeacherAssignments: () =>
+      import('./components/TeacherAssignments').then((m) => ({ default: m.TeacherAssignments })),
     TeacherLessonNotes: () =>
       import('./components/TeacherLessonNotes').then((m) => ({ default: m.TeacherLessonNotes })),
   },

@@ -86,10 +86,35 @@ input GradeEntryInput {
   subjectId: ID
 }
 input CommentOnSubmissionInput { assignmentId: ID!, submissionId: ID!, body: String! }
+"A new assignment: what the teacher's form sets, with the school and teacher, which must be the caller's."
+input CreateAssignmentInput {
+  title: String!
+  assignmentType: String
+  status: String
+  subject: ID
+  class: ID
+  term: ID
+  dueDate: String
+  opensAt: String
+  weekNumber: Int
+  instructions: [String]
+  description: String
+  allowLateSubmissions: Boolean
+  allowResponses: Boolean
+  totalPoints: Float
+  resources: [AssignmentResourceInput]
+  questions: [AssignmentQuestionInput]
+  school: ID!
+  teacher: ID!
+}
+type DeleteAssignmentResult { success: Boolean!, message: String }
 extend type Query {
   assignment(id: ID!): Assignment
 }
 extend type Mutation {
+  createAssignment(input: CreateAssignmentInput!): Assignment!
+  "Archives the assignment: it leaves the students' view and keeps its marks."
+  deleteAssignment(id: ID!): DeleteAssignmentResult!
   updateAssignment(input: UpdateAssignmentInput!): Assignment!
   publishAssignment(id: ID!): Assignment!
   closeAssignment(id: ID!): Assignment!
@@ -334,6 +359,116 @@ function moveStatus(ctx: Context, id: string, from: string[], patch: Data, refus
   );
 }
 
+interface CreateInput {
+  title: string;
+  assignmentType?: string | null;
+  status?: string | null;
+  subject?: string | null;
+  class?: string | null;
+  term?: string | null;
+  dueDate?: string | null;
+  opensAt?: string | null;
+  weekNumber?: number | null;
+  instructions?: Array<string | null> | null;
+  description?: string | null;
+  allowLateSubmissions?: boolean | null;
+  allowResponses?: boolean | null;
+  totalPoints?: number | null;
+  resources?: unknown[] | null;
+  questions?: unknown[] | null;
+  school: string;
+  teacher: string;
+}
+
+/** A reference the input names, which must be a live record of the caller's school; null when not named. */
+function schoolRef(
+  storage: Storage,
+  schoolId: string,
+  collection: string,
+  id: string | null | undefined,
+  what: string,
+) {
+  if (!id) return null;
+  if (!liveRecord(storage, collection, schoolId, id)) throw badInput(`No ${what} of your school has that id.`);
+  return id;
+}
+
+/**
+ * A new assignment, as a draft or published: the school is the caller's, a teacher sets their own
+ * work only and the administrator sets it for one of the school's teachers; the section, subject
+ * and term must be the school's. Throws FORBIDDEN for another school or teacher, BAD_USER_INPUT
+ * for a field that does not read.
+ */
+function createAssignment(_: unknown, { input }: { input: CreateInput }, ctx: Context) {
+  const identity = requireIdentity(ctx, ['teacher', 'admin']);
+  const { storage } = ctx.services;
+  if (input.school !== identity.schoolId) throw forbidden('You may create assignments only for your own school.');
+  if (identity.role === 'teacher' && input.teacher !== identity.userId) {
+    throw forbidden('You may create assignments only as yourself.');
+  }
+  if (identity.role === 'admin' && !liveRecord(storage, 'teachers', identity.schoolId, input.teacher)) {
+    throw badInput('No teacher of your school has that id.');
+  }
+  const status = input.status ?? 'DRAFT';
+  if (!['DRAFT', 'PUBLISHED'].includes(status)) throw badInput('A new assignment is a draft or published.');
+  const assignmentType = input.assignmentType ?? 'HOMEWORK';
+  if (!TYPES.includes(assignmentType)) throw badInput('Unknown assignment type.');
+  const week = input.weekNumber ?? null;
+  if (week !== null && (!Number.isInteger(week) || week < 1 || week > 20)) {
+    throw badInput('The week is a number from 1 to 20.');
+  }
+  const title = (textOf(input.title, LIMITS.title, 'The title') ?? '').trim();
+  if (!title) throw badInput('The title may not be empty.');
+  const fields = editedFields({
+    id: '',
+    description: input.description ?? null,
+    instructions: input.instructions ?? [],
+    dueDate: input.dueDate ?? null,
+    opensAt: input.opensAt ?? null,
+    totalPoints: input.totalPoints ?? null,
+    allowLateSubmissions: input.allowLateSubmissions ?? false,
+    allowResponses: input.allowResponses ?? true,
+    questions: input.questions ?? [],
+    resources: input.resources ?? [],
+  });
+  const now = schoolNow(ctx.services);
+  const data: Data = {
+    schoolId: identity.schoolId,
+    teacherId: input.teacher,
+    classId: schoolRef(storage, identity.schoolId, 'class_sections', input.class, 'class section'),
+    subjectId: schoolRef(storage, identity.schoolId, 'subjects', input.subject, 'subject'),
+    termId: schoolRef(storage, identity.schoolId, 'terms', input.term, 'term'),
+    title,
+    assignmentType,
+    status,
+    weekNumber: week,
+    totalPoints: 100,
+    isGraded: false,
+    ...fields,
+    instructions: (fields.instructions as string[]).map((line) => line.trim()).filter(Boolean),
+    submissions: [],
+    gradeEntries: [],
+    createdAt: new Date(now).toISOString(),
+  };
+  const saved = saveDocument(ctx.services, {
+    collection: ASSIGNMENTS,
+    schoolId: identity.schoolId,
+    data: withFigures(storage, identity.schoolId, data, now),
+  });
+  return assignmentAnswer(ctx.services, saved);
+}
+
+/**
+ * A teacher's delete: the assignment is archived (no more submissions, gone from the students'
+ * view) and keeps its submissions and marks. Only its owner or the administrator.
+ */
+function deleteAssignment(_: unknown, { id }: { id: string }, ctx: Context) {
+  const identity = requireIdentity(ctx, ['teacher', 'admin']);
+  const record = reachable(ctx.services.storage, identity, id);
+  store(ctx.services, record, { ...record.data, status: 'ARCHIVED', allowResponses: false }, schoolNow(ctx.services));
+  return { success: true, message: 'Assignment archived.' };
+}
+
 const publishAssignment = (_: unknown, { id }: { id: string }, ctx: Context) =>
   moveStatus(
     ctx,
@@ -508,6 +643,8 @@ const TEACHER_FIELDS = [
   'assignmentType',
   'status',
   'weekNumber',
+  // Marks given offline; each is checked and kept as the grading operations keep theirs.
+  'gradeEntries',
   'class',
   'classId',
   'subject',
@@ -520,6 +657,46 @@ const TEACHER_FIELDS = [
 ];
 
 const SERVER_FIELDS = ['submissions', 'gradeEntries', ...COMPUTED_FIELDS];
+
+/**
+ * The marks a teacher's push carries, laid over the stored ones by student: each student must be
+ * the school's and each score within its maximum; the grader is the caller. Marks that equal the
+ * stored ones are left as they are. Answers why the push is refused, or null.
+ */
+function pushedEntries(change: RuleChange): string | null {
+  const { identity, storage, record } = change;
+  const entries = listOf(change.stored?.data.gradeEntries).map((e) => ({ ...e }));
+  const total = totalPointsOf(record);
+  const now = iso(storage.stamp());
+  for (const pushed of listOf(change.data.gradeEntries)) {
+    const student = liveRecord(storage, 'students', identity.schoolId, studentOf(pushed));
+    if (!student) return 'No student of your school has that id.';
+    const score = Number(pushed.score);
+    const maxScore = pushed.maxScore == null ? total : Number(pushed.maxScore);
+    if (!Number.isFinite(maxScore) || maxScore <= 0) return 'The maximum score must be above 0.';
+    if (!Number.isFinite(score) || score < 0 || score > maxScore) return `The score must be between 0 and ${maxScore}.`;
+    const feedback = typeof pushed.feedback === 'string' && pushed.feedback.trim() ? pushed.feedback.trim() : null;
+    const at = entries.findIndex((e) => studentOf(e) === student.id);
+    const earlier = at >= 0 ? entries[at] : null;
+    if (earlier && earlier.score === score && earlier.maxScore === maxScore && (earlier.feedback ?? null) === feedback)
+      continue;
+    const entry = {
+      id: typeof earlier?.id === 'string' ? earlier.id : newId(),
+      studentId: student.id,
+      score,
+      maxScore,
+      percentage: (score / maxScore) * 100,
+      feedback,
+      gradedAt: typeof pushed.gradedAt === 'string' && timeOf(pushed.gradedAt) !== null ? pushed.gradedAt : now,
+      gradedById: identity.userId,
+      gradeId: earlier?.gradeId ?? null,
+    };
+    if (at >= 0) entries[at] = entry;
+    else entries.push(entry);
+  }
+  record.gradeEntries = entries;
+  return null;
+}
 
 /** A reference the push sent, else the stored one. */
 const pushedRef = (change: RuleChange, name: string): string | null =>
@@ -552,6 +729,10 @@ function validateAssignmentPush(change: RuleChange): string | null {
   } catch (error) {
     return (error as Error).message;
   }
+  if (identity.role === 'teacher' && change.data.gradeEntries != null) {
+    const refused = pushedEntries(change);
+    if (refused) return refused;
+  }
   const teacherId = identity.role === 'teacher' ? identity.userId : pushedRef(change, 'teacher');
   for (const name of ['class', 'subject', 'term', 'teacher', 'school']) delete record[name];
   Object.assign(record, ids, { teacherId, schoolId: identity.schoolId });
@@ -571,6 +752,8 @@ export const ASSIGNMENT_PUSH_RULE: PushRule = {
 export const assignmentResolvers = {
   Query: { assignment },
   Mutation: {
+    createAssignment,
+    deleteAssignment,
     updateAssignment,
     publishAssignment,
     closeAssignment,
@@ -601,7 +784,8 @@ export function recordSubmission(
 ): { submission: Data } | { error: string } {
   const { storage } = services;
   const record = typeof input.assignmentId === 'string' ? storage.getRecord(ASSIGNMENTS, input.assignmentId) : null;
-  if (!record || record.deleted) return { error: 'No assignment has that id.' };
+  // An archived assignment is out of the students' view, so nothing can be handed in to it.
+  if (!record || record.deleted || record.data.status === 'ARCHIVED') return { error: 'No assignment has that id.' };
   const schoolId = record.schoolId ?? '';
   const student =
     typeof input.studentId === 'string' ? liveRecord(storage, 'students', schoolId, input.studentId) : null;

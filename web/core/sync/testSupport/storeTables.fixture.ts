@@ -118,7 +118,7 @@ export const TABLES_BY_STORE: Readonly<Record<string, StoreTables>> = {
     sensitiveColumns: ['instructions', 'questions', 'resources'],
     viewSources: null,
     jsonColumns: ['instructions', 'questions', 'resources', 'grade_entries', 'submissions'],
-    rawJsonColumns: null,
+    rawJsonColumns: ['questions', 'grade_entries', 'submissions'],
     columnOverrides: { class: 'class_id' },
     required: ['id', 'classId'],
     numeric: null,

@@ -13,7 +13,7 @@ import { useNotify } from '@/core/ui/kit/useNotify';
 import { useEducationSystemLevels } from '@/features/structure';
 import { REVIEW_QUESTION } from '../api/questionReviewOperations';
 import { useAssessmentOverride } from '../hooks/useAssessmentOverride';
-import { useLoadMoreSentinel } from '../hooks/useLoadMoreSentinel';
+import { useLoadMoreSentinel } from '@/core/ui/lists/useLoadMoreSentinel';
 import { QUESTION_STATUS_LABELS, countOf, type QuestionSetRow } from '../utils/questionSet';
 import { DraftsInProgress } from './DraftsInProgress';
 import { PaperCheckReport } from './PaperCheckReport';

@@ -16,7 +16,7 @@ import { AddBtn } from '@/core/ui/widgets/AddBtn';
 import { sessionLabel } from '@/features/structure';
 import { useExamTypeActions } from '../hooks/useExamTypeActions';
 import { ExamAccessCodesPanel } from './ExamAccessCodesPanel';
-import { useLoadMoreSentinel } from '../hooks/useLoadMoreSentinel';
+import { useLoadMoreSentinel } from '@/core/ui/lists/useLoadMoreSentinel';
 import styles from './ExamDetail.module.css';
 import { ExamResultsPanel } from './ExamResultsPanel';
 import { ExamSettingsForm, type EditableExam } from './ExamSettingsForm';

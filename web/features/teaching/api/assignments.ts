@@ -306,3 +306,49 @@ export const SET_SUBMISSION_TEACHER_COMMENT: TypedDocumentNode<
   }
   ${SUBMISSION_FIELDS}
 `;
+
+/** What the new-assignment form hands the page; the page adds the school and the teacher. */
+export interface AssignmentPayload {
+  title: string;
+  assignmentType: string;
+  status: 'DRAFT' | 'PUBLISHED';
+  subject?: string;
+  class?: string;
+  term?: string;
+  dueDate?: string;
+  opensAt: string | null;
+  weekNumber: number | null;
+  instructions: string[];
+  description?: string;
+  allowLateSubmissions: boolean;
+  allowResponses: boolean;
+  totalPoints?: number;
+  resources: Array<{ name: string; url: string }>;
+  questions?: Array<Record<string, unknown>>;
+}
+
+export type CreateAssignmentInput = AssignmentPayload & { school: string; teacher: string };
+
+export const CREATE_ASSIGNMENT: TypedDocumentNode<
+  { createAssignment: Assignment | null },
+  { input: CreateAssignmentInput }
+> = gql`
+  mutation CreateAssignment($input: CreateAssignmentInput!) {
+    createAssignment(input: $input) {
+      ...AssignmentFields
+    }
+  }
+  ${ASSIGNMENT_FIELDS}
+`;
+
+export const DELETE_ASSIGNMENT: TypedDocumentNode<
+  { deleteAssignment: { success: boolean; message?: string | null } | null },
+  { id: string }
+> = gql`
+  mutation DeleteAssignment($id: ID!) {
+    deleteAssignment(id: $id) {
+      success
+      message
+    }
+  }
+`;

@@ -77,12 +77,14 @@ beforeAll(async () => {
 afterAll(() => h.close());
 
 describe('the demo school', () => {
-  it('(before any test adds its own) gives each demo teacher a published assignment with submissions and marks, a closed one and a draft', async () => {
+  it('(before any test adds its own) gives each demo teacher work in every status over two sections, a published one with submissions and marks', async () => {
     for (const who of [teacher1, teacher2]) {
       const own = live('assignments').filter((a) => a.data.teacherId === who.id);
-      const byStatus = Object.fromEntries(own.map((a) => [a.data.status, a.data]));
-      expect(Object.keys(byStatus).sort()).toEqual(['CLOSED', 'DRAFT', 'PUBLISHED']);
-      const published = byStatus.PUBLISHED as Record<string, any>;
+      expect(new Set(own.map((a) => a.data.status))).toEqual(new Set(['CLOSED', 'DRAFT', 'PUBLISHED', 'ARCHIVED']));
+      expect(new Set(own.map((a) => a.data.classId)).size).toBe(2);
+      expect(own.some((a) => a.data.isOverdue === true)).toBe(true);
+      const published = own.find((a) => a.data.status === 'PUBLISHED' && (a.data.questions as unknown[]).length)!
+        .data as Record<string, any>;
       const types = new Set(published.questions.map((q: { questionType: string }) => q.questionType));
       expect([...types].sort()).toEqual(['ESSAY', 'MCQ', 'TRUE_FALSE']);
       expect(published.submissionCount).toBeGreaterThan(10);
@@ -288,6 +290,70 @@ describe('the sync of assignments', () => {
     expect(storage().getRecord('assignments', a.id)!.data).toEqual(before.data);
   });
 
+  it('makes an assignment written offline under a temporary id and answers its server id', async () => {
+    const tempId = `local_${Date.now()}_ab12cd34`;
+    const answer = await h.gql(
+      pushDoc('syncTeacherAssignment'),
+      {
+        input: {
+          storeName: 'assignments',
+          changes: [
+            {
+              changeId: `as-${++seq}`,
+              operation: 'create',
+              id: tempId,
+              data: {
+                id: tempId,
+                title: 'Written on the bus',
+                status: 'DRAFT',
+                classId: sectionA(),
+                subjectId: demo().subjectIds[0],
+                termId: demo().termIds[0],
+                teacherId: teacher1.id,
+                schoolId: demo().schoolId,
+              },
+            },
+          ],
+          auth: { id: teacher1.id, type: 'teacher' },
+        },
+      },
+      teacher1.token,
+    );
+    expect(answer.errors).toBeUndefined();
+    const [mapping] = answer.data.syncTeacherAssignment.idMappings;
+    expect(mapping.tempId).toBe(tempId);
+    expect(mapping.realId).toMatch(/^[0-9a-f]{24}$/);
+    expect(storage().getRecord('assignments', mapping.realId)!.data).toMatchObject({
+      title: 'Written on the bus',
+      teacherId: teacher1.id,
+    });
+  });
+
+  it.each([
+    ['takes marks given offline over the student’s own, the grader the caller', 8, null],
+    ['refuses a mark above the maximum', 11, /The score must be between 0 and 10/],
+  ])('%s', async (_, score, refusal) => {
+    const a = newAssignment();
+    await h.gql(UPSERT, { a: a.id, e: { studentId: a.first, score: 2, maxScore: 10 } }, teacher1.token);
+    const entries = [
+      { studentId: a.first, score, maxScore: 10, feedback: 'Better' },
+      { studentId: a.second, score: 5, maxScore: 10, gradedAt: '2031-01-05T09:00:00.000Z' },
+    ];
+    const result = await push(teacher1, { id: a.id, data: { gradeEntries: entries } });
+    const kept = storage().getRecord('assignments', a.id)!.data as Record<string, any>;
+    if (refusal) {
+      expect(result.conflicts[0].reason).toMatch(refusal);
+      expect(kept.gradeEntries.map((e: { score: number }) => e.score)).toEqual([2]);
+      return;
+    }
+    expect(result.conflicts).toEqual([]);
+    expect(kept.gradeEntries).toMatchObject([
+      { studentId: a.first, score: 8, percentage: 80, feedback: 'Better', gradedById: teacher1.id },
+      { studentId: a.second, score: 5, gradedAt: '2031-01-05T09:00:00.000Z', gradedById: teacher1.id },
+    ]);
+    expect(kept.gradedCount).toBe(2);
+  });
+
   it('takes a teacher’s edit and works the figures out again', async () => {
     const a = newAssignment({ questions: [QUESTIONS[0]] });
     const result = await push(teacher1, { id: a.id, data: { title: 'Edited', questions: QUESTIONS, totalPoints: 99 } });
@@ -298,5 +364,76 @@ describe('the sync of assignments', () => {
       submissionCount: 2,
       teacherId: teacher1.id,
     });
+  });
+});
+
+describe('creating and deleting', () => {
+  const CREATE = `mutation($input: CreateAssignmentInput!) { createAssignment(input: $input) { id title status
+    assignmentType weekNumber totalPoints opensAt dueDate instructions classId subject { id } teacher { id } } }`;
+  const DELETE = `mutation($id: ID!) { deleteAssignment(id: $id) { success } }`;
+  const input = (overrides: Record<string, unknown> = {}) => ({
+    title: '  Long division ',
+    status: 'PUBLISHED',
+    assignmentType: 'ESSAY',
+    class: sectionA(),
+    subject: demo().subjectIds[0],
+    term: demo().termIds[0],
+    dueDate: '2031-01-05T08:00:00.000Z',
+    opensAt: null,
+    weekNumber: null,
+    instructions: [' Show working ', ''],
+    school: demo().schoolId,
+    teacher: teacher1.id,
+    ...overrides,
+  });
+  const byTitle = (title: string) => live('assignments').filter((a) => a.data.title === title);
+
+  it('makes a teacher’s own assignment with the form’s fields, the total from its questions', async () => {
+    const answer = await h.gql(CREATE, { input: input({ questions: QUESTIONS }) }, teacher1.token);
+    expect(answer.errors).toBeUndefined();
+    expect(answer.data.createAssignment).toMatchObject({
+      title: 'Long division',
+      status: 'PUBLISHED',
+      assignmentType: 'ESSAY',
+      weekNumber: null,
+      opensAt: null,
+      totalPoints: 10,
+      dueDate: '2031-01-05T08:00:00.000Z',
+      instructions: ['Show working'],
+      classId: sectionA(),
+      teacher: { id: teacher1.id },
+    });
+    expect(answer.data.createAssignment.id).toMatch(/^[0-9a-f]{24}$/);
+  });
+
+  it.each([
+    ['another teacher named by a teacher', () => ({ teacher: teacher2.id, title: 'Not mine' }), 'FORBIDDEN'],
+    ['another school', () => ({ school: 'cccccccccccccccccccccccc', title: 'Not mine' }), 'FORBIDDEN'],
+    ['a status other than draft or published', () => ({ status: 'CLOSED', title: 'Not mine' }), 'BAD_USER_INPUT'],
+    ['a week past 20', () => ({ weekNumber: 21, title: 'Not mine' }), 'BAD_USER_INPUT'],
+    ['a blank title', () => ({ title: '   ' }), 'BAD_USER_INPUT'],
+    ['a section of no school', () => ({ class: 'dddddddddddddddddddddddd', title: 'Not mine' }), 'BAD_USER_INPUT'],
+  ])('refuses %s and stores nothing', async (_, overrides, code) => {
+    const answer = await h.gql(CREATE, { input: input(overrides()) }, teacher1.token);
+    expect(codeOf(answer)).toBe(code);
+    expect(byTitle('Not mine')).toEqual([]);
+  });
+
+  it('lets the administrator set work for one of the school’s teachers', async () => {
+    const answer = await h.gql(CREATE, { input: input({ teacher: teacher2.id, status: 'DRAFT' }) }, admin.token);
+    expect(answer.data.createAssignment).toMatchObject({ status: 'DRAFT', teacher: { id: teacher2.id } });
+  });
+
+  it('archives on delete, keeping the marks and taking no more submissions', async () => {
+    const a = newAssignment({ status: 'CLOSED' });
+    await h.gql(UPSERT, { a: a.id, e: { studentId: a.first, score: 6 } }, teacher1.token);
+    expect(codeOf(await h.gql(DELETE, { id: a.id }, teacher2.token))).toBe('FORBIDDEN');
+    expect((await h.gql(DELETE, { id: a.id }, teacher1.token)).data.deleteAssignment.success).toBe(true);
+    const kept = storage().getRecord('assignments', a.id)!;
+    expect(kept.deleted).toBe(false);
+    expect(kept.data).toMatchObject({ status: 'ARCHIVED', allowResponses: false, gradedCount: 1 });
+    const late = recordSubmission(h.server.services, { assignmentId: a.id, studentId: a.second }, Date.now());
+    expect(late).toEqual({ error: 'No assignment has that id.' });
+    expect(codeOf(await h.gql(DELETE, { id: 'eeeeeeeeeeeeeeeeeeeeeeee' }, teacher1.token))).toBe('NOT_FOUND');
   });
 });

@@ -7,6 +7,8 @@ export const TEACHING_STORES: readonly StoreDefinition[] = [
     encrypted: ['teacher'],
     sensitive: ['instructions', 'questions', 'resources'],
     json: ['instructions', 'questions', 'resources', 'grade_entries', 'submissions'],
+    // Questions, marks and submissions carry ids of their own but are kept whole, as the screens show them.
+    rawJson: ['questions', 'grade_entries', 'submissions'],
     columns: { class: 'class_id' },
     required: ['id', 'classId'],
     pullRequired: ['id', 'classId'],
