@@ -1,7 +1,7 @@
 import { useApolloClient } from '@apollo/client';
 import { useCallback, useEffect, useState } from 'react';
 import { useLocation } from 'react-router-dom';
-import { DISCIPLINARY_CATEGORIES, DISCIPLINARY_SEVERITIES } from '@qen/contract';
+import { DISCIPLINARY_SEVERITIES } from '@qen/contract';
 import { DB } from '@/core/data/DB';
 import { errorText } from '@/core/data/errors';
 import { useSyncReload } from '@/core/sync/hooks/useSyncReload';
@@ -37,6 +37,17 @@ interface Loaded {
   error: string | null;
   offline: boolean;
 }
+
+/** The category filter's order, which differs from the record form's. */
+const CATEGORIES = [
+  'ATTENDANCE',
+  'CONDUCT',
+  'ACADEMIC_INTEGRITY',
+  'PROPERTY_DAMAGE',
+  'BULLYING',
+  'UNIFORM_APPEARANCE',
+  'OTHER',
+] as const;
 
 const readOrNone = (store: string) => DB.getAll(store).catch(() => [] as Rec[]);
 const titleOf = (record: DisciplinaryRecord) => record.title || humanizeLabel(record.category);
@@ -108,7 +119,7 @@ export function DisciplinaryRecordsView({
     <div className={styles.toolbar}>
       <select aria-label="Category" value={category} onChange={(e) => setCategory(e.target.value)}>
         <option value="">All categories</option>
-        {DISCIPLINARY_CATEGORIES.map((value) => (
+        {CATEGORIES.map((value) => (
           <option key={value} value={value}>
             {humanizeLabel(value)}
           </option>
