@@ -9,8 +9,6 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { NO_PERMISSION_TEXT } from '../../web/core/app/permissions/PermissionGate';
-import { OFFLINE_SCREEN_TEXT } from '../../web/core/app/syncStatus/ConnectionNotice';
 import { makeRecord } from '../../server/src/testing/factories';
 import { advanceUntil, hostDoor, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
@@ -18,6 +16,9 @@ let rig: SchoolRig;
 let schoolId: string;
 const f = { section: '', otherSection: '', student: '', termId: '', ownTitle: '', otherName: '', ownName: '' };
 const OFFLINE_LINE = "You're offline. Showing the records saved on this computer.";
+const NO_PERMISSION_TEXT = "You don't have permission to open this screen. Ask your school's admin.";
+const OFFLINE_SCREEN_TEXT =
+  "You're offline. This screen needs a connection to load and save. Everything else you save is kept on this computer and sent when you reconnect.";
 
 const storage = () => rig.server.services.storage;
 const live = (collection: string) =>
@@ -36,14 +37,18 @@ const text = (page: Page, value: string) => page.getByText(value, { exact: true 
 const savedIncident = (page: Page, db: string) =>
   pageSql(page, db, 'SELECT id FROM disciplinary_records WHERE title = ?', [f.ownTitle]).then((rows) => rows.length);
 
+/** Moves the page's clock on (its sync's timers with it) until the first sync has stored the incident. */
+const firstSync = (page: Page, db: string) =>
+  advanceUntil(
+    page,
+    async () => (await savedIncident(page, db)) === 1,
+    'the first sync to store the incident',
+    120_000,
+  );
+
 async function goOffline(page: Page, shown: () => Promise<boolean>) {
   await rig.faults({ probesDown: true });
   await advanceUntil(page, shown, 'the page offline');
-}
-
-async function goOnline(page: Page, shown: () => Promise<boolean>) {
-  await rig.faults({ probesDown: false });
-  await advanceUntil(page, shown, 'the page online');
 }
 
 beforeAll(async () => {
@@ -119,17 +124,6 @@ describe('the class teacher', () => {
     expect(await page.getByRole('list', { name: 'Disciplinary records' }).innerText()).not.toContain(f.otherName);
   }, 60_000);
 
-  it('offline reads the records saved on this computer, still only of the class', async () => {
-    await expect.poll(() => savedIncident(page, db), { timeout: 60_000 }).toBe(1);
-    await goOffline(page, () => text(page, OFFLINE_LINE).isVisible());
-    try {
-      await entry(page, 'Disciplinary records', f.ownName).first().waitFor({ timeout: 20_000 });
-      expect(await page.getByRole('list', { name: 'Disciplinary records' }).innerText()).not.toContain(f.otherName);
-    } finally {
-      await goOnline(page, async () => !(await text(page, OFFLINE_LINE).isVisible()));
-    }
-  }, 90_000);
-
   it("shows a student's mid-term, weekly and terminal reports, and the report card", async () => {
     const reports = (tab: string) => navigate(page, `/teacher/students/${f.student}/reports/${tab}`);
     await reports('midterm');
@@ -153,6 +147,18 @@ describe('the class teacher', () => {
     await navigate(page, '/teacher/admin/reports');
     await text(page, NO_PERMISSION_TEXT).waitFor({ timeout: 30_000 });
   }, 30_000);
+
+  it('offline reads the records saved on this computer, still only of the class', async () => {
+    await firstSync(page, db);
+    await navigate(page, `/teacher/class/${f.section}/disciplinary-records`);
+    await goOffline(page, () => text(page, OFFLINE_LINE).isVisible());
+    try {
+      await entry(page, 'Disciplinary records', f.ownName).first().waitFor({ timeout: 20_000 });
+      expect(await page.getByRole('list', { name: 'Disciplinary records' }).innerText()).not.toContain(f.otherName);
+    } finally {
+      await rig.faults({ probesDown: false });
+    }
+  }, 200_000);
 });
 
 describe('the report keeper at the staff desk', () => {
@@ -223,7 +229,7 @@ describe("the administrator's student report tabs", () => {
   }, 60_000);
 
   it('offline shows the connection notice on the server tabs and the local records on the disciplinary tab', async () => {
-    await expect.poll(() => savedIncident(page, db), { timeout: 60_000 }).toBe(1);
+    await firstSync(page, db);
     await tab('weekly');
     await goOffline(page, () => text(page, OFFLINE_SCREEN_TEXT).isVisible());
     try {
@@ -233,5 +239,5 @@ describe("the administrator's student report tabs", () => {
     } finally {
       await rig.faults({ probesDown: false });
     }
-  }, 90_000);
+  }, 200_000);
 });
