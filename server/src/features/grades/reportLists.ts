@@ -1,7 +1,7 @@
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { badInput } from '../../graphql/errors.js';
 import type { StoredRecord } from '../../storage/db.js';
-import { listRecords } from '../../sync/lists.js';
+import { listRecords, type ListPage } from '../../sync/lists.js';
 import { DISCIPLINARY_RECORDS, disciplinaryAnswer } from './discipline.js';
 import { ownClassSection } from './reportAccess.js';
 import { liveOf, refOf, textOf, type Data } from './reportRecords.js';
@@ -27,6 +27,23 @@ function pageOf(input: Data, defaultLimit: number): { page: number; limit: numbe
 function paged<T>(all: readonly T[], { page, limit }: { page: number; limit: number }, expand: (item: T) => Data) {
   const items = all.slice((page - 1) * limit, page * limit).map(expand);
   return { items, total: all.length, page, limit, hasMore: page * limit < all.length };
+}
+
+/** A plain list's page with each item answered as the area's own operations answer it. */
+function withRecords(
+  ctx: Context,
+  page: ListPage,
+  collection: string,
+  expand: (ctx: Context, record: StoredRecord) => Data,
+): ListPage {
+  const { storage } = ctx.services;
+  return {
+    ...page,
+    items: page.items.map((item) => {
+      const record = storage.getRecord(collection, String(item.id));
+      return record ? expand(ctx, record) : item;
+    }),
+  };
 }
 
 /** A filter value as text, or null when the input leaves it out; anything but text matches nothing. */
@@ -57,6 +74,9 @@ function visibleStudents(ctx: Context, identity: Identity, section: string | nul
 function disciplinaryRecords(_: unknown, args: { input?: unknown }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin', 'teacher']);
   const input = inputOf(args.input);
+  // The administrator's list by anything but a class keeps the plain list's filters and order.
+  if (identity.role === 'admin' && !wanted(input, 'class'))
+    return withRecords(ctx, listRecords(ctx, DISCIPLINARY_RECORDS, input), DISCIPLINARY_RECORDS, disciplinaryAnswer);
   const paging = pageOf(input, 50);
   const students = visibleStudents(ctx, identity, wanted(input, 'class'));
   const student = wanted(input, 'student');
@@ -84,6 +104,9 @@ function weeklyReports(_: unknown, args: { input?: unknown }, ctx: Context) {
   const identity = requireIdentity(ctx);
   if (identity.role !== 'admin') return listRecords(ctx, WEEKLY_REPORTS, args.input);
   const input = inputOf(args.input);
+  // Without a student (the on-demand fetch of the store) the plain list's filters and order hold.
+  if (!wanted(input, 'student'))
+    return withRecords(ctx, listRecords(ctx, WEEKLY_REPORTS, input), WEEKLY_REPORTS, expandReport);
   const paging = pageOf(input, 12);
   const filters = (['student', 'class', 'term'] as const).map((key) => [key, wanted(input, key)] as const);
   const status = wanted(input, 'status');
