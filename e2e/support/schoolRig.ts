@@ -26,6 +26,7 @@ export const ACCOUNTS = {
   teacher: { email: 'teacher1@demo.school', password: 'demo-teacher-2024' },
   teacher2: { email: 'teacher2@demo.school', password: 'demo-teacher-2024' },
   'non-teaching-staff': { email: 'staff@demo.school', password: 'demo-staff-2024' },
+  'reports-staff': { email: 'reports@demo.school', password: 'demo-staff-2024' },
 } as const;
 
 export type DemoAccount = keyof typeof ACCOUNTS;
@@ -36,6 +37,7 @@ const LOGIN_PATH: Record<DemoAccount, string> = {
   teacher: '/login/teacher',
   teacher2: '/login/teacher',
   'non-teaching-staff': '/login/non-teaching-staff',
+  'reports-staff': '/login/non-teaching-staff',
 };
 
 /** Where each role lands after signing in. */
@@ -44,6 +46,7 @@ export const ROLE_ROOT: Record<DemoAccount, string> = {
   teacher: '/teacher',
   teacher2: '/teacher',
   'non-teaching-staff': '/non-teaching-staff',
+  'reports-staff': '/non-teaching-staff',
 };
 
 export interface OpenOptions {
@@ -200,7 +203,12 @@ export async function startSchoolRig(options: { host?: Parameters<typeof startHo
     async tokenOf(account) {
       const known = tokens.get(account);
       if (known) return known;
-      const root = account === 'admin' ? 'login' : account === 'non-teaching-staff' ? 'staffLogin' : 'teacherLogin';
+      const root =
+        account === 'admin'
+          ? 'login'
+          : account === 'non-teaching-staff' || account === 'reports-staff'
+            ? 'staffLogin'
+            : 'teacherLogin';
       const data = await graphql<Record<string, { token: string }>>(
         `mutation($email: String!, $password: String!) { ${root}(email: $email, password: $password) { token } }`,
         { ...ACCOUNTS[account] },

@@ -5,6 +5,7 @@ import * as cassScoreRules from '../../../web/features/grades/api/cassScoreRules
 import * as midTermReports from '../../../web/features/grades/api/midTermReports';
 import * as reportPreferences from '../../../web/features/grades/api/reportPreferencesSetup';
 import * as terminalReports from '../../../web/features/grades/api/terminalReports';
+import * as weeklyReports from '../../../web/features/grades/api/weeklyReports';
 
 describe('grades and reports operations', () => {
   const { schema } = buildAppSchema();
@@ -14,7 +15,8 @@ describe('grades and reports operations', () => {
     ...reportPreferences,
     ...terminalReports,
     ...midTermReports,
-  }).filter(([name]) => name !== 'TERMINAL_REPORT_FIELDS' && name !== 'MID_TERM_REPORT_FIELDS');
+    ...weeklyReports,
+  }).filter(([name]) => !name.endsWith('_FIELDS'));
   it.each(documents)('%s is one the school server answers', (_, document) => {
     expect(validate(schema, document).map((error) => error.message)).toEqual([]);
   });

@@ -106,6 +106,7 @@ export const DEMO_ACCOUNTS: Array<Pick<DemoAccount, 'role' | 'email' | 'password
   { role: 'teacher', email: 'teacher1@demo.school', password: DEMO_PASSWORDS.teacher },
   { role: 'teacher', email: 'teacher2@demo.school', password: DEMO_PASSWORDS.teacher },
   { role: 'non-teaching-staff', email: 'staff@demo.school', password: DEMO_PASSWORDS['non-teaching-staff'] },
+  { role: 'non-teaching-staff', email: 'reports@demo.school', password: DEMO_PASSWORDS['non-teaching-staff'] },
 ];
 
 const FLAGS_DONE = {
@@ -565,6 +566,7 @@ const STAFF: ReadonlyArray<{
   department: string;
   shift: string;
   email?: string;
+  permissions?: readonly string[];
 }> = [
   {
     title: 'Mr',
@@ -586,6 +588,9 @@ const STAFF: ReadonlyArray<{
     roleCategory: 'SPECIALIZED',
     department: 'LIBRARY',
     shift: 'AFTERNOON',
+    // She also keeps the school's report files: any class's terminal reports, read and downloaded.
+    email: 'reports@demo.school',
+    permissions: ['VIEW_REPORTS'],
   },
   {
     title: 'Mr',
@@ -888,7 +893,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
         shift: member.shift,
         employmentDate: day(year - 2 - i, 9, 1),
         employmentType: 'FULL_TIME',
-        permissions: [],
+        permissions: [...(member.permissions ?? [])],
         ...demoStaffExtras(i, today.getTime()),
       });
       if (member.email) {

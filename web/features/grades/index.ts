@@ -30,13 +30,27 @@ export {
   type CassTotal,
 } from '@qen/contract';
 export { ProgressBar } from './components/ProgressBar';
+// The read-only report pieces, also under the names the pages about one student were built with.
 export {
+  bulletList,
+  DetailField,
+  DetailSection,
+  DetailStat,
   formatPercent,
   formatReportDate,
   ReadOnlySection,
   ReadOnlyStat,
   ReportStatusBadge,
+  StatusChip,
+  TermSelect,
+  ViewOnlyNote,
 } from './components/ReadOnlyReports';
+export { formatNumber, formatShortDate, humanizeLabel, ordinal, studentSortName } from './utils/readOnlyReports';
+export { DisciplinaryRecordDetail, DisciplinaryRecordsView } from './components/DisciplinaryRecordsView';
+export { MidTermReportDetail, MidTermReportsView } from './components/MidTermReportsView';
+export { WeeklyReportDetail, WeeklyReportsView } from './components/WeeklyReportsView';
+export { TerminalReportsList } from './components/TerminalReportsList';
+export { ClassDisciplinaryRecords } from './components/ClassDisciplinaryRecords';
 export { useReportTermPicker } from './hooks/useReportTermPicker';
 export { DisciplinaryActionDialog, type DisciplinaryActionDialogProps } from './components/DisciplinaryActionDialog';
 export { SendStudentMessageDialog, type SendStudentMessageDialogProps } from './components/SendStudentMessageDialog';

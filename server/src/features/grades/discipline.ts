@@ -134,7 +134,7 @@ function recordFor(ctx: Context, identity: Identity, id: string): StoredRecord {
 }
 
 /** A record as the answers carry it: its student and term filled in. */
-function answer(ctx: Context, record: StoredRecord): Data {
+export function disciplinaryAnswer(ctx: Context, record: StoredRecord): Data {
   const { storage } = ctx.services;
   const schoolId = record.schoolId!;
   const data = dataOf(record);
@@ -185,14 +185,14 @@ function createDisciplinaryRecord(_: unknown, args: { input: Data }, ctx: Contex
     });
     return made;
   });
-  return answer(ctx, saved);
+  return disciplinaryAnswer(ctx, saved);
 }
 
 function updateDisciplinaryRecord(_: unknown, args: { input: Data }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin']);
   const stored = recordFor(ctx, identity, textOf(args.input.id));
   const fields = recordFields(ctx, identity, args.input);
-  return answer(ctx, save(ctx, identity, stored.id, { ...stored.data, ...fields }));
+  return disciplinaryAnswer(ctx, save(ctx, identity, stored.id, { ...stored.data, ...fields }));
 }
 
 function deleteDisciplinaryRecord(_: unknown, args: { id: string }, ctx: Context) {
@@ -206,7 +206,7 @@ function deleteDisciplinaryRecord(_: unknown, args: { id: string }, ctx: Context
 function disciplinaryRecord(_: unknown, args: { id: string }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin', 'teacher']);
   const record = ownRecord(ctx.services.storage, DISCIPLINARY_RECORDS, identity.schoolId, args.id);
-  return record ? answer(ctx, record) : null;
+  return record ? disciplinaryAnswer(ctx, record) : null;
 }
 
 /**

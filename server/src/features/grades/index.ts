@@ -22,6 +22,7 @@ import { MID_TERM_REPORT_SYNC_RULE } from './midTermReportRules.js';
 import { midTermReportResolvers, midTermReportTypeDefs } from './midTermReports.js';
 import { GRADE_RECORD_SYNC_RULE } from './gradeAccess.js';
 import { gradeReviewResolvers, gradeReviewTypeDefs } from './gradeReview.js';
+import { reportListResolvers } from './reportLists.js';
 
 export { CASS_SCORE_RULES };
 
@@ -99,6 +100,7 @@ export function gradesModule(): FeatureModule {
         ...houseResolvers.Query,
         ...midTermReportResolvers.Query,
         ...gradeReviewResolvers.Query,
+        ...reportListResolvers.Query,
       },
       Mutation: {
         reportPreferencesSetup,

@@ -177,8 +177,17 @@ interface ListInput {
   offset?: number | null;
 }
 
-function terminalReports(_: unknown, { input }: { input: ListInput }, ctx: Context) {
+/**
+ * The caller of a report read: the administrator and teachers as they are (a teacher sees their own
+ * class's reports, or every class's with the key); non-teaching staff only with the key.
+ */
+function reportReader(ctx: Context): Identity {
   const identity = requireIdentity(ctx);
+  return identity.role === 'non-teaching-staff' ? requirePermission(ctx, [VIEW_REPORTS]) : identity;
+}
+
+function terminalReports(_: unknown, { input }: { input: ListInput }, ctx: Context) {
+  const identity = reportReader(ctx);
   const { storage } = ctx.services;
   if (input.school && input.school !== identity.schoolId)
     throw forbidden('You may read only your own school’s reports.');
@@ -268,7 +277,7 @@ function terminalReportsNotEntered(_: unknown, { ids }: { ids: string[] }, ctx: 
 }
 
 function schoolCalendar(_: unknown, { schoolId }: { schoolId: string }, ctx: Context) {
-  const identity = requireIdentity(ctx);
+  const identity = reportReader(ctx);
   if (schoolId !== identity.schoolId) throw forbidden('You may read only your own school’s calendar.');
   const { storage } = ctx.services;
   const school = storage.getRecord('schools', schoolId);

@@ -12,12 +12,15 @@ export const STUDENT_DESK_KEYS = ['MANAGE_STUDENTS', 'MANAGE_ADMISSIONS'] as con
 const MAX_SEARCH = 100;
 const MAX_PAGE = 100;
 
-/** The caller when they may read the desk's lists: the administrator or a holder of a desk key. */
-function deskReader(ctx: Context): Identity | null {
+/** The staff desk's terminal reports choose a class from every section of the school. */
+const SECTION_READER_KEYS = [...STUDENT_DESK_KEYS, 'VIEW_REPORTS'] as const;
+
+/** The caller when they may read the desk's lists: the administrator or a holder of one of `keys`. */
+function deskReader(ctx: Context, keys: readonly string[] = STUDENT_DESK_KEYS): Identity | null {
   const identity = requireIdentity(ctx);
   if (identity.role === 'admin') return identity;
   const held = heldPermissions(ctx.services.storage, identity);
-  return STUDENT_DESK_KEYS.some((key) => held.includes(key)) ? identity : null;
+  return keys.some((key) => held.includes(key)) ? identity : null;
 }
 
 function pageOf(args: Record<string, unknown>): { size: number; page: number } {
@@ -138,7 +141,7 @@ export const deskListResolvers = {
     return reader ? deskStudents(ctx, reader, a.input) : listRecords(ctx, 'students', a.input);
   },
   classSections: (_: unknown, a: { input?: unknown }, ctx: Context) => {
-    const reader = deskReader(ctx);
+    const reader = deskReader(ctx, SECTION_READER_KEYS);
     return reader ? deskSections(ctx, reader, a.input) : listRecords(ctx, 'class_sections', a.input);
   },
 };

@@ -224,6 +224,7 @@ describe('the demo school', () => {
       ['teacher', 'teacher1@demo.school', 'Grace Adebayo'],
       ['teacher', 'teacher2@demo.school', 'Musa Ibrahim'],
       ['non-teaching-staff', 'staff@demo.school', 'Tunde Bakare'],
+      ['non-teaching-staff', 'reports@demo.school', 'Rukayat Oladipo'],
     ]);
     // The two sign-ups waiting for approval have accounts that cannot sign in yet.
     const others = storage.db.prepare("SELECT status FROM credentials WHERE email NOT LIKE '%@demo.school'").all();
@@ -231,7 +232,7 @@ describe('the demo school', () => {
     // The teacher removed from the staff keeps an account that no longer signs in.
     const removed = storage.db.prepare('SELECT status FROM credentials WHERE user_id = ?').all(demo.removedTeacherId);
     expect(removed).toEqual([{ status: 'INACTIVE' }]);
-    expect((storage.db.prepare('SELECT COUNT(*) AS n FROM credentials').get() as { n: number }).n).toBe(7);
+    expect((storage.db.prepare('SELECT COUNT(*) AS n FROM credentials').get() as { n: number }).n).toBe(8);
   });
 
   it('has an education system in categories, assessment on every term and one corrected grade level', async () => {

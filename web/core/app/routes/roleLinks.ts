@@ -49,6 +49,7 @@ export const adminLinks = {
   examTypeAnalytics: (examId: string) => admin('exams', idSegment(examId), 'analytics'),
   examTypeMonitor: (typeId: string) => admin('exams', 'monitor', idSegment(typeId)),
   terminalReports: () => admin('reports', 'terminal'),
+  terminalReport: (id: string) => admin('reports', 'terminal', idSegment(id)),
   sessions: () => admin('sessions'),
   syncCentre: () => admin('sync'),
   settings: () => admin('settings'),

@@ -1,5 +1,5 @@
 import { gql, type TypedDocumentNode } from '@apollo/client';
-import type { RecordValues } from '../utils/discipline';
+import type { DisciplinaryRecord, RecordValues } from '../utils/discipline';
 
 type Input = { input: Record<string, unknown> };
 
@@ -135,6 +135,52 @@ export const AWARD_HOUSE_POINTS: TypedDocumentNode<
   mutation AwardHousePoints($schoolId: ID!, $houseId: ID!, $amount: Int!, $reason: String!) {
     awardHousePoints(schoolId: $schoolId, houseId: $houseId, amount: $amount, reason: $reason) {
       id
+    }
+  }
+`;
+
+export interface DisciplinaryRecordQueryInput {
+  limit: number;
+  class?: string;
+  student?: string;
+  term?: string;
+  category?: string;
+  severity?: string;
+}
+
+/** The read-only views' list: a teacher's answer holds only the students of the class they lead. */
+export const TEACHER_DISCIPLINARY_RECORDS: TypedDocumentNode<
+  { disciplinaryRecords: { total: number; hasMore: boolean; items: DisciplinaryRecord[] } | null },
+  { input: DisciplinaryRecordQueryInput }
+> = gql`
+  query TeacherDisciplinaryRecords($input: DisciplinaryRecordQueryInput!) {
+    disciplinaryRecords(input: $input) {
+      total
+      hasMore
+      items {
+        id
+        date
+        title
+        category
+        severity
+        description
+        actionTaken
+        resolution
+        status
+        witnesses
+        parentNotified
+        parentNotifiedAt
+        createdAt
+        student {
+          id
+          firstName
+          lastName
+        }
+        term {
+          id
+          name
+        }
+      }
     }
   }
 `;

@@ -32,6 +32,7 @@ describe('read-only report pieces', () => {
     ['ON_LEAVE', undefined, 'On Leave'],
     ['LATE', 'Late arrival', 'Late arrival'],
     ['EXCUSED', undefined, 'Excused'],
+    ['SOMETHING_NEW', undefined, 'Something New'],
     [null, undefined, null],
   ])('the badge of %s', (value, children, text) => {
     const { container } = render(<ReportStatusBadge value={value}>{children}</ReportStatusBadge>);
@@ -47,5 +48,13 @@ describe('read-only report pieces', () => {
     expect(screen.getByRole('heading', { name: 'Attendance' })).toBeTruthy();
     expect(screen.getByRole('button', { name: 'Pick' })).toBeTruthy();
     expect(screen.getByText('—').nextSibling?.textContent).toBe('Present');
+  });
+
+  it.each<[string | undefined, string]>([
+    [undefined, 'Nothing recorded.'],
+    ['No subject entries this week.', 'No subject entries this week.'],
+  ])('a section without content reads its empty text (%s)', (empty, text) => {
+    render(<ReadOnlySection title="Subjects" empty={empty} />);
+    expect(screen.getByText(text)).toBeTruthy();
   });
 });

@@ -1,6 +1,8 @@
 import { useCallback, useEffect, useState } from 'react';
-import { useAppSelector } from '@/core/app/store/hooks';
+import { readAuthSession } from '@/core/app/session/authSession';
+import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { DB } from '@/core/data/DB';
+import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { useSyncReload } from '@/core/sync/hooks/useSyncReload';
 import { refIdOf } from '../utils/midTermReport';
@@ -12,17 +14,22 @@ export interface TermChoice extends Rec {
   name?: string | null;
 }
 
+export interface TeacherTerms {
+  school: DataRecord | null;
+  terms: TermChoice[];
+  currentTerm: TermChoice | null;
+}
+
 /**
- * The terms a teacher's report page offers: the signed-in teacher's school's current session's
- * terms and its current term. Without them (the administrator's class page, or before the first
- * sync brings them) the only choice is `fallback`, the class page's term.
+ * The terms a report page offers: the signed-in user's school (local store `schools`), its current
+ * session's terms and the term at the session's current position. Before the first sync brings
+ * them the only choice is `fallback`, the class page's term, when one is given.
  */
-export function useTeacherTerms(fallback: Rec | null): { terms: TermChoice[]; currentTerm: TermChoice | null } {
-  const teacher = useAppSelector((state) => state.teacher.teacher as Rec | null | undefined);
-  const schoolId = refIdOf(teacher?.schoolId) ?? refIdOf(teacher?.school);
-  const school = useLoadFromDB({ store: 'schools', id: schoolId ?? undefined, enabled: !!schoolId });
-  const record = schoolId ? (school.items[0] ?? null) : null;
-  const sessionId = record ? (refIdOf(record.sessionId) ?? refIdOf(record.session)) : null;
+export function useTeacherTerms(fallback: Rec | null = null): TeacherTerms {
+  const schoolId = useSchoolIdForRole(readAuthSession()?.type ?? '');
+  const schoolRead = useLoadFromDB({ store: 'schools', id: schoolId, enabled: !!schoolId });
+  const school = schoolId ? (schoolRead.items[0] ?? null) : null;
+  const sessionId = school ? (refIdOf(school.sessionId) ?? refIdOf(school.session)) : null;
   const [found, setFound] = useState<{ terms: TermChoice[]; current: TermChoice | null }>({ terms: [], current: null });
   const [pulled, setPulled] = useState(0);
   const reread = useCallback(() => setPulled((n) => n + 1), []);
@@ -39,14 +46,14 @@ export function useTeacherTerms(fallback: Rec | null): { terms: TermChoice[]; cu
         const index = Number(session?.currentTerm);
         setFound({ terms, current: Number.isInteger(index) ? (terms[index] ?? null) : null });
       })
-      .catch((error: unknown) => console.error('[MidTermReport] terms load failed:', error));
+      .catch((error: unknown) => console.error('[useTeacherTerms] terms load failed:', error));
     return () => {
       live = false;
     };
   }, [sessionId, pulled]);
 
   const fallbackId = refIdOf(fallback);
-  if (found.terms.length > 0) return { terms: found.terms, currentTerm: found.current };
+  if (found.terms.length > 0) return { school, terms: found.terms, currentTerm: found.current };
   const only = fallback && fallbackId ? ({ ...fallback, id: fallbackId } as TermChoice) : null;
-  return { terms: only ? [only] : [], currentTerm: only };
+  return { school, terms: only ? [only] : [], currentTerm: only };
 }

@@ -32,7 +32,9 @@ export interface DisciplinaryRecord {
   resolution?: string | null;
   witnesses?: unknown;
   parentNotified?: boolean | number | null;
-  student?: RecordStudent | null;
+  parentNotifiedAt?: string | null;
+  createdAt?: string | null;
+  student?: (RecordStudent & { classId?: string | null }) | null;
   term?: { id: string; name?: string | null } | null;
   reportedBy?: { id?: string; model?: string; firstName?: string | null; lastName?: string | null } | null;
 }
