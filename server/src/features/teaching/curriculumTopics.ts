@@ -7,10 +7,14 @@ import { requireIdentity, type Context, type Identity, type Services } from '../
 import { badInput, forbidden } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { CURRICULUM_TOPICS, MAX_OBJECTIVE_CHARS, MAX_TOPIC_CHARS } from './schemeFill.js';
-import { levelsTaught, liveRecord, refOf } from './teachingRecords.js';
-
-type Data = Record<string, unknown>;
+import {
+  CURRICULUM_TOPICS,
+  levelsTaught,
+  liveRecord,
+  MAX_OBJECTIVE_CHARS,
+  MAX_TOPIC_CHARS,
+  refOf,
+} from './teachingRecords.js';
 
 export const MAX_TOPIC_PAGE = 100;
 
@@ -217,5 +221,3 @@ export const curriculumTopicResolvers = {
   Query: { curriculumTopics },
   Mutation: { createCurriculumTopic },
 };
-
-export type { Data as TopicData };

@@ -13,14 +13,17 @@ import { saveDocument } from '../../sync/saveDocument.js';
 import { SCHEME_WEEKS, SCHEMES } from '../exams/schemeTopics.js';
 import { newId } from '../../storage/ids.js';
 import { findOrCreateTopic, topicRef } from './curriculumTopics.js';
-import { coAuthor, levelTeachers } from './schemeOfWork.js';
-import { levelsTaught, liveRecord, liveRecords, personName, refOf } from './teachingRecords.js';
-
-export const CURRICULUM_TOPICS = 'curriculum_topics';
-
-/** The longest topic title and objective a fill takes. */
-export const MAX_TOPIC_CHARS = 200;
-export const MAX_OBJECTIVE_CHARS = 1000;
+import {
+  coAuthor,
+  levelTeachers,
+  levelsTaught,
+  liveRecord,
+  liveRecords,
+  MAX_OBJECTIVE_CHARS,
+  MAX_TOPIC_CHARS,
+  personName,
+  refOf,
+} from './teachingRecords.js';
 
 /** The stem every objective completes; a filled objective is stored as the whole sentence. */
 const OBJECTIVE_STEM = 'By the end of this week, the students should be able to';

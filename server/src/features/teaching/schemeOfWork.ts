@@ -12,10 +12,19 @@ import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { SCHEME_WEEKS, SCHEMES } from '../exams/schemeTopics.js';
-import { CURRICULUM_TOPICS, MAX_OBJECTIVE_CHARS, MAX_TOPIC_CHARS, schemeFor, termOfSchool } from './schemeFill.js';
-import { curriculumTopicOut, findOrCreateTopic, topicRef } from './curriculumTopics.js';
+import { schemeFor, termOfSchool } from './schemeFill.js';
+import { findOrCreateTopic, topicRef } from './curriculumTopics.js';
 import { nationalTopics } from './nationalCurriculum.js';
-import { levelsTaught, liveRecord, liveRecords, refOf } from './teachingRecords.js';
+import {
+  coAuthor,
+  CURRICULUM_TOPICS,
+  levelsTaught,
+  liveRecord,
+  liveRecords,
+  MAX_OBJECTIVE_CHARS,
+  MAX_TOPIC_CHARS,
+  refOf,
+} from './teachingRecords.js';
 
 type Data = Record<string, unknown>;
 type Services = Context['services'];
@@ -261,16 +270,6 @@ function weekOfSchool(storage: Storage, identity: Identity, id: string) {
   return { week, scheme };
 }
 
-/** The teachers who take the subject at the level: a scheme's co-authors. */
-export function levelTeachers(storage: Storage, schoolId: string, subjectId: string, classGrade: number): string[] {
-  const ids = new Set<string>();
-  for (const a of liveRecords(storage, 'subject_assignments', schoolId, 'subject', subjectId)) {
-    const teacherId = refOf(a.data, 'teacher');
-    if (teacherId && levelsTaught(storage, schoolId, teacherId, subjectId).has(classGrade)) ids.add(teacherId);
-  }
-  return [...ids].filter((id) => liveRecord(storage, 'teachers', schoolId, id));
-}
-
 // ---- Writing weeks ---------------------------------------------------------------------------
 
 const trimmedText = (value: unknown, max: number, what: string): string | null => {
@@ -469,13 +468,6 @@ function getOrCreate(ctx: Context, input: { subject: string; classGrade: number;
   });
   return schemeOut(storage, joined);
 }
-
-export const coAuthor = (schemeId: string, teacherId: string) => ({
-  id: `${schemeId}:${teacherId}`,
-  signedOff: false,
-  signedOffAt: null,
-  teacher: { id: teacherId },
-});
 
 /**
  * A co-author's sign-off. When every co-author has signed off, the scheme waits for the
@@ -715,5 +707,3 @@ export const schemeOfWorkResolvers = {
     },
   },
 };
-
-export { curriculumTopicOut };
