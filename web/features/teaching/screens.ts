@@ -10,5 +10,7 @@ export const areaScreens: AreaScreens = {
       import('./components/TeacherAssignmentDetailPage').then((m) => ({ default: m.TeacherAssignmentDetailPage })),
     TeacherLessonNotes: () =>
       import('./components/TeacherLessonNotes').then((m) => ({ default: m.TeacherLessonNotes })),
+    TeacherSchemeOfWork: () =>
+      import('./components/TeacherSchemeOfWork').then((m) => ({ default: m.TeacherSchemeOfWork })),
   },
 };
