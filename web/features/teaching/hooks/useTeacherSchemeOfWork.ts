@@ -1,7 +1,6 @@
 import { useApolloClient, useSubscription } from '@apollo/client';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useOfflineSave } from '@/core/app/save/useOfflineSave';
-import { DB } from '@/core/data/DB';
 import { errorText } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
@@ -29,7 +28,6 @@ import {
   mySignOff,
   schemeKey,
   toLocalSchemeWeek,
-  weekQueueStatus,
   type LockOverride,
   type SchemeOfWork,
   type SchemeWeek,
@@ -37,9 +35,9 @@ import {
   type WeekSaveInput,
   type WeekTopicObject,
 } from '../utils/schemeOfWork';
+import { discardFailedWeekChanges, readWeekQueueStatus } from '../utils/schemeWeekQueue';
 import { useTeacherTeachingOptions } from './useTeacherTeachingOptions';
 
-const QUEUE_LIMIT = 500;
 const QUEUE_EVENTS = ['syncComplete', 'syncPushError', 'syncConflict'] as const;
 
 /** The schemes opened online in this run of the page, by subject, level and term: what may be opened offline. */
@@ -92,17 +90,7 @@ export function useTeacherSchemeOfWork() {
     [list.items, locks, schemeId],
   );
 
-  const refreshQueueStatus = useCallback(async () => {
-    try {
-      const [pending, failed] = await Promise.all([
-        DB.queue.getPendingForViewer(QUEUE_LIMIT),
-        DB.queue.getSyncErrors(QUEUE_LIMIT),
-      ]);
-      setQueue(weekQueueStatus(pending, failed));
-    } catch {
-      setQueue({ pendingOfflineCount: 0, weekEditStatus: {} });
-    }
-  }, []);
+  const refreshQueueStatus = useCallback(async () => setQueue(await readWeekQueueStatus()), []);
 
   useEffect(() => {
     void refreshQueueStatus();
@@ -238,9 +226,7 @@ export function useTeacherSchemeOfWork() {
 
   const discardFailedWeekEdits = useCallback(
     async (weekId: string) => {
-      for (const row of queue.weekEditStatus[weekId]?.failedRows ?? []) {
-        await DB.queue.discardFailedChange(row.changeId);
-      }
+      await discardFailedWeekChanges(queue.weekEditStatus[weekId]?.failedRows ?? []);
       await refreshQueueStatus();
       await reload();
     },
