@@ -137,6 +137,14 @@ describe('two teachers writing one scheme of work', () => {
         await toast(page, OFFLINE_SAVED);
         await header(page).getByText('· 1 edit waiting to sync', { exact: false }).waitFor();
       }
+      // Offline, only a scheme opened online before opens: the open one stays when another is asked for.
+      await b.getByRole('combobox', { name: 'Subject', exact: true }).selectOption({ label: 'English Language' });
+      await b.getByRole('combobox', { name: 'Class', exact: true }).selectOption({ label: 'JSS 1' });
+      await b.getByRole('button', { name: 'Open (Offline — cached only)' }).click();
+      await b
+        .getByText("You're offline and haven't opened this scheme of work yet. Connect to create it.", { exact: true })
+        .waitFor();
+      await header(b).getByText('· 1 edit waiting to sync', { exact: false }).waitFor();
     } finally {
       await setBrowserOnline(a, true);
     }

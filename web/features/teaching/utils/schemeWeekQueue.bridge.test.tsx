@@ -115,7 +115,7 @@ const quiet = () => {
 };
 
 describe('scheme-of-work weeks on this computer', () => {
-  it('keeps a week edited here against a pulled newer version, and sends two saves as one change from the first version', async () => {
+  it('keeps a week edited here against a pulled newer version, sends two saves as one change from the first version, and stores no week without its scheme', async () => {
     quiet();
     const id = await storedWeek();
     await DB.put(SCHEME_WEEK_STORE, localWeekRecord({ id, baseVersion: 1, objective: 'First edit' }), true);
@@ -130,8 +130,10 @@ describe('scheme-of-work weeks on this computer', () => {
     // The push is refused, so the edit stays here unsent while the pull brings version 5.
     const { server, engine } = standInServer();
     server.refuse = true;
-    server.pulled = [serverWeek(id, 5, 'Newer on the server')];
+    const { schemeOfWorkId: _none, ...schemeless } = serverWeek(randomServerId(), 1, 'Belongs to no scheme');
+    server.pulled = [serverWeek(id, 5, 'Newer on the server'), schemeless];
     await engine.syncOne(SCHEME_WEEK_STORE);
+    expect(await DB.get(SCHEME_WEEK_STORE, schemeless.id)).toBeNull();
     expect(server.pushes.at(-1)).toEqual([
       expect.objectContaining({ id, baseVersion: 1, data: expect.objectContaining({ objective: 'First edit' }) }),
     ]);
