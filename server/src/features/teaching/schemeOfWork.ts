@@ -466,6 +466,13 @@ function getOrCreate(ctx: Context, input: { subject: string; classGrade: number;
       coAuthors: [...list(scheme.data.coAuthors), coAuthor(scheme.id, identity.userId)],
     },
   });
+  // A pull asks for what changed since the last one: the weeks are stamped anew so the new
+  // co-author's next pull brings them, their versions unchanged.
+  const now = storage.stamp();
+  for (const week of weeksOfScheme(storage, identity.schoolId, scheme.id)) {
+    storage.putRecord({ ...week, updatedMs: now, data: { ...week.data, updatedAt: iso(now) } });
+  }
+  ctx.services.bus.publish({ schoolId: identity.schoolId, collections: [SCHEME_WEEKS] });
   return schemeOut(storage, joined);
 }
 
@@ -651,6 +658,16 @@ function weekPushProblem(change: RuleChange): string | null {
   record.status = settledStatus(record.status, record.topics);
   record.lastEditedBy = personRef(storage, identity.schoolId, identity.userId);
   record.lastEditedAt = iso(storage.stamp());
+  // A current save answers the administrator's revision note of its week; a stale one is kept as a
+  // conflict instead and answers nothing yet.
+  const current = change.baseVersion == null || change.baseVersion === (stored.version ?? 0);
+  const notes = list<Data>(scheme.data.revisionNotes);
+  const weekNumber = Number(stored.data.weekNumber);
+  if (current && notes.some((n) => n.resolved !== true && Number(n.week) === weekNumber)) {
+    const now = storage.stamp();
+    const revisionNotes = notes.map((n) => (Number(n.week) === weekNumber ? { ...n, resolved: true } : n));
+    storage.putRecord({ ...scheme, updatedMs: now, data: { ...scheme.data, revisionNotes, updatedAt: iso(now) } });
+  }
   return null;
 }
 

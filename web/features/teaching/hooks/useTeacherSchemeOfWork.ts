@@ -40,7 +40,7 @@ import { useTeacherTeachingOptions } from './useTeacherTeachingOptions';
 
 const QUEUE_EVENTS = ['syncComplete', 'syncPushError', 'syncConflict'] as const;
 
-/** The schemes opened online in this run of the page, by subject, level and term: what may be opened offline. */
+/** The schemes opened online in this run of the page, by teacher, subject, level and term: what may be opened offline. */
 const remembered = new Map<string, SchemeOfWork>();
 
 export interface OpenSchemeRequest {
@@ -136,7 +136,7 @@ export function useTeacherSchemeOfWork() {
   const openSchemeOfWork = useCallback(
     async ({ subject, classGrade, term }: OpenSchemeRequest) => {
       setSchemeError(null);
-      const key = schemeKey(subject, classGrade, term);
+      const key = schemeKey(teacherId, subject, classGrade, term);
       if (!isOnline) {
         const known = remembered.get(key);
         if (known) setActiveScheme(known);
@@ -158,16 +158,20 @@ export function useTeacherSchemeOfWork() {
         setResolvingScheme(false);
       }
     },
-    [client, isOnline],
+    [client, isOnline, teacherId],
   );
 
   /** A newer copy of the open scheme, kept also as the one remembered for its subject, level and term. */
-  const replaceScheme = useCallback((scheme: SchemeOfWork | null | undefined) => {
-    if (!scheme) return;
-    setActiveScheme((current) => (current && current.id === scheme.id ? scheme : current));
-    if (scheme.subject && scheme.term)
-      remembered.set(schemeKey(scheme.subject.id, scheme.classGrade, scheme.term.id), scheme);
-  }, []);
+  const replaceScheme = useCallback(
+    (scheme: SchemeOfWork | null | undefined) => {
+      if (!scheme) return;
+      setActiveScheme((current) => (current && current.id === scheme.id ? scheme : current));
+      if (scheme.subject && scheme.term) {
+        remembered.set(schemeKey(teacherId, scheme.subject.id, scheme.classGrade, scheme.term.id), scheme);
+      }
+    },
+    [teacherId],
+  );
 
   const refreshActiveScheme = useCallback(async () => {
     if (!schemeId) return;

@@ -353,5 +353,6 @@ export function weekQueueStatus(
   return { pendingOfflineCount: pending.filter(ours).length, weekEditStatus: status };
 }
 
-/** The key of a remembered scheme. */
-export const schemeKey = (subject: string, classGrade: number, term: string) => `${subject}|${classGrade}|${term}`;
+/** The key of a scheme remembered for a teacher: another teacher signing in on the page does not open it. */
+export const schemeKey = (teacherId: string | null, subject: string, classGrade: number, term: string) =>
+  `${teacherId}|${subject}|${classGrade}|${term}`;

@@ -199,6 +199,30 @@ describe('pushing weeks', () => {
   });
 });
 
+describe('a scheme sent back for revision', () => {
+  it('opens only the weeks a note names, and a save of such a week answers its note', async () => {
+    const { scheme, weeks } = await freshScheme(maths, 2);
+    const stored = storage().getRecord('schemes_of_work', scheme.id)!;
+    saveDocument(h.server.services, {
+      collection: 'schemes_of_work',
+      schoolId: schoolId(),
+      id: scheme.id,
+      data: {
+        ...stored.data,
+        status: 'REVISION_REQUESTED',
+        revisionNotes: [{ id: 'n1', week: 2, comment: 'Too thin', resolved: false }],
+      },
+    });
+    const refused = await push(teacher1, { id: weeks[2].id, baseVersion: 1, data: { objective: 'x' } });
+    expect(refused.conflicts).toEqual([expect.objectContaining({ kind: 'REJECTED' })]);
+    expect((await push(teacher1, { id: weeks[1].id, baseVersion: 1, data: { objective: 'More' } })).syncedIds).toEqual([
+      weeks[1].id,
+    ]);
+    const notes = storage().getRecord('schemes_of_work', scheme.id)!.data.revisionNotes as Array<{ resolved: boolean }>;
+    expect(notes).toEqual([expect.objectContaining({ resolved: true })]);
+  });
+});
+
 describe('the national curriculum template', () => {
   it('fills an empty scheme and is refused once it has content', async () => {
     const { scheme } = await freshScheme(maths, 0);
