@@ -5,8 +5,15 @@ import * as assignments from '../../../web/features/teaching/api/assignments';
 import * as lessonNotes from '../../../web/features/teaching/api/lessonNotes';
 import * as lessonNoteFile from '../../../web/features/teaching/api/lessonNoteFile';
 import * as schemeFill from '../../../web/features/teaching/api/schemeFill';
+import * as schemeOfWork from '../../../web/features/teaching/api/schemeOfWork';
 
-const documents = Object.entries({ ...lessonNotes, ...lessonNoteFile, ...schemeFill, ...assignments }).filter(
+const documents = Object.entries({
+  ...lessonNotes,
+  ...lessonNoteFile,
+  ...schemeFill,
+  ...assignments,
+  ...schemeOfWork,
+}).filter(
   ([, value]) => typeof value === 'object' && value !== null && (value as { kind?: string }).kind === 'Document',
 );
 

@@ -13,7 +13,7 @@ import { seedDemoWeeklyReports } from './demoWeeklyReports.js';
 import { seedDemoMidTermReports } from './demoMidTermReports.js';
 import { seedDemoQuestions } from './demoQuestions.js';
 import { seedDemoGradeReviews } from './demoGradeReviews.js';
-import { seedDemoSchemes } from './demoSchemes.js';
+import { seedDemoSchemeDraft, seedDemoSchemes } from './demoSchemes.js';
 import { seedDemoSittings } from './demoSittings.js';
 import { seedDemoResults } from './demoResults.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
@@ -1030,12 +1030,19 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       examTypeId: exams.typeIdOf('Mathematics'),
       studentIds: studentIds.slice(0, STUDENTS_PER_SECTION),
     });
-    seedDemoSchemes(put, {
+    const schemePlace = {
       termId: termIds[current.currentTerm],
-      subjectIdOf: (name) => subjectIds[SUBJECTS.findIndex(([subject]) => subject === name)],
+      subjectIdOf: (name: string) => subjectIds[SUBJECTS.findIndex(([subject]) => subject === name)],
       mathsTeacherId: teacherIds[0],
       englishTeacherId: teacherIds[1],
-    });
+      secondMathsTeacherId: teacherIds[TEACHERS.findIndex((t, i) => i > 0 && t.subject === TEACHERS[0].subject)],
+    };
+    seedDemoSchemes(put, schemePlace);
+    seedDemoSchemeDraft(put, schemePlace);
+    // Weeks are versioned records: a save names the version it was made on, so each starts at one.
+    storage.db
+      .prepare("UPDATE records SET version = 1 WHERE collection = 'scheme_of_work_weeks' AND version IS NULL")
+      .run();
 
     const registered = seedDemoCandidates(put, { year, examTypeId: exams.typeIdOf('Mathematics') });
     const resultTerm = (session: typeof current, t: number) => ({

@@ -3,6 +3,8 @@
  * twelve weeks of two topics each (one per strand), the first four marked taught by the subject's
  * teacher, so the question writer's topic picker has something to offer.
  */
+import { newId } from '../storage/ids.js';
+
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
 
 export interface DemoSchemePlace {
@@ -10,6 +12,8 @@ export interface DemoSchemePlace {
   subjectIdOf: (subject: string) => string;
   mathsTeacherId: string;
   englishTeacherId: string;
+  /** The other Mathematics teacher, who writes the JSS 3 scheme with the first. */
+  secondMathsTeacherId: string;
 }
 
 type Week = [string, string, string];
@@ -94,6 +98,101 @@ export function seedDemoSchemes(put: Put, place: DemoSchemePlace): void {
         version: 1,
         taughtBy: i < 4 ? [teacherId] : [],
       });
+    });
+  }
+}
+
+/** The Mathematics topics of the library, approved: JSS 1's (level 0) and JSS 3's (level 2). */
+const LIBRARY: Array<[number, string, string]> = [
+  [0, 'Whole numbers', 'count, read and write whole numbers up to billions'],
+  [0, 'Place value', 'state the place value of digits in large numbers'],
+  [0, 'Factors and multiples', 'find the factors and multiples of whole numbers'],
+  [0, 'LCM and HCF', 'find the LCM and HCF of two or three numbers'],
+  [0, 'Decimals', 'convert between fractions and decimals'],
+  [0, 'Percentages', 'express one quantity as a percentage of another'],
+  [0, 'Approximation', 'round numbers to decimal places and significant figures'],
+  [0, 'Ratio', 'share a quantity in a given ratio'],
+  [2, 'Number bases', 'convert numbers between base ten and base two'],
+  [2, 'Standard form', 'write large and small numbers in standard form'],
+  [2, 'Algebraic expressions', 'expand and factorise simple expressions'],
+  [2, 'Simple equations', 'solve linear equations in one unknown'],
+  [2, 'Angles', 'measure and calculate angles on a straight line and at a point'],
+  [2, 'Statistics', 'collect data and draw bar charts and pie charts'],
+  [2, 'Directed numbers', 'add and subtract positive and negative numbers'],
+  [2, 'Plane shapes', 'find the perimeter and area of plane shapes'],
+  [2, 'Word problems', 'turn word problems into equations'],
+  [2, 'Compound interest', 'calculate simple interest over several years'],
+  [2, 'Scale drawing', 'draw and read plans to scale'],
+  [2, 'Revision', 'solve mixed problems on the term’s topics'],
+];
+
+/**
+ * The library's approved Mathematics topics, and this term's JSS 3 Mathematics scheme being
+ * written by the school's two Mathematics teachers: its first six weeks planned (four of them
+ * complete), the rest still empty.
+ */
+export function seedDemoSchemeDraft(put: Put, place: DemoSchemePlace): void {
+  const subjectId = place.subjectIdOf('Mathematics');
+  const topics = LIBRARY.map(([classGrade, title, objective]) => ({
+    classGrade,
+    title,
+    objective,
+    id: put('curriculum_topics', {
+      subjectId,
+      classGrade,
+      title,
+      objective,
+      status: 'APPROVED',
+      source: 'SCHOOL',
+      usageCount: 0,
+      contributedById: null,
+    }),
+  }));
+  const jss3 = topics.filter((t) => t.classGrade === 2);
+  const authors = [place.mathsTeacherId, place.secondMathsTeacherId];
+  const schemeId = newId();
+  put(
+    'schemes_of_work',
+    {
+      subjectId,
+      termId: place.termId,
+      classGrade: 2,
+      classGradeName: 'JSS 3',
+      displayName: 'Mathematics · JSS 3',
+      status: 'DRAFT',
+      totalWeeks: 12,
+      publishedToCalendar: false,
+      policy: { sharedAssignments: false, sharedLessonNotes: false },
+      coAuthors: authors.map((id) => ({
+        id: `${schemeId}:${id}`,
+        signedOff: false,
+        signedOffAt: null,
+        teacher: { id },
+      })),
+      revisionNotes: [],
+    },
+    schemeId,
+  );
+  for (let week = 1; week <= 12; week += 1) {
+    const topic = week <= 6 ? jss3[week - 1] : null;
+    put('scheme_of_work_weeks', {
+      schemeOfWorkId: schemeId,
+      weekNumber: week,
+      topics: topic
+        ? [
+            {
+              strand: null,
+              topic: { id: topic.id, title: topic.title, objective: topic.objective, status: 'APPROVED' },
+            },
+          ]
+        : [],
+      objective: null,
+      activities: topic ? 'Worked examples on the board, then exercises in pairs.' : null,
+      resources: topic ? ['New General Mathematics, JSS 3'] : [],
+      status: !topic ? 'EMPTY' : week <= 4 ? 'COMPLETE' : 'DRAFT',
+      syncStatus: 'SYNCED',
+      version: 1,
+      lastEditedBy: topic ? { id: authors[week % 2], firstName: null, lastName: null } : null,
     });
   }
 }

@@ -205,12 +205,12 @@ function applyChange(
   }
   if (targetId && !existing) return refuse('REJECTED', 'This record does not exist on the server.');
   if (existing?.deleted) return refuse('DELETED', 'This record was deleted on another computer.', existing);
+  let keptStale = false;
   if (existing) {
     const stale = staleness(store, existing, change);
-    if (stale)
-      return stale === 'bad-time'
-        ? refuse('REJECTED', 'baseUpdatedAt is not a valid time.')
-        : refuse('CONFLICT', stale, existing);
+    if (stale === 'bad-time') return refuse('REJECTED', 'baseUpdatedAt is not a valid time.');
+    if (stale && !rule?.keepStale) return refuse('CONFLICT', stale, existing);
+    keptStale = stale !== null;
   }
   if (!existing && identity.role === 'teacher' && store.store === 'teachers') {
     return refuse('REJECTED', 'Teachers may change only their own profile.');
@@ -227,22 +227,25 @@ function applyChange(
   );
   if (fieldProblem) return refuse('REJECTED', fieldProblem);
 
-  const merged: Record<string, unknown> = {
+  let merged: Record<string, unknown> = {
     ...(existing?.data ?? {}),
     ...keepingStoredSignature(store.collection, data, existing),
   };
   const missing = missingRequired(store, merged);
   if (missing.length) return refuse('REJECTED', `Missing required fields: ${missing.join(', ')}.`);
-  const invalid = rule?.validate?.({
+  const ruleChange = {
     identity,
     store: store.store,
-    operation: existing ? 'update' : 'create',
+    operation: existing ? ('update' as const) : ('create' as const),
     data,
     stored: existing,
     record: merged,
     storage,
-  });
+    baseVersion: change.baseVersion ?? null,
+  };
+  const invalid = rule?.validate?.(ruleChange);
   if (invalid) return refuse('REJECTED', invalid, existing);
+  if (keptStale && rule?.keepStale) merged = rule.keepStale(ruleChange);
 
   const id = existing?.id ?? newId();
   const now = storage.stamp();

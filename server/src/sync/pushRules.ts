@@ -20,6 +20,8 @@ export interface RuleChange {
   record: Record<string, unknown>;
   /** The server's storage, inside the change's transaction: for checks against other records. */
   storage: Storage;
+  /** The version the change was made on, when it names one. */
+  baseVersion?: number | null;
 }
 
 /**
@@ -33,6 +35,12 @@ export interface RuleChange {
 export interface PushRule {
   fields?: Partial<Record<Role, FieldRule>>;
   validate?: (change: RuleChange) => string | null;
+  /**
+   * An update made on an older copy than the stored one, which the store keeps instead of refusing:
+   * answers the record to store (the change then counts as applied). Runs after every other check,
+   * `validate` included. Without it such a change is refused as a CONFLICT.
+   */
+  keepStale?: (change: RuleChange) => Record<string, unknown>;
   /**
    * The pushed school is not read: the record is kept in the caller's school whatever it names,
    * instead of being refused as another school's.

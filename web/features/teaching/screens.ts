@@ -12,5 +12,7 @@ export const areaScreens: AreaScreens = {
       import('./components/TeacherAssignments').then((m) => ({ default: m.TeacherAssignments })),
     TeacherLessonNotes: () =>
       import('./components/TeacherLessonNotes').then((m) => ({ default: m.TeacherLessonNotes })),
+    TeacherSchemeOfWork: () =>
+      import('./components/TeacherSchemeOfWork').then((m) => ({ default: m.TeacherSchemeOfWork })),
   },
 };

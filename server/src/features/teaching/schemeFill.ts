@@ -11,13 +11,19 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { SCHEME_WEEKS, SCHEMES } from '../exams/schemeTopics.js';
-import { levelsTaught, liveRecord, liveRecords, personName, refOf } from './teachingRecords.js';
-
-export const CURRICULUM_TOPICS = 'curriculum_topics';
-
-/** The longest topic title and objective a fill takes. */
-export const MAX_TOPIC_CHARS = 200;
-export const MAX_OBJECTIVE_CHARS = 1000;
+import { newId } from '../../storage/ids.js';
+import { findOrCreateTopic, topicRef } from './curriculumTopics.js';
+import {
+  coAuthor,
+  levelTeachers,
+  levelsTaught,
+  liveRecord,
+  liveRecords,
+  MAX_OBJECTIVE_CHARS,
+  MAX_TOPIC_CHARS,
+  personName,
+  refOf,
+} from './teachingRecords.js';
 
 /** The stem every objective completes; a filled objective is stored as the whole sentence. */
 const OBJECTIVE_STEM = 'By the end of this week, the students should be able to';
@@ -109,8 +115,11 @@ function requireLevelTeacher(ctx: Context, subjectId: string, classGrade: number
   return identity;
 }
 
-/** The scheme of a subject, level and term, made with its weeks when there is none yet (and the term has dates). */
-function schemeFor(
+/**
+ * The scheme of a subject, level and term, made with its weeks when there is none yet (and the term
+ * has dates); the teachers who take the subject at that level are its co-authors.
+ */
+export function schemeFor(
   ctx: Context,
   identity: Identity,
   subjectId: string,
@@ -128,9 +137,11 @@ function schemeFor(
   const system = (school?.data.educationSystem ?? {}) as { classes?: unknown };
   const gradeName = Array.isArray(system.classes) ? String(system.classes[classGrade] ?? '') : '';
   const subjectName = String(liveRecord(storage, 'subjects', identity.schoolId, subjectId)?.data.name ?? '');
+  const schemeId = newId();
   const scheme = saveDocument(ctx.services, {
     collection: SCHEMES,
     schoolId: identity.schoolId,
+    id: schemeId,
     data: {
       schoolId: identity.schoolId,
       subjectId,
@@ -140,8 +151,10 @@ function schemeFor(
       displayName: [subjectName, gradeName].filter(Boolean).join(' · '),
       status: 'DRAFT',
       totalWeeks,
-      coAuthors: [],
+      coAuthors: levelTeachers(storage, identity.schoolId, subjectId, classGrade).map((id) => coAuthor(schemeId, id)),
       revisionNotes: [],
+      publishedToCalendar: false,
+      policy: { sharedAssignments: false, sharedLessonNotes: false },
     },
   });
   for (let weekNumber = 1; weekNumber <= totalWeeks; weekNumber += 1) {
@@ -220,7 +233,7 @@ function statusOf(storage: Storage, identity: Identity, scheme: StoredRecord | n
   };
 }
 
-function termOfSchool(storage: Storage, schoolId: string, termId: string): StoredRecord {
+export function termOfSchool(storage: Storage, schoolId: string, termId: string): StoredRecord {
   const term = liveRecord(storage, 'terms', schoolId, termId);
   if (!term) throw notFound('No term of your school has that id.');
   return term;
@@ -242,34 +255,15 @@ function schemeWeeksToFill(_: unknown, args: FillArgs, ctx: Context) {
 
 /** The curriculum topic of this title for the subject and level: the library's own, else a new one for review. */
 function topicFor(ctx: Context, identity: Identity, subjectId: string, classGrade: number, title: string) {
-  const { storage } = ctx.services;
-  const same = (value: unknown) => typeof value === 'string' && value.trim().toLowerCase() === title.toLowerCase();
-  const known = liveRecords(storage, CURRICULUM_TOPICS, identity.schoolId, 'subject', subjectId).find(
-    (t) => Number(t.data.classGrade) === classGrade && same(t.data.title) && t.data.status !== 'REJECTED',
+  return topicRef(
+    findOrCreateTopic(ctx.services, identity, {
+      subjectId,
+      classGrade,
+      title,
+      status: 'PENDING_REVIEW',
+      source: 'LESSON_NOTE',
+    }),
   );
-  const topic =
-    known ??
-    saveDocument(ctx.services, {
-      collection: CURRICULUM_TOPICS,
-      schoolId: identity.schoolId,
-      data: {
-        schoolId: identity.schoolId,
-        subjectId,
-        classGrade,
-        title,
-        objective: null,
-        status: 'PENDING_REVIEW',
-        source: 'LESSON_NOTE',
-        usageCount: 0,
-        contributedById: identity.userId,
-      },
-    });
-  return {
-    id: topic.id,
-    title: String(topic.data.title),
-    objective: topic.data.objective ?? null,
-    status: topic.data.status,
-  };
 }
 
 interface FillInput extends FillArgs {

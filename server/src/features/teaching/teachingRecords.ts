@@ -44,3 +44,27 @@ export const asRef = (value: unknown): { id: string } | null => {
   const id = refId(value);
   return id ? { id } : null;
 };
+
+export const CURRICULUM_TOPICS = 'curriculum_topics';
+
+/** The longest topic title and objective the teaching operations take. */
+export const MAX_TOPIC_CHARS = 200;
+export const MAX_OBJECTIVE_CHARS = 1000;
+
+/** The teachers who take the subject at the level: a scheme's co-authors. */
+export function levelTeachers(storage: Storage, schoolId: string, subjectId: string, classGrade: number): string[] {
+  const ids = new Set<string>();
+  for (const a of liveRecords(storage, 'subject_assignments', schoolId, 'subject', subjectId)) {
+    const teacherId = refOf(a.data, 'teacher');
+    if (teacherId && levelsTaught(storage, schoolId, teacherId, subjectId).has(classGrade)) ids.add(teacherId);
+  }
+  return [...ids].filter((id) => liveRecord(storage, 'teachers', schoolId, id));
+}
+
+/** A scheme's entry for one co-author, not yet signed off. */
+export const coAuthor = (schemeId: string, teacherId: string) => ({
+  id: `${schemeId}:${teacherId}`,
+  signedOff: false,
+  signedOffAt: null,
+  teacher: { id: teacherId },
+});
