@@ -639,6 +639,9 @@ function weekPushProblem(change: RuleChange): string | null {
   }
   if (stored.data.syncStatus === 'CONFLICT') return CONFLICT_TEXT;
   if (!weekEditable(scheme.data, stored.data)) return NOT_EDITABLE_TEXT;
+  if ('status' in data && data.status != null && !WEEK_STATUSES.includes(String(data.status))) {
+    return `A week's status is one of ${WEEK_STATUSES.join(', ')}.`;
+  }
   const lockHolder = refOf(data, 'lockedBy');
   if (
     'lockedBy' in data &&
@@ -673,7 +676,10 @@ function weekPushProblem(change: RuleChange): string | null {
 
 export const SCHEME_WEEK_PUSH_RULE: PushRule = {
   fields: {
-    teacher: { writable: ['topic', 'topics', 'objective', 'activities', 'resources', 'lockedBy', 'lockedAt'] },
+    // The status a co-author may give a week online (the editor's Draft and Complete), offline too.
+    teacher: {
+      writable: ['topic', 'topics', 'objective', 'activities', 'resources', 'status', 'lockedBy', 'lockedAt'],
+    },
     admin: { writable: [] },
   },
   validate: weekPushProblem,

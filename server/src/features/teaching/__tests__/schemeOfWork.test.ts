@@ -174,7 +174,7 @@ describe('writing weeks', () => {
 
 describe('pushing weeks', () => {
   it.each([
-    ['a status', { status: 'COMPLETE' }, /Only the server sets status/],
+    ['an unknown status', { status: 'APPROVED' }, /A week's status is one of/],
     ['a conflict mark', { syncStatus: 'CONFLICT' }, /Only the server sets syncStatus/],
     ['another scheme', { schemeOfWorkId: 'elsewhere' }, /Only the server sets schemeOfWorkId/],
     ['someone else’s lock', { lockedBy: { id: 'someone' } }, /lock only for themselves/],
@@ -184,6 +184,15 @@ describe('pushing weeks', () => {
     expect(answer.conflicts).toEqual([
       expect.objectContaining({ kind: 'REJECTED', reason: expect.stringMatching(reason) }),
     ]);
+  });
+
+  it('takes the status the week editor gives, as the save online does', async () => {
+    const { weeks } = await freshScheme(maths, 2);
+    const id = weeks[1].id;
+    expect(
+      (await push(teacher1, { id, baseVersion: 1, data: { objective: 'x', status: 'COMPLETE' } })).syncedIds,
+    ).toEqual([id]);
+    expect(storage().getRecord('scheme_of_work_weeks', id)!.data.status).toBe('COMPLETE');
   });
 
   it('applies a stale push as a conflict and refuses the next one', async () => {
