@@ -3,6 +3,7 @@
  * room full, one under maintenance with its open issue), twenty senior boarders in their beds, this
  * week's duty roster and evening activities, and a non-teaching staff member holding MANAGE_HOSTEL.
  */
+import { grantDemoPermission } from './demoPermissions.js';
 import type { Storage } from '../storage/db.js';
 
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
@@ -131,13 +132,5 @@ export function seedDemoHostel(storage: Storage, put: Put, place: DemoHostelPlac
     });
   }
 
-  const record = storage.getRecord('non_teaching_staff', keeper);
-  if (record) {
-    const keys = [...new Set([...((record.data.permissions as string[] | undefined) ?? []), 'MANAGE_HOSTEL'])];
-    storage.saveDocument('non_teaching_staff', keeper, schoolId, {
-      ...record.data,
-      permissions: keys,
-      effectivePermissions: keys,
-    });
-  }
+  grantDemoPermission(storage, keeper, 'MANAGE_HOSTEL');
 }

@@ -3,6 +3,7 @@
  * loans to students and teachers (some out, three overdue, several back, one lost), and the
  * librarian holding MANAGE_LIBRARY so the staff desk has someone to run it.
  */
+import { grantDemoPermission } from './demoPermissions.js';
 import type { Storage } from '../storage/db.js';
 
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
@@ -140,13 +141,6 @@ export function seedDemoLibrary(storage: Storage, put: Put, place: DemoLibraryPl
       notes: outcome === 'lost' ? 'Left on the school bus; not found.' : null,
     });
   }
-  const librarian = storage.getRecord('non_teaching_staff', place.librarianId);
-  if (librarian) {
-    put(
-      'non_teaching_staff',
-      { ...librarian.data, permissions: ['MANAGE_LIBRARY'], effectivePermissions: ['MANAGE_LIBRARY'] },
-      place.librarianId,
-    );
-  }
+  grantDemoPermission(storage, place.librarianId, 'MANAGE_LIBRARY');
   return bookIds;
 }

@@ -233,6 +233,11 @@ describe('the demo school', () => {
     const removed = storage.db.prepare('SELECT status FROM credentials WHERE user_id = ?').all(demo.removedTeacherId);
     expect(removed).toEqual([{ status: 'INACTIVE' }]);
     expect((storage.db.prepare('SELECT COUNT(*) AS n FROM credentials').get() as { n: number }).n).toBe(8);
+    // Each desk's keeper holds every key the demo gives them, whichever part of the demo gave it.
+    const keysOf = (email: string) =>
+      records(storage, 'non_teaching_staff').find((s) => s.email === email)?.permissions as string[];
+    expect(keysOf('reports@demo.school')).toEqual(expect.arrayContaining(['VIEW_REPORTS', 'MANAGE_LIBRARY']));
+    expect(keysOf('staff@demo.school')).toContain('MANAGE_HOSTEL');
   });
 
   it('has an education system in categories, assessment on every term and one corrected grade level', async () => {
