@@ -76,7 +76,8 @@ describe('each role frame', () => {
     [
       'non-teaching-staff',
       '/non-teaching-staff',
-      ['Dashboard', 'Attendance', 'Duties', 'Interhouse Sports', 'My Analytics', 'School Memory'],
+      // The demo staff member runs the hostel desk (MANAGE_HOSTEL), which the Admin entry leads to.
+      ['Dashboard', 'Attendance', 'Duties', 'Interhouse Sports', 'My Analytics', 'School Memory', 'Admin'],
       'Duties',
       '/non-teaching-staff/duties',
     ],
