@@ -65,6 +65,27 @@ export function classTeacherChangeProblem(
   return null;
 }
 
+/** Only unfinished reports may be deleted. */
+export const DELETABLE: readonly string[] = ['AUTO_GENERATED', 'DRAFT'];
+export const DELETE_UNFINISHED = 'Only auto-generated and draft reports can be deleted.';
+
+/**
+ * Why the caller may not delete the stored report, or null: a teacher keeps to the reports they may
+ * change, and only an unfinished report is deleted at all.
+ */
+export function classReportDeleteProblem(
+  kind: ClassReportKind,
+  storage: Storage,
+  identity: Identity,
+  stored: Data,
+): string | null {
+  if (identity.role === 'teacher') {
+    const problem = classTeacherChangeProblem(kind, storage, identity, stored, {}, stored);
+    if (problem) return problem;
+  }
+  return DELETABLE.includes(String(stored.status ?? 'AUTO_GENERATED')) ? null : DELETE_UNFINISHED;
+}
+
 /** The class section the caller may work on: any of the school for the administrator, their own for a teacher. */
 export function sectionFor(ctx: Context, identity: Identity, kind: ClassReportKind, sectionId: unknown): StoredRecord {
   if (identity.role === 'teacher' && ownClassSection(ctx.services.storage, identity) !== refId(sectionId))

@@ -1,11 +1,16 @@
 import type { Identity } from '../../graphql/context.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import type { PushRule } from '../../sync/pushRules.js';
-import { classTeacherChangeProblem, sameValue, type ClassReportKind } from './classReports.js';
+import {
+  classReportDeleteProblem,
+  classTeacherChangeProblem,
+  sameValue,
+  type ClassReportKind,
+} from './classReports.js';
 import { ownClassPullScope } from './reportAccess.js';
 import { liveOf, refOf, type Data } from './reportRecords.js';
 import { isDateText } from './weeklyReportGeneration.js';
-import { DELETABLE, LIMITS, REPORT_STATUSES } from './weeklyReportRules.js';
+import { LIMITS, REPORT_STATUSES } from './weeklyReportRules.js';
 
 export const MID_TERM_REPORTS = 'mid_term_reports';
 
@@ -40,7 +45,6 @@ const ADMIN_FIELDS = [
 export const OWN_CLASS_ONLY = "Teachers may change only their own class's mid-term reports.";
 export const REVIEWED_LOCKED = 'A reviewed report can no longer be changed.';
 export const ACKNOWLEDGED_LOCKED = 'Only the school admin can change an acknowledged report.';
-export const DELETE_UNFINISHED = 'Only auto-generated and draft reports can be deleted.';
 export const ONE_PER_TERM = 'This student already has a mid-term report for that term.';
 
 const ATTENDANCE_COUNTS = [
@@ -177,20 +181,7 @@ const CONTENT_OR_STATUS = [...CONTENT_FIELDS, 'status'];
 export const MID_TERM_REPORT_SYNC_RULE: PushRule = {
   validate: ({ identity, storage, operation, stored, data, record }) => {
     if (identity.role === 'non-teaching-staff') return 'Mid-term reports are kept by teachers and the administrator.';
-    if (operation === 'delete') {
-      if (identity.role === 'teacher') {
-        const problem = classTeacherChangeProblem(
-          MID_TERM_REPORT_KIND,
-          storage,
-          identity,
-          stored!.data,
-          {},
-          stored!.data,
-        );
-        if (problem) return problem;
-      }
-      return DELETABLE.includes(String(stored!.data.status ?? 'AUTO_GENERATED')) ? null : DELETE_UNFINISHED;
-    }
+    if (operation === 'delete') return classReportDeleteProblem(MID_TERM_REPORT_KIND, storage, identity, stored!.data);
     const problem = contentProblem(data);
     if (problem) return problem;
     if (identity.role === 'teacher') {
@@ -216,5 +207,4 @@ export const MID_TERM_REPORT_SYNC_RULE: PushRule = {
   pullScope: ownClassPullScope,
 };
 
-export { DELETABLE };
-export { TEACHER_STATUS, TEACHER_STATUSES } from './classReports.js';
+export { DELETABLE, DELETE_UNFINISHED, TEACHER_STATUS, TEACHER_STATUSES } from './classReports.js';

@@ -1,16 +1,14 @@
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import type { PushRule } from '../../sync/pushRules.js';
-import { classTeacherChangeProblem, type ClassReportKind } from './classReports.js';
+import { classReportDeleteProblem, classTeacherChangeProblem, type ClassReportKind } from './classReports.js';
 import { ownClassPullScope } from './reportAccess.js';
 import { liveOf, refOf, type Data } from './reportRecords.js';
 
-export { TEACHER_STATUS, TEACHER_STATUSES } from './classReports.js';
+export { DELETABLE, DELETE_UNFINISHED, TEACHER_STATUS, TEACHER_STATUSES } from './classReports.js';
 
 export const WEEKLY_REPORTS = 'weekly_reports';
 
 export const REPORT_STATUSES = ['AUTO_GENERATED', 'DRAFT', 'SUBMITTED', 'REVIEWED', 'ACKNOWLEDGED'];
-/** Only unfinished reports may be deleted. */
-export const DELETABLE = ['AUTO_GENERATED', 'DRAFT'];
 
 /** Set by the administrator's approval, acknowledgement and sending, never by a teacher. */
 const REVIEW_FIELDS = ['reviewedBy', 'reviewedAt', 'acknowledgedBy', 'acknowledgedAt', 'isSent', 'isSentAt'];
@@ -19,7 +17,6 @@ export const LIMITS = { item: 500, comment: 2000, entryComment: 1000 };
 
 export const OWN_CLASS_ONLY = "Teachers may change only their own class's weekly reports.";
 export const ACKNOWLEDGED_LOCKED = 'Only the school admin can change an acknowledged report.';
-export const DELETE_UNFINISHED = 'Only auto-generated and draft reports can be deleted.';
 
 const isObject = (value: unknown): value is Data =>
   typeof value === 'object' && value !== null && !Array.isArray(value);
@@ -109,20 +106,7 @@ export function otherReportOfWeek(
 export const WEEKLY_REPORT_SYNC_RULE: PushRule = {
   validate: ({ identity, storage, operation, stored, data, record }) => {
     if (identity.role === 'non-teaching-staff') return 'Weekly reports are kept by teachers and the administrator.';
-    if (operation === 'delete') {
-      if (identity.role === 'teacher') {
-        const problem = classTeacherChangeProblem(
-          WEEKLY_REPORT_KIND,
-          storage,
-          identity,
-          stored!.data,
-          {},
-          stored!.data,
-        );
-        if (problem) return problem;
-      }
-      return DELETABLE.includes(String(stored!.data.status ?? 'AUTO_GENERATED')) ? null : DELETE_UNFINISHED;
-    }
+    if (operation === 'delete') return classReportDeleteProblem(WEEKLY_REPORT_KIND, storage, identity, stored!.data);
     const problem = contentProblem(data);
     if (problem) return problem;
     if (identity.role === 'teacher') {
