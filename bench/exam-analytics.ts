@@ -8,7 +8,6 @@
  *
  * Needs shell/build/qen-loopback-host.
  */
-import { randomBytes } from 'node:crypto';
 import { performance } from 'node:perf_hooks';
 import { LocalDatabase } from '../web/core/data/DB';
 import { ADMIN_ENCRYPTED_STORES } from '../web/core/data/encryptedStores';
@@ -16,6 +15,7 @@ import { loadExamAnalytics } from '../web/features/exams/hooks/useExamAnalytics'
 import { loadExamTypeAnalytics } from '../web/features/exams/hooks/useExamTypeAnalytics';
 import { createExamAnalytics } from '../web/features/exams/utils/examAnalytics';
 import { startLoopbackHost } from '../web/testing/loopbackHost';
+import { randomRecordId, writeInBatches } from './localRecords';
 
 const EXAMS = 300;
 const TYPES_PER_EXAM = 4;
@@ -24,15 +24,11 @@ const SITTINGS = 40_000;
 const STUDENTS = 3_000;
 const SUBJECTS = 10;
 const QUESTIONS_PER_SET = 10;
-const BATCH = 1_000;
 
-const id = () => randomBytes(12).toString('hex');
+const id = randomRecordId;
 const ms = (value: number) => `${value.toFixed(0).padStart(7)} ms`;
 
-async function write(db: LocalDatabase, store: string, records: Array<Record<string, unknown>>) {
-  for (let at = 0; at < records.length; at += BATCH)
-    await db.bulkPutAtomic(store, records.slice(at, at + BATCH), false);
-}
+const write = writeInBatches;
 
 async function seed(db: LocalDatabase, schoolId: string) {
   const base = { schoolId };

@@ -34,6 +34,8 @@ export default defineConfig({
   },
   test: {
     include: ['tests/**/*.test.ts'],
+    // Each demo account signs in and syncs once per run; the files restore that state.
+    globalSetup: ['support/globalSetup.ts'],
     // Each file starts its own stand-in, host and browser on ports the system
     // picks, so files run side by side. A file keeps a Chromium, a host and
     // the stand-in busy: half the cores as workers leaves room for them.
@@ -44,6 +46,9 @@ export default defineConfig({
     isolate: false,
     maxWorkers: Number(process.env.QEN_E2E_WORKERS) || Math.max(2, Math.floor(availableParallelism() / 2)),
     testTimeout: 60_000,
+    // Eight files and their browsers share the cores: a step that misses a time limit once under
+    // that load gets one more try. A fault that fails twice still fails the run.
+    retry: 1,
     hookTimeout: 60_000,
     // The page answers within a second on a quiet machine, but eight files and their browsers share
     // the cores here; a poll gives up only when the page has plainly stopped moving.

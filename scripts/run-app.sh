@@ -4,6 +4,10 @@
 # the address to open in a browser. Everything it starts stops with it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Maps draw their tiles from the stand-in here (one plain picture), since no public tile service is
+# reached from this machine; a build for a school names its own in REACT_APP_MAP_TILES.
+stand_in_tiles='http://127.0.0.1:4000/tiles/{z}/{x}/{y}.png'
+export REACT_APP_MAP_TILES="${REACT_APP_MAP_TILES-$stand_in_tiles}"
 ./scripts/setup.sh --app
 
 pids=()

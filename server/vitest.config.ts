@@ -15,6 +15,8 @@ export default defineConfig({
     // Each file starts its own server on a free loopback port, so files can run in parallel.
     pool: 'forks',
     testTimeout: 15_000,
-    hookTimeout: 15_000,
+    // A file's server seeds the whole demo school before its first test; beside the page's tests
+    // and the browser tests' sign-ins, that took more than 15 s.
+    hookTimeout: 60_000,
   },
 });

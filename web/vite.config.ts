@@ -79,6 +79,12 @@ export default defineConfig(({ mode }) => {
       setupFiles: ['testing/cleanupDom.ts'],
       testTimeout: 20_000,
       hookTimeout: 30_000,
+      // Apollo's client, made in a component test's document, hints at its browser devtools from a
+      // timer 10 s later. When that document has gone by then (the worker runs the next file without
+      // one), the hint throws "window is not defined" into whichever file runs: none of the page's
+      // code runs there, so that one error is left out.
+      onUnhandledError: (error) =>
+        !(error.message === 'window is not defined' && /@apollo[\\/]client/.test(error.stack ?? '')),
       // Most files share a module graph per worker, which saves loading React, the widget kit and
       // the data layer again for every file (a third of the suite's CPU time); files replacing
       // modules get a graph of their own.

@@ -19,3 +19,6 @@ export * from './staffDuties.js';
 export * from './schoolMemory.js';
 export * from './discipline.js';
 export * from './library.js';
+export * from './ledger.js';
+export * from './website.js';
+export * from './personalDevelopment.js';

@@ -6,7 +6,7 @@
  * refused) before the next, so at most one record is made.
  */
 import type { Locator, Page } from 'playwright-core';
-import { waitUntil } from './schoolRig';
+import { advanceUntil, waitUntil } from './schoolRig';
 
 export async function pressUntilSavedOffline(page: Page, button: Locator, offlineNotice: string): Promise<void> {
   const saved = page.getByText(offlineNotice, { exact: true }).first();
@@ -22,4 +22,17 @@ export async function pressUntilSavedOffline(page: Page, button: Locator, offlin
     if (await saved.isVisible()) return;
   }
   throw new Error(`Not saved offline: no "${offlineNotice}" after a second press.`);
+}
+
+/** Moves the page's clock until the frame's sync pill says the page has found the connection gone. */
+export async function untilPageOffline(page: Page): Promise<void> {
+  await advanceUntil(
+    page,
+    () =>
+      page
+        .getByText(/^Offline · /)
+        .first()
+        .isVisible(),
+    'the page to go offline',
+  );
 }

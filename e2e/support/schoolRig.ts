@@ -14,40 +14,17 @@
  * that need no school server use startHostRig() (host and Chromium only) and
  * hostDoor() for the host's scripted dialogs and recorded notices.
  */
+import { rmSync } from 'node:fs';
+import { dirname } from 'node:path';
 import { expect } from 'vitest';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { startServer, type RunningServer } from '../../server/src/index';
 import { launchChromium, openHostPage } from './browser';
 import { NO_SCHOOL_SERVER, startHost, type LoopbackHost } from './host';
+import { ACCOUNTS, LOGIN_PATH, ROLE_ROOT, submitSignInForm, submitUnlockForm, type DemoAccount } from './demoAccounts';
+import { copySnapshotServer, restoreSignedIn } from './signedInSnapshot';
 
-/** The demo school's accounts (printed by the run command too). */
-export const ACCOUNTS = {
-  admin: { email: 'admin@demo.school', password: 'demo-admin-2024' },
-  teacher: { email: 'teacher1@demo.school', password: 'demo-teacher-2024' },
-  teacher2: { email: 'teacher2@demo.school', password: 'demo-teacher-2024' },
-  'non-teaching-staff': { email: 'staff@demo.school', password: 'demo-staff-2024' },
-  'reports-staff': { email: 'reports@demo.school', password: 'demo-staff-2024' },
-} as const;
-
-export type DemoAccount = keyof typeof ACCOUNTS;
-
-/** The sign-in page of each account's role. */
-const LOGIN_PATH: Record<DemoAccount, string> = {
-  admin: '/login/admin',
-  teacher: '/login/teacher',
-  teacher2: '/login/teacher',
-  'non-teaching-staff': '/login/non-teaching-staff',
-  'reports-staff': '/login/non-teaching-staff',
-};
-
-/** Where each role lands after signing in. */
-export const ROLE_ROOT: Record<DemoAccount, string> = {
-  admin: '/admin',
-  teacher: '/teacher',
-  teacher2: '/teacher',
-  'non-teaching-staff': '/non-teaching-staff',
-  'reports-staff': '/non-teaching-staff',
-};
+export { ACCOUNTS, ROLE_ROOT, type DemoAccount } from './demoAccounts';
 
 export interface OpenOptions {
   /** Put the page's clock under the test's control before the page loads. */
@@ -72,7 +49,10 @@ export interface SchoolRig {
   openApp(options?: OpenOptions): Promise<{ context: BrowserContext; page: Page }>;
   /** Fills the role's sign-in form and submits it (does not wait for the landing). */
   signIn(page: Page, account: DemoAccount, password?: string): Promise<void>;
-  /** Signs in and waits for the role's root; answers the signed-in record's id. */
+  /**
+   * Signs in and waits for the role's root; answers the signed-in record's id. With the run's
+   * signed-in snapshot the account's synced database is restored and unlocked instead.
+   */
   signInToRoot(page: Page, account: DemoAccount): Promise<string>;
   stop(): Promise<void>;
 }
@@ -102,10 +82,7 @@ export async function sessionId(page: Page): Promise<string> {
 /** Reloads the page, which drops the record key, and unlocks again with the account's password. */
 export async function reloadAndUnlock(page: Page, account: DemoAccount): Promise<void> {
   await page.reload();
-  await page.locator('#unlock-password').waitFor({ timeout: 60_000 });
-  await page.fill('#unlock-password', ACCOUNTS[account].password);
-  await page.getByRole('button', { name: 'Unlock' }).click();
-  await page.locator('#unlock-password').waitFor({ state: 'detached', timeout: 60_000 });
+  await submitUnlockForm(page, account);
 }
 
 /** Sets the browser's own online flag and tells the page, as the machine going off or on line would. */
@@ -122,6 +99,21 @@ export async function navigate(page: Page, path: string): Promise<void> {
     history.pushState({}, '', to);
     dispatchEvent(new PopStateEvent('popstate'));
   }, path);
+}
+
+/**
+ * Goes to the administrator's home and waits for it: the home's screen loads on demand, and until
+ * it has, the screen left stays mounted with what was typed in it.
+ */
+export async function openAdminHome(page: Page): Promise<void> {
+  await navigate(page, '/admin');
+  await page.getByRole('heading', { name: 'Welcome to MirevaldTanso', exact: true }).waitFor({ timeout: 30_000 });
+}
+
+/** Goes to the teacher's home and waits for it, as `openAdminHome` does for the administrator's. */
+export async function openTeacherHome(page: Page): Promise<void> {
+  await navigate(page, '/teacher');
+  await page.getByRole('heading', { name: /^Good (morning|afternoon|evening), / }).waitFor({ timeout: 30_000 });
 }
 
 /**
@@ -179,7 +171,10 @@ export async function advanceUntil(
 
 /** `host` starts the loopback host otherwise: another build of it, its data folder, more environment. */
 export async function startSchoolRig(options: { host?: Parameters<typeof startHost>[1] } = {}): Promise<SchoolRig> {
-  const server = await startServer({ port: 0, dataDir: null, testMode: true });
+  const fromSnapshot = copySnapshotServer();
+  const started = await startServer({ port: 0, dataDir: fromSnapshot?.dataDir ?? null, testMode: true });
+  // A stand-in started on a copied data folder seeds nothing, so it does not know the demo school by itself.
+  const server = fromSnapshot ? { ...started, demo: fromSnapshot.demo } : started;
   const host = await startHost(server.url, options.host);
   const browser = await launchChromium();
   const tokens = new Map<DemoAccount, string>();
@@ -248,11 +243,10 @@ export async function startSchoolRig(options: { host?: Parameters<typeof startHo
       const inApp = page.url().startsWith(`${host.origin}/`) && (await page.locator('[data-shell-status]').count()) > 0;
       if (inApp) await navigate(page, LOGIN_PATH[account]);
       else await page.goto(`${host.origin}${LOGIN_PATH[account]}`);
-      await page.fill('#signin-email', ACCOUNTS[account].email);
-      await page.fill('#signin-password', password);
-      await page.getByRole('button', { name: 'Sign in' }).click();
+      await submitSignInForm(page, account, password);
     },
     async signInToRoot(page, account) {
+      if (await restoreSignedIn(page, host, account)) return sessionId(page);
       await rig.signIn(page, account);
       await page.waitForURL(`${host.origin}${ROLE_ROOT[account]}`);
       return sessionId(page);
@@ -261,9 +255,34 @@ export async function startSchoolRig(options: { host?: Parameters<typeof startHo
       await browser.close().catch(() => undefined);
       await host.stop();
       await server.close();
+      if (fromSnapshot) rmSync(dirname(fromSnapshot.dataDir), { recursive: true, force: true });
     },
   };
   return rig;
+}
+
+/**
+ * A page signed in as `account` on another host than the rig's, for a user who stays signed in beside
+ * the rig's page (a host serves one page at a time); answers it with the signed-in record's id. From
+ * the run's signed-in snapshot where there is one. `clock` as for `openApp`.
+ */
+export async function signInOnHost(
+  rig: SchoolRig,
+  host: LoopbackHost,
+  account: DemoAccount,
+  options: OpenOptions = {},
+): Promise<[Page, string]> {
+  const page = await (await rig.browser.newContext()).newPage();
+  page.on('pageerror', (err) => console.error('[page]', err.message));
+  if (options.clock) await page.clock.install();
+  await page.goto(host.launchUrl());
+  await page.waitForSelector('[data-shell-status="connected"]');
+  if (!(await restoreSignedIn(page, host, account))) {
+    await navigate(page, LOGIN_PATH[account]);
+    await submitSignInForm(page, account);
+    await page.waitForURL(`${host.origin}${ROLE_ROOT[account]}`);
+  }
+  return [page, await sessionId(page)];
 }
 
 /** What the loopback host's test door has recorded since it started. */
@@ -311,6 +330,38 @@ export async function startHostRig(): Promise<HostRig> {
     async stop() {
       await browser.close().catch(() => undefined);
       await host.stop();
+    },
+  };
+}
+
+/** The administrator on the rig's host and a teacher on a second host of their own (one client a host), signed in. */
+export interface AdminAndTeacherRig {
+  rig: SchoolRig;
+  admin: Page;
+  teacher: Page;
+  stop(): Promise<void>;
+}
+
+/** Starts a rig with the administrator and a teacher signed in side by side: from the run's signed-in copy where there is one. */
+export async function startAdminAndTeacher(account: 'teacher' | 'teacher2'): Promise<AdminAndTeacherRig> {
+  const rig = await startSchoolRig();
+  const hostB = await startHost(rig.server.url);
+  const { page: admin } = await rig.openApp();
+  const teacher = await openHostPage(rig.browser, hostB);
+  const signInTeacher = async () => {
+    if (await restoreSignedIn(teacher, hostB, account)) return;
+    await navigate(teacher, LOGIN_PATH[account]);
+    await submitSignInForm(teacher, account);
+    await teacher.waitForURL(/\/teacher$/, { timeout: 60_000 });
+  };
+  await Promise.all([rig.signInToRoot(admin, 'admin'), signInTeacher()]);
+  return {
+    rig,
+    admin,
+    teacher,
+    async stop() {
+      await rig.stop();
+      await hostB.stop();
     },
   };
 }

@@ -265,7 +265,11 @@ describe.each([
 
   it(`frame-${role}: header, navigation, bell, sync pill and the root's notice`, async () => {
     await page.getByRole('navigation').waitFor();
-    await page.locator('[data-missing-screen]').first().waitFor();
+    // Each role's home, once its screen has loaded.
+    if (role === 'admin') await page.getByText(/from this computer's records/).waitFor({ timeout: 30_000 });
+    else if (role === 'teacher')
+      await page.getByRole('region', { name: "Today's Schedule" }).waitFor({ timeout: 30_000 });
+    else await page.getByRole('region', { name: 'Welcome', exact: true }).waitFor({ timeout: 30_000 });
     expect(await review(page, `frame-${role}`)).toEqual([]);
   });
 

@@ -54,7 +54,8 @@ describe("the administrator's Control Room", () => {
     await row('JSS 1 A: register not taken').waitFor({ timeout: 60_000 });
     const attendance = page.locator('[data-group="ATTENDANCE"]');
     await attendance.getByText('2 overdue').waitFor();
-    await attendance.getByText('Passed to attendance monitors').waitFor();
+    // How many overdue registers have reached the monitors depends on how long ago the school was seeded.
+    await attendance.getByText('Passed to attendance monitors').first().waitFor();
     await page.locator('[data-group="COVER"]').getByText('2 open').waitFor();
     await page.locator('[data-group="STAFF"]').getByText('Obiageli Ekanem is waiting to join as a teacher').waitFor();
     // The registers, and the lessons of the teacher away that have already begun.

@@ -156,8 +156,10 @@ describe('a teacher’s questions', () => {
       .listLive({ collection: 'questions', schoolId, where: [], offset: 0, limit: 100 })
       .items.filter((q) => q.data.teacherId === teacherId);
     expect(own).toHaveLength(3);
+    // The page may show the copy kept from an earlier sign-in before the pull brings the
+    // administrator's approval of the second set.
     const approved = cards.filter({ hasText: 'Approved' });
-    expect(await approved.count()).toBe(2);
+    await expect.poll(() => approved.count(), { timeout: 30_000 }).toBe(2);
     expect(await approved.getByRole('button', { name: '✎ Edit' }).count()).toBe(0);
     await cards.filter({ hasText: 'Draft' }).getByRole('button', { name: '✎ Edit' }).waitFor();
   });

@@ -6,7 +6,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { DEMO_REPORT_PREFERENCES } from '../../server/src/seed/demo';
-import { navigate, reloadAndUnlock, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { navigate, reloadAndUnlock, ROLE_ROOT, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 
 let rig: SchoolRig;
 let schoolId: string;
@@ -27,7 +27,9 @@ function setStoredPreferences(reportPreferences: unknown) {
 /** A fresh profile signed in as the administrator, so the school record is read from the stand-in. */
 async function signedInPage(): Promise<Page> {
   const { page } = await rig.openApp();
-  await rig.signInToRoot(page, 'admin');
+  // A real first sign-in: a restored database would already hold the school record.
+  await rig.signIn(page, 'admin');
+  await page.waitForURL(`${rig.host.origin}${ROLE_ROOT.admin}`);
   return page;
 }
 

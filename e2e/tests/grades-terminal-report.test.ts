@@ -97,6 +97,9 @@ describe('the terminal report card', () => {
     const onScreen = await page.locator('body').innerText();
     const navigation = ['Download PDF', 'Reports & Results', 'Finance & Fees'];
     for (const word of navigation) expect(onScreen).toContain(word);
+    // The download's notice sits over the Print button, and stays while the pointer rests on it.
+    await page.mouse.move(0, 0);
+    await page.getByText(/^Terminal-Report-.*\.pdf downloaded/).waitFor({ state: 'hidden', timeout: 30_000 });
     await page.getByRole('button', { name: 'Print', exact: true }).click();
     expect(await page.evaluate(() => (window as unknown as { __printed: number }).__printed)).toBe(1);
     // What the browser's print of this page produces, under the print style sheet.
@@ -124,7 +127,16 @@ describe('the terminal report card', () => {
     const submitted = reports().find((r) => r.data.status === 'SUBMITTED')!;
     await navigate(page, `/admin/reports/terminal/${submitted.id}`);
     await page.getByRole('button', { name: 'Publish', exact: true }).click();
-    await page.getByText('Report published', { exact: true }).first().waitFor({ timeout: 20_000 });
+    // The results checks ask for a reason while the student has a score not entered (this term's
+    // exam, before it is sat); the reason goes to the ledger with the change.
+    const published = page.getByText('Report published', { exact: true }).first();
+    const problems = page.getByRole('dialog', { name: 'Problems to check first' });
+    await published.or(problems).first().waitFor({ timeout: 20_000 });
+    if (await problems.isVisible()) {
+      await problems.getByLabel('Reason for going ahead').fill('The exam is sat at the end of term');
+      await problems.getByRole('button', { name: 'Go ahead with this reason' }).click();
+      await published.waitFor({ timeout: 20_000 });
+    }
     expect(storage().getRecord('terminal_reports', submitted.id)!.data.status).toBe('REVIEWED');
     await page.getByRole('button', { name: 'Publish', exact: true }).waitFor({ state: 'detached' });
   }, 60_000);

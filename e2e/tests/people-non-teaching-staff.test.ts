@@ -6,7 +6,7 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { adminJourney } from '../support/adminJourney';
-import { advanceUntil, navigate, pageSql, type SchoolRig } from '../support/schoolRig';
+import { advanceUntil, navigate, pageSql, type SchoolRig, openAdminHome } from '../support/schoolRig';
 
 const journey = adminJourney();
 let rig: SchoolRig;
@@ -37,7 +37,7 @@ const serverStaff = (email: string) =>
     .get(email) as { id: string; data: string } | undefined;
 
 async function openNewForm() {
-  await navigate(page, '/admin');
+  await openAdminHome(page);
   await navigate(page, '/admin/staff/non-teaching-staff/new');
   await page.getByRole('heading', { name: 'Add a new staff member' }).waitFor({ timeout: 20_000 });
 }

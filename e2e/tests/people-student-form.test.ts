@@ -4,7 +4,7 @@
 // of the section and the date of birth; and an edit address for a student that exists nowhere.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig, openAdminHome } from '../support/schoolRig';
 import { pngFile } from '../support/pictures';
 
 let rig: SchoolRig;
@@ -30,7 +30,7 @@ const serverStudents = (admission: string) =>
 
 /** A fresh registration form: leaving the page first drops what an earlier test left typed. */
 async function openForm() {
-  await navigate(page, '/admin');
+  await openAdminHome(page);
   await navigate(page, '/admin/students/new');
   await field('First Name').waitFor();
   // The lists come from the local store once the first sync has brought them.

@@ -187,7 +187,11 @@ describe("a teacher's class", () => {
     const teacherId = await rig.signInToRoot(teacherPage, 'teacher');
     const sectionId = String(rig.server.services.storage.getRecord('teachers', teacherId)!.data.classSectionId);
     await navigate(teacherPage, `/teacher/class/${sectionId}/students`);
-    const studentCard = teacherPage.getByRole('article').first();
+    // The home page left behind may still show cards of its own for a moment: a student's card has a "View".
+    const studentCard = teacherPage
+      .locator('article[aria-label]')
+      .filter({ has: teacherPage.getByRole('button', { name: 'View', exact: true }) })
+      .first();
     await advanceUntil(teacherPage, () => studentCard.isVisible(), "the class's students");
     const name = (await studentCard.getAttribute('aria-label'))!;
     await studentCard.getByRole('button', { name: 'View' }).click();

@@ -5,7 +5,7 @@
 // subjects and availability sections; and the e-mail confirmation block from "send" to "confirmed".
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig, openAdminHome } from '../support/schoolRig';
 
 let rig: SchoolRig;
 let page: Page;
@@ -53,7 +53,7 @@ async function openNewTeacher() {
     async () => (await pageSql<{ n: number }>(page, db(), 'SELECT COUNT(*) AS n FROM subjects'))[0].n > 0,
     'the subjects to reach this computer',
   );
-  await navigate(page, '/admin');
+  await openAdminHome(page);
   await navigate(page, '/admin/staff/teachers/new');
   await page.getByRole('heading', { name: 'Add a new teacher' }).waitFor({ timeout: 20_000 });
 }

@@ -69,6 +69,8 @@ describe('each role frame', () => {
         'My Analytics',
         'Teaching Quality',
         'School Memory',
+        // She also keeps the sick bay (MANAGE_HEALTH), which the Admin entry leads to.
+        'Admin',
       ],
       'Duties',
       '/teacher/duties',
@@ -134,8 +136,19 @@ describe('a teacher given MANAGE_FINANCES', () => {
 
   it('sees the delegated cards in order, and a screen of another key says so', async () => {
     // Granted after the sign-in, and without a change the sync would pull: only the server's list knows it.
-    const record = rig.server.services.storage.getRecord('teachers', teacherId)!;
-    rig.server.services.storage.putRecord({
+    const storage = rig.server.services.storage;
+    // The demo's gate duty lends this teacher a key on two mornings a week: the check is of the granted key alone.
+    const duties = storage.listLive({
+      collection: 'duty_assignments',
+      schoolId: rig.server.demo!.schoolId,
+      where: [],
+      offset: 0,
+      limit: 100,
+    });
+    for (const duty of duties.items.filter((d) => d.data.staffId === teacherId))
+      storage.putRecord({ ...duty, data: { ...duty.data, isActive: false } });
+    const record = storage.getRecord('teachers', teacherId)!;
+    storage.putRecord({
       ...record,
       data: { ...record.data, permissions: ['manage_finances'], effectivePermissions: ['manage_finances'] },
     });

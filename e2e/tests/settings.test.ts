@@ -7,7 +7,15 @@
 // account deletion refuses "delete" and asks first when changes are unsent.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { ACCOUNTS, navigate, pageSql, startSchoolRig, advanceUntil, type SchoolRig } from '../support/schoolRig';
+import {
+  ACCOUNTS,
+  navigate,
+  pageSql,
+  startSchoolRig,
+  advanceUntil,
+  type SchoolRig,
+  openAdminHome,
+} from '../support/schoolRig';
 import { drawSignature } from '../support/pictures';
 
 const NEW_PASSWORD = 'demo-admin-2025!';
@@ -112,9 +120,13 @@ describe('saving sections', () => {
 
     await rig.faults({ probesDown: false });
     await waitForConnection('Online');
-    await expect
-      .poll(() => serverSchool().markAttendanceSettings?.consecutiveAbsenceAlertDays, { timeout: 60_000 })
-      .toBe(30);
+    // A push that fails while the stand-in is busy waits for its retry on the page's clock.
+    await advanceUntil(
+      page,
+      async () => serverSchool().markAttendanceSettings?.consecutiveAbsenceAlertDays === 30,
+      'the queued settings to reach the stand-in',
+      90_000,
+    );
     await expect.poll(() => serverSchool().branding?.themeColor, { timeout: 30_000 }).toBe('#123456');
     await expect.poll(pendingSchoolChanges, { timeout: 30_000 }).toBe(0);
 
@@ -141,7 +153,7 @@ describe('integration and sync', () => {
     expect(key).toMatch(/^qen_[0-9a-f]{48}$/);
     expect((serverSchool().apiAccess as Record<string, unknown>).apiKey).toBeNull();
     // Leaving the page forgets it; the hint stays.
-    await navigate(page, '/admin');
+    await openAdminHome(page);
     await goToSettings();
     await section('integration')
       .getByText(`…${key!.slice(-4)}`)

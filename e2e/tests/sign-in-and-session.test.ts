@@ -56,11 +56,15 @@ async function databaseTables(page: Page, dbName: string): Promise<number> {
   return Number(rows[0].n);
 }
 
+const adminHome = (page: Page) => page.getByRole('heading', { name: 'Welcome to MirevaldTanso', exact: true });
+const teacherHome = (page: Page) => page.getByRole('heading', { name: /^Good (morning|afternoon|evening), / });
+const staffHome = (page: Page) => page.getByRole('region', { name: 'Welcome', exact: true });
+
 describe('sign-in at each role page', () => {
   it.each([
-    ['admin', '/admin', 'AdminMain'],
-    ['teacher', '/teacher', 'TeacherDashboard'],
-    ['non-teaching-staff', '/non-teaching-staff', 'NonTeachingStaffDashboard'],
+    ['admin', '/admin', adminHome],
+    ['teacher', '/teacher', teacherHome],
+    ['non-teaching-staff', '/non-teaching-staff', staffHome],
   ] as const)(
     'as %s lands on %s, with no "Back online" from an app that never went offline',
     async (role, path, home) => {
@@ -70,15 +74,17 @@ describe('sign-in at each role page', () => {
         const seen = await watchTexts(page, 'Back online');
         await rig.signIn(page, role);
         await page.waitForURL(`${rig.host.origin}${path}`);
-        await page.locator(`[data-missing-screen="${home}"]`).getByText('Not available in this build').waitFor();
+        await home(page).waitFor({ timeout: 30_000 });
         expect(await page.evaluate(() => sessionStorage.getItem('token'))).toMatch(/\..+\./);
         // The first full sync runs only once the connection check has answered (staff screens keep no local data).
-        await page.getByRole('button', { name: /^(All synced|Online)/ }).waitFor({ timeout: 30_000 });
+        await page.getByRole('button', { name: /^(All synced|Online)/ }).waitFor({ timeout: 60_000 });
         expect(await seen()).toEqual([]);
       } finally {
         await context.close();
       }
     },
+    // A first sign-in pulls the whole school.
+    120_000,
   );
 
   it.each([
@@ -184,8 +190,11 @@ describe('a signed-in administrator', () => {
   });
 
   it('locks after 15 minutes without activity and unlocks over the same frame', async () => {
-    await page.evaluate(() => {
-      (document.querySelector('[data-missing-screen="AdminMain"]') as HTMLElement).dataset.mark = 'before the lock';
+    // The home screen's chunk may still be on its way under load.
+    const home = adminHome(page);
+    await home.waitFor({ timeout: 30_000 });
+    await home.evaluate((element: HTMLElement) => {
+      element.dataset.mark = 'before the lock';
     });
     // Every database read counts as activity, the screens' reloads after a sync run too: the quiet
     // period starts once the run that followed the reconnect above has ended.
@@ -202,7 +211,7 @@ describe('a signed-in administrator', () => {
     await unlock(page, ACCOUNTS.admin.password);
     await page.locator('#unlock-password').waitFor({ state: 'detached' });
     expect(new URL(page.url()).pathname).toBe('/admin');
-    expect(await page.locator('[data-missing-screen="AdminMain"]').getAttribute('data-mark')).toBe('before the lock');
+    expect(await adminHome(page).getAttribute('data-mark')).toBe('before the lock');
   });
 
   it("locks by the header's Lock; an unlock sent while a wrong password is still being checked is checked after it, and opens", async () => {

@@ -14,6 +14,7 @@ import {
   pageSql,
   startSchoolRig,
   advanceUntil,
+  openTeacherHome,
   waitUntil,
   type SchoolRig,
 } from '../support/schoolRig';
@@ -264,7 +265,7 @@ describe('the teacher settings page', () => {
   it('keeps the app preferences in browser storage: unreadable ones show the defaults, a change writes a full object', async () => {
     await page.evaluate((key) => localStorage.setItem(key, '{not json'), PREFS_KEY);
     // The preferences are read when the page opens.
-    await navigate(page, '/teacher');
+    await openTeacherHome(page);
     await goToSettings();
     const interval = section('app').getByLabel('Sync interval');
     expect(await interval.inputValue()).toBe('5');

@@ -6,7 +6,14 @@
 // and opens one's week; on a Saturday, on the holiday and offline the teacher's page says why.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { advanceUntil, navigate, reloadAndUnlock, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import {
+  advanceUntil,
+  navigate,
+  openTeacherHome,
+  reloadAndUnlock,
+  startSchoolRig,
+  type SchoolRig,
+} from '../support/schoolRig';
 
 let rig: SchoolRig;
 let teacherPage: Page;
@@ -162,7 +169,7 @@ describe('lesson check-in and the lesson board', () => {
 
     await page.clock.setSystemTime(new Date(holidayMorning));
     await rig.faults({ clockMs: holidayMorning });
-    await navigate(page, '/teacher');
+    await openTeacherHome(page);
     await navigate(page, '/teacher/schedule');
     await page
       .getByText(`No classes today: ${String(holiday.data.title)}.`, { exact: true })

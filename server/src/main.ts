@@ -12,6 +12,7 @@ const USAGE = `Usage: tsx src/main.ts [options]
   --control-port N  port of the test controls (env QEN_SERVER_CONTROL_PORT, default: any free one)
   --reset           wipe the data and seed the demo school again
   --print-mail      print every outgoing e-mail (to, subject, code) here (env QEN_SERVER_PRINT_MAIL=1)
+  (env QEN_LEDGER_SIGNING_KEY signs the ledger's entries with an HMAC; unset, plain SHA-256)
   --help            show this text`;
 
 /** The stand-in's e-mail goes nowhere, so whoever runs it reads the codes here. */
@@ -53,6 +54,7 @@ async function main(): Promise<void> {
     testMode: values['test-mode'] ?? env.QEN_SERVER_TEST_MODE === '1',
     controlPort,
     reset: values.reset ?? false,
+    ledgerSigningKey: env.QEN_LEDGER_SIGNING_KEY || null,
     onMail: values['print-mail'] || env.QEN_SERVER_PRINT_MAIL === '1' ? printMail : undefined,
   });
   console.log(`QEN_SERVER_URL=${server.url}`);

@@ -4,12 +4,12 @@ import type { Services } from './graphql/context.js';
 import type { FeatureModule } from './graphql/feature.js';
 import { ChangeBus } from './graphql/pubsub.js';
 import { allModules, buildAppSchema } from './graphql/schema.js';
-import { collectPushRules } from './sync/pushRules.js';
+import { collectPushRules, collectPushWatchers } from './sync/pushRules.js';
 import { TokenService } from './graphql/tokens.js';
 import { seedDemoSchool, type DemoSchool } from './seed/demo.js';
 import { seedDemoPolicies } from './seed/demoPolicies.js';
 import { seedDemoLessonNotes } from './seed/demoLessonNotes.js';
-import { seedDemoAssignments } from './seed/demoAssignments.js';
+import { seedDemoAssignments, seedDemoClassWork } from './seed/demoAssignments.js';
 import { Storage } from './storage/db.js';
 import { TestControls } from './test-mode/controls.js';
 import type { TestRouteDeps } from './test-mode/routes.js';
@@ -21,11 +21,14 @@ import { faultsPlugin } from './transport/plugins/faults.js';
 import { graphqlPlugin } from './transport/plugins/graphql.js';
 import { probesPlugin, PROBE_PATHS } from './transport/plugins/probes.js';
 import { testRoutesPlugin } from './transport/plugins/testRoutes.js';
+import { tilesPlugin } from './transport/plugins/tiles.js';
 import type { HttpPlugin } from './transport/plugins/types.js';
 import { attachSocketIo } from './transport/socket.js';
 import { attachGraphQLWs } from './transport/ws.js';
 import { uploadsPlugin } from './features/uploads/uploadRoutes.js';
 import { staffEmailPlugin } from './features/people/staffEmail.js';
+import { websitePreviewPlugin } from './features/website/index.js';
+import { seedDemoWebsite } from './seed/demoWebsite.js';
 import { UploadStore } from './features/uploads/uploadStore.js';
 import type { OutgoingMail } from './features/accounts/accounts.js';
 import { SignInThrottle } from './features/accounts/throttle.js';
@@ -48,6 +51,8 @@ export interface ServerOptions {
   seed?: boolean;
   /** Sees every outgoing e-mail (the stand-in sends none for real). */
   onMail?: (mail: OutgoingMail) => void;
+  /** The key that signs ledger entries (env QEN_LEDGER_SIGNING_KEY); none signs with plain SHA-256. */
+  ledgerSigningKey?: string | null;
   /** The areas' modules; default every area's (`allModules`). Tests add a module of their own. */
   modules?: FeatureModule[];
 }
@@ -100,6 +105,8 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     await seedDemoPolicies(storage, uploads, demo.schoolId);
     await seedDemoLessonNotes(storage, uploads, demo.schoolId);
     seedDemoAssignments(storage, demo.schoolId);
+    seedDemoClassWork(storage, demo.schoolId);
+    seedDemoWebsite(storage, uploads, demo.schoolId);
   }
   const services: Services = {
     storage,
@@ -109,6 +116,8 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     emitToSchool: socketIo.emitToSchool,
     emitToExamRoom: socketIo.emitToExamRoom,
     pushRules: collectPushRules(modules.map((module) => module.pushRules)),
+    pushWatchers: collectPushWatchers(modules.map((module) => module.pushWatchers)),
+    ledgerSigningKey: options.ledgerSigningKey || null,
     testControls: controls,
     uploads,
     sessions,
@@ -130,6 +139,8 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
       await seedDemoPolicies(storage, uploads, school.schoolId);
       await seedDemoLessonNotes(storage, uploads, school.schoolId);
       seedDemoAssignments(storage, school.schoolId);
+      seedDemoClassWork(storage, school.schoolId);
+      seedDemoWebsite(storage, uploads, school.schoolId);
       return school;
     },
   };
@@ -137,9 +148,11 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     corsPlugin(),
     dateHeaderPlugin(controls),
     probesPlugin(controls),
+    tilesPlugin(),
     ...(testDeps ? [testRoutesPlugin(testDeps), faultsPlugin(testDeps.controls)] : []),
     uploadsPlugin({ store: uploads, tokens, baseUrl: () => url }),
     staffEmailPlugin(services),
+    websitePreviewPlugin(storage),
     graphqlPlugin(services, schema, publicFields),
   ];
   httpServer.on('request', pluginChain(plugins));

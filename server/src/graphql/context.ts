@@ -2,7 +2,7 @@ import type { OutgoingMail } from '../features/accounts/accounts.js';
 import type { SignInThrottle } from '../features/accounts/throttle.js';
 import type { SessionEvents } from '../features/sessions/sessionEvents.js';
 import type { Storage } from '../storage/db.js';
-import type { PushRules } from '../sync/pushRules.js';
+import type { PushRules, PushWatchers } from '../sync/pushRules.js';
 import type { TestControls } from '../test-mode/controls.js';
 import { forbidden, unauthenticated } from './errors.js';
 import type { ChangeBus } from './pubsub.js';
@@ -42,6 +42,10 @@ export interface Services {
   emitToExamRoom: (examTypeId: string, event: string, payload: Record<string, unknown>) => void;
   /** The areas' push rules by store, which the generic push applies. */
   pushRules: PushRules;
+  /** The areas' watchers of applied pushes by store (the ledger records payments, scores, incidents). */
+  pushWatchers?: PushWatchers;
+  /** The key that signs ledger entries, from the server's settings; null signs with plain SHA-256. */
+  ledgerSigningKey?: string | null;
   /** Present only in test mode. */
   testControls: TestControls | null;
   /** Announces ended sessions to the live transports. */

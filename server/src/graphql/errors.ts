@@ -23,6 +23,19 @@ export const badInput = (message: string) => coded('BAD_USER_INPUT', message);
 export const notFound = (message: string) => coded('NOT_FOUND', message);
 
 /**
+ * `changes(input)`: the values an operation keeps of its input. A RangeError it throws is the
+ * user's input refused, answered as BAD_USER_INPUT with its message; anything else is rethrown.
+ */
+export function checkedChanges<T>(changes: (input: Record<string, unknown>) => T, input: Record<string, unknown>): T {
+  try {
+    return changes(input);
+  } catch (err) {
+    if (err instanceof RangeError) throw badInput(err.message);
+    throw err;
+  }
+}
+
+/**
  * Turns an execution error into what the client sees: expected errors (those with a code) pass
  * unchanged; anything else is logged and masked, so internals never leak to a caller.
  */

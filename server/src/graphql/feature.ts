@@ -1,5 +1,5 @@
 import type { GraphQLFieldResolver } from 'graphql';
-import type { PushRule } from '../sync/pushRules.js';
+import type { PushRule, PushWatcher } from '../sync/pushRules.js';
 
 /** A resolver, or a subscription's subscribe/resolve pair. */
 export type ResolverEntry =
@@ -14,4 +14,6 @@ export interface FeatureModule {
   publicFields?: string[];
   /** What the generic push checks on top of its own rules for some of the area's stores, by store. */
   pushRules?: Readonly<Record<string, PushRule>>;
+  /** What the area records after the generic push applied a change of a store, by store. */
+  pushWatchers?: Readonly<Record<string, PushWatcher>>;
 }

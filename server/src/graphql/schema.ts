@@ -12,6 +12,7 @@ import { dutiesModule } from '../features/attendance/duties.js';
 import { accountabilityModule } from '../features/attendance/accountability.js';
 import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
+import { homesModule } from '../features/homes/index.js';
 import { questionReviewModule } from '../features/exams/questionReview.js';
 import { gradesModule } from '../features/grades/index.js';
 import { idCardsModule } from '../features/idcards/index.js';
@@ -20,9 +21,14 @@ import { messagingModule } from '../features/messaging/index.js';
 import { pushSubscriptionModule } from '../features/push/index.js';
 import { notificationsModule } from '../features/notifications/index.js';
 import { policiesModule } from '../features/policies/index.js';
+import { awardsModule } from '../features/awards/index.js';
 import { assetsModule } from '../features/assets/index.js';
 import { hostelModule } from '../features/hostel/index.js';
+import { transportModule } from '../features/transport/index.js';
+import { welfareModule } from '../features/welfare/index.js';
 import { libraryModule } from '../features/library/index.js';
+import { ledgerModule } from '../features/ledger/index.js';
+import { feesModule, financeModule } from '../features/finance/index.js';
 import { peopleModule } from '../features/people/index.js';
 import { permissionsModule } from '../features/permissions/index.js';
 import { sessionsModule } from '../features/sessions/index.js';
@@ -32,6 +38,7 @@ import { structureModule } from '../features/structure/index.js';
 import { teachingModule } from '../features/teaching/index.js';
 import { timetableModule } from '../features/timetable/index.js';
 import { signatureModule } from '../features/uploads/signatureModule.js';
+import { websiteModule } from '../features/website/index.js';
 import { syncModule } from '../sync/schema.js';
 import type { FeatureModule } from './feature.js';
 
@@ -65,9 +72,11 @@ export function allModules(): FeatureModule[] {
     idCardsModule(),
     messagingModule(),
     examDetailModule(),
+    homesModule(),
     attendanceModule(),
     attendanceRegisterModule(),
     policiesModule(),
+    awardsModule(),
     assetsModule(),
     libraryModule(),
     questionReviewModule(),
@@ -82,6 +91,12 @@ export function allModules(): FeatureModule[] {
     hostelModule(),
     controlRoomModule(),
     coverModule(),
+    financeModule(),
+    feesModule(),
+    transportModule(),
+    welfareModule(),
+    ledgerModule(),
+    websiteModule(),
   ];
 }
 

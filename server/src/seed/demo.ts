@@ -6,15 +6,20 @@ import { seedDemoMessaging } from './demoMessaging.js';
 import { DEMO_ATTENDANCE, seedDemoAttendance } from './demoAttendance.js';
 import { seedDemoCandidates, seedDemoStudentRecords } from './demoStudents.js';
 import { seedDemoParents } from './demoParents.js';
+import { seedDemoParentSignals } from './demoParentSignals.js';
 import { seedDemoDiscipline } from './demoDiscipline.js';
 import { seedDemoTerminalReports } from './demoReports.js';
 import { seedDemoCassScores } from './demoCassScores.js';
-import { seedDemoWeeklyReports } from './demoWeeklyReports.js';
+import { seedDemoFailedGenerations, seedDemoWeeklyReports } from './demoWeeklyReports.js';
 import { seedDemoMidTermReports } from './demoMidTermReports.js';
+import { seedDemoGradeHistory } from './demoGradeHistory.js';
 import { seedDemoQuestions } from './demoQuestions.js';
 import { seedDemoGradeReviews } from './demoGradeReviews.js';
-import { seedDemoSchemeDraft, seedDemoSchemes } from './demoSchemes.js';
+import { seedDemoSchemeDraft, seedDemoSchemeReview, seedDemoSchemes } from './demoSchemes.js';
+import { seedDemoSchemeImports } from './demoSchemeImports.js';
+import { seedDemoLearningContent } from './demoLearningContent.js';
 import { seedDemoSittings } from './demoSittings.js';
+import { seedDemoTeachingQuality } from './demoTeachingQuality.js';
 import { seedDemoResults } from './demoResults.js';
 import { CASS_SCORE_RULES } from '../features/grades/cassScoreRules.js';
 import { ID_CARD_SETTINGS } from '../features/idcards/idCardSettingsRecord.js';
@@ -26,6 +31,7 @@ import { DEMO_FACILITIES, demoTeacherTimes } from './demoAvailability.js';
 import { seedDemoEquipment } from './demoEquipment.js';
 import { DEMO_FACILITY_DETAILS, DEMO_MORE_FACILITIES, seedDemoHallBookings } from './demoFacilities.js';
 import { seedDemoLessonAttendance } from './demoLessonAttendance.js';
+import { seedDemoLedger } from './demoLedger.js';
 import { seedDemoMovements } from './demoMovements.js';
 import { DEMO_CARDED_SECTIONS, seedDemoIdCards } from './demoIdCards.js';
 import { seedDemoDuties } from './demoDuties.js';
@@ -33,6 +39,11 @@ import { seedDemoControlRoom } from './demoControlRoom.js';
 import { seedDemoMemory } from './demoMemory.js';
 import { seedDemoHostel } from './demoHostel.js';
 import { seedDemoLibrary } from './demoLibrary.js';
+import { seedDemoFinance } from './demoFinance.js';
+import { seedDemoMaintenance, seedDemoTransport } from './demoTransport.js';
+import { seedDemoAwards } from './demoAwards.js';
+import { seedDemoWelfare } from './demoWelfare.js';
+import { seedDemoTeacherActivity } from './demoTeacherActivity.js';
 import {
   REMOVED_DEMO_TEACHER,
   demoStaffExtras,
@@ -1039,10 +1050,38 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
     };
     seedDemoSchemes(put, schemePlace);
     seedDemoSchemeDraft(put, schemePlace);
+    const teacherOf = (subject: string) => teacherIds[TEACHERS.findIndex((t) => SUBJECTS[t.subject][0] === subject)];
+    seedDemoSchemeReview(
+      put,
+      { ...schemePlace, scienceTeacherId: teacherOf('Basic Science'), now: Date.now() },
+      teacherOf('Social Studies'),
+    );
+    seedDemoSchemeImports(put, {
+      ...schemePlace,
+      importedTermId: termIds[current.currentTerm + 1] ?? termIds[current.currentTerm - 1],
+      schoolId,
+      scienceTeacherId: teacherOf('Basic Science'),
+      now: Date.now(),
+    });
+    seedDemoLearningContent(put, {
+      ...schemePlace,
+      schoolId,
+      scienceTeacherId: teacherOf('Basic Science'),
+      now: Date.now(),
+    });
     // Weeks are versioned records: a save names the version it was made on, so each starts at one.
     storage.db
       .prepare("UPDATE records SET version = 1 WHERE collection = 'scheme_of_work_weeks' AND version IS NULL")
       .run();
+    seedDemoTeachingQuality(storage, put, {
+      schoolId,
+      schoolName: 'Mirevald Demo College',
+      termId: schemePlace.termId,
+      teacherIds,
+      classSectionIds,
+      subjectIdOf: schemePlace.subjectIdOf,
+      today,
+    });
 
     const registered = seedDemoCandidates(put, { year, examTypeId: exams.typeIdOf('Mathematics') });
     const resultTerm = (session: typeof current, t: number) => ({
@@ -1176,6 +1215,48 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       random: seededRandom(DEMO_SEED + 64),
     });
 
+    // Three JSS 1 A students' grades week by week, for their grades page and progress tracker.
+    seedDemoGradeHistory(put, {
+      studentIds: studentIds
+        .slice(0, STUDENTS_PER_SECTION)
+        .filter((id) => !deactivatedIds.includes(id))
+        .slice(0, 3),
+      subjectIds: reportSubjects,
+      terms: [previous, current].flatMap((session) =>
+        session.terms.map(([, from, to], t) => ({ termId: session.termIds[t], from, to })),
+      ),
+      today,
+      random: seededRandom(DEMO_SEED + 73),
+    });
+
+    // Reports waiting for the administrator: a few students of JSS 2 B and JSS 3 A over the last three
+    // weeks (reviewed and sent, reviewed, submitted), and two that a failed generation left without subjects.
+    const awaiting = [3, 4].map((s) => ({
+      id: classSectionIds[s],
+      teacherId: classTeacherOf(s),
+      studentIds: studentIds.slice(s * STUDENTS_PER_SECTION, s * STUDENTS_PER_SECTION + 4),
+    }));
+    seedDemoWeeklyReports(put, {
+      schoolId,
+      sections: awaiting,
+      termId: currentTermId,
+      subjects: reportSubjects.map((id, i) => ({ id, name: REPORT_SUBJECTS[i] })),
+      today,
+      random: seededRandom(DEMO_SEED + 71),
+      weekStatuses: [
+        { status: 'REVIEWED', sent: true },
+        { status: 'REVIEWED', sent: false },
+        { status: 'SUBMITTED', sent: false },
+      ],
+    });
+    seedDemoFailedGenerations(put, {
+      sectionId: awaiting[1].id,
+      teacherId: awaiting[1].teacherId,
+      studentIds: studentIds.slice(4 * STUDENTS_PER_SECTION + 4, 4 * STUDENTS_PER_SECTION + 6),
+      termId: currentTermId,
+      today,
+    });
+
     // Mid-term reports: this term's for JSS 1 A and JSS 3 B, mixed statuses; last term's, reviewed, for JSS 1 A.
     const sectionOf = (s: number) => ({
       id: classSectionIds[s],
@@ -1202,6 +1283,8 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
     });
 
     const { parentIds, pendingLinkIds } = seedDemoParents(put, studentIds, today.toISOString());
+    // What those parents did with the published terminal reports: most reached, half opened, some acknowledged.
+    seedDemoParentSignals(storage, put, schoolId);
 
     // Two staff who signed themselves up with the join code (with the demo passwords) and wait.
     const pending = (role: 'teacher' | 'non-teaching-staff', data: Record<string, unknown>, hash: string) => {
@@ -1280,6 +1363,16 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       today,
     });
     seedDemoMemory(storage, { schoolId, teacherIds: [teacherIds[0], teacherIds[1]], today });
+    seedDemoTeacherActivity(storage, {
+      schoolId,
+      teachers: TEACHERS.map((t, i) => ({
+        id: teacherIds[i],
+        subject: SUBJECTS[t.subject][0],
+        classNames: t.classes.map((c) => CLASSES[c]?.[0] ?? ''),
+      })),
+      today,
+      random: seededRandom(DEMO_SEED + 91),
+    });
     // Boarders come from the senior classes (SS 1 to SS 3), current students only.
     seedDemoHostel(storage, put, {
       schoolId,
@@ -1302,6 +1395,47 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       today,
     });
     seedDemoLibrary(storage, put, { schoolId, studentIds, teacherIds, librarianId: staffIds[1], today });
+    // Fees: last year's terms billed to one section (JSS 2 A), this term to every current student.
+    seedDemoFinance(storage, put, {
+      schoolId,
+      bursarId: staffIds[0],
+      students: studentIds
+        .map((id, i) => ({ id, classNum: Math.floor(i / (SECTIONS.length * STUDENTS_PER_SECTION)) }))
+        .filter(({ id }) => !deactivatedIds.includes(id)),
+      lastYearStudents: studentIds.slice(2 * STUDENTS_PER_SECTION, 3 * STUDENTS_PER_SECTION),
+      lastYear: {
+        sessionId: previous.sessionId,
+        terms: previous.termIds.map((id, t) => ({ id, start: previous.terms[t][1], end: previous.terms[t][2] })),
+      },
+      thisTerm: { id: currentTermId, sessionId, start: termStart },
+      seniorClassIds: classIds.slice(3),
+      today,
+      random: seededRandom(DEMO_SEED + 53),
+    });
+    // The fleet: the security officer and two teachers drive, two teachers ride along as attendants.
+    const vehicleIds = seedDemoTransport(put, {
+      schoolId,
+      today,
+      driverIds: [staffIds[2], teacherIds[7], teacherIds[9]],
+      attendantIds: [teacherIds[8], teacherIds[6]],
+    });
+    seedDemoMaintenance(storage, put, { schoolId, today, vehicleIds });
+    seedDemoWelfare(storage, put, {
+      schoolId,
+      today,
+      nurseTeacherId: teacherIds[0],
+      deskStaffId: staffIds[0],
+      studentIds: [3, 25, 47, 61, 88, 102, 119].map((n) => studentIds[n]),
+      otherStaffId: staffIds[2],
+    });
+    seedDemoAwards(storage, put, {
+      schoolId,
+      mathematicsId: subjectIds[0],
+      previousSessionId: previous.sessionId,
+      studentIds,
+      teacherIds,
+      staffIds,
+    });
 
     // ID cards for the first sections' current students and for every staff member.
     seedDemoIdCards(storage, {
@@ -1327,6 +1461,9 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       ],
       students: studentIds.slice(0, 10).map((id) => ({ id, name: nameOf('students', id) })),
     });
+
+    // Last: the ledger has an entry for what the seeding above recorded.
+    seedDemoLedger(storage, { schoolId, studentIds, today, currentTermId: current.termIds[current.currentTerm] });
 
     return {
       schoolId,

@@ -2,14 +2,15 @@
  * The demo school's lesson notes: for each demo teacher account, every section of every class level
  * they take their subject in gets this term's notes for weeks 1 to 4 and one for the whole term, in a
  * mix of review statuses. Mathematics in JSS 1 A carries an open flag from the administrator on week 3
- * and a small PDF of the term's plan on its whole-term note, stored like an upload.
+ * and a small PDF of the term's plan on its whole-term note, stored like an upload. The Basic
+ * Science teacher's first weeks for JSS 1 wait for review too, so the queue holds three teachers.
  */
 import { PDFDocument, StandardFonts } from 'pdf-lib';
 import type { UploadStore } from '../features/uploads/uploadStore.js';
 import type { Storage, StoredRecord } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
-
-const DEMO_TEACHERS = ['teacher1@demo.school', 'teacher2@demo.school'];
+import { seedDemoLessonAids, seedDemoSelfQuizzes } from './demoLessonAids.js';
+import { demoTeacherAccounts } from './demoTeacherAccounts.js';
 
 /** Weeks 1 to 4 of a subject, by class level: [topic, what the lesson does]. */
 const WEEK_PLANS: Record<string, Array<Array<[string, string]>>> = {
@@ -113,19 +114,19 @@ function currentTermId(storage: Storage, schoolId: string): string | null {
 export async function seedDemoLessonNotes(storage: Storage, uploads: UploadStore, schoolId: string): Promise<void> {
   const termId = currentTermId(storage, schoolId);
   if (!termId) return;
-  const teachers = liveIn(storage, 'teachers', schoolId).filter((t) => DEMO_TEACHERS.includes(String(t.data.email)));
+  const teachers = demoTeacherAccounts(storage, schoolId);
   const subjects = liveIn(storage, 'subjects', schoolId);
   const classes = liveIn(storage, 'classes', schoolId);
   const sections = liveIn(storage, 'class_sections', schoolId);
   const assignments = liveIn(storage, 'subject_assignments', schoolId);
   const now = Date.now();
   let order = 0;
-  const put = (data: Record<string, unknown>) => {
+  const put = (data: Record<string, unknown>, collection = 'lesson_notes') => {
     const id = newId();
     const stamp = now - 3_600_000 + (order += 1) * 1000;
     const at = new Date(stamp).toISOString();
     storage.putRecord({
-      collection: 'lesson_notes',
+      collection,
       id,
       schoolId,
       updatedMs: stamp,
@@ -165,12 +166,15 @@ export async function seedDemoLessonNotes(storage: Storage, uploads: UploadStore
           weeks.forEach(([topic, activity], w) => {
             const [reviewStatus, reviewNote] = statuses[w];
             const flagged = firstOfAll && w === 2;
+            const content =
+              `<p><strong>${topic}</strong></p><p>Introduction: revise last week's work with three quick questions.</p>` +
+              `<p>Lesson: the students ${activity}.</p><p>Evaluation: five exercises from the textbook; homework on the board.</p>`;
+            // The first section of each level has its study aids for weeks 1 to 3, made from the notes.
+            if (s === 0 && w < 3) seedDemoLessonAids(put, { ...base, weekNumber: w + 1 }, content);
             put({
               ...base,
               weekNumber: w + 1,
-              content:
-                `<p><strong>${topic}</strong></p><p>Introduction: revise last week's work with three quick questions.</p>` +
-                `<p>Lesson: the students ${activity}.</p><p>Evaluation: five exercises from the textbook; homework on the board.</p>`,
+              content,
               reviewStatus,
               reviewNote,
               ...(flagged
@@ -189,6 +193,7 @@ export async function seedDemoLessonNotes(storage: Storage, uploads: UploadStore
                 : {}),
             });
           });
+          if (firstOfAll) seedDemoSelfQuizzes(storage, put, { ...base, sectionId: section.id, topics: weeks });
           const [reviewStatus, reviewNote] = statuses[4];
           const className = `${klass.data.name} ${section.data.section}`;
           const attachment = firstOfAll
@@ -213,4 +218,60 @@ export async function seedDemoLessonNotes(storage: Storage, uploads: UploadStore
       }
     }
   }
+  seedScienceNotes(storage, put, { schoolId, termId, subjects, classes, sections, assignments });
+}
+
+/** Basic Science in JSS 1, weeks 1 to 3: [topic, what the lesson does]. */
+const SCIENCE_WEEKS: Array<[string, string]> = [
+  ['Living things', 'sort pictures of objects into living and non-living things'],
+  ['Characteristics of living things', 'watch a seedling and a snail and list what living things do'],
+  ['Classification of plants', 'collect leaves around the school and group them'],
+];
+
+/**
+ * A third teacher's notes waiting for review: the Basic Science teacher's first three weeks for
+ * the first section of JSS 1, none reviewed yet.
+ */
+function seedScienceNotes(
+  storage: Storage,
+  put: (data: Record<string, unknown>) => void,
+  school: {
+    schoolId: string;
+    termId: string;
+    subjects: StoredRecord[];
+    classes: StoredRecord[];
+    sections: StoredRecord[];
+    assignments: StoredRecord[];
+  },
+): void {
+  const subject = school.subjects.find((s) => s.data.name === 'Basic Science');
+  const assignment = school.assignments.find(
+    (a) => ref(a.data, 'subject') === subject?.id && (a.data.classes as unknown[]).map(Number).includes(0),
+  );
+  const klass = school.classes.find((c) => Number(c.data.classNum) === 0);
+  const section = school.sections
+    .filter((s) => ref(s.data, 'class') === klass?.id)
+    .sort((a, b) => String(a.data.section).localeCompare(String(b.data.section)))[0];
+  const teacherId = assignment ? ref(assignment.data, 'teacher') : null;
+  if (!subject || !section || !teacherId || !storage.getRecord('teachers', teacherId)) return;
+  SCIENCE_WEEKS.forEach(([topic, activity], w) =>
+    put({
+      schoolId: school.schoolId,
+      teacherId,
+      classSectionId: section.id,
+      subjectId: subject.id,
+      termId: school.termId,
+      schemeOfWorkWeekId: null,
+      weekNumber: w + 1,
+      content:
+        `<p><strong>${topic}</strong></p><p>Introduction: ask the class what they noticed on the way to school.</p>` +
+        `<p>Lesson: the students ${activity}.</p><p>Evaluation: three short questions; homework in the workbook.</p>`,
+      attachment: null,
+      flags: [],
+      hasOpenFlag: false,
+      reviewStatus: 'PENDING',
+      reviewNote: null,
+      reviewedAt: null,
+    }),
+  );
 }

@@ -50,6 +50,8 @@ export function seedDemoMessaging(storage: Storage, schoolId: string, studentIds
   }
 
   // About one alert per school day over the last month, at the morning register.
+  // Two of the alerts failed; counted among the ones sent, since which days are weekends depends on today.
+  let sent = 0;
   for (let i = 0; i < 30; i += 1) {
     const when = new Date(today.getTime() - (i + 1) * DAY_MS);
     if (when.getUTCDay() === 0 || when.getUTCDay() === 6) continue;
@@ -57,7 +59,8 @@ export function seedDemoMessaging(storage: Storage, schoolId: string, studentIds
     const student = students[(i * 7) % students.length];
     const to = guardianNumbers(student)[0]?.phone;
     if (!to) continue;
-    const failed = i === 3 || i === 17;
+    const failed = sent === 3 || sent === 12;
+    sent += 1;
     logMessage(storage, schoolId, {
       eventType: ABSENCE_EVENTS[i % ABSENCE_EVENTS.length],
       to,

@@ -1,3 +1,4 @@
+import { TRAIT_GROUPS } from '@qen/contract';
 import { DEFAULT_GRADE_SCALE, normalizeCassScorePolicy } from '@qen/contract';
 import { generateClassReports } from '../features/grades/reportGeneration.js';
 import type { Storage } from '../storage/db.js';
@@ -14,6 +15,26 @@ export interface DemoReportTerm {
   status: 'REVIEWED' | 'SUBMITTED';
   /** Stamps of the status steps, in the term's own time. */
   at: string;
+}
+
+/**
+ * A class teacher's ratings of one student of a published term, varied by the report's place in
+ * the class: every trait from 2 to 5, but one student in six was rated on conduct only.
+ */
+function ratedTraits(n: number) {
+  const group = (traits: readonly string[], offset: number) =>
+    Object.fromEntries(traits.map((trait, t) => [trait, 2 + ((n * 7 + t * 3 + offset) % 4)]));
+  const partly = n % 6 === 5;
+  return {
+    affectiveAreas: group(TRAIT_GROUPS.affectiveAreas, 0),
+    psychomotorSkills: partly ? {} : group(TRAIT_GROUPS.psychomotorSkills, 1),
+    cognitiveSkills: partly ? {} : group(TRAIT_GROUPS.cognitiveSkills, 2),
+    extracurricularActivities: {
+      sportsParticipation: ['good', 'average', 'poor'][n % 3],
+      clubInvolvement: n % 4 === 0 ? 'not involved' : 'involved',
+      artProjects: n % 5 === 0 ? 'not participated' : 'participated',
+    },
+  };
 }
 
 /** The school days of a demo term. */
@@ -101,10 +122,21 @@ export function seedDemoTerminalReports(
             academicSummary: 'A good term. Keep working steadily.',
             behavioralNote: 'Well behaved and punctual.',
           },
-          affectiveAreas: { attentiveness: 4, attitude: 4, cooperation: 5, honesty: 5, neatness: 4, punctuality: 4 },
-          psychomotorSkills: { handwriting: 4, drawing: 3, craftSkills: 3, physicalFitness: 4 },
-          cognitiveSkills: { problemSolving: 4, criticalThinking: 3 },
-          extracurricularActivities: { sportsParticipation: 4, clubInvolvement: 3 },
+          ...(term.status === 'REVIEWED'
+            ? ratedTraits(made)
+            : {
+                affectiveAreas: {
+                  attentiveness: 4,
+                  attitude: 4,
+                  cooperation: 5,
+                  honesty: 5,
+                  neatness: 4,
+                  punctuality: 4,
+                },
+                psychomotorSkills: { handwriting: 4, drawing: 3, craftSkills: 3, physicalFitness: 4 },
+                cognitiveSkills: { problemSolving: 4, criticalThinking: 3 },
+                extracurricularActivities: { sportsParticipation: 'good', clubInvolvement: 'involved' },
+              }),
         },
         newId(),
       );

@@ -96,11 +96,44 @@ CREATE TABLE IF NOT EXISTS meta (
   key TEXT PRIMARY KEY,
   value TEXT NOT NULL
 );
+CREATE TABLE IF NOT EXISTS ledger_entries (
+  school_id TEXT NOT NULL,
+  seq INTEGER NOT NULL,
+  id TEXT NOT NULL,
+  at TEXT NOT NULL,
+  action TEXT NOT NULL,
+  record_model TEXT NOT NULL,
+  record_id TEXT NOT NULL,
+  student_id TEXT,
+  term_id TEXT,
+  content TEXT NOT NULL,
+  prev TEXT NOT NULL,
+  hash TEXT NOT NULL,
+  key_id TEXT,
+  PRIMARY KEY (school_id, seq)
+);
+CREATE INDEX IF NOT EXISTS ledger_by_record ON ledger_entries (school_id, record_model, record_id);
+CREATE INDEX IF NOT EXISTS ledger_by_student ON ledger_entries (school_id, student_id);
+CREATE TABLE IF NOT EXISTS ledger_heads (
+  school_id TEXT PRIMARY KEY,
+  last_seq INTEGER NOT NULL,
+  last_hash TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS ledger_checkpoints (
+  id TEXT PRIMARY KEY,
+  school_id TEXT NOT NULL,
+  seq INTEGER NOT NULL,
+  hash TEXT NOT NULL,
+  at TEXT NOT NULL,
+  emailed_to TEXT,
+  emailed_at TEXT
+);
 `;
 
 const WIPE = `
 DELETE FROM records; DELETE FROM credentials; DELETE FROM email_codes; DELETE FROM outbox;
 DELETE FROM applied_changes; DELETE FROM id_mappings; DELETE FROM push_subscriptions; DELETE FROM account_secrets;
+DELETE FROM ledger_entries; DELETE FROM ledger_heads; DELETE FROM ledger_checkpoints;
 `;
 
 /**

@@ -6,7 +6,7 @@ import { refId } from './projection.js';
 import { fullCopy, iso, markDeleted, missingRequired, storeOfOperation } from './records.js';
 import { notificationScopeProblem } from './scope.js';
 import type { StoreDef, SyncOp } from './stores.js';
-import type { PushRule } from './pushRules.js';
+import type { AppliedChange, PushRule } from './pushRules.js';
 import { refusedFields } from './writableFields.js';
 import { endSessions, STAFF_COLLECTIONS } from '../features/sessions/index.js';
 
@@ -94,8 +94,12 @@ export function applyPush(ctx: Context, op: SyncOp, input: SyncMutationInput): S
   const rule = ctx.services.pushRules.get(store.store);
   const result: SyncMutationResult = { success: true, syncedIds: [], conflicts: [], idMappings: [] };
   let changed = false;
+  const watchers = ctx.services.pushWatchers?.get(store.store) ?? [];
+  const watch: Watch = (applied) => {
+    for (const watcher of watchers) watcher(ctx.services, { identity, store: store.store, ...applied });
+  };
   for (const change of input.changes) {
-    const outcome = storage.transaction(() => applyChange(storage, identity, op, store, change, rule));
+    const outcome = storage.transaction(() => applyChange(storage, identity, op, store, change, rule, watch));
     if ('conflict' in outcome) {
       result.conflicts.push(outcome.conflict);
       continue;
@@ -119,6 +123,9 @@ export function applyPush(ctx: Context, op: SyncOp, input: SyncMutationInput): S
   return result;
 }
 
+/** Tells the store's watchers about a change just stored, inside its transaction. */
+type Watch = (applied: Omit<AppliedChange, 'identity' | 'store'>) => void;
+
 /** Decides and applies one change. Runs inside a transaction. */
 function applyChange(
   storage: Storage,
@@ -127,6 +134,7 @@ function applyChange(
   store: StoreDef,
   change: SyncChange,
   rule: PushRule | undefined,
+  watch: Watch,
 ): ChangeOutcome {
   const tempId = change.tempId ?? (change.id && !isServerId(change.id) ? change.id : null);
   const entryId = change.id ?? tempId ?? change.changeId;
@@ -197,6 +205,7 @@ function applyChange(
     });
     if (invalid) return refuse('REJECTED', invalid, existing);
     markDeleted(storage, existing);
+    watch({ operation: 'delete', id: existing.id, before: existing.data, after: null });
     return applied(storage, identity, change, existing.id, null);
   }
 
@@ -265,6 +274,7 @@ function applyChange(
     data: merged,
     tempId: existing ? null : tempId,
   });
+  watch({ operation: existing ? 'update' : 'create', id, before: existing?.data ?? null, after: merged });
 
   let mapping: IdMapping | null = null;
   if (tempId) {

@@ -61,6 +61,41 @@ export interface PushRule {
 
 export type PushRules = ReadonlyMap<string, PushRule>;
 
+/** A change the generic push has just stored (or deleted), as the watchers of its store see it. */
+export interface AppliedChange {
+  identity: Identity;
+  store: string;
+  operation: 'create' | 'update' | 'delete';
+  id: string;
+  /** The record before the change, or null for a new one. */
+  before: Record<string, unknown> | null;
+  /** The record as stored, or null for a deletion. */
+  after: Record<string, unknown> | null;
+}
+
+/**
+ * Sees each applied change of a store inside the change's transaction, so what it writes (a ledger
+ * entry, say) stands or falls with the change. Unlike a push rule, any number of areas may watch
+ * one store.
+ */
+export type PushWatcher = (services: Services, change: AppliedChange) => void;
+
+export type PushWatchers = ReadonlyMap<string, readonly PushWatcher[]>;
+
+/** The areas' watchers, by store; throws at start on a store the sync does not serve. */
+export function collectPushWatchers(
+  byArea: ReadonlyArray<Readonly<Record<string, PushWatcher>> | undefined>,
+): PushWatchers {
+  const watchers = new Map<string, PushWatcher[]>();
+  for (const areaWatchers of byArea) {
+    for (const [store, watcher] of Object.entries(areaWatchers ?? {})) {
+      if (!STORES.has(store)) throw new Error(`push watcher for unknown store "${store}"`);
+      watchers.set(store, [...(watchers.get(store) ?? []), watcher]);
+    }
+  }
+  return watchers;
+}
+
 /**
  * The push rules of every area, by store. Throws, at start, on a rule for a store the sync does
  * not serve and on two areas ruling one store, so a misspelt store cannot leave a rule unused.

@@ -59,7 +59,14 @@ const RULES: Readonly<Record<Role, Readonly<Record<string, FieldRule>>>> = {
 export const hasBuiltInFieldRule = (store: string) => Object.values(RULES).some((byStore) => store in byStore);
 
 /** Checked elsewhere or restamped by the server whatever the push says. */
-const HANDLED_ELSEWHERE = new Set(['school', 'schoolId', 'createdAt', 'updatedAt', 'version', 'deletedAt']);
+export const HANDLED_ELSEWHERE: ReadonlySet<string> = new Set([
+  'school',
+  'schoolId',
+  'createdAt',
+  'updatedAt',
+  'version',
+  'deletedAt',
+]);
 
 /**
  * Why a change may not be applied because of the fields it sets, or null. `stored` is the

@@ -39,6 +39,8 @@ export interface Faults {
   notificationFailsFor: string | null;
   /** `createEquipmentUnit` of a unit with this label answers an error and stores nothing. */
   equipmentUnitSaveFailsFor: string | null;
+  /** `deleteTransportation` answers success false with a message and removes nothing. */
+  vehicleDeleteRefuses: boolean;
 }
 
 const DEFAULTS: Faults = {
@@ -60,6 +62,7 @@ const DEFAULTS: Faults = {
   lessonNoteSavesFail: false,
   notificationFailsFor: null,
   equipmentUnitSaveFailsFor: null,
+  vehicleDeleteRefuses: false,
 };
 
 const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds' | 'instant' | 'id'> = {
@@ -81,6 +84,7 @@ const LIMITS: Record<keyof Faults, [number, number] | 'boolean' | 'seconds' | 'i
   lessonNoteSavesFail: 'boolean',
   notificationFailsFor: 'id',
   equipmentUnitSaveFailsFor: 'id',
+  vehicleDeleteRefuses: 'boolean',
 };
 
 /** The test-mode switchboard. Exists only when the server runs in test mode. */

@@ -7,8 +7,12 @@ import { recordDutyEvidence } from '../features/attendance/duties.js';
 import { recordLessonExcuse, recordPhoneCheckIn, recordRepAnswer } from '../features/attendance/accountability.js';
 import { recordStudentFlag } from '../features/exams/questionReview.js';
 import { driveSitting } from '../features/exams/sittingDriver.js';
-import { recordSubmission } from '../features/teaching/index.js';
+import { recordSelfQuizAttempt, recordSubmission } from '../features/teaching/index.js';
 import { requestParentLink } from '../features/people/parents.js';
+import { recordParentSignal } from '../features/grades/parentSignals.js';
+import { recordDriverReport } from '../features/transport/driverReports.js';
+import { tamperLedger, tamperOf } from '../features/ledger/ledgerTamper.js';
+import { markDomain } from '../features/website/index.js';
 import type { Services } from '../graphql/context.js';
 import type { Storage } from '../storage/db.js';
 import { isAllowedOrigin, isLoopbackAddress } from '../transport/origins.js';
@@ -155,11 +159,43 @@ export async function handleTestRoute(
       sendJson(res, 'error' in outcome ? 400 : 200, outcome);
       return true;
     }
+    case 'POST /__test/self-quiz-attempt': {
+      // A student's finished self-quiz, as the student app records it.
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const outcome = recordSelfQuizAttempt(deps.services, body, deps.controls.faults.clockMs ?? Date.now());
+      sendJson(res, 'error' in outcome ? 400 : 200, outcome);
+      return true;
+    }
     case 'POST /__test/ops-item': {
       // A Control Room item of any kind and target, as the server's own check would open it.
       const body = await readJsonBody(req, res);
       if (body === undefined) return true;
       const outcome = openTestItem(deps.storage, body, deps.controls.faults.clockMs ?? Date.now());
+      sendJson(res, 'error' in outcome ? 400 : 200, outcome);
+      return true;
+    }
+    case 'POST /__test/vehicle-report': {
+      // A position or a trip as a driver's phone reports it.
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const outcome = recordDriverReport(deps.services, body);
+      sendJson(res, 'error' in outcome ? 400 : 200, outcome);
+      return true;
+    }
+    case 'POST /__test/parent-signal': {
+      // A parent opening or acknowledging what the school sent, as the parent app reports it.
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const outcome = recordParentSignal(deps.services, body, deps.controls.faults.clockMs ?? Date.now());
+      sendJson(res, 'error' in outcome ? 400 : 200, outcome);
+      return true;
+    }
+    case 'POST /__test/website-domain': {
+      // What the hosting service reports after trying a school's own domain.
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const outcome = markDomain(deps.storage, body);
       sendJson(res, 'error' in outcome ? 400 : 200, outcome);
       return true;
     }
@@ -183,6 +219,24 @@ export async function handleTestRoute(
           relationship: typeof input.relationship === 'string' ? input.relationship : null,
         });
         sendJson(res, 200, link);
+      } catch (error) {
+        sendJson(res, 400, { error: (error as Error).message });
+      }
+      return true;
+    }
+    case 'POST /__test/ledger-tamper': {
+      // Damages a school's ledger as direct access to the database could: { schoolId, kind, seq, other?, key? }.
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const tamper = tamperOf(body);
+      const schoolId = (body as { schoolId?: unknown } | null)?.schoolId;
+      if (typeof tamper === 'string' || typeof schoolId !== 'string') {
+        sendJson(res, 400, { error: typeof tamper === 'string' ? tamper : 'Give schoolId.' });
+        return true;
+      }
+      try {
+        tamperLedger(deps.storage, schoolId, tamper);
+        sendJson(res, 200, { done: true });
       } catch (error) {
         sendJson(res, 400, { error: (error as Error).message });
       }

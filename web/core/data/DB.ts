@@ -796,6 +796,10 @@ export class LocalDatabase {
     return this.run(() => reads.populateFts(this.ctx));
   }
 
+  indexWeeklyReportsOfArrivedStudents(): Promise<number> {
+    return this.run(() => reads.indexWeeklyReportsOfArrivedStudents(this.ctx));
+  }
+
   async putTeacher(record: DataRecord, offline?: boolean): Promise<void> {
     await this.put('teachers', record, offline);
   }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { DB_LOCKED_ERROR, DB_LOCKED_MESSAGE } from './crypto/keyRing';
 import { DatabaseBusyError, DatabaseNotOpenError } from './DB';
-import { errorCode, errorText, hasErrorCode, signInFailureText, syncFailureText } from './errors';
+import { describeServerError, errorCode, errorText, hasErrorCode, signInFailureText, syncFailureText } from './errors';
 import { RecordValidationError } from './mapping/recordValidation';
 import { DISK_FULL_MESSAGE, STORAGE_FAILED_MESSAGE, StorageFailureError } from './storageFailure';
 import { ReadOnlyStoreError } from './storeMap';
@@ -92,6 +92,30 @@ describe('errorText', () => {
     ['what a number prints as', 42, undefined, '42'],
   ])('%s', (_name, error, fallback, text) => {
     expect(errorText(error, fallback)).toBe(text);
+  });
+});
+
+describe('describeServerError', () => {
+  it.each([
+    [
+      "the answer's errors before the rest",
+      { errors: [{ message: 'Taken' }], graphQLErrors: [{ message: 'B' }], message: 'C' },
+      'Taken',
+    ],
+    [
+      "the client's server errors before its own words",
+      { graphQLErrors: [{ message: 'Refused' }], message: 'Wrapped' },
+      'Refused',
+    ],
+    ["the error's own message", new Error('Failed to fetch'), 'Failed to fetch'],
+    [
+      'the fallback for empty lists and no words',
+      { errors: [], graphQLErrors: [{}], message: '' },
+      'Something went wrong.',
+    ],
+    ['the fallback for nothing', null, 'Something went wrong.'],
+  ])('%s', (_name, error, text) => {
+    expect(describeServerError(error, 'Something went wrong.')).toBe(text);
   });
 });
 

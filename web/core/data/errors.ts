@@ -112,3 +112,19 @@ export function signInFailureText(error: unknown): string {
   const withoutWords = hasErrorCode(error, ERROR_CODES.offline) ? SIGN_IN_OFFLINE_TEXT : SYSTEM_ERROR_TEXT;
   return errorText(error, withoutWords);
 }
+
+/**
+ * The text of a failed server operation: the first of the answer's `errors`, else the first of an
+ * Apollo error's `graphQLErrors`, else the error's own message, else the fallback. Screens that show
+ * the server's own words first, whatever the client made of them, use it.
+ */
+export function describeServerError(error: unknown, fallback: string): string {
+  const object = asObject(error);
+  if (!object) return hasText(error) ? error : fallback;
+  for (const key of ['errors', 'graphQLErrors'] as const) {
+    const list = object[key];
+    const first = Array.isArray(list) ? asObject(list[0])?.message : undefined;
+    if (hasText(first)) return first;
+  }
+  return hasText(object.message) ? object.message : fallback;
+}

@@ -139,6 +139,19 @@ describe('sealed rows', () => {
     locked.clearDerivedKey();
     expect(await locked.get('students_with_class', record.id)).toMatchObject({ address: null, firstName: 'Ada' });
   });
+
+  it("shows a sealed terminal report's figures in the report lists' view", async () => {
+    const id = randomServerId();
+    const stats = { classAverage: 61.5, passRate: 80 };
+    const attendance = { attendance: 85, daysPresent: 50, totalDays: 59 };
+    await db.put(
+      'terminal_reports',
+      { id, studentId: randomServerId(), status: 'SUBMITTED', stats, attendance },
+      false,
+    );
+    expect(await rawRow('terminal_reports', id)).toMatchObject({ stats: null, attendance_summary: null });
+    expect(await db.get('terminal_reports_with_details', id)).toMatchObject({ stats, attendanceSummary: attendance });
+  });
 });
 
 describe('incomplete and old-form rows', () => {

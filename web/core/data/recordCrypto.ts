@@ -7,7 +7,7 @@ import { DB_LOCKED_ERROR } from './crypto/keyRing';
 import { errorText, isLockError } from './errors';
 import { BatchSealer, openRecordText, sealRecord, type SealedColumnParts } from './crypto/sealing';
 import { SENSITIVE_COLUMNS, VIEW_SOURCE_STORES } from './encryptedStores';
-import { ownEntry } from './mapping/mappingTables';
+import { COLUMN_OVERRIDES, ownEntry } from './mapping/mappingTables';
 import { rowToRecord, toCamelCase, type DataRecord, type Row } from './mapping/rowMapping';
 import { quoteIdentifier, SqlCell } from './sqlBridge';
 import { tableNameOrSelf } from './storeMap';
@@ -195,9 +195,15 @@ async function overlayViewRow(ctx: DataContext, view: string, record: DataRecord
     }
     if (!decrypted) return record;
     const overlaid: DataRecord = { ...record };
+    // A column stored under another name holds the record's own field (a terminal report's
+    // `attendance` lives in attendance_summary); the view row names it after the column.
+    const renamed = new Map(
+      Object.entries(ownEntry(COLUMN_OVERRIDES, source) ?? {}).map(([field, column]) => [column, field]),
+    );
     for (const column of ownEntry(SENSITIVE_COLUMNS, source) ?? []) {
       const field = toCamelCase(column);
-      if (Object.hasOwn(overlaid, field) && decrypted[field] !== undefined) overlaid[field] = decrypted[field];
+      const value = decrypted[renamed.get(column) ?? field];
+      if (Object.hasOwn(overlaid, field) && value !== undefined) overlaid[field] = value;
     }
     return overlaid;
   }

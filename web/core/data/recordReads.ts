@@ -11,6 +11,7 @@ import { decodeRow, isDecryptionFailure } from './recordCrypto';
 import { quoteIdentifier, type SqlValue } from './sqlBridge';
 import { isViewStore, tableOfStore } from './storeMap';
 import { errorText } from './errors';
+import { rowidMapOf } from './schema/search';
 
 export interface PageResult<T = DataRecord> {
   items: T[];
@@ -364,4 +365,28 @@ export async function populateFts(ctx: DataContext): Promise<Record<string, numb
     }
   }
   return added;
+}
+
+/**
+ * Gives a full-text entry to the weekly reports that were stored before their students and so
+ * were left out of `weekly_reports_fts`: a pull can bring the reports first, and without this
+ * no name search would ever find them. Answers how many reports gained an entry.
+ */
+export async function indexWeeklyReportsOfArrivedStudents(ctx: DataContext): Promise<number> {
+  const handle = ctx.handle();
+  const fts = 'weekly_reports_fts';
+  const map = rowidMapOf(fts);
+  const [last] = await handle.select<{ top: number | null }>(`SELECT MAX(rowid) AS top FROM ${fts}`);
+  const { rowsAffected } = await handle.execute(
+    `INSERT INTO ${fts} (id, student_name)
+       SELECT w.id, st.first_name || ' ' || st.last_name
+       FROM ${map} AS m JOIN weekly_reports AS w ON w.id = m.id JOIN students AS st ON st.id = w.student_id
+       WHERE m.fts_rowid IS NULL`,
+  );
+  if (rowsAffected === 0) return 0;
+  // The new entries follow every earlier one, so their rowids are the ones past the old highest.
+  await handle.execute(`INSERT OR REPLACE INTO ${map} (id, fts_rowid) SELECT id, rowid FROM ${fts} WHERE rowid > ?`, [
+    Number(last?.top ?? 0),
+  ]);
+  return rowsAffected;
 }

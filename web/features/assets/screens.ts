@@ -14,5 +14,8 @@ export const areaScreens: AreaScreens = {
       import('./components/AdminEditEquipment').then((m) => ({ default: m.AdminEditEquipment })),
     AdminEquipmentDetail: () =>
       import('./components/AdminEquipmentDetail').then((m) => ({ default: m.AdminEquipmentDetail })),
+    AdminMaintenanceLogs: () =>
+      import('./components/AdminMaintenanceLogs').then((m) => ({ default: m.AdminMaintenanceLogs })),
+    StaffEquipment: () => import('./components/StaffEquipment').then((m) => ({ default: m.StaffEquipment })),
   },
 };

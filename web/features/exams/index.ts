@@ -54,3 +54,11 @@ export {
 } from './components/AnalyticsReportPdf';
 export { AnalyticsDownloadButton } from './components/AnalyticsDownloadButton';
 export { letterGrade } from './utils/letterGrade';
+// The homes' "Coming up" block opens an exam's timetable; the exam page publishes it.
+export {
+  EXAM_TIMETABLE,
+  PUBLISH_EXAM,
+  UNPUBLISH_EXAM,
+  type ExamPublication,
+  type ExamTimetableAnswer,
+} from './api/examDetailOperations';

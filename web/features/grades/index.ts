@@ -51,7 +51,9 @@ export { MidTermReportDetail, MidTermReportsView } from './components/MidTermRep
 export { WeeklyReportDetail, WeeklyReportsView } from './components/WeeklyReportsView';
 export { TerminalReportsList } from './components/TerminalReportsList';
 export { ClassDisciplinaryRecords } from './components/ClassDisciplinaryRecords';
-export { useReportTermPicker } from './hooks/useReportTermPicker';
+// The term choice of the pages about one student, under both names it is known by.
+export { useReportTermPicker, useReportTermPicker as useStudentTermChoice } from './hooks/useReportTermPicker';
+export { StudentRecordFrame } from './components/TeacherStudentReports';
 export { DisciplinaryActionDialog, type DisciplinaryActionDialogProps } from './components/DisciplinaryActionDialog';
 export { SendStudentMessageDialog, type SendStudentMessageDialogProps } from './components/SendStudentMessageDialog';
 export { useTeacherTerms, type TermChoice } from './hooks/useTeacherTerms';
@@ -59,3 +61,5 @@ export { ReportStatusChip } from './components/ReportStatusChip';
 export { midTermAttendancePercent, type MidTermReport } from './utils/midTermReport';
 export { TeacherGrades, type TeacherGradesProps } from './components/TeacherGrades';
 export { StudentPerformance, type StudentPerformanceProps } from './components/StudentPerformance';
+// The announcements screen shows who has seen an announcement with the same dialog.
+export { ParentSignals } from './components/ParentSignals';

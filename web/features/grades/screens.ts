@@ -2,6 +2,16 @@ import type { AreaScreens } from '@/core/app/routes/screenRegistry';
 
 export const areaScreens: AreaScreens = {
   screens: {
+    AdminReportsLayout: () =>
+      import('./components/AdminReportsLayout').then((m) => ({ default: m.AdminReportsLayout })),
+    AdminWeeklyReports: () =>
+      import('./components/AdminWeeklyReports').then((m) => ({ default: m.AdminWeeklyReports })),
+    AdminMidTermReports: () =>
+      import('./components/AdminMidTermReports').then((m) => ({ default: m.AdminMidTermReports })),
+    AdminTerminalReports: () =>
+      import('./components/AdminTerminalReports').then((m) => ({ default: m.AdminTerminalReports })),
+    PersonalDevelopmentPage: () =>
+      import('./components/PersonalDevelopmentPage').then((m) => ({ default: m.PersonalDevelopmentPage })),
     AdminDisciplinaryReports: () =>
       import('./components/AdminDisciplinaryReports').then((m) => ({ default: m.AdminDisciplinaryReports })),
     DisciplinaryActionDialog: () =>
@@ -36,6 +46,11 @@ export const areaScreens: AreaScreens = {
       import('./components/StudentReportTables').then((m) => ({ default: m.StudentTerminalReports })),
     StudentDisciplinaryRecords: () =>
       import('./components/StudentReportTables').then((m) => ({ default: m.StudentDisciplinaryRecords })),
+    StudentGrades: () => import('./components/StudentGrades').then((m) => ({ default: m.StudentGrades })),
+    StudentProgressTracker: () =>
+      import('./components/StudentProgressTracker').then((m) => ({ default: m.StudentProgressTracker })),
+    TeacherStudentProgress: () =>
+      import('./components/StudentProgressTracker').then((m) => ({ default: m.TeacherStudentProgress })),
     TeacherStudentWeeklyReports: () =>
       import('./components/TeacherStudentReports').then((m) => ({ default: m.TeacherStudentWeeklyReports })),
     TeacherStudentMidTermReports: () =>

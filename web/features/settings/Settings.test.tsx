@@ -50,6 +50,9 @@ vi.mock('@/features/grades/components/CassScoreRulesSettings', () => ({
   CassScoreRulesSettings: () => <p>CASS scores panel</p>,
 }));
 vi.mock('@/features/idcards/components/IdCards', () => ({ IdCards: () => <p>ID cards panel</p> }));
+vi.mock('@/features/finance/components/FeeTypesSettings', () => ({
+  FeeTypesSettings: () => <p>fee types panel</p>,
+}));
 vi.mock('@/features/messaging/components/MessagingSettings', () => ({
   MessagingSettings: () => <p>messaging panel</p>,
 }));

@@ -112,7 +112,17 @@ export function Settings() {
     system: <SystemConfigurationSection />,
     session: <SessionSettingsSection />,
     security: <SecuritySection />,
-    fees: <FeesStructureSection panel={<p className={styles.muted}>Fee types: not available in this build.</p>} />,
+    fees: (
+      <FeesStructureSection
+        panel={
+          isPanelBuilt('feeTypes') ? (
+            <RegisteredPanel id="feeTypes" props={{ school, dispatch }} />
+          ) : (
+            <p className={styles.muted}>Fee types: not available in this build.</p>
+          )
+        }
+      />
+    ),
     attendance: (
       <AttendanceSettingsSection LocationPicker={isPanelBuilt('schoolLocation') ? LocationPanel : undefined} />
     ),

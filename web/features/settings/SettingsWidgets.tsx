@@ -65,7 +65,7 @@ export interface ToggleRowProps {
   checked: boolean;
   onChange: (checked: boolean) => void;
   label: string;
-  sub?: string;
+  sub?: ReactNode;
 }
 
 export function ToggleRow({ checked, onChange, label, sub }: ToggleRowProps) {

@@ -75,7 +75,7 @@ export const settingsSections: readonly SettingsSectionEntry[] = [
 export const sectionById = (id: string): SettingsSectionEntry => settingsSections.find((s) => s.id === id)!;
 
 /** Panels the areas supply inside a section of the page's own, by id: the school location map of "Attendance Settings". */
-export const embeddedPanelIds: readonly string[] = ['schoolLocation'];
+export const embeddedPanelIds: readonly string[] = ['schoolLocation', 'feeTypes'];
 
 /** The ids whose blocks the areas supply, in page order. */
 export const hostedPanelIds: readonly string[] = settingsSections.filter((s) => s.hosted).map((s) => s.id);

@@ -49,3 +49,6 @@ export { TeacherAvailabilitySummary } from './components/TeacherAvailabilitySumm
 export { FacilityAvailabilityPanel } from './components/FacilityAvailabilityPanel';
 export { useSchoolDayStatus } from './hooks/useSchoolDayStatus';
 export { noClassesText, type ClosedDay } from './utils/teacherSchedule';
+// The teacher's home shows today's lessons from the same week the schedule screen reads.
+export { GET_TEACHER_SCHEDULE } from './api/teacherSchedule';
+export { slotTitle, type ScheduledSlot } from './utils/teacherSchedule';

@@ -1,10 +1,14 @@
 /**
  * The assets area's equipment: items and their units, the detail page with each unit's maintenance
- * logs, and maintenance logs reported on units. All for the administrator alone; the school, and
- * who reported a log, always come from the token.
+ * logs, and maintenance logs reported on units. Items and units are also kept by MANAGE_LABORATORY
+ * holders (the staff laboratory desk), the rest by the administrator alone; the school, and who
+ * reported a log, always come from the token.
  */
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
-import { badInput, coded, notFound } from '../../graphql/errors.js';
+import { heldPermissions, requirePermission } from '../permissions/index.js';
+import { listRecords } from '../../sync/lists.js';
+import { toItem } from '../../sync/records.js';
+import { badInput, checkedChanges, coded, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import type { PushRule, RuleChange } from '../../sync/pushRules.js';
 import { markDeleted } from '../../sync/records.js';
@@ -54,6 +58,8 @@ input CreateEquipmentInput { school: ID, name: String!, description: String, typ
 "Only the fields sent change."
 input UpdateEquipmentInput { id: ID!, name: String, description: String, type: String, quantity: Int, isGrouped: Boolean, images: [String!] }
 input CreateEquipmentUnitInput {
+  "Not used: the school is the sign-in's."
+  school: ID,
   parent: ID!, label: String!, serialNumber: String, location: String, image: String, status: String,
   condition: String, isAvailable: Boolean
 }
@@ -66,9 +72,17 @@ input MaintenanceLogRefInput { id: ID!, model: String! }
 input CreateMaintenanceLogInput {
   ref: MaintenanceLogRefInput!, issue: String!, status: String, resolutionNote: String, dateReported: String
 }
+"Only the fields sent change; who reported it stays as it was."
+input UpdateMaintenanceLogInput {
+  id: ID!, ref: MaintenanceLogRefInput, issue: String, status: String, resolutionNote: String, dateReported: String
+}
+type DeleteMaintenanceLogResult { success: Boolean!, message: String, id: ID }
 type DeleteEquipmentUnitResult { success: Boolean!, message: String, id: ID }
+type DeleteEquipmentResult { id: ID!, success: Boolean!, message: String }
 extend type Query {
   equipment(id: ID!): EquipmentDetail!
+  "The signed-in school's equipment, by name."
+  schoolEquipment: [EquipmentProfile!]!
 }
 extend type Mutation {
   createEquipment(input: CreateEquipmentInput!): EquipmentProfile!
@@ -76,23 +90,21 @@ extend type Mutation {
   createEquipmentUnit(input: CreateEquipmentUnitInput!): EquipmentUnitProfile!
   updateEquipmentUnit(input: UpdateEquipmentUnitInput!): EquipmentUnitProfile!
   deleteEquipmentUnit(id: ID!): DeleteEquipmentUnitResult!
+  "Removes the item and every unit of it."
+  deleteEquipment(id: ID!): DeleteEquipmentResult!
   createMaintenanceLog(input: CreateMaintenanceLogInput!): MaintenanceLogProfile!
+  updateMaintenanceLog(input: UpdateMaintenanceLogInput!): MaintenanceLogProfile!
+  deleteMaintenanceLog(id: ID!): DeleteMaintenanceLogResult!
 }
 `;
 
 type Data = Record<string, unknown>;
 
 const administrator = (ctx: Context) => requireIdentity(ctx, ['admin']);
-
-/** `changes(input)`, a refusal of the user's input told as it is. */
-function checked(changes: (input: Data) => Data, input: Data): Data {
-  try {
-    return changes(input);
-  } catch (err) {
-    if (err instanceof RangeError) throw badInput(err.message);
-    throw err;
-  }
-}
+const LABORATORY_KEYS = ['MANAGE_LABORATORY'];
+/** Items and units are kept by the administrator and by the staff holding the laboratory desk's key. */
+const laboratoryKeeper = (ctx: Context) => requirePermission(ctx, LABORATORY_KEYS);
+const MAX_UNITS_LISTED = 300;
 
 function own(ctx: Context, schoolId: string, collection: string, id: string, missing: string): StoredRecord {
   const found = ownRecord(ctx.services.storage, collection, schoolId, id);
@@ -109,9 +121,9 @@ const reporterOf = (identity: Identity) =>
 const inSchool = (schoolId: string) => ({ schoolId, school: { id: schoolId } });
 
 function createEquipment(_: unknown, { input }: { input: Data }, ctx: Context) {
-  const { schoolId } = administrator(ctx);
+  const { schoolId } = laboratoryKeeper(ctx);
   const { school: _ignored, ...fields } = input;
-  const values = checked(equipmentChanges, fields);
+  const values = checkedChanges(equipmentChanges, fields);
   const saved = saveDocument(ctx.services, {
     collection: EQUIPMENT,
     schoolId,
@@ -121,9 +133,9 @@ function createEquipment(_: unknown, { input }: { input: Data }, ctx: Context) {
 }
 
 function updateEquipment(_: unknown, { input }: { input: Data & { id: string } }, ctx: Context) {
-  const { schoolId } = administrator(ctx);
+  const { schoolId } = laboratoryKeeper(ctx);
   const { id, ...fields } = input;
-  const values = checked(equipmentChanges, fields);
+  const values = checkedChanges(equipmentChanges, fields);
   const stored = own(ctx, schoolId, EQUIPMENT, id, 'Equipment not found.');
   const saved = saveDocument(ctx.services, {
     collection: EQUIPMENT,
@@ -135,8 +147,8 @@ function updateEquipment(_: unknown, { input }: { input: Data & { id: string } }
 }
 
 function createEquipmentUnit(_: unknown, { input }: { input: Data }, ctx: Context) {
-  const { schoolId } = administrator(ctx);
-  const values = checked(unitChanges, input);
+  const { schoolId } = laboratoryKeeper(ctx);
+  const values = checkedChanges(unitChanges, input);
   const failFor = ctx.services.testControls?.faults.equipmentUnitSaveFailsFor;
   if (failFor && values.label === failFor) throw coded('INTERNAL_SERVER_ERROR', 'The unit could not be saved.');
   own(ctx, schoolId, EQUIPMENT, refId(values.parent) ?? '', 'Equipment not found.');
@@ -149,9 +161,9 @@ function createEquipmentUnit(_: unknown, { input }: { input: Data }, ctx: Contex
 }
 
 function updateEquipmentUnit(_: unknown, { input }: { input: Data & { id: string } }, ctx: Context) {
-  const { schoolId } = administrator(ctx);
+  const { schoolId } = laboratoryKeeper(ctx);
   const { id, ...fields } = input;
-  const values = checked(unitChanges, fields);
+  const values = checkedChanges(unitChanges, fields);
   const stored = own(ctx, schoolId, EQUIPMENT_UNITS, id, 'Equipment unit not found.');
   const saved = saveDocument(ctx.services, {
     collection: EQUIPMENT_UNITS,
@@ -171,10 +183,56 @@ function deleteEquipmentUnit(_: unknown, { id }: { id: string }, ctx: Context) {
   return { success: true, message: 'Unit removed', id: stored.id };
 }
 
+function schoolEquipment(_: unknown, __: unknown, ctx: Context) {
+  const { schoolId } = laboratoryKeeper(ctx);
+  return ctx.services.storage
+    .listLive({ collection: EQUIPMENT, schoolId, where: [], offset: 0, limit: 100_000 })
+    .items.map(equipmentProfile)
+    .sort((a, b) => String(a.name).localeCompare(String(b.name)));
+}
+
+function deleteEquipment(_: unknown, { id }: { id: string }, ctx: Context) {
+  const { schoolId } = laboratoryKeeper(ctx);
+  const storage = ctx.services.storage;
+  const stored = own(ctx, schoolId, EQUIPMENT, id, 'Equipment not found.');
+  storage.transaction(() => {
+    for (const unit of unitsOf(storage, schoolId, stored.id)) markDeleted(storage, unit);
+    markDeleted(storage, stored);
+  });
+  ctx.services.bus.publish({ schoolId, collections: [EQUIPMENT, EQUIPMENT_UNITS] });
+  return { id: stored.id, success: true, message: 'Equipment deleted' };
+}
+
+/**
+ * The units list: a MANAGE_LABORATORY holder reads one item's units (`parent`, at most 300);
+ * anyone else gets the plain list query, which decides on its own.
+ */
+function equipmentUnits(_: unknown, { input }: { input?: unknown }, ctx: Context) {
+  const identity = requireIdentity(ctx);
+  const holder =
+    identity.role !== 'admin' &&
+    LABORATORY_KEYS.some((key) => heldPermissions(ctx.services.storage, identity).includes(key));
+  if (!holder) return listRecords(ctx, EQUIPMENT_UNITS, input);
+  const args = (input ?? {}) as Data;
+  const parent = refId(args.parent);
+  if (!parent) throw badInput('Say which equipment the units belong to.');
+  const limit = Math.min(Number(args.limit ?? MAX_UNITS_LISTED) || MAX_UNITS_LISTED, MAX_UNITS_LISTED);
+  const units = unitsOf(ctx.services.storage, identity.schoolId, parent).sort((a, b) =>
+    String(a.data.label ?? '').localeCompare(String(b.data.label ?? '')),
+  );
+  return {
+    items: units.slice(0, limit).map(toItem),
+    total: units.length,
+    page: 1,
+    limit,
+    hasMore: units.length > limit,
+  };
+}
+
 function createMaintenanceLog(_: unknown, { input }: { input: Data }, ctx: Context) {
   const identity = administrator(ctx);
   const { schoolId } = identity;
-  const values = checked(logChanges, input);
+  const values = checkedChanges(logChanges, input);
   const storage = ctx.services.storage;
   const marked = unitMarkedBy(storage, schoolId, { status: 'PENDING', ...values });
   const saved = saveDocument(ctx.services, {
@@ -191,6 +249,30 @@ function createMaintenanceLog(_: unknown, { input }: { input: Data }, ctx: Conte
   if (marked)
     saveDocument(ctx.services, { collection: EQUIPMENT_UNITS, schoolId, id: marked.unit.id, data: marked.data });
   return logProfile(saved);
+}
+
+function updateMaintenanceLog(_: unknown, { input }: { input: Data & { id: string } }, ctx: Context) {
+  const { schoolId } = administrator(ctx);
+  const { id, ...fields } = input;
+  const values = checkedChanges(logChanges, fields);
+  const storage = ctx.services.storage;
+  const stored = own(ctx, schoolId, MAINTENANCE_LOGS, id, 'Maintenance log not found.');
+  const data = { ...stored.data, ...values };
+  // As a pushed edit does: a log reopened on a unit puts the unit under maintenance again.
+  const marked = unitMarkedBy(storage, schoolId, data);
+  const saved = saveDocument(ctx.services, { collection: MAINTENANCE_LOGS, schoolId, id: stored.id, data });
+  if (marked)
+    saveDocument(ctx.services, { collection: EQUIPMENT_UNITS, schoolId, id: marked.unit.id, data: marked.data });
+  return logProfile(saved);
+}
+
+function deleteMaintenanceLog(_: unknown, { id }: { id: string }, ctx: Context) {
+  const { schoolId } = administrator(ctx);
+  const storage = ctx.services.storage;
+  const stored = own(ctx, schoolId, MAINTENANCE_LOGS, id, 'Maintenance log not found.');
+  storage.transaction(() => markDeleted(storage, stored));
+  ctx.services.bus.publish({ schoolId, collections: [MAINTENANCE_LOGS] });
+  return { success: true, message: 'Maintenance log deleted', id: stored.id };
 }
 
 const text = (value: unknown) => (typeof value === 'string' && value ? value : null);
@@ -215,12 +297,16 @@ function detailUnit(storage: Storage, schoolId: string, unit: StoredRecord) {
   };
 }
 
+/** The live units of one item of the school. */
+const unitsOf = (storage: Storage, schoolId: string, equipmentId: string) =>
+  live(storage, EQUIPMENT_UNITS, schoolId, ['$.parent.id', '$.parent', '$.parentId'], equipmentId);
+
 function equipment(_: unknown, { id }: { id: string }, ctx: Context) {
   const { schoolId } = administrator(ctx);
   const storage = ctx.services.storage;
   const stored = own(ctx, schoolId, EQUIPMENT, id, 'Equipment not found.');
   const school = ownRecord(storage, 'schools', schoolId, schoolId);
-  const units = live(storage, EQUIPMENT_UNITS, schoolId, ['$.parent.id', '$.parent', '$.parentId'], stored.id);
+  const units = unitsOf(storage, schoolId, stored.id);
   return {
     ...equipmentProfile(stored),
     createdAt: text(stored.data.createdAt),
@@ -305,14 +391,17 @@ const assignmentPushRule = administratorRule('equipment loans', ASSIGNMENT_WRITA
 /** Equipment, units and maintenance logs of the assets area. */
 export const equipmentModule = {
   typeDefs: equipmentTypeDefs,
-  Query: { equipment },
+  Query: { equipment, schoolEquipment, equipmentUnits },
   Mutation: {
+    deleteEquipment,
     createEquipment,
     updateEquipment,
     createEquipmentUnit,
     updateEquipmentUnit,
     deleteEquipmentUnit,
     createMaintenanceLog,
+    updateMaintenanceLog,
+    deleteMaintenanceLog,
   },
   pushRules: {
     equipment: equipmentPushRule,

@@ -258,6 +258,21 @@ function paperQuality(_: unknown, { questionSet }: { questionSet: string }, ctx:
   return paperQualityOf(ctx.services.storage, visibleSet(ctx, identity, questionSet));
 }
 
+/** Marks a finding of another check (results, say) when the key is one of its own; false otherwise. */
+export type FindingMarker = (
+  storage: Storage,
+  identity: Identity,
+  key: string,
+  checked: boolean,
+  note: string,
+) => boolean;
+const findingMarkers = new Set<FindingMarker>();
+
+/** Lets another area's checks share `markAssessmentFindingChecked` without this module knowing them. */
+export function addFindingMarker(marker: FindingMarker): void {
+  findingMarkers.add(marker);
+}
+
 function markAssessmentFindingChecked(
   _: unknown,
   { key, checked, note }: { key: string; checked?: boolean | null; note?: string | null },
@@ -265,6 +280,11 @@ function markAssessmentFindingChecked(
 ) {
   const identity = requireIdentity(ctx, ['admin', 'teacher']);
   const { storage } = ctx.services;
+  if (typeof key === 'string') {
+    for (const marker of findingMarkers) {
+      if (marker(storage, identity, key, checked !== false, trimmed(note))) return true;
+    }
+  }
   const set = visibleSet(ctx, identity, typeof key === 'string' ? key.split(':')[0] : '');
   if (!paperQualityOf(storage, set).findings.some((f) => f.key === key)) {
     throw notFound('This finding is not on the paper any more.');

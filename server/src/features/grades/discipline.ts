@@ -16,6 +16,7 @@ import { saveDocument } from '../../sync/saveDocument.js';
 import { ownClassSection } from './reportAccess.js';
 import { dataOf, ownRecord, refOf, textOf, type Data } from './reportRecords.js';
 import { deductForRecord } from './houses.js';
+import { recordAcknowledgement, recordOperationChange } from '../ledger/index.js';
 
 export const DISCIPLINARY_RECORDS = 'disciplinary_records';
 
@@ -178,6 +179,7 @@ function createDisciplinaryRecord(_: unknown, args: { input: Data }, ctx: Contex
   };
   const saved = ctx.services.storage.transaction(() => {
     const made = save(ctx, identity, newId(), record);
+    recordOperationChange(ctx.services, identity, DISCIPLINARY_RECORDS, null, made);
     deductForRecord(ctx, identity.schoolId, made.id, {
       studentId: textOf(record.studentId),
       amount: Math.min(defaultDeduction(record.severity), MAX_HOUSE_DEDUCTION),
@@ -192,13 +194,21 @@ function updateDisciplinaryRecord(_: unknown, args: { input: Data }, ctx: Contex
   const identity = requireIdentity(ctx, ['admin']);
   const stored = recordFor(ctx, identity, textOf(args.input.id));
   const fields = recordFields(ctx, identity, args.input);
-  return disciplinaryAnswer(ctx, save(ctx, identity, stored.id, { ...stored.data, ...fields }));
+  const saved = ctx.services.storage.transaction(() => {
+    const updated = save(ctx, identity, stored.id, { ...stored.data, ...fields });
+    recordOperationChange(ctx.services, identity, DISCIPLINARY_RECORDS, stored, updated);
+    return updated;
+  });
+  return disciplinaryAnswer(ctx, saved);
 }
 
 function deleteDisciplinaryRecord(_: unknown, args: { id: string }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin']);
   const record = recordFor(ctx, identity, args.id);
-  markDeleted(ctx.services.storage, record);
+  ctx.services.storage.transaction(() => {
+    markDeleted(ctx.services.storage, record);
+    recordOperationChange(ctx.services, identity, DISCIPLINARY_RECORDS, record, record, 'delete');
+  });
   ctx.services.bus.publish({ schoolId: identity.schoolId, collections: [DISCIPLINARY_RECORDS] });
   return { success: true, message: 'Disciplinary record deleted', id: record.id };
 }
@@ -238,6 +248,7 @@ function acknowledgeIncident(_: unknown, args: { id: string; note?: string | nul
       throw badInput('The administrator has already acknowledged this incident.');
     const entry = { role: who.role, name: who.name, at: new Date().toISOString(), note: note || null };
     save(ctx, identity, record.id, { ...record.data, acknowledgments: [...list, entry] });
+    recordAcknowledgement(ctx.services, identity, record, entry);
     return entry;
   });
 }

@@ -23,6 +23,11 @@ import { midTermReportResolvers, midTermReportTypeDefs } from './midTermReports.
 import { GRADE_RECORD_SYNC_RULE } from './gradeAccess.js';
 import { gradeReviewResolvers, gradeReviewTypeDefs } from './gradeReview.js';
 import { reportListResolvers } from './reportLists.js';
+import { weeklyReportReviewResolvers, weeklyReportReviewTypeDefs } from './weeklyReportReview.js';
+import { addFindingMarker } from '../exams/questionBank.js';
+import { markResultsFinding, resultsQualityResolvers, resultsQualityTypeDefs } from './resultsQuality.js';
+import { parentSignalsResolvers, parentSignalsTypeDefs } from './parentSignals.js';
+import { terminalReportEditResolvers, terminalReportEditTypeDefs } from './terminalReportEdits.js';
 
 export { CASS_SCORE_RULES };
 
@@ -78,6 +83,7 @@ function reportPreferencesSetup(_: unknown, args: { input: Record<string, unknow
 
 /** The school's report preferences, its CASS score rules, the terminal reports and the weekly reports. */
 export function gradesModule(): FeatureModule {
+  addFindingMarker(markResultsFinding);
   return {
     typeDefs: [
       typeDefs,
@@ -89,6 +95,10 @@ export function gradesModule(): FeatureModule {
       studentNotificationTypeDefs,
       midTermReportTypeDefs,
       gradeReviewTypeDefs,
+      weeklyReportReviewTypeDefs,
+      resultsQualityTypeDefs,
+      parentSignalsTypeDefs,
+      terminalReportEditTypeDefs,
     ].join('\n'),
     resolvers: {
       Query: {
@@ -101,6 +111,8 @@ export function gradesModule(): FeatureModule {
         ...midTermReportResolvers.Query,
         ...gradeReviewResolvers.Query,
         ...reportListResolvers.Query,
+        ...resultsQualityResolvers.Query,
+        ...parentSignalsResolvers.Query,
       },
       Mutation: {
         reportPreferencesSetup,
@@ -113,6 +125,9 @@ export function gradesModule(): FeatureModule {
         ...studentNotificationResolvers.Mutation,
         ...midTermReportResolvers.Mutation,
         ...gradeReviewResolvers.Mutation,
+        ...weeklyReportReviewResolvers.Mutation,
+        ...parentSignalsResolvers.Mutation,
+        ...terminalReportEditResolvers.Mutation,
       },
     },
     pushRules: {

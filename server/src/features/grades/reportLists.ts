@@ -1,11 +1,12 @@
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
-import { badInput } from '../../graphql/errors.js';
+import { badInput, forbidden } from '../../graphql/errors.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { listRecords, type ListPage } from '../../sync/lists.js';
 import { DISCIPLINARY_RECORDS, disciplinaryAnswer } from './discipline.js';
 import { ownClassSection } from './reportAccess.js';
 import { liveOf, refOf, textOf, type Data } from './reportRecords.js';
 import { expandReport } from './weeklyReports.js';
+import { isDateText } from './weeklyReportGeneration.js';
 import { WEEKLY_REPORTS } from './weeklyReportRules.js';
 
 const MAX_PAGE = 200;
@@ -104,6 +105,7 @@ function weeklyReports(_: unknown, args: { input?: unknown }, ctx: Context) {
   const identity = requireIdentity(ctx);
   if (identity.role !== 'admin') return listRecords(ctx, WEEKLY_REPORTS, args.input);
   const input = inputOf(args.input);
+  if (!wanted(input, 'student') && input.school !== undefined) return schoolWeeklyReports(ctx, identity, input);
   // Without a student (the on-demand fetch of the store) the plain list's filters and order hold.
   if (!wanted(input, 'student'))
     return withRecords(ctx, listRecords(ctx, WEEKLY_REPORTS, input), WEEKLY_REPORTS, expandReport);
@@ -116,6 +118,43 @@ function weeklyReports(_: unknown, args: { input?: unknown }, ctx: Context) {
       (!status || textOf(report.data.status || 'AUTO_GENERATED') === status),
   );
   all.sort((a, b) => textOf(b.data.weekStart).localeCompare(textOf(a.data.weekStart)) || a.id.localeCompare(b.id));
+  return paged(all, paging, (report) => expandReport(ctx, report));
+}
+
+/** What the administrator's list of the school's weekly reports may ask for. */
+const SCHOOL_REPORT_FILTERS = ['school', 'termId', 'classId', 'status', 'weekStart', 'weekEnd', 'limit', 'page'];
+
+/**
+ * The school's weekly reports for the administrator's list: by term, class section and status, the
+ * weeks from `weekStart` and up to `weekEnd` (date texts), newest week first, up to 200 a page.
+ * The school named must be the caller's own; a filter this list does not know is refused.
+ */
+function schoolWeeklyReports(ctx: Context, identity: Identity, input: Data) {
+  if (input.school !== identity.schoolId) throw forbidden("You may list only your own school's reports.");
+  const unknown = Object.keys(input).find((key) => !SCHOOL_REPORT_FILTERS.includes(key));
+  if (unknown) throw badInput(`"${unknown.slice(0, 64)}" is not a filter of the weekly reports.`);
+  for (const key of ['weekStart', 'weekEnd'])
+    if (wanted(input, key) && !isDateText(input[key])) throw badInput(`${key} must be a date (YYYY-MM-DD).`);
+  const paging = pageOf(input, 50);
+  const [term, section, status, from, to] = ['termId', 'classId', 'status', 'weekStart', 'weekEnd'].map((key) =>
+    wanted(input, key),
+  );
+  const all = liveOf(ctx.services.storage, WEEKLY_REPORTS, identity.schoolId).filter((report) => {
+    const week = [textOf(report.data.weekStart).slice(0, 10), textOf(report.data.weekEnd).slice(0, 10)];
+    return (
+      (!term || refOf(report.data, 'term') === term) &&
+      (!section || refOf(report.data, 'class') === section) &&
+      (!status || textOf(report.data.status || 'AUTO_GENERATED') === status) &&
+      (!from || week[0] >= from) &&
+      (!to || week[1] <= to)
+    );
+  });
+  all.sort(
+    (a, b) =>
+      textOf(b.data.weekStart).localeCompare(textOf(a.data.weekStart)) ||
+      textOf(b.data.updatedAt).localeCompare(textOf(a.data.updatedAt)) ||
+      a.id.localeCompare(b.id),
+  );
   return paged(all, paging, (report) => expandReport(ctx, report));
 }
 

@@ -25,8 +25,46 @@ export function ownRecord(
   return record && !record.deleted && record.schoolId === schoolId ? record : null;
 }
 
+/** Collections a long generation only reads, which `withCachedReads` reads once. */
+const CACHED_READS = new Set(['grade_records', 'attendance', 'assignments', 'subjects']);
+let readCache: Map<string, StoredRecord[]> | null = null;
+
+/**
+ * Runs `fn` (synchronous) with the read-only collections of a generation read once per school
+ * instead of once per student: a school's week is hundreds of students, each otherwise a scan of
+ * every grade, register mark and assignment.
+ */
+export function withCachedReads<T>(fn: () => T): T {
+  const outer = readCache;
+  readCache = outer ?? new Map();
+  try {
+    return fn();
+  } finally {
+    readCache = outer;
+  }
+}
+
+const holdsRef = (data: Data, ref: string, id: string | undefined) => {
+  const value = data[ref];
+  return (
+    data[`${ref}Id`] === id ||
+    value === id ||
+    (typeof value === 'object' && value !== null && (value as Data).id === id)
+  );
+};
+
 /** The school's live records of a collection whose reference `ref` is `id` (every one without `ref`). */
 export function liveOf(storage: Storage, collection: string, schoolId: string, ref?: string, id?: string) {
+  if (readCache && CACHED_READS.has(collection)) {
+    const key = `${collection}\u0000${schoolId}`;
+    let all = readCache.get(key);
+    if (!all) readCache.set(key, (all = listAll(storage, collection, schoolId, undefined, undefined)));
+    return ref ? all.filter((record) => holdsRef(record.data, ref, id)) : all;
+  }
+  return listAll(storage, collection, schoolId, ref, id);
+}
+
+function listAll(storage: Storage, collection: string, schoolId: string, ref?: string, id?: string) {
   return storage.listLive({
     collection,
     schoolId,

@@ -1,7 +1,7 @@
 import { normalizeGradeSystem, type CassScorePolicy } from '@qen/contract';
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { badInput, coded, forbidden, notFound } from '../../graphql/errors.js';
-import type { StoredRecord } from '../../storage/db.js';
+import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
@@ -9,6 +9,7 @@ import { requirePermission } from '../permissions/index.js';
 import { policyOf } from './cassScoreRules.js';
 import { maySeeReport, VIEW_REPORTS } from './reportAccess.js';
 import { generateClassReports, type GenerationScope } from './reportGeneration.js';
+import { openBlockingTitles } from './resultsQuality.js';
 import { terminalReportPdf } from './reportPdf.js';
 import {
   dataOf,
@@ -26,11 +27,11 @@ import {
 
 export const terminalReportTypeDefs = `
 input TerminalReportQueryInput { id: ID, student: ID, school: ID, class: ID, term: ID, limit: Int, offset: Int }
-type TerminalReportPage { items: [TerminalReport!]!, total: Int!, hasMore: Boolean! }
+type TerminalReportPage { items: [TerminalReport!]!, total: Int!, hasMore: Boolean!, page: Int!, limit: Int! }
 type NotEnteredScore { subjectName: String!, cassName: String!, pending: Boolean! }
 type NotEnteredScores { report: ID!, items: [NotEnteredScore!]! }
 type ReportTermChoice { id: ID!, name: String, sessionLabel: String, isCurrent: Boolean! }
-type SchoolCalendar { terms: [ReportTermChoice!]! }
+type SchoolCalendar { schoolId: ID, terms: [ReportTermChoice!]! }
 type TerminalReportPdfFile { base64: String!, filename: String! }
 type ClassTerminalGeneration {
   success: Boolean!, generated: Int!, skipped: Int!, failed: Int!, errors: [String!]!, message: String
@@ -137,7 +138,7 @@ export function reportForCard(ctx: Context, report: StoredRecord): Data {
   const educationSystem = school?.educationSystem as Data | undefined;
   return {
     ...data,
-    student: pick(student, ['id', 'firstName', 'lastName', 'studentId']),
+    student: pick(student, ['id', 'firstName', 'lastName', 'studentId', 'sex']),
     classTeacher: pick(teacher, ['id', 'title', 'firstName', 'lastName', 'signature']),
     class: section ? { id: section.id, section: section.section ?? null, class: pick(klass, ['id', 'name']) } : null,
     term: termRecord
@@ -211,6 +212,8 @@ function terminalReports(_: unknown, { input }: { input: ListInput }, ctx: Conte
     items: page.map((r) => reportForCard(ctx, r)),
     total: matches.length,
     hasMore: offset + page.length < matches.length,
+    page: Math.floor(offset / limit) + 1,
+    limit,
   };
 }
 
@@ -276,36 +279,46 @@ function terminalReportsNotEntered(_: unknown, { ids }: { ids: string[] }, ctx: 
   });
 }
 
-function schoolCalendar(_: unknown, { schoolId }: { schoolId: string }, ctx: Context) {
-  const identity = reportReader(ctx);
-  if (schoolId !== identity.schoolId) throw forbidden('You may read only your own school’s calendar.');
-  const { storage } = ctx.services;
+/**
+ * The school's terms in calendar order (the latest session first, each session's terms in its own
+ * order), each with its session's label and whether it is the term the school is in now.
+ */
+export function calendarTerms(storage: Storage, schoolId: string) {
   const school = storage.getRecord('schools', schoolId);
   const currentSession = refOf(school?.data, 'session');
   const sessions = liveOf(storage, 'sessions', schoolId).sort(
     (a, b) => (numberOf(b.data.year) ?? 0) - (numberOf(a.data.year) ?? 0),
   );
   const terms = liveOf(storage, 'terms', schoolId);
-  return {
-    terms: sessions.flatMap((session) => {
-      const year = numberOf(session.data.year);
-      const label = year === null ? '' : `${year}/${year + 1}`;
-      const listed = Array.isArray(session.data.termIds) ? session.data.termIds.map((t) => refId(t)) : [];
-      const own = terms
-        .filter((t) => refOf(t.data, 'session') === session.id)
-        .sort((a, b) => {
-          const at = (t: StoredRecord) => (listed.includes(t.id) ? listed.indexOf(t.id) : 99);
-          return at(a) - at(b) || textOf(a.data.start).localeCompare(textOf(b.data.start));
-        });
-      const current = numberOf(session.data.currentTerm);
-      return own.map((t, i) => ({
-        id: t.id,
-        name: textOf(t.data.name),
-        sessionLabel: label,
-        isCurrent: session.id === currentSession && i === current,
-      }));
-    }),
-  };
+  return sessions.flatMap((session) => {
+    const year = numberOf(session.data.year);
+    const label = year === null ? '' : `${year}/${year + 1}`;
+    const listed = Array.isArray(session.data.termIds) ? session.data.termIds.map((t) => refId(t)) : [];
+    const own = terms
+      .filter((t) => refOf(t.data, 'session') === session.id)
+      .sort((a, b) => {
+        const at = (t: StoredRecord) => (listed.includes(t.id) ? listed.indexOf(t.id) : 99);
+        return at(a) - at(b) || textOf(a.data.start).localeCompare(textOf(b.data.start));
+      });
+    const current = numberOf(session.data.currentTerm);
+    return own.map((t, i) => ({
+      id: t.id,
+      name: textOf(t.data.name),
+      sessionId: session.id,
+      sessionLabel: label,
+      isCurrent: session.id === currentSession && i === current,
+    }));
+  });
+}
+
+/** The school's terms for a term choice: report readers, and staff who keep the school's fees. */
+function schoolCalendar(_: unknown, { schoolId }: { schoolId: string }, ctx: Context) {
+  const identity =
+    requireIdentity(ctx).role === 'non-teaching-staff'
+      ? requirePermission(ctx, [VIEW_REPORTS, 'MANAGE_FINANCES'])
+      : requireIdentity(ctx);
+  if (schoolId !== identity.schoolId) throw forbidden('You may read only your own school’s calendar.');
+  return { schoolId, terms: calendarTerms(ctx.services.storage, schoolId) };
 }
 
 function moveStatus(ctx: Context, identity: Identity, report: StoredRecord, changes: Data) {
@@ -328,9 +341,22 @@ function submitTerminalReport(_: unknown, { id }: { id: string }, ctx: Context) 
   return moveStatus(ctx, identity, report, { status: 'SUBMITTED', submittedAt: new Date().toISOString() });
 }
 
-/** What keeps a report from being published without a reason under the school's policy. */
+/**
+ * What keeps a report from being published without a reason: under BLOCK every score not entered
+ * or waiting for review; otherwise the results checks' open findings that need a reason (a score
+ * not entered that nobody marked checked).
+ */
 function reviewFindings(ctx: Context, report: StoredRecord, policy: CassScorePolicy): string[] {
-  if (policy.publishWhenMissing !== 'BLOCK') return [];
+  if (policy.publishWhenMissing !== 'BLOCK') {
+    const { data } = report;
+    return openBlockingTitles(
+      ctx.services.storage,
+      report.schoolId!,
+      refOf(data, 'class'),
+      refOf(data, 'term'),
+      refOf(data, 'student'),
+    );
+  }
   return notEnteredOf(ctx, report).map(
     (item) => `${item.subjectName}: ${item.cassName} ${item.pending ? 'waits for review' : 'not entered'}`,
   );

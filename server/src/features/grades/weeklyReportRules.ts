@@ -3,6 +3,7 @@ import type { PushRule } from '../../sync/pushRules.js';
 import { classReportDeleteProblem, classTeacherChangeProblem, type ClassReportKind } from './classReports.js';
 import { ownClassPullScope } from './reportAccess.js';
 import { liveOf, refOf, type Data } from './reportRecords.js';
+import { adminPushProblem } from './weeklyReportSteps.js';
 
 export { DELETABLE, DELETE_UNFINISHED, TEACHER_STATUS, TEACHER_STATUSES } from './classReports.js';
 
@@ -47,6 +48,9 @@ export function contentProblem(data: Data): string | null {
   }
   for (const entry of (data.academicProgress ?? []) as unknown[]) {
     if (!isObject(entry)) return 'Each academicProgress entry must be an object.';
+    const grade = entry.averageGrade;
+    if (grade != null && (typeof grade !== 'number' || !Number.isFinite(grade) || grade < 0 || grade > 100))
+      return 'A subject grade must be from 0 to 100.';
     const comment = entry.manualComment;
     if (typeof comment === 'string' && comment.length > LIMITS.entryComment)
       return `A subject comment may be at most ${LIMITS.entryComment} characters.`;
@@ -100,8 +104,9 @@ export function otherReportOfWeek(
 /**
  * The sync of `weekly_reports`: a teacher pulls and pushes only the reports of the class they lead,
  * sets their content and moves them only to draft or submitted, never touching an acknowledged one
- * or the review and sending fields; any deletion is of an unfinished report; one report per
- * student, term and week.
+ * or the review and sending fields; the administrator changes the content and makes the review
+ * steps and the sending, the actors always the school account; any deletion is of an unfinished
+ * report; one report per student, term and week.
  */
 export const WEEKLY_REPORT_SYNC_RULE: PushRule = {
   validate: ({ identity, storage, operation, stored, data, record }) => {
@@ -118,6 +123,10 @@ export const WEEKLY_REPORT_SYNC_RULE: PushRule = {
         data,
         record,
       );
+      if (refused) return refused;
+    }
+    if (identity.role === 'admin') {
+      const refused = adminPushProblem(identity, stored?.data ?? null, data, record);
       if (refused) return refused;
     }
     if (otherReportOfWeek(storage, identity.schoolId, record, stored?.id ?? null))

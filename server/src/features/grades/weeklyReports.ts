@@ -8,6 +8,7 @@ import { saveDocument } from '../../sync/saveDocument.js';
 import { classTeacherChangeProblem, reportFor, sectionFor } from './classReports.js';
 import { dataOf, liveOf, ownDataReader, ownRecord, refOf, textOf, type Data } from './reportRecords.js';
 import { generateWeek, isDateText, weekOf } from './weeklyReportGeneration.js';
+import { STATUS_KEPT, statusOf } from './weeklyReportSteps.js';
 import {
   ACKNOWLEDGED_LOCKED,
   contentProblem,
@@ -107,6 +108,28 @@ function contentOf(input: Data): Data {
   return out;
 }
 
+/**
+ * The administrator's edit over the stored report: the behaviour notes keep the attendance and
+ * whatever else the edit leaves out, and each subject entry keeps what the generator worked out
+ * (homework, assessments, its own comment, its id) under the grade, level and comment written.
+ */
+function adminEdit(stored: Data, change: Data): Data {
+  const out = { ...change };
+  if (isObject(change.behavioralNotes) && isObject(stored.behavioralNotes))
+    out.behavioralNotes = { ...stored.behavioralNotes, ...change.behavioralNotes };
+  if (Array.isArray(change.academicProgress)) {
+    const before = Array.isArray(stored.academicProgress) ? (stored.academicProgress as Data[]) : [];
+    out.academicProgress = (change.academicProgress as Data[]).map((entry) => {
+      const subject = refId(entry.subject);
+      const kept = subject ? before.find((e) => (refId(e.subject) ?? refId(e.subjectId)) === subject) : undefined;
+      if (!kept) return entry;
+      const written = Object.fromEntries(Object.entries(entry).filter(([, value]) => value !== undefined));
+      return { ...kept, ...written, id: kept.id ?? entry.id };
+    });
+  }
+  return out;
+}
+
 function classWeeklyReports(_: unknown, args: { input: unknown }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin', 'teacher']);
   const input = (isObject(args.input) ? args.input : {}) as Data;
@@ -161,8 +184,11 @@ function createWeeklyReport(_: unknown, args: { input: Data }, ctx: Context) {
 function updateWeeklyReport(_: unknown, args: { input: Data }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin', 'teacher']);
   const report = reportFor(ctx, identity, WEEKLY_REPORT_KIND, textOf(args.input.id));
-  const change: Data = { ...contentOf(args.input) };
+  const change: Data =
+    identity.role === 'admin' ? adminEdit(report.data, contentOf(args.input)) : { ...contentOf(args.input) };
   if (args.input.status != null) change.status = args.input.status;
+  if (identity.role === 'admin' && 'status' in change && change.status !== statusOf(report.data))
+    throw badInput(STATUS_KEPT);
   const record = { ...report.data, ...change };
   const problem =
     contentProblem(change) ??
@@ -184,7 +210,7 @@ function deleteWeeklyReport(_: unknown, args: { id: string }, ctx: Context) {
   return { success: true, message: 'Report deleted' };
 }
 
-interface GenerateInput {
+export interface GenerateInput {
   studentId?: string;
   classSectionId: string;
   teacherId?: string;
@@ -272,38 +298,60 @@ function autoGenerateStudentWeeklyReport(_: unknown, args: { input: GenerateInpu
   return expandReport(ctx, generateOne(ctx, identity, section, student.id, args.input).report);
 }
 
-function autoGenerateClassWeeklyReports(_: unknown, args: { input: GenerateInput }, ctx: Context) {
-  const identity = requireIdentity(ctx, ['admin', 'teacher']);
-  const section = generationScope(ctx, identity, args.input);
+/** What a generation over many students did. */
+export interface GenerationTally {
+  generated: number;
+  skipped: number;
+  errors: Array<{ student: string; error: string }>;
+}
+
+/**
+ * Generates the week's reports of one section's students into `tally`: a student with a report is
+ * skipped unless `force` asks to remake it and it is unfinished (submitted and later reports are
+ * people's work and are never touched); one student's failure is counted and the others go on.
+ */
+export function generateSectionWeek(
+  ctx: Context,
+  identity: Identity,
+  section: StoredRecord,
+  input: GenerateInput,
+  tally: GenerationTally,
+): void {
   const { storage } = ctx.services;
-  const week = weekOf(args.input.referenceDate);
-  let generated = 0;
-  let skipped = 0;
-  const errors: Array<{ student: string; error: string }> = [];
+  const week = weekOf(input.referenceDate);
   for (const student of liveOf(storage, 'students', identity.schoolId, 'class', section.id)) {
-    const key = { studentId: student.id, termId: args.input.termId, weekEnd: week.weekEnd };
+    const key = { studentId: student.id, termId: input.termId, weekEnd: week.weekEnd };
     const existing = otherReportOfWeek(storage, identity.schoolId, key, null);
-    // Even on request, only unfinished reports are remade: submitted and later ones are people's work.
-    const overwrite = args.input.force && existing && DELETABLE.includes(String(existing.data.status));
+    const overwrite = input.force && existing && DELETABLE.includes(String(existing.data.status));
     if (existing && !overwrite) {
-      skipped += 1;
+      tally.skipped += 1;
       continue;
     }
     try {
-      generateOne(ctx, identity, section, student.id, { ...args.input, force: true });
-      generated += 1;
+      generateOne(ctx, identity, section, student.id, { ...input, force: true });
+      tally.generated += 1;
     } catch (error) {
-      errors.push({ student: student.id, error: error instanceof Error ? error.message : String(error) });
+      tally.errors.push({ student: student.id, error: error instanceof Error ? error.message : String(error) });
     }
   }
-  return {
-    success: errors.length === 0,
-    generated,
-    skipped,
-    failed: errors.length,
-    errors,
-    message: `Generated ${generated}, skipped ${skipped}`,
-  };
+}
+
+/** A generation's answer from its tally. */
+export const generatorResult = ({ generated, skipped, errors }: GenerationTally) => ({
+  success: errors.length === 0,
+  generated,
+  skipped,
+  failed: errors.length,
+  errors,
+  message: `Generated ${generated}, skipped ${skipped}`,
+});
+
+function autoGenerateClassWeeklyReports(_: unknown, args: { input: GenerateInput }, ctx: Context) {
+  const identity = requireIdentity(ctx, ['admin', 'teacher']);
+  const section = generationScope(ctx, identity, args.input);
+  const tally: GenerationTally = { generated: 0, skipped: 0, errors: [] };
+  generateSectionWeek(ctx, identity, section, args.input, tally);
+  return generatorResult(tally);
 }
 
 /** Records a parent's feedback on a report (the administrator, on the parents' behalf). */

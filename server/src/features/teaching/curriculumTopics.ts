@@ -1,12 +1,15 @@
 /**
- * The school's curriculum library as the scheme-of-work screens use it: a teacher searches the
- * topics of a subject and class level, and adds one when the library lacks it. A teacher's topic
- * waits for the administrator's review (PENDING_REVIEW) and is usable by the co-teachers at once.
+ * The school's curriculum library as the scheme-of-work screens and the library screen use it: a
+ * teacher searches the topics of a subject and class level, and adds one when the library lacks
+ * it. A teacher's topic waits for the administrator's review (PENDING_REVIEW) and is usable by the
+ * co-teachers at once; the administrator's own topics join the library approved.
  */
 import { requireIdentity, type Context, type Identity, type Services } from '../../graphql/context.js';
 import { badInput, forbidden } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
+import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
+import { SCHEME_WEEKS } from '../exams/schemeTopics.js';
 import {
   CURRICULUM_TOPICS,
   levelsTaught,
@@ -58,8 +61,26 @@ export const topicRef = (topic: StoredRecord) => ({
   status: String(topic.data.status ?? 'PENDING_REVIEW'),
 });
 
-/** A topic as the library and the search read it. */
-export function curriculumTopicOut(storage: Storage, topic: StoredRecord) {
+/** How many weeks of the school's schemes name each topic, by topic id. */
+export function topicUsage(storage: Storage, schoolId: string): Map<string, number> {
+  const uses = new Map<string, number>();
+  const weeks = storage.listLive({ collection: SCHEME_WEEKS, schoolId, where: [], offset: 0, limit: 100_000 }).items;
+  for (const week of weeks) {
+    const ids = new Set<string>();
+    const entries = Array.isArray(week.data.topics) ? week.data.topics : [];
+    for (const entry of entries) {
+      const id = (entry as { topic?: { id?: unknown } } | null)?.topic?.id;
+      if (typeof id === 'string') ids.add(id);
+    }
+    const single = (week.data.topic as { id?: unknown } | null | undefined)?.id;
+    if (typeof single === 'string') ids.add(single);
+    for (const id of ids) uses.set(id, (uses.get(id) ?? 0) + 1);
+  }
+  return uses;
+}
+
+/** A topic as the library and the search read it; `usage` counts the weeks naming it (read when absent). */
+export function curriculumTopicOut(storage: Storage, topic: StoredRecord, usage?: Map<string, number>) {
   const d = topic.data;
   const schoolId = topic.schoolId ?? '';
   const subjectId = refOf(d, 'subject');
@@ -72,7 +93,7 @@ export function curriculumTopicOut(storage: Storage, topic: StoredRecord) {
     source: textOrNull(d.source),
     classGrade: Number(d.classGrade),
     classGradeName: Array.isArray(classes) ? textOrNull(classes[Number(d.classGrade)]) : null,
-    usageCount: Number(d.usageCount ?? 0),
+    usageCount: (usage ?? topicUsage(storage, schoolId)).get(topic.id) ?? 0,
     approvedBy: d.approvedBy ?? null,
     approvedAt: textOrNull(d.approvedAt),
     createdAt: textOrNull(d.createdAt),
@@ -135,6 +156,9 @@ export function findOrCreateTopic(
       source: wanted.source,
       usageCount: 0,
       contributedById: identity.role === 'teacher' ? identity.userId : null,
+      ...(wanted.status === 'APPROVED' && identity.role === 'admin'
+        ? { approvedBy: { id: identity.userId, model: 'School' }, approvedAt: iso(storage.stamp()) }
+        : {}),
     },
   });
 }
@@ -164,6 +188,7 @@ function curriculumTopics(_: unknown, { input }: { input: TopicQuery }, ctx: Con
   const limit = Math.min(Math.max(Math.trunc(Number(input.limit ?? 25)) || 25, 1), MAX_TOPIC_PAGE);
   const page = Math.max(Math.trunc(Number(input.page ?? 1)) || 1, 1);
   const search = (input.search ?? '').trim().toLowerCase();
+  const has = (value: unknown) => typeof value === 'string' && value.toLowerCase().includes(search);
   const where = input.subject ? [{ paths: ['$.subjectId', '$.subject', '$.subject.id'], value: input.subject }] : [];
   const matching = storage
     .listLive({ collection: CURRICULUM_TOPICS, schoolId: identity.schoolId, where, offset: 0, limit: 10_000 })
@@ -172,13 +197,11 @@ function curriculumTopics(_: unknown, { input }: { input: TopicQuery }, ctx: Con
         (input.classGrade == null || Number(t.data.classGrade) === Number(input.classGrade)) &&
         (!input.status || t.data.status === input.status) &&
         (identity.role === 'admin' || t.data.status !== 'REJECTED') &&
-        (!search ||
-          String(t.data.title ?? '')
-            .toLowerCase()
-            .includes(search)),
+        (!search || has(t.data.title) || has(t.data.objective)),
     )
     .sort((a, b) => String(a.data.title).localeCompare(String(b.data.title)));
-  const items = matching.slice((page - 1) * limit, page * limit).map((t) => curriculumTopicOut(storage, t));
+  const usage = topicUsage(storage, identity.schoolId);
+  const items = matching.slice((page - 1) * limit, page * limit).map((t) => curriculumTopicOut(storage, t, usage));
   return { total: matching.length, page, limit, hasMore: page * limit < matching.length, items };
 }
 
@@ -190,15 +213,11 @@ interface TopicInput {
   objective?: string | null;
 }
 
-/** A teacher's new topic, waiting for review; the library's own when one of that title exists. */
-function createCurriculumTopic(_: unknown, { input }: { input: TopicInput }, ctx: Context) {
-  const identity = requireIdentity(ctx, ['teacher']);
-  const { storage } = ctx.services;
-  if (input.school && input.school !== identity.schoolId) throw forbidden('A topic is added to your own school only.');
-  const classGrade = Math.trunc(Number(input.classGrade));
-  if (!levelsTaught(storage, identity.schoolId, identity.userId, input.subject).has(classGrade)) {
-    throw forbidden('Only a teacher of this subject and class adds its topics.');
-  }
+/** A topic's title and objective trimmed and checked: refused when the title is blank or either is too long. */
+export function topicText(input: { title?: unknown; objective?: unknown }): {
+  title: string;
+  objective: string | null;
+} {
   const title = String(input.title ?? '').trim();
   if (!title) throw badInput('A topic needs a title.');
   if (title.length > MAX_TOPIC_CHARS) throw badInput(`A topic title may hold at most ${MAX_TOPIC_CHARS} characters.`);
@@ -206,15 +225,77 @@ function createCurriculumTopic(_: unknown, { input }: { input: TopicInput }, ctx
   if (objective.length > MAX_OBJECTIVE_CHARS) {
     throw badInput(`An objective may hold at most ${MAX_OBJECTIVE_CHARS} characters.`);
   }
+  return { title, objective: objective || null };
+}
+
+/**
+ * A new topic: a teacher's waits for review, the administrator's joins the library approved
+ * (approving a waiting topic of that title). The library's own when one of that title exists.
+ */
+function createCurriculumTopic(_: unknown, { input }: { input: TopicInput }, ctx: Context) {
+  const identity = requireIdentity(ctx, ['admin', 'teacher']);
+  const { storage } = ctx.services;
+  if (input.school && input.school !== identity.schoolId) throw forbidden('A topic is added to your own school only.');
+  const classGrade = Math.trunc(Number(input.classGrade));
+  if (identity.role === 'admin') {
+    const topic = adminTopic(ctx.services, identity, { subjectId: input.subject, classGrade, ...topicText(input) });
+    return curriculumTopicOut(storage, topic);
+  }
+  if (!levelsTaught(storage, identity.schoolId, identity.userId, input.subject).has(classGrade)) {
+    throw forbidden('Only a teacher of this subject and class adds its topics.');
+  }
   const topic = findOrCreateTopic(ctx.services, identity, {
     subjectId: input.subject,
     classGrade,
-    title,
-    objective: objective || null,
+    ...topicText(input),
     status: 'PENDING_REVIEW',
     source: 'TEACHER',
   });
   return curriculumTopicOut(storage, topic);
+}
+
+/** The school's class names in order: a topic's class level is a position among them. */
+export function schoolClassNames(storage: Storage, schoolId: string): string[] {
+  const classes = (storage.getRecord('schools', schoolId)?.data.educationSystem as { classes?: unknown } | undefined)
+    ?.classes;
+  return Array.isArray(classes) ? classes.map((name) => String(name ?? '')) : [];
+}
+
+/**
+ * The administrator's topic of a subject and class level, approved: refused for a subject of
+ * another school or a level the school does not have. One of that title already waiting for
+ * review is approved; `source` says where a new one came from (the administrator by default).
+ */
+export function adminTopic(
+  services: Pick<Services, 'storage' | 'bus' | 'emitToSchool'>,
+  identity: Identity,
+  wanted: { subjectId: string; classGrade: number; title: string; objective: string | null; source?: string },
+): StoredRecord {
+  const { storage } = services;
+  if (!liveRecord(storage, 'subjects', identity.schoolId, wanted.subjectId)) {
+    throw badInput('Pick a subject of this school.');
+  }
+  const levels = schoolClassNames(storage, identity.schoolId).length;
+  if (!Number.isInteger(wanted.classGrade) || wanted.classGrade < 0 || (levels > 0 && wanted.classGrade >= levels)) {
+    throw badInput('Pick a class of this school.');
+  }
+  const topic = findOrCreateTopic(services, identity, {
+    ...wanted,
+    status: 'APPROVED',
+    source: wanted.source ?? 'SCHOOL',
+  });
+  if (topic.data.status !== 'PENDING_REVIEW') return topic;
+  return saveDocument(services, {
+    collection: CURRICULUM_TOPICS,
+    schoolId: identity.schoolId,
+    id: topic.id,
+    data: {
+      ...topic.data,
+      status: 'APPROVED',
+      approvedBy: { id: identity.userId, model: 'School' },
+      approvedAt: iso(storage.stamp()),
+    },
+  });
 }
 
 export const curriculumTopicResolvers = {

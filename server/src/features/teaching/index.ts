@@ -1,37 +1,71 @@
 import type { FeatureModule } from '../../graphql/feature.js';
 import { ASSIGNMENT_PUSH_RULE, assignmentResolvers, assignmentTypeDefs } from './assignments.js';
+import { assignmentViewResolvers, assignmentViewTypeDefs } from './assignmentViews.js';
 import { LESSON_NOTE_PUSH_RULE, lessonNoteResolvers, lessonNoteTypeDefs } from './lessonNotes.js';
 import { schemeFillResolvers, schemeFillTypeDefs } from './schemeFill.js';
+import { KEY_POINTS_PUSH_RULE, lessonAidResolvers, lessonAidTypeDefs, SUMMARY_PUSH_RULE } from './lessonAids.js';
+import { lessonNoteImportResolvers, lessonNoteImportTypeDefs } from './lessonNoteImport.js';
 import { curriculumTopicResolvers, curriculumTopicTypeDefs } from './curriculumTopics.js';
 import { SCHEME_WEEK_PUSH_RULE, schemeOfWorkResolvers, schemeOfWorkTypeDefs } from './schemeOfWork.js';
+import { lessonNoteReviewResolvers, lessonNoteReviewTypeDefs } from './lessonNoteReview.js';
+import { schemeReviewResolvers, schemeReviewTypeDefs } from './schemeReview.js';
+import { schemeImportResolvers, schemeImportTypeDefs } from './schemeImport.js';
+import { curriculumLibraryResolvers, curriculumLibraryTypeDefs } from './curriculumLibrary.js';
+import { learningContentResolvers, learningContentTypeDefs } from './learningContent.js';
+import { teachingQualityResolvers, teachingQualityTypeDefs } from './teachingQuality.js';
 
-export { LESSON_NOTE_FILE_READING } from './lessonNotes.js';
+export { readLessonNoteFile } from './lessonNoteReading.js';
 export { recordSubmission } from './assignments.js';
+export { recordSelfQuizAttempt } from './lessonAids.js';
 
-/** The teaching area: lesson notes, filling the scheme of work from them, and assignments. */
+/** The teaching area: lesson notes and their review, schemes of work and their review, and assignments. */
 export function teachingModule(): FeatureModule {
   return {
     typeDefs: [
       lessonNoteTypeDefs,
       schemeFillTypeDefs,
       assignmentTypeDefs,
+      assignmentViewTypeDefs,
       schemeOfWorkTypeDefs,
       curriculumTopicTypeDefs,
+      lessonNoteImportTypeDefs,
+      lessonAidTypeDefs,
+      lessonNoteReviewTypeDefs,
+      schemeReviewTypeDefs,
+      schemeImportTypeDefs,
+      curriculumLibraryTypeDefs,
+      learningContentTypeDefs,
+      teachingQualityTypeDefs,
     ].join('\n'),
     resolvers: {
       Query: {
         ...lessonNoteResolvers.Query,
         ...schemeFillResolvers.Query,
         ...assignmentResolvers.Query,
+        ...assignmentViewResolvers.Query,
         ...schemeOfWorkResolvers.Query,
         ...curriculumTopicResolvers.Query,
+        ...lessonAidResolvers.Query,
+        ...lessonNoteReviewResolvers.Query,
+        ...schemeReviewResolvers.Query,
+        ...learningContentResolvers.Query,
+        ...teachingQualityResolvers.Query,
       },
       Mutation: {
         ...lessonNoteResolvers.Mutation,
         ...schemeFillResolvers.Mutation,
         ...assignmentResolvers.Mutation,
+        ...assignmentViewResolvers.Mutation,
         ...schemeOfWorkResolvers.Mutation,
         ...curriculumTopicResolvers.Mutation,
+        ...lessonNoteImportResolvers.Mutation,
+        ...lessonAidResolvers.Mutation,
+        ...lessonNoteReviewResolvers.Mutation,
+        ...schemeReviewResolvers.Mutation,
+        ...schemeImportResolvers.Mutation,
+        ...curriculumLibraryResolvers.Mutation,
+        ...learningContentResolvers.Mutation,
+        ...teachingQualityResolvers.Mutation,
       },
       Subscription: schemeOfWorkResolvers.Subscription,
     },
@@ -39,6 +73,8 @@ export function teachingModule(): FeatureModule {
       lesson_notes: LESSON_NOTE_PUSH_RULE,
       assignments: ASSIGNMENT_PUSH_RULE,
       scheme_of_work_weeks: SCHEME_WEEK_PUSH_RULE,
+      lesson_key_points: KEY_POINTS_PUSH_RULE,
+      lesson_summaries: SUMMARY_PUSH_RULE,
     },
   };
 }

@@ -56,7 +56,7 @@ extend type Mutation {
 }
 `;
 
-interface Placement {
+export interface Placement {
   sectionId: string | null;
   subjectId: string | null;
   termId: string | null;
@@ -76,6 +76,27 @@ export function placementProblem(
   place: Placement,
   exceptId: string | null,
 ): string | null {
+  const problem = teachingPlaceProblem(storage, identity, place);
+  if (problem) return problem;
+  const { schoolId } = identity;
+  const week = place.weekNumber ?? null;
+  const taken = liveRecords(storage, LESSON_NOTES, schoolId, 'classSection', place.sectionId!).some(
+    (note) =>
+      note.id !== exceptId &&
+      refOf(note.data, 'subject') === place.subjectId &&
+      refOf(note.data, 'term') === place.termId &&
+      (note.data.weekNumber ?? null) === week,
+  );
+  if (taken) return `A note for ${weekLabel(week as number | null)} of this class, subject and term already exists.`;
+  return null;
+}
+
+/**
+ * Why a teacher may not write for this class, subject, term and week, or null: the three must be
+ * the school's, the teacher must take the subject at the section's class level, and the week must
+ * be a whole number from 1 (or none, for the whole term).
+ */
+export function teachingPlaceProblem(storage: Storage, identity: Identity, place: Placement): string | null {
   const { schoolId } = identity;
   const week = place.weekNumber ?? null;
   if (week !== null && (!Number.isInteger(week) || (week as number) < 1 || (week as number) > MAX_WEEK)) {
@@ -88,19 +109,11 @@ export function placementProblem(
   if (level === null || !levelsTaught(storage, schoolId, identity.userId, place.subjectId!).has(level)) {
     return 'You do not take this subject in this class.';
   }
-  const taken = liveRecords(storage, LESSON_NOTES, schoolId, 'classSection', place.sectionId!).some(
-    (note) =>
-      note.id !== exceptId &&
-      refOf(note.data, 'subject') === place.subjectId &&
-      refOf(note.data, 'term') === place.termId &&
-      (note.data.weekNumber ?? null) === week,
-  );
-  if (taken) return `A note for ${weekLabel(week as number | null)} of this class, subject and term already exists.`;
   return null;
 }
 
 /** The note body as kept: text (null reads as empty), refused past the limit. */
-function contentOf(value: unknown): string {
+export function contentOf(value: unknown): string {
   if (value === null || value === undefined) return '';
   if (typeof value !== 'string') throw badInput('The note must be text.');
   if (value.length > MAX_NOTE_CHARS) throw badInput(`A note may hold at most ${MAX_NOTE_CHARS} characters.`);
@@ -353,6 +366,30 @@ const TEACHER_FIELDS = [
 const pushedRef = (change: RuleChange, name: string): string | null =>
   refId(change.data[`${name}Id`]) ?? refId(change.data[name]) ?? refOf(change.stored?.data ?? {}, name);
 
+/** The class section, subject, term and week a pushed change names, the stored ones where it names none. */
+export function pushedPlace(change: RuleChange): Placement {
+  const { data, stored } = change;
+  return {
+    sectionId: pushedRef(change, 'classSection'),
+    subjectId: pushedRef(change, 'subject'),
+    termId: pushedRef(change, 'term'),
+    weekNumber: 'weekNumber' in data ? data.weekNumber : (stored?.data.weekNumber ?? null),
+  };
+}
+
+/** Keeps a pushed record's place in one form (ids only), owned by the caller in the caller's school. */
+export function placePushedRecord(record: Record<string, unknown>, place: Placement, identity: Identity): void {
+  for (const name of ['classSection', 'subject', 'term', 'teacher', 'school']) delete record[name];
+  Object.assign(record, {
+    classSectionId: place.sectionId,
+    subjectId: place.subjectId,
+    termId: place.termId,
+    weekNumber: place.weekNumber,
+    teacherId: identity.userId,
+    schoolId: identity.schoolId,
+  });
+}
+
 /**
  * A teacher's push of a note: the placement is checked as `createLessonNote` checks it, the
  * references are kept in one form, the owner is the caller, and a change to a reviewed note
@@ -361,12 +398,7 @@ const pushedRef = (change: RuleChange, name: string): string | null =>
 function validateNotePush(change: RuleChange): string | null {
   const { identity, storage, stored, record, data, operation } = change;
   if (operation === 'delete') return null;
-  const place = {
-    sectionId: pushedRef(change, 'classSection'),
-    subjectId: pushedRef(change, 'subject'),
-    termId: pushedRef(change, 'term'),
-    weekNumber: 'weekNumber' in data ? data.weekNumber : (stored?.data.weekNumber ?? null),
-  };
+  const place = pushedPlace(change);
   const moved =
     !stored ||
     place.sectionId !== refOf(stored.data, 'classSection') ||
@@ -383,15 +415,7 @@ function validateNotePush(change: RuleChange): string | null {
   } catch (error) {
     return (error as Error).message;
   }
-  for (const name of ['classSection', 'subject', 'term', 'teacher', 'school']) delete record[name];
-  Object.assign(record, {
-    classSectionId: place.sectionId,
-    subjectId: place.subjectId,
-    termId: place.termId,
-    weekNumber: place.weekNumber,
-    teacherId: identity.userId,
-    schoolId: identity.schoolId,
-  });
+  placePushedRecord(record, place, identity);
   if (!stored) {
     Object.assign(record, {
       schemeOfWorkWeekId: null,
@@ -419,6 +443,3 @@ export const lessonNoteResolvers = {
   Query: { lessonNoteFile },
   Mutation: { createLessonNote, updateLessonNote, deleteLessonNote, resolveLessonNoteFlag },
 };
-
-/** What the upload of a lesson-note file answers besides its link: the reading of its text comes later. */
-export const LESSON_NOTE_FILE_READING = { readable: false, html: '', weeks: [] } as const;

@@ -67,9 +67,9 @@ extend type Mutation {
 }
 `;
 
-const escapeHtml = (text: string) =>
+export const escapeHtml = (text: string) =>
   text.replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]!);
-const plainText = (value: unknown) =>
+export const plainText = (value: unknown) =>
   typeof value === 'string'
     ? value
         .replace(/<[^>]*>/g, ' ')

@@ -234,10 +234,10 @@ export function weekEditable(scheme: Data, week: Data): boolean {
   );
 }
 
-const isEmptyWeek = (week: Data) =>
+export const isEmptyWeek = (week: Data) =>
   list(week.topics).length === 0 && !week.topic && (week.status ?? 'EMPTY') === 'EMPTY';
 
-function schemeOfSchool(storage: Storage, identity: Identity, id: string): StoredRecord {
+export function schemeOfSchool(storage: Storage, identity: Identity, id: string): StoredRecord {
   const scheme = liveRecord(storage, SCHEMES, identity.schoolId, id);
   if (!scheme) throw notFound('No scheme of work of your school has that id.');
   return scheme;
@@ -280,18 +280,22 @@ const trimmedText = (value: unknown, max: number, what: string): string | null =
   return text || null;
 };
 
+/** The topics a stored week names, by id. */
+export const topicsById = (week: Data): Map<string, Data> =>
+  new Map(
+    list<Data>(week.topics)
+      .map((t) => t?.topic as Data | undefined)
+      .filter((t): t is Data => Boolean(t?.id))
+      .map((t) => [String(t.id), t]),
+  );
+
 /**
  * A week's topics as the store keeps them, from the ids (or topic objects) a save names: each topic
  * read back from the school's curriculum, or kept as the week already had it. Throws on a topic the
  * school does not have.
  */
 function weekTopics(storage: Storage, schoolId: string, stored: Data, entries: unknown): Data[] {
-  const known = new Map(
-    list<Data>(stored.topics)
-      .map((t) => t?.topic as Data | undefined)
-      .filter((t): t is Data => Boolean(t?.id))
-      .map((t) => [String(t.id), t]),
-  );
+  const known = topicsById(stored);
   const rows = list<Data>(entries);
   if (rows.length > MAX_STRANDS) throw badInput(`A week has at most ${MAX_STRANDS} topics.`);
   return rows.map((row) => {
@@ -445,11 +449,27 @@ function setLock(services: Services, identity: Identity, id: string, take: boole
 
 // ---- Schemes ---------------------------------------------------------------------------------
 
-/** The scheme of a subject, level and term for a teacher of them, made on first ask; the caller joins its co-authors. */
+/**
+ * The scheme of a subject, level and term, made on first ask: for a teacher of them, who joins its
+ * co-authors, or for the administrator, who fills an empty one from a document and joins nothing.
+ */
 function getOrCreate(ctx: Context, input: { subject: string; classGrade: number; term: string }) {
-  const identity = requireIdentity(ctx, ['teacher']);
+  const identity = requireIdentity(ctx, ['teacher', 'admin']);
   const { storage } = ctx.services;
   const classGrade = Math.trunc(Number(input.classGrade));
+  if (identity.role === 'admin') {
+    if (!liveRecord(storage, 'subjects', identity.schoolId, input.subject)) {
+      throw notFound('No subject of your school has that id.');
+    }
+    const system = (storage.getRecord('schools', identity.schoolId)?.data.educationSystem ?? {}) as Data;
+    if (!Number.isInteger(classGrade) || classGrade < 0 || classGrade >= list(system.classes).length) {
+      throw badInput('No class of your school’s education system has that level.');
+    }
+    const term = termOfSchool(storage, identity.schoolId, input.term);
+    const scheme = schemeFor(ctx, identity, input.subject, classGrade, term);
+    if (!scheme) throw badInput('This term has no start and end dates yet, so its scheme of work has no weeks.');
+    return schemeOut(storage, scheme);
+  }
   if (!levelsTaught(storage, identity.schoolId, identity.userId, input.subject).has(classGrade)) {
     throw forbidden('Only a teacher of this subject and class opens its scheme of work.');
   }
@@ -515,10 +535,10 @@ function signOff(ctx: Context, id: string, teacherId: string) {
  * weeks filled, none when the curriculum has nothing for them. Refused on a scheme with content.
  */
 function applyTemplate(ctx: Context, schemeId: string) {
-  const identity = requireIdentity(ctx, ['teacher']);
+  const identity = requireIdentity(ctx, ['teacher', 'admin']);
   const { storage } = ctx.services;
   const scheme = schemeOfSchool(storage, identity, schemeId);
-  requireCoAuthor(scheme, identity);
+  if (identity.role === 'teacher') requireCoAuthor(scheme, identity);
   if (scheme.data.status !== 'DRAFT')
     throw badInput('Only a scheme of work being written can take the national curriculum.');
   const weeks = weeksOfScheme(storage, identity.schoolId, scheme.id);

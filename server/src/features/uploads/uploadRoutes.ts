@@ -4,7 +4,7 @@ import { TOKEN_PROBLEMS, type Identity } from '../../graphql/context.js';
 import type { TokenService } from '../../graphql/tokens.js';
 import { sendJson } from '../../transport/body.js';
 import type { HttpPlugin } from '../../transport/plugins/types.js';
-import { LESSON_NOTE_FILE_READING } from '../teaching/index.js';
+import { readLessonNoteFile } from '../teaching/index.js';
 import { acceptedKind } from './documents.js';
 import { drawingToSvg, parseDrawing, sniffPicture, UploadError } from './pictures.js';
 import { UPLOADS_PATH, uploadFolder, type UploadStore } from './uploadStore.js';
@@ -79,8 +79,8 @@ export function uploadsPlugin(deps: UploadDeps): HttpPlugin {
           if (!(document.roles as readonly string[]).includes(identity.role))
             throw new UploadError(403, 'Your role cannot upload files here.');
           const form = await readForm(req, documentLimit(document));
-          const stored = await storeDocument(deps.store, document, form);
-          const reading = document === DOCUMENT_UPLOADS.lessonNoteFile ? LESSON_NOTE_FILE_READING : {};
+          const { bytes, type, ...stored } = await storeDocument(deps.store, document, form);
+          const reading = document === DOCUMENT_UPLOADS.lessonNoteFile ? await readLessonNoteFile(bytes, type) : {};
           sendJson(res, 200, { ...stored, ...reading, link: deps.baseUrl() + stored.link });
           return;
         }
@@ -135,13 +135,14 @@ function shownFileName(name: string): string {
 
 /**
  * Stores one document from its route's part, once its content proves to be one of the route's
- * kinds and its name agrees; answers the public path, the name it was sent under and its kind.
+ * kinds and its name agrees; answers the public path, the name it was sent under and its kind, and
+ * the bytes with their kind for a route that reads them.
  */
 async function storeDocument(
   store: UploadStore,
   route: DocumentUploadRoute,
   form: FormData,
-): Promise<{ link: string; fileName: string; kind: string }> {
+): Promise<{ link: string; fileName: string; kind: string; bytes: Uint8Array; type: string }> {
   const part = form.get(route.field);
   if (!part || typeof part === 'string') throw new UploadError(400, `Attach the file as the part "${route.field}".`);
   if (part.size === 0) throw new UploadError(400, 'The file is empty.');
@@ -151,7 +152,7 @@ async function storeDocument(
   const bytes = new Uint8Array(await part.arrayBuffer());
   const kind = acceptedKind(bytes, fileName, route.kinds);
   const link = store.save(route.folder, kind, bytes);
-  return { link, fileName, kind: DOCUMENT_KINDS[kind].label };
+  return { link, fileName, kind: DOCUMENT_KINDS[kind].label, bytes, type: kind };
 }
 
 async function pictureBytes(part: File | string | null): Promise<Uint8Array> {

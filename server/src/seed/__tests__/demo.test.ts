@@ -1,7 +1,10 @@
-import { afterAll, describe, expect, it } from 'vitest';
+import { afterAll, describe, expect, it, vi } from 'vitest';
 import { Storage } from '../../storage/db.js';
 import { clockMinutes } from '../../features/timetable/constraintWeek.js';
 import { schoolYearOf, seedDemoSchool, type DemoSchool } from '../demo.js';
+
+// Seeding the whole demo school takes seconds, and longer beside the other suites' work.
+vi.setConfig({ testTimeout: 60_000 });
 
 const TODAY = new Date('2026-12-14T10:00:00Z');
 const opened: Storage[] = [];

@@ -1,7 +1,10 @@
-import { afterAll, describe, expect, it } from 'vitest';
+import { afterAll, describe, expect, it, vi } from 'vitest';
 import { Storage } from '../../storage/db.js';
 import { seedDemoSchool } from '../demo.js';
 import { CONFLICTS } from '../../features/timetable/review.js';
+
+// Seeding the whole demo school takes seconds, and longer beside the other suites' work.
+vi.setConfig({ testTimeout: 60_000 });
 
 const storage = new Storage(null);
 afterAll(() => storage.close());

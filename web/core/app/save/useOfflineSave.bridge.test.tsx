@@ -2,7 +2,7 @@
 // log holds one update per record under its temporary id. Online: the server's
 // copy is cached clean, cut to the table's columns. The bridge helpers need
 // Node's module URLs, so the document comes from jsdom by hand.
-import { JSDOM } from 'jsdom';
+import { installNodeDocument, nodeTestingLibrary } from '@/testing/nodeDocument';
 import type { ReactNode } from 'react';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { DB } from '@/core/data/DB';
@@ -13,16 +13,8 @@ import { newLocalId } from '@/core/sync/hooks/localId';
 const online = vi.hoisted(() => ({ value: false }));
 vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => online.value }));
 
-const dom = new JSDOM('<!doctype html><html><body></body></html>', { url: 'http://localhost/' });
-for (const [name, value] of Object.entries({
-  window: dom.window,
-  document: dom.window.document,
-  navigator: dom.window.navigator,
-  IS_REACT_ACT_ENVIRONMENT: true,
-})) {
-  Object.defineProperty(globalThis, name, { value, configurable: true, writable: true });
-}
-const { act, renderHook } = await import('@testing-library/react');
+installNodeDocument();
+const { act, renderHook } = await nodeTestingLibrary();
 const { Provider } = await import('react-redux');
 const { createAppStore } = await import('@/core/app/store/store');
 const { useOfflineSave } = await import('./useOfflineSave');

@@ -2,7 +2,7 @@
 // pictures sit in a fake IndexedDB; Node's Blob and FormData are kept (jsdom's Blob does not
 // survive the store's structured clone), so the document comes from jsdom by hand.
 import 'fake-indexeddb/auto';
-import { JSDOM } from 'jsdom';
+import { installNodeDocument, nodeTestingLibrary } from '@/testing/nodeDocument';
 import type { ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { listOfflineImages, removeOfflineImage, saveOfflineImage } from '@/core/sync/pictures/offlineImages';
@@ -23,16 +23,8 @@ vi.mock('@/core/sync/pictures/postMultipart', async (original) => ({
   postMultipart: post,
 }));
 
-const dom = new JSDOM('<!doctype html><html><body></body></html>', { url: 'http://localhost/' });
-for (const [name, value] of Object.entries({
-  window: dom.window,
-  document: dom.window.document,
-  navigator: dom.window.navigator,
-  IS_REACT_ACT_ENVIRONMENT: true,
-})) {
-  Object.defineProperty(globalThis, name, { value, configurable: true, writable: true });
-}
-const { act, renderHook, waitFor } = await import('@testing-library/react');
+installNodeDocument();
+const { act, renderHook, waitFor } = await nodeTestingLibrary();
 const { Provider } = await import('react-redux');
 const { createAppStore } = await import('@/core/app/store/store');
 const { useOfflineSave } = await import('./useOfflineSave');

@@ -13,7 +13,8 @@ const versionOf = (record: DataRecord) => {
   return Number.isFinite(version) ? version : 0;
 };
 
-const timeOf = (value: unknown) =>
+/** A record's time as milliseconds; NaN when it has none that reads. */
+export const timeOf = (value: unknown) =>
   typeof value === 'string' || typeof value === 'number' ? Date.parse(String(value)) : NaN;
 
 export function shouldAcceptServerItem({

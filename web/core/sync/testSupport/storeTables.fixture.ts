@@ -2867,7 +2867,7 @@ export const TABLES_BY_STORE: Readonly<Record<string, StoreTables>> = {
     teacherScoped: false,
     encryptedFor: [],
     sensitiveColumns: null,
-    viewSources: null,
+    viewSources: ['terminal_reports'],
     jsonColumns: [
       'academic_progress',
       'stats',

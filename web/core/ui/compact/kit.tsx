@@ -90,7 +90,7 @@ export function KitButton({
   );
 }
 
-export type KitTone = 'muted' | 'ok' | 'warn' | 'bad';
+export type KitTone = 'muted' | 'ok' | 'teal' | 'warn' | 'bad';
 
 export function KitBadge({ tone = 'muted', children }: { tone?: KitTone; children?: ReactNode }) {
   return <span className={cx(styles.badge, tone !== 'muted' && styles[`badge-${tone}`])}>{children}</span>;
@@ -164,6 +164,10 @@ export interface KitModalProps {
   saving?: boolean;
   saveLabel?: string;
   canSave?: boolean;
+  /** Buttons of the caller's own in place of "Cancel" and the save button. */
+  footer?: ReactNode;
+  /** The name the dialog is announced by, where the title is not plain text. */
+  label?: string;
   children?: ReactNode;
 }
 
@@ -175,6 +179,8 @@ export function KitModal({
   saving = false,
   saveLabel = 'Save',
   canSave = true,
+  footer,
+  label,
   children,
 }: KitModalProps) {
   return (
@@ -188,18 +194,22 @@ export function KitModal({
         className={styles.modal}
         role="dialog"
         aria-modal="true"
-        aria-label={typeof title === 'string' ? title : undefined}
+        aria-label={label ?? (typeof title === 'string' ? title : undefined)}
       >
         <h2 className={styles.modalTitle}>{title}</h2>
         <div className={styles.modalBody}>{children}</div>
         <div className={styles.modalFoot}>
-          <KitButton kind="ghost" onClick={onClose}>
-            {onSave ? 'Cancel' : 'Close'}
-          </KitButton>
-          {onSave && (
-            <KitButton onClick={onSave} disabled={saving || !canSave}>
-              {saving ? 'Saving…' : saveLabel}
-            </KitButton>
+          {footer ?? (
+            <>
+              <KitButton kind="ghost" onClick={onClose}>
+                {onSave ? 'Cancel' : 'Close'}
+              </KitButton>
+              {onSave && (
+                <KitButton onClick={onSave} disabled={saving || !canSave}>
+                  {saving ? 'Saving…' : saveLabel}
+                </KitButton>
+              )}
+            </>
           )}
         </div>
       </div>

@@ -1,5 +1,5 @@
 /** Functions the compact kit's screens share. */
-import { useCallback } from 'react';
+import { useCallback, useState } from 'react';
 import { enqueueDownload } from '@/core/ui/downloads/downloadManager';
 import { confirmDialog } from '@/core/ui/kit/confirmDialog';
 import { useNotify } from '@/core/ui/kit/useNotify';
@@ -49,6 +49,32 @@ export function useRunMutation() {
     },
     [notify],
   );
+}
+
+/**
+ * The save button of a kit dialog: runs the mutation as `useRunMutation` does with its success
+ * message, then closes the dialog and calls `onSaved` (the list is fetched again); a failure leaves
+ * the dialog open with the server's message shown.
+ */
+export function useDialogSave(onClose: () => void, onSaved: () => unknown) {
+  const run = useRunMutation();
+  const [saving, setSaving] = useState(false);
+  const save = async <T>(promise: Promise<OperationAnswer<T>>, successMessage: string) => {
+    setSaving(true);
+    const done = await run(promise, successMessage);
+    setSaving(false);
+    if (!done) return;
+    onClose();
+    onSaved();
+  };
+  return { saving, save };
+}
+
+/** A dialog's form: its values and a setter of one field. */
+export function useKitForm<F extends object>(initial: () => F) {
+  const [form, setForm] = useState(initial);
+  const set = useCallback(<K extends keyof F>(field: K, value: F[K]) => setForm((f) => ({ ...f, [field]: value })), []);
+  return [form, set] as const;
 }
 
 const DATE_ONLY = new Intl.DateTimeFormat('en-GB', { day: '2-digit', month: 'short', year: 'numeric' });
@@ -108,6 +134,12 @@ export function downloadBase64Pdf(base64: string, fileName: string): string {
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
   return enqueueDownload({ blob: new Blob([bytes], { type: 'application/pdf' }), fileName: safePdfFileName(fileName) });
+}
+
+/** A count typed in a number field: a whole number of at least 1, and 1 when the field gives no number or 0. */
+export function countOrOne(text: string): number {
+  const count = Math.trunc(Number(text));
+  return Number.isFinite(count) && count >= 1 ? count : 1;
 }
 
 /** Asks before a delete; the confirm button reads "Delete" unless another label is given. */

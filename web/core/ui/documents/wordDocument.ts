@@ -16,3 +16,15 @@ export async function docxToHtml(data: ArrayBuffer): Promise<WordDocumentHtml> {
   const result = await mammoth.convertToHtml({ arrayBuffer: data });
   return { html: sanitizeHtml(result.value), warnings: result.messages.map((m) => m.message) };
 }
+
+/**
+ * The HTML mammoth makes of a Word file, not sanitised: only for readers that take text out of its
+ * tables and never show it. Rejects with mammoth's message when the file is not a Word document.
+ */
+export async function docxRawHtml(data: ArrayBuffer): Promise<string> {
+  const lib = (await import('mammoth')) as typeof import('mammoth') & { default?: typeof import('mammoth') };
+  const mammoth = lib.default ?? lib;
+  // The page's build of mammoth reads `arrayBuffer`; its Node build (tests, benchmarks) reads `buffer`.
+  const input = { arrayBuffer: data, buffer: data } as never;
+  return (await mammoth.convertToHtml(input)).value;
+}

@@ -70,6 +70,8 @@ export const CREATE_MAINTENANCE_LOG = gql`
       id
       issue
       status
+      dateReported
+      resolutionNote
     }
   }
 `;

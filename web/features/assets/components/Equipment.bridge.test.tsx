@@ -2,7 +2,7 @@
 // below them only while more exist; an issue reported offline queues the log and the unit's mark,
 // and a log that cannot be written leaves the unit as it was. The bridge helpers need Node's module
 // URLs, so the document comes from jsdom by hand.
-import { JSDOM } from 'jsdom';
+import { installNodeDocument, nodeTestingLibrary } from '@/testing/nodeDocument';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { DB } from '@/core/data/DB';
 import { useBridgeDatabase } from '@/core/data/testing/bridgeDatabase';
@@ -10,16 +10,7 @@ import { useBridgeDatabase } from '@/core/data/testing/bridgeDatabase';
 vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => false }));
 vi.mock('@/core/sync/hooks/useSyncFetch', () => ({ useSyncFetch: () => ({ status: 'idle', error: null }) }));
 
-const dom = new JSDOM('<!doctype html><html><body></body></html>', { url: 'http://localhost/' });
-for (const [name, value] of Object.entries({
-  window: dom.window,
-  document: dom.window.document,
-  navigator: dom.window.navigator,
-  localStorage: dom.window.localStorage,
-  IS_REACT_ACT_ENVIRONMENT: true,
-})) {
-  Object.defineProperty(globalThis, name, { value, configurable: true, writable: true });
-}
+installNodeDocument();
 // The list's sentinel: the test says when it scrolls into view.
 const observed: Array<(entries: Array<{ isIntersecting: boolean }>) => void> = [];
 Object.defineProperty(globalThis, 'IntersectionObserver', {
@@ -32,7 +23,7 @@ Object.defineProperty(globalThis, 'IntersectionObserver', {
     disconnect() {}
   },
 });
-const { act, fireEvent, render, screen, waitFor, within } = await import('@testing-library/react');
+const { act, fireEvent, render, screen, waitFor, within } = await nodeTestingLibrary();
 const { MemoryRouter, Route, Routes } = await import('react-router-dom');
 const { Provider } = await import('react-redux');
 const { ApolloClient, ApolloProvider, InMemoryCache } = await import('@apollo/client');

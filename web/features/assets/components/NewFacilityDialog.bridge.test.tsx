@@ -2,7 +2,7 @@
 // local store as a queued change, its card marked "Pending sync" until the push has taken it; a name
 // another facility has is refused with the blocking alert and nothing is written. The bridge helpers need
 // Node's module URLs, so the document comes from jsdom by hand.
-import { JSDOM } from 'jsdom';
+import { installNodeDocument, nodeTestingLibrary } from '@/testing/nodeDocument';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { DB } from '@/core/data/DB';
 import { useBridgeDatabase } from '@/core/data/testing/bridgeDatabase';
@@ -10,17 +10,8 @@ import type { SyncSuccessEvent } from '@/core/data/syncEvents';
 
 vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => true }));
 
-const dom = new JSDOM('<!doctype html><html><body></body></html>', { url: 'http://localhost/' });
-for (const [name, value] of Object.entries({
-  window: dom.window,
-  document: dom.window.document,
-  navigator: dom.window.navigator,
-  localStorage: dom.window.localStorage,
-  IS_REACT_ACT_ENVIRONMENT: true,
-})) {
-  Object.defineProperty(globalThis, name, { value, configurable: true, writable: true });
-}
-const { fireEvent, render, screen, waitFor, within } = await import('@testing-library/react');
+installNodeDocument();
+const { fireEvent, render, screen, waitFor, within } = await nodeTestingLibrary();
 const { MemoryRouter } = await import('react-router-dom');
 const { Provider } = await import('react-redux');
 const { createAppStore } = await import('@/core/app/store/store');

@@ -8,6 +8,13 @@ import { isPendingSync, storedProfile } from './facilityRules';
 export const UNIT_STATUSES = ['AVAILABLE', 'IN_USE', 'UNDER_MAINTENANCE'] as const;
 export const UNIT_CONDITIONS = ['EXCELLENT', 'GOOD', 'FAIR', 'POOR'] as const;
 
+/** The staff desk's unit badges. */
+export const DESK_UNIT_TONES: Readonly<Record<string, 'ok' | 'warn' | 'bad'>> = {
+  AVAILABLE: 'ok',
+  IN_USE: 'warn',
+  UNDER_MAINTENANCE: 'bad',
+};
+
 export type EquipmentRecord = Record<string, unknown> & { id: string };
 type Row = Record<string, unknown>;
 

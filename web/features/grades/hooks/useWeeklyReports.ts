@@ -22,10 +22,10 @@ import {
   UPDATE_WEEKLY_REPORT,
 } from '../api/weeklyReports';
 import { stripTypenames } from '../utils/reportPreferences';
+import { storeWeeklyReportAnswers } from '../utils/storeWeeklyReportAnswers';
 import {
   addDays,
   localDateText,
-  mergeSummary,
   normaliseWeeklyReport,
   reportStudentId,
   weeklyReportTempId,
@@ -131,15 +131,6 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
   const reloadWeek = useCallback(() => void loadReports(), [loadReports]);
   useSyncReload(STORE, reloadWeek);
 
-  /** Server records into the store, clean; a list row is merged into the fuller local copy. */
-  const storeAnswers = useCallback(async (items: Rec[], summary: boolean) => {
-    for (const answer of items) {
-      const item = stripTypenames(answer);
-      const local = summary ? await DB.get(STORE, String(item.id)).catch(() => null) : null;
-      await DB.put(STORE, { ...(summary ? mergeSummary(local, item) : item), updatedAt: now() }, false);
-    }
-  }, []);
-
   const fetchClassReports = useCallback(
     async (week: Date, asked: boolean) => {
       if (!isOnline || !sectionId || !termId) return;
@@ -157,7 +148,7 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
         });
         if (loud) dispatch(resetNotification());
         const items = (data?.classWeeklyReports?.items ?? []) as Rec[];
-        await storeAnswers(items, true);
+        await storeWeeklyReportAnswers(items, true);
         if (items.length > 0 && loud) notifyUser('success', `${items.length} report(s) loaded`);
         await loadReports();
       } catch (error) {
@@ -168,7 +159,7 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
         setFetching(false);
       }
     },
-    [client, dispatch, isOnline, loadReports, notifyUser, sectionId, storeAnswers, termId],
+    [client, dispatch, isOnline, loadReports, notifyUser, sectionId, termId],
   );
 
   // Opening a week: read it, then fetch it once when the store holds none of it.
@@ -274,7 +265,7 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
             },
           });
           const answer = data?.autoGenerateStudentWeeklyReport;
-          if (answer) await storeAnswers([answer], false);
+          if (answer) await storeWeeklyReportAnswers([answer], false);
         } else if (reportByStudent.has(id)) {
           // Regenerating needs the server; writing nothing and saying "generated" would mislead.
           notifyUser('info', GENERATE_NEEDS_CONNECTION);
@@ -304,7 +295,6 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
       reportByStudent,
       schoolId,
       sectionId,
-      storeAnswers,
       teacherId,
       termId,
       week,
@@ -391,7 +381,7 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
           if (answer) {
             // The temporary copy goes without a queued deletion: the server never had it.
             if (reportId?.startsWith('local_')) await DB.removeMany(STORE, [reportId]);
-            await storeAnswers([answer], false);
+            await storeWeeklyReportAnswers([answer], false);
           }
         } else if (isOnline) {
           const { data } = await client.mutate({
@@ -404,7 +394,7 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
             },
           });
           const answer = data?.updateWeeklyReport;
-          if (answer) await storeAnswers([answer], false);
+          if (answer) await storeWeeklyReportAnswers([answer], false);
         } else {
           const stamp = now();
           await DB.put(
@@ -438,19 +428,7 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
         setSavingId(null);
       }
     },
-    [
-      checkCanGenerate,
-      client,
-      isOnline,
-      loadReports,
-      notifyUser,
-      schoolId,
-      sectionId,
-      storeAnswers,
-      teacherId,
-      termId,
-      week,
-    ],
+    [checkCanGenerate, client, isOnline, loadReports, notifyUser, schoolId, sectionId, teacherId, termId, week],
   );
 
   const onDelete = useCallback(

@@ -1,5 +1,5 @@
 import { Icon } from '@mdi/react';
-import { mdiDeleteOutline, mdiPencilOutline, mdiPlus, mdiSync } from '@mdi/js';
+import { mdiDeleteOutline, mdiPencilOutline } from '@mdi/js';
 import { useApolloClient } from '@apollo/client';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useOfflineSave } from '@/core/app/save/useOfflineSave';
@@ -11,6 +11,7 @@ import { useSyncFetch } from '@/core/sync/hooks/useSyncFetch';
 import { useSyncEngine } from '@/core/sync/provider/useSyncEngine';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { confirmDialog } from '@/core/ui/confirm/confirmDialog';
+import { CatalogueHeader } from '@/core/ui/lists/CatalogueHeader';
 import { errorText } from '@/core/data/errors';
 import { CREATE_POLICY, DELETE_POLICY, UPDATE_POLICY, type PolicyAnswers } from '../api/policies';
 import { usePolicyCategories } from '../hooks/usePolicyCategories';
@@ -113,49 +114,20 @@ export function PolicyManager() {
 
   return (
     <div className={styles.page}>
-      <header className={styles.head}>
-        <div>
-          <h1 className={styles.title}>Policies</h1>
-          <span className={styles.muted}>{policyCountText(shown.length, category)}</span>
-        </div>
-        <div className={styles.row}>
-          <button
-            type="button"
-            className={styles.iconButton}
-            title={isOnline ? 'Sync now' : 'Offline'}
-            aria-label={isOnline ? 'Sync now' : 'Offline'}
-            disabled={!isOnline}
-            onClick={() => void syncNow()}
-          >
-            <Icon path={mdiSync} size={0.7} aria-hidden="true" />
-          </button>
-          <button type="button" className={styles.button} onClick={() => setEditing('new')}>
-            <Icon path={mdiPlus} size={0.6} aria-hidden="true" /> New Policy
-          </button>
-        </div>
-      </header>
-      <div className={styles.toolbar}>
-        <input
-          className={styles.input}
-          placeholder="Search policies…"
-          aria-label="Search policies…"
-          value={search}
-          onChange={(event) => setSearch(event.target.value)}
-        />
-        <select
-          className={styles.input}
-          aria-label="Category"
-          value={category}
-          onChange={(event) => setCategory(event.target.value)}
-        >
-          <option value="">All categories</option>
-          {categories.map((c) => (
-            <option key={c.name} value={c.name}>
-              {c.name}
-            </option>
-          ))}
-        </select>
-      </div>
+      <CatalogueHeader
+        title="Policies"
+        countText={policyCountText(shown.length, category)}
+        isOnline={isOnline}
+        onSync={() => void syncNow()}
+        newLabel="New Policy"
+        onNew={() => setEditing('new')}
+        searchLabel="Search policies…"
+        search={search}
+        onSearch={setSearch}
+        category={category}
+        categories={categories.map((c) => c.name)}
+        onCategory={setCategory}
+      />
       {editing && (
         <PolicyForm
           key={editing === 'new' ? 'new' : editing.id}

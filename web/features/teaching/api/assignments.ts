@@ -352,3 +352,52 @@ export const DELETE_ASSIGNMENT: TypedDocumentNode<
     }
   }
 `;
+
+export const HARD_DELETE_ASSIGNMENT: TypedDocumentNode<
+  { hardDeleteAssignment: { success: boolean; message?: string | null } | null },
+  { id: string }
+> = gql`
+  mutation HardDeleteAssignment($id: ID!) {
+    hardDeleteAssignment(id: $id) {
+      success
+      message
+    }
+  }
+`;
+
+export interface AssignmentQueryInput {
+  class: string;
+  subject?: string;
+  dueDate: string;
+  limit: number;
+  page: number;
+}
+
+export const GET_CLASS_ASSIGNMENTS: TypedDocumentNode<
+  {
+    classAssignments: {
+      total: number;
+      page: number;
+      limit: number;
+      hasMore: boolean;
+      items: Assignment[];
+    } | null;
+  },
+  { input: AssignmentQueryInput }
+> = gql`
+  query GetClassAssignments($input: AssignmentQueryInput!) {
+    classAssignments(input: $input) {
+      ...AssignmentPageInfo
+      items {
+        ...AssignmentSummaryFields
+      }
+    }
+  }
+  fragment AssignmentPageInfo on AssignmentPageResult {
+    total
+    page
+    limit
+    hasMore
+  }
+  ${ASSIGNMENT_SUMMARY_FIELDS}
+`;

@@ -106,3 +106,47 @@ export const RESOLVE_LESSON_NOTE_FLAG: TypedDocumentNode<
   }
   ${LESSON_NOTE_FIELDS}
 `;
+
+/** What the import of an uploaded file sends: its weeks, or its whole text as one note for the term. */
+export interface ImportLessonNotesInput {
+  classSections: string[];
+  subject: string;
+  term: string;
+  attachment: { url: string; fileName: string; kind: string | null };
+  weeks?: Array<{
+    weekNumber: number;
+    content: string;
+    assignment?: {
+      title: string;
+      questions: Array<{ question: string; questionType: string; options: string[] }>;
+    };
+  }>;
+  termContent?: string;
+  overwrite: boolean;
+}
+
+export interface ImportLessonNotesAnswer {
+  skipped?: number | null;
+  assignmentsCreated?: number | null;
+  assignmentsSkipped?: number | null;
+  assignmentNote?: string | null;
+  saved?: LessonNote[] | null;
+}
+
+export const IMPORT_LESSON_NOTES: TypedDocumentNode<
+  { importLessonNotes: ImportLessonNotesAnswer | null },
+  { input: ImportLessonNotesInput }
+> = gql`
+  mutation ImportLessonNotes($input: ImportLessonNotesInput!) {
+    importLessonNotes(input: $input) {
+      skipped
+      assignmentsCreated
+      assignmentsSkipped
+      assignmentNote
+      saved {
+        ...LessonNoteFields
+      }
+    }
+  }
+  ${LESSON_NOTE_FIELDS}
+`;

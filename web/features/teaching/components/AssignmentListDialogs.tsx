@@ -220,12 +220,33 @@ export interface DeleteAssignmentPromptProps {
   onCancel: () => void;
 }
 
-/** Asks before a delete, which archives the assignment out of the students' view. */
-export function DeleteAssignmentPrompt({ assignment, isDeleting, onConfirm, onCancel }: DeleteAssignmentPromptProps) {
+/** What a delete does to the assignment, as the prompt names it. */
+const DELETE_KINDS = {
+  archive: {
+    title: 'Delete Assignment?',
+    button: 'Delete',
+    outcome: 'will be archived and removed from the student view',
+  },
+  permanent: {
+    title: 'Permanently Delete?',
+    button: 'Delete Permanently',
+    outcome: 'will be permanently removed from the database',
+  },
+} as const;
+
+/** Asks before a delete; a click outside cancels, except while it runs. */
+function AssignmentDeletePrompt({
+  kind,
+  assignment,
+  isDeleting,
+  onConfirm,
+  onCancel,
+}: DeleteAssignmentPromptProps & { kind: keyof typeof DELETE_KINDS }) {
+  const words = DELETE_KINDS[kind];
   return (
     <Dialog
-      label="Delete Assignment?"
-      title="Delete Assignment?"
+      label={words.title}
+      title={words.title}
       onClose={onCancel}
       closable={!isDeleting}
       foot={
@@ -234,14 +255,24 @@ export function DeleteAssignmentPrompt({ assignment, isDeleting, onConfirm, onCa
             Cancel
           </KitButton>
           <KitButton kind="danger" onClick={onConfirm} disabled={isDeleting}>
-            {isDeleting ? 'Deleting…' : 'Delete'}
+            {isDeleting ? 'Deleting…' : words.button}
           </KitButton>
         </>
       }
     >
       <p>
-        <strong>{assignment.title}</strong> will be archived and removed from the student view. This cannot be undone.
+        <strong>{assignment.title}</strong> {words.outcome}. This cannot be undone.
       </p>
     </Dialog>
   );
+}
+
+/** The teacher's delete, which archives the assignment out of the students' view. */
+export function DeleteAssignmentPrompt(props: DeleteAssignmentPromptProps) {
+  return <AssignmentDeletePrompt kind="archive" {...props} />;
+}
+
+/** The administrator's delete, which removes the assignment for good. */
+export function PermanentDeletePrompt(props: DeleteAssignmentPromptProps) {
+  return <AssignmentDeletePrompt kind="permanent" {...props} />;
 }

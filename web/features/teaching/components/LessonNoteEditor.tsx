@@ -14,6 +14,7 @@ import {
   openFlagOf,
 } from '../utils/lessonNotes';
 import styles from './LessonNoteEditor.module.css';
+import { FileCopyControls } from './FileCopyControls';
 
 /** What a week's scheme of work gets from the editor: the parts it lacks, trimmed ("" for a part it has). */
 export interface SchemeText {
@@ -195,29 +196,10 @@ function AttachmentBlock({ note }: { note: LocalLessonNote }) {
   const copy = useLessonNoteFileCopy(note.id, attachment?.url);
   if (!attachment) return null;
   return (
-    <div>
-      <div className={styles.attachment}>
-        <KitBadge>{attachmentKindLabel(attachment)}</KitBadge>
-        <span>{attachment.fileName || 'Uploaded file'}</span>
-        <KitButton kind="ghost" disabled={copy.busy !== null} onClick={() => void copy.open()}>
-          {copy.busy === 'open' ? 'Opening…' : 'Open file'}
-        </KitButton>
-        <label>
-          <input
-            type="checkbox"
-            checked={copy.hasCopy}
-            disabled={copy.busy !== null}
-            onChange={(event) => void copy.setKeep(event.target.checked)}
-          />{' '}
-          {copy.busy === 'keep' ? 'Saving…' : 'Keep a copy on this computer'}
-        </label>
-      </div>
-      {copy.error && (
-        <p className={styles.error} role="alert">
-          {copy.error}
-        </p>
-      )}
-    </div>
+    <FileCopyControls copy={copy} openText="Open file" rowClassName={styles.attachment} errorClassName={styles.error}>
+      <KitBadge>{attachmentKindLabel(attachment)}</KitBadge>
+      <span>{attachment.fileName || 'Uploaded file'}</span>
+    </FileCopyControls>
   );
 }
 

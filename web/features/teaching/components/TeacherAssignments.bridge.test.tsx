@@ -2,7 +2,7 @@
 // fifty load as the sentinel comes into view, the status filter, which cards may be deleted, grades
 // kept offline, all-blank grades, and the submissions dialog's figures. The bridge helpers need
 // Node's module URLs, so the document comes from jsdom by hand.
-import { JSDOM } from 'jsdom';
+import { installNodeDocument, nodeTestingLibrary } from '@/testing/nodeDocument';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { DB } from '@/core/data/DB';
 import { randomServerId, useBridgeDatabase } from '@/core/data/testing/bridgeDatabase';
@@ -12,16 +12,7 @@ import { recordOf } from '@/core/data/testing/records';
 const connection = vi.hoisted(() => ({ online: true }));
 vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => connection.online }));
 
-const dom = new JSDOM('<!doctype html><html><body></body></html>', { url: 'http://localhost/' });
-for (const [name, value] of Object.entries({
-  window: dom.window,
-  document: dom.window.document,
-  navigator: dom.window.navigator,
-  localStorage: dom.window.localStorage,
-  IS_REACT_ACT_ENVIRONMENT: true,
-})) {
-  Object.defineProperty(globalThis, name, { value, configurable: true, writable: true });
-}
+installNodeDocument();
 
 /** The sentinel's observers, brought into view by the test. */
 const observers = new Set<{ callback: IntersectionObserverCallback }>();
@@ -40,7 +31,7 @@ const scrollToEnd = () =>
     o.callback([{ isIntersecting: true } as IntersectionObserverEntry], o as unknown as IntersectionObserver),
   );
 
-const { act, fireEvent, render, screen, waitFor, within } = await import('@testing-library/react');
+const { act, fireEvent, render, screen, waitFor, within } = await nodeTestingLibrary();
 const { MemoryRouter } = await import('react-router-dom');
 const { Provider } = await import('react-redux');
 const { ApolloProvider } = await import('@apollo/client');

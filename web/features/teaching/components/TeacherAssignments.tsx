@@ -1,15 +1,14 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { teacherLinks } from '@/core/app/routes/roleLinks';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { isInActiveClass } from '@/core/format/activeClass';
 import { KitBadge, KitButton, KitInput, KitPage, kitStyles } from '@/core/ui/compact/kit';
-import { useNotify } from '@/core/ui/compact/kitHelpers';
 import { useLoadMoreSentinel } from '@/core/ui/lists/useLoadMoreSentinel';
-import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { useTeacherTeachingOptions } from '../hooks/useTeacherTeachingOptions';
 import { useTeacherAssignmentActions } from '../hooks/useTeacherAssignmentActions';
+import { useAssignmentSync, useSettled } from '../hooks/useAssignmentSync';
 import type { Assignment, RosterStudent } from '../types';
 import type { SectionRecord, TeacherSubjectEntry } from '../utils/assignmentForm';
 import { classRosterOf, statusCounts } from '../utils/teacherAssignments';
@@ -31,22 +30,10 @@ const STATUS_FILTERS: ReadonlyArray<readonly [string, string]> = [
 
 type Open = { kind: 'form' } | { kind: 'grades' | 'submissions' | 'delete'; assignment: Assignment } | null;
 
-/** Text applied only once typing has paused. */
-function useSettled(text: string, delayMs: number): string {
-  const [settled, setSettled] = useState(text);
-  useEffect(() => {
-    const timer = setTimeout(() => setSettled(text), delayMs);
-    return () => clearTimeout(timer);
-  }, [text, delayMs]);
-  return settled;
-}
-
 /** The teacher's assignments, from the local store and working offline: create, publish, close, delete and grade. */
 export function TeacherAssignments() {
   const navigate = useNavigate();
-  const notify = useNotify();
   const isOnline = useOnlineStatus();
-  const engine = useOptionalSyncEngine();
   const options = useTeacherTeachingOptions();
   const teacherId = typeof options.teacher?.id === 'string' ? options.teacher.id : null;
   const schoolId = options.schoolId;
@@ -89,36 +76,12 @@ export function TeacherAssignments() {
   const sentinel = useLoadMoreSentinel(list.hasMore, list.loadMore);
   const counts = statusCounts(list.items);
 
-  // One sync at a time; the first opening online runs one silently.
-  const syncing = useRef(false);
-  const [userSyncing, setUserSyncing] = useState(false);
-  const autoSynced = useRef(false);
-  const sync = useCallback(
-    async (byUser: boolean) => {
-      if (!engine || !isOnline || syncing.current) return;
-      syncing.current = true;
-      if (byUser) {
-        setUserSyncing(true);
-        notify('info', 'Syncing assignments…');
-      }
-      try {
-        for (const store of SYNCED_STORES) await engine.syncOne(store);
-      } catch (error) {
-        console.error('[TeacherAssignments] sync failed:', error);
-        if (byUser) notify('error', 'Sync failed — showing cached data');
-      } finally {
-        syncing.current = false;
-        setUserSyncing(false);
-        void reload();
-      }
-    },
-    [engine, isOnline, notify, reload],
-  );
-  useEffect(() => {
-    if (!isOnline || autoSynced.current) return;
-    autoSynced.current = true;
-    void sync(false);
-  }, [isOnline, sync]);
+  const { sync, userSyncing } = useAssignmentSync({
+    stores: SYNCED_STORES,
+    isOnline,
+    logPrefix: '[TeacherAssignments]',
+    after: reload,
+  });
 
   const rosterFor = (assignment: Assignment) => classRosterOf(students.items, assignment);
   const starting = list.loading && list.items.length === 0;

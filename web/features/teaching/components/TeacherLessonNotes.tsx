@@ -5,11 +5,19 @@ import { useTeacherLessonNotes } from '../hooks/useTeacherLessonNotes';
 import type { LessonNoteDraft, LocalLessonNote, SchemeFillStatus } from '../types';
 import { WHOLE_TERM, writeForOptions } from '../utils/lessonNotes';
 import { fillSchemeForGrades } from '../utils/schemeFill';
+import { importSummary, levelsOfSections, type ImportLessonNotesInput } from '../utils/lessonNoteImport';
 import { LessonNoteCard } from './LessonNoteCard';
 import { LessonNoteEditor, type SchemeText } from './LessonNoteEditor';
 import { LessonNoteFlagBanner } from './LessonNoteFlagBanner';
+import { LessonNoteUploadDialog } from './LessonNoteUploadDialog';
 import { SubjectSectionPicker } from './SubjectSectionPicker';
 import styles from './LessonNotes.module.css';
+
+/** The position of a term among the session's terms, from 1; null when it is not among them. */
+const termOrderOf = (terms: ReadonlyArray<{ id: string }>, id: string) => {
+  const index = terms.findIndex((t) => t.id === id);
+  return index < 0 ? null : index + 1;
+};
 
 interface Editing {
   note: LocalLessonNote | null;
@@ -26,6 +34,7 @@ export function TeacherLessonNotes() {
   const [term, setTerm] = useState('');
   const [schemeFill, setSchemeFill] = useState<SchemeFillStatus | null>(null);
   const [editing, setEditing] = useState<Editing | null>(null);
+  const [uploading, setUploading] = useState(false);
   const schemeAsk = useRef(0);
 
   const classGrade = useMemo(
@@ -72,6 +81,29 @@ export function TeacherLessonNotes() {
       if (outcome.warning) notify('warning', outcome.warning);
     }
     return true;
+  };
+
+  /** Imports an uploaded file's notes, tells what came of it, then fills the scheme of work from it. */
+  const onImport = async (
+    input: ImportLessonNotesInput,
+    schemeWeeks: Array<{ weekNumber: number; topic: string; objective: string }>,
+  ) => {
+    const counts = await data.importNotes(input);
+    const summary = importSummary(counts);
+    notify(summary.tone, summary.text);
+    if (counts.assignmentNote) notify('warning', counts.assignmentNote);
+    if (!schemeWeeks.length) return;
+    const levels = levelsOfSections(input.classSections, sectionsForSubject(subject));
+    if (!levels.length) return;
+    const outcome = await fillSchemeForGrades(levels, schemeWeeks, {
+      subject,
+      term,
+      sectionLevel: classGrade,
+      fillScheme: data.fillScheme,
+    });
+    if (outcome.status) setSchemeFill(outcome.status);
+    if (outcome.success) notify('success', outcome.success);
+    if (outcome.warning) notify('warning', outcome.warning);
   };
 
   if (data.refLoading) return <KitPage title="Lesson Notes">Loading…</KitPage>;
@@ -123,7 +155,7 @@ export function TeacherLessonNotes() {
               kind="ghost"
               disabled={!isOnline}
               title={isOnline ? undefined : 'Uploading a file needs a connection'}
-              onClick={() => notify('info', 'Not available in this build')}
+              onClick={() => setUploading(true)}
             >
               Upload PDF or Word file
             </KitButton>
@@ -151,6 +183,19 @@ export function TeacherLessonNotes() {
             </div>
           )}
         </>
+      )}
+      {uploading && chosen && (
+        <LessonNoteUploadDialog
+          subject={subject}
+          term={term}
+          termInfo={data.terms.find((t) => t.id === term) ?? null}
+          termOrder={termOrderOf(data.terms, term)}
+          classSection={classSection}
+          sections={sectionsForSubject(subject)}
+          schemeFill={schemeFill}
+          onImport={onImport}
+          onClose={() => setUploading(false)}
+        />
       )}
       {editing && (
         <LessonNoteEditor

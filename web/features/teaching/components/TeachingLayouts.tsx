@@ -8,7 +8,7 @@ import {
 } from '@mdi/js';
 import { useNavigate } from 'react-router-dom';
 import { SplitScreen } from '@/core/app/frames/SplitScreen';
-import { teacherLinks } from '@/core/app/routes/roleLinks';
+import { adminLinks, teacherLinks } from '@/core/app/routes/roleLinks';
 
 /** The tabs of the lesson-note section whose path segment leaves "Lesson Notes" inactive. */
 const OTHER_TABS = ['schemeOfWork', 'keyPoints', 'summary', 'self-quiz'];
@@ -41,20 +41,19 @@ export function TeacherLessonNotesLayout() {
   );
 }
 
-/** The teacher's assignments section. */
-export function TeacherAssignmentsLayout() {
+/** An assignments section: one tab, leading to the section's list. */
+function AssessmentManager({ to }: { to: () => string }) {
   const navigate = useNavigate();
   return (
     <SplitScreen
       header="Assessment Manager"
-      navs={[
-        {
-          name: 'Assignments',
-          path: mdiTextBoxOutline,
-          onClick: () => navigate(teacherLinks.assignments()),
-          isActive: () => true,
-        },
-      ]}
+      navs={[{ name: 'Assignments', path: mdiTextBoxOutline, onClick: () => navigate(to()), isActive: () => true }]}
     />
   );
 }
+
+/** The teacher's assignments section. */
+export const TeacherAssignmentsLayout = () => <AssessmentManager to={teacherLinks.assignments} />;
+
+/** The administrator's assignments section. */
+export const AdminAssignmentsLayout = () => <AssessmentManager to={adminLinks.assignments} />;

@@ -1,6 +1,6 @@
 // The kept copy of a note's file over the real SQL bridge, with the server and the download centre
 // stood in for: what opens offline, what a changed URL or a broken seal does, and late answers.
-import { JSDOM } from 'jsdom';
+import { installNodeDocument, nodeTestingLibrary } from '@/testing/nodeDocument';
 import type { ReactNode } from 'react';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { DB } from '@/core/data/DB';
@@ -12,16 +12,8 @@ const server = vi.hoisted(() => ({ fetch: vi.fn(), save: vi.fn() }));
 vi.mock('../api/lessonNoteFile', () => ({ fetchLessonNoteFile: server.fetch }));
 vi.mock('../utils/saveLessonNoteFile', () => ({ saveLessonNoteFileBlob: server.save }));
 
-const dom = new JSDOM('<!doctype html><html><body></body></html>', { url: 'http://localhost/' });
-for (const [name, value] of Object.entries({
-  window: dom.window,
-  document: dom.window.document,
-  navigator: dom.window.navigator,
-  IS_REACT_ACT_ENVIRONMENT: true,
-})) {
-  Object.defineProperty(globalThis, name, { value, configurable: true, writable: true });
-}
-const { act, renderHook, waitFor } = await import('@testing-library/react');
+installNodeDocument();
+const { act, renderHook, waitFor } = await nodeTestingLibrary();
 const { ApolloClient, ApolloProvider, InMemoryCache } = await import('@apollo/client');
 const { COPY_NOT_FETCHED, useLessonNoteFileCopy } = await import('./useLessonNoteFileCopy');
 

@@ -1,31 +1,24 @@
 import { useApolloClient } from '@apollo/client';
-import { useCallback, useEffect, useMemo, useState } from 'react';
-import { useOfflineSave } from '@/core/app/save/useOfflineSave';
+import { useCallback, useState } from 'react';
 import { DB } from '@/core/data/DB';
-import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { newLocalId } from '@/core/sync/hooks/localId';
-import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
-import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import {
   CREATE_LESSON_NOTE,
   DELETE_LESSON_NOTE,
+  IMPORT_LESSON_NOTES,
   RESOLVE_LESSON_NOTE_FLAG,
   UPDATE_LESSON_NOTE,
 } from '../api/lessonNotes';
 import { FILL_SCHEME_WEEKS, SCHEME_WEEKS_TO_FILL, type FillSchemeWeeksInput } from '../api/schemeFill';
 import type { FillSchemeResult, LessonNote, LessonNoteDraft, LocalLessonNote, SchemeFillStatus } from '../types';
 import { toLocalLessonNote } from '../utils/lessonNotes';
+import type { ImportCounts, ImportLessonNotesInput } from '../utils/lessonNoteImport';
+import { useSelectionStore } from './useSelectionStore';
 import { useTeacherTeachingOptions } from './useTeacherTeachingOptions';
 
 const STORE = 'lesson_notes';
 
-export interface NoteSelection {
-  classSection: string | null;
-  subject: string | null;
-  term: string | null;
-}
-
-const NONE: NoteSelection = { classSection: null, subject: null, term: null };
+export type { NoteSelection } from './useSelectionStore';
 
 /**
  * The notes of one chosen class section, subject and term from the local store, and every
@@ -34,41 +27,18 @@ const NONE: NoteSelection = { classSection: null, subject: null, term: null };
  */
 export function useTeacherLessonNotes() {
   const client = useApolloClient();
-  const isOnline = useOnlineStatus();
-  const engine = useOptionalSyncEngine();
   const options = useTeacherTeachingOptions();
   const { schoolId } = options;
   const teacherId = (options.teacher?.id as string | undefined) ?? null;
-  const [selection, setSelection] = useState<NoteSelection>(NONE);
   const [saving, setSaving] = useState(false);
   const [deleting, setDeleting] = useState(false);
   const [resolvingFlag, setResolvingFlag] = useState(false);
-
-  const chosen = Boolean(selection.classSection && selection.subject && selection.term);
-  const filters = useMemo(
-    () => ({ classSectionId: selection.classSection, subjectId: selection.subject, termId: selection.term }),
-    [selection],
+  const { isOnline, chosen, list, save, removeRecord, select } = useSelectionStore<LocalLessonNote>(
+    STORE,
+    'useTeacherLessonNotes',
   );
-  const list = useLoadFromDB<LocalLessonNote>({
-    store: STORE,
-    filters,
-    pageSize: 100,
-    orderBy: 'week_number ASC',
-    enabled: chosen,
-  });
   const { reload } = list;
-  const { save, removeRecord } = useOfflineSave({ store: STORE, reload });
-
-  useEffect(() => {
-    if (!isOnline || !engine) return;
-    engine.syncOne(STORE).catch((error: unknown) => {
-      console.error('[useTeacherLessonNotes] initial sync of "lesson_notes" failed:', error);
-    });
-  }, [engine, isOnline]);
-
-  const loadNotes = useCallback((next: Partial<NoteSelection>) => {
-    setSelection({ classSection: next.classSection || null, subject: next.subject || null, term: next.term || null });
-  }, []);
+  const loadNotes = select;
 
   const toLocal = useCallback(
     (note: LessonNote | null | undefined) => (note ? toLocalLessonNote(note, schoolId, teacherId) : null),
@@ -150,6 +120,31 @@ export function useTeacherLessonNotes() {
     [client, reload, toLocal],
   );
 
+  /**
+   * Imports the notes of an uploaded file (online only; a failure is thrown); the saved notes are
+   * kept locally as the server's copies. Answers the counts the summary shows.
+   */
+  const importNotes = useCallback(
+    async (input: ImportLessonNotesInput): Promise<ImportCounts> => {
+      const { data } = await client.mutate({ mutation: IMPORT_LESSON_NOTES, variables: { input } });
+      const answer = data?.importLessonNotes;
+      const saved = answer?.saved ?? [];
+      for (const note of saved) {
+        const local = toLocal(note);
+        if (local) await DB.put(STORE, local, false).catch(() => undefined);
+      }
+      await reload();
+      return {
+        saved: saved.length,
+        skipped: answer?.skipped ?? 0,
+        assignmentsCreated: answer?.assignmentsCreated ?? 0,
+        assignmentsSkipped: answer?.assignmentsSkipped ?? 0,
+        assignmentNote: answer?.assignmentNote ?? null,
+      };
+    },
+    [client, reload, toLocal],
+  );
+
   /** The scheme-of-work state of a subject, level and term; null offline, when incomplete or on failure. */
   const loadSchemeFill = useCallback(
     async ({
@@ -207,6 +202,7 @@ export function useTeacherLessonNotes() {
     deleting,
     resolveFlag,
     resolvingFlag,
+    importNotes,
     loadSchemeFill,
     fillScheme,
   };

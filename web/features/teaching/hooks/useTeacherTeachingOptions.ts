@@ -55,7 +55,12 @@ export function useTeacherTeachingOptions() {
   const schoolId = idOf(teacher?.schoolId) ?? idOf(teacher?.school);
   const [options, setOptions] = useState<TeachingOptions>(EMPTY);
   const [assignments, setAssignments] = useState<Rec[]>([]);
-  const [refLoading, setRefLoading] = useState(true);
+  // "Loading" means the options of this teacher and school have never been read: a later reading
+  // (a sync that brought classes or terms) keeps the ones shown, so a page open on them is not torn
+  // down, with its open editor, every time a sync lands.
+  const loadKey = teacherId ? `${teacherId}|${schoolId ?? ''}` : null;
+  const [loadedKey, setLoadedKey] = useState<string | null>(null);
+  const refLoading = !loadKey || loadedKey !== loadKey;
   // A teacher who opens the page before the first sync has brought the school's classes and terms
   // sees them once it has.
   const [generation, setGeneration] = useState(0);
@@ -71,7 +76,6 @@ export function useTeacherTeachingOptions() {
   useEffect(() => {
     if (!teacherId) return undefined;
     let current = true;
-    setRefLoading(true);
     (async () => {
       const [classes, sections, school, subjects, allAssignments] = await Promise.all([
         DB.getAll('classes'),
@@ -92,12 +96,12 @@ export function useTeacherTeachingOptions() {
     })()
       .catch((error: unknown) => console.error('[useTeacherTeachingOptions] load failed:', error))
       .finally(() => {
-        if (current) setRefLoading(false);
+        if (current) setLoadedKey(loadKey);
       });
     return () => {
       current = false;
     };
-  }, [teacherId, schoolId, generation]);
+  }, [teacherId, schoolId, loadKey, generation]);
 
   const table = useMemo(
     () => subjectTable([...(Array.isArray(teacher?.subjects) ? teacher.subjects : []), ...assignments]),

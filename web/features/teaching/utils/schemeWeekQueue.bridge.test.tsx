@@ -2,7 +2,7 @@
 // server stood in for: an edited week keeps its edit against a pulled newer version, two offline saves
 // make one queued change from the first version, and a refused change shows on the week's card until
 // it is discarded.
-import { JSDOM } from 'jsdom';
+import { installNodeDocument, nodeTestingLibrary } from '@/testing/nodeDocument';
 import { Kind, type DocumentNode, type OperationDefinitionNode } from 'graphql';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { DB } from '@/core/data/DB';
@@ -14,16 +14,8 @@ import type { SyncClient } from '@/core/sync/engine/ports';
 import { SCHEME_WEEK_STORE, displayWeek, localWeekRecord } from './schemeOfWork';
 import { discardFailedWeekChanges, readWeekQueueStatus } from './schemeWeekQueue';
 
-const dom = new JSDOM('<!doctype html><html><body></body></html>', { url: 'http://localhost/' });
-for (const [name, value] of Object.entries({
-  window: dom.window,
-  document: dom.window.document,
-  navigator: dom.window.navigator,
-  IS_REACT_ACT_ENVIRONMENT: true,
-})) {
-  Object.defineProperty(globalThis, name, { value, configurable: true, writable: true });
-}
-const { cleanup, fireEvent, render, screen } = await import('@testing-library/react');
+installNodeDocument();
+const { cleanup, fireEvent, render, screen } = await nodeTestingLibrary();
 const { SchemeWeekCard } = await import('../components/SchemeWeekCard');
 
 const bridge = useBridgeDatabase();

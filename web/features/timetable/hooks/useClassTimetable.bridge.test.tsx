@@ -3,7 +3,7 @@
 // timetable's own lessons) as unverified, and a saved draft lands in the row and the change log for the
 // push. The bridge helpers need Node's module URLs, so the document comes from jsdom by hand.
 import { ApolloClient, ApolloLink, ApolloProvider, InMemoryCache, Observable } from '@apollo/client';
-import { JSDOM } from 'jsdom';
+import { installNodeDocument, nodeTestingLibrary } from '@/testing/nodeDocument';
 import type { ReactNode } from 'react';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { DB } from '@/core/data/DB';
@@ -17,17 +17,8 @@ vi.mock('@/features/structure', () => ({
   useAdminClassContext: () => ({ classSectionId: section.id, schoolId: 'school-1', studentBasePath: '/s' }),
 }));
 
-const dom = new JSDOM('<!doctype html><html><body></body></html>', { url: 'http://localhost/' });
-for (const [name, value] of Object.entries({
-  window: dom.window,
-  document: dom.window.document,
-  navigator: dom.window.navigator,
-  localStorage: dom.window.localStorage,
-  IS_REACT_ACT_ENVIRONMENT: true,
-})) {
-  Object.defineProperty(globalThis, name, { value, configurable: true, writable: true });
-}
-const { act, renderHook, waitFor } = await import('@testing-library/react');
+installNodeDocument();
+const { act, renderHook, waitFor } = await nodeTestingLibrary();
 const { Provider } = await import('react-redux');
 const { createAppStore } = await import('@/core/app/store/store');
 const { useClassTimetable, NO_LOCAL_COPY } = await import('./useClassTimetable');

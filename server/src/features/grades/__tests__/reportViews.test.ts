@@ -36,6 +36,8 @@ const studentsOf = (section: string) =>
 beforeAll(async () => {
   h = await startHarness();
   [admin, teacher, staff] = await Promise.all([h.signIn('admin'), h.signIn('teacher1'), h.signIn('staff')]);
+  // The demo staff member is the bursar, whose finance key also opens the term choice: start with no keys.
+  expect((await h.gql(GRANT, { staffId: staff.id, permissions: [] }, admin.token)).errors).toBeUndefined();
   const demo = h.server.demo!;
   schoolId = demo.schoolId;
   f.section = storage().getRecord('teachers', teacher.id)!.data.classSectionId as string;

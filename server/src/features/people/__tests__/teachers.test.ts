@@ -149,10 +149,11 @@ describe('what a teacher may not do', () => {
   });
 
   it('a teacher still changes their own profile', async () => {
+    const keys = rig.record('teachers', rig.teacher.id)?.data.permissions ?? [];
     const answer = await rig.h.gql(UPDATE, { input: { phone: '0800 000 0000' } }, rig.teacher.token);
     expect(answer.errors).toBeUndefined();
     expect(rig.record('teachers', rig.teacher.id)?.data.phone).toBe('0800 000 0000');
-    expect(rig.record('teachers', rig.teacher.id)?.data.permissions ?? []).toEqual([]);
+    expect(rig.record('teachers', rig.teacher.id)?.data.permissions ?? []).toEqual(keys);
   });
 });
 

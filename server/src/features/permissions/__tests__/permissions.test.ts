@@ -13,6 +13,13 @@ beforeAll(async () => {
   admin = await h.signIn('admin');
   teacher = await h.signIn('teacher1');
   staff = await h.signIn('staff');
+  // The demo's gate duty lends the first teacher a key on two mornings a week: these cases are of
+  // the keys granted alone, whatever the hour they run at.
+  const storage = h.server.services.storage;
+  const schoolId = storage.getRecord('teachers', teacher.id)!.schoolId!;
+  for (const duty of storage.listLive({ collection: 'duty_assignments', schoolId, where: [], offset: 0, limit: 100 })
+    .items)
+    if (duty.data.staffId === teacher.id) storage.putRecord({ ...duty, data: { ...duty.data, isActive: false } });
 });
 afterAll(async () => {
   await h.close();

@@ -10,7 +10,7 @@ export const TEACHING_VIEW_STORES: readonly StoreDefinition[] = [
   { name: 'grade_records_with_details', view: { sources: ['grade_records'] } },
   {
     name: 'terminal_reports_with_details',
-    view: {},
+    view: { sources: ['terminal_reports'] },
     json: [
       'academic_progress',
       'stats',

@@ -1,0 +1,138 @@
+/**
+ * A first sign-in costs a journey most of its start: the page builds the user's database and
+ * pulls the whole demo school into it, which took a fifth of the browser tests' CPU when every
+ * file did it. The run does it once per demo account before the files start
+ * (`buildSignedInSnapshot`), keeping the stand-in's data folder, each account's database and its
+ * browser-storage entries. A rig then starts its stand-in on a copy of that folder
+ * (`copySnapshotServer`), and `restoreSignedIn` puts an account's database where the page looks
+ * for it: signing in becomes an unlock, followed by the page's usual catch-up sync of what a test
+ * changed on the server since.
+ */
+import {
+  copyFileSync,
+  cpSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  writeFileSync,
+} from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { startServer } from '../../server/src/index';
+import type { DemoSchool } from '../../server/src/seed/demo';
+import { launchChromium } from './browser';
+import { ACCOUNTS, LOGIN_PATH, ROLE_ROOT, submitSignInForm, submitUnlockForm, type DemoAccount } from './demoAccounts';
+import { startHost, type LoopbackHost } from './host';
+
+/** Where the run's snapshot lives; unset, every sign-in is a real first one. */
+export const SNAPSHOT_ENV = 'QEN_E2E_SIGNED_IN_SNAPSHOT';
+
+interface AccountCopy {
+  id: string;
+  /** The application data folder the account signed in with, kept after its host stopped. */
+  appDataDir: string;
+  /** The account's files there (the database and its journal). */
+  files: string[];
+  /** The page's browser-storage entries once signed in and synced. */
+  local: Array<[string, string]>;
+}
+
+interface Manifest {
+  demo: DemoSchool;
+  accounts: Partial<Record<DemoAccount, AccountCopy>>;
+}
+
+const MANIFEST = 'manifest.json';
+const accountFolder = (dir: string, account: DemoAccount) => join(dir, 'accounts', account);
+
+/** Signs every demo account in against one stand-in, waits for each first sync, and keeps the result in `dir`. */
+export async function buildSignedInSnapshot(dir: string): Promise<void> {
+  const server = await startServer({ port: 0, dataDir: join(dir, 'server'), testMode: true });
+  const browser = await launchChromium();
+  const hosts: LoopbackHost[] = [];
+  const accounts: Manifest['accounts'] = {};
+  try {
+    // One host per account: each page keeps its database in a data folder of its own.
+    await Promise.all(
+      (Object.keys(ACCOUNTS) as DemoAccount[]).map(async (account) => {
+        const host = await startHost(server.url, { dataHome: accountFolder(dir, account) });
+        hosts.push(host);
+        const context = await browser.newContext();
+        // Every account loads and syncs at once, beside the other test stages: waits get room.
+        context.setDefaultTimeout(120_000);
+        const page = await context.newPage();
+        await page.goto(host.launchUrl(LOGIN_PATH[account]));
+        await page.waitForSelector('[data-shell-status="connected"]');
+        await submitSignInForm(page, account);
+        await page.waitForURL(`${host.origin}${ROLE_ROOT[account]}`);
+        // The sync engine stamps a full run that left no store behind.
+        await page.waitForFunction(() => localStorage.getItem('mirevald_last_sync') !== null, null, {
+          timeout: 170_000,
+          polling: 250,
+        });
+        const local = await page.evaluate(() => Object.entries(localStorage));
+        const id = (JSON.parse(local.find(([key]) => key === 'auth')![1]) as { id: string }).id;
+        await context.close();
+        accounts[account] = { id, local, appDataDir: host.appDataDir, files: [] };
+      }),
+    );
+  } finally {
+    await browser.close().catch(() => undefined);
+    await Promise.all(hosts.map((host) => host.stop()));
+    await server.close();
+  }
+  // Listed once the hosts have stopped, which closed the databases: the files are whole.
+  for (const copy of Object.values(accounts) as AccountCopy[])
+    copy.files = readdirSync(copy.appDataDir).filter((file) => file.includes(copy.id));
+  writeFileSync(join(dir, MANIFEST), JSON.stringify({ demo: server.demo!, accounts } satisfies Manifest));
+}
+
+/** Whether `dir` holds a whole snapshot (the manifest is written last). */
+export const isSignedInSnapshot = (dir: string) => existsSync(join(dir, MANIFEST));
+
+let loaded: { dir: string; manifest: Manifest } | null | undefined;
+
+function snapshot(): { dir: string; manifest: Manifest } | null {
+  if (loaded === undefined) {
+    const dir = process.env[SNAPSHOT_ENV];
+    loaded =
+      dir && isSignedInSnapshot(dir)
+        ? { dir, manifest: JSON.parse(readFileSync(join(dir, MANIFEST), 'utf8')) as Manifest }
+        : null;
+  }
+  return loaded;
+}
+
+/** A fresh copy of the snapshot's stand-in data folder and its demo school, or null without a snapshot. */
+export function copySnapshotServer(): { dataDir: string; demo: DemoSchool } | null {
+  const found = snapshot();
+  if (!found) return null;
+  const dataDir = join(mkdtempSync(join(tmpdir(), 'qen-stand-in-')), 'server');
+  cpSync(join(found.dir, 'server'), dataDir, { recursive: true });
+  return { dataDir, demo: found.manifest.demo };
+}
+
+/**
+ * Signs the account in from the snapshot: its database into the host's data folder, its entries
+ * into the page's storage, then the role's root and the unlock. Answers false (and changes
+ * nothing) without a snapshot, or when this host already holds the account's database, which
+ * the page may have open.
+ */
+export async function restoreSignedIn(page: Page, host: LoopbackHost, account: DemoAccount): Promise<boolean> {
+  const copy = snapshot()?.manifest.accounts[account];
+  if (!copy) return false;
+  if (copy.files.some((file) => existsSync(join(host.appDataDir, file)))) return false;
+  mkdirSync(host.appDataDir, { recursive: true });
+  for (const file of copy.files) copyFileSync(join(copy.appDataDir, file), join(host.appDataDir, file));
+  if (!page.url().startsWith(`${host.origin}/`)) await page.goto(host.launchUrl());
+  await page.evaluate((entries) => {
+    for (const [key, value] of entries) localStorage.setItem(key, value);
+  }, copy.local);
+  await page.goto(`${host.origin}${ROLE_ROOT[account]}`);
+  await submitUnlockForm(page, account);
+  await page.waitForURL(`${host.origin}${ROLE_ROOT[account]}`);
+  return true;
+}

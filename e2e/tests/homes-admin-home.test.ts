@@ -1,0 +1,121 @@
+// The administrator's home in Chromium through the loopback host, against the stand-in's demo school:
+// "At a glance" counted from the synced records, "Coming up" with the nearest exam's banner and its
+// timetable, the Control Room card, the shortcut groups and the feed; offline "Coming up" is gone while
+// the figures still count, and a payment another client records arrives by sync and lifts "Collected today".
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { newId } from '../../server/src/storage/ids';
+import { setBrowserOnline, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+
+let rig: SchoolRig;
+let page: Page;
+let schoolId: string;
+
+const DAY_MS = 86_400_000;
+const dayIn = (days: number) => new Date(Date.now() + days * DAY_MS).toISOString().slice(0, 10);
+const put = (collection: string, data: Record<string, unknown>, id = newId()) => {
+  rig.server.services.storage.saveDocument(collection, id, schoolId, { schoolId, ...data });
+  return id;
+};
+
+const glance = () => page.getByRole('region', { name: 'At a glance' });
+const comingUp = () => page.getByRole('region', { name: 'Coming up' });
+const tileValue = async (label: string) =>
+  (await glance().locator(`[data-tile="${label}"] span`).nth(1).textContent()) ?? '';
+const naira = (text: string) => Number(text.replace(/[^\d]/g, ''));
+
+beforeAll(async () => {
+  rig = await startSchoolRig();
+  schoolId = rig.server.demo!.schoolId;
+  // Whatever the date, an exam paper first thing today and an event for the feed.
+  const examId = newId();
+  const typeId = newId();
+  const paperEvent = put('events', {
+    title: 'Mock Mathematics paper',
+    description: '',
+    type: 'EXAM',
+    category: 'ACADEMIC',
+    startDate: dayIn(0),
+    endDate: dayIn(0),
+    startTime: '00:01',
+    endTime: '00:59',
+    ref: { id: typeId, model: 'ExamType' },
+  });
+  put('exams', { name: 'Early Mock Examination', typeIds: [typeId], termId: rig.server.demo!.termIds[0] }, examId);
+  put('exam_types', { examId, eventId: paperEvent, type: 'Mock Mathematics', timeAllowed: 3000 }, typeId);
+  put('events', {
+    title: 'Inter-house sports',
+    description: 'Heats and finals',
+    type: 'SPORTS',
+    category: 'GENERAL',
+    startDate: dayIn(2),
+    endDate: dayIn(2),
+  });
+  ({ page } = await rig.openApp());
+  await rig.signInToRoot(page, 'admin');
+}, 180_000);
+
+afterAll(() => rig?.stop());
+
+describe("the administrator's home", () => {
+  it('counts the demo school at a glance from this computer’s records', async () => {
+    await page.getByRole('heading', { name: 'Welcome to MirevaldTanso' }).waitFor({ timeout: 60_000 });
+    await glance()
+      .getByText(/from this computer's records/)
+      .waitFor({ timeout: 30_000 });
+    await expect.poll(async () => naira(await tileValue('Students')), { timeout: 60_000 }).toBeGreaterThan(100);
+    await expect
+      .poll(async () => naira(await tileValue('Collected this term')), { timeout: 30_000 })
+      .toBeGreaterThan(0);
+    expect(await glance().getByRole('group', { name: 'Fees' }).textContent()).toMatch(/ term/);
+    expect(await glance().getByTitle('Open Outstanding fees').textContent()).toMatch(/owing · all terms/);
+  });
+
+  it('shows what is coming up, with the nearest exam’s timetable', async () => {
+    const banner = comingUp().getByRole('button', { name: /⏰ EXAMS/ });
+    await banner.waitFor({ timeout: 30_000 });
+    const examName = (await banner.locator('strong').textContent())!;
+    await comingUp().getByText('Coming up (next 2 weeks)').waitFor();
+    await banner.click();
+    const dialog = page.getByRole('dialog', { name: examName });
+    await dialog.getByTestId('timetable-paper').first().waitFor({ timeout: 20_000 });
+    await dialog.getByRole('button', { name: 'Close' }).click();
+    await dialog.waitFor({ state: 'detached' });
+  });
+
+  it('holds the Control Room card, the seven shortcut groups and the feed', async () => {
+    await page.getByRole('region', { name: 'Control Room' }).waitFor();
+    for (const heading of [
+      'Create New',
+      'Waiting for You',
+      'People & Welfare',
+      'Teaching & Learning',
+      'Money & Facilities',
+      'Student Life',
+      'School Office',
+    ]) {
+      await page.getByRole('region', { name: heading }).waitFor();
+    }
+    const feed = page.getByRole('region', { name: "What's Happening in QEN Social" });
+    await feed.getByRole('button', { name: /Inter-house sports/ }).waitFor({ timeout: 20_000 });
+  });
+
+  it('drops "Coming up" offline, keeps counting, and picks up a payment recorded elsewhere on reconnecting', async () => {
+    const before = naira(await tileValue('Collected today'));
+    const token = await rig.tokenOf('admin');
+    await rig.graphql(
+      `mutation($input: CreatePaymentInput!) { createPayment(input: $input) { id } }`,
+      { input: { student: rig.server.demo!.studentIds[0], amount: 12_345, paymentMethod: 'CASH' } },
+      token,
+    );
+    await setBrowserOnline(page, false);
+    try {
+      await comingUp().waitFor({ state: 'detached', timeout: 20_000 });
+      expect(await glance().getByText('Student attendance').count()).toBe(1);
+    } finally {
+      await setBrowserOnline(page, true);
+    }
+    await expect.poll(async () => naira(await tileValue('Collected today')), { timeout: 60_000 }).toBe(before + 12_345);
+    await comingUp().waitFor({ timeout: 30_000 });
+  }, 90_000);
+});

@@ -1,0 +1,170 @@
+/**
+ * The demo school's money: its fee types (Uniform hidden), last year's three terms billed to one
+ * class and nearly all paid (a few balances carried over), this term's fee structure applied to
+ * every current student with about half paid in full and a quarter in part, a handful of expenses,
+ * next term left without a structure of its own, and the bursar holding MANAGE_FINANCES.
+ */
+import { grantDemoPermission } from './demoPermissions.js';
+import type { Storage } from '../storage/db.js';
+
+type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
+
+export const DEMO_FEE_TYPES = [
+  { name: 'Tuition', isVisible: true, order: 0 },
+  { name: 'Books', isVisible: true, order: 1 },
+  { name: 'PTA Levy', isVisible: true, order: 2 },
+  { name: 'Uniform', isVisible: false, order: 3 },
+];
+
+type Lines = Array<{ name: string; amount: number }>;
+const JUNIOR: Lines = [
+  { name: 'Tuition', amount: 45000 },
+  { name: 'Books', amount: 8000 },
+  { name: 'PTA Levy', amount: 2500 },
+];
+const SENIOR: Lines = [
+  { name: 'Tuition', amount: 55000 },
+  { name: 'Books', amount: 10000 },
+  { name: 'PTA Levy', amount: 2500 },
+];
+const LAST_YEAR: Lines = [
+  { name: 'Tuition', amount: 40000 },
+  { name: 'Books', amount: 7000 },
+  { name: 'PTA Levy', amount: 2500 },
+];
+/** [category, amount, payee, description, days into the term] */
+const EXPENSES: ReadonlyArray<[string, number, string, string, number]> = [
+  ['SALARIES', 1850000, 'Staff payroll', 'Teaching staff salaries, first month', 24],
+  ['SALARIES', 420000, 'Staff payroll', 'Non-teaching staff salaries, first month', 24],
+  ['UTILITIES', 86000, 'Ikeja Electric', 'Electricity bill', 12],
+  ['UTILITIES', 145000, 'Total Energies', 'Diesel for the generator', 5],
+  ['MAINTENANCE', 62000, 'Adewale Plumbing', 'Repairs to the girls’ toilets', 9],
+  ['MAINTENANCE', 38000, 'Sunday Okon', 'Classroom louvres replaced', 19],
+  ['SUPPLIES', 74500, 'Bookshop Ikeja', 'Chalk, markers and exercise books', 3],
+  ['SUPPLIES', 31000, 'Lab Supplies Ltd', 'Chemistry practical reagents', 15],
+  ['TRANSPORT', 58000, 'Bus maintenance', 'School bus servicing', 7],
+  ['OTHER', 25000, 'Lagos State Ministry of Education', 'Inspection levy', 21],
+];
+const METHODS = ['CASH', 'BANK_TRANSFER', 'BANK_TRANSFER', 'MOBILE_MONEY', 'CARD'];
+const DAY_MS = 86_400_000;
+
+export interface DemoFinancePlace {
+  schoolId: string;
+  /** The staff member who keeps the school's fees. */
+  bursarId: string;
+  /** This term's current students, each with their class level (0 = JSS 1) and class id. */
+  students: Array<{ id: string; classNum: number }>;
+  /** The students last year's terms were billed to. */
+  lastYearStudents: string[];
+  lastYear: { sessionId: string; terms: Array<{ id: string; start: string; end: string }> };
+  thisTerm: { id: string; sessionId: string; start: string };
+  /** Class ids by level, for the senior classes' own fees. */
+  seniorClassIds: string[];
+  today: Date;
+  random: () => number;
+}
+
+const lines = (fees: Lines) => fees.map(({ name, amount }) => ({ description: name, amount }));
+const total = (fees: Lines) => fees.reduce((sum, l) => sum + l.amount, 0);
+const iso = (ms: number) => new Date(ms).toISOString();
+
+export function seedDemoFinance(storage: Storage, put: Put, place: DemoFinancePlace): void {
+  const { schoolId, today, random } = place;
+  const school = storage.getRecord('schools', schoolId)!;
+  storage.saveDocument('schools', schoolId, schoolId, { ...school.data, feeTypes: DEMO_FEE_TYPES });
+  grantDemoPermission(storage, place.bursarId, 'MANAGE_FINANCES');
+
+  const admin = { id: schoolId, model: 'SCHOOL' };
+  let receipt = 0;
+  const pay = (studentId: string, invoiceId: string, term: string, session: string, amount: number, ms: number) =>
+    put('payments', {
+      school: { id: schoolId },
+      student: { id: studentId },
+      invoice: { id: invoiceId },
+      term: { id: term },
+      session: { id: session },
+      amount,
+      paymentType: 'Tuition',
+      paymentMethod: METHODS[Math.floor(random() * METHODS.length)],
+      receiptNumber: `RCP-${String(++receipt).padStart(6, '0')}`,
+      status: 'SUCCESSFUL',
+      description: '',
+      date: iso(ms),
+      recordedBy: admin,
+    });
+  const bill = (studentId: string, term: string, session: string, fees: Lines, dueDate: string) =>
+    put('invoices', {
+      school: { id: schoolId },
+      student: { id: studentId },
+      term: { id: term },
+      session: { id: session },
+      items: lines(fees),
+      totalAmount: total(fees),
+      dueDate,
+      kind: 'TERM',
+      adjusted: false,
+      note: null,
+      createdBy: admin,
+    });
+
+  // Last year: every term billed and paid, but for three students who still owe part of the last one.
+  place.lastYear.terms.forEach((term, t) => {
+    const start = Date.parse(`${term.start}T00:00:00.000Z`);
+    const dueDate = iso(start + 28 * DAY_MS);
+    put('term_fee_structures', {
+      termId: term.id,
+      defaults: LAST_YEAR,
+      classOverrides: [],
+      dueDate,
+      appliedAt: iso(start),
+      copiedFromTermId: null,
+    });
+    place.lastYearStudents.forEach((studentId, n) => {
+      const invoiceId = bill(studentId, term.id, place.lastYear.sessionId, LAST_YEAR, dueDate);
+      const owing = t === place.lastYear.terms.length - 1 && n % 7 === 3;
+      pay(
+        studentId,
+        invoiceId,
+        term.id,
+        place.lastYear.sessionId,
+        owing ? 30000 : total(LAST_YEAR),
+        start + (5 + n) * DAY_MS,
+      );
+    });
+  });
+
+  // This term: the structure applied to every student; about half paid in full, a quarter in part.
+  const start = Date.parse(`${place.thisTerm.start}T00:00:00.000Z`);
+  const dueDate = iso(start + 30 * DAY_MS);
+  put('term_fee_structures', {
+    termId: place.thisTerm.id,
+    defaults: JUNIOR,
+    classOverrides: place.seniorClassIds.map((classId) => ({ classId, items: SENIOR })),
+    dueDate,
+    appliedAt: iso(start),
+    copiedFromTermId: null,
+  });
+  const daysIn = Math.max(1, Math.floor((today.getTime() - start) / DAY_MS));
+  place.students.forEach(({ id, classNum }, n) => {
+    const fees = classNum >= 3 ? SENIOR : JUNIOR;
+    const invoiceId = bill(id, place.thisTerm.id, place.thisTerm.sessionId, fees, dueDate);
+    const paidOn = start + (n % daysIn) * DAY_MS;
+    if (n % 4 === 0 || n % 4 === 1)
+      pay(id, invoiceId, place.thisTerm.id, place.thisTerm.sessionId, total(fees), paidOn);
+    else if (n % 4 === 2) pay(id, invoiceId, place.thisTerm.id, place.thisTerm.sessionId, 30000, paidOn);
+  });
+
+  for (const [category, amount, payee, description, day] of EXPENSES) {
+    put('expenses', {
+      school: { id: schoolId },
+      term: { id: place.thisTerm.id },
+      session: { id: place.thisTerm.sessionId },
+      category,
+      amount,
+      payee,
+      description,
+      date: iso(start + Math.min(day, daysIn) * DAY_MS),
+      recordedBy: admin,
+    });
+  }
+}

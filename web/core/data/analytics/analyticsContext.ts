@@ -1,0 +1,107 @@
+/**
+ * The session-and-term choice of an analytics screen, and the SQL conditions it turns into. Every
+ * condition is empty or a text beginning with " AND", its values bound in order.
+ */
+import type { SqlValue } from '../sqlBridge';
+import { analyticsDbOf, type AnalyticsDb } from './analyticsDb';
+
+export interface AnalyticsContext {
+  schoolId: string | null;
+  sessionId: string | null;
+  termId: string | null;
+  /** Null: no term chosen, no condition. Empty: the choice matches no term, so nothing counts. */
+  termIds: string[] | null;
+  /** Year-month-day of the chosen terms' earliest start and latest end; null when unknown. */
+  from: string | null;
+  to: string | null;
+  /** The education system's class names by class number. */
+  classNames: readonly string[];
+  db: AnalyticsDb | null;
+}
+
+export interface AnalyticsContextInput {
+  schoolId: string | null | undefined;
+  sessionId?: string | null;
+  termId?: string | null;
+  classNames?: readonly string[] | null;
+  /** The connection to read; the open database's when not given. */
+  db?: AnalyticsDb | null;
+}
+
+export interface SqlCondition {
+  sql: string;
+  params: SqlValue[];
+}
+
+interface TermRow {
+  id: string;
+  start: string | null;
+  end: string | null;
+}
+
+const dayOf = (value: string | null | undefined) => (typeof value === 'string' && value ? value.slice(0, 10) : null);
+
+/** The context every analytics query takes: the chosen terms read from the local `terms` table. */
+export async function buildAnalyticsContext(input: AnalyticsContextInput): Promise<AnalyticsContext> {
+  const db = input.db === undefined ? analyticsDbOf() : input.db;
+  const context: AnalyticsContext = {
+    schoolId: input.schoolId || null,
+    sessionId: input.sessionId || null,
+    termId: input.termId || null,
+    termIds: null,
+    from: null,
+    to: null,
+    classNames: input.classNames ?? [],
+    db,
+  };
+  if (!db || !context.schoolId) return context;
+  let rows: TermRow[];
+  if (context.termId) {
+    // The one chosen term, even when deleted since: a report of it still has its dates.
+    rows = await db.select<TermRow>('SELECT id, start, "end" FROM terms WHERE id = ?', [context.termId]);
+  } else if (context.sessionId) {
+    rows = await db.select<TermRow>(
+      'SELECT id, start, "end" FROM terms WHERE session_id = ? AND (_deleted IS NULL OR _deleted = 0)',
+      [context.sessionId],
+    );
+  } else {
+    return context;
+  }
+  const starts = rows.map((r) => dayOf(r.start)).filter((d): d is string => d !== null);
+  const ends = rows.map((r) => dayOf(r.end)).filter((d): d is string => d !== null);
+  starts.sort();
+  ends.sort();
+  context.termIds = rows.map((r) => String(r.id));
+  context.from = starts[0] ?? null;
+  context.to = ends[ends.length - 1] ?? null;
+  return context;
+}
+
+const NONE: SqlCondition = Object.freeze({ sql: '', params: [] }) as SqlCondition;
+const NOTHING = () => ({ sql: ' AND 1 = 0', params: [] });
+
+/** Rows whose term `column` is one of the chosen terms. */
+export function termFilter(context: AnalyticsContext, column: string): SqlCondition {
+  const ids = context.termIds;
+  if (ids === null) return { ...NONE, params: [] };
+  if (ids.length === 0) return NOTHING();
+  return { sql: ` AND ${column} IN (${ids.map(() => '?').join(', ')})`, params: [...ids] };
+}
+
+/** Rows whose date `column` falls within the chosen terms' dates; none when those dates are unknown. */
+export function termDateFilter(context: AnalyticsContext, column: string): SqlCondition {
+  if (context.termIds === null) return { ...NONE, params: [] };
+  if (!context.from || !context.to) return NOTHING();
+  return { sql: ` AND substr(${column}, 1, 10) BETWEEN ? AND ?`, params: [context.from, context.to] };
+}
+
+/** Rows with a term go by the term, rows without one by the date. */
+export function termOrDateFilter(context: AnalyticsContext, termColumn: string, dateColumn: string): SqlCondition {
+  if (context.termIds === null) return { ...NONE, params: [] };
+  const byTerm = termFilter(context, termColumn);
+  const byDate = termDateFilter(context, dateColumn);
+  return {
+    sql: ` AND ((${termColumn} IS NOT NULL${byTerm.sql}) OR (${termColumn} IS NULL${byDate.sql}))`,
+    params: [...byTerm.params, ...byDate.params],
+  };
+}

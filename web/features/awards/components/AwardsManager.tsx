@@ -1,0 +1,424 @@
+import { Icon } from '@mdi/react';
+import { mdiDeleteOutline, mdiPencilOutline } from '@mdi/js';
+import { useApolloClient } from '@apollo/client';
+import { useEffect, useMemo, useState } from 'react';
+import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
+import { DB } from '@/core/data/DB';
+import { errorText } from '@/core/data/errors';
+import { useLoadFromDB } from '@/core/data/useLoadFromDB';
+import { newLocalId } from '@/core/sync/hooks/localId';
+import { useSyncEngine } from '@/core/sync/provider/useSyncEngine';
+import { confirmDialog } from '@/core/ui/confirm/confirmDialog';
+import { CatalogueHeader } from '@/core/ui/lists/CatalogueHeader';
+import {
+  CREATE_AWARD,
+  CREATE_AWARD_ASSIGNMENT,
+  CREATE_VOTE_SESSION,
+  DELETE_AWARD,
+  DELETE_AWARD_ASSIGNMENT,
+  UPDATE_AWARD,
+  type AssignmentAnswer,
+  type AwardAnswers,
+  type VoteSessionAnswer,
+} from '../api/awards';
+import { useAwardWrites } from '../hooks/useAwardWrites';
+import { useFetchWhenEmpty } from '../hooks/useFetchWhenEmpty';
+import {
+  assignmentFromServer,
+  assignmentsByAward,
+  awardCountText,
+  awardeeName,
+  awardFromServer,
+  categoriesOf,
+  isActiveAward,
+  isPending,
+  roleLabel,
+  visibleAwards,
+  whenGiven,
+  withoutTypenames,
+  type AssignmentRow,
+  type AwardFormValues,
+  type AwardRecord,
+} from '../utils/awards';
+import { applicableRolesOf, metricForAward } from '../utils/metrics';
+import { AssignDialog, type AssignChoice, type PollChoice } from './AssignDialog';
+import { AwardForm, type SubjectOption } from './AwardForm';
+import styles from './Awards.module.css';
+
+/** The school's award catalogue: who received each award, and the four ways of giving one. */
+export function AwardsManager() {
+  const client = useApolloClient();
+  const engine = useSyncEngine();
+  const schoolId = useSchoolIdForRole('admin') ?? '';
+  const awards = useLoadFromDB<AwardRecord>({
+    store: 'awards',
+    filters: { schoolId },
+    pageSize: 500,
+    enabled: !!schoolId,
+  });
+  const assignments = useLoadFromDB<AssignmentRow>({
+    store: 'award_assignments_with_details',
+    filters: { schoolId },
+    pageSize: 500,
+    enabled: !!schoolId,
+  });
+  useFetchWhenEmpty('awards', schoolId, awards);
+  useFetchWhenEmpty('award_assignments', schoolId, assignments);
+  const { write, remove, isOnline } = useAwardWrites();
+
+  const [subjects, setSubjects] = useState<SubjectOption[]>([]);
+  useEffect(() => {
+    if (!schoolId) return;
+    let current = true;
+    DB.records
+      .getAll('subjects')
+      .then((rows) => {
+        if (!current) return;
+        setSubjects(
+          rows
+            .filter((row) => !row.schoolId || row.schoolId === schoolId)
+            .map((row) => ({ id: String(row.id), name: String(row.name ?? '') })),
+        );
+      })
+      .catch((error: unknown) => console.error('[AwardsManager] subjects not read:', error));
+    return () => {
+      current = false;
+    };
+  }, [schoolId]);
+
+  const [search, setSearch] = useState('');
+  const [category, setCategory] = useState('');
+  const [editing, setEditing] = useState<AwardRecord | 'new' | null>(null);
+  const [assigning, setAssigning] = useState<AwardRecord | null>(null);
+  const [openCard, setOpenCard] = useState<string | null>(null);
+  const [busy, setBusy] = useState(false);
+
+  const shown = useMemo(() => visibleAwards(awards.items, { category, search }), [awards.items, category, search]);
+  const categories = useMemo(() => categoriesOf(awards.items), [awards.items]);
+  const byAward = useMemo(() => assignmentsByAward(assignments.items), [assignments.items]);
+  const reloadBoth = async () => {
+    await Promise.all([awards.reload(), assignments.reload()]);
+  };
+
+  const running = async (work: () => Promise<unknown>) => {
+    setBusy(true);
+    try {
+      await work();
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const syncNow = async () => {
+    try {
+      for (const store of ['awards', 'award_assignments', 'vote_sessions']) await engine.syncOne(store);
+      await reloadBoth();
+    } catch (error) {
+      console.error('[AwardsManager] sync failed:', errorText(error));
+    }
+  };
+
+  const saveAward = (values: AwardFormValues) =>
+    running(async () => {
+      const edited = editing === 'new' ? null : editing;
+      const now = new Date().toISOString();
+      const saved = await write<AwardAnswers>({
+        store: 'awards',
+        mutate: () =>
+          client.mutate<AwardAnswers>({
+            mutation: edited ? UPDATE_AWARD : CREATE_AWARD,
+            variables: { input: edited ? { id: edited.id, ...values } : { ...values, school: schoolId } },
+            errorPolicy: 'all',
+          }),
+        fromAnswer: (data) => {
+          const answer = data?.[edited ? 'updateAward' : 'createAward'];
+          return answer ? { ...awardFromServer(answer, schoolId) } : null;
+        },
+        offlineRecord: () => ({
+          id: edited?.id ?? newLocalId(),
+          schoolId,
+          ...values,
+          isActive: values.isActive ? 1 : 0,
+          isCustom: 1,
+          auto: edited ? (edited.auto ? 1 : 0) : 0,
+          createdAt: edited?.createdAt ?? now,
+          updatedAt: now,
+        }),
+        success: edited ? 'Award updated' : 'Award created',
+        offline: 'Saved offline — will sync when online',
+        fallback: 'Failed to save award',
+      });
+      if (!saved) return;
+      await awards.reload();
+      setEditing(null);
+    });
+
+  const deleteAward = async (award: AwardRecord) => {
+    const given = byAward.get(award.id) ?? [];
+    const confirmed = await confirmDialog(
+      `Delete “${award.title}”?\n\nThis removes the award and all ${given.length} of its assignments. This cannot be undone.`,
+      { confirmLabel: 'Delete Award', cancelLabel: 'Cancel' },
+    );
+    if (!confirmed) return;
+    await running(async () => {
+      const done = await remove({
+        mutate: () => client.mutate({ mutation: DELETE_AWARD, variables: { id: award.id }, errorPolicy: 'all' }),
+        local: [['awards', award.id], ...given.map((row) => ['award_assignments', row.id] as const)],
+        success: 'Award removed',
+        fallback: 'Failed to delete award',
+      });
+      if (done) await reloadBoth();
+    });
+  };
+
+  const assign = (award: AwardRecord, { awardee, sessionId, termId }: AssignChoice) =>
+    running(async () => {
+      const saved = await write<AssignmentAnswer>({
+        store: 'award_assignments',
+        mutate: () =>
+          client.mutate<AssignmentAnswer>({
+            mutation: CREATE_AWARD_ASSIGNMENT,
+            variables: { input: { award: award.id, awardee, school: schoolId, session: sessionId, term: termId } },
+            errorPolicy: 'all',
+          }),
+        fromAnswer: (data) =>
+          data?.createAwardAssignment ? { ...assignmentFromServer(data.createAwardAssignment, schoolId) } : null,
+        offlineRecord: () => ({
+          id: newLocalId(),
+          schoolId,
+          awardId: award.id,
+          sessionId,
+          termId,
+          awardee,
+          updatedAt: new Date().toISOString(),
+        }),
+        success: 'Award assigned',
+        offline: 'Assigned offline — will sync when online',
+        fallback: 'Failed to assign award',
+      });
+      if (!saved) return;
+      await assignments.reload();
+      setAssigning(null);
+      setOpenCard(award.id);
+    });
+
+  const openPoll = (award: AwardRecord, poll: PollChoice) =>
+    running(async () => {
+      const session = {
+        title: `${award.title} — Vote`,
+        description: award.description ?? null,
+        applicableTo: [poll.role],
+        decidedBy: 'VOTES',
+        initiatedBy: 'ADMIN',
+        status: 'PENDING',
+        school: schoolId,
+        session: poll.sessionId,
+        term: poll.termId,
+        voteSessionModel: { id: award.id, model: 'Award' },
+        duration: { start: poll.opensAt, end: poll.closesAt },
+        nominees: poll.nominees.map((nominee) => ({ nominee, isSelected: false, isDisqualified: false, voteCount: 0 })),
+      };
+      const saved = await write<VoteSessionAnswer>({
+        store: 'vote_sessions',
+        mutate: () =>
+          client.mutate<VoteSessionAnswer>({
+            mutation: CREATE_VOTE_SESSION,
+            variables: { input: session },
+            errorPolicy: 'all',
+          }),
+        fromAnswer: (data) => {
+          const answer = data?.createVoteSession ? withoutTypenames(data.createVoteSession) : null;
+          return answer ? voteSessionRecord(answer, schoolId) : null;
+        },
+        offlineRecord: () => voteSessionRecord({ ...session, id: newLocalId() }, schoolId),
+        success: 'Vote session opened',
+        offline: 'Vote session saved offline — will sync when online',
+        fallback: 'Failed to open vote session',
+      });
+      if (saved) setAssigning(null);
+    });
+
+  const removeAssignment = (row: AssignmentRow) =>
+    running(async () => {
+      const done = await remove({
+        mutate: () =>
+          client.mutate({ mutation: DELETE_AWARD_ASSIGNMENT, variables: { id: row.id }, errorPolicy: 'all' }),
+        local: [['award_assignments', row.id]],
+        success: 'Assignment removed',
+        fallback: 'Failed to remove assignment',
+      });
+      if (done) await assignments.reload();
+    });
+
+  return (
+    <div className={styles.page}>
+      <CatalogueHeader
+        title="Awards"
+        countText={awardCountText(shown.length, category)}
+        isOnline={isOnline}
+        onSync={() => void syncNow()}
+        newLabel="New Award"
+        onNew={() => setEditing('new')}
+        searchLabel="Search awards…"
+        search={search}
+        onSearch={setSearch}
+        category={category}
+        categories={categories}
+        onCategory={setCategory}
+      />
+      {editing && (
+        <AwardForm
+          key={editing === 'new' ? 'new' : editing.id}
+          award={editing === 'new' ? null : editing}
+          categories={categories}
+          subjects={subjects}
+          onClose={() => setEditing(null)}
+          onSave={(values) => void saveAward(values)}
+          saving={busy}
+        />
+      )}
+      {assigning && (
+        <AssignDialog
+          key={assigning.id}
+          award={assigning}
+          school={schoolId}
+          onClose={() => setAssigning(null)}
+          onAssign={(choice) => void assign(assigning, choice)}
+          onCreatePoll={(poll) => void openPoll(assigning, poll)}
+          busy={busy}
+        />
+      )}
+      {awards.loading && awards.items.length === 0 ? (
+        <p className={styles.muted}>Loading awards…</p>
+      ) : shown.length === 0 ? (
+        <p className={styles.muted}>No awards yet — create one to get started.</p>
+      ) : (
+        <ul className={styles.cards} aria-label="Awards">
+          {shown.map((award) => (
+            <AwardCard
+              key={award.id}
+              award={award}
+              given={byAward.get(award.id) ?? []}
+              open={openCard === award.id}
+              onToggle={() => setOpenCard((current) => (current === award.id ? null : award.id))}
+              onAssign={() => setAssigning(award)}
+              onEdit={() => setEditing(award)}
+              onDelete={() => void deleteAward(award)}
+              onRemoveAssignment={(row) => void removeAssignment(row)}
+              busy={busy}
+            />
+          ))}
+        </ul>
+      )}
+    </div>
+  );
+}
+
+/** A vote session as the local store keeps it. */
+function voteSessionRecord(
+  session: Record<string, unknown>,
+  schoolId: string,
+): Record<string, unknown> & { id: string } {
+  const ref = (value: unknown) =>
+    typeof value === 'string' ? value : ((value as { id?: string } | null | undefined)?.id ?? null);
+  const { school, session: sessionRef, term, ...rest } = session;
+  return {
+    ...rest,
+    id: String(session.id),
+    schoolId: ref(school) ?? schoolId,
+    sessionId: ref(sessionRef),
+    termId: ref(term),
+    updatedAt: (session.updatedAt as string) || new Date().toISOString(),
+  };
+}
+
+interface AwardCardProps {
+  award: AwardRecord;
+  given: AssignmentRow[];
+  open: boolean;
+  onToggle: () => void;
+  onAssign: () => void;
+  onEdit: () => void;
+  onDelete: () => void;
+  onRemoveAssignment: (row: AssignmentRow) => void;
+  busy: boolean;
+}
+
+function AwardCard({
+  award,
+  given,
+  open,
+  onToggle,
+  onAssign,
+  onEdit,
+  onDelete,
+  onRemoveAssignment,
+  busy,
+}: AwardCardProps) {
+  const metric = metricForAward(award);
+  const stop = (action: () => void) => (event: React.MouseEvent) => {
+    event.stopPropagation();
+    action();
+  };
+  return (
+    <li className={`${styles.card} ${isActiveAward(award) ? '' : styles.dimmed}`} data-testid="award-card">
+      <div className={styles.cardHead} onClick={onToggle}>
+        <div className={styles.row}>
+          <strong>{award.title}</strong>
+          {isPending(award) && <span className={styles.pending} title="Pending sync" aria-label="Pending sync" />}
+          <span className={styles.muted}>{award.description}</span>
+          <span className={styles.badge}>{award.category}</span>
+          {applicableRolesOf(award).map((role) => (
+            <span key={role} className={styles.badge}>
+              {roleLabel(role)}
+            </span>
+          ))}
+          {metric && <span className={styles.badge}>{metric.label}</span>}
+          <span className={styles.muted}>{given.length} awarded</span>
+        </div>
+        <div className={styles.row}>
+          <button type="button" className={styles.secondary} onClick={stop(onAssign)}>
+            Assign
+          </button>
+          <button type="button" className={styles.iconButton} title="Edit" aria-label="Edit" onClick={stop(onEdit)}>
+            <Icon path={mdiPencilOutline} size={0.6} aria-hidden="true" />
+          </button>
+          <button
+            type="button"
+            className={styles.iconButton}
+            title="Delete"
+            aria-label="Delete"
+            onClick={stop(onDelete)}
+          >
+            <Icon path={mdiDeleteOutline} size={0.6} aria-hidden="true" />
+          </button>
+        </div>
+      </div>
+      {open &&
+        (given.length === 0 ? (
+          <p className={styles.muted}>Not assigned to anyone yet.</p>
+        ) : (
+          <ul className={styles.assignments} aria-label={`Given ${award.title}`}>
+            {given.map((row) => (
+              <li key={row.id} className={styles.assignment} data-testid="award-assignment">
+                <span>
+                  {awardeeName(row)} <span className={styles.muted}>{whenGiven(row)}</span>
+                  {isPending(row) && <span className={styles.pending} title="Pending sync" aria-label="Pending sync" />}
+                </span>
+                <button
+                  type="button"
+                  className={styles.iconButton}
+                  title="Remove assignment"
+                  aria-label="Remove assignment"
+                  disabled={busy}
+                  onClick={() => onRemoveAssignment(row)}
+                >
+                  <Icon path={mdiDeleteOutline} size={0.6} aria-hidden="true" />
+                </button>
+              </li>
+            ))}
+          </ul>
+        ))}
+    </li>
+  );
+}

@@ -1,0 +1,18 @@
+export {
+  AWARD_METRICS,
+  metricForAward,
+  type AwardMetric,
+  type MetricKey,
+  type RankableAward,
+  type RankedRole,
+} from './utils/metrics';
+export {
+  pickAwardWinner,
+  recommendNominees,
+  searchPeople,
+  type Candidate,
+  type NomineeOptions,
+  type PersonMatch,
+  type Recommendation,
+  type WinnerPick,
+} from './utils/nominees';

@@ -1,0 +1,398 @@
+import { useApolloClient } from '@apollo/client';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useOfflineSave } from '@/core/app/save/useOfflineSave';
+import { useAppSelector } from '@/core/app/store/hooks';
+import { DB } from '@/core/data/DB';
+import { KitBadge, KitButton, KitInput, KitPage, KitSelect, KitTabs } from '@/core/ui/compact/kit';
+import { useNotify } from '@/core/ui/compact/kitHelpers';
+import { Spinner } from '@/core/ui/kit/Spinner';
+import { useLoadMoreSentinel } from '@/core/ui/lists/useLoadMoreSentinel';
+import { printHtml } from '@/core/ui/print';
+import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
+import { downloadCsv } from '@/features/csv';
+import { CLOSE_ASSIGNMENT, HARD_DELETE_ASSIGNMENT, PUBLISH_ASSIGNMENT } from '../api/assignments';
+import { useAssignmentSync, useSettled } from '../hooks/useAssignmentSync';
+import type { Assignment } from '../types';
+import {
+  NO_FILTERS,
+  SORTS,
+  adminRowOf,
+  assignmentsCsv,
+  assignmentsReport,
+  classOptionsOf,
+  computeStats,
+  csvFileName,
+  filterClause,
+  orderOf,
+  type AdminFilters,
+  type AssignmentStats,
+  type ClassOption,
+  type PersonLike,
+} from '../utils/adminAssignments';
+import { AdminAssignmentsTable } from './AdminAssignmentsTable';
+import { PermanentDeletePrompt } from './AssignmentListDialogs';
+import { AssignmentAnalytics } from './AssignmentAnalytics';
+import styles from './AdminAssignments.module.css';
+import teaching from './Assignments.module.css';
+
+const PAGE_SIZE = 20;
+const SEARCH_DELAY_MS = 300;
+const SYNCED_STORES = ['assignments', 'teachers', 'subjects', 'class_sections'];
+const LOG = '[AdminAssignments]';
+const STATUS_OPTIONS = [
+  ['DRAFT', 'Draft'],
+  ['PUBLISHED', 'Published'],
+  ['CLOSED', 'Closed'],
+  ['ARCHIVED', 'Archived'],
+] as const;
+
+interface RefData {
+  teachers: PersonLike[];
+  subjects: Array<{ id: string; name?: string | null }>;
+  terms: Array<{ id: string; name?: string | null }>;
+  classes: ClassOption[];
+}
+
+const NO_REFS: RefData = { teachers: [], subjects: [], terms: [], classes: [] };
+
+async function readRefs(): Promise<RefData> {
+  const [teachers, subjects, terms, sections] = await Promise.all([
+    DB.getAll('teachers'),
+    DB.getAll('subjects'),
+    DB.getAll('terms'),
+    DB.getAll('class_sections_with_details'),
+  ]);
+  return {
+    teachers: teachers as unknown as PersonLike[],
+    subjects: subjects as unknown as RefData['subjects'],
+    terms: terms as unknown as RefData['terms'],
+    classes: classOptionsOf(sections as unknown as Parameters<typeof classOptionsOf>[0]),
+  };
+}
+
+/** Every assignment of the school from the local store: counts, filters, exports and permanent deletion. */
+export function AdminAssignments() {
+  const client = useApolloClient();
+  const notify = useNotify();
+  const isOnline = useOnlineStatus();
+  const school = useAppSelector((state) => state.school.school as { id?: string; name?: string } | null);
+  const schoolId = school?.id ?? null;
+
+  const [tab, setTab] = useState<'list' | 'analytics'>('list');
+  const [search, setSearch] = useState('');
+  const settledSearch = useSettled(search, SEARCH_DELAY_MS).trim();
+  const [filters, setFilters] = useState<AdminFilters>(NO_FILTERS);
+  const [sort, setSort] = useState<string>(SORTS[0][0]);
+  const [rows, setRows] = useState<Assignment[]>([]);
+  const [total, setTotal] = useState(0);
+  const [hasMore, setHasMore] = useState(false);
+  const [loading, setLoading] = useState(true);
+  const [loadingMore, setLoadingMore] = useState(false);
+  const [stats, setStats] = useState<AssignmentStats | null>(null);
+  const [refs, setRefs] = useState<RefData>(NO_REFS);
+  const [deleting, setDeleting] = useState<Assignment | null>(null);
+  const [isDeleting, setIsDeleting] = useState(false);
+  const pageLoading = useRef(false);
+  const nextOffset = useRef(0);
+  const loadGeneration = useRef(0);
+
+  const loadPage = useCallback(
+    async (offset: number) => {
+      // A newer first page (another filter, search or sort) makes the answer of this one stale.
+      const generation = offset === 0 ? ++loadGeneration.current : loadGeneration.current;
+      const where = filterClause(schoolId, filters);
+      const page = settledSearch
+        ? await DB.searchPage(
+            'assignments_with_details',
+            settledSearch,
+            ['title', 'description'],
+            PAGE_SIZE,
+            offset,
+            'assignments',
+            where,
+          )
+        : await DB.getPage('assignments_with_details', PAGE_SIZE, offset, where, orderOf(sort));
+      if (generation !== loadGeneration.current) return;
+      const items = (page.items as unknown as Assignment[]).map(adminRowOf);
+      setRows((before) => (offset === 0 ? items : [...before, ...items]));
+      setTotal(page.total);
+      setHasMore(page.hasMore);
+      nextOffset.current = offset + PAGE_SIZE;
+    },
+    [schoolId, filters, settledSearch, sort],
+  );
+
+  const loadFirst = useCallback(async () => {
+    try {
+      await loadPage(0);
+    } catch (error) {
+      console.error(`${LOG} loadFromDB failed:`, error);
+    }
+  }, [loadPage]);
+
+  const loadStats = useCallback(async () => {
+    if (!schoolId || !DB.isOpen()) return;
+    try {
+      setStats(await computeStats((sql, params) => DB.readOnly.select(sql, params), schoolId));
+    } catch (error) {
+      console.error(`${LOG} computeStats failed:`, error);
+    }
+  }, [schoolId]);
+
+  const loadAll = useCallback(async () => {
+    setLoading(true);
+    await Promise.all([
+      loadFirst(),
+      loadStats(),
+      readRefs()
+        .then(setRefs)
+        .catch((error) => console.error(`${LOG} reference data failed:`, error)),
+    ]);
+    setLoading(false);
+  }, [loadFirst, loadStats]);
+
+  // Every filter, search or sort change reloads from the first page.
+  useEffect(() => {
+    setLoading(true);
+    void loadFirst().finally(() => setLoading(false));
+  }, [loadFirst]);
+  useEffect(() => {
+    void loadStats();
+    readRefs()
+      .then(setRefs)
+      .catch((error) => console.error(`${LOG} reference data failed:`, error));
+  }, [loadStats]);
+
+  const { sync, userSyncing, engine } = useAssignmentSync({
+    stores: SYNCED_STORES,
+    isOnline,
+    logPrefix: LOG,
+    after: loadAll,
+  });
+
+  useEffect(() => {
+    if (!engine) return;
+    const onComplete = ({ succeeded, offline }: { succeeded: string[]; offline?: boolean }) => {
+      if (offline || !succeeded.some((store) => SYNCED_STORES.includes(store))) return;
+      void loadFirst();
+      void loadStats();
+    };
+    engine.on('syncComplete', onComplete);
+    return () => {
+      engine.off('syncComplete', onComplete);
+    };
+  }, [engine, loadFirst, loadStats]);
+
+  const loadMore = useCallback(async () => {
+    if (pageLoading.current || !hasMore) return;
+    pageLoading.current = true;
+    setLoadingMore(true);
+    try {
+      await loadPage(nextOffset.current);
+    } catch (error) {
+      console.error(`${LOG} loadFromDB failed:`, error);
+    } finally {
+      pageLoading.current = false;
+      setLoadingMore(false);
+    }
+  }, [hasMore, loadPage]);
+  const sentinel = useLoadMoreSentinel(hasMore && !loading, loadMore);
+
+  const changeStatus = async (assignment: Assignment, to: 'publish' | 'close') => {
+    if (!isOnline) return;
+    try {
+      const { errors } = await client.mutate({
+        mutation: to === 'publish' ? PUBLISH_ASSIGNMENT : CLOSE_ASSIGNMENT,
+        variables: { id: assignment.id },
+        errorPolicy: 'all',
+      });
+      if (errors?.length) throw new Error(errors[0].message);
+      await loadFirst();
+      void loadStats();
+    } catch (error) {
+      notify('error', (error as Error).message);
+    }
+  };
+
+  const { removeRecord } = useOfflineSave({ store: 'assignments' });
+  const confirmDelete = async () => {
+    if (!deleting) return;
+    setIsDeleting(true);
+    try {
+      await removeRecord({
+        id: deleting.id,
+        successMessage: 'Assignment permanently deleted',
+        mutate: () => client.mutate({ mutation: HARD_DELETE_ASSIGNMENT, variables: { id: deleting.id } }),
+      });
+      await Promise.all([loadFirst(), loadStats()]);
+    } finally {
+      setIsDeleting(false);
+      setDeleting(null);
+    }
+  };
+
+  const printReport = () => {
+    printHtml(assignmentsReport(rows, school?.name ?? null)).catch((error: unknown) =>
+      notify('error', (error as Error).message || 'Could not print.'),
+    );
+  };
+
+  const setFilter = (name: keyof AdminFilters) => (value: string) => setFilters((f) => ({ ...f, [name]: value }));
+  const counts = stats?.counts;
+  const byName = <T extends { name?: string | null }>(list: readonly T[]) =>
+    [...list].sort((a, b) => String(a.name ?? '').localeCompare(String(b.name ?? '')));
+  const teacherOptions = useMemo(
+    () => refs.teachers.map((t) => [t.id, [t.firstName, t.lastName].filter(Boolean).join(' ') || t.id] as const),
+    [refs.teachers],
+  );
+
+  return (
+    <KitPage
+      title={<>Assignment Management {!isOnline && <KitBadge tone="warn">Offline</KitBadge>}</>}
+      actions={
+        <>
+          <KitButton kind="ghost" disabled={!isOnline || userSyncing} onClick={() => void sync(true)}>
+            {userSyncing ? 'Syncing…' : '↻ Sync'}
+          </KitButton>
+          <KitButton
+            kind="ghost"
+            disabled={rows.length === 0}
+            onClick={() => downloadCsv(assignmentsCsv(rows), csvFileName())}
+          >
+            ↓ CSV
+          </KitButton>
+          <KitButton kind="ghost" disabled={rows.length === 0} onClick={printReport}>
+            ↓ PDF
+          </KitButton>
+        </>
+      }
+    >
+      <div className={styles.cards}>
+        {(
+          [
+            ['📋', 'Total Assignments', counts?.total, '#1D4ED8'],
+            ['🚀', 'Published', counts?.published, '#2563EB'],
+            ['✏️', 'Drafts', counts?.draft, '#D97706'],
+            ['⚠️', 'Overdue', counts?.overdue, '#DC2626'],
+            ['🔒', 'Closed', counts?.closed, '#64748B'],
+          ] as const
+        ).map(([icon, label, value, colour]) => (
+          <div key={label} className={teaching.figure} role="group" aria-label={label}>
+            <span aria-hidden="true">{icon}</span>
+            <strong style={{ color: colour }}>{value ?? 0}</strong>
+            <span>{label}</span>
+          </div>
+        ))}
+      </div>
+      <KitTabs
+        tabs={[
+          ['list', '📋 Assignments'],
+          ['analytics', '📊 Analytics'],
+        ]}
+        value={tab}
+        onChange={setTab}
+      />
+      {tab === 'analytics' ? (
+        <AssignmentAnalytics stats={stats} teachers={refs.teachers} subjects={refs.subjects} />
+      ) : (
+        <>
+          <div className={styles.filters}>
+            <span className={styles.search}>
+              <KitInput placeholder="Search assignments…" value={search} onChange={(e) => setSearch(e.target.value)} />
+              {search && (
+                <KitButton kind="ghost" aria-label="Clear search" onClick={() => setSearch('')}>
+                  ✕
+                </KitButton>
+              )}
+            </span>
+            <KitSelect
+              aria-label="Status"
+              placeholder="All statuses"
+              options={STATUS_OPTIONS}
+              value={filters.status}
+              onChange={(e) => setFilter('status')(e.target.value)}
+            />
+            <KitSelect
+              aria-label="Teacher"
+              placeholder="All teachers"
+              options={teacherOptions}
+              value={filters.teacherId}
+              onChange={(e) => setFilter('teacherId')(e.target.value)}
+            />
+            <KitSelect
+              aria-label="Subject"
+              placeholder="All subjects"
+              options={byName(refs.subjects).map((s) => [s.id, s.name ?? s.id] as const)}
+              value={filters.subjectId}
+              onChange={(e) => setFilter('subjectId')(e.target.value)}
+            />
+            <KitSelect
+              aria-label="Term"
+              placeholder="All terms"
+              options={refs.terms.map((t) => [t.id, t.name ?? t.id] as const)}
+              value={filters.termId}
+              onChange={(e) => setFilter('termId')(e.target.value)}
+            />
+            <KitSelect
+              aria-label="Class"
+              placeholder="All classes"
+              options={refs.classes.map((c) => [c.id, c.label] as const)}
+              value={filters.classId}
+              onChange={(e) => setFilter('classId')(e.target.value)}
+            />
+            <KitInput
+              type="date"
+              title="Due from"
+              aria-label="Due from"
+              value={filters.dueFrom}
+              onChange={(e) => setFilter('dueFrom')(e.target.value)}
+            />
+            <KitInput
+              type="date"
+              title="Due to"
+              aria-label="Due to"
+              value={filters.dueTo}
+              onChange={(e) => setFilter('dueTo')(e.target.value)}
+            />
+            <KitSelect
+              aria-label="Sort"
+              options={SORTS.map(([label]) => [label, label] as const)}
+              value={sort}
+              onChange={(e) => setSort(e.target.value)}
+            />
+            <span role="status">{`${total} result${total === 1 ? '' : 's'}`}</span>
+          </div>
+          {loading ? (
+            <Spinner message="Loading assignments…" />
+          ) : rows.length === 0 ? (
+            <p className={styles.empty}>No assignments match your filters.</p>
+          ) : (
+            <>
+              <AdminAssignmentsTable
+                rows={rows}
+                classes={refs.classes}
+                isOnline={isOnline}
+                onPublish={(a) => void changeStatus(a, 'publish')}
+                onClose={(a) => void changeStatus(a, 'close')}
+                onDelete={setDeleting}
+              />
+              {hasMore && (
+                <div ref={sentinel} className={styles.empty}>
+                  {loadingMore && <Spinner />}
+                </div>
+              )}
+            </>
+          )}
+        </>
+      )}
+      {deleting && (
+        <PermanentDeletePrompt
+          assignment={deleting}
+          isDeleting={isDeleting}
+          onConfirm={() => void confirmDelete()}
+          onCancel={() => setDeleting(null)}
+        />
+      )}
+    </KitPage>
+  );
+}
