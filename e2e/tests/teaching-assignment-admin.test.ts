@@ -51,11 +51,7 @@ describe('the administrator’s assignments', () => {
       .filter({ hasText: `${own.length} result${own.length === 1 ? '' : 's'}` })
       .waitFor();
     // The count is set with the rows, but the spinner stays up until the load settles.
-    await waitUntil(
-      async () => (await admin.locator('tbody tr').count()) === own.length,
-      30_000,
-      'the filtered rows',
-    );
+    await waitUntil(async () => (await admin.locator('tbody tr').count()) === own.length, 30_000, 'the filtered rows');
   }, 90_000);
 
   it('saves the CSV of the rows and prints the report', async () => {
