@@ -135,7 +135,7 @@ describe('the equipment editor', () => {
         unitCard('Projector A').getByRole('button', { name: 'Log issue' }),
         `${ISSUE_LOGGED}${OFFLINE}`,
       );
-      await unitCard('Projector A').getByText('Under_maintenance').waitFor();
+      await unitCard('Projector A').getByText('Under maintenance').waitFor();
       expect(serverUnit('Projector A')!.data.status).toBe('AVAILABLE');
     } finally {
       await rig.faults({ probesDown: false });

@@ -1,5 +1,5 @@
 import { titleCase } from '@/core/format/textCase';
-import { formatDate } from '@/core/ui/compact/kitHelpers';
+import { formatDate, humanizeEnum } from '@/core/ui/compact/kitHelpers';
 import { DetailChip } from '@/features/people';
 import { openIssuesText, unitStatusTone, usedText } from '../utils/equipmentRules';
 import { FacilityPicture } from './FacilityPicture';
@@ -11,7 +11,7 @@ const textOf = (value: unknown) => (value === null || value === undefined ? '' :
 /** A unit's status chip: its status in words, coloured by what it means for lending it out. */
 export function UnitStatusChip({ status }: { status: unknown }) {
   return (
-    <DetailChip tone={unitStatusTone(status)}>{textOf(status) ? titleCase(textOf(status)) : 'Unknown'}</DetailChip>
+    <DetailChip tone={unitStatusTone(status)}>{textOf(status) ? humanizeEnum(textOf(status)) : 'Unknown'}</DetailChip>
   );
 }
 
@@ -48,7 +48,7 @@ export function EquipmentUnitCard({ unit }: { unit: Row }) {
       {open > 0 && <p className={styles.error}>{openIssuesText(open)}</p>}
       {logs.slice(0, 2).map((log, i) => (
         <p key={textOf(log.id) || i} className={styles.hint}>
-          {textOf(log.issue)} ({titleCase(textOf(log.status))})
+          {textOf(log.issue)} ({humanizeEnum(textOf(log.status))})
         </p>
       ))}
     </li>
