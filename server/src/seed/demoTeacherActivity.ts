@@ -4,7 +4,7 @@
  * created, edited, submitted and approved, the next created, edited and submitted, the newest created
  * and edited twice.
  */
-import { recordTeacherActivity, type TeacherActivityEntry } from '../features/homes/teacherActivity.js';
+import { ACTIVITY_VERB, recordTeacherActivity, type TeacherActivityEntry } from '../features/homes/teacherActivity.js';
 import type { Storage } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
 
@@ -49,13 +49,6 @@ const PAPERS: ReadonlyArray<{ paper: string; steps: ReadonlyArray<[Action, numbe
   },
 ];
 
-const VERB: Record<Action, string> = {
-  CREATED: 'Created',
-  EDITED: 'Edited',
-  SUBMITTED: 'Submitted',
-  APPROVED: 'Approval received for',
-};
-
 /** Seeds the actions; each falls in school hours, and today's never later than now. */
 export function seedDemoTeacherActivity(storage: Storage, place: DemoTeacherActivityPlace): void {
   const midnight = Date.UTC(place.today.getUTCFullYear(), place.today.getUTCMonth(), place.today.getUTCDate());
@@ -72,7 +65,7 @@ export function seedDemoTeacherActivity(storage: Storage, place: DemoTeacherActi
           teacherId: teacher.id,
           action,
           entityId: setId,
-          description: `${VERB[action]} ${title}`,
+          description: `${ACTIVITY_VERB[action]} ${title}`,
           createdAt: new Date(when).toISOString(),
         });
       }

@@ -13,6 +13,7 @@ import { refId } from '../../sync/projection.js';
 import type { PushRule, RuleChange } from '../../sync/pushRules.js';
 import { markDeleted } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
+import { recordQuestionSetChange } from '../homes/teacherActivity.js';
 import { liveRecords, refOf } from './examRules.js';
 import { blockingTitles, checkPaper, type CheckMark, type PaperQuality } from './paperChecks.js';
 
@@ -226,12 +227,20 @@ export function setQuestionStatus(
         at: now,
       });
     }
-    return saveDocument(ctx.services, {
+    const saved = saveDocument(ctx.services, {
       collection: 'questions',
       schoolId: identity.schoolId,
       id: set.id,
       data: { ...set.data, status: input.status, comments },
     });
+    recordQuestionSetChange(storage, identity.schoolId, {
+      id: set.id,
+      savedBy: identity.userId,
+      before: set.data,
+      after: saved.data,
+      at: now,
+    });
+    return saved;
   });
 }
 

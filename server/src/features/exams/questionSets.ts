@@ -9,6 +9,8 @@ import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { refId } from '../../sync/projection.js';
+import { recordQuestionSetChange } from '../homes/teacherActivity.js';
+import { schoolNow } from '../timetable/schoolDay.js';
 import { liveRecords, refOf } from './examRules.js';
 import { QUESTION_STATUSES } from './questionBank.js';
 
@@ -221,28 +223,41 @@ export function expandedSet(storage: Storage, set: StoredRecord): Record<string,
 function createQuestion(_: unknown, { input }: { input: SetInput }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin', 'teacher']);
   const fields = setFields(ctx, identity, input, null);
-  const saved = saveDocument(ctx.services, {
-    collection: 'questions',
-    schoolId: identity.schoolId,
-    data: {
+  const { storage } = ctx.services;
+  const saved = storage.transaction(() => {
+    const created = saveDocument(ctx.services, {
+      collection: 'questions',
       schoolId: identity.schoolId,
-      teacherId: identity.role === 'teacher' ? identity.userId : null,
-      examId: null,
-      examTypeId: null,
-      subjectId: null,
-      classNum: null,
-      paper: 'GENERAL_PAPER',
-      instructions: '',
-      ...fields,
-      comments: [],
-      stats: null,
-      noOfGrades: 0,
-      hasOpenFlags: 0,
-      createdBy: { id: identity.userId, model: identity.role === 'admin' ? 'School' : 'Teacher' },
-    },
+      data: {
+        schoolId: identity.schoolId,
+        teacherId: identity.role === 'teacher' ? identity.userId : null,
+        examId: null,
+        examTypeId: null,
+        subjectId: null,
+        classNum: null,
+        paper: 'GENERAL_PAPER',
+        instructions: '',
+        ...fields,
+        comments: [],
+        stats: null,
+        noOfGrades: 0,
+        hasOpenFlags: 0,
+        createdBy: { id: identity.userId, model: identity.role === 'admin' ? 'School' : 'Teacher' },
+      },
+    });
+    recordQuestionSetChange(storage, identity.schoolId, {
+      id: created.id,
+      savedBy: identity.userId,
+      before: null,
+      after: created.data,
+      at: nowText(ctx),
+    });
+    return created;
   });
-  return expandedSet(ctx.services.storage, saved);
+  return expandedSet(storage, saved);
 }
+
+const nowText = (ctx: Context) => new Date(schoolNow(ctx.services)).toISOString();
 
 function modifyQuestion(_: unknown, { input }: { input: SetInput & { id: string } }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin', 'teacher']);
@@ -254,12 +269,20 @@ function modifyQuestion(_: unknown, { input }: { input: SetInput & { id: string 
       throw forbidden('This question set belongs to someone else.');
     }
     const fields = setFields(ctx, identity, input, stored);
-    return saveDocument(ctx.services, {
+    const changed = saveDocument(ctx.services, {
       collection: 'questions',
       schoolId: identity.schoolId,
       id: stored.id,
       data: { ...stored.data, ...fields },
     });
+    recordQuestionSetChange(storage, identity.schoolId, {
+      id: stored.id,
+      savedBy: identity.userId,
+      before: stored.data,
+      after: changed.data,
+      at: nowText(ctx),
+    });
+    return changed;
   });
   return expandedSet(storage, saved);
 }

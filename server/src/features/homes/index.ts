@@ -3,7 +3,7 @@
  * soonest first) and the school's social feed. Any signed-in member of the school may read them;
  * nothing here writes.
  */
-import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
+import { requireIdentity, type Context, type Identity, type Services } from '../../graphql/context.js';
 import { badInput, forbidden } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
@@ -11,7 +11,8 @@ import { refId } from '../../sync/projection.js';
 import { isExamEvent, refOf } from '../exams/examRules.js';
 import { clockOf, dayOf, examTimetable, type TimetablePaper } from '../exams/examTimetable.js';
 import { live, liveRecord, localMoment, schoolNow, schoolTimeZone } from '../timetable/schoolDay.js';
-import { teacherActivityLog, teacherActivityTypeDefs } from './teacherActivity.js';
+import type { AppliedChange, PushWatcher } from '../../sync/pushRules.js';
+import { recordQuestionSetChange, teacherActivityLog, teacherActivityTypeDefs } from './teacherActivity.js';
 
 const typeDefs = `
 type UpcomingCalendarItem {
@@ -197,9 +198,22 @@ function socialPostFeed(_: unknown, { input }: { input: FeedInput }, ctx: Contex
   return { items, total: events.length, page, limit };
 }
 
+/** A teacher's question sets saved offline reach their trail when their computer's queue brings them. */
+const followQuestionSetPushes: PushWatcher = (services: Services, change: AppliedChange) => {
+  if (!change.after) return;
+  recordQuestionSetChange(services.storage, change.identity.schoolId, {
+    id: change.id,
+    savedBy: change.identity.userId,
+    before: change.before,
+    after: change.after,
+    at: new Date(schoolNow(services)).toISOString(),
+  });
+};
+
 export function homesModule(): FeatureModule {
   return {
     typeDefs: typeDefs + teacherActivityTypeDefs,
     resolvers: { Query: { upcomingCalendarItems, socialPostFeed, teacherActivityLog } },
+    pushWatchers: { questions: followQuestionSetPushes },
   };
 }

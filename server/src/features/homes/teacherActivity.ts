@@ -7,6 +7,7 @@ import { requireIdentity, type Context } from '../../graphql/context.js';
 import { badInput } from '../../graphql/errors.js';
 import type { Storage } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
+import { refId } from '../../sync/projection.js';
 
 export const TEACHER_ACTIVITY = 'teacher_activity';
 
@@ -43,6 +44,56 @@ export function recordTeacherActivity(storage: Storage, schoolId: string, entry:
   const id = newId();
   storage.saveDocument(TEACHER_ACTIVITY, id, schoolId, { schoolId, entity: 'QUESTION_SET', ...entry });
   return id;
+}
+
+type Action = TeacherActivityEntry['action'];
+
+/** How each action opens its line on the teacher's home. */
+export const ACTIVITY_VERB: Record<Action, string> = {
+  CREATED: 'Created',
+  EDITED: 'Edited',
+  SUBMITTED: 'Submitted',
+  APPROVED: 'Approval received for',
+};
+
+/** What a change to a question set did, as its author's trail counts it. */
+export function questionSetAction(before: Record<string, unknown> | null, after: Record<string, unknown>): Action {
+  if (!before) return 'CREATED';
+  if (after.status !== before.status && (after.status === 'SUBMITTED' || after.status === 'APPROVED')) {
+    return after.status;
+  }
+  return 'EDITED';
+}
+
+/**
+ * Adds a saved question set to its author's trail: the author's own saves, and the administrator's
+ * approval. Other people's edits and a set without a teacher (the administrator's own) leave none.
+ */
+export function recordQuestionSetChange(
+  storage: Storage,
+  schoolId: string,
+  change: {
+    id: string;
+    savedBy: string;
+    before: Record<string, unknown> | null;
+    after: Record<string, unknown>;
+    at: string;
+  },
+): void {
+  const teacherId = refId(change.after.teacherId ?? change.after.teacher);
+  if (!teacherId) return;
+  const action = questionSetAction(change.before, change.after);
+  if (action !== 'APPROVED' && change.savedBy !== teacherId) return;
+  const subjectId = refId(change.after.subjectId ?? change.after.subject);
+  const subject = subjectId ? storage.getRecord('subjects', subjectId) : null;
+  const subjectName = typeof subject?.data.name === 'string' && !subject.deleted ? `${subject.data.name} ` : '';
+  recordTeacherActivity(storage, schoolId, {
+    teacherId,
+    action,
+    entityId: change.id,
+    description: `${ACTIVITY_VERB[action]} ${subjectName}question set`,
+    createdAt: change.at,
+  });
 }
 
 /**

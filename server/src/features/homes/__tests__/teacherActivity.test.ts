@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
+import { codeOf, pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
 import { recordTeacherActivity, TEACHER_ACTIVITY } from '../teacherActivity.js';
 
 let h: Harness;
@@ -72,5 +72,75 @@ describe('teacherActivityLog', () => {
 
   it.each([0, -1, 101])('refuses a limit of %i', async (limit) => {
     expect(codeOf(await h.gql(LOG, { limit }, teacher1.token))).toBe('BAD_USER_INPUT');
+  });
+});
+
+describe('the trail of a question set', () => {
+  const CREATE = `mutation($input: CreateQuestionInput!) { createQuestion(input: $input) { id } }`;
+  const MODIFY = `mutation($input: UpdateQuestionInput!) { modifyQuestion(input: $input) { id } }`;
+  const CHANGE = `mutation($input: ChangeQuestionStatusInput!) { changeQuestionStatus(input: $input) { id } }`;
+  const sections = [
+    {
+      id: 'S1',
+      type: 'MCQ',
+      questions: [
+        { id: 'Q1', questionType: 'MCQ', question: '<p>2 + 2?</p>', options: ['3', '4'], answer: '4', points: 1 },
+      ],
+    },
+  ];
+  const ok = async (query: string, variables: Record<string, unknown>, token: string) => {
+    const answer = await h.gql(query, variables, token);
+    expect(answer.errors).toBeUndefined();
+    return answer.data;
+  };
+  const trailOf = (setId: string) =>
+    h.server.services.storage
+      .listLive({
+        collection: TEACHER_ACTIVITY,
+        schoolId: h.server.demo!.schoolId,
+        where: [{ paths: ['$.entityId'], value: setId }],
+        offset: 0,
+        limit: 100,
+      })
+      .items.sort((a, b) => String(a.data.createdAt).localeCompare(String(b.data.createdAt)))
+      .map((e) => [e.data.teacherId, e.data.action, e.data.description]);
+
+  it("holds the author's saves online and offline and the administrator's approval, never others' edits", async () => {
+    const storage = h.server.services.storage;
+    const subject = storage
+      .listLive({ collection: 'subjects', schoolId: h.server.demo!.schoolId, where: [], offset: 0, limit: 100 })
+      .items.find((s) => s.data.name === 'Mathematics')!.id;
+    const { id } = (await ok(CREATE, { input: { class: 0, status: 'DRAFT', subject, sections } }, teacher1.token))
+      .createQuestion;
+    await ok(MODIFY, { input: { id, instructions: 'Answer all.' } }, teacher1.token);
+    // The submission comes from the teacher's offline queue.
+    const pushed = await h.gql(
+      pushDoc('syncTeacherQuestion'),
+      {
+        input: {
+          storeName: 'questions',
+          changes: [{ changeId: 'trail-1', id, operation: 'update', data: { status: 'SUBMITTED' } }],
+          auth: { id: teacher1.id, type: 'teacher' },
+        },
+      },
+      teacher1.token,
+    );
+    expect(pushed.data.syncTeacherQuestion.syncedIds).toEqual([id]);
+    await ok(MODIFY, { input: { id, paper: 'paper 2' } }, admin.token);
+    await ok(CHANGE, { input: { id, status: 'APPROVED' } }, admin.token);
+
+    const line = (action: string, verb: string) => [teacher1.id, action, `${verb} Mathematics question set`];
+    expect(trailOf(id)).toEqual([
+      line('CREATED', 'Created'),
+      line('EDITED', 'Edited'),
+      line('SUBMITTED', 'Submitted'),
+      line('APPROVED', 'Approval received for'),
+    ]);
+  });
+
+  it('leaves no trail for the administrator’s own set', async () => {
+    const { id } = (await ok(CREATE, { input: { class: 0, status: 'APPROVED', sections } }, admin.token))
+      .createQuestion;
+    expect(trailOf(id)).toEqual([]);
   });
 });
