@@ -217,6 +217,6 @@ describe('cover plans', () => {
     expect(unknown.errors).toBeUndefined();
     expect(unknown.data.coverPlanById).toBeNull();
     const missing = await h.gql(SAVE, { id: 'no-such-plan', lessons: [] }, admin.token);
-    expect(missing.errors[0].message).toBe("This cover plan wasn't found.");
+    expect(missing.errors?.[0]?.message).toBe("This cover plan wasn't found.");
   });
 });
