@@ -39,6 +39,8 @@ export interface CoverQuery {
   skipRecordId?: string | null;
   /** A plan whose covers and choices are not counted (the one being worked out). */
   skipPlanId?: string | null;
+  /** The lesson's key within its teacher's plan ("section:period"): that plan's choice for it holds nobody. */
+  lessonKey?: string | null;
   /** Choices of the plan being worked out, counted as covers the teacher already has that day. */
   planBookings?: readonly Booking[];
 }
@@ -52,11 +54,15 @@ export interface Assessed {
 const dayKey = (value: unknown) => String(value ?? '').slice(0, 10);
 const coverOf = (r: StoredRecord) => (r.data.cover ?? null) as Data | null;
 
-/** Teachers held by the choices of other plans still being settled that day. */
-function otherPlanBookings(storage: Storage, schoolId: string, dateKey: string, skipPlanId?: string | null): Booking[] {
+/** Teachers held by the choices of other plans still being settled that day (but not for this very lesson). */
+function otherPlanBookings(storage: Storage, schoolId: string, q: CoverQuery): Booking[] {
   return live(storage, PLANS, schoolId)
-    .filter((p) => p.id !== skipPlanId && p.data.date === dateKey && p.data.status === 'PROPOSED')
-    .flatMap((p) => (Array.isArray(p.data.lessons) ? (p.data.lessons as Data[]) : []))
+    .filter((p) => p.id !== q.skipPlanId && p.data.date === q.dateKey && p.data.status === 'PROPOSED')
+    .flatMap((p) =>
+      (Array.isArray(p.data.lessons) ? (p.data.lessons as Data[]) : []).filter(
+        (l) => !(p.data.teacherId === q.teacherId && l.key === q.lessonKey),
+      ),
+    )
     .filter((l) => typeof l.chosenId === 'string' && l.status !== 'MOVED')
     .map((l) => ({ teacherId: String(l.chosenId), span: span(l) }));
 }
@@ -80,7 +86,7 @@ export function assessTeachers(storage: Storage, schoolId: string, q: CoverQuery
     );
   });
   const planned = q.planBookings ?? [];
-  const elsewhere = otherPlanBookings(storage, schoolId, q.dateKey, q.skipPlanId);
+  const elsewhere = otherPlanBookings(storage, schoolId, q);
   const teaching = new Set(
     live(storage, 'subject_assignments', schoolId)
       .filter((a) => (a.data.subjectId ?? (a.data.subject as Data | undefined)?.id) === q.subjectId)

@@ -60,6 +60,7 @@ const queryOf = (lesson: StoredRecord) => ({
   subjectId: (lesson.data.subjectId as string | undefined) ?? null,
   teacherId: String(lesson.data.teacherId),
   skipRecordId: lesson.id,
+  lessonKey: `${String(lesson.data.classSectionId)}:${String(lesson.data.period)}`,
 });
 
 function lessonCoverOptions(_: unknown, args: { periodAttendance: string }, ctx: Context) {

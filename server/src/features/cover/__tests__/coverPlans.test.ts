@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { DemoSchool } from '../../../seed/demo.js';
 import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
+import { recordOfLesson } from '../../attendance/periodAttendance.js';
 import { unreadCount } from '../../notifications/feed.js';
 import { approvedLessons, live } from '../../timetable/schoolDay.js';
 import { overlaps, span } from '../coverShared.js';
@@ -18,6 +19,7 @@ const BY_ID = `query($id: ID!) { coverPlanById(id: $id) { ${PLAN} } }`;
 const SAVE = `mutation($id: ID!, $lessons: [CoverPlanChoiceInput!]!) { saveCoverPlan(id: $id, lessons: $lessons) { ${PLAN} } }`;
 const ACCEPT = `mutation($id: ID!, $lessons: [CoverPlanChoiceInput!]) { acceptCoverPlan(id: $id, lessons: $lessons) { ${PLAN} } }`;
 const CANCEL = `mutation($id: ID!) { cancelCoverPlan(id: $id) { ${PLAN} } }`;
+const OPTIONS = `query($id: ID!) { lessonCoverOptions(periodAttendance: $id) { id } }`;
 const MARK = `mutation($input: MarkAttendanceInput!) { markStaffAttendance(input: $input) { id } }`;
 
 interface Lesson {
@@ -153,6 +155,23 @@ describe('cover plans', () => {
     expect(codeOf(await h.gql(CANCEL, { id: plan.id }, admin.token))).toBe('BAD_USER_INPUT');
     // A new proposal for the day makes a fresh plan.
     expect((await propose(teacher, date)).id).not.toBe(plan.id);
+  });
+
+  it('offers the teacher a plan proposes for a lesson when that same lesson is covered on its own', async () => {
+    const teacher = demo.teacherIds[2];
+    const plan = await propose(teacher);
+    const lesson = plan.lessons.find((l) => l.proposedId)!;
+    const timetabled = approvedLessons(storage(), demo.schoolId, 'MONDAY').find(
+      (l) => l.teacherId === teacher && `${l.classSectionId}:${l.period}` === lesson.key,
+    )!;
+    const record = storage().saveDocument(
+      'period_attendance',
+      'plan-lesson-record',
+      demo.schoolId,
+      recordOfLesson(demo.schoolId, null, monday, timetabled),
+    );
+    const options = (await h.gql(OPTIONS, { id: record.id }, admin.token)).data.lessonCoverOptions;
+    expect(options.map((o: { id: string }) => o.id)).toContain(lesson.proposedId);
   });
 
   it('makes the plan when the staff register marks a teacher away', async () => {
