@@ -198,8 +198,9 @@ describe('Settings → Control Room', () => {
     });
     await navigate(admin, '/admin');
     await navigate(admin, '/admin/settings');
-    await rules.getByLabel('Most covers for one teacher in a day').waitFor({ timeout: 60_000 });
-    expect(await rules.getByLabel('Most covers for one teacher in a day').isDisabled()).toBe(true);
+    // The page left behind may still be on screen for a moment: wait for the new one's answer.
+    const day = rules.getByLabel('Most covers for one teacher in a day');
+    await expect.poll(() => day.isDisabled().catch(() => false), { timeout: 60_000 }).toBe(true);
     expect(await rules.getByRole('button', { name: 'Save cover rules' }).count()).toBe(0);
     await admin.unroute('**/graphql');
   });
