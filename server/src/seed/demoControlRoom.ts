@@ -8,6 +8,7 @@ import { coverItem, localInstant, sectionLabel } from '../features/control-room/
 import { closeItem, openItem, saveItem, withHistory, type NewItem } from '../features/control-room/opsItems.js';
 import { SETTINGS } from '../features/control-room/opsKinds.js';
 import { seedCoverRules } from '../features/cover/index.js';
+import { seedDemoCoverPlans } from './demoCoverPlans.js';
 import { clockMinutes } from '../features/timetable/constraintWeek.js';
 import {
   approvedLessons,
@@ -122,6 +123,7 @@ export function seedDemoControlRoom(storage: Storage, put: Put, input: DemoContr
       openItem(storage, schoolId, coverItem(storage, schoolId, here.dateKey, record, dueAt), nowMs - 30 * MINUTE);
     }
   }
+  seedDemoCoverPlans(storage, { schoolId, awayId: awayId ?? null, today });
 
   // Yesterday: a register taken late, a sign-up closed unfixed, a lesson left without cover.
   const yesterdayMs = nowMs - 86_400_000;

@@ -56,6 +56,9 @@ vi.mock('@/features/finance/components/FeeTypesSettings', () => ({
 vi.mock('@/features/messaging/components/MessagingSettings', () => ({
   MessagingSettings: () => <p>messaging panel</p>,
 }));
+vi.mock('@/features/control-room/components/ControlRoomSettingsPanel', () => ({
+  ControlRoomSettingsPanel: () => <p>Control Room panel</p>,
+}));
 vi.mock('@/features/attendance/components/TeacherAttendanceSettings', () => ({
   TeacherAttendanceSettings: () => <p>teacher attendance panel</p>,
 }));

@@ -12,6 +12,7 @@ import { refId } from '../../sync/projection.js';
 import { toItem } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
+import { planCoverIfAway } from '../cover/coverPlanCore.js';
 import { refOf } from '../structure/records.js';
 import { clockMinutes } from '../timetable/constraintWeek.js';
 import { live, localMoment, midnightOf, schoolNow, schoolTimeZone, termOfDay } from '../timetable/schoolDay.js';
@@ -352,7 +353,9 @@ function markStaffAttendance(
     reason: reasonOf(input.reason) ?? (existing?.data.reason as string | null | undefined) ?? null,
     markedBy: admin ? 'ADMIN' : 'SELF',
   };
-  return answer(services, save(services, identity.schoolId, data, existing?.id));
+  const saved = save(services, identity.schoolId, data, existing?.id);
+  if (admin) planCoverIfAway(services, identity.schoolId, saved.data);
+  return answer(services, saved);
 }
 
 function updateStaffAttendance(_: unknown, args: { input: { id: string; status: string } }, ctx: Context) {
@@ -366,7 +369,9 @@ function updateStaffAttendance(_: unknown, args: { input: { id: string; status: 
     throw badInput(`A status is one of ${ROSTER_STATUSES.join(', ')}.`);
   }
   const data = { ...record.data, status, late: status === 'PRESENT' && record.data.late === true, markedBy: 'ADMIN' };
-  return answer(services, save(services, identity.schoolId, data, record.id));
+  const saved = save(services, identity.schoolId, data, record.id);
+  planCoverIfAway(services, identity.schoolId, saved.data);
+  return answer(services, saved);
 }
 
 /** The day keys a term holds; a term of another school or none at all holds nothing. */

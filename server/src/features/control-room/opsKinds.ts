@@ -81,6 +81,23 @@ export const OPS_KINDS: readonly OpsKind[] = [
     nextInLine: null,
     canMarkDone: false,
   },
+  {
+    kind: 'COVER_PLAN',
+    label: 'Cover plan',
+    about:
+      "A teacher marked away has lessons to cover, and the server's proposal of cover teachers waits to be checked.",
+    group: 'STAFF',
+    dueFrom: "the start of the teacher's first lesson",
+    fixedWhen: 'Closes by itself once the plan is accepted or cancelled.',
+    unit: 'MINUTES',
+    maxValue: 240,
+    dueFixed: true,
+    dueAfter: 0,
+    escalateAfter: 15,
+    adminAfter: 15,
+    nextInLine: null,
+    canMarkDone: false,
+  },
 ];
 
 /** A kind the stand-in does not detect itself (opened by a test control): an operations item closed by hand. */

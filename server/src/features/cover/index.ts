@@ -5,17 +5,18 @@
  * it closes the lesson's Control Room item), the school's cover rules and who may plan cover.
  */
 import { requireIdentity, type Context } from '../../graphql/context.js';
-import { badInput, coded, notFound } from '../../graphql/errors.js';
+import { badInput, coded, forbidden, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
-import { saveDocument } from '../../sync/saveDocument.js';
-import { awayTeacherIds } from '../control-room/detection.js';
-import { ADMIN_LABEL, closeItem, openItemByKey, saveItem } from '../control-room/opsItems.js';
-import { clockMinutes } from '../timetable/constraintWeek.js';
-import { approvedLessons, live, liveRecord, schoolNow } from '../timetable/schoolDay.js';
+import { ADMIN_LABEL } from '../control-room/opsItems.js';
+import { liveRecord, schoolNow } from '../timetable/schoolDay.js';
 import { PERIOD_ATTENDANCE } from '../timetable/teacherSchedule.js';
+import { coverPlanModule } from './coverPlans.js';
+import { DEFAULT_COVER_RULES, RULE_LIMITS, RULES, recoveryAccess, rulesOf, span } from './coverShared.js';
+import { assessTeachers, freeTeachers } from './freeTeachers.js';
+import { coverNote, giveCover, writesOf } from './coverPlanCore.js';
 
-type Data = Record<string, unknown>;
+export { DEFAULT_COVER_RULES } from './coverShared.js';
 
 const typeDefs = `
 type CoverOption {
@@ -46,62 +47,6 @@ extend type Mutation {
 }
 `;
 
-const RULES = 'cover_rules';
-export const DEFAULT_COVER_RULES = {
-  maxCoversPerDay: 2,
-  maxCoversPerWeek: 5,
-  minFreePeriods: 1,
-  allowOtherSubjects: true,
-};
-const RULE_LIMITS = { maxCoversPerDay: 10, maxCoversPerWeek: 40, minFreePeriods: 10 } as const;
-
-function rulesOf(storage: Storage, schoolId: string) {
-  const d = storage.getRecord(RULES, schoolId)?.data ?? {};
-  const whole = (v: unknown, fallback: number) => (Number.isInteger(v) ? (v as number) : fallback);
-  return {
-    maxCoversPerDay: whole(d.maxCoversPerDay, DEFAULT_COVER_RULES.maxCoversPerDay),
-    maxCoversPerWeek: whole(d.maxCoversPerWeek, DEFAULT_COVER_RULES.maxCoversPerWeek),
-    minFreePeriods: whole(d.minFreePeriods, DEFAULT_COVER_RULES.minFreePeriods),
-    allowOtherSubjects: typeof d.allowOtherSubjects === 'boolean' ? d.allowOtherSubjects : true,
-    updatedByName: typeof d.updatedByName === 'string' ? d.updatedByName : null,
-  };
-}
-
-const nameOf = (data: Data) => [data.firstName, data.lastName].filter((p) => typeof p === 'string' && p).join(' ');
-
-/** A lesson's span in minutes; a lesson whose times do not read is known by its period alone. */
-function span(data: { timeStart?: unknown; timeEnd?: unknown; period?: unknown }) {
-  return {
-    start: clockMinutes(data.timeStart as string | null),
-    end: clockMinutes(data.timeEnd as string | null),
-    period: data.period,
-  };
-}
-type Span = ReturnType<typeof span>;
-const overlaps = (a: Span, b: Span) =>
-  a.start !== null && a.end !== null && b.start !== null && b.end !== null
-    ? a.start < b.end && b.start < a.end
-    : a.period === b.period;
-
-/** The Monday-to-Sunday week of a day, as its first and last day keys. */
-function weekOf(dateKey: string): [string, string] {
-  const ms = Date.parse(`${dateKey}T00:00:00.000Z`);
-  const monday = ms - ((new Date(ms).getUTCDay() + 6) % 7) * 86_400_000;
-  const key = (t: number) => new Date(t).toISOString().slice(0, 10);
-  return [key(monday), key(monday + 6 * 86_400_000)];
-}
-
-interface Candidate {
-  id: string;
-  name: string;
-  teachesSubject: boolean;
-  lessonsToday: number;
-  coversThisWeek: number;
-  reasons: string[];
-  overLimit: boolean;
-  limitReasons: string[];
-}
-
 /** The lesson record a cover is about; NOT_FOUND when the school has none by that id. */
 function lessonOf(storage: Storage, schoolId: string, id: string): StoredRecord {
   const lesson = liveRecord(storage, PERIOD_ATTENDANCE, schoolId, id);
@@ -109,78 +54,19 @@ function lessonOf(storage: Storage, schoolId: string, id: string): StoredRecord 
   return lesson;
 }
 
-/** Every teacher except the lesson's own, with why each could or could not take it. */
-function candidates(storage: Storage, schoolId: string, lesson: StoredRecord) {
-  const d = lesson.data;
-  const dateKey = String(d.date).slice(0, 10);
-  const day = String(d.day);
-  const here = span(d);
-  const rules = rulesOf(storage, schoolId);
-  const away = awayTeacherIds(storage, schoolId, dateKey);
-  const lessons = approvedLessons(storage, schoolId, day);
-  const periodsOfDay = new Set(lessons.map((l) => l.period)).size;
-  const [weekStart, weekEnd] = weekOf(dateKey);
-  const covers = live(storage, PERIOD_ATTENDANCE, schoolId).filter((r) => {
-    const key = String(r.data.date).slice(0, 10);
-    return r.id !== lesson.id && !!r.data.cover && key >= weekStart && key <= weekEnd;
-  });
-  const coverOf = (r: StoredRecord) => String((r.data.cover as Data).teacherId);
-  const teaching = new Set(
-    live(storage, 'subject_assignments', schoolId)
-      .filter((a) => (a.data.subjectId ?? (a.data.subject as Data | undefined)?.id) === d.subjectId)
-      .map((a) => String(a.data.teacherId ?? (a.data.teacher as Data | undefined)?.id)),
-  );
-  const subjectName = String(
-    liveRecord(storage, 'subjects', schoolId, (d.subjectId as string) ?? null)?.data.name ?? 'the subject',
-  );
-  return live(storage, 'teachers', schoolId)
-    .filter((t) => t.id !== d.teacherId && t.data.status !== 'PENDING' && t.data.status !== 'INACTIVE')
-    .map((t) => {
-      const own = lessons.filter((l) => l.teacherId === t.id);
-      const coversToday = covers.filter((r) => coverOf(r) === t.id && String(r.data.date).slice(0, 10) === dateKey);
-      const busyWith =
-        own.find((l) => overlaps(span(l), here)) ?? coversToday.find((r) => overlaps(span(r.data), here))?.data;
-      const coversThisWeek = covers.filter((r) => coverOf(r) === t.id).length;
-      const teachesSubject = teaching.has(t.id);
-      const limitReasons: string[] = [];
-      if (coversToday.length >= rules.maxCoversPerDay) limitReasons.push(`Already ${coversToday.length} covers today`);
-      if (coversThisWeek >= rules.maxCoversPerWeek) limitReasons.push(`Already ${coversThisWeek} covers this week`);
-      if (periodsOfDay - own.length - coversToday.length - 1 < rules.minFreePeriods) {
-        limitReasons.push(`Would keep fewer than ${rules.minFreePeriods} free periods`);
-      }
-      if (!rules.allowOtherSubjects && !teachesSubject) limitReasons.push(`Does not teach ${subjectName}`);
-      const candidate: Candidate = {
-        id: t.id,
-        name: nameOf(t.data),
-        teachesSubject,
-        lessonsToday: own.length,
-        coversThisWeek,
-        reasons: [
-          teachesSubject ? `Teaches ${subjectName}` : 'Free this period',
-          `${own.length} lessons today`,
-          `${coversThisWeek} covers this week`,
-        ],
-        overLimit: limitReasons.length > 0,
-        limitReasons,
-      };
-      return { candidate, away: away.has(t.id), busy: !!busyWith };
-    });
-}
+const queryOf = (lesson: StoredRecord) => ({
+  dateKey: String(lesson.data.date).slice(0, 10),
+  span: span(lesson.data),
+  subjectId: (lesson.data.subjectId as string | undefined) ?? null,
+  teacherId: String(lesson.data.teacherId),
+  skipRecordId: lesson.id,
+  lessonKey: `${String(lesson.data.classSectionId)}:${String(lesson.data.period)}`,
+});
 
 function lessonCoverOptions(_: unknown, args: { periodAttendance: string }, ctx: Context) {
   const { schoolId } = requireIdentity(ctx, ['admin']);
   const { storage } = ctx.services;
-  const lesson = lessonOf(storage, schoolId, args.periodAttendance);
-  return candidates(storage, schoolId, lesson)
-    .filter((c) => !c.away && !c.busy)
-    .map((c) => c.candidate)
-    .sort(
-      (a, b) =>
-        Number(a.overLimit) - Number(b.overLimit) ||
-        Number(b.teachesSubject) - Number(a.teachesSubject) ||
-        a.coversThisWeek - b.coversThisWeek ||
-        a.name.localeCompare(b.name),
-    );
+  return freeTeachers(storage, schoolId, queryOf(lessonOf(storage, schoolId, args.periodAttendance)));
 }
 
 function assignLessonCover(
@@ -192,38 +78,18 @@ function assignLessonCover(
   const { storage } = ctx.services;
   const lesson = lessonOf(storage, schoolId, args.periodAttendance);
   if (args.teacher === lesson.data.teacherId) throw badInput('The lesson’s own teacher cannot cover it.');
-  const found = candidates(storage, schoolId, lesson).find((c) => c.candidate.id === args.teacher);
+  const found = assessTeachers(storage, schoolId, queryOf(lesson)).find((c) => c.candidate.id === args.teacher);
   if (!found) throw notFound('There is no such teacher.');
   if (found.away) throw coded('CONFLICT', `${found.candidate.name} is away today.`);
   if (found.busy) throw coded('CONFLICT', `${found.candidate.name} has another lesson at that time.`);
   const nowMs = schoolNow(ctx.services);
-  const note = typeof args.note === 'string' ? args.note.trim().slice(0, 300) || null : null;
   const cover = {
     teacherId: found.candidate.id,
     teacherName: found.candidate.name,
-    note,
+    note: coverNote(args.note),
     assignedAt: new Date(nowMs).toISOString(),
   };
-  storage.transaction(() => {
-    saveDocument(ctx.services, {
-      collection: PERIOD_ATTENDANCE,
-      schoolId,
-      id: lesson.id,
-      data: { ...lesson.data, cover },
-    });
-    const item = openItemByKey(storage, schoolId, `COVER:${lesson.id}`);
-    if (item) {
-      const closed = closeItem(item.data, {
-        status: 'RESOLVED',
-        how: 'COVER',
-        byName: ADMIN_LABEL,
-        action: 'COVER',
-        text: `${cover.teacherName} covers the lesson.`,
-        nowMs,
-      });
-      saveItem(storage, schoolId, closed, item.id);
-    }
-  });
+  storage.transaction(() => giveCover(writesOf(ctx.services, schoolId), lesson, cover));
   return { id: lesson.id, cover: { teacherId: cover.teacherId, teacherName: cover.teacherName } };
 }
 
@@ -232,7 +98,10 @@ function coverRules(_: unknown, __: unknown, ctx: Context) {
 }
 
 function updateCoverRules(_: unknown, args: { input: Record<string, unknown> }, ctx: Context) {
-  const { schoolId } = requireIdentity(ctx, ['admin']);
+  const identity = requireIdentity(ctx);
+  if (!recoveryAccess(identity).canEditRules)
+    throw forbidden('Only those who may set the cover rules can change them.');
+  const { schoolId } = identity;
   const input = args.input;
   for (const [field, max] of Object.entries(RULE_LIMITS)) {
     const value = input[field];
@@ -250,10 +119,8 @@ function updateCoverRules(_: unknown, args: { input: Record<string, unknown> }, 
   return rulesOf(ctx.services.storage, schoolId);
 }
 
-/** Cover is planned, and its rules set, by the administrator. */
 function myTimetableRecoveryAccess(_: unknown, __: unknown, ctx: Context) {
-  const admin = requireIdentity(ctx).role === 'admin';
-  return { canPlan: admin, canEditRules: admin };
+  return recoveryAccess(requireIdentity(ctx));
 }
 
 /** The demo school's rules, at the defaults. */
@@ -262,11 +129,13 @@ export function seedCoverRules(storage: Storage, schoolId: string): void {
 }
 
 export function coverModule(): FeatureModule {
+  const plans = coverPlanModule();
   return {
-    typeDefs,
+    typeDefs: typeDefs + plans.typeDefs,
     resolvers: {
-      Query: { lessonCoverOptions, coverRules, myTimetableRecoveryAccess },
-      Mutation: { assignLessonCover, updateCoverRules },
+      ...plans.resolvers,
+      Query: { lessonCoverOptions, coverRules, myTimetableRecoveryAccess, ...plans.resolvers.Query },
+      Mutation: { assignLessonCover, updateCoverRules, ...plans.resolvers.Mutation },
     },
   };
 }

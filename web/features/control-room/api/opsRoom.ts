@@ -193,3 +193,26 @@ export interface OpsRoomAnswer {
   groups?: OpsGroup[];
   items?: OpsItem[];
 }
+
+export interface OpsKindSetting {
+  kind: string;
+  label: string;
+  about?: string | null;
+  group?: string | null;
+  dueFrom?: string | null;
+  fixedWhen?: string | null;
+  unit: string;
+  maxValue: number;
+  enabled: boolean;
+  dueFixed: boolean;
+  dueAfter: number;
+  escalateAfter: number;
+  adminAfter: number;
+  nextInLine?: string | null;
+}
+
+export interface OpsRoomSettings {
+  enabled: boolean;
+  lastRunAt?: string | null;
+  kinds: OpsKindSetting[];
+}

@@ -50,6 +50,24 @@ describe('ControlRoom', () => {
     expect(screen.queryByText('Register 5')).toBeNull();
     expect(screen.getByText('Needs attention (6)')).toBeTruthy();
   });
+
+  it('opens the cover plan window of a cover-plan item with "Check plan", by the plan id', async () => {
+    const item = opsItem({
+      kind: 'COVER_PLAN',
+      title: 'Cover plan for Musa Ibrahim',
+      target: { kind: 'COVER_PLAN', id: 'plan-9' },
+    });
+    const server = createFakeServer({
+      OpsRoom: () => ({ opsRoom: room([item]) }),
+      CoverPlanById: () => ({ coverPlanById: null }),
+      ...MEMORY,
+    });
+    render(renderTree(server, '/admin/control-room').wrap(<ControlRoom />));
+    fireEvent.click(await screen.findByRole('button', { name: 'Check plan' }));
+    await screen.findByText("This cover plan wasn't found.");
+    expect(server.calls.find((c) => c.name === 'CoverPlanById')?.variables).toEqual({ id: 'plan-9' });
+    expect(screen.queryByRole('button', { name: 'Assign cover' })).toBeNull();
+  });
 });
 
 function openDialog(item: OpsItem, mode: 'admin' | 'owner', handlers = {}) {

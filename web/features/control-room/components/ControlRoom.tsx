@@ -1,7 +1,7 @@
 import { useApolloClient, useQuery } from '@apollo/client';
 import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
-import { LessonCoverDialog } from '@/features/cover';
+import { CoverPlanDialog, LessonCoverDialog } from '@/features/cover';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { KitBadge, KitButton, KitPage, KitTabs, kitStyles } from '@/core/ui/compact/kit';
 import { formatDate } from '@/core/ui/compact/kitHelpers';
@@ -26,6 +26,7 @@ export function ControlRoom() {
   const [expanded, setExpanded] = useState<ReadonlySet<string>>(new Set());
   const [details, setDetails] = useState<OpsItem | null>(null);
   const [covering, setCovering] = useState<OpsItem | null>(null);
+  const [planId, setPlanId] = useState<string | null>(null);
   const [checking, setChecking] = useState(false);
   const room = useQuery<{ opsRoom: OpsRoomAnswer }>(OPS_ROOM, {
     fetchPolicy: 'no-cache',
@@ -67,6 +68,8 @@ export function ControlRoom() {
     const actions: RowAction[] = [];
     if (isOpenItem(item)) {
       if (item.target.kind === 'COVER') actions.push({ label: 'Assign cover', onClick: () => setCovering(item) });
+      const plan = item.target.kind === 'COVER_PLAN' ? item.target.id : null;
+      if (plan) actions.push({ label: 'Check plan', onClick: () => setPlanId(plan) });
       const route = adminTargetRoute(item.target);
       if (route) actions.push({ label: 'Open', onClick: () => navigate(route) });
     }
@@ -167,6 +170,9 @@ export function ControlRoom() {
             refetchAll();
           }}
         />
+      )}
+      {planId && (
+        <CoverPlanDialog planId={planId} onClose={() => setPlanId(null)} onChanged={() => void room.refetch()} />
       )}
       {covering && (
         <LessonCoverDialog

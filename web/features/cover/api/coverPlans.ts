@@ -89,5 +89,60 @@ export const CANCEL_COVER_PLAN = gql`
   ${COVER_PLAN_FIELDS}
 `;
 
-/** A choice for one lesson of a plan: no cover, a teacher, or no choice (teacher null). */
-export type CoverPlanChoice = { key: string; note?: string } & ({ noCover: true } | { teacher: string | null });
+/**
+ * A choice for one lesson of a plan: no cover, a teacher, or no choice (teacher null); with the note
+ * when it was edited. A lesson whose note alone was edited carries only its key and note.
+ */
+export interface CoverPlanChoice {
+  key: string;
+  noCover?: true;
+  teacher?: string | null;
+  note?: string;
+}
+
+export interface CoverPlanOption {
+  id: string;
+  name: string;
+  lessonsToday?: number | null;
+  coversThisWeek?: number | null;
+  reasons?: string[] | null;
+  overLimit?: boolean | null;
+  limitReasons?: string[] | null;
+}
+
+export interface CoverPlanLesson {
+  key: string;
+  className?: string | null;
+  period: number;
+  subjectName?: string | null;
+  timeStart?: string | null;
+  timeEnd?: string | null;
+  proposedId?: string | null;
+  proposedName?: string | null;
+  chosenId?: string | null;
+  chosenName?: string | null;
+  note?: string | null;
+  status: string;
+  options?: CoverPlanOption[] | null;
+}
+
+export interface CoverPlanHistoryLine {
+  at: string;
+  action: string;
+  byName?: string | null;
+  text?: string | null;
+}
+
+export interface CoverPlan {
+  id: string;
+  date: string;
+  weekday?: string | null;
+  teacherId?: string | null;
+  teacherName?: string | null;
+  reason?: string | null;
+  status: string;
+  acceptedAt?: string | null;
+  acceptedByName?: string | null;
+  lessons: CoverPlanLesson[];
+  history: CoverPlanHistoryLine[];
+}

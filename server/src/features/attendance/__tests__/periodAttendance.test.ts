@@ -295,8 +295,9 @@ describe('schedules and teaching load', () => {
     const thisMonday = midnight(
       new Date(today - ((new Date(today).getUTCDay() + 6) % 7) * 86_400_000).toISOString().slice(0, 10),
     );
+    // Lessons given a cover teacher by an accepted cover plan are the cover's, not the teacher's history.
     const history = live('period_attendance').filter(
-      (r) => r.data.termId === term.id && String(r.data.date) < thisMonday,
+      (r) => r.data.termId === term.id && String(r.data.date) < thisMonday && !r.data.cover,
     );
     expect(new Set(history.map((r) => r.data.teacherId))).toEqual(new Set([teacher1.id]));
     expect(history.filter((r) => r.data.status === 'DISPUTED')).toHaveLength(1);

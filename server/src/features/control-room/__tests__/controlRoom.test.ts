@@ -66,12 +66,13 @@ describe("the demo school's day", () => {
     const opsRoom = await room();
     expect(opsRoom.enabled).toBe(true);
     const kinds = opsRoom.items.map((i: { kind: string }) => i.kind).sort();
-    expect(kinds).toEqual(['CLASS_ATTENDANCE', 'CLASS_ATTENDANCE', 'COVER', 'COVER', 'STAFF_PENDING']);
+    // The teacher away today has the day's cover plan waiting too.
+    expect(kinds).toEqual(['CLASS_ATTENDANCE', 'CLASS_ATTENDANCE', 'COVER', 'COVER', 'COVER_PLAN', 'STAFF_PENDING']);
     const registers = opsRoom.items.filter((i: { kind: string }) => i.kind === 'CLASS_ATTENDANCE');
     expect(registers.every((i: { overdue: boolean }) => i.overdue)).toBe(true);
     expect(registers.map((i: { escalationLevel: number }) => i.escalationLevel).sort()).toEqual([0, 1]);
     expect(opsRoom.groups.find((g: { key: string }) => g.key === 'ATTENDANCE')).toMatchObject({ open: 2, overdue: 2 });
-    expect(opsRoom.summary).toMatchObject({ open: 5, escalated: 1, notDoneInTime: 1 });
+    expect(opsRoom.summary).toMatchObject({ open: 6, escalated: 1, notDoneInTime: 1 });
     const closed = await h.gql(CLOSED, {}, admin.token);
     expect(closed.data.opsItems.map((i: { status: string }) => i.status).sort()).toEqual([
       'DISMISSED',
