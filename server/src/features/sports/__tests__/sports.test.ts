@@ -263,3 +263,29 @@ describe('school houses', () => {
     expect(codeOf(await gql(Q.createHouse, { schoolId: 'another-school', input: { name: 'Teal' } }))).toBe('FORBIDDEN');
   });
 });
+
+describe('the demo school', () => {
+  it("has last year's finished meet with standings, this year's published one, and two teacher officials", async () => {
+    const answer = await gql(
+      `query { sportsMeets { name status isPublished startDate programme houses { name } eventCount
+        completedEventCount athletes { id } standings { rank totalPoints house { name } } } }`,
+    );
+    const demo = (answer.data.sportsMeets as Array<Record<string, any>>).filter((m) =>
+      m.name.startsWith('Inter-House Sports '),
+    );
+    const done = demo.find((m) => m.status === 'COMPLETED')!;
+    const coming = demo.find((m) => m.status === 'UPCOMING' && m.isPublished)!;
+    expect(done).toMatchObject({ isPublished: true, eventCount: 6, completedEventCount: 6 });
+    expect(
+      done.standings.map((s: { totalPoints: number }) => s.totalPoints).reduce((a: number, b: number) => a + b),
+    ).toBe(6 * (10 + 8 + 6 + 4));
+    expect(coming.houses.map((h: { name: string }) => h.name).sort()).toEqual(['Blue', 'Green', 'Red', 'Yellow']);
+    expect(coming.programme).toContain('Order of the day');
+    expect(coming.athletes).toHaveLength(4);
+    expect(Date.parse(coming.startDate)).toBeGreaterThan(Date.now());
+    const officials = (await gql(Q.officials)).data.sportsOfficials.filter(
+      (o: { isOfficial: boolean }) => o.isOfficial,
+    );
+    expect(officials.map((o: { staffType: string }) => o.staffType)).toEqual(['Teacher', 'Teacher']);
+  });
+});
