@@ -25,8 +25,10 @@ export function SportsMeetProvider({ children }: { children?: ReactNode }) {
     notifyOnNetworkStatusChange: false,
   });
   const [busy, setBusy] = useState(false);
-  // A failed reload keeps the meet last read, so a screen never loses what it shows to one bad answer.
-  const data = query.data ?? query.previousData;
+  // A failed reload keeps the meet last read, so a screen never loses what it shows to one bad answer;
+  // but never another meet's, while the route moves from one meet to the next.
+  const previous = query.previousData;
+  const data = query.data ?? (previous?.sportsMeet?.id === meetId ? previous : undefined);
   const { refetch } = query;
 
   useSubscription(SPORTS_MEET_UPDATED, {

@@ -289,3 +289,14 @@ describe('the demo school', () => {
     expect(officials.map((o: { staffType: string }) => o.staffType)).toEqual(['Teacher', 'Teacher']);
   });
 });
+
+describe('following a meet', () => {
+  it("refuses to follow another school's meet", async () => {
+    storage().saveDocument('sports_meets', 'MEET-TO-WATCH', 'another-school', {
+      name: 'Theirs',
+      startDate: '2030-01-01',
+    });
+    const answer = await h.ws(Q.follow, { meetId: 'MEET-TO-WATCH' }, teacher.token);
+    expect(codeOf(answer)).toBe('NOT_FOUND');
+  });
+});
