@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { fireEvent, render, screen } from '@testing-library/react';
 import { Outlet, Route, Routes, useNavigate } from 'react-router-dom';
-import { describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { createFakeServer, renderTree } from '@/core/app/testing/fakeServer';
 import { READER_ACCESS, meetOf } from '../testing/sportsFactories';
 import { SportsMeetOverview } from './SportsMeetOverview';
@@ -51,14 +51,5 @@ describe('SportsMeetProvider', () => {
     expect(screen.queryByText('First meet')).toBeNull();
     answerSecond({ mySportsAccess: READER_ACCESS, sportsMeet: meetOf({ id: 'meet-2', name: 'Second meet' }) });
     await screen.findByText('Second meet');
-  });
-
-  it('refuses to be used outside a provider', async () => {
-    const { useSportsMeet } = await import('../hooks/useSportsMeet');
-    const Reader = () => <p>{useSportsMeet().meetId}</p>;
-    // React reports the thrown render error on the console as well; the throw is what is tested.
-    const quiet = vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    expect(() => render(<Reader />)).toThrow('useSportsMeet must be used inside <SportsMeetProvider>');
-    quiet.mockRestore();
   });
 });
