@@ -93,6 +93,13 @@ describe('sports meets', () => {
     ['an unknown status', { status: 'POSTPONED' }, 'BAD_USER_INPUT', undefined],
     ['a cover that runs script', { coverImage: 'javascript:alert(1)' }, 'BAD_USER_INPUT', undefined],
     ["another school's house", { houses: ['HOUSE-OF-OTHER'] }, 'NOT_FOUND', undefined],
+    [
+      'an invited school without a name',
+      { invitedSchools: [{ name: ' ', abbreviation: 'X' }] },
+      'BAD_USER_INPUT',
+      undefined,
+    ],
+    ['a description over 2000 characters', { description: 'x'.repeat(2001) }, 'BAD_USER_INPUT', undefined],
   ])('refuses a meet with %s', async (_case, fields, code, message) => {
     storage().saveDocument('school_houses', 'HOUSE-OF-OTHER', 'another-school', { name: 'Theirs' });
     const answer = await gql(Q.create, { input: { name: 'Sports day', startDate: '2030-03-04', ...fields } });
@@ -126,6 +133,21 @@ describe('sports meets', () => {
     expect(refused.errors![0].message).toBe('Red has athletes in this meet. Remove them first.');
     const kept = (await gql(Q.update, { id: meet.id, input: { houses: [houseIds.Red] } })).data.updateSportsMeet;
     expect(kept.houses.map((house: { name: string }) => house.name)).toEqual(['Red']);
+  });
+
+  it('keeps showing a house the school has since removed, and lets it leave the meet', async () => {
+    const made = (await gql(Q.createHouse, { schoolId, input: { name: 'Orange', color: '#F97316' } })).data
+      .createSchoolHouse;
+    const meet = await newMeet({ houses: [made.id, houseIds.Green] });
+    const record = storage().getRecord('school_houses', made.id)!;
+    storage().putRecord({ ...record, deleted: true, updatedMs: storage().stamp() });
+    const read = (await gql(Q.meet, { id: meet.id })).data.sportsMeet;
+    expect(read.houses.map((house: { name: string }) => house.name)).toEqual(['Orange', 'Green']);
+    // Still allowed while the meet had it; no new meet may take it.
+    expect(codeOf(await gql(Q.update, { id: meet.id, input: { houses: [made.id] } }))).toBeUndefined();
+    expect(codeOf(await gql(Q.create, { input: { name: 'Later', startDate: '2030-03-04', houses: [made.id] } }))).toBe(
+      'NOT_FOUND',
+    );
   });
 
   it('ranks houses by the points table, rescoring when it changes; guests and places beyond it score nothing', async () => {
