@@ -38,6 +38,7 @@ import { structureModule } from '../features/structure/index.js';
 import { teachingModule } from '../features/teaching/index.js';
 import { timetableModule } from '../features/timetable/index.js';
 import { signatureModule } from '../features/uploads/signatureModule.js';
+import { sportsModule } from '../features/sports/index.js';
 import { websiteModule } from '../features/website/index.js';
 import { syncModule } from '../sync/schema.js';
 import type { FeatureModule } from './feature.js';
@@ -97,6 +98,7 @@ export function allModules(): FeatureModule[] {
     welfareModule(),
     ledgerModule(),
     websiteModule(),
+    sportsModule(),
   ];
 }
 

@@ -42,6 +42,7 @@ import { seedDemoLibrary } from './demoLibrary.js';
 import { seedDemoFinance } from './demoFinance.js';
 import { seedDemoMaintenance, seedDemoTransport } from './demoTransport.js';
 import { seedDemoAwards } from './demoAwards.js';
+import { seedDemoSports } from './demoSports.js';
 import { seedDemoWelfare } from './demoWelfare.js';
 import { seedDemoTeacherActivity } from './demoTeacherActivity.js';
 import {
@@ -1435,6 +1436,14 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       studentIds,
       teacherIds,
       staffIds,
+    });
+    // Interhouse sports: last year's finished meet and this year's coming one, with two officials.
+    seedDemoSports(storage, put, {
+      schoolId,
+      studentIds: studentIds.filter((id) => !deactivatedIds.includes(id)),
+      officialIds: [teacherIds[2], teacherIds[3]],
+      lastYearDay: previous.terms[1][1],
+      today,
     });
 
     // ID cards for the first sections' current students and for every staff member.

@@ -1,0 +1,15 @@
+import type { AreaScreens } from '@/core/app/routes/screenRegistry';
+
+export const areaScreens: AreaScreens = {
+  screens: {
+    SportsMeets: () => import('./components/SportsMeets').then((m) => ({ default: m.SportsMeets })),
+    SportsMeetProvider: () =>
+      import('./components/SportsMeetProvider').then((m) => ({ default: m.SportsMeetProvider })),
+    SportsMeetLayout: () => import('./components/SportsMeetLayout').then((m) => ({ default: m.SportsMeetLayout })),
+    SportsMeetOverview: () =>
+      import('./components/SportsMeetOverview').then((m) => ({ default: m.SportsMeetOverview })),
+    SportsMeetHouses: () => import('./components/SportsMeetHouses').then((m) => ({ default: m.SportsMeetHouses })),
+    SportsMeetOfficials: () =>
+      import('./components/SportsMeetOfficials').then((m) => ({ default: m.SportsMeetOfficials })),
+  },
+};
