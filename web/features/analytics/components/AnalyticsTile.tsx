@@ -26,15 +26,31 @@ export function AnalyticsTile({ tile, onOpen }: AnalyticsTileProps) {
   );
   if (tile.detail && onOpen)
     return (
-      <button type="button" className={className} title="Show the records" onClick={() => onOpen(tile.detail!)}>
+      <button
+        type="button"
+        className={className}
+        data-tile={tile.label}
+        title="Show the records"
+        onClick={() => onOpen(tile.detail!)}
+      >
         {body(mdiFormatListBulleted)}
       </button>
     );
   if (tile.to)
     return (
-      <button type="button" className={className} title="Open" onClick={() => navigate(tile.to!)}>
+      <button
+        type="button"
+        className={className}
+        data-tile={tile.label}
+        title="Open"
+        onClick={() => navigate(tile.to!)}
+      >
         {body(mdiArrowRight)}
       </button>
     );
-  return <div className={className}>{body()}</div>;
+  return (
+    <div className={className} data-tile={tile.label}>
+      {body()}
+    </div>
+  );
 }
