@@ -1,6 +1,8 @@
 /** A section the server worked out, in the shape the section display reads. */
 import type { AnalyticsSection, DetailRow, DetailTable } from '@/core/data/analytics/schoolAnalytics';
-import { finishSection } from '@/core/data/analytics/schoolAnalytics';
+import { finishSection, type TileTone } from '@/core/data/analytics/schoolAnalytics';
+
+const TONES = new Set(['green', 'amber', 'red']);
 
 /** The people a server item may name. */
 export interface PersonRef {
@@ -13,9 +15,13 @@ export interface ServerSection {
   key: string;
   title: string;
   note?: string | null;
-  tiles?: Array<
-    AnalyticsSection['tiles'][number] & { hint?: string | null; tone?: string | null; detail?: string | null }
-  > | null;
+  tiles?: Array<{
+    label: string;
+    value: string;
+    hint?: string | null;
+    tone?: string | null;
+    detail?: string | null;
+  }> | null;
   bests?: Array<{ label: string; name: string; value: string; tone?: string | null } & PersonRef> | null;
   charts?: Array<{
     type: string;
@@ -26,7 +32,7 @@ export interface ServerSection {
   details?: Array<{
     key: string;
     title: string;
-    columns?: DetailTable['columns'] | null;
+    columns?: Array<{ key: string; label: string; align?: string | null }> | null;
     rows?: unknown[] | null;
   }> | null;
 }
@@ -36,9 +42,6 @@ export interface NormaliseOptions {
   routeLabel?: string;
   personRoute: (item: PersonRef) => string | undefined;
 }
-
-const present = <T extends object>(value: T) =>
-  Object.fromEntries(Object.entries(value).filter(([, v]) => v !== null && v !== undefined)) as T;
 
 /**
  * Adds the header button's route, gives every best and detail row a link from `personRoute`, and
@@ -50,7 +53,11 @@ export function normaliseOnlineSection(section: ServerSection, options: Normalis
   for (const detail of section.details ?? []) {
     details[detail.key] = {
       title: detail.title,
-      columns: (detail.columns ?? []).map(present),
+      columns: (detail.columns ?? []).map(({ key, label, align }) => ({
+        key,
+        label,
+        ...(align === 'right' ? { align } : {}),
+      })),
       rows: (detail.rows ?? []).map((raw) => {
         const row = (raw ?? {}) as DetailRow & PersonRef;
         const to = options.personRoute(row);
@@ -63,7 +70,14 @@ export function normaliseOnlineSection(section: ServerSection, options: Normalis
     title: section.title,
     ...(section.note ? { note: section.note } : {}),
     ...(options.route ? { route: options.route, routeLabel: options.routeLabel } : {}),
-    tiles: (section.tiles ?? []).map((tile) => present(tile) as AnalyticsSection['tiles'][number]),
+    tiles: (section.tiles ?? []).map(({ label, value, hint, tone, detail }) => ({
+      label,
+      value,
+      ...(hint ? { hint } : {}),
+      // A tone the display has no colour for is shown plain.
+      ...(TONES.has(tone ?? '') ? { tone: tone as TileTone } : {}),
+      ...(detail ? { detail } : {}),
+    })),
     bests: (section.bests ?? []).map((item) => {
       const to = options.personRoute(item);
       return {
