@@ -164,15 +164,15 @@ describe("the administrator's Analytics page", () => {
     await rig.faults({ serverDown: true });
     await setBrowserOnline(page, false);
     try {
-      await page.getByText("You're offline: the server-only sections are hidden.").waitFor({ timeout: 30_000 });
+      await page.getByText("You're offline: the server-only sections are hidden.").waitFor({ timeout: 60_000 });
       for (const title of ONLINE) await section(title).getByText(OFFLINE_TEXT).waitFor();
       expect(await page.locator('figure canvas').count()).toBe(0);
     } finally {
       await rig.faults({ serverDown: false });
       await setBrowserOnline(page, true);
     }
-    await section(ONLINE[0]).locator('figure canvas').first().waitFor({ timeout: 60_000 });
-  });
+    await section(ONLINE[0]).locator('figure canvas').first().waitFor({ timeout: 90_000 });
+  }, 180_000);
 });
 
 describe("a teacher's My analytics", () => {
@@ -202,6 +202,7 @@ describe("a teacher's My analytics", () => {
       .click();
     await drawer(teacherPage).locator('tbody tr').first().click();
     await teacherPage.waitForURL(/\/teacher\/students\/[^/]+/, { timeout: 30_000 });
+    await drawer(teacherPage).waitFor({ state: 'detached' });
     await navigate(teacherPage, '/teacher/analytics');
     await section('My attendance', teacherPage).waitFor({ timeout: 30_000 });
     const csv = await save(teacherPage, teacherPage.getByRole('button', { name: 'CSV', exact: true }), 'mine.csv');

@@ -177,7 +177,9 @@ function learningSection(place: Place): Section {
   const perWeek = (rowsOf: typeof activity) =>
     weeks.map((w) => rowsOf.filter((a) => weekOf(dayOf(a.data.at)) === w).length);
   const subjects = [...new Set(quizzes.map((q) => text(q.data.subject) || 'Other'))].sort();
-  const published = live(place.storage, LEARNING_CONTENT, place.schoolId).filter((c) => c.data.isPublished === true);
+  const published = live(place.storage, LEARNING_CONTENT, place.schoolId).filter(
+    (c) => c.data.isPublished === true && inRange(c.data.createdAt, place.range),
+  );
   return {
     key: 'learning',
     title: 'Learning Centre and self-quizzes',
@@ -192,7 +194,7 @@ function learningSection(place: Place): Section {
         hint: `${percent(percentOf(learners.size, onRoll.length))} of students`,
         detail: 'learners',
       },
-      { label: 'Published content', value: count(published.length) },
+      { label: 'Content published', value: count(published.length), hint: 'Added in this period' },
     ],
     bests: first(rows, (r) => ({
       label: 'Most active learner',

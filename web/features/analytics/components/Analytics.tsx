@@ -1,6 +1,6 @@
 import { useQuery } from '@apollo/client';
 import { mdiRefresh } from '@mdi/js';
-import Icon from '@mdi/react';
+import { Icon } from '@mdi/react';
 import { useMemo, useState } from 'react';
 import { useAppSelector } from '@/core/app/store/hooks';
 import type { AnalyticsSection } from '@/core/data/analytics/schoolAnalytics';
@@ -117,6 +117,7 @@ export function Analytics({ catalogue = analyticsSections }: { catalogue?: reado
         <div className={styles.filters}>
           <KitField label="Session">
             <KitSelect
+              aria-label="Session"
               value={sessionId}
               onChange={(e) => filter.chooseSession(e.target.value)}
               options={[['', 'All sessions'], ...sessions.map((s) => [s.id, sessionLabel(s)] as const)]}
@@ -124,6 +125,7 @@ export function Analytics({ catalogue = analyticsSections }: { catalogue?: reado
           </KitField>
           <KitField label="Term">
             <KitSelect
+              aria-label="Term"
               value={termId}
               disabled={!sessionId}
               onChange={(e) => filter.chooseTerm(e.target.value)}

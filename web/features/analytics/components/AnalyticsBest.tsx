@@ -1,5 +1,5 @@
 import { mdiAlertOutline, mdiTrophyOutline } from '@mdi/js';
-import Icon from '@mdi/react';
+import { Icon } from '@mdi/react';
 import { useNavigate } from 'react-router-dom';
 import type { AnalyticsBest as Best } from '@/core/data/analytics/schoolAnalytics';
 import styles from './Analytics.module.css';

@@ -1,5 +1,5 @@
 import { mdiArrowDown, mdiArrowUp } from '@mdi/js';
-import Icon from '@mdi/react';
+import { Icon } from '@mdi/react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import type { DetailTable } from '@/core/data/analytics/schoolAnalytics';
@@ -100,7 +100,15 @@ export function AnalyticsDetailDrawer({ detail, onClose, fileBase = 'analytics' 
                     key={i}
                     className={row.to ? styles.clickable : undefined}
                     title={row.to ? 'Open' : undefined}
-                    onClick={row.to ? () => navigate(row.to!) : undefined}
+                    onClick={
+                      row.to
+                        ? () => {
+                            // The table belongs to the page left behind.
+                            onClose();
+                            navigate(row.to!);
+                          }
+                        : undefined
+                    }
                   >
                     {detail.columns.map((column) => (
                       <td key={column.key} className={column.align === 'right' ? styles.right : undefined}>

@@ -160,14 +160,15 @@ describe('AnalyticsDetailDrawer', () => {
     expect(onClose).toHaveBeenCalled();
   });
 
-  it('opens a row’s record and closes when the backdrop is pressed', () => {
+  it('closes when the backdrop is pressed, and when a row opens its record', () => {
     const onClose = vi.fn();
     show(<AnalyticsDetailDrawer detail={detail} onClose={onClose} />);
-    fireEvent.click(screen.getByText('Bola'));
-    expect(screen.getByLabelText('where').textContent).toBe('/admin/students/b');
     fireEvent.mouseDown(screen.getByRole('dialog'));
     expect(onClose).not.toHaveBeenCalled();
     fireEvent.mouseDown(screen.getByRole('dialog').parentElement!);
-    expect(onClose).toHaveBeenCalled();
+    expect(onClose).toHaveBeenCalledTimes(1);
+    fireEvent.click(screen.getByText('Bola'));
+    expect(screen.getByLabelText('where').textContent).toBe('/admin/students/b');
+    expect(onClose).toHaveBeenCalledTimes(2);
   });
 });

@@ -1,5 +1,5 @@
 import { mdiArrowRight } from '@mdi/js';
-import Icon from '@mdi/react';
+import { Icon } from '@mdi/react';
 import { useNavigate } from 'react-router-dom';
 import type { DetailTable } from '@/core/data/analytics/schoolAnalytics';
 import { Spinner } from '@/core/ui/kit/Spinner';

@@ -69,6 +69,7 @@ export function MyAnalytics({ role = 'teacher' }: { role?: MyAnalyticsRole }) {
         <div className={styles.filters}>
           <KitField label="Period">
             <KitSelect
+              aria-label="Period"
               value={period}
               onChange={(e) => setPeriod(e.target.value as AnalyticsPeriod)}
               options={ANALYTICS_PERIODS}
