@@ -262,7 +262,7 @@ function pointsSection(place: Place): Section {
       { label: 'Points given', value: count(given.reduce((s, a) => s + num(a.data.amount), 0)), detail: 'awards' },
       {
         label: 'Points taken away',
-        value: count(-taken.reduce((s, a) => s + num(a.data.amount), 0)),
+        value: count(Math.abs(taken.reduce((s, a) => s + num(a.data.amount), 0))),
         tone: taken.length ? 'amber' : null,
       },
       { label: 'Point awards', value: count(awards.length), detail: 'awards' },

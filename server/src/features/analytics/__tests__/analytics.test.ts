@@ -71,6 +71,9 @@ describe('schoolAnalyticsOnline', () => {
     const learning = (old.data.schoolAnalyticsOnline as Section[]).find((s) => s.key === 'learning');
     expect(tileOf(learning, 'Lessons opened')).toBe('0');
     expect(tileOf(learning, 'Average quiz score')).toBe('—');
+    // Nothing taken away reads 0, never "-0".
+    const points = (old.data.schoolAnalyticsOnline as Section[]).find((s) => s.key === 'points');
+    expect(tileOf(points, 'Points taken away')).toBe('0');
   });
 
   it.each([
