@@ -22,6 +22,7 @@ import { pushSubscriptionModule } from '../features/push/index.js';
 import { notificationsModule } from '../features/notifications/index.js';
 import { policiesModule } from '../features/policies/index.js';
 import { awardsModule } from '../features/awards/index.js';
+import { analyticsModule } from '../features/analytics/index.js';
 import { assetsModule } from '../features/assets/index.js';
 import { hostelModule } from '../features/hostel/index.js';
 import { transportModule } from '../features/transport/index.js';
@@ -99,6 +100,7 @@ export function allModules(): FeatureModule[] {
     ledgerModule(),
     websiteModule(),
     sportsModule(),
+    analyticsModule(),
   ];
 }
 

@@ -33,6 +33,7 @@ import { DEMO_FACILITY_DETAILS, DEMO_MORE_FACILITIES, seedDemoHallBookings } fro
 import { seedDemoLessonAttendance } from './demoLessonAttendance.js';
 import { seedDemoLedger } from './demoLedger.js';
 import { seedDemoMovements } from './demoMovements.js';
+import { seedDemoLearningActivity } from './demoLearningActivity.js';
 import { DEMO_CARDED_SECTIONS, seedDemoIdCards } from './demoIdCards.js';
 import { seedDemoDuties } from './demoDuties.js';
 import { seedDemoControlRoom } from './demoControlRoom.js';
@@ -1444,6 +1445,13 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       officialIds: [teacherIds[2], teacherIds[3]],
       lastYearDay: previous.terms[1][1],
       today,
+    });
+
+    seedDemoLearningActivity(put, {
+      studentIds: studentIds.filter((id) => !deactivatedIds.includes(id)),
+      termStart,
+      today,
+      random: seededRandom(DEMO_SEED + 92),
     });
 
     // ID cards for the first sections' current students and for every staff member.

@@ -53,6 +53,7 @@ export {
   type ReportStat,
 } from './components/AnalyticsReportPdf';
 export { AnalyticsDownloadButton } from './components/AnalyticsDownloadButton';
+export { useSchoolLogo } from './hooks/useSchoolLogo';
 export { letterGrade } from './utils/letterGrade';
 // The homes' "Coming up" block opens an exam's timetable; the exam page publishes it.
 export {

@@ -319,6 +319,10 @@ export function meetAnswer(storage: Storage, meet: StoredRecord, viewerId: strin
   };
 }
 
+/** The meet's houses ranked, as its answer gives them (for the school's analytics). */
+export const meetStandings = (storage: Storage, meet: StoredRecord): Standing[] =>
+  standingsOf(meet, readParts(storage, meet), pointsTableOf(meet));
+
 /** The athletes of the meet in one house. */
 export const athletesOfHouse = (storage: Storage, meet: StoredRecord, houseId: string) =>
   partsOf(storage, SPORTS_ATHLETES, meet).filter((a) => a.data.houseId === houseId);

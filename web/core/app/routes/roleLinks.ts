@@ -102,6 +102,10 @@ export const adminLinks = {
   hostelWard: (id: string) => admin('assets', 'hostel', idSegment(id)),
   maintenanceLogs: () => admin('assets', 'maintenance'),
   assignments: () => admin('assignments'),
+  analytics: () => admin('analytics'),
+  attendanceReports: () => admin('attendance', 'reports'),
+  engagementOverview: () => admin('engagement', 'overview'),
+  sports: () => admin('sports'),
 };
 
 export const teacherLinks = {
@@ -123,6 +127,7 @@ export const teacherLinks = {
   lessonKeyPoints: () => teacher('lessonNotes', 'keyPoints'),
   lessonSummary: () => teacher('lessonNotes', 'summary'),
   selfQuizResults: () => teacher('lessonNotes', 'self-quiz'),
+  duties: () => teacher('duties'),
 };
 
 export const staffLinks = {
