@@ -62,6 +62,24 @@ describe('schoolAnalyticsOnline', () => {
     expect(byKey.get('learning')!.charts[0].labels.length).toBeGreaterThan(0);
   });
 
+  it("gives each house the points its meets' own standings give it", async () => {
+    const MEETS = `query { sportsMeets { id } }`;
+    const MEET = `query($id: ID!) { sportsMeet(id: $id) { standings { totalPoints house { name } } } }`;
+    const meets = (await h.gql(MEETS, {}, admin.token)).data.sportsMeets as Array<{ id: string }>;
+    const expected = new Map<string, number>();
+    for (const { id } of meets) {
+      const { standings } = (await h.gql(MEET, { id }, admin.token)).data.sportsMeet;
+      for (const row of standings as Array<{ totalPoints: number; house: { name: string } }>) {
+        expected.set(row.house.name, (expected.get(row.house.name) ?? 0) + row.totalPoints);
+      }
+    }
+    expect([...expected.values()].some((points) => points > 0)).toBe(true);
+    const sections = (await h.gql(ONLINE, {}, admin.token)).data.schoolAnalyticsOnline as Section[];
+    const chart = sections.find((s) => s.key === 'sports')!.charts[0];
+    const given = new Map(chart.labels.map((label, i) => [label, chart.series[0].data[i]]));
+    for (const [house, points] of expected) expect(given.get(house)).toBe(points);
+  });
+
   it('leaves out the keys it is told to, and counts nothing of a term that had none', async () => {
     const demo = h.server.demo!;
     const left = await h.gql(ONLINE, { exclude: ['gate', 'sports'] }, admin.token);
