@@ -155,11 +155,20 @@ export default tseslint.config(
       '@typescript-eslint/no-restricted-imports': [
         'error',
         {
-          paths: WRAPPED_LIBRARIES.map(([name, wrapper]) => ({
-            name,
-            message: `Use ${wrapper}: the library is configured there once and loaded only when needed.`,
-            allowTypeImports: true,
-          })),
+          paths: [
+            ...WRAPPED_LIBRARIES.map(([name, wrapper]) => ({
+              name,
+              message: `Use ${wrapper}: the library is configured there once and loaded only when needed.`,
+              allowTypeImports: true,
+            })),
+            {
+              // The development server hands back the whole module for a default import, so the
+              // screen works there; the production build hands back undefined, and React fails.
+              name: '@mdi/react',
+              importNames: ['default'],
+              message: '@mdi/react has no default export: import { Icon } from it.',
+            },
+          ],
           patterns: [
             {
               group: ['@tiptap/*', 'pdfjs-dist/*', 'pdfmake/*', 'katex/*', 'leaflet/*'],

@@ -1,5 +1,5 @@
 import { useMutation, useQuery } from '@apollo/client';
-import Icon from '@mdi/react';
+import { Icon } from '@mdi/react';
 import { mdiChevronLeft, mdiChevronRight } from '@mdi/js';
 import { useEffect, useMemo, useState } from 'react';
 import { useAppSelector } from '@/core/app/store/hooks';
