@@ -87,6 +87,18 @@ export function AnnouncementsManager() {
 
   const shown = useMemo(() => newestFirst(items), [items]);
 
+  // An announcement that reached the server since the rows were read (one pushed from here) gets its row.
+  const serverIds = shown
+    .map((a) => a.id)
+    .filter((id) => !id.startsWith('local_'))
+    .join(' ');
+  const { refetch: refetchReach } = reach;
+  useEffect(() => {
+    if (serverIds) refetchReach();
+    // The refetch is a new function each render; the ids alone say when to ask again.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [serverIds]);
+
   const saveAnnouncement = async (fields: AnnouncementFields, extras: AnnouncementExtras | null) => {
     const edited = editing === 'new' ? null : editing;
     const input = { ...fields, ...(extras ?? {}) };
