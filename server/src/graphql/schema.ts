@@ -10,6 +10,7 @@ import { movementsModule } from '../features/attendance/movements.js';
 import { attendanceReportsModule } from '../features/attendance/reports.js';
 import { dutiesModule } from '../features/attendance/duties.js';
 import { accountabilityModule } from '../features/attendance/accountability.js';
+import { eventsModule } from '../features/events/index.js';
 import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
 import { homesModule } from '../features/homes/index.js';
@@ -101,6 +102,7 @@ export function allModules(): FeatureModule[] {
     websiteModule(),
     sportsModule(),
     analyticsModule(),
+    eventsModule(),
   ];
 }
 

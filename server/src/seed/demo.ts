@@ -44,6 +44,7 @@ import { seedDemoFinance } from './demoFinance.js';
 import { seedDemoMaintenance, seedDemoTransport } from './demoTransport.js';
 import { seedDemoAwards } from './demoAwards.js';
 import { seedDemoSports } from './demoSports.js';
+import { seedDemoEvents } from './demoEvents.js';
 import { seedDemoWelfare } from './demoWelfare.js';
 import { seedDemoTeacherActivity } from './demoTeacherActivity.js';
 import {
@@ -1477,6 +1478,16 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
         ...staffIds.map((id) => ({ id, name: nameOf('non_teaching_staff', id), staffType: 'NON_TEACHING_STAFF' })),
       ],
       students: studentIds.slice(0, 10).map((id) => ({ id, name: nameOf('students', id) })),
+    });
+
+    // The school calendar and the announcements, one of them with what the parents did with it.
+    seedDemoEvents(storage, put, {
+      schoolId,
+      year,
+      termIds,
+      previousTermIds: previous.termIds,
+      parentIds,
+      today,
     });
 
     // Last: the ledger has an entry for what the seeding above recorded.

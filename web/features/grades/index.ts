@@ -63,3 +63,4 @@ export { TeacherGrades, type TeacherGradesProps } from './components/TeacherGrad
 export { StudentPerformance, type StudentPerformanceProps } from './components/StudentPerformance';
 // The announcements screen shows who has seen an announcement with the same dialog.
 export { ParentSignals } from './components/ParentSignals';
+export { MY_PARENT_SIGNALS_ACCESS, PARENT_SIGNALS_LIST, type ParentSignalsSummary } from './api/parentSignals';

@@ -215,12 +215,6 @@ export function examsModule(): FeatureModule {
         fields: ADMIN_ONLY,
         validate: ({ identity }) => (identity.role === 'admin' ? null : 'Only the administrator sets exam papers.'),
       },
-      events: {
-        validate: ({ identity, stored, record }) =>
-          identity.role !== 'admin' && (isExamEvent(stored?.data) || isExamEvent(record))
-            ? 'Exam events are set by the administrator.'
-            : null,
-      },
       questions: questionsPushRule,
       student_exam_sessions: SERVER_WRITES,
       exam_access_codes: SERVER_WRITES,

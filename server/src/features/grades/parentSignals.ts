@@ -1,6 +1,7 @@
 import { requireIdentity, type Context, type Services } from '../../graphql/context.js';
 import { badInput, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
+import { announcementIds, announcementParentItem } from '../events/announcements.js';
 import { liveOf, ownRecord, refOf, TERMINAL_REPORTS, textOf, type Data } from './reportRecords.js';
 
 export const parentSignalsTypeDefs = `
@@ -55,6 +56,8 @@ interface Item {
   title: string;
   sentAt: string | null;
   studentIds: string[];
+  /** Whether parents are asked to confirm; a published report always asks. */
+  requiresAcknowledgement: boolean;
 }
 
 const deliveryId = (kind: string, itemId: string, parentId: string) => `${kind}:${itemId}:${parentId}`;
@@ -74,6 +77,7 @@ function reportItem(storage: Storage, report: StoredRecord): Item | null {
     title: `Terminal report: ${name}${term ? ` · ${textOf(term.name)}` : ''}`,
     sentAt: textOf(report.data.reviewedAt) || null,
     studentIds: studentId ? [studentId] : [],
+    requiresAcknowledgement: true,
   };
 }
 
@@ -84,6 +88,8 @@ function itemOf(storage: Storage, schoolId: string, kind: string, id: string): I
     if (item) return item;
     throw notFound('No published terminal report with that id.');
   }
+  const announcement = kind === 'ANNOUNCEMENT' ? announcementParentItem(storage, schoolId, id) : null;
+  if (announcement) return announcement;
   throw notFound('No announcement with that id has been sent to parents.');
 }
 
@@ -171,17 +177,16 @@ function parentSignalsList(_: unknown, { since }: { since?: string | null }, ctx
   const { storage } = ctx.services;
   const from = since ? Date.parse(since) : Number.NEGATIVE_INFINITY;
   if (Number.isNaN(from)) throw badInput('since is not a date.');
-  return liveOf(storage, TERMINAL_REPORTS, schoolId)
-    .flatMap((report) => {
-      const item = reportItem(storage, report);
-      return item && (!item.sentAt || Date.parse(item.sentAt) >= from) ? [item] : [];
-    })
+  const reports = liveOf(storage, TERMINAL_REPORTS, schoolId).map((report) => reportItem(storage, report));
+  const announcements = announcementIds(storage, schoolId).map((id) => announcementParentItem(storage, schoolId, id));
+  return [...reports, ...announcements]
+    .flatMap((item) => (item && (!item.sentAt || Date.parse(item.sentAt) >= from) ? [item] : []))
     .sort((a, b) => (b.sentAt ?? '').localeCompare(a.sentAt ?? ''))
     .slice(0, LIST_MAX)
     .map((item) => {
       const { parents, opened, acknowledged } = counts(rowsOf(storage, schoolId, item));
-      const { kind, itemId, title, sentAt } = item;
-      return { kind, itemId, title, sentAt, parents, opened, acknowledged, requiresAcknowledgement: true };
+      const { kind, itemId, title, sentAt, requiresAcknowledgement } = item;
+      return { kind, itemId, title, sentAt, parents, opened, acknowledged, requiresAcknowledgement };
     });
 }
 
@@ -284,11 +289,32 @@ export function recordParentSignal(
   const itemId = textOf(input.itemId);
   const parentId = textOf(input.parentId);
   const { storage } = services;
+  const sent = kind === 'ANNOUNCEMENT' ? storage.getRecord('announcements', itemId) : null;
   const report = kind === 'TERMINAL_REPORT' ? storage.getRecord(TERMINAL_REPORTS, itemId) : null;
-  if (!report || report.deleted || !report.schoolId) return { error: 'Give the itemId of a terminal report.' };
+  const schoolId = (sent ?? report)?.schoolId;
+  if (sent && schoolId) {
+    const item = announcementParentItem(storage, schoolId, itemId);
+    if (!item) return { error: 'That announcement was deleted.' };
+    return recordSignal(storage, schoolId, item, parentId, input, now);
+  }
+  if (!report || report.deleted || !report.schoolId)
+    return { error: 'Give the itemId of a terminal report or announcement.' };
   const item = reportItem(storage, report);
   if (!item) return { error: 'That report is not published.' };
-  if (!parentsOf(storage, report.schoolId, item).some((p) => p.parent.id === parentId)) {
+  return recordSignal(storage, report.schoolId, item, parentId, input, now);
+}
+
+/** Records what one parent did with an item sent to them; an error when it was not sent to them. */
+function recordSignal(
+  storage: Storage,
+  schoolId: string,
+  item: Item,
+  parentId: string,
+  input: Data,
+  now: number,
+): Data | { error: string } {
+  const { kind, itemId } = item;
+  if (!parentsOf(storage, schoolId, item).some((p) => p.parent.id === parentId)) {
     return { error: 'That parent was not sent this item.' };
   }
   const id = deliveryId(kind, itemId, parentId);
@@ -299,7 +325,7 @@ export function recordParentSignal(
     ...(input.opened === true || input.acknowledged === true ? { openedAt: data.openedAt ?? at } : {}),
     ...(input.acknowledged === true ? { acknowledgedAt: data.acknowledgedAt ?? at } : {}),
   };
-  storage.saveDocument(PARENT_DELIVERIES, id, report.schoolId, next);
+  storage.saveDocument(PARENT_DELIVERIES, id, schoolId, next);
   return next;
 }
 

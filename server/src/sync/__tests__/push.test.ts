@@ -439,7 +439,13 @@ describe('OnStoresChanged', () => {
     });
     await waitFor(() => h.server.services.bus.listenerCount(admin.id) > 0);
     await pushOk('syncAnnouncement', 'announcements', [
-      { changeId: changeId(), id: null, tempId: 'local_ann', operation: 'update', data: { title: 'Sports day' } },
+      {
+        changeId: changeId(),
+        id: null,
+        tempId: 'local_ann',
+        operation: 'update',
+        data: { title: 'Sports day', message: 'On Friday.' },
+      },
     ]);
     await done;
     expect(received).toEqual([{ data: { storesChanged: { stores: ['announcements'], school: admin.id } } }]);
