@@ -22,3 +22,4 @@ export * from './library.js';
 export * from './ledger.js';
 export * from './website.js';
 export * from './personalDevelopment.js';
+export * from './voteTally.js';
