@@ -42,6 +42,7 @@ import { seedDemoLibrary } from './demoLibrary.js';
 import { seedDemoFinance } from './demoFinance.js';
 import { seedDemoMaintenance, seedDemoTransport } from './demoTransport.js';
 import { seedDemoAwards } from './demoAwards.js';
+import { seedDemoVoting } from './demoVoting.js';
 import { seedDemoWelfare } from './demoWelfare.js';
 import { seedDemoTeacherActivity } from './demoTeacherActivity.js';
 import {
@@ -1435,6 +1436,14 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       studentIds,
       teacherIds,
       staffIds,
+    });
+    seedDemoVoting(storage, put, {
+      schoolId,
+      today,
+      studentIds,
+      previousSessionId: previous.sessionId,
+      currentSessionId: current.sessionId,
+      currentTermId: current.termIds[current.currentTerm],
     });
 
     // ID cards for the first sections' current students and for every staff member.

@@ -183,7 +183,7 @@ describe('concluding', () => {
     ['a winner not on the ballot', [], { winner: { id: 'nobody', model: 'Student' } }, null],
     ['a disqualified winner', [], { winner: { id: 'first', model: 'Student' } }, 0],
     ['a session decided by the administrator without a pick', [], {}, null, 'ADMIN'],
-  ] as const)('refuses %s', async (_case, votes, fields, disqualify, decidedBy = 'VOTES') => {
+  ] as const)('refuses %s', async (_case, votes, fields, disqualify, decidedBy: string = 'VOTES') => {
     const session = await openSession({ decidedBy }, { linked: false });
     for (const [i, n] of votes.entries()) await vote(session.id, i, n);
     if (disqualify !== null)
