@@ -64,12 +64,16 @@ export function SessionDetail(props: SessionDetailProps) {
       </p>
       {session.description && <p>{session.description}</p>}
       <ul className={styles.nominees} aria-label="Nominees">
-        {session.nominees.map((entry) => {
+        {session.nominees.map((entry, index) => {
           const person = people.get(votePersonId(entry.nominee) ?? '');
           const disqualified = isSet(entry.isDisqualified);
           const wins = winnerId !== null && votePersonId(entry.nominee) === winnerId;
           return (
-            <li key={entry.id ?? votePersonId(entry.nominee)} className={styles.nominee} data-testid="nominee-row">
+            <li
+              key={entry.id ?? votePersonId(entry.nominee) ?? index}
+              className={styles.nominee}
+              data-testid="nominee-row"
+            >
               <Avatar firstName={person?.firstName} lastName={person?.lastName} image={person?.image} size={28} />
               <span>
                 <strong>{name(entry)}</strong> {wins && <span className={styles.badge}>Winner</span>}

@@ -95,6 +95,9 @@ export function VotingManager() {
       successMessage: message,
     });
 
+  // The table's own fields only: the view adds the session and term objects, which it has no column for.
+  const asStored = (session: VoteSession) => ({ ...voteSessionFromServer({ ...session }, schoolId) });
+
   const syncNow = async () => {
     try {
       await engine.syncOne('vote_sessions');
@@ -148,7 +151,7 @@ export function VotingManager() {
         return;
       }
       const changed = disqualifiedOffline(stripLive(session, stored), personRefOf(entry.nominee).id, reason);
-      await save({ localRecord: { ...changed }, offlineMessage: 'Disqualified offline — will sync when online' });
+      await save({ localRecord: asStored(changed), offlineMessage: 'Disqualified offline — will sync when online' });
     });
 
   const conclude = (session: VoteSession, pickedId: string) =>
@@ -179,7 +182,7 @@ export function VotingManager() {
       }
       const { session: concluded, winner } = concludedOffline(stripLive(session, stored), pickedId);
       const done = await save({
-        localRecord: { ...concluded },
+        localRecord: asStored(concluded),
         offlineMessage: 'Concluded offline — will sync when online',
       });
       if (!done) return;
@@ -211,7 +214,11 @@ export function VotingManager() {
             'Session cancelled',
           )
         : await save({
-            localRecord: { ...stripLive(session, stored), status: 'CANCELLED', updatedAt: new Date().toISOString() },
+            localRecord: asStored({
+              ...stripLive(session, stored),
+              status: 'CANCELLED',
+              updatedAt: new Date().toISOString(),
+            }),
             successMessage: 'Session cancelled',
             offlineMessage: 'Session cancelled',
           });
