@@ -239,6 +239,32 @@ describe('offline changes pushed', () => {
     ...fields,
   });
 
+  it('takes a session opened offline with its counts at zero, and refuses one that is not pending', async () => {
+    const made = (status: string) => ({
+      title: 'Made offline',
+      status,
+      decidedBy: 'ADMIN',
+      initiatedBy: 'ADMIN',
+      duration: { start: iso(-HOUR), end: null },
+      nominees: [0, 1].map((i) => ({ nominee: person(i), voteCount: 7, isSelected: true })),
+      voteRecords: [{ id: 'forged', nominee: person(0) }],
+    });
+    const create = (status: string) =>
+      push(made(status), { operation: 'create', id: undefined, tempId: `local_${Math.random()}` });
+    const taken = await create('PENDING');
+    expect(taken.conflicts).toEqual([]);
+    const id = h.server.services.storage.db
+      .prepare("SELECT real_id FROM id_mappings WHERE collection = 'vote_sessions' ORDER BY rowid DESC LIMIT 1")
+      .pluck()
+      .get() as string;
+    expect(stored(id)).toMatchObject({ decidedBy: 'ADMIN', voteRecords: [] });
+    expect(stored(id).nominees.map((n: any) => [typeof n.id, n.voteCount, n.isSelected])).toEqual([
+      ['string', 0, false],
+      ['string', 0, false],
+    ]);
+    expect((await create('CONCLUDED')).conflicts[0]?.kind).toBe('REJECTED');
+  });
+
   it('ignores pushed counts and vote records, keeping the server’s', async () => {
     const session = await openSession();
     await vote(session.id, 1, 2);
