@@ -231,4 +231,26 @@ describe('vote sessions', () => {
     expect(sessionNamed(CLOSED).nominees.map((n: any) => n.isSelected)).toEqual([false, true]);
     expect(sessionNamed(OPEN_ENDED).status).toBe('PENDING');
   });
+
+  it('cancels the poll opening next week, then deletes it', async () => {
+    const NEXT_WEEK = 'Inter-house Sports Captain';
+    await advanceUntil(
+      page,
+      () => page.getByRole('button', { name: 'Sync now', exact: true }).isVisible(),
+      'online',
+      30_000,
+    );
+    await card(NEXT_WEEK).click();
+    await detail(NEXT_WEEK).getByRole('button', { name: 'Cancel Session' }).click();
+    await notice('Session cancelled');
+    await card(NEXT_WEEK).getByText('CANCELLED', { exact: true }).waitFor();
+    expect(sessionNamed(NEXT_WEEK).status).toBe('CANCELLED');
+    const id = sessionNamed(NEXT_WEEK).id;
+    await card(NEXT_WEEK).click();
+    await detail(NEXT_WEEK).getByRole('button', { name: 'Delete session', exact: true }).click();
+    await page.getByRole('button', { name: 'Delete Session', exact: true }).click();
+    await notice('Vote session deleted');
+    await card(NEXT_WEEK).waitFor({ state: 'detached' });
+    expect(storage().getRecord('vote_sessions', id)?.deleted).toBe(true);
+  });
 });

@@ -120,7 +120,12 @@ export const voteSessionPushRule: PushRule = {
     if (end != null && !(typeof end === 'string' && Date.parse(end) > Date.parse(start)))
       return 'Voting must close after it opens.';
 
-    const nominees = mergedBallot(nomineesOf(record), nomineesOf(before), Boolean(stored) && votingStarted(before));
+    // A copy kept by an older version of the app may hold its ballot as bare person ids.
+    const pushed = (Array.isArray(record.nominees) ? record.nominees : []).map((entry: unknown) =>
+      typeof entry === 'string' ? { nominee: entry } : entry,
+    );
+    const ballot = nomineesOf({ nominees: pushed });
+    const nominees = mergedBallot(ballot, nomineesOf(before), Boolean(stored) && votingStarted(before));
     if (typeof nominees === 'string') return nominees;
     if (nominees.length < 2) return 'A vote needs at least two nominees.';
     record.nominees = nominees;

@@ -278,6 +278,17 @@ describe('offline changes pushed', () => {
     expect(counts(stored(session.id))).toEqual([0, 2, 0]);
   });
 
+  it('reads a ballot kept as bare person ids as the stored entries', async () => {
+    const session = await openSession();
+    const fresh = stored(session.id);
+    const ids = fresh.nominees.map((n: any) => n.nominee.id);
+    const outcome = await push(local(fresh, { title: 'Kept by an older copy', nominees: ids }), {
+      baseUpdatedAt: fresh.updatedAt,
+    });
+    expect(outcome.conflicts).toEqual([]);
+    expect(stored(session.id).nominees).toEqual(fresh.nominees);
+  });
+
   it('answers CONFLICT to a conclusion made on a copy pulled before the last vote', async () => {
     const session = await openSession({ duration: { start: iso(-2 * HOUR), end: iso(-HOUR / 2) } });
     await vote(session.id, 0);
