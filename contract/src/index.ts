@@ -23,3 +23,4 @@ export * from './ledger.js';
 export * from './website.js';
 export * from './personalDevelopment.js';
 export * from './sports.js';
+export * from './voteTally.js';

@@ -24,6 +24,7 @@ import { notificationsModule } from '../features/notifications/index.js';
 import { policiesModule } from '../features/policies/index.js';
 import { awardsModule } from '../features/awards/index.js';
 import { analyticsModule } from '../features/analytics/index.js';
+import { votingModule } from '../features/voting/index.js';
 import { assetsModule } from '../features/assets/index.js';
 import { hostelModule } from '../features/hostel/index.js';
 import { transportModule } from '../features/transport/index.js';
@@ -80,6 +81,7 @@ export function allModules(): FeatureModule[] {
     attendanceRegisterModule(),
     policiesModule(),
     awardsModule(),
+    votingModule(),
     assetsModule(),
     libraryModule(),
     questionReviewModule(),

@@ -45,6 +45,7 @@ import { seedDemoMaintenance, seedDemoTransport } from './demoTransport.js';
 import { seedDemoAwards } from './demoAwards.js';
 import { seedDemoSports } from './demoSports.js';
 import { seedDemoEvents } from './demoEvents.js';
+import { seedDemoVoting } from './demoVoting.js';
 import { seedDemoWelfare } from './demoWelfare.js';
 import { seedDemoTeacherActivity } from './demoTeacherActivity.js';
 import {
@@ -1453,6 +1454,14 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       termStart,
       today,
       random: seededRandom(DEMO_SEED + 92),
+    });
+    seedDemoVoting(storage, put, {
+      schoolId,
+      today,
+      studentIds,
+      previousSessionId: previous.sessionId,
+      currentSessionId: current.sessionId,
+      currentTermId: current.termIds[current.currentTerm],
     });
 
     // ID cards for the first sections' current students and for every staff member.

@@ -82,6 +82,7 @@ const LIST_OVERRIDES: Record<string, boolean> = {
   'Question.grades': true,
   'TerminalReport.term.cass': true,
   'TerminalReport.disciplinaryRecords': true,
+  'VoteSession.result': true,
 };
 
 /** Parses "a, b {c, d {e}}" into a tree. Throws on unbalanced braces (a programming error). */

@@ -13,6 +13,7 @@ import { recordParentSignal } from '../features/grades/parentSignals.js';
 import { recordDriverReport } from '../features/transport/driverReports.js';
 import { tamperLedger, tamperOf } from '../features/ledger/ledgerTamper.js';
 import { markDomain } from '../features/website/index.js';
+import { castVote } from '../features/voting/index.js';
 import type { Services } from '../graphql/context.js';
 import type { Storage } from '../storage/db.js';
 import { isAllowedOrigin, isLoopbackAddress } from '../transport/origins.js';
@@ -180,6 +181,14 @@ export async function handleTestRoute(
       const body = await readJsonBody(req, res);
       if (body === undefined) return true;
       const outcome = recordDriverReport(deps.services, body);
+      sendJson(res, 'error' in outcome ? 400 : 200, outcome);
+      return true;
+    }
+    case 'POST /__test/vote': {
+      // A member's ballot, as the school server records it from outside the app.
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const outcome = castVote(deps.services, body);
       sendJson(res, 'error' in outcome ? 400 : 200, outcome);
       return true;
     }

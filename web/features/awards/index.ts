@@ -16,3 +16,5 @@ export {
   type Recommendation,
   type WinnerPick,
 } from './utils/nominees';
+export { withoutTypenames } from './utils/awards';
+export { useFetchWhenEmpty } from './hooks/useFetchWhenEmpty';

@@ -53,20 +53,6 @@ const PERSON_COLLECTIONS: Record<string, string> = {
 export const AWARD_WRITABLE = ['title', 'description', 'category', 'applicableTo', 'criteria', 'isActive', 'isCustom'];
 /** What an administrator may set of an assignment: which award went to whom, when and why. */
 export const ASSIGNMENT_WRITABLE = ['award', 'awardId', 'awardee', 'session', 'sessionId', 'term', 'termId', 'reason'];
-/** What an administrator may set of a ballot: its title, nominees, times and the award it decides. */
-export const VOTE_SESSION_WRITABLE = [
-  'title',
-  'description',
-  'applicableTo',
-  'session',
-  'sessionId',
-  'term',
-  'termId',
-  'nominees',
-  'duration',
-  'voteSessionModel',
-];
-
 interface AwardInput {
   id?: string;
   title: string;
@@ -249,6 +235,7 @@ function deleteAwardAssignment(_: unknown, { id }: { id: string }, ctx: Context)
 
 interface VoteSessionInput {
   title: string;
+  decidedBy?: string | null;
   description?: string | null;
   applicableTo?: string[] | null;
   school?: string | null;
@@ -258,6 +245,9 @@ interface VoteSessionInput {
   duration: { start: string; end?: string | null };
   nominees: Array<{ nominee: PersonRef }>;
 }
+
+/** Who may decide a vote: its counts, or a named decider. */
+const DECIDERS = ['VOTES', 'ADMIN', 'TEACHER', 'SYSTEM'];
 
 const isTime = (value: unknown) => typeof value === 'string' && !Number.isNaN(Date.parse(value));
 
@@ -291,7 +281,7 @@ function createVoteSession(_: unknown, { input }: { input: VoteSessionInput }, c
       title,
       description: text(input.description) || null,
       applicableTo: (input.applicableTo ?? []).map(text).filter(Boolean),
-      decidedBy: 'VOTES',
+      decidedBy: DECIDERS.includes(input.decidedBy ?? '') ? input.decidedBy : 'VOTES',
       initiatedBy: 'ADMIN',
       status: 'PENDING',
       school: schoolId,
@@ -341,36 +331,6 @@ const assignmentPushRule: PushRule = {
   },
 };
 
-/** The vote counts of a ballot by nominee entry id. */
-const countsOf = (nominees: unknown) =>
-  new Map(
-    (Array.isArray(nominees) ? nominees : []).map((n: { id?: unknown; voteCount?: unknown }) => [
-      String(n?.id ?? ''),
-      Number(n?.voteCount ?? 0) || 0,
-    ]),
-  );
-
-const voteSessionPushRule: PushRule = {
-  // A ballot made offline arrives whole: pending, decided by votes, opened by the administrator.
-  fields: adminOnly([...VOTE_SESSION_WRITABLE, 'status', 'decidedBy', 'initiatedBy']),
-  validate: ({ identity, operation, data, stored }) => {
-    const refused = onlyAdmin(identity.role);
-    if (refused || operation === 'delete') return refused;
-    const before = stored?.data ?? {};
-    if ('status' in data && data.status !== (before.status ?? 'PENDING'))
-      return 'Only the server sets status of this record.';
-    if ('decidedBy' in data && data.decidedBy !== (before.decidedBy ?? 'VOTES'))
-      return 'Only the server sets decidedBy of this record.';
-    if ('initiatedBy' in data && data.initiatedBy !== (before.initiatedBy ?? 'ADMIN'))
-      return 'Only the server sets initiatedBy of this record.';
-    const storedCounts = countsOf(before.nominees);
-    for (const [id, count] of countsOf(data.nominees)) {
-      if (count !== (storedCounts.get(id) ?? 0)) return 'Only the server counts votes.';
-    }
-    return null;
-  },
-};
-
 /** The school's awards, who received them, and the ballots that decide them. */
 export function awardsModule(): FeatureModule {
   return {
@@ -388,7 +348,6 @@ export function awardsModule(): FeatureModule {
     pushRules: {
       awards: awardPushRule,
       award_assignments: assignmentPushRule,
-      vote_sessions: voteSessionPushRule,
     },
   };
 }

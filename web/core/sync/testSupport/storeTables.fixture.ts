@@ -3261,7 +3261,7 @@ export const TABLES_BY_STORE: Readonly<Record<string, StoreTables>> = {
     sensitiveColumns: null,
     viewSources: null,
     jsonColumns: ['applicable_to', 'duration', 'vote_session_model', 'nominees', 'result', 'vote_records'],
-    rawJsonColumns: null,
+    rawJsonColumns: ['nominees', 'result', 'vote_records'],
     columnOverrides: null,
     required: null,
     numeric: null,

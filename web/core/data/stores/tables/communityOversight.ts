@@ -25,6 +25,8 @@ export const COMMUNITY_OVERSIGHT_STORES: readonly StoreDefinition[] = [
   {
     name: 'vote_sessions',
     json: ['applicable_to', 'duration', 'vote_session_model', 'nominees', 'result', 'vote_records'],
+    // The ballot's entries, results and votes are kept whole: each is more than a reference.
+    rawJson: ['nominees', 'result', 'vote_records'],
     label: 'Votes',
     sync: { admin: { list: ['GET_VOTE_SESSIONS', 'voteSessions'] } },
   },
