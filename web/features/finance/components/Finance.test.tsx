@@ -200,7 +200,7 @@ describe('the Finance screen', () => {
     open('/admin/finance?tab=payments');
     const button = screen.getByRole('button', { name: 'Record Payment' });
     expect((button as HTMLButtonElement).disabled).toBe(true);
-    expect(button.parentElement.getAttribute('title')).toBe('Finance actions require an internet connection');
+    expect(button.parentElement?.getAttribute('title')).toBe('Finance actions require an internet connection');
     expect(screen.getByRole('listitem').textContent).toContain('Unknown student');
   });
 });
