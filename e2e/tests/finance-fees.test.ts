@@ -15,9 +15,6 @@ const storage = () => rig.server.services.storage;
 const live = (collection: string) =>
   storage().listLive({ collection, schoolId, where: [], offset: 0, limit: 10_000 }).items;
 const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
-/** The grid's page shows its notices in one status line. */
-const notice = (text: string) =>
-  expect.poll(() => page.getByTestId('fees-notice').textContent(), { timeout: 20_000 }).toBe(text);
 const termBills = () => live('invoices').filter((i) => (i.data.term as { id?: string })?.id === term.id);
 
 beforeAll(async () => {
@@ -48,7 +45,7 @@ describe('the fees grid', () => {
   };
 
   it('sets a term’s fees for all classes and one class, and applies them to every student', async () => {
-    await navigate(page, '/fees-test');
+    await navigate(page, '/admin/finance?tab=fees');
     await page.getByRole('combobox', { name: 'Term' }).selectOption(term.id);
     await page.getByText(`What every student owes for ${term.name}`, { exact: false }).waitFor({ timeout: 30_000 });
     // The copy of the previous term's structure: keep Tuition and Books for everyone, and no class of its own.
@@ -64,7 +61,7 @@ describe('the fees grid', () => {
     await page.getByRole('button', { name: 'Save and apply to students' }).click();
 
     await expect.poll(() => termBills().length, { timeout: 20_000 }).toBeGreaterThan(0);
-    await notice(`Fees applied: ${termBills().length} billed.`);
+    await toast(`Fees applied: ${termBills().length} billed.`);
     expect(new Set(termBills().map((b) => b.data.totalAmount))).toEqual(new Set([49000, 59000]));
   }, 90_000);
 
@@ -73,16 +70,16 @@ describe('the fees grid', () => {
     await dialog.getByRole('spinbutton', { name: 'Amount 1' }).fill('25000');
     await dialog.getByPlaceholder('e.g. Staff child discount').fill('Staff child');
     await dialog.getByRole('button', { name: 'Save fees' }).click();
-    await notice('Fees saved for this student.');
+    await toast('Fees saved for this student.');
     await page.getByRole('row', { name: new RegExp(`${student()}.*Adjusted`) }).waitFor();
 
     await page.getByRole('tab', { name: 'Fee structure' }).click();
     await page.getByRole('button', { name: 'Save and apply to students' }).click();
-    await notice('Fees applied: 1 left as adjusted.');
+    await toast('Fees applied: 1 left as adjusted.');
 
     dialog = await openBill();
     await dialog.getByRole('button', { name: 'Reset to the term default' }).click();
-    await notice("Back on the term's default fees.");
+    await toast("Back on the term's default fees.");
     const bill = termBills().find((b) => (b.data.student as { id: string }).id === rig.server.demo!.studentIds[1])!;
     expect(bill.data).toMatchObject({ adjusted: false });
   }, 60_000);

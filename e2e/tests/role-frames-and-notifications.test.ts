@@ -167,7 +167,7 @@ describe('a teacher given MANAGE_FINANCES', () => {
 
     await page.getByRole('link', { name: /^Fees/ }).click();
     await page.waitForURL(`${rig.host.origin}/teacher/admin/fees`);
-    await page.locator('[data-missing-screen="StaffFees"]').waitFor();
+    await page.getByRole('heading', { name: 'Fees', exact: true }).waitFor();
     await go(page, '← Admin', '/teacher/admin');
     await navigate(page, '/teacher/admin/ledger');
     await page.getByText("You don't have permission to open this screen. Ask your school's admin.").waitFor();

@@ -29,7 +29,6 @@ const GateOfficersTestPage = lazy(() =>
 const ControlRoomTestPage = lazy(() =>
   import('./ControlRoomTestPage').then((m) => ({ default: m.ControlRoomTestPage })),
 );
-const FeesTestPage = lazy(() => import('./FeesTestPage').then((m) => ({ default: m.FeesTestPage })));
 const LibraryCheckPage = lazy(() => import('./LibraryCheckPage').then((m) => ({ default: m.LibraryCheckPage })));
 
 /**
@@ -140,14 +139,6 @@ export const TEST_PAGES: readonly RouteObject[] = [
     element: (
       <Suspense fallback={null}>
         <ControlRoomTestPage />
-      </Suspense>
-    ),
-  },
-  {
-    path: 'fees-test',
-    element: (
-      <Suspense fallback={null}>
-        <FeesTestPage />
       </Suspense>
     ),
   },

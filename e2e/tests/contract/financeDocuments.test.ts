@@ -3,9 +3,10 @@ import { describe, expect, it } from 'vitest';
 import { buildAppSchema } from '../../../server/src/graphql/schema';
 import * as feeOperations from '../../../web/features/finance/api/feeOperations';
 import * as financeOperations from '../../../web/features/finance/api/financeOperations';
+import * as financeScreenOperations from '../../../web/features/finance/api/financeScreenOperations';
 
 const FRAGMENTS = ['FEE_STRUCTURE_FIELDS', 'STUDENT_FEE_INVOICE_FIELDS'];
-const documents = Object.entries({ ...feeOperations, ...financeOperations }).filter(
+const documents = Object.entries({ ...feeOperations, ...financeOperations, ...financeScreenOperations }).filter(
   ([name, value]) => (value as DocumentNode)?.kind === 'Document' && !FRAGMENTS.includes(name),
 ) as Array<[string, DocumentNode]>;
 

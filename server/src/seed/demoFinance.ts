@@ -2,7 +2,9 @@
  * The demo school's money: its fee types (Uniform hidden), last year's three terms billed to one
  * class and nearly all paid (a few balances carried over), this term's fee structure applied to
  * every current student with about half paid in full and a quarter in part, a handful of expenses,
- * next term left without a structure of its own, and the bursar holding MANAGE_FINANCES.
+ * next term left without a structure of its own, and the bursar holding MANAGE_FINANCES. Over the
+ * last month the desk also took money for things outside the bills (two of those payments matched
+ * to the bank statement since), and three students were charged for an excursion or a lost book.
  */
 import { grantDemoPermission } from './demoPermissions.js';
 import type { Storage } from '../storage/db.js';
@@ -47,6 +49,25 @@ const EXPENSES: ReadonlyArray<[string, number, string, string, number]> = [
 ];
 const METHODS = ['CASH', 'BANK_TRANSFER', 'BANK_TRANSFER', 'MOBILE_MONEY', 'CARD'];
 const DAY_MS = 86_400_000;
+/** [student index, fee type, amount, method, days ago, statement reference once reconciled] */
+const RECENT: ReadonlyArray<[number, string, number, string, number, string | null]> = [
+  [1, 'Uniform', 12000, 'CASH', 29, null],
+  [4, 'Books', 8000, 'BANK_TRANSFER', 26, 'GTB-STMT-0412'],
+  [6, 'Uniform', 12000, 'CARD', 22, 'POS-BATCH-2207'],
+  [9, 'PTA Levy', 2500, 'CASH', 18, null],
+  [12, 'Books', 4500, 'CARD', 14, null],
+  [15, 'Uniform', 6000, 'BANK_TRANSFER', 10, null],
+  [18, 'PTA Levy', 2500, 'CASH', 6, null],
+  [21, 'Books', 3500, 'BANK_TRANSFER', 3, null],
+];
+/** [student index, line, amount]: charges of no term, not paid yet. */
+const EXTRA_CHARGES: ReadonlyArray<[number, string, number]> = [
+  [2, 'Excursion to the National Museum, Onikan', 7500],
+  [7, 'Excursion to the National Museum, Onikan', 7500],
+  [10, 'Lost library book: Things Fall Apart', 3500],
+];
+/** When the two statement matches were made: after the ledger's last correction of the demo. */
+const DEMO_RECONCILED_DAYS_AGO = 1.9;
 
 export interface DemoFinancePlace {
   schoolId: string;
@@ -165,6 +186,42 @@ export function seedDemoFinance(storage: Storage, put: Put, place: DemoFinancePl
       description,
       date: iso(start + Math.min(day, daysIn) * DAY_MS),
       recordedBy: admin,
+    });
+  }
+
+  // The desk's last month: money taken for things outside the bills, two payments matched to a
+  // statement since, and three charges of no term still unpaid.
+  const now = today.getTime();
+  const reconciledAt = iso(now - DEMO_RECONCILED_DAYS_AGO * DAY_MS);
+  for (const [n, paymentType, amount, paymentMethod, daysAgo, reference] of RECENT) {
+    const student = place.students[n % place.students.length];
+    put('payments', {
+      school: { id: schoolId },
+      student: { id: student.id },
+      term: { id: place.thisTerm.id },
+      session: { id: place.thisTerm.sessionId },
+      amount,
+      paymentType,
+      paymentMethod,
+      receiptNumber: `RCP-${String(++receipt).padStart(6, '0')}`,
+      status: 'SUCCESSFUL',
+      description: '',
+      date: iso(now - daysAgo * DAY_MS),
+      recordedBy: admin,
+      ...(reference ? { reconciledAt, reconciliationRef: reference } : {}),
+    });
+  }
+  for (const [n, description, amount] of EXTRA_CHARGES) {
+    put('invoices', {
+      school: { id: schoolId },
+      student: { id: place.students[n % place.students.length].id },
+      items: [{ description, amount }],
+      totalAmount: amount,
+      dueDate: iso(now + 14 * DAY_MS),
+      kind: 'OTHER',
+      adjusted: false,
+      note: null,
+      createdBy: admin,
     });
   }
 }

@@ -133,6 +133,24 @@ export function seedDemoLedger(
     });
   }
 
+  // The payments the bursar matched to a statement, as the reconciliation records them.
+  for (const reconciled of live(storage, PAYMENTS, schoolId).filter((p) => p.data.reconciledAt)) {
+    const student = studentOf(storage, schoolId, reconciled.data);
+    append({
+      action: 'PAYMENTS_RECONCILED',
+      actionLabel: 'Payment reconciled',
+      actor,
+      record: { model: 'Payment', id: reconciled.id },
+      recordLabel: paymentLabel(reconciled.data),
+      studentName: student.name,
+      student: student.id,
+      changes: [
+        { field: 'reconciliationRef', label: 'Reconciled against', from: null, to: reconciled.data.reconciliationRef },
+      ],
+      at: String(reconciled.data.reconciledAt),
+    });
+  }
+
   // The checkpoint of the day before; its e-mail was sent then, so none waits in today's outbox.
   const head = ledgerHead(storage, schoolId);
   if (head.lastSeq > 0) {

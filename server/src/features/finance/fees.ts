@@ -207,7 +207,7 @@ const structureAnswer = (record: StoredRecord | null, data: Data, termId: string
 });
 
 /** The school's term ids from the earliest session's first term to the latest session's last. */
-function termsOldestFirst(storage: Storage, schoolId: string): string[] {
+export function termsOldestFirst(storage: Storage, schoolId: string): string[] {
   const bySession = new Map<string, string[]>();
   for (const term of calendarTerms(storage, schoolId))
     bySession.set(term.sessionId, [...(bySession.get(term.sessionId) ?? []), term.id]);
@@ -380,17 +380,25 @@ function termStudentFees(_: unknown, { term }: { term: string }, ctx: Context) {
   );
 }
 
-function billAnswer(storage: Storage, schoolId: string, bill: StoredRecord, nowMs: number) {
+export function billAnswer(
+  storage: Storage,
+  schoolId: string,
+  bill: StoredRecord,
+  nowMs: number,
+  paid: ReadonlyMap<string, number> = paidByInvoice(storage, schoolId),
+  terms = calendarTerms(storage, schoolId),
+) {
   const termId = refId(bill.data.term);
-  const term = calendarTerms(storage, schoolId).find((t) => t.id === termId);
+  const term = termId ? terms.find((t) => t.id === termId) : undefined;
   return {
     id: bill.id,
     termId,
     termName: term?.name ?? null,
     sessionLabel: term?.sessionLabel ?? null,
-    kind: String(bill.data.kind ?? 'TERM'),
+    // A charge that belongs to no term is never a term bill, whatever it was created as.
+    kind: termId ? String(bill.data.kind ?? 'TERM') : 'OTHER',
     items: bill.data.items ?? [],
-    ...invoiceFigures(bill, paidByInvoice(storage, schoolId), nowMs),
+    ...invoiceFigures(bill, paid, nowMs),
     dueDate: bill.data.dueDate ?? null,
     adjusted: bill.data.adjusted === true,
     note: bill.data.note ?? null,

@@ -32,6 +32,7 @@ import {
   totalOf,
 } from './financeRecords.js';
 import { feesModule } from './fees.js';
+import { summaryResolvers, summaryTypeDefs } from './summaries.js';
 import { recordOperationChange } from '../ledger/index.js';
 
 const typeDefs = `
@@ -319,9 +320,9 @@ function moneyPushRule(store: string): PushRule {
 /** Invoices, payments and expenses; the term fees and fee types come with them. */
 export function financeModule(): FeatureModule {
   return {
-    typeDefs,
+    typeDefs: typeDefs + summaryTypeDefs,
     resolvers: {
-      Query: { invoice },
+      Query: { invoice, ...summaryResolvers },
       Mutation: { createInvoice, deleteInvoice, createPayment, createExpense, deleteExpense },
     },
     pushRules: {

@@ -1,11 +1,10 @@
 import { useQuery } from '@apollo/client';
 import { useEffect, useMemo, useState } from 'react';
-import { useAppSelector } from '@/core/app/store/hooks';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { KitSelect } from '@/core/ui/compact/kit';
 import { useEducationSystemLevels } from '@/features/structure';
-import { FEE_CLASSES, FEE_TERMS, GET_FEE_TYPES, TERM_STUDENT_FEES } from '../api/feeOperations';
-import { type FeeType, visibleFeeTypeNames } from '../utils/feeTypes';
+import { FEE_CLASSES, FEE_TERMS, TERM_STUDENT_FEES } from '../api/feeOperations';
+import { useFeeTypeNames } from '../hooks/useFeeTypeNames';
 import {
   chosenTerm,
   classOptions,
@@ -139,16 +138,6 @@ function OnlineFees({ schoolId, notify, onRecordPayment, refreshKey = 0 }: FeesP
         />
       )}
     </div>
-  );
-}
-
-/** The fee type names lines start from: the server's visible list, else the school record's. */
-function useFeeTypeNames(): string[] {
-  const school = useAppSelector((s) => s.school.school);
-  const answer = useQuery<{ feeTypes: FeeType[] }>(GET_FEE_TYPES, { fetchPolicy: 'cache-first' });
-  return useMemo(
-    () => visibleFeeTypeNames(answer.data?.feeTypes ?? (school.feeTypes as FeeType[] | undefined)),
-    [answer.data, school.feeTypes],
   );
 }
 

@@ -22,8 +22,9 @@ const withoutEmpty = (record: Data): Data =>
   Object.fromEntries(Object.entries(record).filter(([, v]) => v !== undefined && v !== null && v !== ''));
 
 /**
- * The Finance screen's records and writes. Lists come from the local views (first 200 rows each,
- * read again when a sync brings their tables); writes go to the server first, and a created
+ * The Finance screen's records and writes. Lists come from the local views, 200 rows a page (the
+ * next page through `more…`, null once all are read), read again when a sync brings their tables;
+ * writes go to the server first, and a created
  * record is stored clean at once, so the list shows it without waiting for the next pull.
  */
 export function useFinanceRecords() {
@@ -162,12 +163,15 @@ export function useFinanceRecords() {
     invoices: invoices.items,
     loadingInvoices: invoices.loading,
     reloadInvoices,
+    moreInvoices: invoices.hasMore ? invoices.loadMore : null,
     payments: payments.items,
     loadingPayments: payments.loading,
     reloadPayments,
+    morePayments: payments.hasMore ? payments.loadMore : null,
     expenses: expenses.items,
     loadingExpenses: expenses.loading,
     reloadExpenses,
+    moreExpenses: expenses.hasMore ? expenses.loadMore : null,
     reloadAll,
     createInvoice,
     deleteInvoice,
