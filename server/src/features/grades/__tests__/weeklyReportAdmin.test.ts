@@ -224,7 +224,8 @@ describe("the school's weekly reports", () => {
     expect(forced).toMatchObject({ generated: first.generated + 1, skipped: 1 });
     expect(stored(submitted).data).toMatchObject({ status: 'SUBMITTED', teacherComments: 'kept' });
     expect(stored(draft).data.generatedAt).toEqual(expect.any(String));
-  }, 30_000);
+    // Two generations of the whole demo school: seconds alone, much longer beside the other suites.
+  }, 90_000);
 
   it.each([
     ['a reference date after today', { referenceDate: '2999-01-04' }, 'BAD_USER_INPUT'],
