@@ -86,16 +86,16 @@ function readExams(ctx: AnalyticsContext) {
          COUNT(gp.pct) AS graded, ROUND(AVG(gp.pct), 1) AS average,
          ROUND(100.0 * SUM(CASE WHEN gp.pct >= ${passMarkSql('e')} THEN 1 ELSE 0 END) / COUNT(gp.pct), 1) AS passRate
        FROM exams e
-       LEFT JOIN (SELECT et.exam_id, COUNT(*) AS papers FROM exam_types et WHERE ${notDeletedSql('et')}
+       LEFT JOIN (SELECT et.exam_id, COUNT(*) AS papers FROM exam_types et WHERE et.school_id = ? AND ${notDeletedSql('et')}
                   GROUP BY et.exam_id) p ON p.exam_id = e.id
        LEFT JOIN (SELECT x.exam_id, COUNT(*) AS sittings,
                     ${countWhen(`UPPER(COALESCE(x.status, '')) = 'SUBMITTED'`)} AS submitted,
                     SUM(COALESCE(x.violations, 0)) AS violations
-                  FROM student_exam_sessions x WHERE ${notDeletedSql('x')} GROUP BY x.exam_id) ss ON ss.exam_id = e.id
+                  FROM student_exam_sessions x WHERE x.school_id = ? AND ${notDeletedSql('x')} GROUP BY x.exam_id) ss ON ss.exam_id = e.id
        LEFT JOIN (SELECT q.exam_id, g.percentage AS pct FROM grade_records g JOIN questions q ON q.id = g.question_id
-                  WHERE ${notDeletedSql('g')} AND g.percentage IS NOT NULL) gp ON gp.exam_id = e.id
+                  WHERE g.school_id = ? AND ${notDeletedSql('g')} AND g.percentage IS NOT NULL) gp ON gp.exam_id = e.id
        WHERE ${examWhere} GROUP BY e.id ORDER BY e.name`,
-      examParams,
+      [ctx.schoolId, ctx.schoolId, ctx.schoolId, ...examParams],
     ),
     analyticsSelect<LabelRow>(
       ctx,
