@@ -108,6 +108,9 @@ export const adminLinks = {
   assignments: () => admin('assignments'),
   analytics: () => admin('analytics'),
   attendanceReports: () => admin('attendance', 'reports'),
+  studentRegisters: () => admin('attendance', 'students'),
+  studentList: () => admin('students', 'students'),
+  pendingTeachers: () => admin('staff', 'teachers', 'pending'),
   engagementOverview: () => admin('engagement', 'overview'),
   sports: () => admin('sports'),
 };

@@ -11,6 +11,11 @@ import type {
 } from '@/core/data/analytics/schoolAnalytics';
 import { formatCount, formatMoney, formatPercent } from '@/core/data/analytics/schoolAnalytics';
 import { adminLinks } from '@/core/app/routes/roleLinks';
+import { loadPeopleSection } from './sections/peopleSection';
+import { loadAttendanceSection } from './sections/attendanceSection';
+import { loadAcademicsSection } from './sections/academicsSection';
+import { loadExamsSection } from './sections/examsSection';
+import { loadAssignmentsSection } from './sections/assignmentsSection';
 
 export interface LocalSectionEntry {
   key: string;
@@ -18,7 +23,13 @@ export interface LocalSectionEntry {
   load: (context: AnalyticsContext) => Promise<AnalyticsSection>;
 }
 
-export const analyticsSections: LocalSectionEntry[] = [];
+export const analyticsSections: LocalSectionEntry[] = [
+  { key: 'people', title: 'People', load: loadPeopleSection },
+  { key: 'attendance', title: 'Attendance', load: loadAttendanceSection },
+  { key: 'academics', title: 'Academic performance', load: loadAcademicsSection },
+  { key: 'exams', title: 'Exams and CBT', load: loadExamsSection },
+  { key: 'assignments', title: 'Assignments', load: (context) => loadAssignmentsSection(context) },
+];
 
 export interface OnlineSectionEntry {
   key: string;

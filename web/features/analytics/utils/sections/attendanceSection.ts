@@ -1,0 +1,285 @@
+/** "Attendance": the students' registers and the staff sign-ins within the chosen session and term. */
+import {
+  analyticsSelect,
+  analyticsSelectOne,
+  best,
+  classColumnsSql,
+  classJoinSql,
+  classLabel,
+  countChart,
+  detailTable,
+  finishSection,
+  formatCount,
+  formatPercent,
+  labelCounts,
+  lateSql,
+  markedSql,
+  notDeletedSql,
+  percentOf,
+  personName,
+  presentSql,
+  termFilter,
+  termOrDateFilter,
+  tile,
+  toNumber,
+  worst,
+  type AnalyticsContext,
+  type AnalyticsSection,
+  type ClassRow,
+  type DetailColumn,
+  type NamedRow,
+} from '@/core/data/analytics/schoolAnalytics';
+import { adminLinks } from '@/core/app/routes/roleLinks';
+import { byDescending, countWhen, labelOrSql, lastOfTwoOrMore, toneOf, withRate } from './sectionSql';
+
+const WEEKDAYS = ['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'];
+/** A full-attendance student was marked on at least this many days. */
+const FULL_ATTENDANCE_DAYS = 5;
+
+interface Marks {
+  records?: number;
+  present?: number;
+  late?: number;
+}
+interface LabelRow {
+  label: string | null;
+  count: number;
+}
+type ClassMarks = Marks & ClassRow & { sectionId: string | null };
+type StudentMarks = Marks & ClassRow & NamedRow & { id: string };
+type StaffMarks = Marks & NamedRow & { id: string; staffType: string | null };
+type PeriodMarks = Marks & { period: number | string | null; firstDate?: string | null };
+
+const day = (column: string) => `substr(${column}, 1, 10)`;
+
+/** Runs the nine statements at once. */
+function readAttendance(ctx: AnalyticsContext) {
+  const terms = termFilter(ctx, 'a.term_id');
+  const where = `a.school_id = ? AND ${notDeletedSql('a')} AND ${markedSql('a')}${terms.sql}`;
+  const params = [ctx.schoolId, ...terms.params];
+  const staffTerms = termOrDateFilter(ctx, 'sa.term_id', 'sa.date');
+  const staffWhere = `sa.school_id = ? AND ${notDeletedSql('sa')} AND ${markedSql('sa')}${staffTerms.sql}`;
+  const staffParams = [ctx.schoolId, ...staffTerms.params];
+  const marks = (alias: string) =>
+    `COUNT(*) AS records, ${countWhen(presentSql(alias))} AS present, ${countWhen(lateSql(alias))} AS late`;
+  const byLabel = (label: string) =>
+    analyticsSelect<LabelRow>(
+      ctx,
+      `SELECT ${label} AS label, COUNT(*) AS count FROM attendance a WHERE ${where} GROUP BY 1 ORDER BY count DESC, label`,
+      params,
+    );
+  return Promise.all([
+    analyticsSelectOne<Marks & { days: number; students: number }>(
+      ctx,
+      `SELECT ${marks('a')}, COUNT(DISTINCT ${day('a.date')}) AS days, COUNT(DISTINCT a.student_id) AS students
+       FROM attendance a WHERE ${where}`,
+      params,
+    ),
+    byLabel(`UPPER(COALESCE(a.status, ''))`),
+    byLabel(labelOrSql('a.source', 'TEACHER')),
+    analyticsSelect<ClassMarks>(
+      ctx,
+      `SELECT ${classColumnsSql}, COUNT(*) AS records, ${countWhen(presentSql('a'))} AS present
+       FROM attendance a ${classJoinSql('a.class_id')}
+       WHERE ${where} AND a.class_id IS NOT NULL GROUP BY COALESCE(cs.id, a.class_id)`,
+      params,
+    ),
+    analyticsSelect<StudentMarks>(
+      ctx,
+      `SELECT s.id, s.first_name AS firstName, s.last_name AS lastName, ${classColumnsSql}, ${marks('a')}
+       FROM attendance a JOIN students s ON s.id = a.student_id ${classJoinSql('s.class_id')}
+       WHERE ${where} AND ${notDeletedSql('s')} GROUP BY s.id`,
+      params,
+    ),
+    analyticsSelect<PeriodMarks>(
+      ctx,
+      `SELECT CAST(strftime('%w', ${day('a.date')}) AS INTEGER) AS period, COUNT(*) AS records,
+         ${countWhen(presentSql('a'))} AS present
+       FROM attendance a WHERE ${where} GROUP BY 1 ORDER BY 1`,
+      params,
+    ),
+    analyticsSelect<PeriodMarks>(
+      ctx,
+      `SELECT strftime('%Y-%W', ${day('a.date')}) AS period, MIN(${day('a.date')}) AS firstDate, COUNT(*) AS records,
+         ${countWhen(presentSql('a'))} AS present
+       FROM attendance a WHERE ${where} GROUP BY 1 ORDER BY 1`,
+      params,
+    ),
+    analyticsSelectOne<Marks & { leftEarly: number }>(
+      ctx,
+      `SELECT ${marks('sa')}, ${countWhen('sa.early_departure = 1')} AS leftEarly
+       FROM staff_attendance sa WHERE ${staffWhere}`,
+      staffParams,
+    ),
+    analyticsSelect<StaffMarks>(
+      ctx,
+      `SELECT sa.staff_id AS id, st.first_name AS firstName, st.last_name AS lastName,
+         COALESCE(st.staff_type, sa.staff_type) AS staffType, ${marks('sa')}
+       FROM staff_attendance sa LEFT JOIN staff st ON st.id = sa.staff_id
+       WHERE ${staffWhere} GROUP BY sa.staff_id`,
+      staffParams,
+    ),
+  ]);
+}
+
+const staffLink = (row: StaffMarks) =>
+  String(row.staffType ?? '')
+    .toUpperCase()
+    .includes('NON')
+    ? adminLinks.nonTeachingStaffMember(row.id)
+    : adminLinks.teacher(row.id);
+
+const STUDENT_COLUMNS: DetailColumn[] = [
+  { key: 'student', label: 'Student' },
+  { key: 'class', label: 'Class' },
+  { key: 'records', label: 'Days marked', align: 'right' },
+  { key: 'absent', label: 'Absent', align: 'right' },
+  { key: 'late', label: 'Late', align: 'right' },
+  { key: 'present', label: 'Present', align: 'right' },
+];
+
+export async function loadAttendanceSection(ctx: AnalyticsContext): Promise<AnalyticsSection> {
+  const [totals, byStatus, bySource, classRows, studentRows, weekdays, weeks, staffTotals, staffRows] =
+    await readAttendance(ctx);
+  const records = toNumber(totals.records);
+  const present = toNumber(totals.present);
+  const rate = percentOf(present, records);
+  const staffRate = percentOf(staffTotals.present, staffTotals.records);
+
+  const rated = <T extends Marks>(rows: T[]) =>
+    rows.map(withRate).filter((r): r is ReturnType<typeof withRate<T>> & { rate: number } => r.rate !== null);
+  const classes = rated(classRows).sort(byDescending((c) => c.rate));
+  const students = rated(studentRows).map((s) => ({
+    ...s,
+    late: toNumber(s.late),
+    absent: s.records - s.present,
+    label: classLabel(s, ctx.classNames),
+  }));
+  const perfect = students.filter((s) => s.absent === 0 && s.records >= FULL_ATTENDANCE_DAYS);
+  const mostAbsent = students.filter((s) => s.absent > 0).sort(byDescending((s) => s.absent));
+  const mostLate = students.filter((s) => s.late > 0).sort(byDescending((s) => s.late));
+  const staff = rated(staffRows)
+    .map((s) => ({ ...s, late: toNumber(s.late) }))
+    .sort((a, b) => b.rate - a.rate || a.late - b.late);
+  const staffLate = staff.filter((s) => s.late > 0).sort(byDescending((s) => s.late));
+
+  const classLink = (c: { sectionId: string | null }) => (c.sectionId ? adminLinks.classPage(c.sectionId) : undefined);
+  const studentRow = (s: (typeof students)[number]) => ({
+    student: personName(s),
+    class: s.label,
+    records: s.records,
+    absent: s.absent,
+    late: s.late,
+    present: formatPercent(s.rate),
+    to: adminLinks.student(s.id),
+  });
+  const topClass = classes[0];
+  const lowClass = lastOfTwoOrMore(classes);
+  const absentee = mostAbsent[0];
+  const regular = staff[0];
+  const lateStaff = staffLate[0];
+
+  return finishSection({
+    key: 'attendance',
+    title: 'Attendance',
+    route: adminLinks.studentRegisters(),
+    routeLabel: 'Open attendance',
+    tiles: [
+      tile('Attendance records', formatCount(records), { hint: `${formatCount(totals.students)} students` }),
+      tile('Present rate', formatPercent(rate), { tone: toneOf(rate, 90, 75), detail: 'classes' }),
+      tile('School days marked', formatCount(totals.days)),
+      tile('Late arrivals', formatCount(totals.late), { detail: 'mostLate' }),
+      tile('Absences', formatCount(records - present), { detail: 'mostAbsent' }),
+      tile('Full attendance', formatCount(perfect.length), { hint: 'No absence, 5+ days', detail: 'perfect' }),
+      tile('Staff attendance records', formatCount(staffTotals.records)),
+      tile('Staff present rate', formatPercent(staffRate), { detail: 'staff' }),
+      tile('Staff late', formatCount(staffTotals.late), { detail: 'staffLate' }),
+      tile('Staff left early', formatCount(staffTotals.leftEarly)),
+    ],
+    bests: [
+      topClass &&
+        best('Best attending class', classLabel(topClass, ctx.classNames), formatPercent(topClass.rate), {
+          to: classLink(topClass),
+        }),
+      lowClass &&
+        worst('Lowest attending class', classLabel(lowClass, ctx.classNames), formatPercent(lowClass.rate), {
+          to: classLink(lowClass),
+        }),
+      absentee &&
+        worst('Most absent student', personName(absentee), `${formatCount(absentee.absent)} days absent`, {
+          to: adminLinks.student(absentee.id),
+        }),
+      regular &&
+        best('Most regular staff member', personName(regular), formatPercent(regular.rate), {
+          to: staffLink(regular),
+        }),
+      lateStaff &&
+        worst('Most often late (staff)', personName(lateStaff), `${formatCount(lateStaff.late)} times`, {
+          to: staffLink(lateStaff),
+        }),
+    ],
+    charts: [
+      {
+        type: 'line',
+        title: 'Present rate by week',
+        labels: weeks.map((w) => String(w.firstDate ?? '')),
+        series: [{ label: 'Present %', data: weeks.map((w) => percentOf(w.present, w.records) ?? 0) }],
+        percent: true,
+      },
+      {
+        type: 'bar',
+        title: 'Present rate by weekday',
+        labels: weekdays.map((w) => (w.period === null ? '?' : (WEEKDAYS[Number(w.period)] ?? '?'))),
+        series: [{ label: 'Present %', data: weekdays.map((w) => percentOf(w.present, w.records) ?? 0) }],
+        percent: true,
+      },
+      countChart('doughnut', 'Records by status', labelCounts(byStatus), 'Records'),
+      countChart('doughnut', 'How attendance was taken', labelCounts(bySource), 'Records'),
+    ],
+    details: {
+      classes: detailTable(
+        'Attendance by class',
+        [
+          { key: 'class', label: 'Class' },
+          { key: 'records', label: 'Records', align: 'right' },
+          { key: 'present', label: 'Present', align: 'right' },
+        ],
+        classes.map((c) => ({
+          class: classLabel(c, ctx.classNames),
+          records: c.records,
+          present: formatPercent(c.rate),
+          to: classLink(c),
+        })),
+      ),
+      mostAbsent: detailTable('Students by days absent', STUDENT_COLUMNS, mostAbsent.slice(0, 200).map(studentRow)),
+      mostLate: detailTable('Students by late arrivals', STUDENT_COLUMNS, mostLate.slice(0, 200).map(studentRow)),
+      perfect: detailTable('Students with full attendance', STUDENT_COLUMNS, perfect.slice(0, 500).map(studentRow)),
+      staff: detailTable(
+        'Staff attendance',
+        [
+          { key: 'name', label: 'Staff member' },
+          { key: 'records', label: 'Days marked', align: 'right' },
+          { key: 'late', label: 'Late', align: 'right' },
+          { key: 'present', label: 'Present', align: 'right' },
+        ],
+        staff.map((s) => ({
+          name: personName(s),
+          records: s.records,
+          late: s.late,
+          present: formatPercent(s.rate),
+          to: staffLink(s),
+        })),
+      ),
+      staffLate: detailTable(
+        'Staff by late arrivals',
+        [
+          { key: 'name', label: 'Staff member' },
+          { key: 'late', label: 'Late', align: 'right' },
+          { key: 'present', label: 'Present', align: 'right' },
+        ],
+        staffLate.map((s) => ({ name: personName(s), late: s.late, present: formatPercent(s.rate), to: staffLink(s) })),
+      ),
+    },
+    headline: rate === null ? {} : { attendanceRate: rate },
+  });
+}
