@@ -94,6 +94,7 @@ function WeekRow({ week, first, last, today, events, offDays, onDay, onOpen, onH
         <button
           key={bar.event.id}
           type="button"
+          data-testid="calendar-bar"
           className={[styles.bar, bar.continuing && styles.continuing, bar.goingOn && styles.goingOn]
             .filter(Boolean)
             .join(' ')}
