@@ -20,7 +20,7 @@ import {
 } from '../utils/calendarDays';
 import type { ExportRange } from '../utils/exportRange';
 import { exportRow, TABLE_COLUMNS, tableTitle } from '../utils/exportRows';
-import { barTime } from '../utils/weekLanes';
+import { barTime } from '../utils/barTime';
 
 const CALENDAR_REPLACEMENTS: PdfReplacements = [
   [/[—–]/g, '-'],

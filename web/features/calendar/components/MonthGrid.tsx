@@ -1,5 +1,6 @@
 import { eventColor, type SchoolEvent } from '@/features/events';
 import { dayLabel, dayNumber, isWeekend, WEEKDAYS } from '../utils/calendarDays';
+import { barTime } from '../utils/barTime';
 import { layoutWeek } from '../utils/weekLanes';
 import styles from './Calendar.module.css';
 
@@ -63,7 +64,7 @@ export function MonthGrid({
 type WeekRowProps = Omit<MonthGridProps, 'weeks'> & { week: string[] };
 
 function WeekRow({ week, first, last, today, events, offDays, onDay, onOpen, onHover, onLeave }: WeekRowProps) {
-  const { bars, hidden } = layoutWeek(events, week);
+  const { bars, hidden } = layoutWeek(events, week, barTime);
   return (
     <div className={styles.week} role="row">
       {week.map((day, column) => {

@@ -4,6 +4,7 @@ import { calendarEvent, localTime } from '../testing/calendarEvent';
 import { addMonths, eventSpan, monthGrid, offDays, overlapping, parseMonthValue } from './calendarDays';
 import { exportLine, exportRange, monthsCovered, NO_RANGE, type ExportFormat } from './exportRange';
 import { hoverCardPlace } from './hoverCard';
+import { barTime } from './barTime';
 import { layoutWeek } from './weekLanes';
 
 // Day keys are UTC days: the same grid, spans and lanes must come out far west and far east of UTC.
@@ -64,8 +65,8 @@ describe.each(['America/Los_Angeles', 'Pacific/Kiritimati'])('in %s', (zone) => 
       startTime: localTime('2026-03-06', '08:30'),
       endTime: localTime('2026-03-10', '16:00'),
     });
-    const first = layoutWeek([trip], monthGrid(2026, 2)[1]).bars;
-    const second = layoutWeek([trip], monthGrid(2026, 2)[2]).bars;
+    const first = layoutWeek([trip], monthGrid(2026, 2)[1], barTime).bars;
+    const second = layoutWeek([trip], monthGrid(2026, 2)[2], barTime).bars;
     expect(first).toMatchObject([{ firstColumn: 4, lastColumn: 6, continuing: false, goingOn: true, time: '08:30' }]);
     expect(second).toMatchObject([{ firstColumn: 0, lastColumn: 1, continuing: true, goingOn: false, time: '' }]);
   });
@@ -73,7 +74,7 @@ describe.each(['America/Los_Angeles', 'Pacific/Kiritimati'])('in %s', (zone) => 
   it('draws three lanes and counts the rest per day, and drops a later event into a free upper lane', () => {
     const week = monthGrid(2026, 2)[1]; // 2 to 8 March
     const sameDay = ['a', 'b', 'c', 'd'].map((title) => calendarEvent('2026-03-04', { title }));
-    const four = layoutWeek(sameDay, week);
+    const four = layoutWeek(sameDay, week, barTime);
     expect(four.bars.map((b) => [b.event.title, b.lane])).toEqual([
       ['a', 0],
       ['b', 1],
@@ -84,7 +85,7 @@ describe.each(['America/Los_Angeles', 'Pacific/Kiritimati'])('in %s', (zone) => 
     const long = calendarEvent('2026-03-02', { title: 'long', endDate: '2026-03-03T00:00:00.000Z' });
     const short = calendarEvent('2026-03-02', { title: 'short' });
     const later = calendarEvent('2026-03-05', { title: 'later' });
-    const lanes = layoutWeek([later, short, long], week).bars.map((b) => [b.event.title, b.lane]);
+    const lanes = layoutWeek([later, short, long], week, barTime).bars.map((b) => [b.event.title, b.lane]);
     // By start day, longest first: long (lane 0), short (lane 1); "later" starts after long ends, so lane 0.
     expect(lanes).toEqual([
       ['long', 0],

@@ -3,7 +3,7 @@
  * are left over on each day. At most three lanes are drawn, so a row keeps its height however many
  * events meet the week.
  */
-import { eventTimeText, type SchoolEvent } from '@/features/events';
+import type { SchoolEvent } from '@/features/events';
 import { eventSpan, overlapping } from './calendarDays';
 
 export const SHOWN_LANES = 3;
@@ -29,17 +29,16 @@ export interface WeekLayout {
   hidden: number[];
 }
 
-/** The start time as the bar shows it: the time text up to its first blank. */
-export function barTime(event: SchoolEvent): string {
-  const text = eventTimeText(event);
-  return text ? text.split(' ')[0] : '';
-}
-
 /**
  * Lays a week (seven day keys, Monday first) out: the events that meet it by start day and then
- * longest first, each in the first lane whose slots over its columns are free.
+ * longest first, each in the first lane whose slots over its columns are free. `timeOf` gives the
+ * start time a bar shows where its event starts (`barTime`).
  */
-export function layoutWeek(events: readonly SchoolEvent[], week: readonly string[]): WeekLayout {
+export function layoutWeek(
+  events: readonly SchoolEvent[],
+  week: readonly string[],
+  timeOf: (event: SchoolEvent) => string,
+): WeekLayout {
   const monday = week[0];
   const sunday = week[6];
   const placed = overlapping(events, monday, sunday)
@@ -69,7 +68,7 @@ export function layoutWeek(events: readonly SchoolEvent[], week: readonly string
       lastColumn,
       continuing: !startsHere,
       goingOn: span.end > sunday,
-      time: startsHere ? barTime(event) : '',
+      time: startsHere ? timeOf(event) : '',
     });
   }
   return { bars, hidden };
