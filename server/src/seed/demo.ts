@@ -45,6 +45,7 @@ import { seedDemoMaintenance, seedDemoTransport } from './demoTransport.js';
 import { seedDemoAwards } from './demoAwards.js';
 import { seedDemoSports } from './demoSports.js';
 import { seedDemoEvents } from './demoEvents.js';
+import { seedDemoCalendar } from './demoCalendar.js';
 import { seedDemoVoting } from './demoVoting.js';
 import { seedDemoWelfare } from './demoWelfare.js';
 import { seedDemoTeacherActivity } from './demoTeacherActivity.js';
@@ -1498,6 +1499,8 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       parentIds,
       today,
     });
+    // This month's holiday week and busy day, for the month calendar.
+    seedDemoCalendar(put, { schoolId, today, termId: termIds[current.currentTerm] ?? null });
 
     // Last: the ledger has an entry for what the seeding above recorded.
     seedDemoLedger(storage, { schoolId, studentIds, today, currentTermId: current.termIds[current.currentTerm] });

@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import { atClockTime, isSameUtcDay, startOfUtcDay, toClockHHMM, toUtcDayKey, utcDayDiff } from './utcDay';
+import { addUtcDays, atClockTime, isSameUtcDay, startOfUtcDay, toClockHHMM, toUtcDayKey, utcDayDiff } from './utcDay';
 
 // The same UTC answers must come out whatever the computer's zone: west of UTC, just east of it, and
 // fourteen hours ahead, where the local date is a day ahead of the UTC one for most of the day.
@@ -77,6 +77,17 @@ describe.each(['America/Los_Angeles', 'Africa/Lagos', 'Pacific/Kiritimati'])('in
     ['not text', 705, new Date()],
   ])('atClockTime gives null for %s', (_case, clock, day) => {
     expect(atClockTime(clock, day as Date)).toBeNull();
+  });
+
+  it.each<[string, string, number, string]>([
+    ['into the next month', '2026-01-30', 3, '2026-02-02'],
+    ['back over a year end', '2026-01-01', -1, '2025-12-31'],
+    ['to a leap day', '2028-02-28', 1, '2028-02-29'],
+    ['over the March clock change', '2026-03-28', 2, '2026-03-30'],
+    ['no step', '2026-07-04', 0, '2026-07-04'],
+    ['a key it cannot read', 'soon', 1, ''],
+  ])('addUtcDays: %s', (_case, key, n, expected) => {
+    expect(addUtcDays(key, n)).toBe(expected);
   });
 
   it('shows nothing for a clock time it cannot read', () => {

@@ -58,3 +58,13 @@ export function atClockTime(clock: unknown, day: DateValue): Date | null {
   date.setHours(hour, minute, 0, 0);
   return date;
 }
+
+/**
+ * The day key n UTC days after `key` (before it when n is negative); empty when the key cannot be
+ * read. Counting in UTC keeps a daylight-saving change from skipping or repeating a day.
+ */
+export function addUtcDays(key: string, n: number): string {
+  const time = Date.parse(`${key}T00:00:00.000Z`);
+  if (!/^\d{4}-\d{2}-\d{2}$/.test(key) || Number.isNaN(time)) return '';
+  return toUtcDayKey(time + n * DAY_MS);
+}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { pdfPlainText } from './simplePdf';
+import { cleanPdfText, pdfPlainText } from './simplePdf';
 
 describe('pdfPlainText', () => {
   it.each<[unknown, string]>([
@@ -12,5 +12,18 @@ describe('pdfPlainText', () => {
     [12, '12'],
   ])('%j', (value, text) => {
     expect(pdfPlainText(value)).toBe(text);
+  });
+});
+
+describe('cleanPdfText', () => {
+  const table = [[/→/g, 'to']] as const;
+  it.each<[unknown, boolean, string]>([
+    ['Trip → Abuja 🚌', false, 'Trip to Abuja 🚌'],
+    ['Trip → Abuja 🚌', true, 'Trip to Abuja '],
+    ['Café «naïve»\nline two\ttab', true, 'Café «naïve»\nline twotab'],
+    ['🎉🎉', true, ''],
+    [null, true, ''],
+  ])('%j (Latin-1 only: %s)', (value, latin1Only, text) => {
+    expect(cleanPdfText(value, table, latin1Only)).toBe(text);
   });
 });

@@ -12,13 +12,36 @@ export const PDF_INK = '#0f172a';
 export const PDF_MUTED = '#64748b';
 const RULE = '#4ac098';
 
+/** What a document swaps before printing: each pattern (global) and its replacement, in order. */
+export type PdfReplacements = ReadonlyArray<readonly [RegExp, string]>;
+
+/** Every character Helvetica's built-in encoding lacks: all but printable ASCII, line breaks and Latin-1. */
+const OUTSIDE_LATIN1 = /[^\x20-\x7e\n\r\u00a0-\u00ff]/gu;
+
+/**
+ * The one cleaner of PDF text: null becomes empty, then each document's own replacements run, and
+ * with `latin1Only` whatever the built-in font cannot draw (emoji, other scripts) is dropped rather
+ * than printed as blanks or broken glyphs.
+ */
+export function cleanPdfText(value: unknown, replacements: PdfReplacements, latin1Only = false): string {
+  if (value === null || value === undefined) return '';
+  let text = String(value);
+  for (const [pattern, replacement] of replacements) text = text.replace(pattern, replacement);
+  return latin1Only ? text.replace(OUTSIDE_LATIN1, '') : text;
+}
+
+const PLAIN_REPLACEMENTS: PdfReplacements = [
+  [/₦\s*/g, 'NGN '],
+  [/→/g, 'to'],
+  [/[—–·]/g, '-'],
+];
+
 /**
  * Text the built-in Helvetica can draw: null becomes empty, "₦" (with any blank after it) "NGN ",
  * "→" "to", dashes and "·" a hyphen.
  */
 export function pdfPlainText(value: unknown): string {
-  if (value === null || value === undefined) return '';
-  return String(value).replace(/₦\s*/g, 'NGN ').replace(/→/g, 'to').replace(/[—–·]/g, '-');
+  return cleanPdfText(value, PLAIN_REPLACEMENTS);
 }
 
 export interface SimplePdfProps {
