@@ -46,6 +46,7 @@ import { seedDemoAwards } from './demoAwards.js';
 import { seedDemoSports } from './demoSports.js';
 import { seedDemoEvents } from './demoEvents.js';
 import { seedDemoVoting } from './demoVoting.js';
+import { seedDemoClubs } from './demoClubs.js';
 import { seedDemoWelfare } from './demoWelfare.js';
 import { seedDemoTeacherActivity } from './demoTeacherActivity.js';
 import {
@@ -1461,6 +1462,13 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       studentIds,
       previousSessionId: previous.sessionId,
       currentSessionId: current.sessionId,
+      currentTermId: current.termIds[current.currentTerm],
+    });
+    seedDemoClubs(storage, put, {
+      schoolId,
+      today,
+      studentIds: studentIds.filter((id) => !deactivatedIds.includes(id)),
+      teacherIds,
       currentTermId: current.termIds[current.currentTerm],
     });
 
