@@ -1,7 +1,7 @@
 /**
  * The demo school's clubs, so the clubs screens open populated: Debate, Science, Drama and
  * Football, each advised by a demo teacher, with 8 to 15 members; dues on Debate and Drama with
- * paid, part-paid and unpaid records this term; two join requests waiting (Science and Drama);
+ * paid, part-paid and unpaid records this term; two join requests waiting (Debate and Science);
  * and three past activities on the calendar.
  */
 import { rosterFields, type MembershipEntry } from '../features/clubs/clubRecords.js';
@@ -42,6 +42,7 @@ const CLUBS: readonly DemoClub[] = [
     duesAmount: 5000,
     members: [4, 11, 19, 26, 33, 40, 47, 54, 61, 68],
     paid: [5000, 5000, 5000, 2000, 2500, 0, 5000, 1000],
+    pending: [75],
   },
   {
     name: 'Science Club',
@@ -51,7 +52,7 @@ const CLUBS: readonly DemoClub[] = [
     maxMembers: null,
     duesAmount: null,
     members: [6, 13, 20, 27, 34, 41, 48, 55, 62],
-    pending: [75],
+    pending: [92],
   },
   {
     name: 'Drama Society',
@@ -62,7 +63,6 @@ const CLUBS: readonly DemoClub[] = [
     duesAmount: 2000,
     members: [8, 15, 22, 29, 36, 43, 50, 57, 64, 71, 78, 85],
     paid: [2000, 2000, 1000, 0, 2000, 500],
-    pending: [92],
   },
   {
     name: 'Football Club',
