@@ -129,6 +129,9 @@ describe('clubs', () => {
       .poll(() => page.getByTestId('club-activity').first().textContent())
       .toBe('Inter-school debate2030-03-05');
 
+    await navigate(page, '/admin/clubs/membership?clubId=no-such-club');
+    await page.getByText('Club not found.', { exact: true }).waitFor();
+
     await navigate(page, '/admin/events');
     await page.getByRole('combobox', { name: 'Category' }).selectOption('EXTRACURRICULAR');
     await page.getByRole('searchbox', { name: 'Search events' }).fill('Inter-school debate');

@@ -1,5 +1,4 @@
-import type { Identity } from '../../graphql/context.js';
-import { badInput, forbidden, notFound } from '../../graphql/errors.js';
+import { badInput } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { refId } from '../../sync/projection.js';
@@ -57,23 +56,13 @@ export interface MembershipEntry {
 
 export const text = (value: unknown) => (typeof value === 'string' ? value.trim() : '');
 
-/** Refuses a `school` naming another school than the caller's. */
-export function ownSchool(identity: Identity, school: unknown): void {
-  const named = refId(school);
-  if (named && named !== identity.schoolId) throw forbidden('This record belongs to another school.');
-}
+// The same checks as the calendar's: a club's activities are its events.
+export { ownLive, ownSchool } from '../events/eventRecords.js';
 
 /** A live record of the school, or null. */
 export function liveOf(storage: Storage, collection: string, schoolId: string, id: unknown): StoredRecord | null {
   const record = typeof id === 'string' && id ? storage.getRecord(collection, id) : null;
   return record && !record.deleted && record.schoolId === schoolId ? record : null;
-}
-
-/** A live record of the caller's school, or NOT_FOUND (another school's record is not told apart). */
-export function ownLive(storage: Storage, collection: string, schoolId: string, id: unknown, what: string) {
-  const record = liveOf(storage, collection, schoolId, id);
-  if (!record) throw notFound(`${what} not found.`);
-  return record;
 }
 
 /** A whole number of 0 or more, or null for none; throws a RangeError naming the field otherwise. */

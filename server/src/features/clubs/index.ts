@@ -104,24 +104,28 @@ function updateClub(_: unknown, { input }: { input: ClubInput & { id: string } }
   return saveClub(ctx, schoolId, { ...stored.data, ...values }, entriesOf(stored.data), stored.id);
 }
 
+/** Leaves a deleted club's activities on the calendar as the school's own events, unlinked from it. */
+function unlinkActivities(services: Context['services'], schoolId: string, clubId: string): void {
+  const linked = services.storage.listLive({
+    collection: 'events',
+    schoolId,
+    where: [{ paths: ['$.clubId'], value: clubId }],
+    offset: 0,
+    limit: 10_000,
+  }).items;
+  for (const event of linked) {
+    saveDocument(services, { collection: 'events', schoolId, id: event.id, data: { ...event.data, clubId: null } });
+  }
+}
+
 function deleteClub(_: unknown, { id }: { id: string }, ctx: Context) {
   const { schoolId } = administrator(ctx);
   const { storage, bus } = ctx.services;
-  const linked = storage.transaction(() => {
+  storage.transaction(() => {
     const club = ownLive(storage, 'clubs', schoolId, id, 'Club');
     markDeleted(storage, club);
-    return storage.listLive({
-      collection: 'events',
-      schoolId,
-      where: [{ paths: ['$.clubId'], value: club.id }],
-      offset: 0,
-      limit: 10_000,
-    }).items;
+    unlinkActivities(ctx.services, schoolId, club.id);
   });
-  // The activities stay on the calendar as the school's own events, unlinked from the club.
-  for (const event of linked) {
-    saveDocument(ctx.services, { collection: 'events', schoolId, id: event.id, data: { ...event.data, clubId: null } });
-  }
   bus.publish({ schoolId, collections: ['clubs'] });
   return { success: true, message: 'Club removed', id };
 }
@@ -320,5 +324,11 @@ export function clubsModule(): FeatureModule {
       },
     },
     pushRules: { clubs: clubPushRule },
+    // A club deleted offline and pushed leaves its activities on the calendar too.
+    pushWatchers: {
+      clubs: (services, change) => {
+        if (change.operation === 'delete') unlinkActivities(services, change.identity.schoolId, change.id);
+      },
+    },
   };
 }

@@ -374,4 +374,25 @@ describe('who may write', () => {
     const byTeacher = await push({ name: 'T' }, 'create', undefined, teacher.token);
     expect(byTeacher.data.syncClub.conflicts[0]?.kind).toBe('REJECTED');
   });
+
+  it('a club deleted offline leaves its activities on the calendar, unlinked', async () => {
+    const club = await newClub();
+    const event = (
+      await gql(Q.event, {
+        input: {
+          title: 'Meeting',
+          category: 'EXTRACURRICULAR',
+          type: 'MEETING',
+          startDate: '2030-04-01',
+          club: club.id,
+        },
+      })
+    ).data.createEvent;
+    const removed = await gql(pushDoc('syncClub'), {
+      input: { storeName: 'clubs', changes: [{ changeId: `c-${Math.random()}`, id: club.id, operation: 'delete' }] },
+    });
+    expect(removed.data.syncClub.conflicts).toEqual([]);
+    expect(storage().getRecord('clubs', club.id)?.deleted).toBe(true);
+    expect(storage().getRecord('events', event.id)?.data.clubId).toBeNull();
+  });
 });
