@@ -11,6 +11,7 @@ import { attendanceReportsModule } from '../features/attendance/reports.js';
 import { dutiesModule } from '../features/attendance/duties.js';
 import { accountabilityModule } from '../features/attendance/accountability.js';
 import { eventsModule } from '../features/events/index.js';
+import { clubsModule } from '../features/clubs/index.js';
 import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
 import { homesModule } from '../features/homes/index.js';
@@ -105,6 +106,8 @@ export function allModules(): FeatureModule[] {
     sportsModule(),
     analyticsModule(),
     eventsModule(),
+    // After the events: it extends their `createEvent` with the club of an activity.
+    clubsModule(),
   ];
 }
 

@@ -47,6 +47,7 @@ import { seedDemoSports } from './demoSports.js';
 import { seedDemoEvents } from './demoEvents.js';
 import { seedDemoCalendar } from './demoCalendar.js';
 import { seedDemoVoting } from './demoVoting.js';
+import { seedDemoClubs } from './demoClubs.js';
 import { seedDemoWelfare } from './demoWelfare.js';
 import { seedDemoTeacherActivity } from './demoTeacherActivity.js';
 import {
@@ -1462,6 +1463,13 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       studentIds,
       previousSessionId: previous.sessionId,
       currentSessionId: current.sessionId,
+      currentTermId: current.termIds[current.currentTerm],
+    });
+    seedDemoClubs(storage, put, {
+      schoolId,
+      today,
+      studentIds: studentIds.filter((id) => !deactivatedIds.includes(id)),
+      teacherIds,
       currentTermId: current.termIds[current.currentTerm],
     });
 

@@ -18,3 +18,5 @@ export {
 } from './utils/nominees';
 export { withoutTypenames } from './utils/awards';
 export { useFetchWhenEmpty } from './hooks/useFetchWhenEmpty';
+// The clubs write their records the same way: online the mutation, offline a dirty local record.
+export { useAwardWrites } from './hooks/useAwardWrites';
