@@ -54,8 +54,8 @@ describe('SportsMeetAthletes', () => {
   });
 
   it.each([
-    ['a house not in the meet', student({ house: green }), CHOOSE_HOUSE, { houseId: 'house-red' }],
-    ['no gender on record', student({ gender: null }), CHOOSE_GENDER, { gender: 'FEMALE' }],
+    ['a house not in the meet', student({ house: green }), CHOOSE_HOUSE, ['House of Ada Obi', 'house-red']],
+    ['no gender on record', student({ gender: null }), CHOOSE_GENDER, ['Gender of Ada Obi', 'FEMALE']],
   ])('with %s asks first, then adds', async (_case, option, refusal, chosen) => {
     const { sent, toast } = open([option]);
     fireEvent.change(await screen.findByRole('textbox', { name: 'Search by name or student ID' }), {
@@ -65,14 +65,7 @@ describe('SportsMeetAthletes', () => {
     fireEvent.click(add);
     expect(toast()).toMatchObject({ result: 'error', message: refusal });
     expect(sent('AddSportsAthlete')).toHaveLength(0);
-    if (chosen.houseId)
-      fireEvent.change(screen.getByRole('combobox', { name: 'House of Ada Obi' }), {
-        target: { value: chosen.houseId },
-      });
-    if (chosen.gender)
-      fireEvent.change(screen.getByRole('combobox', { name: 'Gender of Ada Obi' }), {
-        target: { value: chosen.gender },
-      });
+    fireEvent.change(screen.getByRole('combobox', { name: chosen[0] }), { target: { value: chosen[1] } });
     fireEvent.click(add);
     await waitFor(() => expect(toast()).toMatchObject({ result: 'success', message: 'Ada Obi added.' }));
     expect(sent('AddSportsAthlete')[0].variables.input).toEqual({
