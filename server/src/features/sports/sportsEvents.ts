@@ -163,8 +163,8 @@ function sportsStudentOptions(_: unknown, args: { meetId: string; search: string
 function studentAthlete(ctx: Context, meet: StoredRecord, input: SportsAthleteInput, houseId: string | null) {
   const { storage } = ctx.services;
   const student = storage.getRecord('students', String(input.studentId));
-  if (!student || student.deleted || student.schoolId !== meet.schoolId) {
-    throw notFound('No student of your school has that id.');
+  if (!student || student.deleted || student.schoolId !== meet.schoolId || student.data.isActive === false) {
+    throw notFound('No current student of your school has that id.');
   }
   const name = `${text(student.data.firstName)} ${text(student.data.lastName)}`.trim();
   if (partsOf(storage, SPORTS_ATHLETES, meet).some((a) => a.data.studentId === student.id)) {
