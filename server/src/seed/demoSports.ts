@@ -1,7 +1,8 @@
 /**
  * The demo school's interhouse sports: last school year's sports day, finished with its results, and
- * this year's, published and three weeks away with its programme, events and first athletes; two
- * teachers are its officials. The houses are the school's own four.
+ * this year's, published and three weeks away with its programme. Each has eight events (sprints,
+ * relays, long jump, shot put), forty athletes of the four houses and two guests of an invited
+ * school, entries, heats and lanes; two teachers are the officials. The houses are the school's own four.
  */
 import { houseKey } from '@qen/contract';
 import type { Storage } from '../storage/db.js';
@@ -22,88 +23,140 @@ export interface DemoSportsPlace {
 const DAY_MS = 86_400_000;
 const midnight = (ms: number) => new Date(Math.floor(ms / DAY_MS) * DAY_MS).toISOString();
 
-/** [name, category, gender, division, unit, results of the finished meet: house order and values] */
-type DemoEvent = [string, string, string, string, string, Array<[number, number]>];
+/** Athletes of each house in a meet: five boys and five girls. */
+const PER_HOUSE_AND_GENDER = 5;
+const INVITED = { name: "St. Mary's College", abbreviation: 'SMC' };
+const GUESTS = [
+  { firstName: 'Tunde', lastName: 'Bakare', gender: 'MALE' },
+  { firstName: 'Ngozi', lastName: 'Eze', gender: 'FEMALE' },
+] as const;
+
+interface DemoEvent {
+  name: string;
+  category: string;
+  gender: 'MALE' | 'FEMALE';
+  division: string;
+  resultUnit: string;
+  /** How many of each house run; a relay enters one team (its lead runner) a house. */
+  perHouse: number;
+  /** Whether the event's runners are split into two heats. */
+  heats: boolean;
+  /** The invited school's guest of this gender runs too. */
+  guest: boolean;
+  /** The winning time or distance; the others trail (times) or fall short (distances) by `step`. */
+  best: number;
+  step: number;
+}
 
 const EVENTS: readonly DemoEvent[] = [
-  [
-    '100m',
-    'TRACK',
-    'MALE',
-    'Junior',
-    'TIME',
-    [
-      [1, 12.41],
-      [0, 12.88],
-      [2, 13.02],
-      [3, 13.5],
-    ],
-  ],
-  [
-    '100m',
-    'TRACK',
-    'FEMALE',
-    'Junior',
-    'TIME',
-    [
-      [2, 13.9],
-      [1, 14.12],
-      [3, 14.6],
-      [0, 15.01],
-    ],
-  ],
-  [
-    '400m',
-    'TRACK',
-    'MALE',
-    'Senior',
-    'TIME',
-    [
-      [0, 58.7],
-      [1, 61.25],
-      [3, 63.4],
-      [2, 65.3],
-    ],
-  ],
-  [
-    'Long jump',
-    'FIELD',
-    'FEMALE',
-    'Senior',
-    'DISTANCE',
-    [
-      [3, 4.62],
-      [2, 4.4],
-      [1, 4.15],
-      [0, 3.98],
-    ],
-  ],
-  [
-    'Sack race',
-    'NOVELTY',
-    'MIXED',
-    '',
-    'TIME',
-    [
-      [1, 21.3],
-      [2, 22.05],
-      [0, 23.4],
-      [3, 24.8],
-    ],
-  ],
-  [
-    '4 x 100m relay',
-    'GRAND',
-    'OPEN',
-    '',
-    'TIME',
-    [
-      [1, 52.8],
-      [0, 53.6],
-      [2, 54.9],
-      [3, 56.2],
-    ],
-  ],
+  {
+    name: '100m',
+    category: 'TRACK',
+    gender: 'MALE',
+    division: 'Junior',
+    resultUnit: 'TIME',
+    perHouse: 2,
+    heats: true,
+    guest: true,
+    best: 12.41,
+    step: 0.23,
+  },
+  {
+    name: '100m',
+    category: 'TRACK',
+    gender: 'FEMALE',
+    division: 'Junior',
+    resultUnit: 'TIME',
+    perHouse: 2,
+    heats: true,
+    guest: true,
+    best: 13.9,
+    step: 0.21,
+  },
+  {
+    name: '200m',
+    category: 'TRACK',
+    gender: 'MALE',
+    division: 'Senior',
+    resultUnit: 'TIME',
+    perHouse: 2,
+    heats: false,
+    guest: false,
+    best: 24.8,
+    step: 0.44,
+  },
+  {
+    name: '200m',
+    category: 'TRACK',
+    gender: 'FEMALE',
+    division: 'Senior',
+    resultUnit: 'TIME',
+    perHouse: 2,
+    heats: false,
+    guest: false,
+    best: 28.15,
+    step: 0.5,
+  },
+  {
+    name: 'Long jump',
+    category: 'FIELD',
+    gender: 'FEMALE',
+    division: 'Senior',
+    resultUnit: 'DISTANCE',
+    perHouse: 2,
+    heats: false,
+    guest: false,
+    best: 4.62,
+    step: -0.11,
+  },
+  {
+    name: 'Shot put',
+    category: 'FIELD',
+    gender: 'MALE',
+    division: 'Senior',
+    resultUnit: 'DISTANCE',
+    perHouse: 2,
+    heats: false,
+    guest: false,
+    best: 11.35,
+    step: -0.42,
+  },
+  {
+    name: '4 x 100m relay',
+    category: 'GRAND',
+    gender: 'MALE',
+    division: '',
+    resultUnit: 'TIME',
+    perHouse: 1,
+    heats: false,
+    guest: false,
+    best: 49.6,
+    step: 0.9,
+  },
+  {
+    name: '4 x 100m relay',
+    category: 'GRAND',
+    gender: 'FEMALE',
+    division: '',
+    resultUnit: 'TIME',
+    perHouse: 1,
+    heats: false,
+    guest: false,
+    best: 54.2,
+    step: 1.1,
+  },
+];
+
+/** The order of finish of last year's events: entry indexes, so each house wins some and loses some. */
+const FINISH_ORDERS: readonly number[][] = [
+  [2, 8, 0, 5, 3, 7, 1, 4, 6],
+  [4, 1, 6, 0, 8, 3, 7, 2, 5],
+  [0, 3, 6, 1, 5, 2, 7, 4],
+  [6, 1, 3, 4, 0, 7, 2, 5],
+  [3, 4, 1, 6, 0, 2, 5, 7],
+  [5, 0, 2, 7, 4, 1, 3, 6],
+  [1, 0, 3, 2],
+  [2, 3, 0, 1],
 ];
 
 const PROGRAMME =
@@ -122,24 +175,100 @@ export function seedDemoSports(storage: Storage, put: Put, place: DemoSportsPlac
     .map((id) => storage.getRecord('students', id))
     .filter((s) => s && !s.deleted && s.data.isActive !== false)
     .map((s): Record<string, unknown> & { id: string } => ({ ...s!.data, id: s!.id }));
+  const genderOf = (student: Record<string, unknown>) => (student.sex === 'FEMALE' ? 'FEMALE' : 'MALE');
 
-  /** One athlete per house for an event, each a different student of that house. */
-  let bib = 0;
-  let taken = 0;
-  const athleteOf = (meetId: string, houseId: string) => {
-    const pool = students.filter((s) => houseOf(s.house) === houseId);
-    const student = pool[taken++ % pool.length];
-    bib += 1;
-    return put('sports_athletes', {
-      meetId,
-      studentId: student.id,
-      firstName: student.firstName,
-      lastName: student.lastName,
-      gender: student.sex === 'FEMALE' ? 'FEMALE' : 'MALE',
-      houseId,
-      bibNumber: 100 + bib,
+  /**
+   * A meet's athletes: five boys and five girls of each house (different students each meet) and the
+   * invited school's two guests, with bib numbers in the order they joined, as the server gives them.
+   */
+  const athletesOf = (meetId: string, skip: number) => {
+    const byHouse = new Map<string, Record<'MALE' | 'FEMALE', string[]>>();
+    let bib = 0;
+    for (const houseId of houseIds) {
+      const team = { MALE: [] as string[], FEMALE: [] as string[] };
+      for (const gender of ['MALE', 'FEMALE'] as const) {
+        const pool = students.filter((s) => houseOf(s.house) === houseId && genderOf(s) === gender);
+        for (const student of pool.slice(skip, skip + PER_HOUSE_AND_GENDER)) {
+          bib += 1;
+          team[gender].push(
+            put('sports_athletes', {
+              meetId,
+              studentId: student.id,
+              firstName: student.firstName,
+              lastName: student.lastName,
+              gender,
+              houseId,
+              guestSchool: null,
+              bibNumber: bib,
+            }),
+          );
+        }
+      }
+      byHouse.set(houseId, team);
+    }
+    const guests = GUESTS.map((guest) => {
+      bib += 1;
+      return put('sports_athletes', {
+        meetId,
+        studentId: null,
+        ...guest,
+        houseId: null,
+        guestSchool: INVITED.name,
+        bibNumber: bib,
+      });
     });
+    return { byHouse, guests };
   };
+
+  /** The meet's eight events with their entries, heats and lanes; answers each event's id and entries. */
+  const eventsOf = (meetId: string, start: number, status: string, athletes: ReturnType<typeof athletesOf>) =>
+    EVENTS.map((event, order) => {
+      const eventId = put('sports_events', {
+        meetId,
+        name: event.name,
+        category: event.category,
+        gender: event.gender,
+        division: event.division,
+        resultUnit: event.resultUnit,
+        status,
+        order: order + 1,
+        maxParticipantsPerHouse: event.perHouse,
+        description: null,
+        scheduledTime: new Date(start + (9 * 60 + order * 30) * 60_000).toISOString(),
+      });
+      // Each house's runners rotate through its squad, so most athletes have an event or two.
+      const runners = houseIds.flatMap((houseId) => {
+        const squad = athletes.byHouse.get(houseId)?.[event.gender] ?? [];
+        return Array.from(
+          { length: Math.min(event.perHouse, squad.length) },
+          (_, i) => squad[(order + i) % squad.length],
+        );
+      });
+      if (event.guest) runners.push(athletes.guests[event.gender === 'MALE' ? 0 : 1]);
+      const heatIds = event.heats
+        ? ['Heat 1', 'Heat 2'].map((name, i) =>
+            put('sports_heats', {
+              meetId,
+              eventId,
+              name,
+              order: i + 1,
+              status: status === 'COMPLETED' ? 'COMPLETED' : 'UPCOMING',
+            }),
+          )
+        : [];
+      const lanes = new Map<string, number>();
+      const entries = runners.map((athleteId, i) => {
+        const heatId = heatIds.length ? heatIds[i % heatIds.length] : null;
+        const lane = (lanes.get(heatId ?? '') ?? 0) + 1;
+        lanes.set(heatId ?? '', lane);
+        const isField = event.category === 'FIELD';
+        return {
+          athleteId,
+          entryId: put('sports_entries', { meetId, eventId, athleteId, heatId, lane: isField ? null : lane }),
+        };
+      });
+      return { eventId, event, entries };
+    });
 
   const lastYearStart = Date.parse(`${place.lastYearDay}T00:00:00Z`) + 35 * DAY_MS;
   const lastYear = put('sports_meets', {
@@ -155,26 +284,17 @@ export function seedDemoSports(storage: Storage, put: Put, place: DemoSportsPlac
     programme: PROGRAMME,
     pointsTable: [10, 8, 6, 4, 2, 1],
     countsTowardHouseCup: true,
-    invitedSchools: [],
+    invitedSchools: [INVITED],
     houseIds,
     linkedPostId: null,
   });
-  EVENTS.forEach(([name, category, gender, division, resultUnit, placings], order) => {
-    const eventId = put('sports_events', {
-      meetId: lastYear,
-      name,
-      category,
-      gender,
-      division,
-      resultUnit,
-      status: 'COMPLETED',
-      order: order + 1,
-      scheduledTime: new Date(lastYearStart + (9 * 60 + order * 40) * 60_000).toISOString(),
-    });
-    placings.forEach(([houseIndex, value], position) => {
-      const athleteId = athleteOf(lastYear, houseIds[houseIndex]);
-      const entryId = put('sports_entries', { meetId: lastYear, eventId, athleteId, lane: position + 1 });
-      put('sports_results', { meetId: lastYear, eventId, entryId, athleteId, position: position + 1, value });
+  // Last year's meet is over: every entry of every event has its place, time or distance.
+  eventsOf(lastYear, lastYearStart, 'COMPLETED', athletesOf(lastYear, 0)).forEach(({ eventId, event, entries }, i) => {
+    const order = FINISH_ORDERS[i].filter((index) => index < entries.length);
+    order.forEach((index, place) => {
+      const { athleteId, entryId } = entries[index];
+      const value = Math.round((event.best + place * event.step) * 100) / 100;
+      put('sports_results', { meetId: lastYear, eventId, entryId, athleteId, position: place + 1, value });
     });
   });
 
@@ -192,29 +312,11 @@ export function seedDemoSports(storage: Storage, put: Put, place: DemoSportsPlac
     programme: PROGRAMME,
     pointsTable: [7, 5, 4, 3, 2, 1],
     countsTowardHouseCup: true,
-    invitedSchools: [],
+    invitedSchools: [INVITED],
     houseIds,
     linkedPostId: null,
   });
-  EVENTS.slice(0, 4).forEach(([name, category, gender, division, resultUnit], order) => {
-    const eventId = put('sports_events', {
-      meetId: thisYear,
-      name,
-      category,
-      gender,
-      division,
-      resultUnit,
-      status: 'UPCOMING',
-      order: order + 1,
-      scheduledTime: new Date(thisYearStart + (9 * 60 + order * 40) * 60_000).toISOString(),
-    });
-    // The first event already has its runners, one from each house.
-    if (order === 0) {
-      houseIds.forEach((houseId, lane) => {
-        put('sports_entries', { meetId: thisYear, eventId, athleteId: athleteOf(thisYear, houseId), lane: lane + 1 });
-      });
-    }
-  });
+  eventsOf(thisYear, thisYearStart, 'UPCOMING', athletesOf(thisYear, PER_HOUSE_AND_GENDER));
 
   for (const staffId of place.officialIds) put('sports_officials', { staffId, enabled: true }, staffId);
   return [lastYear, thisYear];

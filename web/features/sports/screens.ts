@@ -11,5 +11,10 @@ export const areaScreens: AreaScreens = {
     SportsMeetHouses: () => import('./components/SportsMeetHouses').then((m) => ({ default: m.SportsMeetHouses })),
     SportsMeetOfficials: () =>
       import('./components/SportsMeetOfficials').then((m) => ({ default: m.SportsMeetOfficials })),
+    SportsMeetEvents: () => import('./components/SportsMeetEvents').then((m) => ({ default: m.SportsMeetEvents })),
+    SportsMeetAthletes: () =>
+      import('./components/SportsMeetAthletes').then((m) => ({ default: m.SportsMeetAthletes })),
+    SportsMeetHeats: () => import('./components/SportsMeetHeats').then((m) => ({ default: m.SportsMeetHeats })),
+    SportsMeetResults: () => import('./components/SportsMeetResults').then((m) => ({ default: m.SportsMeetResults })),
   },
 };

@@ -2,7 +2,7 @@
  * Interhouse sports: meets with their houses, invited schools, points table, programme and cover;
  * who may set them up or run them; the houses a meet can take; the officials; and the live feed
  * every screen of a meet follows. Events, athletes, heats and results are read here as parts of the
- * meet; the operations that change them build on `requireSportsOperator` and `announceMeetChange`.
+ * meet; the operations that change them are in `sportsEvents.ts` and `sportsHeats.ts`.
  */
 import type { Context } from '../../graphql/context.js';
 import { badInput, checkedChanges, forbidden, notFound } from '../../graphql/errors.js';
@@ -17,7 +17,9 @@ import {
   sportsAccessOf,
   SPORTS_OFFICIALS,
 } from './sportsAccess.js';
+import { sportsEventResolvers, sportsEventTypeDefs } from './sportsEvents.js';
 import { announceMeetChange, sportsFeedOf } from './sportsFeed.js';
+import { sportsHeatResolvers, sportsHeatTypeDefs } from './sportsHeats.js';
 import { houseFields, meetChanges, type SportsMeetInput } from './sportsInput.js';
 import {
   athletesOfHouse,
@@ -254,9 +256,10 @@ function setSportsOfficial(_: unknown, args: { staffId: string; enabled: boolean
 
 export function sportsModule(): FeatureModule {
   return {
-    typeDefs,
+    typeDefs: typeDefs + sportsEventTypeDefs + sportsHeatTypeDefs,
     resolvers: {
       Query: {
+        ...sportsEventResolvers.Query,
         mySportsAccess: (_: unknown, __: unknown, ctx: Context) => {
           const { canSetup, canOperate } = sportsAccessOf(ctx);
           return { canSetup, canOperate };
@@ -284,6 +287,8 @@ export function sportsModule(): FeatureModule {
         deleteSportsMeet,
         createSchoolHouse,
         setSportsOfficial,
+        ...sportsEventResolvers.Mutation,
+        ...sportsHeatResolvers.Mutation,
       },
       Subscription: {
         sportsMeetUpdated: {

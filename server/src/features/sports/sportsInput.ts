@@ -37,7 +37,7 @@ export interface SportsMeetInput {
 
 const has = (input: object, key: string) => Object.prototype.hasOwnProperty.call(input, key);
 
-function boundedText(value: unknown, max: number, what: string, required = false): string | null {
+export function boundedText(value: unknown, max: number, what: string, required = false): string | null {
   const trimmed = typeof value === 'string' ? value.trim() : '';
   if (required && !trimmed) throw new RangeError(`Give the ${what}.`);
   if (trimmed.length > max) throw new RangeError(`The ${what} may be at most ${max} characters.`);
@@ -45,7 +45,7 @@ function boundedText(value: unknown, max: number, what: string, required = false
 }
 
 /** The ISO time of a date text, or null for none; a text that is no date is refused. */
-function timeOf(value: unknown, what: string): string | null {
+export function timeOf(value: unknown, what: string): string | null {
   if (value == null || value === '') return null;
   const ms = typeof value === 'string' ? Date.parse(value) : NaN;
   if (!Number.isFinite(ms)) throw new RangeError(`The ${what} is not a date.`);

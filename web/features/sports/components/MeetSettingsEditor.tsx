@@ -22,22 +22,13 @@ import {
 } from '../utils/meetSettings';
 import { MEET_STATUSES, ordinal } from '../utils/sportsFormat';
 import { uploadMeetCover } from '../utils/uploadMeetCover';
+import { SportsCard } from './SportsCard';
 import { SOMETHING_WENT_WRONG } from './SportsMeetProvider';
 import styles from './Sports.module.css';
 
 export const MEET_SAVED = 'Meet saved.';
 export const MEET_DELETED = 'Meet deleted.';
 const STATUS_OPTIONS = Object.entries(MEET_STATUSES) as Array<[string, string]>;
-
-function Card({ title, hint, children }: { title: string; hint?: string; children?: React.ReactNode }) {
-  return (
-    <section className={styles.card} aria-label={title}>
-      <h2 className={styles.cardTitle}>{title}</h2>
-      {hint && <p className={styles.muted}>{hint}</p>}
-      {children}
-    </section>
-  );
-}
 
 /** The cover photo: the picture when set, with upload, replace and remove. */
 function CoverField({ value, onChange }: { value: string; onChange: (link: string) => void }) {
@@ -84,7 +75,7 @@ function CoverField({ value, onChange }: { value: string; onChange: (link: strin
 
 function PointsCard({ table, onChange }: { table: string[]; onChange: (table: string[]) => void }) {
   return (
-    <Card
+    <SportsCard
       title="Points for each place"
       hint="A finishing place beyond the last one here scores nothing. Changing these rescores results already entered."
     >
@@ -107,7 +98,7 @@ function PointsCard({ table, onChange }: { table: string[]; onChange: (table: st
           Remove last place
         </KitButton>
       </div>
-    </Card>
+    </SportsCard>
   );
 }
 
@@ -169,7 +160,7 @@ export function MeetSettingsEditor({ meet }: { meet: SportsMeet }) {
 
   return (
     <>
-      <Card title="Details">
+      <SportsCard title="Details">
         <KitField label="Name">
           <KitInput value={form.name} maxLength={SPORTS_MEET_NAME_MAX} onChange={(e) => set('name', e.target.value)} />
         </KitField>
@@ -205,7 +196,7 @@ export function MeetSettingsEditor({ meet }: { meet: SportsMeet }) {
           />
         </KitField>
         <CoverField value={form.coverImage} onChange={(link) => set('coverImage', link)} />
-      </Card>
+      </SportsCard>
       <label className={styles.check}>
         <input type="checkbox" checked={form.isPublic} onChange={(e) => set('isPublic', e.target.checked)} />
         <span>Public: once published, other schools and visitors to your website can watch too.</span>
@@ -219,7 +210,7 @@ export function MeetSettingsEditor({ meet }: { meet: SportsMeet }) {
         <span>Add each house&apos;s points from this meet to the term&apos;s House Cup.</span>
       </label>
       <PointsCard table={form.pointsTable} onChange={(table) => set('pointsTable', table)} />
-      <Card
+      <SportsCard
         title="Programme"
         hint="The order of events, welcome address, oaths, officials: whatever is in your printed booklet. Shown to everyone who can see the meet."
       >
@@ -228,7 +219,7 @@ export function MeetSettingsEditor({ meet }: { meet: SportsMeet }) {
           onChange={(html) => set('programme', html)}
           placeholder="Write or paste the programme…"
         />
-      </Card>
+      </SportsCard>
       <div className={styles.line}>
         <KitButton disabled={busy || !changed} onClick={() => void save()}>
           {busy ? 'Saving…' : 'Save changes'}

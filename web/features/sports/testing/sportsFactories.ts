@@ -1,5 +1,12 @@
 /** Small meets for the sports screens' tests: every field the documents ask for, overridable. */
-import type { SchoolHouse, SportsMeet, SportsStanding } from '../api/sportsTypes';
+import type {
+  SchoolHouse,
+  SportsAthlete,
+  SportsEntry,
+  SportsEvent,
+  SportsMeet,
+  SportsStanding,
+} from '../api/sportsTypes';
 
 export const house = (name: string, overrides: Partial<SchoolHouse> = {}): SchoolHouse => ({
   id: `house-${name.toLowerCase()}`,
@@ -47,3 +54,51 @@ export const meetOf = (overrides: Partial<SportsMeet> = {}): SportsMeet => ({
 
 export const ADMIN_ACCESS = { canSetup: true, canOperate: true };
 export const READER_ACCESS = { canSetup: false, canOperate: false };
+
+let serial = 0;
+
+export const athlete = (name: string, h: SchoolHouse | null, overrides: Partial<SportsAthlete> = {}): SportsAthlete => {
+  serial += 1;
+  const [firstName, lastName = 'Test'] = name.split(' ');
+  return {
+    id: `athlete-${name.toLowerCase().replace(/\s+/g, '-')}`,
+    studentId: null,
+    firstName,
+    lastName,
+    name: `${firstName} ${lastName}`,
+    gender: 'MALE',
+    guestSchool: h ? null : 'Hill School',
+    bibNumber: serial,
+    house: h,
+    ...overrides,
+  };
+};
+
+export const entryOf = (a: SportsAthlete, overrides: Partial<SportsEntry> = {}): SportsEntry => ({
+  id: `entry-${a.id}`,
+  lane: null,
+  heat: null,
+  athlete: a,
+  ...overrides,
+});
+
+export const eventOf = (overrides: Partial<SportsEvent> = {}): SportsEvent => ({
+  id: 'event-1',
+  meetId: 'meet-1',
+  name: '100m',
+  category: 'TRACK',
+  gender: 'OPEN',
+  division: null,
+  description: null,
+  scheduledTime: null,
+  status: 'UPCOMING',
+  maxParticipantsPerHouse: 3,
+  resultUnit: 'TIME',
+  order: 1,
+  entryCount: overrides.entries?.length ?? 0,
+  resultCount: overrides.results?.length ?? 0,
+  heats: [],
+  entries: [],
+  results: [],
+  ...overrides,
+});

@@ -297,13 +297,18 @@ describe('the demo school', () => {
     );
     const done = demo.find((m) => m.status === 'COMPLETED')!;
     const coming = demo.find((m) => m.status === 'UPCOMING' && m.isPublished)!;
-    expect(done).toMatchObject({ isPublished: true, eventCount: 6, completedEventCount: 6 });
+    expect(done).toMatchObject({ isPublished: true, eventCount: 8, completedEventCount: 8 });
+    // Six events score places 1 to 6 of the points table, the two relays 1 to 4; the guests, 2nd in the
+    // boys' 100m and 5th in the girls', take those places' points from no house.
+    const scored = 6 * (10 + 8 + 6 + 4 + 2 + 1) + 2 * (10 + 8 + 6 + 4) - 8 - 2;
     expect(
       done.standings.map((s: { totalPoints: number }) => s.totalPoints).reduce((a: number, b: number) => a + b),
-    ).toBe(6 * (10 + 8 + 6 + 4));
+    ).toBe(scored);
+    expect(done.athletes).toHaveLength(42);
     expect(coming.houses.map((h: { name: string }) => h.name).sort()).toEqual(['Blue', 'Green', 'Red', 'Yellow']);
     expect(coming.programme).toContain('Order of the day');
-    expect(coming.athletes).toHaveLength(4);
+    expect(coming).toMatchObject({ eventCount: 8, completedEventCount: 0 });
+    expect(coming.athletes).toHaveLength(42);
     expect(Date.parse(coming.startDate)).toBeGreaterThan(Date.now());
     const officials = (await gql(Q.officials)).data.sportsOfficials.filter(
       (o: { isOfficial: boolean }) => o.isOfficial,
