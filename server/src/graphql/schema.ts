@@ -11,6 +11,7 @@ import { attendanceReportsModule } from '../features/attendance/reports.js';
 import { dutiesModule } from '../features/attendance/duties.js';
 import { accountabilityModule } from '../features/attendance/accountability.js';
 import { eventsModule } from '../features/events/index.js';
+import { engagementModule } from '../features/engagement/index.js';
 import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
 import { homesModule } from '../features/homes/index.js';
@@ -105,6 +106,7 @@ export function allModules(): FeatureModule[] {
     sportsModule(),
     analyticsModule(),
     eventsModule(),
+    engagementModule(),
   ];
 }
 
