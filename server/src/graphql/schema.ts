@@ -12,6 +12,7 @@ import { dutiesModule } from '../features/attendance/duties.js';
 import { accountabilityModule } from '../features/attendance/accountability.js';
 import { eventsModule } from '../features/events/index.js';
 import { clubsModule } from '../features/clubs/index.js';
+import { engagementModule } from '../features/engagement/index.js';
 import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
 import { homesModule } from '../features/homes/index.js';
@@ -108,6 +109,7 @@ export function allModules(): FeatureModule[] {
     eventsModule(),
     // After the events: it extends their `createEvent` with the club of an activity.
     clubsModule(),
+    engagementModule(),
   ];
 }
 

@@ -44,6 +44,7 @@ import { seedDemoFinance } from './demoFinance.js';
 import { seedDemoMaintenance, seedDemoTransport } from './demoTransport.js';
 import { seedDemoAwards } from './demoAwards.js';
 import { seedDemoSports } from './demoSports.js';
+import { seedDemoEngagement } from './demoEngagement.js';
 import { seedDemoEvents } from './demoEvents.js';
 import { seedDemoCalendar } from './demoCalendar.js';
 import { seedDemoVoting } from './demoVoting.js';
@@ -1451,6 +1452,16 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       today,
     });
 
+    // Student points settings, a term of student-app activity and this term's house points.
+    seedDemoEngagement(storage, put, {
+      schoolId,
+      adminId: schoolId,
+      studentIds: studentIds.filter((id) => !deactivatedIds.includes(id)),
+      termId: currentTermId,
+      termStart,
+      today,
+      random: seededRandom(DEMO_SEED + 106),
+    });
     seedDemoLearningActivity(put, {
       studentIds: studentIds.filter((id) => !deactivatedIds.includes(id)),
       termStart,

@@ -13,20 +13,10 @@ export const GAMIFICATION_SETTINGS = 'gamification_settings';
 
 export const houseTypeDefs = `
 type SchoolHouse { id: ID!, name: String!, color: String, motto: String }
-type HouseStanding { id: ID!, rank: Int!, name: String!, memberCount: Int!, memberXp: Int!, housePoints: Int!, total: Int! }
-"The school's student points settings."
-type GamificationSettings {
-  enabled: Boolean!
-  "The school takes house points off by itself when a disciplinary record is made."
-  disciplinaryHousePointsEnabled: Boolean!
-  updatedAt: String
-}
-type HousePointAward { id: ID!, house: ID!, amount: Int!, reason: String!, at: String! }
+"A house's points given or taken off: by a member of staff, or by a disciplinary record (DISCIPLINARY)."
+type HousePointAward { id: ID!, house: ID!, amount: Int!, reason: String!, source: String!, at: String!, createdAt: String! }
 extend type Query {
   schoolHouses(schoolId: ID!): [SchoolHouse!]!
-  "The houses ranked by their members' points and their own house points together."
-  houseStandings(schoolId: ID!): [HouseStanding!]!
-  gamificationSettings(schoolId: ID!): GamificationSettings!
 }
 extend type Mutation {
   "The administrator gives a house points, or takes them off with a negative amount."
@@ -34,7 +24,8 @@ extend type Mutation {
 }
 `;
 
-const MAX_AWARD = 1000;
+/** What the administrator may give or take off a house at once. */
+const MAX_AWARD = 50;
 const MAX_REASON = 200;
 
 /** The caller's identity when `schoolId` is their own school. */
@@ -55,42 +46,10 @@ const houseAnswer = (house: StoredRecord) => ({
 
 const whole = (value: unknown) => (typeof value === 'number' && Number.isFinite(value) ? Math.round(value) : 0);
 
-/** Each house with its members (students whose house name matches, in any case) and their points. */
-function houseStandings(_: unknown, args: { schoolId: string }, ctx: Context) {
-  ofSchool(ctx, args.schoolId);
-  const members = new Map<string, { count: number; xp: number }>();
-  for (const student of liveOf(ctx.services.storage, 'students', args.schoolId)) {
-    const key = houseKey(student.data.house);
-    if (!key) continue;
-    const entry = members.get(key) ?? { count: 0, xp: 0 };
-    entry.count += 1;
-    entry.xp += whole(student.data.xp);
-    members.set(key, entry);
-  }
-  const rows = housesOf(ctx, args.schoolId).map((house) => {
-    const own = members.get(houseKey(house.data.name)) ?? { count: 0, xp: 0 };
-    const housePoints = whole(house.data.housePoints);
-    return {
-      id: house.id,
-      name: textOf(house.data.name),
-      memberCount: own.count,
-      memberXp: own.xp,
-      housePoints,
-      total: own.xp + housePoints,
-    };
-  });
-  rows.sort((a, b) => b.total - a.total || a.name.localeCompare(b.name));
-  return rows.map((row, i) => ({ ...row, rank: i + 1 }));
-}
-
-/** The school's settings; a school that never saved any has everything off. */
+/** Whether the school takes house points off for disciplinary records; off until it says so. */
 export function gamificationOf(ctx: Context, schoolId: string) {
   const data = ctx.services.storage.getRecord(GAMIFICATION_SETTINGS, schoolId)?.data ?? {};
-  return {
-    enabled: data.enabled === true,
-    disciplinaryHousePointsEnabled: data.disciplinaryHousePointsEnabled === true,
-    updatedAt: data.updatedAt ?? null,
-  };
+  return { disciplinaryHousePointsEnabled: data.disciplinaryHousePointsEnabled === true };
 }
 
 /** Adds `amount` (negative takes off) to a house's points and logs why; answers the log entry. */
@@ -100,7 +59,7 @@ function addHousePoints(
   house: StoredRecord,
   amount: number,
   reason: string,
-  ref?: Data,
+  ref: Data,
 ) {
   const { storage } = ctx.services;
   const at = new Date().toISOString();
@@ -111,7 +70,7 @@ function addHousePoints(
   const award = { house: house.id, amount, reason, at, ...ref };
   const id = newId();
   storage.saveDocument(HOUSE_POINT_AWARDS, id, schoolId, award);
-  return { id, ...award };
+  return { id, createdAt: at, ...award };
 }
 
 function awardHousePoints(
@@ -119,7 +78,7 @@ function awardHousePoints(
   args: { schoolId: string; houseId: string; amount: number; reason: string },
   ctx: Context,
 ) {
-  ofSchool(ctx, args.schoolId, ['admin']);
+  const identity = ofSchool(ctx, args.schoolId, ['admin']);
   if (!Number.isInteger(args.amount) || args.amount === 0 || Math.abs(args.amount) > MAX_AWARD)
     throw badInput(`The amount must be a whole number from -${MAX_AWARD} to ${MAX_AWARD}, not 0.`);
   const reason = args.reason.trim();
@@ -127,7 +86,11 @@ function awardHousePoints(
   return ctx.services.storage.transaction(() => {
     const house = ownRecord(ctx.services.storage, SCHOOL_HOUSES, args.schoolId, args.houseId);
     if (!house) throw notFound('House not found.');
-    return addHousePoints(ctx, args.schoolId, house, args.amount, reason);
+    // The giver is whoever the token names, never a field of the request.
+    return addHousePoints(ctx, args.schoolId, house, args.amount, reason, {
+      source: 'STAFF',
+      givenBy: identity.userId,
+    });
   });
 }
 
@@ -147,6 +110,7 @@ export function deductForRecord(
   const house = key ? housesOf(ctx, schoolId).find((h) => houseKey(h.data.name) === key) : undefined;
   if (!house) return;
   addHousePoints(ctx, schoolId, house, -record.amount, `Disciplinary: ${record.category}`, {
+    source: 'DISCIPLINARY',
     disciplinaryRecord: recordId,
   });
 }
@@ -156,11 +120,6 @@ export const houseResolvers = {
     schoolHouses: (_: unknown, args: { schoolId: string }, ctx: Context) => {
       ofSchool(ctx, args.schoolId);
       return housesOf(ctx, args.schoolId).map(houseAnswer);
-    },
-    houseStandings,
-    gamificationSettings: (_: unknown, args: { schoolId: string }, ctx: Context) => {
-      ofSchool(ctx, args.schoolId);
-      return gamificationOf(ctx, args.schoolId);
     },
   },
   Mutation: { awardHousePoints },
