@@ -15,13 +15,21 @@ const CLUB_RULE: PushRule = {
   },
 };
 
+/** The areas as the server has them, less the clubs area's own rule, which the test's takes the place of. */
+const withoutClubRule = () =>
+  allModules().map((mod) =>
+    mod.pushRules?.clubs
+      ? { ...mod, pushRules: Object.fromEntries(Object.entries(mod.pushRules).filter(([store]) => store !== 'clubs')) }
+      : mod,
+  );
+
 let h: Harness;
 let admin: { token: string; id: string };
 let socket: Socket;
 
 beforeAll(async () => {
   h = await startHarness({
-    modules: [...allModules(), { typeDefs: '', resolvers: {}, pushRules: { clubs: CLUB_RULE } }],
+    modules: [...withoutClubRule(), { typeDefs: '', resolvers: {}, pushRules: { clubs: CLUB_RULE } }],
   });
   admin = await h.signIn('admin');
   socket = connect(h.url, { path: '/socket-io', transports: ['websocket'] });
