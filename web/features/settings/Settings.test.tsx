@@ -62,6 +62,9 @@ vi.mock('@/features/control-room/components/ControlRoomSettingsPanel', () => ({
 vi.mock('@/features/attendance/components/TeacherAttendanceSettings', () => ({
   TeacherAttendanceSettings: () => <p>teacher attendance panel</p>,
 }));
+vi.mock('@/features/engagement/components/GamificationSettings', () => ({
+  GamificationSettings: () => <p>student points panel</p>,
+}));
 vi.mock('@/features/attendance/components/SchoolLocationPicker', () => ({
   SchoolLocationPicker: () => <p>school location map</p>,
 }));
