@@ -24,6 +24,7 @@ input CreateScholarshipInput {
   student: ID!, name: String!, description: String, type: String, amount: Float!, eligibilityCriteria: String,
   sponsor: String, awardedDate: String, expirationDate: String
 }
+"The whole form: an optional field left out is emptied; name, type and amount stay when left out."
 input UpdateScholarshipInput {
   id: ID!, name: String, description: String, type: String, amount: Float, eligibilityCriteria: String,
   sponsor: String, awardedDate: String, expirationDate: String
@@ -48,6 +49,15 @@ const FORM_FIELDS = [
   'awardedDate',
   'expirationDate',
 ] as const;
+
+/** Fields an edit leaves empty when it does not send them. */
+const OPTIONAL_FIELDS: readonly string[] = [
+  'description',
+  'eligibilityCriteria',
+  'sponsor',
+  'awardedDate',
+  'expirationDate',
+];
 
 const text = (value: unknown) => (typeof value === 'string' ? value.trim() : '');
 const optionalText = (value: unknown) => text(value) || null;
@@ -131,7 +141,10 @@ function updateScholarship(_: unknown, { input }: { input: Data }, ctx: Context)
   const stored = ownScholarship(ctx, schoolId, input.id);
   if (stored.data.status === 'REVOKED') throw badInput('A revoked scholarship cannot be changed.');
   const record: Data = { ...stored.data };
-  for (const field of FORM_FIELDS) if (input[field] !== undefined) record[field] = input[field];
+  for (const field of FORM_FIELDS) {
+    // The form sends its optional fields only when filled, so one left out was emptied.
+    if (input[field] !== undefined || OPTIONAL_FIELDS.includes(field)) record[field] = input[field] ?? null;
+  }
   const problem = formProblem(record);
   if (problem) throw badInput(problem);
   return answer(save(ctx, schoolId, record, stored.id));

@@ -51,7 +51,13 @@ describe('scholarships', () => {
     });
     const edited = (await gql(Q.update, { input: { id: made.id, amount: 60000, expirationDate: '2030-07-31' } })).data
       .updateScholarship;
-    expect(edited).toMatchObject({ amount: 60000, expirationDate: '2030-07-31T00:00:00.000Z', name: made.name });
+    expect(edited).toMatchObject({
+      amount: 60000,
+      expirationDate: '2030-07-31T00:00:00.000Z',
+      name: made.name,
+      type: 'PARTIAL',
+      sponsor: null,
+    });
     const revoked = (await gql(Q.revoke, { id: made.id, reason: '  Left the school ' })).data.revokeScholarship;
     expect(revoked).toMatchObject({ status: 'REVOKED', revokedReason: 'Left the school' });
     expect(Date.parse(revoked.revokedAt)).not.toBeNaN();
