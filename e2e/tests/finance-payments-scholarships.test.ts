@@ -106,6 +106,10 @@ describe('scholarships', () => {
     const studentName = `${student.firstName} ${student.lastName}`;
     await navigate(page, '/admin/scholarships');
     await page.getByRole('listitem').filter({ hasText: 'Alumni Bursary' }).waitFor({ timeout: 30_000 });
+    // Every demo scholarship reached this computer's store, the expired one marked.
+    const cards = page.getByRole('list', { name: 'Scholarships' }).getByRole('listitem');
+    await expect.poll(() => cards.count(), { timeout: 20_000 }).toBe(6);
+    expect(await cards.filter({ hasText: 'EXPIRED' }).count()).toBe(1);
 
     await page.getByRole('button', { name: 'Award Scholarship' }).click();
     const award = page.getByRole('dialog', { name: 'Award Scholarship' });

@@ -1,8 +1,8 @@
 /**
- * The demo school's scholarships and online payment settings: six scholarships (four active, one
- * of them past its expiry; last year's merit award, recorded before scholarships had a status; one
- * revoked with its reason), a part-payment minimum of 50 % of what is owed, and no payout account
- * yet, so the set-up can be tried.
+ * The demo school's scholarships and online payment settings: six scholarships (four of this year,
+ * one of them past its expiry; last year's merit award, still running; one revoked with its
+ * reason), a part-payment minimum of 50 % of what is owed, and no payout account yet, so the
+ * set-up can be tried.
  */
 import type { Storage } from '../storage/db.js';
 
@@ -19,7 +19,7 @@ export interface DemoScholarshipsPlace {
 
 /** [name, type, amount, sponsor, criteria, awarded days ago, expires in days (negative: past), status, revoke reason] */
 const SCHOLARSHIPS: ReadonlyArray<
-  readonly [string, string, number, string | null, string | null, number, number | null, string | null, string | null]
+  readonly [string, string, number, string | null, string | null, number, number | null, string, string | null]
 > = [
   ['Merit Scholarship', 'FULL', 165000, null, 'Top of the class in last year’s examinations', 60, 300, 'ACTIVE', null],
   [
@@ -55,7 +55,17 @@ const SCHOLARSHIPS: ReadonlyArray<
     'ACTIVE',
     null,
   ],
-  ['Merit Scholarship', 'FULL', 150000, null, 'Best result in the JSS 1 promotion examinations', 380, null, null, null],
+  [
+    'Merit Scholarship',
+    'FULL',
+    150000,
+    null,
+    'Best result in the JSS 1 promotion examinations',
+    380,
+    null,
+    'ACTIVE',
+    null,
+  ],
   [
     'Staff Child Bursary',
     'PARTIAL',
@@ -92,7 +102,8 @@ export function seedDemoScholarships(storage: Storage, put: Put, place: DemoScho
       revokedAt: status === 'REVOKED' ? new Date(now - 20 * DAY_MS).toISOString() : null,
       revokedReason: reason,
     };
-    if (status) record.status = status;
+    // Every one carries its status: the computer's copy of the store cannot hold one without.
+    record.status = status;
     put('scholarships', record);
   });
   const school = storage.getRecord('schools', schoolId)!;
