@@ -107,7 +107,7 @@ export const ADMIN_PULL_SELECTIONS: Readonly<Record<string, string>> = {
   clubs:
     '_deleted, deletedAt, id, updatedAt, school {id}, name, description, category, isActive, maxMembers, duesAmount, duesFrequency, members {id}, activities, leader {id}, staffInCharge {id}, leadershipTeam {id, role, student {id}, assignedDate}, membership {id, student {id}, status, requestedDate, decidedDate, decidedBy, duesByTerm {term {id}, amountDue, amountPaid, status, paidDate, method, recordedBy, notes}, currentTermDues {term {id}, amountDue, amountPaid, status, paidDate, method, recordedBy, notes}}',
   scholarships:
-    '_deleted, deletedAt, id, updatedAt, student {id}, name, description, type, amount, eligibilityCriteria, sponsor, awardedDate, expirationDate, awardedBy, status, revokedAt, revokedReason',
+    '_deleted, deletedAt, id, updatedAt, school {id}, student {id}, name, description, type, amount, eligibilityCriteria, sponsor, awardedDate, expirationDate, awardedBy, status, revokedAt, revokedReason',
   teaching_aids:
     '_deleted, deletedAt, id, updatedAt, subject {id}, uploadedBy {id}, title, description, type, gradeLevel, fileUrl, dateUploaded, isPublic, tags',
   timetables:

@@ -33,7 +33,7 @@ import { transportModule } from '../features/transport/index.js';
 import { welfareModule } from '../features/welfare/index.js';
 import { libraryModule } from '../features/library/index.js';
 import { ledgerModule } from '../features/ledger/index.js';
-import { feesModule, financeModule } from '../features/finance/index.js';
+import { feesModule, financeModule, payoutModule, scholarshipsModule } from '../features/finance/index.js';
 import { peopleModule } from '../features/people/index.js';
 import { permissionsModule } from '../features/permissions/index.js';
 import { sessionsModule } from '../features/sessions/index.js';
@@ -100,6 +100,8 @@ export function allModules(): FeatureModule[] {
     coverModule(),
     financeModule(),
     feesModule(),
+    payoutModule(),
+    scholarshipsModule(),
     transportModule(),
     welfareModule(),
     ledgerModule(),

@@ -41,6 +41,7 @@ import { seedDemoMemory } from './demoMemory.js';
 import { seedDemoHostel } from './demoHostel.js';
 import { seedDemoLibrary } from './demoLibrary.js';
 import { seedDemoFinance } from './demoFinance.js';
+import { seedDemoScholarships } from './demoScholarships.js';
 import { seedDemoMaintenance, seedDemoTransport } from './demoTransport.js';
 import { seedDemoAwards } from './demoAwards.js';
 import { seedDemoSports } from './demoSports.js';
@@ -1418,6 +1419,11 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       seniorClassIds: classIds.slice(3),
       today,
       random: seededRandom(DEMO_SEED + 53),
+    });
+    seedDemoScholarships(storage, put, {
+      schoolId,
+      studentIds: studentIds.filter((id) => !deactivatedIds.includes(id)).slice(5),
+      today,
     });
     // The fleet: the security officer and two teachers drive, two teachers ride along as attendants.
     const vehicleIds = seedDemoTransport(put, {

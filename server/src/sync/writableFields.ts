@@ -43,7 +43,13 @@ const PERMISSION_FIELDS = ['permissions', 'effectivePermissions'];
 
 const RULES: Readonly<Record<Role, Readonly<Record<string, FieldRule>>>> = {
   admin: {
-    school: { serverOnly: ['email', 'role', 'joinCode', 'emailVerification', 'apiAccess', 'feedback'] },
+    school: {
+      serverOnly: [
+        ...['email', 'role', 'joinCode', 'emailVerification', 'apiAccess', 'feedback'],
+        // Written only by the payout operations (finance/payout), which ask the provider first.
+        ...['paystackSubaccount', 'paystackSubaccountTestMode', 'minPartPaymentMode', 'minPartPaymentValue'],
+      ],
+    },
     // The permission keys themselves are checked by the people area's push rule.
     teachers: { serverOnly: ['status', 'isActive', 'effectivePermissions'] },
     non_teaching_staff: { serverOnly: PERMISSION_FIELDS },

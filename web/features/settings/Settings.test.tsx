@@ -53,6 +53,9 @@ vi.mock('@/features/idcards/components/IdCards', () => ({ IdCards: () => <p>ID c
 vi.mock('@/features/finance/components/FeeTypesSettings', () => ({
   FeeTypesSettings: () => <p>fee types panel</p>,
 }));
+vi.mock('@/features/finance/components/FinancePaymentsSettings', () => ({
+  FinancePaymentsSettings: () => <p>payments panel</p>,
+}));
 vi.mock('@/features/messaging/components/MessagingSettings', () => ({
   MessagingSettings: () => <p>messaging panel</p>,
 }));

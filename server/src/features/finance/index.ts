@@ -334,3 +334,5 @@ export function financeModule(): FeatureModule {
 }
 
 export { feesModule };
+export { payoutModule } from './payout/index.js';
+export { scholarshipsModule } from './scholarships.js';

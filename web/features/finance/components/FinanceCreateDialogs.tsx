@@ -1,6 +1,6 @@
 /** The Finance screen's creation windows: a new invoice, a payment (against an invoice or not) and an expense. */
 import { useQuery } from '@apollo/client';
-import { useEffect, useState, type ReactNode } from 'react';
+import { useEffect, useState } from 'react';
 import { KitButton, KitField, KitInput, KitSelect } from '@/core/ui/compact/kit';
 import { failureMessage } from '@/core/ui/compact/kitHelpers';
 import { SessionTermFilter } from '@/features/structure';
@@ -17,6 +17,7 @@ import {
   type LineText,
 } from '../utils/financeScreen';
 import { formatAmount } from '../utils/money';
+import { FinanceChips } from './FinanceChips';
 import { FinanceModal } from './FinanceModal';
 import { FinanceStudentPicker } from './FinanceStudentPicker';
 import styles from './Finance.module.css';
@@ -193,52 +194,16 @@ export function RecordPaymentDialog({
       <KitField label="Amount">
         <KitInput {...AMOUNT} value={amount} onChange={(e) => setAmount(e.target.value)} />
       </KitField>
-      <Chips label="Type" values={paymentTypes} chosen={type} onChoose={setType}>
+      <FinanceChips label="Type" values={paymentTypes} chosen={type} onChoose={setType}>
         <span className={styles.error}>
           No fee types configured yet — add one under Settings → Fees before recording a payment.
         </span>
-      </Chips>
-      <Chips label="Method" values={PAYMENT_METHODS} chosen={method} onChoose={setMethod} />
+      </FinanceChips>
+      <FinanceChips label="Method" values={PAYMENT_METHODS} chosen={method} onChoose={setMethod} />
       <KitField label="Receipt Number (optional)">
         <KitInput placeholder="e.g. RCP-0001" value={receipt} onChange={(e) => setReceipt(e.target.value)} />
       </KitField>
     </FinanceModal>
-  );
-}
-
-/** One chip per value, the chosen one marked; `children` stands in when there are none. */
-function Chips({
-  label,
-  values,
-  chosen,
-  onChoose,
-  children,
-}: {
-  label: string;
-  values: readonly string[];
-  chosen: string;
-  onChoose: (value: string) => void;
-  children?: ReactNode;
-}) {
-  return (
-    <div role="group" aria-label={label}>
-      <p className={styles.summaryLabel}>{label}</p>
-      <div className={styles.chips}>
-        {values.length === 0
-          ? children
-          : values.map((value) => (
-              <button
-                key={value}
-                type="button"
-                aria-pressed={value === chosen}
-                className={`${styles.chipButton} ${value === chosen ? styles.chipChosen : ''}`}
-                onClick={() => onChoose(value)}
-              >
-                {value}
-              </button>
-            ))}
-      </div>
-    </div>
   );
 }
 

@@ -2,27 +2,18 @@
 // invoice is kept clean with the server's total and listed at once; a refused one writes nothing; a
 // payment recomputes the listed invoice's balance and status as the server does; a deleted invoice
 // stays listed until the next pull removes it.
-import type { ReactNode } from 'react';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { DB } from '@/core/data/DB';
 import { randomServerId, useBridgeDatabase } from '@/core/data/testing/bridgeDatabase';
-import { adminSyncConfigs } from '@/core/sync/configs/syncConfigs';
-import { ADMIN_SYNC_DOCUMENTS } from '@/core/sync/documents/adminSyncDocuments';
-import { LIST_DOCUMENTS } from '@/core/sync/documents/listDocuments';
 import { pullMarkKey } from '@/core/sync/engine/pullPhase';
-import { SyncEngine } from '@/core/sync/engine/SyncEngine';
-import { httpSyncClient } from '@/core/sync/engine/testing/httpSyncClient';
 import { useSignedInStandInServer, type AdminSession, type StandInServer } from '@/core/sync/testSupport/standInServer';
 import { installNodeDocument, nodeTestingLibrary } from '@/testing/nodeDocument';
 import { GET_INVOICE_BALANCE } from '../api/financeOperations';
+import type { SchoolHookBridge } from '../testing/schoolHookBridge';
 
 installNodeDocument();
 const { act, renderHook, waitFor } = await nodeTestingLibrary();
-const { Provider } = await import('react-redux');
-const { ApolloClient, ApolloProvider, HttpLink, InMemoryCache } = await import('@apollo/client');
-const { createAppStore } = await import('@/core/app/store/store');
-const { schoolActions } = await import('@/core/app/store/schoolSlice');
-const { SyncEventsContext } = await import('@/core/data/syncEvents');
+const { schoolHookBridge } = await import('../testing/schoolHookBridge');
 const { useFinanceRecords } = await import('./useFinanceRecords');
 
 const bridge = useBridgeDatabase();
@@ -32,47 +23,20 @@ useSignedInStandInServer((started) => ({ server, admin } = started));
 
 const STUDENT = randomServerId();
 const DUE = `${new Date().getUTCFullYear() + 1}-03-31T00:00:00.000Z`;
-let engine: SyncEngine;
-let client: InstanceType<typeof ApolloClient>;
+let app: SchoolHookBridge;
 
 beforeAll(async () => {
   await bridge.openUnlocked(DB);
   await server.seedRecords('students', admin.schoolId, [{ id: STUDENT, firstName: 'Ada', lastName: 'Okafor' }]);
   // This computer has pulled the school's invoices up to now, so the next pull brings only what changes after.
   await DB.setMeta(pullMarkKey('invoices'), new Date().toISOString());
-  client = new ApolloClient({
-    link: new HttpLink({ uri: `${server.url}/graphql`, headers: { authorization: `Bearer ${admin.token}` } }),
-    cache: new InMemoryCache(),
-  });
-  engine = new SyncEngine({
-    apolloClient: httpSyncClient(server.url, admin.token),
-    db: DB,
-    configs: adminSyncConfigs(ADMIN_SYNC_DOCUMENTS, LIST_DOCUMENTS),
-    auth: { id: admin.schoolId, type: 'admin' },
-    storage: null,
-  });
-  engine.setOnline(true);
+  app = schoolHookBridge(server, admin);
 }, 60_000);
 afterAll(() => DB.close());
 
 /** The hook inside the signed-in school, its lists refreshed by the engine's pulls as in the app. */
 async function renderRecords() {
-  const { store } = createAppStore({ clearDerivedKey: () => {} });
-  store.dispatch(schoolActions.setSchool({ id: admin.schoolId, name: 'Demo school', email: 'office@demo.school' }));
-  const events = {
-    on: (event: 'syncSuccess', handler: (e: { store: string }) => void) => {
-      engine.on(event, handler);
-      return () => void engine.off(event, handler);
-    },
-  };
-  const wrapper = ({ children }: { children: ReactNode }) => (
-    <Provider store={store}>
-      <ApolloProvider client={client}>
-        <SyncEventsContext.Provider value={events}>{children}</SyncEventsContext.Provider>
-      </ApolloProvider>
-    </Provider>
-  );
-  const view = renderHook(() => useFinanceRecords(), { wrapper });
+  const view = renderHook(() => useFinanceRecords(), { wrapper: app.schoolWrapper() });
   await waitFor(() => expect(view.result.current.loadingInvoices).toBe(false));
   return view;
 }
@@ -149,7 +113,7 @@ describe('a payment against the invoice', () => {
     });
 
     expect(listed(result.current, invoiceId)).toMatchObject({ amountPaid: 34500.5 - balance, balance, status });
-    const { data } = await client.query({
+    const { data } = await app.client.query({
       query: GET_INVOICE_BALANCE,
       variables: { id: invoiceId },
       fetchPolicy: 'network-only',
@@ -167,7 +131,7 @@ describe('deleting the invoice', () => {
     expect(listed(result.current, invoiceId)).toBeTruthy();
     expect(await DB.get('invoices', invoiceId)).toBeTruthy();
 
-    await act(() => engine.syncOne('invoices'));
+    await act(() => app.engine.syncOne('invoices'));
     await waitFor(() => expect(listed(result.current, invoiceId)).toBeUndefined());
     expect(await DB.get('invoices', invoiceId)).toBeFalsy();
     // The payments made against it are kept.
