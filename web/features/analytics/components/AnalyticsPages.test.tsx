@@ -98,7 +98,8 @@ describe('Analytics', () => {
 
   it('offline, keeps the five online sections to a notice and says so under the title', async () => {
     connection.online = false;
-    show(<Analytics />, []);
+    // No local section either, so nothing has figures to save.
+    show(<Analytics catalogue={[]} />, []);
     await screen.findByText(/You're offline: the server-only sections are hidden\./);
     expect(screen.getAllByText('Needs a connection. These numbers are kept on the server only.')).toHaveLength(5);
     expect((screen.getByRole('button', { name: 'CSV' }) as HTMLButtonElement).disabled).toBe(true);

@@ -11,6 +11,14 @@ import type {
 } from '@/core/data/analytics/schoolAnalytics';
 import { formatCount, formatMoney, formatPercent } from '@/core/data/analytics/schoolAnalytics';
 import { adminLinks } from '@/core/app/routes/roleLinks';
+import { loadTeachingSection } from './teachingSection';
+import { loadLessonsSection } from './lessonsSection';
+import { loadLessonNotesSection } from './lessonNotesSection';
+import { loadDutiesSection } from './dutiesSection';
+import { loadLibrarySection } from './librarySection';
+import { loadBoardingSection } from './boardingSection';
+import { loadAssetsSection } from './assetsSection';
+import { loadCommunitySection } from './communitySection';
 
 export interface LocalSectionEntry {
   key: string;
@@ -18,7 +26,16 @@ export interface LocalSectionEntry {
   load: (context: AnalyticsContext) => Promise<AnalyticsSection>;
 }
 
-export const analyticsSections: LocalSectionEntry[] = [];
+export const analyticsSections: LocalSectionEntry[] = [
+  { key: 'teaching', title: 'Timetables and teaching load', load: loadTeachingSection },
+  { key: 'lessons', title: 'Lesson check-in', load: loadLessonsSection },
+  { key: 'lessonNotes', title: 'Lesson notes and scheme of work', load: loadLessonNotesSection },
+  { key: 'duties', title: 'Staff duties', load: loadDutiesSection },
+  { key: 'library', title: 'Library', load: loadLibrarySection },
+  { key: 'boarding', title: 'Hostel and transport', load: loadBoardingSection },
+  { key: 'assets', title: 'Facilities, equipment and maintenance', load: loadAssetsSection },
+  { key: 'community', title: 'Events, awards and clubs', load: loadCommunitySection },
+];
 
 export interface OnlineSectionEntry {
   key: string;
