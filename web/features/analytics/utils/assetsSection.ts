@@ -20,7 +20,7 @@ import {
   type AnalyticsSection,
   type DetailRow,
 } from '@/core/data/analytics/schoolAnalytics';
-import { codeSql, countIf, dayText, orDash } from './sectionSql';
+import { codeSql, countIf, dayText, orDash, schoolOrUnsetSql } from './sectionSql';
 
 interface LogRow {
   id: string;
@@ -65,7 +65,7 @@ export async function loadAssetsSection(context: AnalyticsContext): Promise<Anal
     ),
     analyticsSelectOne<{ kinds: number; units: number }>(
       context,
-      `SELECT (SELECT COUNT(*) FROM equipment e WHERE e.school_id = ? AND ${notDeletedSql('e')}) AS kinds,
+      `SELECT (SELECT COUNT(*) FROM equipment e WHERE ${schoolOrUnsetSql('e')} AND ${notDeletedSql('e')}) AS kinds,
          (SELECT COUNT(*) FROM equipment_units u WHERE u.school_id = ? AND ${notDeletedSql('u')}) AS units`,
       [school, school],
     ),
@@ -87,7 +87,7 @@ export async function loadAssetsSection(context: AnalyticsContext): Promise<Anal
        LEFT JOIN equipment ue ON ue.id = u.parent_id AND ${live('ue')}
        LEFT JOIN transportation v ON v.id = m.item_id AND ${live('v')}
        LEFT JOIN rooms r ON r.id = m.item_id AND ${live('r')}
-       WHERE m.school_id = ? AND ${notDeletedSql('m')}${reported.sql}
+       WHERE ${schoolOrUnsetSql('m')} AND ${notDeletedSql('m')}${reported.sql}
        ORDER BY m.date_reported IS NULL, m.date_reported DESC`,
       [school, ...reported.params],
     ),

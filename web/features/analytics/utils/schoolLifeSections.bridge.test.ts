@@ -193,6 +193,22 @@ describe('Facilities, equipment and maintenance', () => {
     expect(rowsOf(section, 'open')).toHaveLength(3);
     expect(chartOf(section, 'Facilities by type')?.labels.sort()).toEqual(['Hall', 'Lab', 'Not set']);
   });
+  it('counts equipment and logs pulled without a school as the school’s own', async () => {
+    const school = newSchool();
+    const [drill] = await school.put('equipment', { name: 'Drill' });
+    const [log] = await school.put('maintenance_logs', {
+      itemType: 'Equipment',
+      itemTypeRef: 'Equipment',
+      itemId: drill.id,
+      issue: 'Worn bit',
+      dateReported: '2019-01-01',
+    });
+    await setRaw('equipment', drill.id, 'school_id', null);
+    await setRaw('maintenance_logs', log.id, 'school_id', null);
+    const section = await loadAssetsSection(await school.context());
+    expect(tileValues(section)).toMatchObject({ 'Equipment kinds': '1', 'Maintenance logs': '1' });
+    expect(bestOf(section, 'Most reported item')).toMatchObject({ name: 'Drill', value: '1 logs' });
+  });
 });
 
 describe('Events, awards and clubs', () => {

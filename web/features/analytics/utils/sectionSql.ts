@@ -14,6 +14,13 @@ export const codeSql = (column: string, fallback: string | null = null) =>
 export const jsonLengthSql = (column: string) =>
   `(CASE WHEN json_valid(${column}) THEN COALESCE(json_array_length(${column}), 0) ELSE 0 END)`;
 
+/**
+ * The school's rows, counting those without a school as its own: the administrator's pull of a few
+ * stores (teaching aids, equipment, maintenance logs) carries no school reference, and this
+ * computer's database only ever holds its one school.
+ */
+export const schoolOrUnsetSql = (alias: string) => `(${alias}.school_id = ? OR ${alias}.school_id IS NULL)`;
+
 /** 1 when `condition` holds, else 0, for a SUM. */
 export const countIf = (condition: string) => `SUM(CASE WHEN ${condition} THEN 1 ELSE 0 END)`;
 

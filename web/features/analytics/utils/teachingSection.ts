@@ -18,7 +18,7 @@ import {
   type AnalyticsContext,
   type AnalyticsSection,
 } from '@/core/data/analytics/schoolAnalytics';
-import { codeSql, jsonLengthSql } from './sectionSql';
+import { codeSql, jsonLengthSql, schoolOrUnsetSql } from './sectionSql';
 
 interface LabelRow {
   label: string | null;
@@ -50,7 +50,7 @@ export async function loadTeachingSection(context: AnalyticsContext): Promise<An
     analyticsSelect<LabelRow>(
       context,
       `SELECT ${codeSql('a.type', 'OTHER')} AS label, COUNT(*) AS count FROM teaching_aids a
-       WHERE a.school_id = ? AND ${notDeletedSql('a')}${uploaded.sql} GROUP BY label ORDER BY count DESC, label`,
+       WHERE ${schoolOrUnsetSql('a')} AND ${notDeletedSql('a')}${uploaded.sql} GROUP BY label ORDER BY count DESC, label`,
       [school, ...uploaded.params],
     ),
     analyticsSelect<LoadRow>(
