@@ -70,7 +70,11 @@ describe("the Analytics page's local sections", () => {
     expect(titles).toEqual(expect.arrayContaining(OURS));
     for (const title of titles.slice(0, -ONLINE.length)) {
       await section(title).locator('[data-tile]').first().waitFor({ timeout: 60_000 });
-      expect(await section(title).getByText(/Couldn't load this section/).count()).toBe(0);
+      expect(
+        await section(title)
+          .getByText(/Couldn't load this section/)
+          .count(),
+      ).toBe(0);
     }
 
     const periodLessons = live('period_attendance');
