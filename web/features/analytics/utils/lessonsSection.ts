@@ -2,7 +2,6 @@
 import { adminLinks } from '@/core/app/routes/roleLinks';
 import {
   analyticsSelect,
-  analyticsSelectOne,
   best,
   countChart,
   detailTable,
@@ -28,9 +27,6 @@ export const LOCAL_COPY_NOTE = "Counted from this computer's copy, which sync ke
 
 /** Statuses that record what happened to a lesson; the others are still to come or called off. */
 const DUE = ['PRESENT', 'MISSED', 'ABSENT', 'DISPUTED', 'EXCUSED'];
-const dueSql = `${codeSql('p.status')} IN (${DUE.map((s) => `'${s}'`).join(', ')})`;
-const missedSql = `${codeSql('p.status')} IN ('MISSED', 'ABSENT')`;
-const taughtSql = `${codeSql('p.status')} = 'PRESENT'`;
 
 interface TeacherRow {
   id: string;
@@ -45,48 +41,98 @@ interface TeacherRow {
 /** Green from 90%, amber from 75%, red below. */
 export const checkInTone = (rate: number): TileTone => (rate >= 90 ? 'green' : rate >= 75 ? 'amber' : 'red');
 
+interface GroupRow {
+  teacherId: string | null;
+  subjectId: string | null;
+  status: string;
+  lessons: number;
+  late: number;
+  repsNo: number;
+  pending: number;
+}
+
+interface NamedRow {
+  id: string;
+  firstName?: string | null;
+  lastName?: string | null;
+  name?: string | null;
+}
+
+/** Adds `row`'s figures to the entry of `key`, made by `start` the first time. */
+function addTo<T extends { lessons: number; taught: number }>(
+  map: Map<string, T>,
+  key: string,
+  start: () => T,
+  row: GroupRow,
+): T {
+  const entry = map.get(key) ?? start();
+  entry.lessons += toNumber(row.lessons);
+  if (row.status === 'PRESENT') entry.taught += toNumber(row.lessons);
+  map.set(key, entry);
+  return entry;
+}
+
 export async function loadLessonsSection(context: AnalyticsContext): Promise<AnalyticsSection> {
   const filter = termOrDateFilter(context, 'p.term_id', 'p.date');
-  const from = `FROM period_attendance p`;
-  const where = `WHERE p.school_id = ? AND ${notDeletedSql('p')}${filter.sql}`;
-  const params = [context.schoolId, ...filter.params];
-  const [statuses, flags, teachers, subjects] = await Promise.all([
-    analyticsSelect<{ label: string; count: number }>(
+  // One pass over a year of lessons, grouped as finely as every figure needs; the rest is summing.
+  const [groups, teacherNames, subjectNames] = await Promise.all([
+    analyticsSelect<GroupRow>(
       context,
-      `SELECT ${codeSql('p.status', 'SCHEDULED')} AS label, COUNT(*) AS count ${from} ${where}
-       GROUP BY label ORDER BY count DESC, label`,
-      params,
+      `SELECT p.teacher_id AS teacherId, p.subject_id AS subjectId, ${codeSql('p.status', 'SCHEDULED')} AS status,
+         COUNT(*) AS lessons, ${countIf('p.late = 1')} AS late,
+         ${countIf(`${codeSql('p.rep_answer')} = 'NO'`)} AS repsNo,
+         ${countIf(`${codeSql('p.excuse_status')} = 'PENDING'`)} AS pending
+       FROM period_attendance p WHERE p.school_id = ? AND ${notDeletedSql('p')}${filter.sql}
+       GROUP BY p.teacher_id, p.subject_id, status`,
+      [context.schoolId, ...filter.params],
     ),
-    analyticsSelectOne<{ late: number; repsNo: number; pending: number }>(
+    analyticsSelect<NamedRow>(
       context,
-      `SELECT ${countIf('p.late = 1')} AS late, ${countIf(`${codeSql('p.rep_answer')} = 'NO'`)} AS repsNo,
-         ${countIf(`${codeSql('p.excuse_status')} = 'PENDING'`)} AS pending ${from} ${where}`,
-      params,
+      'SELECT t.id AS id, t.first_name AS firstName, t.last_name AS lastName FROM teachers t',
     ),
-    analyticsSelect<TeacherRow>(
-      context,
-      `SELECT t.id AS id, t.first_name AS firstName, t.last_name AS lastName, COUNT(*) AS lessons,
-         ${countIf(taughtSql)} AS taught, ${countIf(missedSql)} AS missed, ${countIf('p.late = 1')} AS late
-       ${from} JOIN teachers t ON t.id = p.teacher_id ${where} AND ${dueSql}
-       GROUP BY t.id`,
-      params,
-    ),
-    analyticsSelect<{ name: string | null; lessons: number; taught: number }>(
-      context,
-      `SELECT s.name AS name, COUNT(*) AS lessons, ${countIf(taughtSql)} AS taught
-       ${from} JOIN subjects s ON s.id = p.subject_id ${where} AND ${dueSql}
-       GROUP BY s.id ORDER BY lessons DESC, s.name COLLATE NOCASE`,
-      params,
-    ),
+    analyticsSelect<NamedRow>(context, 'SELECT s.id AS id, s.name AS name FROM subjects s'),
   ]);
 
-  const count = (...labels: string[]) =>
-    statuses.filter((r) => labels.includes(String(r.label))).reduce((total, r) => total + toNumber(r.count), 0);
+  const statusCounts = new Map<string, number>();
+  const teacherMap = new Map<string, TeacherRow>();
+  const subjectMap = new Map<string, { name: string | null; lessons: number; taught: number }>();
+  const teachersById = new Map(teacherNames.map((t) => [String(t.id), t]));
+  const subjectsById = new Map(subjectNames.map((s) => [String(s.id), s]));
+  let late = 0;
+  let repsNo = 0;
+  let pending = 0;
+  for (const row of groups) {
+    statusCounts.set(row.status, (statusCounts.get(row.status) ?? 0) + toNumber(row.lessons));
+    late += toNumber(row.late);
+    repsNo += toNumber(row.repsNo);
+    pending += toNumber(row.pending);
+    if (!DUE.includes(row.status)) continue;
+    const teacher = row.teacherId ? teachersById.get(String(row.teacherId)) : undefined;
+    if (teacher) {
+      const entry = addTo(
+        teacherMap,
+        String(teacher.id),
+        () => ({ ...teacher, lessons: 0, taught: 0, missed: 0, late: 0 }) as TeacherRow,
+        row,
+      );
+      if (row.status === 'MISSED' || row.status === 'ABSENT') entry.missed += toNumber(row.lessons);
+      entry.late += toNumber(row.late);
+    }
+    const subject = row.subjectId ? subjectsById.get(String(row.subjectId)) : undefined;
+    if (subject)
+      addTo(subjectMap, String(subject.id), () => ({ name: subject.name ?? null, lessons: 0, taught: 0 }), row);
+  }
+  const statuses = [...statusCounts]
+    .map(([label, count]) => ({ label, count }))
+    .sort((a, b) => b.count - a.count || a.label.localeCompare(b.label));
+  const teachers = [...teacherMap.values()];
+  const subjects = [...subjectMap.values()].sort(
+    (a, b) => b.lessons - a.lessons || String(a.name ?? '').localeCompare(String(b.name ?? '')),
+  );
+  const count = (...labels: string[]) => labels.reduce((total, label) => total + (statusCounts.get(label) ?? 0), 0);
   const due = count(...DUE);
   const checkedIn = count('PRESENT');
   const missed = count('MISSED', 'ABSENT');
-  const late = toNumber(flags.late);
-  const pending = toNumber(flags.pending);
 
   const rated = teachers
     .map((t) => ({ ...t, rate: percentOf(t.taught, t.lessons) ?? 0 }))
@@ -117,7 +163,7 @@ export async function loadLessonsSection(context: AnalyticsContext): Promise<Ana
       tile('Missed', formatCount(missed), { detail: 'missed', ...(missed > 0 ? { tone: 'red' as const } : {}) }),
       tile('Checked in late', formatCount(late), late > 0 ? { tone: 'amber' } : {}),
       tile('Disputed by class reps', formatCount(count('DISPUTED')), {
-        hint: `${formatCount(flags.repsNo)} reps said no`,
+        hint: `${formatCount(repsNo)} reps said no`,
       }),
       tile('Excused', formatCount(count('EXCUSED'))),
       tile('Excuses waiting', formatCount(pending), {
