@@ -165,8 +165,11 @@ describe("the administrator's Analytics page", () => {
     await setBrowserOnline(page, false);
     try {
       await page.getByText("You're offline: the server-only sections are hidden.").waitFor({ timeout: 60_000 });
-      for (const title of ONLINE) await section(title).getByText(OFFLINE_TEXT).waitFor();
-      expect(await page.locator('figure canvas').count()).toBe(0);
+      for (const title of ONLINE) {
+        await section(title).getByText(OFFLINE_TEXT).waitFor();
+        // The local sections keep their charts; the server's have none to draw.
+        expect(await section(title).locator('figure canvas').count()).toBe(0);
+      }
     } finally {
       await rig.faults({ serverDown: false });
       await setBrowserOnline(page, true);
