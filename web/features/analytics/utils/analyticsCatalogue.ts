@@ -16,6 +16,14 @@ import { loadAttendanceSection } from './sections/attendanceSection';
 import { loadAcademicsSection } from './sections/academicsSection';
 import { loadExamsSection } from './sections/examsSection';
 import { loadAssignmentsSection } from './sections/assignmentsSection';
+import { loadTeachingSection } from './teachingSection';
+import { loadLessonsSection } from './lessonsSection';
+import { loadLessonNotesSection } from './lessonNotesSection';
+import { loadDutiesSection } from './dutiesSection';
+import { loadLibrarySection } from './librarySection';
+import { loadBoardingSection } from './boardingSection';
+import { loadAssetsSection } from './assetsSection';
+import { loadCommunitySection } from './communitySection';
 
 export interface LocalSectionEntry {
   key: string;
@@ -29,6 +37,14 @@ export const analyticsSections: LocalSectionEntry[] = [
   { key: 'academics', title: 'Academic performance', load: loadAcademicsSection },
   { key: 'exams', title: 'Exams and CBT', load: loadExamsSection },
   { key: 'assignments', title: 'Assignments', load: (context) => loadAssignmentsSection(context) },
+  { key: 'teaching', title: 'Timetables and teaching load', load: loadTeachingSection },
+  { key: 'lessons', title: 'Lesson check-in', load: loadLessonsSection },
+  { key: 'lessonNotes', title: 'Lesson notes and scheme of work', load: loadLessonNotesSection },
+  { key: 'duties', title: 'Staff duties', load: loadDutiesSection },
+  { key: 'library', title: 'Library', load: loadLibrarySection },
+  { key: 'boarding', title: 'Hostel and transport', load: loadBoardingSection },
+  { key: 'assets', title: 'Facilities, equipment and maintenance', load: loadAssetsSection },
+  { key: 'community', title: 'Events, awards and clubs', load: loadCommunitySection },
 ];
 
 export interface OnlineSectionEntry {
