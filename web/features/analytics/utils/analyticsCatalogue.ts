@@ -16,14 +16,14 @@ import { loadAttendanceSection } from './sections/attendanceSection';
 import { loadAcademicsSection } from './sections/academicsSection';
 import { loadExamsSection } from './sections/examsSection';
 import { loadAssignmentsSection } from './sections/assignmentsSection';
-import { loadTeachingSection } from './teachingSection';
-import { loadLessonsSection } from './lessonsSection';
-import { loadLessonNotesSection } from './lessonNotesSection';
-import { loadDutiesSection } from './dutiesSection';
-import { loadLibrarySection } from './librarySection';
-import { loadBoardingSection } from './boardingSection';
-import { loadAssetsSection } from './assetsSection';
-import { loadCommunitySection } from './communitySection';
+import { loadTeachingSection } from './sections/teachingSection';
+import { loadLessonsSection } from './sections/lessonsSection';
+import { loadLessonNotesSection } from './sections/lessonNotesSection';
+import { loadDutiesSection } from './sections/dutiesSection';
+import { loadLibrarySection } from './sections/librarySection';
+import { loadBoardingSection } from './sections/boardingSection';
+import { loadAssetsSection } from './sections/assetsSection';
+import { loadCommunitySection } from './sections/communitySection';
 
 export interface LocalSectionEntry {
   key: string;

@@ -18,7 +18,7 @@ import {
   type AnalyticsContext,
   type AnalyticsSection,
 } from '@/core/data/analytics/schoolAnalytics';
-import { codeSql, countIf, orDash, sumOf } from './sectionSql';
+import { codeSql, countWhen, orDash, sumOf } from './sectionSql';
 
 interface WardRow {
   id: string;
@@ -62,11 +62,11 @@ export async function loadBoardingSection(context: AnalyticsContext): Promise<An
       issues: number;
     }>(
       context,
-      `SELECT COUNT(*) AS trips, ${countIf(`${codeSql('tr.status')} = 'COMPLETED'`)} AS completed,
+      `SELECT COUNT(*) AS trips, ${countWhen(`${codeSql('tr.status')} = 'COMPLETED'`)} AS completed,
          COALESCE(SUM(tr.passenger_count), 0) AS passengers, COALESCE(SUM(tr.fuel_used), 0) AS fuel,
          COALESCE(SUM(CASE WHEN tr.end_odometer > tr.start_odometer THEN tr.end_odometer - tr.start_odometer
            ELSE 0 END), 0) AS distance,
-         ${countIf(`TRIM(COALESCE(tr.issues_reported, '')) <> ''`)} AS issues
+         ${countWhen(`TRIM(COALESCE(tr.issues_reported, '')) <> ''`)} AS issues
        ${trips}`,
       tripParams,
     ),

@@ -21,7 +21,7 @@ import {
   type AnalyticsSection,
   type TileTone,
 } from '@/core/data/analytics/schoolAnalytics';
-import { codeSql, countIf, topBy } from './sectionSql';
+import { codeSql, countWhen, topBy } from './sectionSql';
 
 export const LOCAL_COPY_NOTE = "Counted from this computer's copy, which sync keeps up to date.";
 
@@ -79,9 +79,9 @@ export async function loadLessonsSection(context: AnalyticsContext): Promise<Ana
     analyticsSelect<GroupRow>(
       context,
       `SELECT p.teacher_id AS teacherId, p.subject_id AS subjectId, ${codeSql('p.status', 'SCHEDULED')} AS status,
-         COUNT(*) AS lessons, ${countIf('p.late = 1')} AS late,
-         ${countIf(`${codeSql('p.rep_answer')} = 'NO'`)} AS repsNo,
-         ${countIf(`${codeSql('p.excuse_status')} = 'PENDING'`)} AS pending
+         COUNT(*) AS lessons, ${countWhen('p.late = 1')} AS late,
+         ${countWhen(`${codeSql('p.rep_answer')} = 'NO'`)} AS repsNo,
+         ${countWhen(`${codeSql('p.excuse_status')} = 'PENDING'`)} AS pending
        FROM period_attendance p WHERE p.school_id = ? AND ${notDeletedSql('p')}${filter.sql}
        GROUP BY p.teacher_id, p.subject_id, status`,
       [context.schoolId, ...filter.params],

@@ -21,7 +21,7 @@ import {
   type AnalyticsSection,
 } from '@/core/data/analytics/schoolAnalytics';
 import { LOCAL_COPY_NOTE } from './lessonsSection';
-import { codeSql, countIf, staffLink, sumOf, topBy } from './sectionSql';
+import { codeSql, countWhen, staffLink, sumOf, topBy } from './sectionSql';
 
 interface StaffRow {
   id: string;
@@ -52,16 +52,16 @@ export async function loadDutiesSection(context: AnalyticsContext): Promise<Anal
     ),
     analyticsSelectOne<{ late: number; verified: number; disputed: number }>(
       context,
-      `SELECT ${countIf('d.late = 1')} AS late, ${countIf(`${codeSql('d.review_verdict')} = 'VERIFIED'`)} AS verified,
-         ${countIf(`${codeSql('d.review_verdict')} = 'DISPUTED'`)} AS disputed FROM staff_duties d ${where}`,
+      `SELECT ${countWhen('d.late = 1')} AS late, ${countWhen(`${codeSql('d.review_verdict')} = 'VERIFIED'`)} AS verified,
+         ${countWhen(`${codeSql('d.review_verdict')} = 'DISPUTED'`)} AS disputed FROM staff_duties d ${where}`,
       params,
     ),
     analyticsSelect<StaffRow>(
       context,
       `SELECT st.id AS id, st.first_name AS firstName, st.last_name AS lastName,
          COALESCE(st.staff_type, MAX(d.staff_type)) AS staffType, COUNT(*) AS duties,
-         ${countIf(`${codeSql('d.status')} = 'COMPLETED'`)} AS done,
-         ${countIf(`${codeSql('d.status')} = 'MISSED'`)} AS missed
+         ${countWhen(`${codeSql('d.status')} = 'COMPLETED'`)} AS done,
+         ${countWhen(`${codeSql('d.status')} = 'MISSED'`)} AS missed
        FROM staff_duties d JOIN staff st ON st.id = d.staff_id ${where}
        GROUP BY st.id ORDER BY duties DESC, st.last_name COLLATE NOCASE, st.first_name COLLATE NOCASE`,
       params,

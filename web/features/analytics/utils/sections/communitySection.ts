@@ -21,7 +21,7 @@ import {
 } from '@/core/data/analytics/schoolAnalytics';
 import {
   codeSql,
-  countIf,
+  countWhen,
   dayText,
   jsonLengthSql,
   orDash,
@@ -67,8 +67,8 @@ export async function loadCommunitySection(context: AnalyticsContext): Promise<A
     ),
     analyticsSelectOne<{ announcements: number; active: number; urgent: number }>(
       context,
-      `SELECT COUNT(*) AS announcements, ${countIf('a.is_active = 1')} AS active,
-         ${countIf(`${codeSql('a.priority')} IN ('HIGH', 'URGENT')`)} AS urgent
+      `SELECT COUNT(*) AS announcements, ${countWhen('a.is_active = 1')} AS active,
+         ${countWhen(`${codeSql('a.priority')} IN ('HIGH', 'URGENT')`)} AS urgent
        FROM announcements a WHERE a.school_id = ? AND ${notDeletedSql('a')}${created.sql}`,
       [school, ...created.params],
     ),
@@ -102,7 +102,7 @@ export async function loadCommunitySection(context: AnalyticsContext): Promise<A
     ),
     analyticsSelectOne<{ policies: number; published: number }>(
       context,
-      `SELECT COUNT(*) AS policies, ${countIf('p.is_published = 1')} AS published FROM policies p
+      `SELECT COUNT(*) AS policies, ${countWhen('p.is_published = 1')} AS published FROM policies p
        WHERE p.school_id = ? AND ${notDeletedSql('p')}`,
       [school],
     ),

@@ -24,7 +24,7 @@ import {
   type ClassRow,
 } from '@/core/data/analytics/schoolAnalytics';
 import { LOCAL_COPY_NOTE } from './lessonsSection';
-import { codeSql, countIf } from './sectionSql';
+import { codeSql, countWhen } from './sectionSql';
 
 interface TeacherRow {
   id: string;
@@ -52,7 +52,7 @@ export async function loadLessonNotesSection(context: AnalyticsContext): Promise
   const [totals, summaries, keyPoints, teachers, subjects, classes, silent, weeks] = await Promise.all([
     analyticsSelectOne<{ notes: number; flagged: number; teachers: number; weeks: number }>(
       context,
-      `SELECT COUNT(*) AS notes, ${countIf('n.has_open_flag = 1')} AS flagged,
+      `SELECT COUNT(*) AS notes, ${countWhen('n.has_open_flag = 1')} AS flagged,
          COUNT(DISTINCT n.teacher_id) AS teachers, COUNT(DISTINCT n.week_number) AS weeks
        FROM lesson_notes n ${where}`,
       params,
@@ -62,7 +62,7 @@ export async function loadLessonNotesSection(context: AnalyticsContext): Promise
     analyticsSelect<TeacherRow>(
       context,
       `SELECT t.id AS id, t.first_name AS firstName, t.last_name AS lastName, COUNT(*) AS notes,
-         ${countIf('n.has_open_flag = 1')} AS flagged, COUNT(DISTINCT n.week_number) AS weeks
+         ${countWhen('n.has_open_flag = 1')} AS flagged, COUNT(DISTINCT n.week_number) AS weeks
        FROM lesson_notes n JOIN teachers t ON t.id = n.teacher_id ${where}
        GROUP BY t.id ORDER BY notes DESC, t.last_name COLLATE NOCASE, t.first_name COLLATE NOCASE`,
       params,

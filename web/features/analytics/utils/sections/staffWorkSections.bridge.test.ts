@@ -14,7 +14,7 @@ import {
   tileValues,
   times,
   useSectionDatabase,
-} from './testing/sectionFixtures';
+} from '../testing/sectionFixtures';
 
 useSectionDatabase();
 

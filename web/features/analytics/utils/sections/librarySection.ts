@@ -18,7 +18,7 @@ import {
   type AnalyticsContext,
   type AnalyticsSection,
 } from '@/core/data/analytics/schoolAnalytics';
-import { codeSql, countIf, orDash, personCountsSql, studentLink, type PersonCountRow } from './sectionSql';
+import { codeSql, countWhen, orDash, personCountsSql, studentLink, type PersonCountRow } from './sectionSql';
 
 const status = codeSql('l.status');
 const notReturned = `(l.date_returned IS NULL OR TRIM(l.date_returned) = '')`;
@@ -37,10 +37,10 @@ export async function loadLibrarySection(context: AnalyticsContext): Promise<Ana
     ),
     analyticsSelectOne<{ loans: number; returned: number; out: number; overdue: number; damaged: number }>(
       context,
-      `SELECT COUNT(*) AS loans, ${countIf(`NOT ${notReturned} OR ${status} = 'RETURNED'`)} AS returned,
-         ${countIf(`${status} = 'BORROWED' AND ${notReturned}`)} AS out,
-         ${countIf(`${status} = 'BORROWED' AND ${notReturned} AND substr(l.due_date, 1, 10) < date('now')`)} AS overdue,
-         ${countIf(`${codeSql('l.condition_on_return')} IN ('DAMAGED', 'LOST')`)} AS damaged
+      `SELECT COUNT(*) AS loans, ${countWhen(`NOT ${notReturned} OR ${status} = 'RETURNED'`)} AS returned,
+         ${countWhen(`${status} = 'BORROWED' AND ${notReturned}`)} AS out,
+         ${countWhen(`${status} = 'BORROWED' AND ${notReturned} AND substr(l.due_date, 1, 10) < date('now')`)} AS overdue,
+         ${countWhen(`${codeSql('l.condition_on_return')} IN ('DAMAGED', 'LOST')`)} AS damaged
        ${loans}`,
       params,
     ),

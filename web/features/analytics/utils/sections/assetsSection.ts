@@ -20,7 +20,7 @@ import {
   type AnalyticsSection,
   type DetailRow,
 } from '@/core/data/analytics/schoolAnalytics';
-import { codeSql, countIf, dayText, orDash, schoolOrUnsetSql } from './sectionSql';
+import { codeSql, countWhen, dayText, orDash, schoolOrUnsetSql } from './sectionSql';
 
 interface LogRow {
   id: string;
@@ -53,7 +53,7 @@ export async function loadAssetsSection(context: AnalyticsContext): Promise<Anal
     analyticsSelectOne<{ facilities: number; capacity: number; outOfUse: number }>(
       context,
       `SELECT COUNT(*) AS facilities, COALESCE(SUM(f.capacity), 0) AS capacity,
-         ${countIf(`f.is_available = 0 OR ${codeSql('f.status')} LIKE '%MAINTENANCE%'`)} AS outOfUse
+         ${countWhen(`f.is_available = 0 OR ${codeSql('f.status')} LIKE '%MAINTENANCE%'`)} AS outOfUse
        FROM facilities f WHERE f.school_id = ? AND ${notDeletedSql('f')}`,
       [school],
     ),
