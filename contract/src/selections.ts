@@ -15,7 +15,8 @@ export const ADMIN_PULL_SELECTIONS: Readonly<Record<string, string>> = {
   school:
     'isActive, awardCategories, sessionSettings {spansTwoYears}, id, updatedAt, name, email, phone, role, hasSignInSystem, lastLogin, dateCreated, joinCode, emailVerification {verified, verifiedAt}, profile {description, motto, website, contactEmail, establishedYear}, address {city, street, state, country, zip}, location {longitude, latitude}, branding {banner, logo, signature, stamp, themeColor}, accountSetup {basicSetupCompleted, systemConfigurationSet, feesStructureSet, profileCompleted, reportPreferencesSet, sessionSetupCompleted, attendanceSettingsSet}, session {id}, educationSystem {system, terms, cass, cassPercentages, categories {id, name, classes}, classes}, feesStructure, paystackSubaccount {code, bankCode, bankName, accountNumber, accountName, feeBearer, status, createdAt}, feeTypes {id, name, isVisible, order}, markAttendanceSettings {markLateAfter, markAbsentAfter, closeTime, maxAbsentDays, gateEnabled, notifyGateEntry, notifyGateExit, smsOnAbsence, smsOnArrivalAfterAbsence, consecutiveAbsenceAlertDays, saturdayAttendance, sundayAttendance}, staffAttendanceSettings {markLateAfter, markAbsentAfter, closeTime, maxAbsentDays, enabled, geofencingEnabled, radiusMeters, saturdayAttendance, sundayAttendance, gateCardScanning}, systemConfiguration {allowParentAccess, enableGradingOverrides, enableOnlineExams, noOfPeriods, parentCommunication, privacy, signupOption}, reportPreferences {administrativeDetailsSettings {showClassTeacher, showFinalYearAverage, showNoOfStudents, showPosition, showPrincipalSignature, showStamp, showSubjectTeacher, showTeacherSignature}, affectiveAreasSettings {showAttentiveness, showAttitude, showCooperation, showHonesty, showLeadershipSkills, showNeatness, showPoliteness, showPunctuality, showRespect, showVerbalFluency}, attendanceSettings {showDaysPresent, showDaysAbsent, showAttendance}, cognitiveSkillsSettings {showProblemSolving, showCriticalThinking, showCreativity}, extracurricularActivitiesSettings {showSportsParticipation, showClubInvolvement, showArtProjects}, grading {showGradingSystem, showRatingKey}, gradeSystem, psychomotorSkillsSettings {showCraftSkills, showDance, showDrama, showDrawing, showHandwriting, showMusicalSkills, showPhysicalFitness, showSports}, ratingKeys, remarksSettings {defaultAcademicSummary, defaultBehavioralNote, showAcademicSummary, showBehavioralNote, showGrade, showParentFeedback, showRemark, showSubjectTeacherComment}, reportCardSettings {showReportCardTitle, showReportCardDate, showWatermark, reportCardTitle, style}, analyticsSettings {showToStudents, showClassComparison, showTrends, showStatistics}, disciplinarySettings {showToStudents, showToParents}, schoolDetailsSettings {showSchoolLogo, showStamp}, studentDetailsSettings {showAdmissionNo, showDateOfBirth, showGender, showPicture}, weeklyReportTime, weeklyReportDay, healthReportSettings {enabled, dayOfMonth, time, includeStaffNames}, crossSchoolBenchmarking {optedIn, optedInAt}}, policies {id, title, description, dateCreated}, securitySettings {passwordMinLength, requireSpecialChar, sessionTimeoutMinutes, maxLoginAttempts, lockoutDurationMinutes, twoFactorRequired, auditLogRetentionDays}, apiAccess {enabled, apiKey, apiKeyHint, apiKeyCreatedAt, webhookUrl, allowedOrigins}, dataManagementSettings {autoBackupEnabled, backupFrequencyDays, dataRetentionMonths, allowDataExport}, mobileAppSettings {enabled, allowParentLogin, allowStudentLogin, requirePinLogin, sessionDurationHours}, feedback {id, category, subject, message, status, createdAt}',
   subjects: '_deleted, deletedAt, id, updatedAt, name, type, school {id}, subjectAssignments {id}, category',
-  subject_assignments: '_deleted, deletedAt, id, updatedAt, subject {id}, teacher {id}, classes, createdAt',
+  subject_assignments:
+    '_deleted, deletedAt, id, updatedAt, school {id}, subject {id}, teacher {id}, classes, createdAt',
   sessions:
     'school {id}, _deleted, deletedAt, id, updatedAt, year, currentTerm, description, isActive, attachments, terms {id}',
   terms: '_deleted, deletedAt, id, updatedAt, name, start, end, cass {id, name, percentage}, session {id}',
@@ -45,7 +46,8 @@ export const ADMIN_PULL_SELECTIONS: Readonly<Record<string, string>> = {
     '_deleted, deletedAt, id, updatedAt, code, exam {id}, examType {id}, school {id}, maxUses, usesCount, isActive, expiresAt, createdBy {id}, redemptions {student {id}, redeemedAt}',
   timetable_constraints:
     '_deleted, deletedAt, id, updatedAt, school {id}, category, version, constraints {day, periods {events {event, note, facility {id}, subject {id}, teacher {id}}, fixed, locked, name, number, timeEnd, timeStart}}',
-  equipment: '_deleted, deletedAt, createdAt, description, id, images, isGrouped, name, quantity, type, updatedAt',
+  equipment:
+    '_deleted, deletedAt, createdAt, description, id, school {id}, images, isGrouped, name, quantity, type, updatedAt',
   equipment_units:
     '_deleted, deletedAt, assignedTo, condition, createdAt, id, image, isAvailable, label, lastUsed, location, manufacturer, model, parent {id}, purchaseDate, purchasePrice, school {id}, serialNumber, status, updatedAt, warrantyExpiry',
   facilities:
@@ -109,10 +111,11 @@ export const ADMIN_PULL_SELECTIONS: Readonly<Record<string, string>> = {
   scholarships:
     '_deleted, deletedAt, id, updatedAt, school {id}, student {id}, name, description, type, amount, eligibilityCriteria, sponsor, awardedDate, expirationDate, awardedBy, status, revokedAt, revokedReason',
   teaching_aids:
-    '_deleted, deletedAt, id, updatedAt, subject {id}, uploadedBy {id}, title, description, type, gradeLevel, fileUrl, dateUploaded, isPublic, tags',
+    '_deleted, deletedAt, id, updatedAt, school {id}, subject {id}, uploadedBy {id}, title, description, type, gradeLevel, fileUrl, dateUploaded, isPublic, tags',
   timetables:
     '_deleted, deletedAt, id, updatedAt, school {id}, class {id}, constraints {day, periods {events {event, note, facility {id}, subject {id}, teacher {id}}, fixed, locked, name, number, timeEnd, timeStart}}, status, syncStatus, version',
-  maintenance_logs: '_deleted, deletedAt, id, updatedAt, ref, reportedBy, issue, status, dateReported, resolutionNote',
+  maintenance_logs:
+    '_deleted, deletedAt, id, updatedAt, school {id}, ref, reportedBy, issue, status, dateReported, resolutionNote',
   daily_reports: '_deleted, deletedAt, id, updatedAt, date, class {id}, teacher {id}, academicProgress',
   policies:
     '_deleted, deletedAt, id, createdAt, updatedAt, school, category, title, contentType, bodyHtml, pdfUrl, pdfFileName, isPublished, order, createdBy',
@@ -137,7 +140,6 @@ export interface SelectionRule {
 
 export const TEACHER_PULL_RULES: Readonly<Record<string, SelectionRule>> = {
   teachers: { replace: { subjects: 'id, classes, subject {id, name}' }, adding: 'schoolId, effectivePermissions' },
-  subject_assignments: { adding: 'school {id}' },
   teacher_availability: { without: ['fixedSchedules.class', 'fixedSchedules.sourceTimetable'] },
   // A teacher never receives assignment tombstones.
   assignments: { without: ['_deleted', 'deletedAt'] },
