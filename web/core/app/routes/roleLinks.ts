@@ -108,6 +108,10 @@ export const adminLinks = {
   assignments: () => admin('assignments'),
   analytics: () => admin('analytics'),
   attendanceReports: () => admin('attendance', 'reports'),
+  attendanceStudents: () => admin('attendance', 'students'),
+  attendanceStaff: () => admin('attendance', 'staff'),
+  continuity: () => admin('continuity'),
+  continuityIncident: (id: string) => admin('continuity', idSegment(id)),
   engagementOverview: () => admin('engagement', 'overview'),
   sports: () => admin('sports'),
 };
@@ -132,6 +136,7 @@ export const teacherLinks = {
   lessonSummary: () => teacher('lessonNotes', 'summary'),
   selfQuizResults: () => teacher('lessonNotes', 'self-quiz'),
   duties: () => teacher('duties'),
+  syncCentre: () => teacher('sync'),
 };
 
 export const staffLinks = {
