@@ -43,7 +43,12 @@ export function ContinuityChecklistSettings() {
   const [draft, setDraft] = useState<Draft | null>(null);
   const [saving, setSaving] = useState(false);
 
-  if (!online) return <p>Connect to the internet to change the continuity checklists.</p>;
+  if (!online)
+    return (
+      <section aria-label="Continuity checklists">
+        <p>Connect to the internet to change the continuity checklists.</p>
+      </section>
+    );
 
   const ofKind = (items.data?.continuityChecklistItems ?? []).filter((i) => i.kind === kind);
   const save = async () => {
@@ -78,7 +83,7 @@ export function ContinuityChecklistSettings() {
   };
 
   return (
-    <div>
+    <section aria-label="Continuity checklists">
       <p>{INTRO}</p>
       <KitField label="Kind of incident">
         <KitSelect
@@ -149,6 +154,6 @@ export function ContinuityChecklistSettings() {
           </KitField>
         </KitModal>
       )}
-    </div>
+    </section>
   );
 }
