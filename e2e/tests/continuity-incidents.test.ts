@@ -17,6 +17,7 @@ import {
   hostDoor,
   navigate,
   openAdminHome,
+  pageSql,
   signInOnHost,
   startSchoolRig,
   waitUntil,
@@ -31,6 +32,7 @@ let page: Page;
 let schoolId: string;
 let hostB: LoopbackHost | null = null;
 let serverId = '';
+let db: string;
 
 const storage = () => rig.server.services.storage;
 const incidentsOnServer = () =>
@@ -51,7 +53,7 @@ beforeAll(async () => {
   rig = await startSchoolRig();
   schoolId = rig.server.demo!.schoolId;
   ({ page } = await rig.openApp({ clock: true }));
-  await rig.signInToRoot(page, 'admin');
+  db = `sqlite:mirevald-admin-${await rig.signInToRoot(page, 'admin')}.db`;
   await openAdminHome(page);
 }, 180_000);
 
@@ -171,6 +173,19 @@ describe('an incident run offline', () => {
       async () => incidentsOnServer().some((i) => i.title === TITLE && i.status === 'CLOSED'),
       'the incident to reach the server',
       120_000,
+    );
+    // Every queued change of the incident was taken: none is left waiting or refused.
+    await advanceUntil(
+      page,
+      async () =>
+        (
+          await pageSql<{ n: number }>(
+            page,
+            db,
+            "SELECT COUNT(*) AS n FROM sync_log WHERE store_name = 'continuity_incidents' AND status != 'synced'",
+          )
+        )[0].n === 0,
+      'the incident changes to be synced',
     );
     const sent = incidentsOnServer().find((i) => i.title === TITLE)!;
     serverId = sent.id;

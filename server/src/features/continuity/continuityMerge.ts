@@ -196,15 +196,23 @@ export function mergePushedIncident(change: RuleChange): Record<string, unknown>
   return record;
 }
 
+/** What a closed incident may not change, as one text to compare. */
+const sameContent = (data: Record<string, unknown>) =>
+  JSON.stringify(
+    ['kinds', 'title', 'status', 'summary', 'affected', 'checklist', 'log'].map((key) => data[key] ?? null),
+  );
+
 export const continuityPushRule: PushRule = {
   schoolFromToken: true,
   validate: (change) => {
     if (change.operation === 'delete') return 'An incident is closed, never deleted.';
-    if (change.stored && change.stored.data.status === 'CLOSED')
-      return 'This incident is closed; it takes no more changes.';
     const problem = problemOf(change.data, !change.stored);
     if (problem) return problem;
+    const closedBefore = change.stored?.data.status === 'CLOSED' ? sameContent(change.stored.data) : null;
     mergePushedIncident(change);
+    // A resend of what the server already holds is taken; anything new is not.
+    if (closedBefore !== null && closedBefore !== sameContent(change.record))
+      return 'This incident is closed; it takes no more changes.';
     return null;
   },
   // The merge above already took what the older copy adds; nothing it carries is lost.

@@ -288,7 +288,7 @@ describe("the administrator's pushed incidents", () => {
     expect(ledgerActions(id)).toContain('CONTINUITY_STATUS_CHANGED');
   });
 
-  it('refuses a change to a closed incident, and deletions', async () => {
+  it('refuses a change to a closed incident (a resend is taken), and deletions', async () => {
     const { id } = await start('admin', { kinds: ['OTHER'] });
     await ok('admin', Q.status, { id, status: 'CLOSED', summary: 'Done.' });
     const stored = storedIncident(id);
@@ -299,6 +299,10 @@ describe("the administrator's pushed incidents", () => {
       data: { ...stored.data, title: 'Reopened?' },
     });
     expect(changed.data.syncContinuityIncident.conflicts[0]).toMatchObject({ kind: 'REJECTED' });
+    // The same record sent again (a queued change of the closing itself) is taken as it is.
+    const resent = await push({ operation: 'update', id, baseVersion: stored.version, data: stored.data });
+    expect(resent.data.syncContinuityIncident.conflicts).toEqual([]);
+    expect(storedIncident(id).data.title).toBe(stored.data.title);
     const { id: open } = await start('admin', { kinds: ['OTHER'] });
     const deleted = await push({ operation: 'delete', id: open });
     expect(deleted.data.syncContinuityIncident.conflicts[0]).toMatchObject({ kind: 'REJECTED' });
