@@ -101,7 +101,8 @@ describe('an incident run offline', () => {
       await page.mouse.move(20 + step, 20);
       await page.clock.fastForward(step < 3 ? 300_000 : 30_000);
     }
-    await banner().waitFor({ timeout: 30_000 });
+    // On a busy machine the banner's own check may have failed a round later than the frame's.
+    await advanceUntil(page, () => banner().isVisible(), 'the banner');
 
     await banner().getByRole('button', { name: 'Start an incident' }).click();
     const start = dialog('Start an incident');
