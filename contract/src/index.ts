@@ -24,3 +24,4 @@ export * from './website.js';
 export * from './personalDevelopment.js';
 export * from './sports.js';
 export * from './voteTally.js';
+export * from './continuity.js';

@@ -2,6 +2,7 @@ import { buildSchema, isObjectType, type GraphQLFieldResolver, type GraphQLSchem
 import { attendanceModule } from '../features/attendance/index.js';
 import { accountsModule } from '../features/accounts/index.js';
 import { controlRoomModule } from '../features/control-room/index.js';
+import { continuityModule } from '../features/continuity/index.js';
 import { coverModule } from '../features/cover/index.js';
 import { attendanceRegisterModule } from '../features/attendance/register.js';
 import { periodAttendanceModule } from '../features/attendance/periodAttendance.js';
@@ -98,6 +99,7 @@ export function allModules(): FeatureModule[] {
     hostelModule(),
     controlRoomModule(),
     coverModule(),
+    continuityModule(),
     financeModule(),
     feesModule(),
     payoutModule(),

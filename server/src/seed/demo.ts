@@ -38,6 +38,7 @@ import { DEMO_CARDED_SECTIONS, seedDemoIdCards } from './demoIdCards.js';
 import { seedDemoDuties } from './demoDuties.js';
 import { seedDemoControlRoom } from './demoControlRoom.js';
 import { seedDemoMemory } from './demoMemory.js';
+import { seedDemoContinuity } from './demoContinuity.js';
 import { seedDemoHostel } from './demoHostel.js';
 import { seedDemoLibrary } from './demoLibrary.js';
 import { seedDemoFinance } from './demoFinance.js';
@@ -1371,6 +1372,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       today,
     });
     seedDemoMemory(storage, { schoolId, teacherIds: [teacherIds[0], teacherIds[1]], today });
+    seedDemoContinuity(storage, { schoolId, managerTeacherId: teacherIds[0], today });
     seedDemoTeacherActivity(storage, {
       schoolId,
       teachers: TEACHERS.map((t, i) => ({

@@ -115,6 +115,9 @@ export const adminLinks = {
   studentRegisters: () => admin('attendance', 'students'),
   studentList: () => admin('students', 'students'),
   pendingTeachers: () => admin('staff', 'teachers', 'pending'),
+  attendanceStaff: () => admin('attendance', 'staff'),
+  continuity: () => admin('continuity'),
+  continuityIncident: (id: string) => admin('continuity', idSegment(id)),
   engagementOverview: () => admin('engagement', 'overview'),
   sports: () => admin('sports'),
 };
@@ -139,6 +142,7 @@ export const teacherLinks = {
   lessonSummary: () => teacher('lessonNotes', 'summary'),
   selfQuizResults: () => teacher('lessonNotes', 'self-quiz'),
   duties: () => teacher('duties'),
+  syncCentre: () => teacher('sync'),
 };
 
 export const staffLinks = {
