@@ -69,6 +69,8 @@ function useDefaultTerm(enabled: boolean): string | null {
 
 type Dialog = 'message' | 'action' | 'convert' | 'status' | 'delete' | null;
 
+const LOADING_NOTICE_DELAY_MS = 400;
+
 /** One student's profile; read-only for a teacher, with the administrator's actions otherwise. */
 export function Student({ readOnly = false }: { readOnly?: boolean }) {
   const { id = '' } = useParams();
@@ -100,14 +102,20 @@ export function Student({ readOnly = false }: { readOnly?: boolean }) {
     if (fetched.status === 'success') void reload();
   }, [fetched.status, reload]);
 
-  // Only the first read blocks the page: later reloads keep the outcome toasts of the actions.
+  // Only a slow first read blocks the page: the loading notice takes the place of any toast, so a
+  // quick read (the usual one, right after the edit form's "Student updated successfully") shows
+  // none, and later reloads keep the outcome toasts of the actions.
   const showedLoading = useRef(false);
   const firstRead = local.loading && !localRow;
   useEffect(() => {
     if (firstRead) {
-      showedLoading.current = true;
-      dispatch(setNotification(notify('loading', 'Loading student…')));
-    } else if (showedLoading.current) {
+      const timer = setTimeout(() => {
+        showedLoading.current = true;
+        dispatch(setNotification(notify('loading', 'Loading student…')));
+      }, LOADING_NOTICE_DELAY_MS);
+      return () => clearTimeout(timer);
+    }
+    if (showedLoading.current) {
       showedLoading.current = false;
       dispatch(resetNotification());
     }
