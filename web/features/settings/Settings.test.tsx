@@ -65,6 +65,9 @@ vi.mock('@/features/control-room/components/ControlRoomSettingsPanel', () => ({
 vi.mock('@/features/attendance/components/TeacherAttendanceSettings', () => ({
   TeacherAttendanceSettings: () => <p>teacher attendance panel</p>,
 }));
+vi.mock('@/features/continuity/components/ContinuityChecklistSettings', () => ({
+  ContinuityChecklistSettings: () => <p>continuity panel</p>,
+}));
 vi.mock('@/features/engagement/components/GamificationSettings', () => ({
   GamificationSettings: () => <p>student points panel</p>,
 }));

@@ -187,7 +187,10 @@ describe('the part-payment rule', () => {
     const save = screen.getByRole('button', { name: 'Save part-payment rule' }) as HTMLButtonElement;
     expect(save.disabled).toBe(true);
     await waitFor(() => expect(save.disabled).toBe(false));
-    expect((screen.getByRole('spinbutton', { name: 'Minimum amount (₦)' }) as HTMLInputElement).value).toBe('5000');
+    // The stored mode names the field in a render of its own after the settings arrive.
+    await waitFor(() =>
+      expect((screen.getByRole('spinbutton', { name: 'Minimum amount (₦)' }) as HTMLInputElement).value).toBe('5000'),
+    );
     fireEvent.click(screen.getByRole('radio', { name: new RegExp(label) }));
     if (typed !== null) fireEvent.change(screen.getByRole('spinbutton'), { target: { value: typed } });
     fireEvent.click(save);
