@@ -106,10 +106,15 @@ export function ContinuityChecklistSettings() {
             head: '',
             cell: (row) => (
               <span className={styles.statusLine}>
-                <KitButton kind="ghost" onClick={() => setDraft({ ...row, order: String(row.order) })}>
+                {/* Each row's buttons name their item: a screen reader lists them out of the table. */}
+                <KitButton
+                  kind="ghost"
+                  aria-label={`Edit ${row.label}`}
+                  onClick={() => setDraft({ ...row, order: String(row.order) })}
+                >
                   Edit
                 </KitButton>
-                <KitButton kind="danger" onClick={() => void remove(row)}>
+                <KitButton kind="danger" aria-label={`Remove ${row.label}`} onClick={() => void remove(row)}>
                   Remove
                 </KitButton>
               </span>
