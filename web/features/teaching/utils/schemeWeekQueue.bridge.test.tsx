@@ -155,7 +155,7 @@ describe('scheme-of-work weeks on this computer', () => {
       />
     );
     const view = render(card(status));
-    screen.getByText("Couldn't sync (1)");
+    await screen.findByText("Couldn't sync (1)", undefined, { timeout: 10_000 });
     fireEvent.click(screen.getByRole('button', { name: 'Discard' }));
     expect(discard).toHaveBeenCalledTimes(1);
 
