@@ -5,13 +5,10 @@
 // resubmitted, published), and the teacher's edit of the published module takes it down again.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Locator, Page } from 'playwright-core';
-import { keepScreenshot, openHostPage } from '../support/browser';
-import { startHost, type LoopbackHost } from '../support/host';
-import { restoreSignedIn } from '../support/signedInSnapshot';
-import { ACCOUNTS, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { keepScreenshot } from '../support/browser';
+import { navigate, startAdminAndTeacher, type AdminAndTeacherRig } from '../support/schoolRig';
 
-let rig: SchoolRig;
-let hostB: LoopbackHost;
+let setup: AdminAndTeacherRig;
 /** The administrator. */
 let admin: Page;
 /** The Mathematics teacher, on a computer of their own. */
@@ -27,15 +24,6 @@ const choose = (scope: Page | Locator, name: RegExp | string, label: string) =>
 const card = (page: Page, title: string) => page.getByRole('article', { name: title, exact: true });
 
 /** Signs the teacher in on their own host: from the run's signed-in copy where there is one. */
-async function signInTeacher(page: Page) {
-  if (await restoreSignedIn(page, hostB, 'teacher')) return;
-  await navigate(page, '/login/teacher');
-  await page.fill('#signin-email', ACCOUNTS.teacher.email);
-  await page.fill('#signin-password', ACCOUNTS.teacher.password);
-  await page.getByRole('button', { name: 'Sign in' }).click();
-  await page.waitForURL(/\/teacher$/, { timeout: 60_000 });
-}
-
 /** Opens a list of learning content afresh, as a user coming back to it does. */
 async function openContent(page: Page, path: string) {
   await navigate(page, path.startsWith('/teacher') ? '/teacher/settings' : '/admin/curriculum');
@@ -44,17 +32,11 @@ async function openContent(page: Page, path: string) {
 }
 
 beforeAll(async () => {
-  rig = await startSchoolRig();
-  hostB = await startHost(rig.server.url);
-  ({ page: admin } = await rig.openApp());
-  teacher = await openHostPage(rig.browser, hostB);
-  await Promise.all([rig.signInToRoot(admin, 'admin'), signInTeacher(teacher)]);
+  setup = await startAdminAndTeacher('teacher');
+  ({ admin, teacher } = setup);
 }, 180_000);
 
-afterAll(async () => {
-  await rig?.stop();
-  await hostB?.stop();
-});
+afterAll(() => setup?.stop());
 
 describe('the curriculum library', () => {
   it('imports a CSV file, approves a teacher’s topic, adds one and imports the national curriculum', async () => {

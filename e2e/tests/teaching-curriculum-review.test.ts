@@ -5,13 +5,10 @@
 // which the teacher's open scheme then shows.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { keepScreenshot, openHostPage } from '../support/browser';
-import { startHost, type LoopbackHost } from '../support/host';
-import { restoreSignedIn } from '../support/signedInSnapshot';
-import { ACCOUNTS, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { keepScreenshot } from '../support/browser';
+import { navigate, startAdminAndTeacher, type AdminAndTeacherRig } from '../support/schoolRig';
 
-let rig: SchoolRig;
-let hostB: LoopbackHost;
+let setup: AdminAndTeacherRig;
 /** The administrator. */
 let admin: Page;
 /** The English teacher, on a computer of their own. */
@@ -28,19 +25,6 @@ const unread = async () => Number(/(\d+) unread/.exec((await bell().getAttribute
 const weekCard = (n: number) => teacher.getByRole('button', { name: new RegExp(`^Week ${n}\\b`) });
 
 /** Signs the teacher in on their own host: from the run's signed-in copy where there is one. */
-async function signInTeacher(page: Page) {
-  if (await restoreSignedIn(page, hostB, 'teacher2')) return;
-  await navigate(page, '/login/teacher');
-  await page.fill('#signin-email', ACCOUNTS.teacher2.email);
-  await page.fill('#signin-password', ACCOUNTS.teacher2.password);
-  await page.getByRole('button', { name: 'Sign in' }).click();
-  await page.waitForURL(/\/teacher$/, { timeout: 60_000 });
-  await page
-    .getByText(/^All synced/)
-    .first()
-    .waitFor({ timeout: 60_000 });
-}
-
 /** Opens the teacher's English scheme of a class. */
 async function openEnglishScheme(className: string) {
   await navigate(teacher, '/teacher/lessonNotes/schemeOfWork');
@@ -59,17 +43,15 @@ const lockedWeeks = () =>
     .evaluateAll((cards) => cards.map((card) => Number(/Week (\d+)/.exec(card.textContent ?? '')?.[1])));
 
 beforeAll(async () => {
-  rig = await startSchoolRig();
-  hostB = await startHost(rig.server.url);
-  ({ page: admin } = await rig.openApp());
-  teacher = await openHostPage(rig.browser, hostB);
-  await Promise.all([rig.signInToRoot(admin, 'admin'), signInTeacher(teacher)]);
+  setup = await startAdminAndTeacher('teacher2');
+  ({ admin, teacher } = setup);
+  await teacher
+    .getByText(/^All synced/)
+    .first()
+    .waitFor({ timeout: 60_000 });
 }, 180_000);
 
-afterAll(async () => {
-  await rig?.stop();
-  await hostB?.stop();
-});
+afterAll(() => setup?.stop());
 
 describe('the administrator’s curriculum frame', () => {
   it('reads and approves a note, sends one back and flags another, which the teacher is told of', async () => {
