@@ -16,6 +16,10 @@ import { loadAttendanceSection } from './sections/attendanceSection';
 import { loadAcademicsSection } from './sections/academicsSection';
 import { loadExamsSection } from './sections/examsSection';
 import { loadAssignmentsSection } from './sections/assignmentsSection';
+import { loadReportsSection } from './sections/reportsSection';
+import { loadDisciplineSection } from './sections/disciplineSection';
+import { loadRiskSection } from './sections/riskSection';
+import { loadFinanceSection } from './sections/financeSection';
 import { loadTeachingSection } from './sections/teachingSection';
 import { loadLessonsSection } from './sections/lessonsSection';
 import { loadLessonNotesSection } from './sections/lessonNotesSection';
@@ -37,6 +41,10 @@ export const analyticsSections: LocalSectionEntry[] = [
   { key: 'academics', title: 'Academic performance', load: loadAcademicsSection },
   { key: 'exams', title: 'Exams and CBT', load: loadExamsSection },
   { key: 'assignments', title: 'Assignments', load: (context) => loadAssignmentsSection(context) },
+  { key: 'reports', title: 'Reports', load: loadReportsSection },
+  { key: 'discipline', title: 'Discipline', load: loadDisciplineSection },
+  { key: 'risk', title: 'Students at risk', load: loadRiskSection },
+  { key: 'finance', title: 'Fees and finance', load: loadFinanceSection },
   { key: 'teaching', title: 'Timetables and teaching load', load: loadTeachingSection },
   { key: 'lessons', title: 'Lesson check-in', load: loadLessonsSection },
   { key: 'lessonNotes', title: 'Lesson notes and scheme of work', load: loadLessonNotesSection },

@@ -23,12 +23,13 @@ const REQUIRED: Record<string, DataRecord> = {
   non_teaching_staff: { roleCategory: 'SUPPORT' },
 };
 
-/** Opens the administrator's database over the loopback host's bridge for the file's tests. */
+/** Opens the administrator's database over the loopback host's bridge for the file's tests; answers the bridge, for cases that open databases of their own. */
 export function useSectionDatabase() {
   const bridge = useBridgeDatabase();
   beforeAll(async () => {
     await bridge.openUnlocked(DB, 'admin');
   });
+  return bridge;
 }
 
 /** A school of a case's own, whose records no other case sees. */
