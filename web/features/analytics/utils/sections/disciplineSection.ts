@@ -57,12 +57,19 @@ const blank = (value: unknown) => String(value ?? '').trim() === '';
 const isResolved = (r: RecordRow) => toNumber(r.isResolved) === 1 || SETTLED.includes(code(r.status));
 const isSerious = (r: RecordRow) => SERIOUS.includes(code(r.severity));
 
-/** Counts per label (a missing key is "Not set", every label through `enumLabel`), largest first. */
-function countBy(rows: readonly RecordRow[], keyOf: (row: RecordRow) => string | null | undefined) {
+/**
+ * Counts per label (a missing key is "Not set"), largest first. Coded values read through `enumLabel`;
+ * class names keep their own spelling, since "JSS 1 A" read as a code would show as "Jss 1 a".
+ */
+function countBy(
+  rows: readonly RecordRow[],
+  keyOf: (row: RecordRow) => string | null | undefined,
+  labelOf: (key: string) => string = enumLabel,
+) {
   const counts = new Map<string, number>();
   for (const row of rows) {
     const key = keyOf(row);
-    const label = enumLabel(blank(key) ? 'Not set' : String(key));
+    const label = blank(key) ? 'Not set' : labelOf(String(key));
     counts.set(label, (counts.get(label) ?? 0) + 1);
   }
   return [...counts].map(([label, count]) => ({ label, count })).sort(byDescending((c) => c.count));
@@ -108,7 +115,11 @@ export async function loadDisciplineSection(ctx: AnalyticsContext): Promise<Anal
   const notified = records.filter((r) => toNumber(r.parentNotified) === 1).length;
   const bySeverity = countBy(records, (r) => r.severity);
   const byCategory = countBy(records, (r) => (blank(r.category) ? r.type : r.category));
-  const byClass = countBy(records, (r) => classLabel(r, ctx.classNames));
+  const byClass = countBy(
+    records,
+    (r) => classLabel(r, ctx.classNames),
+    (name) => name,
+  );
   const byMonth = countBy(records, (r) => (blank(r.date) ? 'No date' : String(r.date).slice(0, 7))).sort((a, b) =>
     a.label < b.label ? -1 : a.label > b.label ? 1 : 0,
   );

@@ -268,7 +268,7 @@ describe('Discipline', () => {
       value: '3 records',
       to: `/admin/students/${ada.id}`,
     });
-    expect(bestOf(section, 'Class with most records')).toMatchObject({ value: '3 records' });
+    expect(bestOf(section, 'Class with most records')).toMatchObject({ name: 'JSS 1 A', value: '3 records' });
     expect(bestOf(section, 'Most common kind')).toMatchObject({ name: 'Fighting', value: '3 records' });
     expect(chartOf(section, 'By category')).toMatchObject({
       labels: ['Fighting', 'Lateness', 'Not set'],
