@@ -81,6 +81,36 @@ beforeAll(async () => {
 });
 afterAll(() => h.close());
 
+describe('the demo school', () => {
+  it('opens each screen populated: challenges of every state, a weekend event, badges, prizes and waiting statements', async () => {
+    const today = new Date().toISOString().slice(0, 10);
+    const challenges = (await gql(Q.challenges)).data.schoolChallenges;
+    const states = challenges.map((c: { startDay: string; endDay: string }) =>
+      c.endDay < today ? 'ended' : c.startDay > today ? 'upcoming' : 'running',
+    );
+    expect(states.sort()).toEqual(['ended', 'running', 'upcoming']);
+    expect(challenges.filter((c: { mode: string }) => c.mode === 'TEAM')).toHaveLength(1);
+    expect((await gql(Q.events)).data.xpEvents).toHaveLength(1);
+    const setup = (await gql(Q.setup)).data.badgeSetup;
+    expect(setup.schoolBadges.filter((b: { award: string | null }) => b.award)).toHaveLength(1);
+    expect(setup.schoolBadges).toHaveLength(4);
+    expect((await gql(Q.prizes)).data.shopPrizes).toHaveLength(5);
+    const requests = (await gql(Q.requests)).data.prizeRequests;
+    expect(requests.map((r: { status: string }) => r.status).sort()).toEqual([
+      'CANCELLED',
+      'FULFILLED',
+      'FULFILLED',
+      'PENDING',
+      'PENDING',
+      'PENDING',
+    ]);
+    const facts = (await gql(`query($schoolId: ID!) { schoolFacts(schoolId: $schoolId) { isPublished } }`)).data
+      .schoolFacts;
+    expect(facts).toHaveLength(10);
+    expect(facts.filter((f: { isPublished: boolean }) => !f.isPublished)).toHaveLength(3);
+  });
+});
+
 describe('challenges and Double-XP events', () => {
   it('keeps a team challenge for two houses with server-set counts, and drops lists the audience does not use', async () => {
     const houses = (await gql(`query($schoolId: ID!) { schoolHouses(schoolId: $schoolId) { id } }`)).data.schoolHouses;
