@@ -47,6 +47,7 @@ import { seedDemoMaintenance, seedDemoTransport } from './demoTransport.js';
 import { seedDemoAwards } from './demoAwards.js';
 import { seedDemoSports } from './demoSports.js';
 import { seedDemoEngagement } from './demoEngagement.js';
+import { seedDemoEngagementRewards } from './demoEngagementRewards.js';
 import { seedDemoEvents } from './demoEvents.js';
 import { seedDemoCalendar } from './demoCalendar.js';
 import { seedDemoVoting } from './demoVoting.js';
@@ -1469,6 +1470,15 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       termStart,
       today,
       random: seededRandom(DEMO_SEED + 106),
+    });
+    // Challenges, a Double-XP weekend, badges, shop prizes with requests and Fact or Fiction statements.
+    seedDemoEngagementRewards(storage, put, {
+      schoolId,
+      adminId: schoolId,
+      studentIds: studentIds.filter((id) => !deactivatedIds.includes(id)),
+      classSectionIds,
+      teacherIds,
+      today,
     });
     seedDemoLearningActivity(put, {
       studentIds: studentIds.filter((id) => !deactivatedIds.includes(id)),

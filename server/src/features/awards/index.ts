@@ -5,6 +5,7 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { refId } from '../../sync/projection.js';
 import type { PushRule } from '../../sync/pushRules.js';
+import { listRecords, type ListPage } from '../../sync/lists.js';
 import { markDeleted } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { requirePermission } from '../permissions/index.js';
@@ -304,6 +305,39 @@ function createVoteSession(_: unknown, { input }: { input: VoteSessionInput }, c
   return answer(saved);
 }
 
+/** The most awards one page of the list answers; a picker offers up to this many at once. */
+const AWARD_PAGE_MAX = 200;
+
+/**
+ * The awards list: the generic list's equality filters, plus `applicableTo` (awards for that
+ * person kind, or any of several), `isActive` (an award never switched off counts as active) and
+ * `limit` up to 200.
+ */
+function awardsList(_: unknown, args: { input?: Record<string, unknown> | null }, ctx: Context): ListPage {
+  const { applicableTo, isActive, ...rest } = args.input ?? {};
+  const limit = rest.limit == null ? 50 : Number(rest.limit);
+  const page = rest.page == null ? 1 : Number(rest.page);
+  if (applicableTo == null && isActive == null && !(limit > 100)) return listRecords(ctx, 'awards', args.input);
+  if (!Number.isInteger(limit) || limit < 1) throw badInput('limit must be a positive whole number.');
+  if (!Number.isInteger(page) || page < 1) throw badInput('page must be a positive whole number.');
+  const kinds = applicableTo == null ? null : (Array.isArray(applicableTo) ? applicableTo : [applicableTo]).map(String);
+  if (isActive != null && typeof isActive !== 'boolean') throw badInput('isActive must be true or false.');
+  const all: Array<Record<string, unknown>> = [];
+  for (let at = 1; ; at += 1) {
+    const part = listRecords(ctx, 'awards', { ...rest, limit: 100, page: at });
+    all.push(...part.items);
+    if (!part.hasMore) break;
+  }
+  const matching = all.filter((award) => {
+    const forKinds = Array.isArray(award.applicableTo) ? award.applicableTo.map(String) : [];
+    if (kinds && !kinds.some((kind) => forKinds.includes(kind))) return false;
+    return isActive == null || (award.isActive !== false) === isActive;
+  });
+  const size = Math.min(limit, AWARD_PAGE_MAX);
+  const items = matching.slice((page - 1) * size, page * size);
+  return { items, total: matching.length, page, limit: size, hasMore: page * size < matching.length };
+}
+
 const adminOnly = (writable: readonly string[]): PushRule['fields'] => ({
   admin: { writable: [...writable] },
   teacher: { writable: [] },
@@ -336,6 +370,7 @@ export function awardsModule(): FeatureModule {
   return {
     typeDefs,
     resolvers: {
+      Query: { awards: awardsList },
       Mutation: {
         createAward,
         updateAward,

@@ -5,8 +5,8 @@
  * which take points off a house; making a house is the sports area's `createSchoolHouse`.
  */
 import { houseKey } from '@qen/contract';
-import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
-import { badInput, forbidden, notFound } from '../../graphql/errors.js';
+import type { Context } from '../../graphql/context.js';
+import { badInput, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import type { Storage } from '../../storage/db.js';
 import { markDeleted } from '../../sync/records.js';
@@ -16,6 +16,12 @@ import { activityByStudent, activityOf, engagementOverview } from './activity.js
 import { checkedRules, settingsOf, SWITCH_KEYS, type SettingsInput } from './pointRules.js';
 import { studentDirectory } from '../analytics/sectionParts.js';
 import { refId } from '../../sync/projection.js';
+import { badgeResolvers, badgeTypeDefs } from './badges.js';
+import { challengeResolvers, challengeTypeDefs } from './challenges.js';
+import { ofSchool } from './checks.js';
+import { factResolvers, factTypeDefs } from './facts.js';
+import { prizeResolvers, prizeTypeDefs } from './prizes.js';
+import { xpEventResolvers, xpEventTypeDefs } from './xpEvents.js';
 
 const typeDefs = `
 type PointRule { rule: String!, points: Int!, defaultPoints: Int!, dailyCap: Int, defaultDailyCap: Int }
@@ -76,13 +82,6 @@ extend type Mutation {
   deleteSchoolHouse(schoolId: ID!, id: ID!): Boolean!
 }
 `;
-
-/** The caller's identity when `schoolId` is their own school. */
-function ofSchool(ctx: Context, schoolId: string, roles?: Identity['role'][]): Identity {
-  const identity = requireIdentity(ctx, roles);
-  if (schoolId !== identity.schoolId) throw forbidden('You may use only your own school\u2019s records.');
-  return identity;
-}
 
 const whole = (value: unknown) => (typeof value === 'number' && Number.isFinite(value) ? Math.round(value) : 0);
 
@@ -181,9 +180,18 @@ function deleteSchoolHouse(_: unknown, args: { schoolId: string; id: string }, c
   return true;
 }
 
+/** Challenges, Double-XP events, badges, prizes and statements: one file each. */
+const PARTS = [
+  [challengeTypeDefs, challengeResolvers],
+  [xpEventTypeDefs, xpEventResolvers],
+  [badgeTypeDefs, badgeResolvers],
+  [prizeTypeDefs, prizeResolvers],
+  [factTypeDefs, factResolvers],
+] as const;
+
 export function engagementModule(): FeatureModule {
   return {
-    typeDefs,
+    typeDefs: [typeDefs, ...PARTS.map(([sdl]) => sdl)].join('\n'),
     resolvers: {
       Query: {
         gamificationSettings: (_: unknown, args: { schoolId: string }, ctx: Context) => {
@@ -201,8 +209,13 @@ export function engagementModule(): FeatureModule {
           return [...activity].map(([studentId, a]) => ({ studentId, lastActiveDay: a.lastActiveDay }));
         },
         housePointEntries,
+        ...Object.assign({}, ...PARTS.map(([, resolvers]) => resolvers.Query)),
       },
-      Mutation: { updateGamificationSettings, deleteSchoolHouse },
+      Mutation: {
+        updateGamificationSettings,
+        deleteSchoolHouse,
+        ...Object.assign({}, ...PARTS.map(([, resolvers]) => resolvers.Mutation)),
+      },
     },
   };
 }

@@ -1,0 +1,316 @@
+import { useMutation, useQuery } from '@apollo/client';
+import { useState } from 'react';
+import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
+import { KitButton, KitField, KitInput, KitPage, KitSelect, kitStyles } from '@/core/ui/compact/kit';
+import {
+  CREATE_SCHOOL_BADGE,
+  DELETE_SCHOOL_BADGE,
+  GET_BADGE_SETUP,
+  GET_STUDENT_AWARDS_FOR_BADGES,
+  SET_BADGE_AWARD,
+  UPDATE_SCHOOL_BADGE,
+  type BadgeSetup,
+  type SchoolBadge,
+} from '../api/badges';
+import { loadFailure, useEngagementRun } from '../hooks/useEngagementRun';
+import { AskFirst } from './AskFirst';
+import { BadgeIcon } from './BadgeIcon';
+import styles from './Engagement.module.css';
+
+type Award = { id: string; title: string };
+interface BadgeForm {
+  title: string;
+  description: string;
+  icon: string;
+  metric: string;
+  target: string;
+  award: string;
+}
+
+const NEW_BADGE: BadgeForm = {
+  title: '',
+  description: '',
+  icon: 'star-circle',
+  metric: 'books',
+  target: '10',
+  award: '',
+};
+const formOf = (badge: SchoolBadge): BadgeForm => ({
+  title: badge.title,
+  description: badge.description,
+  icon: badge.icon,
+  metric: badge.metric,
+  target: String(badge.target),
+  award: badge.award ?? '',
+});
+const awardOptions = (awards: readonly Award[]) => awards.map((a) => [a.id, a.title] as const);
+
+/** The school's own badges and the awards any badge gives. */
+export function EngagementBadges() {
+  const schoolId = useSchoolIdForRole('admin') ?? '';
+  const query = useQuery(GET_BADGE_SETUP, {
+    variables: { schoolId },
+    skip: !schoolId,
+    fetchPolicy: 'no-cache',
+    notifyOnNetworkStatusChange: true,
+  });
+  const awardsQuery = useQuery(GET_STUDENT_AWARDS_FOR_BADGES, {
+    variables: { input: { school: schoolId, applicableTo: 'STUDENT', isActive: true, limit: 200 } },
+    skip: !schoolId,
+    fetchPolicy: 'no-cache',
+  });
+  const [remove] = useMutation(DELETE_SCHOOL_BADGE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const [link] = useMutation(SET_BADGE_AWARD, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const { run } = useEngagementRun();
+  const linking = useEngagementRun();
+  // The answer of the last link, newer than the query's until another change reloads.
+  const [linked, setLinked] = useState<BadgeSetup | null>(null);
+  const [editing, setEditing] = useState<{ id: string | null; form: BadgeForm } | null>(null);
+  const [deleting, setDeleting] = useState<SchoolBadge | null>(null);
+  const setup = linked ?? (query.data ?? query.previousData)?.badgeSetup ?? null;
+  const awards = awardsQuery.data?.awards.items ?? [];
+  const awardTitle = (id: string | null) => (id ? (awards.find((a) => a.id === id)?.title ?? 'An award') : '—');
+
+  const reload = () => {
+    setLinked(null);
+    void query.refetch();
+  };
+  const confirmDelete = async (badge: SchoolBadge) => {
+    if (await run(remove({ variables: { schoolId, id: badge.id } }), 'Badge deleted.')) reload();
+  };
+  const setAward = async (badgeKey: string, awardId: string) => {
+    const answer = await linking.run(
+      link({ variables: { schoolId, badgeKey, awardId: awardId || null } }),
+      awardId ? 'Award linked.' : 'Award unlinked.',
+    );
+    if (answer) setLinked(answer.setBadgeAward);
+  };
+
+  return (
+    <KitPage
+      title="Badges"
+      hint="Make your own badges, and link any badge to one of your student awards so earning the badge gives the award automatically."
+      actions={
+        setup && !editing && <KitButton onClick={() => setEditing({ id: null, form: NEW_BADGE })}>New badge</KitButton>
+      }
+    >
+      {setup && awardsQuery.data && awards.length === 0 && (
+        <p className={kitStyles.hint} role="note">
+          To give an award with a badge, first create a student award in Awards.
+        </p>
+      )}
+      {editing && setup && (
+        <BadgeEditor
+          key={editing.id ?? 'new'}
+          schoolId={schoolId}
+          id={editing.id}
+          initial={editing.form}
+          setup={setup}
+          awards={awards}
+          onClose={() => setEditing(null)}
+          onSaved={reload}
+        />
+      )}
+      {query.error && !setup ? (
+        <p className={kitStyles.error} role="alert">
+          {loadFailure(query.error)}
+        </p>
+      ) : (
+        <>
+          <section className={styles.card} aria-label="Your school's badges">
+            <h2 className={styles.cardTitle}>Your school's badges</h2>
+            {!setup ? (
+              <p className={kitStyles.hint}>Loading…</p>
+            ) : setup.schoolBadges.length === 0 ? (
+              <p className={kitStyles.empty}>No badges of your own yet.</p>
+            ) : (
+              <table className={kitStyles.table}>
+                <thead>
+                  <tr>
+                    <th>Badge</th>
+                    <th>Earned for</th>
+                    <th>Gives award</th>
+                    <th aria-label="Actions" />
+                  </tr>
+                </thead>
+                <tbody>
+                  {setup.schoolBadges.map((badge) => (
+                    <tr key={badge.id}>
+                      <td>
+                        <BadgeIcon icon={badge.icon} /> <strong>{badge.title}</strong>
+                        {badge.description && <div className={kitStyles.hint}>{badge.description}</div>}
+                      </td>
+                      <td>
+                        {`${setup.metrics.find((m) => m.key === badge.metric)?.label ?? badge.metric}: ${badge.target}`}
+                      </td>
+                      <td>{awardTitle(badge.award)}</td>
+                      <td>
+                        <KitButton kind="ghost" onClick={() => setEditing({ id: badge.id, form: formOf(badge) })}>
+                          Edit
+                        </KitButton>{' '}
+                        <KitButton kind="danger" onClick={() => setDeleting(badge)}>
+                          Delete
+                        </KitButton>
+                      </td>
+                    </tr>
+                  ))}
+                </tbody>
+              </table>
+            )}
+          </section>
+          {setup && (
+            <section className={styles.card} aria-label="Built-in badges">
+              <h2 className={styles.cardTitle}>Built-in badges</h2>
+              <p className={kitStyles.hint}>
+                Every student can earn these. Link one to an award to give it automatically.
+              </p>
+              <table className={kitStyles.table}>
+                <thead>
+                  <tr>
+                    <th>Badge</th>
+                    <th>Gives award</th>
+                  </tr>
+                </thead>
+                <tbody>
+                  {setup.builtIn.map((badge) => (
+                    <tr key={badge.key}>
+                      <td>
+                        <BadgeIcon icon={badge.icon} /> <strong>{badge.title}</strong>
+                        <div className={kitStyles.hint}>{badge.description}</div>
+                      </td>
+                      <td>
+                        <KitSelect
+                          aria-label={`Award given by ${badge.title}`}
+                          value={badge.award ?? ''}
+                          disabled={linking.busy || awards.length === 0}
+                          placeholder="No award"
+                          options={awardOptions(awards)}
+                          onChange={(e) => void setAward(badge.key, e.target.value)}
+                        />
+                      </td>
+                    </tr>
+                  ))}
+                </tbody>
+              </table>
+            </section>
+          )}
+        </>
+      )}
+      <AskFirst
+        item={deleting}
+        header="Delete badge?"
+        text={(b) => `"${b.title}" can't be earned any more. Students who have it keep it.`}
+        onConfirm={(b) => void confirmDelete(b)}
+        onClose={() => setDeleting(null)}
+      />
+    </KitPage>
+  );
+}
+
+function BadgeEditor({
+  schoolId,
+  id,
+  initial,
+  setup,
+  awards,
+  onClose,
+  onSaved,
+}: {
+  schoolId: string;
+  id: string | null;
+  initial: BadgeForm;
+  setup: BadgeSetup;
+  awards: readonly Award[];
+  onClose: () => void;
+  onSaved: () => void;
+}) {
+  const [form, setForm] = useState(initial);
+  const set = <K extends keyof BadgeForm>(field: K, value: BadgeForm[K]) => setForm((f) => ({ ...f, [field]: value }));
+  const [create] = useMutation(CREATE_SCHOOL_BADGE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const [update] = useMutation(UPDATE_SCHOOL_BADGE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const { run, busy } = useEngagementRun();
+
+  const save = async () => {
+    const input = {
+      title: form.title,
+      description: form.description,
+      icon: form.icon,
+      metric: form.metric,
+      target: Number(form.target),
+      award: form.award || null,
+    };
+    const done = id
+      ? await run(update({ variables: { schoolId, id, input } }), 'Badge updated.')
+      : await run(create({ variables: { schoolId, input } }), 'Badge created.');
+    if (!done) return;
+    onClose();
+    onSaved();
+  };
+
+  return (
+    <section className={styles.card} aria-label={id ? 'Edit badge' : 'New badge'}>
+      <h2 className={styles.cardTitle}>{id ? 'Edit badge' : 'New badge'}</h2>
+      <KitField label="Name">
+        <KitInput
+          value={form.title}
+          maxLength={40}
+          placeholder="Reading Champion"
+          onChange={(e) => set('title', e.target.value)}
+        />
+      </KitField>
+      <KitField label="Description (optional)">
+        <KitInput value={form.description} maxLength={120} onChange={(e) => set('description', e.target.value)} />
+      </KitField>
+      <KitField label="Earned for">
+        <KitSelect
+          value={form.metric}
+          onChange={(e) => set('metric', e.target.value)}
+          options={setup.metrics.map((m) => [m.key, m.label] as const)}
+        />
+      </KitField>
+      <KitField label="Target">
+        <KitInput
+          type="number"
+          min={1}
+          max={10000}
+          value={form.target}
+          onChange={(e) => set('target', e.target.value)}
+        />
+      </KitField>
+      <KitField label="Gives this award (optional)">
+        <KitSelect
+          value={form.award}
+          placeholder="No award"
+          options={awardOptions(awards)}
+          onChange={(e) => set('award', e.target.value)}
+        />
+      </KitField>
+      <fieldset className={styles.checks}>
+        <legend>Icon</legend>
+        <div className={styles.icons}>
+          {setup.icons.map((icon) => (
+            <label key={icon} className={styles.iconChoice} title={icon}>
+              <input
+                type="radio"
+                name="badge-icon"
+                value={icon}
+                aria-label={icon}
+                checked={form.icon === icon}
+                onChange={() => set('icon', icon)}
+              />
+              <BadgeIcon icon={icon} />
+            </label>
+          ))}
+        </div>
+      </fieldset>
+      <div className={styles.buttons}>
+        <KitButton disabled={busy} onClick={() => void save()}>
+          {busy ? 'Saving…' : 'Save badge'}
+        </KitButton>
+        <KitButton kind="ghost" onClick={onClose}>
+          Cancel
+        </KitButton>
+      </div>
+    </section>
+  );
+}

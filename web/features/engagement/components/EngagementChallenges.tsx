@@ -1,0 +1,324 @@
+import { useMutation, useQuery } from '@apollo/client';
+import { useState } from 'react';
+import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
+import {
+  KitBadge,
+  KitButton,
+  KitField,
+  KitInput,
+  KitPage,
+  KitSelect,
+  KitTextArea,
+  kitStyles,
+} from '@/core/ui/compact/kit';
+import {
+  CREATE_SCHOOL_CHALLENGE,
+  DELETE_SCHOOL_CHALLENGE,
+  GET_SCHOOL_CHALLENGES,
+  UPDATE_SCHOOL_CHALLENGE,
+  type SchoolChallenge,
+} from '../api/challenges';
+import { GET_SCHOOL_HOUSES } from '../api/houses';
+import { useEngagementClassOptions } from '../hooks/useEngagementClassOptions';
+import { loadFailure, useEngagementRun } from '../hooks/useEngagementRun';
+import {
+  CHALLENGE_ACTIONS,
+  challengeActionText,
+  challengeInputOf,
+  newChallengeForm,
+  recordState,
+  toggled,
+  utcToday,
+  type ChallengeForm,
+} from '../utils/rewardsFormat';
+import { AskFirst } from './AskFirst';
+import styles from './Engagement.module.css';
+
+const TEAM_NOTES = {
+  CLASS: 'Each chosen class is a team; students see how every class is doing.',
+  HOUSE: 'Each chosen house is a team; students see how every house is doing.',
+  SCHOOL: 'The whole school is one team working towards the target together.',
+} as const;
+
+const formOf = (challenge: SchoolChallenge): ChallengeForm => ({
+  title: challenge.title,
+  description: challenge.description ?? '',
+  metric: challenge.metric,
+  action: challenge.action ?? 'BOOK_COMPLETED',
+  target: String(challenge.target),
+  reward: String(challenge.reward),
+  startDay: challenge.startDay,
+  endDay: challenge.endDay,
+  audienceType: challenge.audience.type,
+  classSections: challenge.audience.classSections,
+  houses: challenge.audience.houses,
+  mode: challenge.mode ?? 'INDIVIDUAL',
+});
+
+/** Goals for a period, for each student alone or as a team goal of a class or house. */
+export function EngagementChallenges() {
+  const schoolId = useSchoolIdForRole('admin') ?? '';
+  const query = useQuery(GET_SCHOOL_CHALLENGES, {
+    variables: { schoolId },
+    skip: !schoolId,
+    fetchPolicy: 'no-cache',
+    notifyOnNetworkStatusChange: true,
+  });
+  const houses = useQuery(GET_SCHOOL_HOUSES, { variables: { schoolId }, skip: !schoolId, fetchPolicy: 'no-cache' });
+  const [remove] = useMutation(DELETE_SCHOOL_CHALLENGE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const { run } = useEngagementRun();
+  const [editing, setEditing] = useState<{ id: string | null; form: ChallengeForm } | null>(null);
+  const [deleting, setDeleting] = useState<SchoolChallenge | null>(null);
+  const data = query.data ?? query.previousData;
+  const today = utcToday();
+
+  const confirmDelete = async (challenge: SchoolChallenge) => {
+    const done = await run(remove({ variables: { schoolId, id: challenge.id } }), 'Challenge deleted.');
+    if (done) void query.refetch();
+  };
+
+  return (
+    <KitPage
+      title="Challenges"
+      hint="Set goals for students — for each student on their own, or as a team goal a whole class or house works towards together."
+      actions={
+        !editing && (
+          <KitButton onClick={() => setEditing({ id: null, form: newChallengeForm(utcToday()) })}>
+            New challenge
+          </KitButton>
+        )
+      }
+    >
+      {editing && (
+        <ChallengeEditor
+          key={editing.id ?? 'new'}
+          schoolId={schoolId}
+          id={editing.id}
+          initial={editing.form}
+          houses={houses.data?.schoolHouses ?? []}
+          onClose={() => setEditing(null)}
+          onSaved={() => void query.refetch()}
+        />
+      )}
+      {query.error && !data ? (
+        <p className={kitStyles.error} role="alert">
+          {loadFailure(query.error)}
+        </p>
+      ) : !data ? (
+        <p className={kitStyles.hint}>Loading…</p>
+      ) : data.schoolChallenges.length === 0 ? (
+        <p className={kitStyles.empty}>No challenges yet.</p>
+      ) : (
+        <div className={kitStyles.tableWrap}>
+          <table className={kitStyles.table} aria-label="Challenges">
+            <thead>
+              <tr>
+                <th>Challenge</th>
+                <th>For</th>
+                <th>Reward</th>
+                <th>Finished</th>
+                <th aria-label="Actions" />
+              </tr>
+            </thead>
+            <tbody>
+              {data.schoolChallenges.map((challenge) => {
+                const state = recordState(challenge, today);
+                const team = challenge.mode === 'TEAM';
+                return (
+                  <tr key={challenge.id}>
+                    <td>
+                      <strong>{challenge.title}</strong>{' '}
+                      <KitBadge tone={state === 'Running' ? 'ok' : 'muted'}>{state}</KitBadge>
+                      {team && (
+                        <>
+                          {' '}
+                          <KitBadge tone="teal">Team goal</KitBadge>
+                        </>
+                      )}
+                      <div className={kitStyles.hint}>
+                        {challenge.metric === 'XP'
+                          ? `Earn ${challenge.target} XP`
+                          : `${challengeActionText(challenge.action ?? '')}: ${challenge.target}`}
+                        {` · ${challenge.startDay} → ${challenge.endDay}`}
+                      </div>
+                    </td>
+                    <td>{audienceText(challenge)}</td>
+                    <td>{challenge.reward} XP</td>
+                    <td>
+                      {team
+                        ? `${challenge.teamsCompleted} team(s) · ${challenge.completions} students paid`
+                        : `${challenge.completions} student(s)`}
+                    </td>
+                    <td>
+                      <KitButton kind="ghost" onClick={() => setEditing({ id: challenge.id, form: formOf(challenge) })}>
+                        Edit
+                      </KitButton>{' '}
+                      <KitButton kind="danger" onClick={() => setDeleting(challenge)}>
+                        Delete
+                      </KitButton>
+                    </td>
+                  </tr>
+                );
+              })}
+            </tbody>
+          </table>
+        </div>
+      )}
+      <AskFirst
+        item={deleting}
+        header="Delete challenge?"
+        text={(c) => `"${c.title}" will be removed. Students who already finished keep their points.`}
+        onConfirm={(c) => void confirmDelete(c)}
+        onClose={() => setDeleting(null)}
+      />
+    </KitPage>
+  );
+}
+
+function audienceText(challenge: SchoolChallenge): string {
+  if (challenge.audience.type === 'CLASS') return `${challenge.audience.classSections.length} class(es)`;
+  if (challenge.audience.type === 'HOUSE') return `${challenge.audience.houses.length} house(s)`;
+  return 'Whole school';
+}
+
+function ChallengeEditor({
+  schoolId,
+  id,
+  initial,
+  houses,
+  onClose,
+  onSaved,
+}: {
+  schoolId: string;
+  id: string | null;
+  initial: ChallengeForm;
+  houses: ReadonlyArray<{ id: string; name: string }>;
+  onClose: () => void;
+  onSaved: () => void;
+}) {
+  const classes = useEngagementClassOptions();
+  const [form, setForm] = useState(initial);
+  const set = <K extends keyof ChallengeForm>(field: K, value: ChallengeForm[K]) =>
+    setForm((f) => ({ ...f, [field]: value }));
+  const [create] = useMutation(CREATE_SCHOOL_CHALLENGE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const [update] = useMutation(UPDATE_SCHOOL_CHALLENGE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const { run, busy } = useEngagementRun();
+
+  const save = async () => {
+    const input = challengeInputOf(form);
+    const done = id
+      ? await run(update({ variables: { schoolId, id, input } }), 'Challenge updated.')
+      : await run(create({ variables: { schoolId, input } }), 'Challenge created.');
+    if (!done) return;
+    onClose();
+    onSaved();
+  };
+
+  const choices =
+    form.audienceType === 'CLASS'
+      ? {
+          legend: 'Classes',
+          field: 'classSections' as const,
+          options: classes.map((c) => ({ id: c.id, name: c.label })),
+        }
+      : form.audienceType === 'HOUSE'
+        ? { legend: 'Houses', field: 'houses' as const, options: houses }
+        : null;
+
+  return (
+    <section className={styles.card} aria-label={id ? 'Edit challenge' : 'New challenge'}>
+      <h2 className={styles.cardTitle}>{id ? 'Edit challenge' : 'New challenge'}</h2>
+      <KitField label="Title">
+        <KitInput
+          value={form.title}
+          maxLength={80}
+          placeholder="Book fortnight"
+          onChange={(e) => set('title', e.target.value)}
+        />
+      </KitField>
+      <KitField label="Description (optional)">
+        <KitTextArea value={form.description} maxLength={400} onChange={(e) => set('description', e.target.value)} />
+      </KitField>
+      <KitField label="Individual or team">
+        <KitSelect
+          value={form.mode}
+          onChange={(e) => set('mode', e.target.value as ChallengeForm['mode'])}
+          options={[
+            ['INDIVIDUAL', 'Each student on their own'],
+            ['TEAM', 'Team goal (each class / house together)'],
+          ]}
+        />
+      </KitField>
+      <KitField label="Goal">
+        <KitSelect
+          value={form.metric}
+          onChange={(e) => set('metric', e.target.value as ChallengeForm['metric'])}
+          options={[
+            ['COUNT', 'Do an activity a number of times'],
+            ['XP', 'Earn an amount of XP'],
+          ]}
+        />
+      </KitField>
+      {form.metric === 'COUNT' && (
+        <KitField label="Activity">
+          <KitSelect value={form.action} onChange={(e) => set('action', e.target.value)} options={CHALLENGE_ACTIONS} />
+        </KitField>
+      )}
+      <KitField label="Target">
+        <KitInput
+          type="number"
+          min={1}
+          max={1000}
+          value={form.target}
+          onChange={(e) => set('target', e.target.value)}
+        />
+      </KitField>
+      <KitField label="Reward (XP)">
+        <KitInput type="number" min={1} max={200} value={form.reward} onChange={(e) => set('reward', e.target.value)} />
+      </KitField>
+      <KitField label="Starts">
+        <KitInput type="date" value={form.startDay} onChange={(e) => set('startDay', e.target.value)} />
+      </KitField>
+      <KitField label="Ends">
+        <KitInput type="date" value={form.endDay} onChange={(e) => set('endDay', e.target.value)} />
+      </KitField>
+      <KitField label="Who it's for">
+        <select
+          className={kitStyles.input}
+          value={form.audienceType}
+          onChange={(e) => set('audienceType', e.target.value as ChallengeForm['audienceType'])}
+        >
+          <option value="SCHOOL">The whole school</option>
+          <option value="CLASS">Some classes</option>
+          <option value="HOUSE" disabled={houses.length === 0}>
+            {houses.length === 0 ? 'Some houses (add houses first)' : 'Some houses'}
+          </option>
+        </select>
+      </KitField>
+      {form.mode === 'TEAM' && <p className={styles.note}>{TEAM_NOTES[form.audienceType]}</p>}
+      {choices && (
+        <fieldset className={styles.checks}>
+          <legend>{choices.legend}</legend>
+          {choices.options.map((option) => (
+            <label key={option.id}>
+              <input
+                type="checkbox"
+                checked={form[choices.field].includes(option.id)}
+                onChange={(e) => set(choices.field, toggled(form[choices.field], option.id, e.target.checked))}
+              />{' '}
+              {option.name}
+            </label>
+          ))}
+        </fieldset>
+      )}
+      <div className={styles.buttons}>
+        <KitButton disabled={busy} onClick={() => void save()}>
+          {busy ? 'Saving…' : 'Save challenge'}
+        </KitButton>
+        <KitButton kind="ghost" onClick={onClose}>
+          Cancel
+        </KitButton>
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,195 @@
+import { useMutation, useQuery } from '@apollo/client';
+import { useState } from 'react';
+import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
+import {
+  KitBadge,
+  KitButton,
+  KitField,
+  KitInput,
+  KitPage,
+  KitSelect,
+  KitTextArea,
+  kitStyles,
+} from '@/core/ui/compact/kit';
+import {
+  CREATE_SCHOOL_FACT,
+  DELETE_SCHOOL_FACT,
+  GET_SCHOOL_FACTS,
+  SET_SCHOOL_FACT_PUBLISHED,
+  UPDATE_SCHOOL_FACT,
+  type SchoolFact,
+} from '../api/facts';
+import { loadFailure, useEngagementRun } from '../hooks/useEngagementRun';
+import { FACT_LEVELS, factInputOf, factLevelText, newFactForm, type FactForm } from '../utils/rewardsFormat';
+import { AskFirst } from './AskFirst';
+import styles from './Engagement.module.css';
+
+const formOf = (fact: SchoolFact): FactForm => ({
+  statement: fact.statement,
+  isTrue: fact.isTrue,
+  level: fact.level == null ? '' : String(fact.level),
+  explanation: fact.explanation ?? '',
+  isPublic: fact.isPublic !== false,
+});
+
+/** The school's own Fact or Fiction statements; teachers' wait here until published. */
+export function EngagementFacts() {
+  const schoolId = useSchoolIdForRole('admin') ?? '';
+  const query = useQuery(GET_SCHOOL_FACTS, {
+    variables: { schoolId },
+    skip: !schoolId,
+    fetchPolicy: 'no-cache',
+    notifyOnNetworkStatusChange: true,
+  });
+  const [create] = useMutation(CREATE_SCHOOL_FACT, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const [update] = useMutation(UPDATE_SCHOOL_FACT, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const [publish] = useMutation(SET_SCHOOL_FACT_PUBLISHED, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const [remove] = useMutation(DELETE_SCHOOL_FACT, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const saving = useEngagementRun();
+  const { run } = useEngagementRun();
+  const [form, setForm] = useState<FactForm>(newFactForm);
+  const [editingId, setEditingId] = useState<string | null>(null);
+  const [deleting, setDeleting] = useState<SchoolFact | null>(null);
+  const set = <K extends keyof FactForm>(field: K, value: FactForm[K]) => setForm((f) => ({ ...f, [field]: value }));
+  const facts = (query.data ?? query.previousData)?.schoolFacts;
+  const waiting = facts?.filter((fact) => !fact.isPublished).length ?? 0;
+  const reload = () => void query.refetch();
+
+  const clear = () => {
+    setForm(newFactForm());
+    setEditingId(null);
+  };
+  const save = async () => {
+    const input = factInputOf(form);
+    const done = editingId
+      ? await saving.run(update({ variables: { schoolId, id: editingId, input } }), 'Statement updated.')
+      : await saving.run(create({ variables: { schoolId, input } }), 'Statement added.');
+    if (!done) return;
+    clear();
+    reload();
+  };
+  const setFlags = async (fact: SchoolFact, isPublished: boolean, isPublic?: boolean) => {
+    const variables = { schoolId, id: fact.id, isPublished, ...(isPublic === undefined ? {} : { isPublic }) };
+    if (await run(publish({ variables }))) reload();
+  };
+  const confirmDelete = async (fact: SchoolFact) => {
+    if (await run(remove({ variables: { schoolId, id: fact.id } }), 'Statement deleted.')) reload();
+  };
+
+  return (
+    <KitPage
+      title={<>Fact or Fiction {waiting > 0 && <KitBadge tone="warn">{`${waiting} waiting`}</KitBadge>}</>}
+      hint="Your school's own true/false statements, played alongside the built-in ones. Teachers' statements wait here until you publish them."
+    >
+      <section className={styles.card} aria-label={editingId ? 'Edit statement' : 'Add a statement'}>
+        <h2 className={styles.cardTitle}>{editingId ? 'Edit statement' : 'Add a statement'}</h2>
+        <KitField label="Statement">
+          <KitInput
+            value={form.statement}
+            maxLength={200}
+            placeholder="Our school was founded in 1985."
+            onChange={(e) => set('statement', e.target.value)}
+          />
+        </KitField>
+        <KitField label="Answer">
+          <KitSelect
+            value={form.isTrue ? 'true' : 'false'}
+            onChange={(e) => set('isTrue', e.target.value === 'true')}
+            options={[
+              ['true', 'Fact (true)'],
+              ['false', 'Fiction (false)'],
+            ]}
+          />
+        </KitField>
+        <KitField label="For">
+          <KitSelect value={form.level} onChange={(e) => set('level', e.target.value)} options={FACT_LEVELS} />
+        </KitField>
+        <KitField label="Explanation shown after answering (optional)">
+          <KitTextArea value={form.explanation} maxLength={300} onChange={(e) => set('explanation', e.target.value)} />
+        </KitField>
+        <label>
+          <input type="checkbox" checked={form.isPublic} onChange={(e) => set('isPublic', e.target.checked)} /> Share
+          with students in other schools
+        </label>
+        <div className={styles.buttons}>
+          <KitButton disabled={saving.busy || !form.statement.trim()} onClick={() => void save()}>
+            {saving.busy ? 'Saving…' : editingId ? 'Save changes' : 'Add statement'}
+          </KitButton>
+          {editingId && (
+            <KitButton kind="ghost" onClick={clear}>
+              Cancel
+            </KitButton>
+          )}
+        </div>
+      </section>
+      {query.error && !facts ? (
+        <p className={kitStyles.error} role="alert">
+          {loadFailure(query.error)}
+        </p>
+      ) : !facts ? (
+        <p className={kitStyles.hint}>Loading…</p>
+      ) : facts.length === 0 ? (
+        <p className={kitStyles.empty}>No statements yet.</p>
+      ) : (
+        <div className={kitStyles.tableWrap}>
+          <table className={kitStyles.table} aria-label="Statements">
+            <thead>
+              <tr>
+                <th>Statement</th>
+                <th>Answer</th>
+                <th>For</th>
+                <th>Status</th>
+                <th>Shared</th>
+                <th aria-label="Actions" />
+              </tr>
+            </thead>
+            <tbody>
+              {facts.map((fact) => {
+                const shared = fact.isPublic !== false;
+                return (
+                  <tr key={fact.id}>
+                    <td>
+                      {fact.statement}
+                      {fact.explanation && <div className={kitStyles.hint}>{fact.explanation}</div>}
+                    </td>
+                    <td>{fact.isTrue ? 'Fact' : 'Fiction'}</td>
+                    <td>{factLevelText(fact.level)}</td>
+                    <td>{fact.isPublished ? <KitBadge tone="ok">Live</KitBadge> : <KitBadge>Waiting</KitBadge>}</td>
+                    <td>{shared ? 'Other schools too' : 'This school only'}</td>
+                    <td>
+                      <KitButton kind="ghost" onClick={() => void setFlags(fact, !fact.isPublished)}>
+                        {fact.isPublished ? 'Unpublish' : 'Publish'}
+                      </KitButton>{' '}
+                      <KitButton kind="ghost" onClick={() => void setFlags(fact, fact.isPublished, !shared)}>
+                        {shared ? 'Keep to school' : 'Share'}
+                      </KitButton>{' '}
+                      <KitButton
+                        kind="ghost"
+                        onClick={() => {
+                          setEditingId(fact.id);
+                          setForm(formOf(fact));
+                        }}
+                      >
+                        Edit
+                      </KitButton>{' '}
+                      <KitButton kind="danger" onClick={() => setDeleting(fact)}>
+                        Delete
+                      </KitButton>
+                    </td>
+                  </tr>
+                );
+              })}
+            </tbody>
+          </table>
+        </div>
+      )}
+      <AskFirst
+        item={deleting}
+        header="Delete statement?"
+        text={(f) => `"${f.statement}" will no longer be shown to students.`}
+        onConfirm={(f) => void confirmDelete(f)}
+        onClose={() => setDeleting(null)}
+      />
+    </KitPage>
+  );
+}

@@ -1,0 +1,313 @@
+import { useMutation, useQuery } from '@apollo/client';
+import { useState } from 'react';
+import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
+import { KitBadge, KitButton, KitField, KitInput, KitPage, KitTextArea, kitStyles } from '@/core/ui/compact/kit';
+import { formatDate } from '@/core/ui/compact/kitHelpers';
+import {
+  CANCEL_PRIZE_REQUEST,
+  CREATE_SHOP_PRIZE,
+  DELETE_SHOP_PRIZE,
+  FULFIL_PRIZE_REQUEST,
+  GET_PRIZE_REQUESTS,
+  GET_SHOP_PRIZES,
+  UPDATE_SHOP_PRIZE,
+  type PrizeRequest,
+  type PrizeRequestStatus,
+  type ShopPrize,
+} from '../api/prizes';
+import { loadFailure, useEngagementRun } from '../hooks/useEngagementRun';
+import { newPrizeForm, prizeInputOf, stockText, type PrizeForm } from '../utils/rewardsFormat';
+import { AskFirst } from './AskFirst';
+import styles from './Engagement.module.css';
+
+const PRIZE_REQUEST_FILTERS: ReadonlyArray<readonly [PrizeRequestStatus, string]> = [
+  ['PENDING', 'Waiting'],
+  ['FULFILLED', 'Collected'],
+  ['CANCELLED', 'Cancelled'],
+];
+
+const formOf = (prize: ShopPrize): PrizeForm => ({
+  title: prize.title,
+  description: prize.description,
+  cost: String(prize.cost),
+  stock: prize.stock == null ? '' : String(prize.stock),
+  maxPerStudent: String(prize.maxPerStudent),
+  isActive: prize.isActive,
+});
+
+/** The student shop's real prizes, and the requests to hand over or cancel. */
+export function EngagementPrizes() {
+  const schoolId = useSchoolIdForRole('admin') ?? '';
+  const [status, setStatus] = useState<PrizeRequestStatus>('PENDING');
+  const prizes = useQuery(GET_SHOP_PRIZES, {
+    variables: { schoolId },
+    skip: !schoolId,
+    fetchPolicy: 'no-cache',
+    notifyOnNetworkStatusChange: true,
+  });
+  const requests = useQuery(GET_PRIZE_REQUESTS, {
+    variables: { schoolId, status },
+    skip: !schoolId,
+    fetchPolicy: 'no-cache',
+    notifyOnNetworkStatusChange: true,
+  });
+  const [remove] = useMutation(DELETE_SHOP_PRIZE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const [fulfil] = useMutation(FULFIL_PRIZE_REQUEST, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const [cancel] = useMutation(CANCEL_PRIZE_REQUEST, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const { run } = useEngagementRun();
+  const marking = useEngagementRun();
+  const [editing, setEditing] = useState<{ id: string | null; form: PrizeForm } | null>(null);
+  const [removing, setRemoving] = useState<ShopPrize | null>(null);
+  const [cancelling, setCancelling] = useState<PrizeRequest | null>(null);
+  const prizeList = (prizes.data ?? prizes.previousData)?.shopPrizes;
+  // A changed filter shows "Loading…" rather than the other status's requests.
+  const requestList = requests.loading ? undefined : requests.data?.prizeRequests;
+
+  const reloadBoth = () => {
+    void prizes.refetch();
+    void requests.refetch();
+  };
+  const confirmRemove = async (prize: ShopPrize) => {
+    if (await run(remove({ variables: { schoolId, id: prize.id } }), 'Prize removed from the shop.'))
+      void prizes.refetch();
+  };
+  const markCollected = async (request: PrizeRequest) => {
+    const done = await marking.run(
+      fulfil({ variables: { schoolId, id: request.id } }),
+      `Marked collected by ${request.studentName}.`,
+    );
+    if (done) reloadBoth();
+  };
+  const confirmCancel = async (request: PrizeRequest) => {
+    const done = await run(
+      cancel({ variables: { schoolId, id: request.id } }),
+      `Cancelled — ${request.cost} coins returned to ${request.studentName}.`,
+    );
+    if (done) reloadBoth();
+  };
+
+  return (
+    <KitPage
+      title="Prizes"
+      hint="Real rewards students can request with the coins they earn. Hand the prize over, then mark it collected — or cancel to give the coins back."
+      actions={
+        !editing && <KitButton onClick={() => setEditing({ id: null, form: newPrizeForm() })}>New prize</KitButton>
+      }
+    >
+      {editing && (
+        <PrizeEditor
+          key={editing.id ?? 'new'}
+          schoolId={schoolId}
+          id={editing.id}
+          initial={editing.form}
+          onClose={() => setEditing(null)}
+          onSaved={() => void prizes.refetch()}
+        />
+      )}
+      <section className={styles.card} aria-label="In the shop">
+        <h2 className={styles.cardTitle}>In the shop</h2>
+        {prizes.error && !prizeList ? (
+          <p className={kitStyles.error} role="alert">
+            {loadFailure(prizes.error)}
+          </p>
+        ) : !prizeList ? (
+          <p className={kitStyles.hint}>Loading…</p>
+        ) : prizeList.length === 0 ? (
+          <p className={kitStyles.empty}>No prizes yet.</p>
+        ) : (
+          <table className={kitStyles.table}>
+            <thead>
+              <tr>
+                <th>Prize</th>
+                <th>Cost</th>
+                <th>Left</th>
+                <th>Waiting</th>
+                <th>Collected</th>
+                <th aria-label="Actions" />
+              </tr>
+            </thead>
+            <tbody>
+              {prizeList.map((prize) => (
+                <tr key={prize.id}>
+                  <td>
+                    <strong>{prize.title}</strong>
+                    {!prize.isActive && (
+                      <>
+                        {' '}
+                        <KitBadge>Hidden</KitBadge>
+                      </>
+                    )}
+                    {prize.description && <div className={kitStyles.hint}>{prize.description}</div>}
+                  </td>
+                  <td>{prize.cost}</td>
+                  <td>{stockText(prize.stock)}</td>
+                  <td>{prize.pending}</td>
+                  <td>{prize.fulfilled}</td>
+                  <td>
+                    <KitButton kind="ghost" onClick={() => setEditing({ id: prize.id, form: formOf(prize) })}>
+                      Edit
+                    </KitButton>{' '}
+                    <KitButton kind="danger" onClick={() => setRemoving(prize)}>
+                      Remove
+                    </KitButton>
+                  </td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        )}
+      </section>
+      <section className={styles.card} aria-label="Requests">
+        <h2 className={styles.cardTitle}>Requests</h2>
+        <div className={styles.pills} role="group" aria-label="Show requests">
+          {PRIZE_REQUEST_FILTERS.map(([value, label]) => (
+            <KitButton
+              key={value}
+              kind={value === status ? 'primary' : 'ghost'}
+              aria-pressed={value === status}
+              onClick={() => setStatus(value)}
+            >
+              {label}
+            </KitButton>
+          ))}
+        </div>
+        {requests.error && !requestList ? (
+          <p className={kitStyles.error} role="alert">
+            {loadFailure(requests.error)}
+          </p>
+        ) : !requestList ? (
+          <p className={kitStyles.hint}>Loading…</p>
+        ) : requestList.length === 0 ? (
+          <p className={kitStyles.empty}>Nothing here.</p>
+        ) : (
+          <table className={kitStyles.table}>
+            <thead>
+              <tr>
+                <th>Student</th>
+                <th>Prize</th>
+                <th>Coins</th>
+                <th>Requested</th>
+                {status === 'PENDING' && <th aria-label="Actions" />}
+              </tr>
+            </thead>
+            <tbody>
+              {requestList.map((request) => (
+                <tr key={request.id}>
+                  <td>{request.studentName}</td>
+                  <td>
+                    {request.title}
+                    {request.note && <div className={kitStyles.hint}>{request.note}</div>}
+                  </td>
+                  <td>{request.cost}</td>
+                  <td>{request.createdAt ? formatDate(request.createdAt) : '—'}</td>
+                  {request.status === 'PENDING' && (
+                    <td>
+                      <KitButton disabled={marking.busy} onClick={() => void markCollected(request)}>
+                        Mark collected
+                      </KitButton>{' '}
+                      <KitButton kind="danger" onClick={() => setCancelling(request)}>
+                        Cancel
+                      </KitButton>
+                    </td>
+                  )}
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        )}
+      </section>
+      <AskFirst
+        item={removing}
+        header="Remove prize?"
+        text={(p) => `"${p.title}" leaves the shop. Requests already made stay below to hand over or cancel.`}
+        onConfirm={(p) => void confirmRemove(p)}
+        onClose={() => setRemoving(null)}
+      />
+      <AskFirst
+        item={cancelling}
+        header="Cancel request?"
+        text={(r) => `${r.studentName} gets their ${r.cost} coins back.`}
+        onConfirm={(r) => void confirmCancel(r)}
+        onClose={() => setCancelling(null)}
+      />
+    </KitPage>
+  );
+}
+
+function PrizeEditor({
+  schoolId,
+  id,
+  initial,
+  onClose,
+  onSaved,
+}: {
+  schoolId: string;
+  id: string | null;
+  initial: PrizeForm;
+  onClose: () => void;
+  onSaved: () => void;
+}) {
+  const [form, setForm] = useState(initial);
+  const set = <K extends keyof PrizeForm>(field: K, value: PrizeForm[K]) => setForm((f) => ({ ...f, [field]: value }));
+  const [create] = useMutation(CREATE_SHOP_PRIZE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const [update] = useMutation(UPDATE_SHOP_PRIZE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const { run, busy } = useEngagementRun();
+
+  const save = async () => {
+    const input = prizeInputOf(form);
+    const done = id
+      ? await run(update({ variables: { schoolId, id, input } }), 'Prize updated.')
+      : await run(create({ variables: { schoolId, input } }), 'Prize added.');
+    if (!done) return;
+    onClose();
+    onSaved();
+  };
+
+  return (
+    <section className={styles.card} aria-label={id ? 'Edit prize' : 'New prize'}>
+      <h2 className={styles.cardTitle}>{id ? 'Edit prize' : 'New prize'}</h2>
+      <KitField label="Name">
+        <KitInput
+          value={form.title}
+          maxLength={60}
+          placeholder="Lunch with the principal"
+          onChange={(e) => set('title', e.target.value)}
+        />
+      </KitField>
+      <KitField label="Description (optional)">
+        <KitTextArea value={form.description} maxLength={200} onChange={(e) => set('description', e.target.value)} />
+      </KitField>
+      <KitField label="Cost (coins)">
+        <KitInput type="number" min={1} max={100000} value={form.cost} onChange={(e) => set('cost', e.target.value)} />
+      </KitField>
+      <KitField label="How many to give (empty = no limit)">
+        <KitInput type="number" min={0} value={form.stock} onChange={(e) => set('stock', e.target.value)} />
+      </KitField>
+      <KitField label="Most one student can get">
+        <KitInput
+          type="number"
+          min={1}
+          max={100}
+          value={form.maxPerStudent}
+          onChange={(e) => set('maxPerStudent', e.target.value)}
+        />
+      </KitField>
+      <label>
+        <input type="checkbox" checked={form.isActive} onChange={(e) => set('isActive', e.target.checked)} /> Show in
+        the shop
+      </label>
+      <p className={styles.note}>
+        Students earn one coin for every point they earn. Price a prize so it takes a few weeks of regular effort — you
+        can see typical points on the Overview page.
+      </p>
+      <div className={styles.buttons}>
+        <KitButton disabled={busy} onClick={() => void save()}>
+          {busy ? 'Saving…' : 'Save prize'}
+        </KitButton>
+        <KitButton kind="ghost" onClick={onClose}>
+          Cancel
+        </KitButton>
+      </div>
+    </section>
+  );
+}

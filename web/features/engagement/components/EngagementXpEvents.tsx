@@ -1,0 +1,212 @@
+import { useMutation, useQuery } from '@apollo/client';
+import { useState } from 'react';
+import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
+import { KitBadge, KitButton, KitField, KitInput, KitPage, KitSelect, kitStyles } from '@/core/ui/compact/kit';
+import { CREATE_XP_EVENT, DELETE_XP_EVENT, GET_XP_EVENTS, UPDATE_XP_EVENT, type XpEvent } from '../api/challenges';
+import { loadFailure, useEngagementRun } from '../hooks/useEngagementRun';
+import {
+  eventActionsText,
+  newXpEventForm,
+  recordState,
+  toggled,
+  utcToday,
+  XP_EVENT_ACTIONS,
+  xpEventInputOf,
+  type XpEventForm,
+} from '../utils/rewardsFormat';
+import { AskFirst } from './AskFirst';
+import styles from './Engagement.module.css';
+
+const formOf = (event: XpEvent): XpEventForm => ({
+  title: event.title,
+  multiplier: String(event.multiplier),
+  actions: event.actions,
+  startDay: event.startDay,
+  endDay: event.endDay,
+});
+
+/** Double-XP events: extra points from chosen activities between two days. */
+export function EngagementXpEvents() {
+  const schoolId = useSchoolIdForRole('admin') ?? '';
+  const query = useQuery(GET_XP_EVENTS, {
+    variables: { schoolId },
+    skip: !schoolId,
+    fetchPolicy: 'no-cache',
+    notifyOnNetworkStatusChange: true,
+  });
+  const [remove] = useMutation(DELETE_XP_EVENT, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const { run } = useEngagementRun();
+  const [editing, setEditing] = useState<{ id: string | null; form: XpEventForm } | null>(null);
+  const [deleting, setDeleting] = useState<XpEvent | null>(null);
+  const data = query.data ?? query.previousData;
+  const today = utcToday();
+
+  const confirmDelete = async (event: XpEvent) => {
+    const done = await run(remove({ variables: { schoolId, id: event.id } }), 'Event deleted.');
+    if (done) void query.refetch();
+  };
+
+  return (
+    <KitPage
+      title="Double-XP events"
+      hint="Run a Book Week or a revision boot camp: while the event runs, students earn extra points from the activities you choose."
+      actions={
+        !editing && (
+          <KitButton onClick={() => setEditing({ id: null, form: newXpEventForm(utcToday()) })}>New event</KitButton>
+        )
+      }
+    >
+      {editing && (
+        <XpEventEditor
+          key={editing.id ?? 'new'}
+          schoolId={schoolId}
+          id={editing.id}
+          initial={editing.form}
+          onClose={() => setEditing(null)}
+          onSaved={() => void query.refetch()}
+        />
+      )}
+      {query.error && !data ? (
+        <p className={kitStyles.error} role="alert">
+          {loadFailure(query.error)}
+        </p>
+      ) : !data ? (
+        <p className={kitStyles.hint}>Loading…</p>
+      ) : data.xpEvents.length === 0 ? (
+        <p className={kitStyles.empty}>No events yet.</p>
+      ) : (
+        <div className={kitStyles.tableWrap}>
+          <table className={kitStyles.table} aria-label="Double-XP events">
+            <thead>
+              <tr>
+                <th>Event</th>
+                <th>Dates</th>
+                <th>Boost</th>
+                <th>Activities</th>
+                <th aria-label="Actions" />
+              </tr>
+            </thead>
+            <tbody>
+              {data.xpEvents.map((event) => {
+                const state = recordState(event, today);
+                return (
+                  <tr key={event.id}>
+                    <td>
+                      <strong>{event.title}</strong>{' '}
+                      <KitBadge tone={state === 'Running' ? 'ok' : 'muted'}>{state}</KitBadge>
+                    </td>
+                    <td>{`${event.startDay} → ${event.endDay}`}</td>
+                    <td>{event.multiplier}×</td>
+                    <td>{eventActionsText(event.actions)}</td>
+                    <td>
+                      <KitButton kind="ghost" onClick={() => setEditing({ id: event.id, form: formOf(event) })}>
+                        Edit
+                      </KitButton>{' '}
+                      <KitButton kind="danger" onClick={() => setDeleting(event)}>
+                        Delete
+                      </KitButton>
+                    </td>
+                  </tr>
+                );
+              })}
+            </tbody>
+          </table>
+        </div>
+      )}
+      <AskFirst
+        item={deleting}
+        header="Delete event?"
+        text={(e) => `"${e.title}" will stop. Points already earned are kept.`}
+        onConfirm={(e) => void confirmDelete(e)}
+        onClose={() => setDeleting(null)}
+      />
+    </KitPage>
+  );
+}
+
+function XpEventEditor({
+  schoolId,
+  id,
+  initial,
+  onClose,
+  onSaved,
+}: {
+  schoolId: string;
+  id: string | null;
+  initial: XpEventForm;
+  onClose: () => void;
+  onSaved: () => void;
+}) {
+  const [form, setForm] = useState(initial);
+  const set = <K extends keyof XpEventForm>(field: K, value: XpEventForm[K]) =>
+    setForm((f) => ({ ...f, [field]: value }));
+  const [create] = useMutation(CREATE_XP_EVENT, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const [update] = useMutation(UPDATE_XP_EVENT, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
+  const { run, busy } = useEngagementRun();
+
+  const save = async () => {
+    const input = xpEventInputOf(form);
+    const done = id
+      ? await run(update({ variables: { schoolId, id, input } }), 'Event updated.')
+      : await run(create({ variables: { schoolId, input } }), 'Event created.');
+    if (!done) return;
+    onClose();
+    onSaved();
+  };
+
+  return (
+    <section className={styles.card} aria-label={id ? 'Edit event' : 'New event'}>
+      <h2 className={styles.cardTitle}>{id ? 'Edit event' : 'New event'}</h2>
+      <KitField label="Name">
+        <KitInput
+          value={form.title}
+          maxLength={60}
+          placeholder="Book Week"
+          onChange={(e) => set('title', e.target.value)}
+        />
+      </KitField>
+      <KitField label="Points multiplier">
+        <KitSelect
+          value={form.multiplier}
+          onChange={(e) => set('multiplier', e.target.value)}
+          options={[
+            ['1.5', '1.5× points'],
+            ['2', 'Double points (2×)'],
+            ['3', 'Triple points (3×)'],
+          ]}
+        />
+      </KitField>
+      <KitField label="Starts">
+        <KitInput type="date" value={form.startDay} onChange={(e) => set('startDay', e.target.value)} />
+      </KitField>
+      <KitField label="Ends (up to 31 days)">
+        <KitInput type="date" value={form.endDay} onChange={(e) => set('endDay', e.target.value)} />
+      </KitField>
+      <fieldset className={styles.checks}>
+        <legend>Activities boosted — leave all unticked to boost every learning activity</legend>
+        {XP_EVENT_ACTIONS.map(([key, text]) => (
+          <label key={key}>
+            <input
+              type="checkbox"
+              checked={form.actions.includes(key)}
+              onChange={(e) => set('actions', toggled(form.actions, key, e.target.checked))}
+            />{' '}
+            {text}
+          </label>
+        ))}
+      </fieldset>
+      <p className={styles.note}>
+        Attendance and bonuses are never multiplied, and a student's streak bonus and the event together never go above
+        3×.
+      </p>
+      <div className={styles.buttons}>
+        <KitButton disabled={busy} onClick={() => void save()}>
+          {busy ? 'Saving…' : 'Save event'}
+        </KitButton>
+        <KitButton kind="ghost" onClick={onClose}>
+          Cancel
+        </KitButton>
+      </div>
+    </section>
+  );
+}
