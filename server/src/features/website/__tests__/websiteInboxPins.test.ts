@@ -32,7 +32,6 @@ async function ok(who: Who, query: string, variables: Record<string, unknown> = 
   return Object.values(answer.data as Record<string, any>)[0];
 }
 const storage = () => h.server.services.storage;
-const schoolId = () => h.server.demo!.schoolId;
 const post = (path: string, body: unknown) =>
   fetch(`${h.url}${path}`, {
     method: 'POST',
