@@ -27,7 +27,7 @@ import { attachSocketIo } from './transport/socket.js';
 import { attachGraphQLWs } from './transport/ws.js';
 import { uploadsPlugin } from './features/uploads/uploadRoutes.js';
 import { staffEmailPlugin } from './features/people/staffEmail.js';
-import { websitePreviewPlugin } from './features/website/index.js';
+import { websitePreviewPlugin, websitePublicPlugin } from './features/website/index.js';
 import { seedDemoWebsite } from './seed/demoWebsite.js';
 import { UploadStore } from './features/uploads/uploadStore.js';
 import type { OutgoingMail } from './features/accounts/accounts.js';
@@ -153,6 +153,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     uploadsPlugin({ store: uploads, tokens, baseUrl: () => url }),
     staffEmailPlugin(services),
     websitePreviewPlugin(storage),
+    websitePublicPlugin(services),
     graphqlPlugin(services, schema, publicFields),
   ];
   httpServer.on('request', pluginChain(plugins));

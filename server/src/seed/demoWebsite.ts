@@ -2,6 +2,7 @@ import type { UploadStore } from '../features/uploads/uploadStore.js';
 import { publish, saveDraft } from '../features/website/websiteRecords.js';
 import type { Storage } from '../storage/db.js';
 import { rgbPng } from '../transport/png.js';
+import { seedDemoWebsiteInbox } from './demoWebsiteInbox.js';
 
 /** Colours of the demo pictures: two banners, then the album's six photos. */
 const BANNERS: Array<[number, number, number]> = [
@@ -38,7 +39,8 @@ const paragraphs = (...lines: string[]) => lines.map((line) => `<p>${line}</p>`)
  * The demo school's website: published with a tagline, two slides, the about page with three core
  * values and two leaders, the admission steps, one album of six photos and the extra page "School
  * Rules"; switched off, and a draft with one change not yet published (a new mission). Rich text is
- * plain paragraphs, as the editor itself writes them.
+ * plain paragraphs, as the editor itself writes them. Then what the site shows and has received
+ * (`demoWebsiteInbox.ts`).
  */
 export function seedDemoWebsite(storage: Storage, uploads: UploadStore, schoolId: string): void {
   const [banner1, banner2] = BANNERS.map((colour) => picture(uploads, colour, 96));
@@ -132,4 +134,5 @@ export function seedDemoWebsite(storage: Storage, uploads: UploadStore, schoolId
     { mission: 'To give every child a sound education, a good character and a love of learning.' },
     '',
   );
+  seedDemoWebsiteInbox(storage, schoolId, Date.now());
 }

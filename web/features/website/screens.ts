@@ -10,5 +10,8 @@ export const areaScreens: AreaScreens = {
     WebsiteGallery: () => import('./components/WebsiteGallery').then((m) => ({ default: m.WebsiteGallery })),
     WebsitePages: () => import('./components/WebsitePages').then((m) => ({ default: m.WebsitePages })),
     WebsiteLook: () => import('./components/WebsiteLook').then((m) => ({ default: m.WebsiteLook })),
+    WebsiteItems: () => import('./components/WebsiteItems').then((m) => ({ default: m.WebsiteItems })),
+    WebsiteInbox: () => import('./components/WebsiteInbox').then((m) => ({ default: m.WebsiteInbox })),
+    WebsiteResultPins: () => import('./components/WebsiteResultPins').then((m) => ({ default: m.WebsiteResultPins })),
   },
 };

@@ -5,7 +5,7 @@ import {
   WEBSITE_SECTION_KEYS,
   WEBSITE_SOCIAL_KEYS,
 } from '@qen/contract';
-import type { Context, Identity } from '../../graphql/context.js';
+import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { forbidden } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { requirePermission } from '../permissions/index.js';
@@ -26,8 +26,27 @@ import {
   type WebsiteData,
 } from './websiteRecords.js';
 
+import { schoolNow } from '../timetable/schoolDay.js';
+import {
+  generateResultPins,
+  resultPinBatches,
+  resultPins,
+  setResultPinBatchActive,
+  type GenerateInput,
+} from './resultPins.js';
+import {
+  SUBMISSION_STATUSES,
+  SUBMISSION_TYPES,
+  submissionsPage,
+  updateSubmission,
+  type SubmissionStatus,
+  type SubmissionType,
+} from './siteSubmissions.js';
+import { WEBSITE_ITEM_KINDS, setWebsiteVisibility, websiteItems, type WebsiteItemKind } from './websiteItems.js';
+
 export { markDomain, websiteByPreviewToken } from './websiteRecords.js';
 export { websitePreviewPlugin } from './previewRoute.js';
+export { websitePublicPlugin } from './publicRoutes.js';
 
 const strings = (keys: readonly string[]) => keys.map((k) => `${k}: String`).join(', ');
 const flags = (keys: readonly string[]) => keys.map((k) => `${k}: Boolean`).join(', ');
@@ -82,6 +101,39 @@ type SchoolWebsite {
   previewUrl: String, canChangeSettings: Boolean!
 }
 extend type Query { schoolWebsite: SchoolWebsite! }
+
+enum WebsiteItemKind { ${WEBSITE_ITEM_KINDS.join(' ')} }
+"One of the school's own records as the public site may show it; hidden until switched on."
+type WebsiteItem { id: ID!, kind: WebsiteItemKind!, title: String!, subtitle: String, image: String, date: String, isPublic: Boolean! }
+enum SchoolSiteSubmissionType { ${SUBMISSION_TYPES.join(' ')} }
+enum SchoolSiteSubmissionStatus { ${SUBMISSION_STATUSES.join(' ')} }
+"An application or message sent through the public site's forms. Only status and staffNote are the school's to set."
+type SchoolSiteSubmission {
+  id: ID!, type: SchoolSiteSubmissionType!, name: String, email: String, phone: String, subject: String, message: String,
+  childFirstName: String, childLastName: String, childDob: String, childSex: String, classSought: String,
+  previousSchool: String, status: SchoolSiteSubmissionStatus!, staffNote: String, createdAt: String!
+}
+type SchoolSiteSubmissionPage { total: Int!, newCount: Int!, page: Int!, hasMore: Boolean!, items: [SchoolSiteSubmission!]! }
+"A batch of result checker cards; used counts the cards opened at least once."
+type ResultPinBatch {
+  batch: String!, label: String, count: Int!, used: Int!, maxUses: Int!, termName: String, expiresAt: String,
+  isActive: Boolean!, createdAt: String!
+}
+"A card of a batch, without its PIN: the server keeps only the PIN's hash."
+type ResultPin {
+  serial: String!, usesCount: Int!, maxUses: Int!, studentName: String, studentId: String, lastUsedAt: String,
+  isActive: Boolean!
+}
+type GeneratedResultPin { serial: String!, pin: String! }
+"The only answer that ever carries the PINs."
+type GeneratedResultPins { batch: String!, label: String, count: Int!, pins: [GeneratedResultPin!]! }
+input GenerateResultPinsInput { count: Int!, maxUses: Int!, termId: ID, expiresAt: String, label: String }
+extend type Query {
+  websiteItems(kind: WebsiteItemKind!): [WebsiteItem!]!
+  schoolSiteSubmissions(type: SchoolSiteSubmissionType, status: SchoolSiteSubmissionStatus, page: Int, limit: Int): SchoolSiteSubmissionPage!
+  resultPinBatches: [ResultPinBatch!]!
+  resultPins(batch: String!): [ResultPin!]!
+}
 extend type Mutation {
   saveSchoolWebsiteDraft(input: SchoolWebsiteContentInput!): SchoolWebsite!
   publishSchoolWebsite: SchoolWebsite!
@@ -90,6 +142,10 @@ extend type Mutation {
   addSchoolWebsiteDomain(domain: String!): SchoolWebsite!
   removeSchoolWebsiteDomain(domain: String!): SchoolWebsite!
   rotateSchoolWebsitePreviewToken: SchoolWebsite!
+  setWebsiteVisibility(kind: WebsiteItemKind!, id: ID!, isPublic: Boolean!): Boolean!
+  updateSchoolSiteSubmission(id: ID!, status: SchoolSiteSubmissionStatus, staffNote: String): SchoolSiteSubmission!
+  generateResultPins(input: GenerateResultPinsInput!): GeneratedResultPins!
+  setResultPinBatchActive(batch: String!, isActive: Boolean!): Boolean!
 }
 `;
 
@@ -128,12 +184,45 @@ const settings = <A>(run: (ctx: Context, schoolId: string, args: A) => WebsiteDa
     return run(ctx, schoolId, args);
   });
 
+/** The items and the inbox are for the administrator and holders of MANAGE_WEBSITE. */
+const keyHolder =
+  <A, R>(run: (ctx: Context, identity: Identity, args: A) => R) =>
+  (_: unknown, args: A, ctx: Context) => {
+    requireIdentity(ctx);
+    return run(ctx, requirePermission(ctx, ['MANAGE_WEBSITE']), args);
+  };
+
+/** Result cards are the administrator's alone: no staff key opens them. */
+const administrator =
+  <A, R>(run: (ctx: Context, identity: Identity, args: A) => R) =>
+  (_: unknown, args: A, ctx: Context) =>
+    run(ctx, requireIdentity(ctx, ['admin']), args);
+
 export function websiteModule(): FeatureModule {
   return {
     typeDefs,
     resolvers: {
       Query: {
         schoolWebsite: editor((ctx, schoolId) => websiteOf(ctx.services.storage, schoolId)),
+        websiteItems: keyHolder((ctx, identity, args: { kind: WebsiteItemKind }) =>
+          websiteItems(ctx.services.storage, identity.schoolId, args.kind, ctx.services.ownOrigin()),
+        ),
+        schoolSiteSubmissions: keyHolder(
+          (
+            ctx,
+            identity,
+            args: {
+              type?: SubmissionType | null;
+              status?: SubmissionStatus | null;
+              page?: number | null;
+              limit?: number | null;
+            },
+          ) => submissionsPage(ctx.services.storage, identity.schoolId, args),
+        ),
+        resultPinBatches: administrator((ctx, identity) => resultPinBatches(ctx.services.storage, identity.schoolId)),
+        resultPins: administrator((ctx, identity, args: { batch: string }) =>
+          resultPins(ctx.services.storage, identity.schoolId, args.batch),
+        ),
       },
       Mutation: {
         saveSchoolWebsiteDraft: editor((ctx, schoolId, args: { input: WebsiteContent }) =>
@@ -151,6 +240,26 @@ export function websiteModule(): FeatureModule {
         ),
         removeSchoolWebsiteDomain: settings((ctx, schoolId, args: { domain: string }) =>
           removeDomain(ctx.services.storage, schoolId, args.domain),
+        ),
+        setWebsiteVisibility: keyHolder(
+          (ctx, identity, args: { kind: WebsiteItemKind; id: string; isPublic: boolean }) =>
+            setWebsiteVisibility(ctx.services.storage, identity.schoolId, args, identity.userId),
+        ),
+        updateSchoolSiteSubmission: keyHolder(
+          (ctx, identity, args: { id: string; status?: SubmissionStatus | null; staffNote?: string | null }) =>
+            updateSubmission(ctx.services.storage, identity.schoolId, args, identity.userId),
+        ),
+        generateResultPins: administrator((ctx, identity, args: { input: GenerateInput }) =>
+          generateResultPins(
+            ctx.services.storage,
+            identity.schoolId,
+            args.input,
+            identity.userId,
+            schoolNow(ctx.services),
+          ),
+        ),
+        setResultPinBatchActive: administrator((ctx, identity, args: { batch: string; isActive: boolean }) =>
+          setResultPinBatchActive(ctx.services.storage, identity.schoolId, args.batch, args.isActive),
         ),
       },
     },

@@ -18,6 +18,8 @@ export interface PrintOptions {
   host?: HTMLElement;
   /** Starts the print of the frame's window (a test may record it instead). */
   print?: (frameWindow: Window) => void;
+  /** How long the frame lays out before the print starts; `PRINT_AFTER_MS` unless a screen needs its own. */
+  printAfterMs?: number;
 }
 
 const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
@@ -45,7 +47,7 @@ export async function printHtml(page: SafeHtml, options: PrintOptions = {}): Pro
     frameDocument.open();
     frameDocument.write(page.toString());
     frameDocument.close();
-    await wait(PRINT_AFTER_MS);
+    await wait(options.printAfterMs ?? PRINT_AFTER_MS);
     frameWindow.focus();
     (options.print ?? ((w: Window) => w.print()))(frameWindow);
     await wait(REMOVE_FRAME_AFTER_MS);
