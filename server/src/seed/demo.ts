@@ -1539,7 +1539,8 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       termId: termIds[current.currentTerm] ?? null,
       schoolName: 'Mirevald Demo College',
       sections: [0, 1, 2].map((n) => ({ id: classSectionIds[n], label: alertSections.get(classSectionIds[n]) ?? '' })),
-      students: [40, 41, 42].map((n) => ({ id: studentIds[n], name: nameOf('students', studentIds[n]) })),
+      students: [40, 41].map((n) => ({ id: studentIds[n], name: nameOf('students', studentIds[n]) })),
+      absentees: [2, 7].map((n) => ({ id: studentIds[n], name: nameOf('students', studentIds[n]) })),
     });
 
     // Last: the ledger has an entry for what the seeding above recorded.

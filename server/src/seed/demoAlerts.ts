@@ -21,8 +21,10 @@ interface DemoAlertPlace {
   today: Date;
   /** [JSS 1 A, JSS 1 B, JSS 2 A] with their labels. */
   sections: Array<{ id: string; label: string }>;
-  /** Three students of JSS 2 A, the first the one whose scores fell. */
+  /** Two students of JSS 2 A: the one whose scores fell, and one whose dismissed alert the demo keeps. */
   students: Array<{ id: string; name: string }>;
+  /** Two students of JSS 1 A, away most of last week. */
+  absentees: Array<{ id: string; name: string }>;
   schoolName: string;
   termId: string | null;
 }
@@ -33,7 +35,7 @@ type Extra = Partial<AlertData>;
 
 function findings(place: DemoAlertPlace): Array<[string, Finding, number, Extra]> {
   const [jss1a, jss1b, jss2a] = place.sections;
-  const [dropping, second, third] = place.students;
+  const [dropping, second] = place.students;
   const section = (s: { id: string }) => ({ kind: 'CLASS_SECTION', id: s.id });
   const base = { series: null, table: null, explanations: [], dataNotes: [] };
   return [
@@ -60,10 +62,7 @@ function findings(place: DemoAlertPlace): Array<[string, Finding, number, Extra]
         },
         table: {
           columns: ['Student', 'Days absent last week'],
-          rows: [
-            [third.name, '4'],
-            [second.name, '4'],
-          ],
+          rows: place.absentees.map((a) => [a.name, '4']),
         },
         explanations: [
           {
