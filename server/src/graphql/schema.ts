@@ -1,6 +1,7 @@
 import { buildSchema, isObjectType, type GraphQLFieldResolver, type GraphQLSchema } from 'graphql';
 import { attendanceModule } from '../features/attendance/index.js';
 import { accountsModule } from '../features/accounts/index.js';
+import { alertsModule } from '../features/alerts/index.js';
 import { controlRoomModule } from '../features/control-room/index.js';
 import { continuityModule } from '../features/continuity/index.js';
 import { coverModule } from '../features/cover/index.js';
@@ -114,6 +115,7 @@ export function allModules(): FeatureModule[] {
     // After the events: it extends their `createEvent` with the club of an activity.
     clubsModule(),
     engagementModule(),
+    alertsModule(),
   ];
 }
 

@@ -54,6 +54,8 @@ import { seedDemoVoting } from './demoVoting.js';
 import { seedDemoClubs } from './demoClubs.js';
 import { seedDemoWelfare } from './demoWelfare.js';
 import { seedDemoTeacherActivity } from './demoTeacherActivity.js';
+import { seedDemoAlerts } from './demoAlerts.js';
+import { studentDirectory } from '../features/analytics/sectionParts.js';
 import {
   REMOVED_DEMO_TEACHER,
   demoStaffExtras,
@@ -1538,6 +1540,18 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
     });
     // This month's holiday week and busy day, for the month calendar.
     seedDemoCalendar(put, { schoolId, today, termId: termIds[current.currentTerm] ?? null });
+
+    // This morning's early-warning check, as the alert centre and the health report show it.
+    const alertSections = studentDirectory(storage, schoolId).sections;
+    seedDemoAlerts(storage, {
+      schoolId,
+      today,
+      termId: termIds[current.currentTerm] ?? null,
+      schoolName: 'Mirevald Demo College',
+      sections: [0, 1, 2].map((n) => ({ id: classSectionIds[n], label: alertSections.get(classSectionIds[n]) ?? '' })),
+      students: [40, 41].map((n) => ({ id: studentIds[n], name: nameOf('students', studentIds[n]) })),
+      absentees: [2, 7].map((n) => ({ id: studentIds[n], name: nameOf('students', studentIds[n]) })),
+    });
 
     // Last: the ledger has an entry for what the seeding above recorded.
     seedDemoLedger(storage, { schoolId, studentIds, today, currentTermId: current.termIds[current.currentTerm] });

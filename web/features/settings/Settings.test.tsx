@@ -68,6 +68,7 @@ vi.mock('@/features/attendance/components/TeacherAttendanceSettings', () => ({
 vi.mock('@/features/continuity/components/ContinuityChecklistSettings', () => ({
   ContinuityChecklistSettings: () => <p>continuity panel</p>,
 }));
+vi.mock('@/features/alerts/components/AlertSettings', () => ({ AlertSettings: () => <p>alerts panel</p> }));
 vi.mock('@/features/engagement/components/GamificationSettings', () => ({
   GamificationSettings: () => <p>student points panel</p>,
 }));
