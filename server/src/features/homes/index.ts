@@ -176,8 +176,9 @@ interface FeedInput {
 }
 
 /**
- * The school's own events and published social posts whose occasion has not ended (from today on),
- * soonest first; a post and an event on one day keep that order. Exam papers are left out.
+ * What is happening at the school: its published social posts running today (boosted ones first),
+ * then its own events from today on, soonest first, then its published posts still to come. Exam
+ * papers are left out.
  */
 function socialPostFeed(_: unknown, { input }: { input: FeedInput }, ctx: Context) {
   const { schoolId } = ownSchool(ctx, input.school);
@@ -185,43 +186,44 @@ function socialPostFeed(_: unknown, { input }: { input: FeedInput }, ctx: Contex
   const page = Math.max(1, Math.floor(input.page ?? 1));
   const limit = Math.min(MAX_FEED_ITEMS, Math.max(1, Math.floor(input.limit ?? MAX_FEED_ITEMS)));
   const today = todayOf(ctx, schoolId);
-  const notOver = (data: Data) => (dayOf(data.endDate) ?? dayOf(data.startDate) ?? '') >= today;
   const events = live(storage, 'events', schoolId)
-    .filter((record) => !isExamEvent(record.data) && notOver(record.data))
+    .filter(
+      (record) =>
+        !isExamEvent(record.data) && (dayOf(record.data.endDate) ?? dayOf(record.data.startDate) ?? '') >= today,
+    )
+    .sort((a, b) => String(a.data.startDate ?? '').localeCompare(String(b.data.startDate ?? '')))
     .map((record) => ({
-      at: String(record.data.startDate ?? ''),
-      item: {
-        kind: 'INTERNAL_EVENT',
-        tier: null,
-        event: { id: record.id, title: text(record.data.title), image: text(record.data.image) },
-        post: null,
-      },
+      kind: 'INTERNAL_EVENT',
+      tier: null,
+      event: { id: record.id, title: text(record.data.title), image: text(record.data.image) },
+      post: null,
     }));
   const now = schoolNow(ctx.services);
   const posts = postsOfSchool(storage, schoolId)
-    .filter((record) => record.data.isPublished === true && notOver(record.data))
-    .map((record) => {
-      const post = postAnswer(storage, record, now);
-      return {
-        at: post.startDate,
-        item: {
-          kind: 'SOCIAL_POST',
-          tier: post.isBoosted ? 'BOOSTED' : null,
-          event: null,
-          post: {
-            id: post.id,
-            title: post.title,
-            coverImage: post.coverImage,
-            isBoosted: post.isBoosted,
-            school: post.school,
-          },
+    .map((record) => postAnswer(storage, record, now))
+    .filter((post) => post.status === 'LIVE' || post.status === 'UPCOMING')
+    .sort((a, b) => Number(b.isBoosted) - Number(a.isBoosted) || a.startDate.localeCompare(b.startDate))
+    .map((post) => ({
+      status: post.status,
+      item: {
+        kind: 'SOCIAL_POST',
+        tier: post.isBoosted ? 'BOOSTED' : null,
+        event: null,
+        post: {
+          id: post.id,
+          title: post.title,
+          coverImage: post.coverImage,
+          isBoosted: post.isBoosted,
+          school: post.school,
         },
-      };
-    });
-  const all = [...events, ...posts].sort(
-    (a, b) => (dayOf(a.at) ?? '').localeCompare(dayOf(b.at) ?? '') || a.at.localeCompare(b.at),
-  );
-  const items = all.slice((page - 1) * limit, page * limit).map((entry) => entry.item);
+      },
+    }));
+  const all = [
+    ...posts.filter((p) => p.status === 'LIVE').map((p) => p.item),
+    ...events,
+    ...posts.filter((p) => p.status === 'UPCOMING').map((p) => p.item),
+  ];
+  const items = all.slice((page - 1) * limit, page * limit);
   return { items, total: all.length, page, limit };
 }
 
