@@ -200,7 +200,7 @@ function socialPostFeed(_: unknown, { input }: { input: FeedInput }, ctx: Contex
     }));
   const now = schoolNow(ctx.services);
   const posts = postsOfSchool(storage, schoolId)
-    .map((record) => postAnswer(storage, record, now))
+    .map((record) => postAnswer(storage, record, now, ctx.services.ownOrigin()))
     .filter((post) => post.status === 'LIVE' || post.status === 'UPCOMING')
     .sort((a, b) => Number(b.isBoosted) - Number(a.isBoosted) || a.startDate.localeCompare(b.startDate))
     .map((post) => ({

@@ -74,7 +74,8 @@ const DEFAULT_PAGE_SIZE = 50;
 const MAX_PAGE_SIZE = 100;
 
 const administrator = (ctx: Context) => requireIdentity(ctx, ['admin']);
-const answer = (ctx: Context, post: StoredRecord) => postAnswer(ctx.services.storage, post, schoolNow(ctx.services));
+const answer = (ctx: Context, post: StoredRecord) =>
+  postAnswer(ctx.services.storage, post, schoolNow(ctx.services), ctx.services.ownOrigin());
 
 function ownSchool(identity: Identity, named: unknown) {
   if (named != null && named !== '' && named !== identity.schoolId) {

@@ -64,8 +64,11 @@ function voteSessionsOf(storage: Storage, post: StoredRecord) {
   });
 }
 
-/** The post as every operation answers it. */
-export function postAnswer(storage: Storage, post: StoredRecord, nowMs: number) {
+/** A picture this server stored is kept server-relative and answered as a full address. */
+const pictureAt = (link: string | null, origin: string) => (link && link.startsWith('/') ? origin + link : link);
+
+/** The post as every operation answers it; `origin` is this server's own address. */
+export function postAnswer(storage: Storage, post: StoredRecord, nowMs: number, origin = '') {
   const d = post.data;
   const school = post.schoolId ? storage.getRecord('schools', post.schoolId) : null;
   const boostExpiresAt = textOrNull(d.boostExpiresAt);
@@ -83,13 +86,16 @@ export function postAnswer(storage: Storage, post: StoredRecord, nowMs: number) 
     startTime: textOrNull(d.startTime),
     endTime: textOrNull(d.endTime),
     location: textOrNull(d.location),
-    coverImage: textOrNull(d.coverImage),
+    coverImage: pictureAt(textOrNull(d.coverImage), origin),
     reactionCount: typeof d.reactionCount === 'number' ? d.reactionCount : 0,
     // A boost runs out by itself.
     isBoosted: d.isBoosted === true && (!boostExpiresAt || Date.parse(boostExpiresAt) > nowMs),
     boostedAt: textOrNull(d.boostedAt),
     boostExpiresAt,
-    updates: Array.isArray(d.updates) ? d.updates : [],
+    updates: (Array.isArray(d.updates) ? (d.updates as Data[]) : []).map((u) => ({
+      ...u,
+      media: pictureAt(textOrNull(u.media), origin),
+    })),
     voteSessions: voteSessionsOf(storage, post),
     school: { id: post.schoolId ?? '', name: textOrNull(school?.data.name) },
     createdAt: text(d.createdAt),
