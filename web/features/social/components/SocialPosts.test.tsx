@@ -81,7 +81,7 @@ describe('SocialPosts', () => {
     fireEvent.change(within(dialog).getByRole('textbox', { name: 'Title *' }), { target: { value: '   ' } });
     fireEvent.click(within(dialog).getByRole('button', { name: 'Create Post' }));
     expect(sent('CreateSocialPost')).toHaveLength(0);
-    expect(toast().show).toBeFalsy();
+    expect(toast().notify).toBe(false);
 
     fireEvent.change(within(dialog).getByRole('textbox', { name: 'Title *' }), { target: { value: ' Quiz Night ' } });
     fireEvent.change(within(dialog).getByRole('combobox', { name: 'Type *' }), { target: { value: 'OTHER' } });
