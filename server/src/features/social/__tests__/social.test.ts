@@ -98,7 +98,8 @@ describe('social posts', () => {
       await gql(Q.append, { input: { postId: post.id, media: '/uploads/social-posts/a.png', caption: '' } })
     ).data;
     expect(early.appendSocialPostUpdate.updates).toEqual([
-      { media: '/uploads/social-posts/a.png', caption: null, statusAtPost: 'DRAFT' },
+      // A picture this server stored is answered as a full address.
+      { media: `${new URL(h.url).origin}/uploads/social-posts/a.png`, caption: null, statusAtPost: 'DRAFT' },
     ]);
     expect((await gql(Q.publish, { id: post.id })).data.publishSocialPost).toMatchObject({
       isPublished: true,
