@@ -47,3 +47,8 @@ export const LANE_MIN = 1;
 export const LANE_MAX = 99;
 /** A student search needs this many letters before the server is asked. */
 export const STUDENT_SEARCH_MIN = 2;
+
+/** Who may vote for a house award: signed-in members of the school, or anyone (website visitors too). */
+export const VOTE_AUDIENCE_KEYS = ['SIGNED_IN', 'ANYONE'] as const;
+export const SPORTS_AWARD_NAME_MAX = 80;
+export const SPORTS_AWARD_DESCRIPTION_MAX = 300;

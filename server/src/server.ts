@@ -29,6 +29,7 @@ import { uploadsPlugin } from './features/uploads/uploadRoutes.js';
 import { staffEmailPlugin } from './features/people/staffEmail.js';
 import { websitePreviewPlugin, websitePublicPlugin } from './features/website/index.js';
 import { seedDemoWebsite } from './seed/demoWebsite.js';
+import { seedDemoSocial } from './seed/demoSocial.js';
 import { UploadStore } from './features/uploads/uploadStore.js';
 import type { OutgoingMail } from './features/accounts/accounts.js';
 import { SignInThrottle } from './features/accounts/throttle.js';
@@ -107,6 +108,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     seedDemoAssignments(storage, demo.schoolId);
     seedDemoClassWork(storage, demo.schoolId);
     seedDemoWebsite(storage, uploads, demo.schoolId);
+    seedDemoSocial(storage, uploads, demo.schoolId);
   }
   const services: Services = {
     storage,
@@ -141,6 +143,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
       seedDemoAssignments(storage, school.schoolId);
       seedDemoClassWork(storage, school.schoolId);
       seedDemoWebsite(storage, uploads, school.schoolId);
+      seedDemoSocial(storage, uploads, school.schoolId);
       return school;
     },
   };

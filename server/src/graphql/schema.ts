@@ -46,6 +46,7 @@ import { teachingModule } from '../features/teaching/index.js';
 import { timetableModule } from '../features/timetable/index.js';
 import { signatureModule } from '../features/uploads/signatureModule.js';
 import { sportsModule } from '../features/sports/index.js';
+import { socialModule } from '../features/social/index.js';
 import { websiteModule } from '../features/website/index.js';
 import { syncModule } from '../sync/schema.js';
 import type { FeatureModule } from './feature.js';
@@ -110,6 +111,7 @@ export function allModules(): FeatureModule[] {
     ledgerModule(),
     websiteModule(),
     sportsModule(),
+    socialModule(),
     analyticsModule(),
     eventsModule(),
     // After the events: it extends their `createEvent` with the club of an activity.

@@ -3,6 +3,7 @@
  * this year's, published and three weeks away with its programme. Each has eight events (sprints,
  * relays, long jump, shot put), forty athletes of the four houses and two guests of an invited
  * school, entries, heats and lanes; two teachers are the officials. The houses are the school's own four.
+ * Last year's meet has two house awards with the community's votes.
  */
 import { houseKey } from '@qen/contract';
 import type { Storage } from '../storage/db.js';
@@ -165,6 +166,22 @@ const PROGRAMME =
   '<li><p>11:30 Field events and novelty races</p></li><li><p>13:00 Relays, then the prize giving</p></li></ul>' +
   '<p>Parents are welcome. Please sit in your child\u2019s house stand.</p>';
 
+/** Last year's house awards and the votes each house got, in the houses' name order. */
+const AWARDS = [
+  {
+    name: 'Best Marching House',
+    description: 'The smartest march past of the opening parade.',
+    whoCanVote: 'SIGNED_IN',
+    votes: [34, 21, 17, 9],
+  },
+  {
+    name: 'Loudest Supporters',
+    description: null,
+    whoCanVote: 'ANYONE',
+    votes: [12, 28, 15, 6],
+  },
+] as const;
+
 export function seedDemoSports(storage: Storage, put: Put, place: DemoSportsPlace): string[] {
   const houses = storage
     .listLive({ collection: 'school_houses', schoolId: place.schoolId, where: [], offset: 0, limit: 20 })
@@ -295,6 +312,28 @@ export function seedDemoSports(storage: Storage, put: Put, place: DemoSportsPlac
       const { athleteId, entryId } = entries[index];
       const value = Math.round((event.best + place * event.step) * 100) / 100;
       put('sports_results', { meetId: lastYear, eventId, entryId, athleteId, position: place + 1, value });
+    });
+  });
+
+  // Last year's house awards, voted on by the community and closed once the day was over.
+  AWARDS.forEach((award, order) => {
+    const categoryId = put('sports_vote_categories', {
+      meetId: lastYear,
+      name: award.name,
+      description: award.description,
+      whoCanVote: award.whoCanVote,
+      isOpen: false,
+      order: order + 1,
+    });
+    award.votes.forEach((count, h) => {
+      for (let n = 0; n < count; n += 1) {
+        put('sports_votes', {
+          meetId: lastYear,
+          categoryId,
+          houseId: houseIds[h],
+          voterId: award.whoCanVote === 'SIGNED_IN' ? `demo-voter-${order}-${h}-${n}` : null,
+        });
+      }
     });
   });
 

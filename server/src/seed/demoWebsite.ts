@@ -19,7 +19,12 @@ const PHOTOS: Array<[number, number, number]> = [
 ];
 
 /** A small picture made here (a colour fading to white, with a band), so the demo ships no image file. */
-function picture(uploads: UploadStore, [r, g, b]: readonly [number, number, number], width: number): string {
+export function picture(
+  uploads: UploadStore,
+  [r, g, b]: readonly [number, number, number],
+  width: number,
+  folder = 'website',
+): string {
   const height = Math.round((width * 2) / 3);
   const bytes = rgbPng(width, height, (x, y) => {
     if (Math.abs(y - height / 2) < 2) return [255, 255, 255];
@@ -30,7 +35,7 @@ function picture(uploads: UploadStore, [r, g, b]: readonly [number, number, numb
       number,
     ];
   });
-  return uploads.save('website', 'png', bytes);
+  return uploads.save(folder, 'png', bytes);
 }
 
 const paragraphs = (...lines: string[]) => lines.map((line) => `<p>${line}</p>`).join('');

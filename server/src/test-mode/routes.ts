@@ -14,6 +14,7 @@ import { recordDriverReport } from '../features/transport/driverReports.js';
 import { tamperLedger, tamperOf } from '../features/ledger/ledgerTamper.js';
 import { markDomain } from '../features/website/index.js';
 import { castVote } from '../features/voting/index.js';
+import { castSportsVote } from '../features/sports/index.js';
 import type { Services } from '../graphql/context.js';
 import type { Storage } from '../storage/db.js';
 import { isAllowedOrigin, isLoopbackAddress } from '../transport/origins.js';
@@ -189,6 +190,14 @@ export async function handleTestRoute(
       const body = await readJsonBody(req, res);
       if (body === undefined) return true;
       const outcome = castVote(deps.services, body);
+      sendJson(res, 'error' in outcome ? 400 : 200, outcome);
+      return true;
+    }
+    case 'POST /__test/sports-vote': {
+      // A vote for a house award of a sports meet, as the school's apps and website cast it.
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const outcome = castSportsVote(deps.storage, body);
       sendJson(res, 'error' in outcome ? 400 : 200, outcome);
       return true;
     }

@@ -16,5 +16,9 @@ export const areaScreens: AreaScreens = {
       import('./components/SportsMeetAthletes').then((m) => ({ default: m.SportsMeetAthletes })),
     SportsMeetHeats: () => import('./components/SportsMeetHeats').then((m) => ({ default: m.SportsMeetHeats })),
     SportsMeetResults: () => import('./components/SportsMeetResults').then((m) => ({ default: m.SportsMeetResults })),
+    SportsMeetScoreboard: () =>
+      import('./components/SportsMeetScoreboard').then((m) => ({ default: m.SportsMeetScoreboard })),
+    SportsBigScreen: () => import('./components/SportsBigScreen').then((m) => ({ default: m.SportsBigScreen })),
+    SportsMeetAwards: () => import('./components/SportsMeetAwards').then((m) => ({ default: m.SportsMeetAwards })),
   },
 };

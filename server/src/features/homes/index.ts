@@ -13,6 +13,7 @@ import { clockOf, dayOf, examTimetable, type TimetablePaper } from '../exams/exa
 import { live, liveRecord, localMoment, schoolNow, schoolTimeZone } from '../timetable/schoolDay.js';
 import type { AppliedChange, PushWatcher } from '../../sync/pushRules.js';
 import { recordQuestionSetChange, teacherActivityLog, teacherActivityTypeDefs } from './teacherActivity.js';
+import { postAnswer, postsOfSchool } from '../social/index.js';
 
 const typeDefs = `
 type UpcomingCalendarItem {
@@ -175,27 +176,55 @@ interface FeedInput {
 }
 
 /**
- * The school's own events from today on, soonest first, as internal-event items; social posts join
- * the feed when the stand-in holds them.
+ * What is happening at the school: its published social posts running today (boosted ones first),
+ * then its own events from today on, soonest first, then its published posts still to come. Exam
+ * papers are left out.
  */
 function socialPostFeed(_: unknown, { input }: { input: FeedInput }, ctx: Context) {
   const { schoolId } = ownSchool(ctx, input.school);
+  const { storage } = ctx.services;
   const page = Math.max(1, Math.floor(input.page ?? 1));
   const limit = Math.min(MAX_FEED_ITEMS, Math.max(1, Math.floor(input.limit ?? MAX_FEED_ITEMS)));
   const today = todayOf(ctx, schoolId);
-  const events = live(ctx.services.storage, 'events', schoolId)
+  const events = live(storage, 'events', schoolId)
     .filter(
       (record) =>
         !isExamEvent(record.data) && (dayOf(record.data.endDate) ?? dayOf(record.data.startDate) ?? '') >= today,
     )
-    .sort((a, b) => String(a.data.startDate ?? '').localeCompare(String(b.data.startDate ?? '')));
-  const items = events.slice((page - 1) * limit, page * limit).map((record) => ({
-    kind: 'INTERNAL_EVENT',
-    tier: null,
-    event: { id: record.id, title: text(record.data.title), image: text(record.data.image) },
-    post: null,
-  }));
-  return { items, total: events.length, page, limit };
+    .sort((a, b) => String(a.data.startDate ?? '').localeCompare(String(b.data.startDate ?? '')))
+    .map((record) => ({
+      kind: 'INTERNAL_EVENT',
+      tier: null,
+      event: { id: record.id, title: text(record.data.title), image: text(record.data.image) },
+      post: null,
+    }));
+  const now = schoolNow(ctx.services);
+  const posts = postsOfSchool(storage, schoolId)
+    .map((record) => postAnswer(storage, record, now, ctx.services.ownOrigin()))
+    .filter((post) => post.status === 'LIVE' || post.status === 'UPCOMING')
+    .sort((a, b) => Number(b.isBoosted) - Number(a.isBoosted) || a.startDate.localeCompare(b.startDate))
+    .map((post) => ({
+      status: post.status,
+      item: {
+        kind: 'SOCIAL_POST',
+        tier: post.isBoosted ? 'BOOSTED' : null,
+        event: null,
+        post: {
+          id: post.id,
+          title: post.title,
+          coverImage: post.coverImage,
+          isBoosted: post.isBoosted,
+          school: post.school,
+        },
+      },
+    }));
+  const all = [
+    ...posts.filter((p) => p.status === 'LIVE').map((p) => p.item),
+    ...events,
+    ...posts.filter((p) => p.status === 'UPCOMING').map((p) => p.item),
+  ];
+  const items = all.slice((page - 1) * limit, page * limit);
+  return { items, total: all.length, page, limit };
 }
 
 /** A teacher's question sets saved offline reach their trail when their computer's queue brings them. */

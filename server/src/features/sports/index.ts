@@ -9,6 +9,7 @@ import { badInput, checkedChanges, forbidden, notFound } from '../../graphql/err
 import type { FeatureModule } from '../../graphql/feature.js';
 import { newId } from '../../storage/ids.js';
 import { SCHOOL_HOUSES } from '../grades/houses.js';
+import { followMeet } from '../social/meetPost.js';
 import { live, liveRecord, schoolNow } from '../timetable/schoolDay.js';
 import {
   isSportsOfficial,
@@ -20,6 +21,7 @@ import {
 import { sportsEventResolvers, sportsEventTypeDefs } from './sportsEvents.js';
 import { announceMeetChange, sportsFeedOf } from './sportsFeed.js';
 import { sportsHeatResolvers, sportsHeatTypeDefs } from './sportsHeats.js';
+import { sportsVoteCategoryResolvers, sportsVoteCategoryTypeDefs } from './sportsVoteCategories.js';
 import { houseFields, meetChanges, type SportsMeetInput } from './sportsInput.js';
 import {
   athletesOfHouse,
@@ -38,6 +40,7 @@ import {
 
 export { requireSportsOperator, requireSportsSetup, sportsAccessOf } from './sportsAccess.js';
 export { announceMeetChange } from './sportsFeed.js';
+export { castSportsVote } from './sportsVoteCategories.js';
 
 const typeDefs = `
 type SportsAccess { canSetup: Boolean!, canOperate: Boolean! }
@@ -171,7 +174,10 @@ function updateSportsMeet(_: unknown, args: { id: string; input: SportsMeetInput
     const meet = ownMeet(ctx, identity.schoolId, args.id);
     const fields = checkedChanges((input) => meetChanges(input as SportsMeetInput, meet.data), { ...args.input });
     if (args.input.houses != null) fields.houseIds = checkedHouseIds(ctx, identity.schoolId, args.input.houses, meet);
-    return storage.saveDocument(SPORTS_MEETS, meet.id, identity.schoolId, { ...meet.data, ...fields });
+    const next = storage.saveDocument(SPORTS_MEETS, meet.id, identity.schoolId, { ...meet.data, ...fields });
+    // A published meet's post shows its name, days, venue and cover as they are now.
+    if (next.data.isPublished === true) followMeet(storage, next, identity.userId);
+    return next;
   });
   announceMeetChange(storage, saved.id, 'MEET');
   return meetAnswer(storage, saved, identity.userId);
@@ -180,8 +186,17 @@ function updateSportsMeet(_: unknown, args: { id: string; input: SportsMeetInput
 function publishSportsMeet(_: unknown, args: { id: string; published: boolean }, ctx: Context) {
   const identity = requireSportsSetup(ctx);
   const { storage } = ctx.services;
+  storage.transaction(() => {
+    const meet = ownMeet(ctx, identity.schoolId, args.id);
+    const saved = storage.saveDocument(SPORTS_MEETS, meet.id, identity.schoolId, {
+      ...meet.data,
+      isPublished: args.published,
+    });
+    // Publishing announces the meet with its own post; unpublishing takes the post down.
+    const linkedPostId = followMeet(storage, saved, identity.userId);
+    storage.saveDocument(SPORTS_MEETS, meet.id, identity.schoolId, { ...saved.data, linkedPostId });
+  });
   const meet = ownMeet(ctx, identity.schoolId, args.id);
-  storage.saveDocument(SPORTS_MEETS, meet.id, identity.schoolId, { ...meet.data, isPublished: args.published });
   announceMeetChange(storage, meet.id, 'PUBLISHED');
   return { id: meet.id, isPublished: args.published };
 }
@@ -189,7 +204,11 @@ function publishSportsMeet(_: unknown, args: { id: string; published: boolean },
 function deleteSportsMeet(_: unknown, args: { id: string }, ctx: Context) {
   const identity = requireSportsSetup(ctx);
   const { storage } = ctx.services;
-  deleteMeetWithParts(storage, ownMeet(ctx, identity.schoolId, args.id));
+  storage.transaction(() => {
+    const meet = ownMeet(ctx, identity.schoolId, args.id);
+    deleteMeetWithParts(storage, meet);
+    followMeet(storage, { ...meet, deleted: true }, identity.userId);
+  });
   announceMeetChange(storage, args.id, 'DELETED');
   return true;
 }
@@ -256,7 +275,7 @@ function setSportsOfficial(_: unknown, args: { staffId: string; enabled: boolean
 
 export function sportsModule(): FeatureModule {
   return {
-    typeDefs: typeDefs + sportsEventTypeDefs + sportsHeatTypeDefs,
+    typeDefs: typeDefs + sportsEventTypeDefs + sportsHeatTypeDefs + sportsVoteCategoryTypeDefs,
     resolvers: {
       Query: {
         ...sportsEventResolvers.Query,
@@ -289,6 +308,7 @@ export function sportsModule(): FeatureModule {
         setSportsOfficial,
         ...sportsEventResolvers.Mutation,
         ...sportsHeatResolvers.Mutation,
+        ...sportsVoteCategoryResolvers.Mutation,
       },
       Subscription: {
         sportsMeetUpdated: {

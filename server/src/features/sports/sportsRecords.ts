@@ -267,7 +267,7 @@ function standingsOf(meet: StoredRecord, parts: MeetParts, table: readonly numbe
   return sorted;
 }
 
-function voteCategoryAnswer(parts: MeetParts, category: StoredRecord, viewerId: string) {
+function voteCategoryAnswer(meet: StoredRecord, parts: MeetParts, category: StoredRecord, viewerId: string) {
   const votes = parts.votes.filter((v) => v.data.categoryId === category.id);
   const counts = new Map<string, number>();
   for (const vote of votes) counts.set(text(vote.data.houseId), (counts.get(text(vote.data.houseId)) ?? 0) + 1);
@@ -279,9 +279,10 @@ function voteCategoryAnswer(parts: MeetParts, category: StoredRecord, viewerId: 
     whoCanVote: text(category.data.whoCanVote) || 'SIGNED_IN',
     totalVotes: votes.length,
     viewerVote: textOrNull(votes.find((v) => v.data.voterId === viewerId)?.data.houseId),
-    tallies: [...counts.entries()]
-      .filter(([houseId]) => parts.houses.has(houseId))
-      .map(([houseId, count]) => ({ count, house: parts.houses.get(houseId)! }))
+    // Every house of the meet has its line, at 0 until someone votes for it; most votes first.
+    tallies: [...new Set([...meetHouseIds(meet), ...counts.keys()])]
+      .filter((houseId) => parts.houses.has(houseId))
+      .map((houseId) => ({ count: counts.get(houseId) ?? 0, house: parts.houses.get(houseId)! }))
       .sort((a, b) => b.count - a.count),
   };
 }
@@ -315,7 +316,7 @@ export function meetAnswer(storage: Storage, meet: StoredRecord, viewerId: strin
     houses: meetHouseIds(meet).flatMap((id) => parts.houses.get(id) ?? []),
     events,
     athletes: [...parts.athletes.values()].map((a) => athleteAnswer(parts, a)!),
-    voteCategories: parts.voteCategories.sort(byOrder).map((c) => voteCategoryAnswer(parts, c, viewerId)),
+    voteCategories: parts.voteCategories.sort(byOrder).map((c) => voteCategoryAnswer(meet, parts, c, viewerId)),
   };
 }
 

@@ -127,6 +127,9 @@ export const adminLinks = {
   continuityIncident: (id: string) => admin('continuity', idSegment(id)),
   engagementOverview: () => admin('engagement', 'overview'),
   sports: () => admin('sports'),
+  sportsMeet: (id: string) => admin('sports', idSegment(id)),
+  social: () => admin('social'),
+  socialPost: (id: string) => admin('social', idSegment(id)),
 };
 
 export const teacherLinks = {
