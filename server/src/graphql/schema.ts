@@ -14,6 +14,7 @@ import { accountabilityModule } from '../features/attendance/accountability.js';
 import { eventsModule } from '../features/events/index.js';
 import { clubsModule } from '../features/clubs/index.js';
 import { engagementModule } from '../features/engagement/index.js';
+import { riskModule } from '../features/risk/index.js';
 import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
 import { homesModule } from '../features/homes/index.js';
@@ -114,6 +115,7 @@ export function allModules(): FeatureModule[] {
     // After the events: it extends their `createEvent` with the club of an activity.
     clubsModule(),
     engagementModule(),
+    riskModule(),
   ];
 }
 

@@ -47,6 +47,7 @@ import { seedDemoMaintenance, seedDemoTransport } from './demoTransport.js';
 import { seedDemoAwards } from './demoAwards.js';
 import { seedDemoSports } from './demoSports.js';
 import { seedDemoEngagement } from './demoEngagement.js';
+import { seedDemoRiskWeights } from './demoRiskWeights.js';
 import { seedDemoEvents } from './demoEvents.js';
 import { seedDemoCalendar } from './demoCalendar.js';
 import { seedDemoVoting } from './demoVoting.js';
@@ -1470,6 +1471,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       today,
       random: seededRandom(DEMO_SEED + 106),
     });
+    seedDemoRiskWeights(put, { schoolId, adminId: schoolId });
     seedDemoLearningActivity(put, {
       studentIds: studentIds.filter((id) => !deactivatedIds.includes(id)),
       termStart,
