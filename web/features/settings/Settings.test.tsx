@@ -71,6 +71,9 @@ vi.mock('@/features/continuity/components/ContinuityChecklistSettings', () => ({
 vi.mock('@/features/engagement/components/GamificationSettings', () => ({
   GamificationSettings: () => <p>student points panel</p>,
 }));
+vi.mock('@/features/risk/components/RiskWeightsSettings', () => ({
+  RiskWeightsSettings: () => <p>risk weights panel</p>,
+}));
 vi.mock('@/features/attendance/components/SchoolLocationPicker', () => ({
   SchoolLocationPicker: () => <p>school location map</p>,
 }));
