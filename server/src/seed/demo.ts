@@ -47,7 +47,7 @@ import { seedDemoMaintenance, seedDemoTransport } from './demoTransport.js';
 import { seedDemoAwards } from './demoAwards.js';
 import { seedDemoSports } from './demoSports.js';
 import { seedDemoEngagement } from './demoEngagement.js';
-import { seedDemoRiskWeights } from './demoRiskWeights.js';
+import { seedDemoRisk } from './demoRisk.js';
 import { seedDemoEvents } from './demoEvents.js';
 import { seedDemoCalendar } from './demoCalendar.js';
 import { seedDemoVoting } from './demoVoting.js';
@@ -1471,7 +1471,12 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       today,
       random: seededRandom(DEMO_SEED + 106),
     });
-    seedDemoRiskWeights(put, { schoolId, adminId: schoolId });
+    seedDemoRisk(storage, put, {
+      schoolId,
+      adminId: schoolId,
+      termId: currentTermId,
+      absenteeIds: [studentIds[2], studentIds[STUDENTS_PER_SECTION + 3]],
+    });
     seedDemoLearningActivity(put, {
       studentIds: studentIds.filter((id) => !deactivatedIds.includes(id)),
       termStart,
