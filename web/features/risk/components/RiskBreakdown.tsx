@@ -123,8 +123,9 @@ function SubjectTable({ subjects }: { subjects: SubjectChange[] }) {
         </tr>
       </thead>
       <tbody>
-        {subjects.map((s) => (
-          <tr key={s.name + s.current}>
+        {subjects.map((s, i) => (
+          // Two subjects may share a name ("Unknown subject"): the row's place keys it.
+          <tr key={i}>
             <td>{s.name}</td>
             <td className={mark(s.current < 50)}>{s.current}</td>
             <td className={mark(s.previous !== null && s.previous < 50)}>{s.previous ?? '—'}</td>
