@@ -15,6 +15,7 @@ import { accountabilityModule } from '../features/attendance/accountability.js';
 import { eventsModule } from '../features/events/index.js';
 import { clubsModule } from '../features/clubs/index.js';
 import { engagementModule } from '../features/engagement/index.js';
+import { riskModule } from '../features/risk/index.js';
 import { examDetailModule } from '../features/exams/examDetail.js';
 import { examsModule } from '../features/exams/index.js';
 import { homesModule } from '../features/homes/index.js';
@@ -118,6 +119,7 @@ export function allModules(): FeatureModule[] {
     clubsModule(),
     engagementModule(),
     alertsModule(),
+    riskModule(),
   ];
 }
 

@@ -48,6 +48,7 @@ import { seedDemoAwards } from './demoAwards.js';
 import { seedDemoSports } from './demoSports.js';
 import { seedDemoEngagement } from './demoEngagement.js';
 import { seedDemoEngagementRewards } from './demoEngagementRewards.js';
+import { seedDemoRisk } from './demoRisk.js';
 import { seedDemoEvents } from './demoEvents.js';
 import { seedDemoCalendar } from './demoCalendar.js';
 import { seedDemoVoting } from './demoVoting.js';
@@ -1481,6 +1482,13 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       classSectionIds,
       teacherIds,
       today,
+    });
+    // Register days turned into absences for two chronic absentees, so the at-risk list has students flagged.
+    seedDemoRisk(storage, put, {
+      schoolId,
+      adminId: schoolId,
+      termId: currentTermId,
+      absenteeIds: [studentIds[2], studentIds[STUDENTS_PER_SECTION + 3]],
     });
     seedDemoLearningActivity(put, {
       studentIds: studentIds.filter((id) => !deactivatedIds.includes(id)),

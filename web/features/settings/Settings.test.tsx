@@ -72,6 +72,9 @@ vi.mock('@/features/alerts/components/AlertSettings', () => ({ AlertSettings: ()
 vi.mock('@/features/engagement/components/GamificationSettings', () => ({
   GamificationSettings: () => <p>student points panel</p>,
 }));
+vi.mock('@/features/risk/components/RiskWeightsSettings', () => ({
+  RiskWeightsSettings: () => <p>risk weights panel</p>,
+}));
 vi.mock('@/features/attendance/components/SchoolLocationPicker', () => ({
   SchoolLocationPicker: () => <p>school location map</p>,
 }));

@@ -12,6 +12,16 @@ interface Weights {
 }
 
 const DEFAULT_WEIGHTS: Weights = { attendance: 40, grade: 40, disciplinary: 20, engagement: 0 };
+const APP_WEIGHTS: Weights = { attendance: 30, grade: 30, disciplinary: 20, engagement: 20 };
+
+/** What a scoring case puts on record for its student. */
+interface ScoreFacts {
+  fall?: [number, number];
+  notMarked?: number;
+  halfAttendance?: boolean;
+  /** A last active day for an engagement row; undefined for no row. */
+  lastActive?: string | null;
+}
 
 /**
  * A school whose current session (2025) lists terms t1 then t2, with t2 current
@@ -268,6 +278,36 @@ describe('student_risk_scores and student_risk_summary', () => {
       last_name: 'low',
       class_name: 'low class',
     });
+  });
+
+  it.each<[string, Weights, ScoreFacts, Record<string, unknown>]>([
+    ['a fall of 25 at weight 40', DEFAULT_WEIGHTS, { fall: [75, 50] }, { grade_risk: 10 }],
+    ['no attendance mark this term (only NOT_MARKED)', DEFAULT_WEIGHTS, { notMarked: 4 }, { attendance_risk: 0 }],
+    ['engagement weight 0 and never active', DEFAULT_WEIGHTS, { lastActive: null }, { engagement_risk: 0 }],
+    ['engagement weight 20 and never active', APP_WEIGHTS, { lastActive: null }, { engagement_risk: 20 }],
+    ['engagement weight 20 without a row', APP_WEIGHTS, {}, { engagement_risk: 0 }],
+    // attendance 30 × 0.5 = 15, grade 30 × 0.5 = 15: exactly 30
+    [
+      'a total of exactly 30',
+      APP_WEIGHTS,
+      { halfAttendance: true, fall: [100, 50] },
+      { total_risk_score: 30, risk_band: 'MEDIUM' },
+    ],
+  ])('scores %s', async (label, weights, facts, expected) => {
+    const { student, term } = await schoolWithStudent(`case-${label.replace(/\W/g, '-')}`, { weights });
+    if (facts.fall) {
+      await grades(student, term('t1'), [facts.fall[0]]);
+      await grades(student, term('t2'), [facts.fall[1]]);
+    }
+    if (facts.notMarked) await attendance(student, term('t2'), facts.notMarked, 'NOT_MARKED');
+    if (facts.halfAttendance) {
+      await attendance(student, term('t2'), 5, 'PRESENT');
+      await attendance(student, term('t2'), 5, 'ABSENT');
+    }
+    if (facts.lastActive !== undefined) {
+      await insertRow(db.handle, 'student_engagement', { id: student, last_active_day: facts.lastActive });
+    }
+    expect(await risk(student)).toMatchObject(expected);
   });
 
   it('has no rows for a school without risk weights', async () => {
