@@ -68,6 +68,12 @@ vi.mock('@/features/attendance/components/TeacherAttendanceSettings', () => ({
 vi.mock('@/features/continuity/components/ContinuityChecklistSettings', () => ({
   ContinuityChecklistSettings: () => <p>continuity panel</p>,
 }));
+vi.mock('@/features/health/components/SchoolHealthReportSettings', () => ({
+  SchoolHealthReportSettings: () => <p>health report panel</p>,
+}));
+vi.mock('@/features/health/components/CrossSchoolBenchmarkingSettings', () => ({
+  CrossSchoolBenchmarkingSettings: () => <p>benchmarking panel</p>,
+}));
 vi.mock('@/features/engagement/components/GamificationSettings', () => ({
   GamificationSettings: () => <p>student points panel</p>,
 }));
