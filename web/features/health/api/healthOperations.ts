@@ -1,11 +1,6 @@
 /** The health report's server operations. */
 import { gql, type TypedDocumentNode } from '@apollo/client';
-import type {
-  HealthReportAccess,
-  HealthReportAction,
-  HealthReportSettings,
-  SchoolHealthReport,
-} from '../types';
+import type { HealthReportAccess, HealthReportAction, HealthReportSettings, SchoolHealthReport } from '../types';
 
 const REPORT_FIELDS = gql`
   fragment SchoolHealthReportFields on SchoolHealthReport {

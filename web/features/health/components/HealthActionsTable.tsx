@@ -81,16 +81,28 @@ export function HealthActionsTable({ year, month, mine = false, onChanged }: Hea
         <div className={styles.buttons}>
           {a.canClose && (
             <>
-              <KitButton kind="ghost" aria-label={`Mark done: ${a.title}`} onClick={() => setOpen({ kind: 'DONE', action: a })}>
+              <KitButton
+                kind="ghost"
+                aria-label={`Mark done: ${a.title}`}
+                onClick={() => setOpen({ kind: 'DONE', action: a })}
+              >
                 Mark done
               </KitButton>
-              <KitButton kind="ghost" aria-label={`Drop: ${a.title}`} onClick={() => setOpen({ kind: 'DROPPED', action: a })}>
+              <KitButton
+                kind="ghost"
+                aria-label={`Drop: ${a.title}`}
+                onClick={() => setOpen({ kind: 'DROPPED', action: a })}
+              >
                 Drop
               </KitButton>
             </>
           )}
           {a.canEdit && (
-            <KitButton kind="ghost" aria-label={`Change: ${a.title}`} onClick={() => setOpen({ kind: 'change', action: a })}>
+            <KitButton
+              kind="ghost"
+              aria-label={`Change: ${a.title}`}
+              onClick={() => setOpen({ kind: 'change', action: a })}
+            >
               Change
             </KitButton>
           )}

@@ -39,7 +39,15 @@ function RelatedAlerts({ alerts }: { alerts: HealthRelatedAlert[] }) {
   );
 }
 
-function ActionBox({ issue, action, provisional }: { issue: HealthIssue; action?: HealthReportAction; provisional: boolean }) {
+function ActionBox({
+  issue,
+  action,
+  provisional,
+}: {
+  issue: HealthIssue;
+  action?: HealthReportAction;
+  provisional: boolean;
+}) {
   const unit = issue.unit ?? '';
   return (
     <div className={styles.actionBox} aria-label="Action" role="group">
@@ -59,7 +67,11 @@ function ActionBox({ issue, action, provisional }: { issue: HealthIssue; action?
           issue.goalTo !== undefined &&
           ` Aim by the next report: ${formatValue(issue.goalTo, unit)} (now ${formatValue(issue.goalFrom, unit)}).`}
       </div>
-      {action && <KitBadge tone={wordsOf(ACTION_STATUSES, action.status)[1]}>{wordsOf(ACTION_STATUSES, action.status)[0]}</KitBadge>}
+      {action && (
+        <KitBadge tone={wordsOf(ACTION_STATUSES, action.status)[1]}>
+          {wordsOf(ACTION_STATUSES, action.status)[0]}
+        </KitBadge>
+      )}
     </div>
   );
 }

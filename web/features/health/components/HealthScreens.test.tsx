@@ -25,7 +25,12 @@ afterEach(() => {
 
 const settle = () => act(async () => void (await new Promise((r) => setTimeout(r, 0))));
 
-function open(ui: JSX.Element, handlers: Record<string, OperationHandler>, path = '/', school: Record<string, unknown> = {}) {
+function open(
+  ui: JSX.Element,
+  handlers: Record<string, OperationHandler>,
+  path = '/',
+  school: Record<string, unknown> = {},
+) {
   const server = createFakeServer(handlers);
   const tree = renderTree(server, path, (store) => store.dispatch(schoolActions.setSchool({ id: 's1', ...school })));
   render(tree.wrap(ui));
@@ -35,7 +40,8 @@ function open(ui: JSX.Element, handlers: Record<string, OperationHandler>, path 
 
 const now = new Date();
 const thisMonth = { year: now.getFullYear(), month: now.getMonth() + 1 };
-const lastMonth = thisMonth.month === 1 ? { year: thisMonth.year - 1, month: 12 } : { ...thisMonth, month: thisMonth.month - 1 };
+const lastMonth =
+  thisMonth.month === 1 ? { year: thisMonth.year - 1, month: 12 } : { ...thisMonth, month: thisMonth.month - 1 };
 
 describe('the month each screen opens on', () => {
   const handlers = {
@@ -48,8 +54,18 @@ describe('the month each screen opens on', () => {
 
   it.each([
     ['the dashboard: the current month', <SchoolHealthReportDashboard key="d" />, '/', thisMonth],
-    ['the dashboard: month 13 in the address is ignored', <SchoolHealthReportDashboard key="d" />, '/?year=2025&month=13', thisMonth],
-    ['the dashboard: a month from the address', <SchoolHealthReportDashboard key="d" />, '/?year=2025&month=3', { year: 2025, month: 3 }],
+    [
+      'the dashboard: month 13 in the address is ignored',
+      <SchoolHealthReportDashboard key="d" />,
+      '/?year=2025&month=13',
+      thisMonth,
+    ],
+    [
+      'the dashboard: a month from the address',
+      <SchoolHealthReportDashboard key="d" />,
+      '/?year=2025&month=3',
+      { year: 2025, month: 3 },
+    ],
     ['the staff screen: the previous month', <StaffHealthReport key="s" />, '/', lastMonth],
   ])('%s', async (_case, ui, path, month) => {
     const { sent } = open(ui, handlers, path);
@@ -72,7 +88,18 @@ describe('a report', () => {
     const report = healthReport({
       provisional: true,
       issues: [
-        { key: 'attendance', group: 'students', rank: 1, records: true, title: 'Attendance fell', evidence: [], suggestedAction: 'Call parents', unit: 'PERCENT', goalFrom: 88, goalTo: 92 },
+        {
+          key: 'attendance',
+          group: 'students',
+          rank: 1,
+          records: true,
+          title: 'Attendance fell',
+          evidence: [],
+          suggestedAction: 'Call parents',
+          unit: 'PERCENT',
+          goalFrom: 88,
+          goalTo: 92,
+        },
       ],
     });
     const { sent } = open(<HealthReport report={report} />, {});
@@ -85,11 +112,32 @@ describe('a report', () => {
   });
 
   it('shows a NEUTRAL change without better or worse, and a delta of 0 as no change', async () => {
-    const base = { group: 'students', period: { kind: 'MONTH', label: 'April 2026' }, completeness: { level: 'FULL' }, breakdown: [] };
+    const base = {
+      group: 'students',
+      period: { kind: 'MONTH', label: 'April 2026' },
+      completeness: { level: 'FULL' },
+      breakdown: [],
+    };
     const report = healthReport({
       indicators: [
-        { ...base, key: 'bus', label: 'Bus seats', unit: 'PERCENT', direction: 'NEUTRAL', value: 80, baseline: { kind: 'M', label: 'March 2026', value: 76, delta: 4 } },
-        { ...base, key: 'fees', label: 'Fees owed', unit: 'MONEY', direction: 'LOWER_BETTER', value: 1234.6, baseline: { kind: 'M', label: 'Plan', value: 1234.6, delta: 0 } },
+        {
+          ...base,
+          key: 'bus',
+          label: 'Bus seats',
+          unit: 'PERCENT',
+          direction: 'NEUTRAL',
+          value: 80,
+          baseline: { kind: 'M', label: 'March 2026', value: 76, delta: 4 },
+        },
+        {
+          ...base,
+          key: 'fees',
+          label: 'Fees owed',
+          unit: 'MONEY',
+          direction: 'LOWER_BETTER',
+          value: 1234.6,
+          baseline: { kind: 'M', label: 'Plan', value: 1234.6, delta: 0 },
+        },
       ],
     });
     open(<HealthReport report={report} online={false} />, {});
@@ -133,13 +181,16 @@ describe('the settings panel', () => {
     ['day 29', { day: '29' }],
     ['day 0', { day: '0' }],
     ['time 24:00', { time: '24:00' }],
-  ])('cannot save %s', async (_case, change) => {
-    const { container } = { container: document.body };
+    ['time 7:5', { time: '7:5' }],
+  ] as Array<[string, { day?: string; time?: string }]>)('cannot save %s', async (_case, change) => {
     const { sent } = open(<SchoolHealthReportSettings />, handlers);
     await settle();
-    if (change.day) fireEvent.change(screen.getByRole('spinbutton', { name: 'Day of month' }), { target: { value: change.day } });
+    if (change.day) {
+      fireEvent.change(screen.getByRole('spinbutton', { name: 'Day of month' }), { target: { value: change.day } });
+    }
     if (change.time) {
-      const time = container.querySelector('input[type="time"]') as HTMLInputElement;
+      // jsdom empties a time box given text it cannot hold; an empty time is refused as well.
+      const time = document.querySelector('input[type="time"]') as HTMLInputElement;
       fireEvent.change(time, { target: { value: change.time } });
     }
     expect(screen.getByRole('alert').textContent).toBe(

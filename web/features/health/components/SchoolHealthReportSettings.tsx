@@ -15,15 +15,15 @@ export function SchoolHealthReportSettings() {
   const [form, setForm] = useState<SettingsForm>(() => settingsForm(DEFAULT_HEALTH_SETTINGS));
   const filled = useRef(false);
   const stored = ((school.reportPreferences ?? {}) as Record<string, unknown>).healthReportSettings as
-    | Partial<HealthReportSettings>
-    | undefined;
+    Partial<HealthReportSettings> | undefined;
   useEffect(() => {
     if (filled.current || !stored) return;
     filled.current = true;
     setForm(settingsForm(stored));
   }, [stored]);
 
-  const set = <K extends keyof SettingsForm>(key: K, value: SettingsForm[K]) => setForm((f) => ({ ...f, [key]: value }));
+  const set = <K extends keyof SettingsForm>(key: K, value: SettingsForm[K]) =>
+    setForm((f) => ({ ...f, [key]: value }));
   const problem = settingsProblem(form);
   const save = async () => {
     try {
@@ -37,10 +37,12 @@ export function SchoolHealthReportSettings() {
   return (
     <section>
       <h2>School Health Report</h2>
-      <p className={styles.muted}>A monthly digest emailed automatically, plus a live dashboard for the current month.</p>
+      <p className={styles.muted}>
+        A monthly digest emailed automatically, plus a live dashboard for the current month.
+      </p>
       <label>
-        <input type="checkbox" checked={form.enabled} onChange={(e) => set('enabled', e.target.checked)} /> Automatically
-        generate and email this report every month
+        <input type="checkbox" checked={form.enabled} onChange={(e) => set('enabled', e.target.checked)} />{' '}
+        Automatically generate and email this report every month
       </label>
       <KitField label="Day of month">
         <KitInput
@@ -53,7 +55,12 @@ export function SchoolHealthReportSettings() {
         />
       </KitField>
       <KitField label="Time (24-hour)">
-        <KitInput type="time" disabled={!form.enabled} value={form.time} onChange={(e) => set('time', e.target.value)} />
+        <KitInput
+          type="time"
+          disabled={!form.enabled}
+          value={form.time}
+          onChange={(e) => set('time', e.target.value)}
+        />
       </KitField>
       <label>
         <input

@@ -61,8 +61,7 @@ export function StaffHealthReport() {
   let body;
   if (access.error && !a) body = <p role="alert">{access.error.message}</p>;
   else if (!a) body = <p className={styles.muted}>Loading…</p>;
-  else if (!a.seesReport && !a.seesFinance)
-    body = <HealthActionsTable mine onChanged={() => void access.refetch()} />;
+  else if (!a.seesReport && !a.seesFinance) body = <HealthActionsTable mine onChanged={() => void access.refetch()} />;
   else
     body = (
       <>

@@ -35,11 +35,16 @@ export function useCrossSchoolBenchmark({ year, month }: { year?: number; month?
     async (optedIn: boolean) => {
       setSaving(true);
       try {
-        const answer = await client.mutate({ mutation: UPDATE_CROSS_SCHOOL_BENCHMARKING_OPT_IN, variables: { optedIn } });
+        const answer = await client.mutate({
+          mutation: UPDATE_CROSS_SCHOOL_BENCHMARKING_OPT_IN,
+          variables: { optedIn },
+        });
         const saved = answer.data?.updateCrossSchoolBenchmarkingOptIn;
         if (!saved) throw new Error('Failed to update benchmarking settings.');
         const prefs = (school.reportPreferences ?? {}) as Record<string, unknown>;
-        dispatch(schoolActions.setSchool({ id: school.id, reportPreferences: { ...prefs, crossSchoolBenchmarking: saved } }));
+        dispatch(
+          schoolActions.setSchool({ id: school.id, reportPreferences: { ...prefs, crossSchoolBenchmarking: saved } }),
+        );
         return saved;
       } finally {
         setSaving(false);

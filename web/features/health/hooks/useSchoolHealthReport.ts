@@ -37,11 +37,12 @@ export function useSchoolHealthReport({
   const dispatch = useAppDispatch();
   const school = useAppSelector((state) => state.school.school);
   const isOnline = useOnlineStatus();
-  const key: MonthKey = useMemo(
-    () => (year && month ? { year, month } : currentMonth()),
-    [year, month],
-  );
-  const [current, setCurrent] = useState<Loaded<SchoolHealthReport | null>>({ value: null, loading: true, error: null });
+  const key: MonthKey = useMemo(() => (year && month ? { year, month } : currentMonth()), [year, month]);
+  const [current, setCurrent] = useState<Loaded<SchoolHealthReport | null>>({
+    value: null,
+    loading: true,
+    error: null,
+  });
   const [history, setHistory] = useState<Loaded<SchoolHealthReport[]>>({ value: [], loading: true, error: null });
   const [localCurrent, setLocalCurrent] = useState<SchoolHealthReport | null>(null);
   const [localList, setLocalList] = useState<SchoolHealthReport[]>([]);
@@ -116,7 +117,9 @@ export function useSchoolHealthReport({
         const saved = answer.data?.updateHealthReportSettings;
         if (!saved) throw new Error('Failed to update school health report settings.');
         const prefs = (school.reportPreferences ?? {}) as Record<string, unknown>;
-        dispatch(schoolActions.setSchool({ id: school.id, reportPreferences: { ...prefs, healthReportSettings: saved } }));
+        dispatch(
+          schoolActions.setSchool({ id: school.id, reportPreferences: { ...prefs, healthReportSettings: saved } }),
+        );
         return saved;
       } finally {
         setSavingSettings(false);
