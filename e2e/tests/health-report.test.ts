@@ -38,7 +38,10 @@ const outbox = () =>
 async function openDashboard(month?: { year: number; month: number }) {
   await navigate(page, '/admin/reports/benchmarking');
   await page.getByRole('heading', { name: 'Cross-School Benchmarking' }).waitFor({ timeout: 30_000 });
-  await navigate(page, month ? `/admin/reports/health?year=${month.year}&month=${month.month}` : '/admin/reports/health');
+  await navigate(
+    page,
+    month ? `/admin/reports/health?year=${month.year}&month=${month.month}` : '/admin/reports/health',
+  );
   await page.getByRole('heading', { name: 'School Health Report', exact: true }).waitFor({ timeout: 30_000 });
 }
 
