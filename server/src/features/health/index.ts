@@ -6,6 +6,7 @@
  */
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import type { FeatureModule } from '../../graphql/feature.js';
+import type { PushRule } from '../../sync/pushRules.js';
 import { forbidden, notFound } from '../../graphql/errors.js';
 import { callerName } from '../exams/questionBank.js';
 import { heldPermissions, requirePermission } from '../permissions/index.js';
@@ -180,9 +181,36 @@ function listActions(
 const viewOf = (ctx: Context, identity: Identity, action: ActionData) =>
   actionView(identity, action, schoolNow(ctx.services));
 
+/** The report preferences only their own operations set, which check them first. */
+const SERVER_PREFERENCES = ['healthReportSettings', 'crossSchoolBenchmarking'];
+type Data = Record<string, unknown>;
+const isObject = (value: unknown): value is Data =>
+  typeof value === 'object' && value !== null && !Array.isArray(value);
+
+/**
+ * A pushed school record keeps the stored schedule and opt-in: the page sends its whole report
+ * preferences back with other changes, and a copy made before an opt-in must not undo it (nor may
+ * a push set a day of month the schedule operation would refuse).
+ */
+const schoolPushRule: PushRule = {
+  validate: (change) => {
+    if (change.operation !== 'update' || !change.stored || !('reportPreferences' in change.data)) return null;
+    const stored = isObject(change.stored.data.reportPreferences) ? change.stored.data.reportPreferences : {};
+    const pushed = change.record.reportPreferences;
+    const kept = SERVER_PREFERENCES.filter((key) => key in stored);
+    if (!isObject(pushed) && kept.length === 0) return null;
+    const prefs: Data = isObject(pushed) ? { ...pushed } : {};
+    for (const key of SERVER_PREFERENCES) delete prefs[key];
+    for (const key of kept) prefs[key] = stored[key];
+    change.record.reportPreferences = prefs;
+    return null;
+  },
+};
+
 export function healthModule(): FeatureModule {
   return {
     typeDefs,
+    pushRules: { school: schoolPushRule, schools: schoolPushRule },
     resolvers: {
       Query: {
         schoolHealthReport: (_: unknown, args: { year: number; month: number }, ctx: Context) => {

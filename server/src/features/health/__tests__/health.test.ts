@@ -3,7 +3,7 @@ import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
+import { codeOf, pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
 import { DEMO_HEALTH_ALERT_IDS } from '../../../seed/demoHealth.js';
 import { SCHOOL_ALERTS } from '../index.js';
 
@@ -278,6 +278,40 @@ describe('cross-school benchmarking', () => {
     expect((await ok('admin', Q.optIn, { optedIn: false })).updateCrossSchoolBenchmarkingOptIn).toEqual({
       optedIn: false,
       optedInAt: null,
+    });
+    expect(codeOf(await gql('admin', Q.benchmark, current))).toBe('FORBIDDEN');
+  });
+});
+
+describe('the school record pushed from a computer', () => {
+  it('keeps the stored schedule and opt-in, and takes the other report preferences', async () => {
+    const school = () => h.server.services.storage.getRecord('schools', schoolId)!.data.reportPreferences as any;
+    const before = school();
+    const pushed = await gql('admin', pushDoc('syncSchool'), {
+      input: {
+        storeName: 'school',
+        changes: [
+          {
+            changeId: `c-${Math.random()}`,
+            id: schoolId,
+            operation: 'update',
+            data: {
+              reportPreferences: {
+                ...before,
+                weeklyReportDay: 'FRIDAY',
+                healthReportSettings: { enabled: true, dayOfMonth: 29, time: '24:00', includeStaffNames: false },
+                crossSchoolBenchmarking: { optedIn: true, optedInAt: '2020-01-01T00:00:00.000Z' },
+              },
+            },
+          },
+        ],
+      },
+    });
+    expect(pushed.data.syncSchool.conflicts).toEqual([]);
+    expect(school()).toMatchObject({
+      weeklyReportDay: 'FRIDAY',
+      healthReportSettings: before.healthReportSettings,
+      crossSchoolBenchmarking: before.crossSchoolBenchmarking,
     });
     expect(codeOf(await gql('admin', Q.benchmark, current))).toBe('FORBIDDEN');
   });
