@@ -9,6 +9,7 @@ import type { Services } from '../../graphql/context.js';
 import { badInput } from '../../graphql/errors.js';
 import type { Storage } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
+import { localMoment, schoolTimeZone } from '../timetable/schoolDay.js';
 import { allActions, recordResult, setActionsFor, type ActionData } from './healthActions.js';
 import {
   compareMonths,
@@ -304,4 +305,28 @@ export function writeTestAlert(storage: Storage, body: unknown): { id: string } 
   const alertId = typeof id === 'string' && /^[0-9a-f]{24}$/.test(id) ? id : newId();
   storage.saveDocument(SCHOOL_ALERTS, alertId, schoolId, { schoolId, ...data });
   return { id: alertId };
+}
+
+/**
+ * Keeps the monthly schedule the next time the school's report is asked for: once this month's
+ * report day and time have passed in the school's time zone, last month is finalised and mailed,
+ * once. Answers whether it did so now.
+ */
+export function finaliseIfDue(
+  services: Pick<Services, 'storage' | 'onMail'>,
+  schoolId: string,
+  nowMs: number,
+): boolean {
+  const { storage } = services;
+  const settings = healthSettings(storage, schoolId);
+  if (!settings.enabled || storedReport(storage, schoolId, previousMonth(monthOf(nowMs)))) return false;
+  const local = localMoment(nowMs, schoolTimeZone(storage, schoolId));
+  const day = Number(local.dateKey.slice(8, 10));
+  const [hours, minutes] = (TIME.test(settings.time) ? settings.time : DEFAULT_HEALTH_SETTINGS.time)
+    .split(':')
+    .map(Number);
+  const dueDay = Number.isInteger(settings.dayOfMonth) ? settings.dayOfMonth : DEFAULT_HEALTH_SETTINGS.dayOfMonth;
+  if (day < dueDay || (day === dueDay && local.minutes < hours * 60 + minutes)) return false;
+  finaliseLastMonth(services, schoolId, nowMs);
+  return true;
 }

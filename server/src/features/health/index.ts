@@ -25,6 +25,7 @@ import {
 import { healthReportPdf } from './healthPdf.js';
 import {
   checkedMonth,
+  finaliseIfDue,
   finaliseLastMonth,
   healthSettings,
   relatedAlerts,
@@ -215,6 +216,7 @@ export function healthModule(): FeatureModule {
       Query: {
         schoolHealthReport: (_: unknown, args: { year: number; month: number }, ctx: Context) => {
           const identity = requirePermission(ctx, REPORT_KEYS);
+          finaliseIfDue(ctx.services, identity.schoolId, schoolNow(ctx.services));
           const report = reportFor(
             ctx.services.storage,
             identity.schoolId,
@@ -225,6 +227,7 @@ export function healthModule(): FeatureModule {
         },
         schoolHealthReportHistory: (_: unknown, args: { limit?: number | null }, ctx: Context) => {
           const identity = requirePermission(ctx, REPORT_KEYS);
+          finaliseIfDue(ctx.services, identity.schoolId, schoolNow(ctx.services));
           return reportHistory(ctx.services.storage, identity.schoolId, args.limit ?? 12).map(reportView);
         },
         myHealthReportAccess: (_: unknown, __: unknown, ctx: Context) => {

@@ -316,3 +316,34 @@ describe('the school record pushed from a computer', () => {
     expect(codeOf(await gql('admin', Q.benchmark, current))).toBe('FORBIDDEN');
   });
 });
+
+describe('the monthly schedule', () => {
+  afterAll(() => h.faults({ clockMs: null }));
+
+  it('finalises and mails last month once the report day and time have passed, and only once', async () => {
+    await ok('admin', Q.settings, { enabled: true, dayOfMonth: 5, time: '09:30', includeStaffNames: true });
+    const next =
+      current.month === 12 ? { year: current.year + 1, month: 1 } : { year: current.year, month: current.month + 1 };
+    const at = (day: number, utcHour: number) => Date.UTC(next.year, next.month - 1, day, utcHour);
+    const mails = async () =>
+      (
+        (await (await fetch(`${h.server.controlUrl}/__test/outbox`)).json()) as Array<{ subject: string; body: string }>
+      ).filter((m) => m.subject.startsWith('School health report'));
+    const before = (await mails()).length;
+    // Lagos is an hour ahead of UTC: 08:00 UTC on the 5th is 09:00 there, before the report time.
+    for (const [clock, made] of [
+      [at(4, 12), false],
+      [at(5, 8), false],
+      [at(5, 9), true],
+      [at(6, 9), true],
+    ] as const) {
+      await h.faults({ clockMs: clock });
+      const report = (await ok('admin', Q.report, current)).schoolHealthReport;
+      expect(report.provisional).toBe(!made);
+    }
+    const sent = await mails();
+    expect(sent).toHaveLength(before + 1);
+    // The school chose to name staff in the e-mail.
+    expect(sent.at(-1)!.body).toMatch(/Late sign-ins by person:/);
+  });
+});
