@@ -44,7 +44,7 @@ const MONTHS_KEPT = 11;
 const VERSION_ONE_MONTHS = 3;
 
 /** Plausible figures for the month `back` months ago, a little worse towards last month. */
-function figuresFor(back: number): HeadlineFigures {
+function figuresFor(back: number, people: Array<{ id: string; name: string }>): HeadlineFigures {
   const wobble = ((back * 5) % 7) - 3;
   const attendance = 93 - (back === 1 ? 4.2 : 0) + wobble * 0.4;
   const late = 9 + ((back * 3) % 6);
@@ -63,10 +63,13 @@ function figuresFor(back: number): HeadlineFigures {
       onTimeRate: r1(((total - late) / total) * 100),
       lateCount: late,
       totalRecords: total,
-      byStaff: [
-        { staff: 'demo-staff-1', name: 'Grace Adebayo', lateCount: 4, totalRecords: 20, onTimeRate: 80 },
-        { staff: 'demo-staff-2', name: 'Musa Ibrahim', lateCount: 2, totalRecords: 21, onTimeRate: 90.5 },
-      ],
+      byStaff: people.map((p, n) => ({
+        staff: p.id,
+        name: p.name,
+        lateCount: 4 - n * 2,
+        totalRecords: 20 + n,
+        onTimeRate: r1(((16 + n * 3) / (20 + n)) * 100),
+      })),
     },
     transportUtilization: { studentsUsingTransport: 96, totalSeatingCapacity: 120, utilizationRate: 80 },
     hostelOccupancy: { occupiedCount: 44, totalCapacity: 52, occupancyRate: 84.6 },
@@ -169,7 +172,11 @@ export function seedDemoHealth(storage: Storage, place: DemoHealthPlace): void {
   const { schoolId } = place;
   const last = monthsBack(place.today, 1);
   const before = monthsBack(place.today, 2);
-  const lastFigures = figuresFor(1);
+  const people = [
+    { id: place.teacherId, name: place.teacherName },
+    { id: place.reportsStaffId, name: place.reportsStaffName },
+  ];
+  const lastFigures = figuresFor(1, people);
   const issues = lastMonthIssues(lastFigures);
   const admin = { ownerId: schoolId, ownerName: `Administrator (${place.schoolName})` };
   const actions: ActionData[] = [
@@ -277,7 +284,7 @@ export function seedDemoHealth(storage: Storage, place: DemoHealthPlace): void {
 
   for (let back = 1; back <= MONTHS_KEPT; back += 1) {
     const key = monthsBack(place.today, back);
-    const figures = back === 1 ? lastFigures : figuresFor(back);
+    const figures = back === 1 ? lastFigures : figuresFor(back, people);
     const versionOne = back > MONTHS_KEPT - VERSION_ONE_MONTHS;
     const generated = noonOn(monthsBack(place.today, back - 1), 1);
     const report: ReportData = {
