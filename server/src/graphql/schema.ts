@@ -23,6 +23,7 @@ import { questionReviewModule } from '../features/exams/questionReview.js';
 import { gradesModule } from '../features/grades/index.js';
 import { idCardsModule } from '../features/idcards/index.js';
 import { memoryModule } from '../features/memory/index.js';
+import { healthModule } from '../features/health/index.js';
 import { messagingModule } from '../features/messaging/index.js';
 import { pushSubscriptionModule } from '../features/push/index.js';
 import { notificationsModule } from '../features/notifications/index.js';
@@ -99,6 +100,7 @@ export function allModules(): FeatureModule[] {
     dutiesModule(),
     accountabilityModule(),
     memoryModule(),
+    healthModule(),
     hostelModule(),
     controlRoomModule(),
     coverModule(),

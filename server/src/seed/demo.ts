@@ -38,6 +38,7 @@ import { DEMO_CARDED_SECTIONS, seedDemoIdCards } from './demoIdCards.js';
 import { seedDemoDuties } from './demoDuties.js';
 import { seedDemoControlRoom } from './demoControlRoom.js';
 import { seedDemoMemory } from './demoMemory.js';
+import { seedDemoHealth } from './demoHealth.js';
 import { seedDemoContinuity } from './demoContinuity.js';
 import { seedDemoHostel } from './demoHostel.js';
 import { seedDemoLibrary } from './demoLibrary.js';
@@ -1376,6 +1377,17 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
       today,
     });
     seedDemoMemory(storage, { schoolId, teacherIds: [teacherIds[0], teacherIds[1]], today });
+    seedDemoHealth(storage, {
+      schoolId,
+      schoolName: 'Mirevald Demo College',
+      country: 'Nigeria',
+      educationSystem: EDUCATION_SYSTEM.system,
+      teacherId: teacherIds[0],
+      teacherName: `${TEACHERS[0].firstName} ${TEACHERS[0].lastName}`,
+      reportsStaffId: staffIds[1],
+      reportsStaffName: `${STAFF[1].firstName} ${STAFF[1].lastName}`,
+      today,
+    });
     seedDemoContinuity(storage, { schoolId, managerTeacherId: teacherIds[0], today });
     seedDemoTeacherActivity(storage, {
       schoolId,

@@ -13,6 +13,7 @@ import { recordParentSignal } from '../features/grades/parentSignals.js';
 import { recordDriverReport } from '../features/transport/driverReports.js';
 import { tamperLedger, tamperOf } from '../features/ledger/ledgerTamper.js';
 import { markDomain } from '../features/website/index.js';
+import { setOptedInPeers, writeTestAlert } from '../features/health/index.js';
 import { castVote } from '../features/voting/index.js';
 import { castSportsVote } from '../features/sports/index.js';
 import type { Services } from '../graphql/context.js';
@@ -258,6 +259,22 @@ export async function handleTestRoute(
       } catch (error) {
         sendJson(res, 400, { error: (error as Error).message });
       }
+      return true;
+    }
+    case 'POST /__test/benchmark-peers': {
+      // How many peer schools of the school's cohort have opted in to benchmarking: { schoolId, count }.
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const outcome = setOptedInPeers(deps.storage, body, deps.controls.faults.clockMs ?? Date.now());
+      sendJson(res, 'error' in outcome ? 400 : 200, outcome);
+      return true;
+    }
+    case 'POST /__test/school-alert': {
+      // An early-warning alert as the daily check keeps it: { schoolId, id?, title, severity, status, … }.
+      const body = await readJsonBody(req, res);
+      if (body === undefined) return true;
+      const outcome = writeTestAlert(deps.storage, body);
+      sendJson(res, 'error' in outcome ? 400 : 200, outcome);
       return true;
     }
     case 'GET /__test/outbox': {

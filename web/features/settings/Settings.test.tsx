@@ -69,6 +69,12 @@ vi.mock('@/features/continuity/components/ContinuityChecklistSettings', () => ({
   ContinuityChecklistSettings: () => <p>continuity panel</p>,
 }));
 vi.mock('@/features/alerts/components/AlertSettings', () => ({ AlertSettings: () => <p>alerts panel</p> }));
+vi.mock('@/features/health/components/SchoolHealthReportSettings', () => ({
+  SchoolHealthReportSettings: () => <p>health report panel</p>,
+}));
+vi.mock('@/features/health/components/CrossSchoolBenchmarkingSettings', () => ({
+  CrossSchoolBenchmarkingSettings: () => <p>benchmarking panel</p>,
+}));
 vi.mock('@/features/engagement/components/GamificationSettings', () => ({
   GamificationSettings: () => <p>student points panel</p>,
 }));
