@@ -207,11 +207,22 @@ async function storedRowsById(handle: SqlHandle, table: string, idList: string[]
   return found;
 }
 
-/** Records sealed at once: their Web Crypto calls overlap. */
-const SEAL_CONCURRENCY = 32;
+/**
+ * Records sealed at once: their Web Crypto calls overlap. A whole pulled page in flight keeps the
+ * crypto workers busy while the page's thread maps the next records (measured: 32 left them idle).
+ */
+const SEAL_CONCURRENCY = 256;
 
 /** Records written by one batch call of `bulkPutAtomic`; a larger call is split into several. */
 export const RECORDS_PER_BATCH = 4000;
+
+export interface BulkPutOptions {
+  /**
+   * Settles when an earlier write has landed; the records are mapped and sealed meanwhile, and
+   * sent only after it. Its failure fails this write before anything of it is sent.
+   */
+  after?: PromiseLike<unknown>;
+}
 
 /**
  * Writes many records (pulled pages, imports) in one batch per 4,000 records:
@@ -226,15 +237,23 @@ export async function bulkPutAtomic(
   storeName: string,
   records: DataRecord[] | null | undefined,
   offline?: boolean,
+  { after }: BulkPutOptions = {},
 ): Promise<true> {
-  if (!Array.isArray(records) || records.length === 0) return true;
+  if (!Array.isArray(records) || records.length === 0) {
+    await after;
+    return true;
+  }
   const table = writableTableOfStore(storeName);
   const stripped = records.map((record) => {
     if (!hasId(record)) throw new RecordValidationError(`put(${storeName}): object must have an 'id' field`);
     return stripServerOnlyFields(record);
   });
   if (ctx.isEncrypted(storeName)) await ctx.keys.requireKey();
-  for (const slice of chunksOf(stripped, RECORDS_PER_BATCH)) await writeBatch(ctx, storeName, table, slice, offline);
+  let gate = after;
+  for (const slice of chunksOf(stripped, RECORDS_PER_BATCH)) {
+    await writeBatch(ctx, storeName, table, slice, offline, gate);
+    gate = undefined;
+  }
   return true;
 }
 
@@ -244,8 +263,11 @@ async function writeBatch(
   table: string,
   records: DataRecord[],
   offline: boolean | undefined,
+  after: PromiseLike<unknown> | undefined,
 ): Promise<void> {
   const isLocal = resolveOffline(ctx, offline);
+  // A local write reads the stored rows it merges with: those must be what the earlier write left.
+  if (isLocal) await after;
   const handle = ctx.handle();
   const encrypted = ctx.isEncrypted(storeName);
   const ids = records.map((r) => String(r.id));
@@ -303,6 +325,7 @@ async function writeBatch(
     );
     statements.push(...queued);
   }
+  await after;
   await handle.batch(statements);
   if (unique) ctx.notifyQueue(storeName);
   else if (isLocal) {
