@@ -167,14 +167,21 @@ function upsertStatements(table: string, rows: readonly Row[]): BatchStatement[]
   const valuesPerRow = columns.reduce((sum, c) => sum + (cellOf(c)?.values.length ?? 1), 0);
   const perRun = Math.max(1, Math.floor(MAX_BOUND_VALUES / valuesPerRow));
   const tuple = `(${columns.map((c) => cellOf(c)?.sql ?? '?').join(', ')})`;
-  const valuesOf = (row: Row) =>
-    columns.flatMap((c) => {
-      const value = row[c];
-      return value instanceof SqlCell ? value.values : [value as SqlValue];
-    });
+  // One flat list per statement run, filled in place: a pulled page binds tens of thousands of values.
+  const valuesOf = (slice: readonly Row[]) => {
+    const values: SqlValue[] = [];
+    for (const row of slice) {
+      for (const c of columns) {
+        const value = row[c];
+        if (value instanceof SqlCell) for (const v of value.values) values.push(v);
+        else values.push(value as SqlValue);
+      }
+    }
+    return values;
+  };
   const statement = (count: number, slices: readonly (readonly Row[])[]): BatchStatement => ({
     query: `${upsertHead(table, columns)} VALUES ${Array.from({ length: count }, () => tuple).join(', ')} ${upsertTail(columns)}`,
-    valueSets: slices.map((slice) => slice.flatMap(valuesOf)),
+    valueSets: slices.map(valuesOf),
   });
   const slices = chunksOf(rows, perRun);
   const last = slices[slices.length - 1];
@@ -301,11 +308,17 @@ async function writeBatch(
     groups.clear();
     groupOfId.clear();
   };
+  // Rows mapped alike list their columns alike: each order met is sorted once.
+  const shapeOfOrder = new Map<string, string>();
   rows.forEach((row, i) => {
-    const shape = Object.keys(row)
-      .sort()
+    const order = Object.keys(row)
       .map((column) => (row[column] instanceof SqlCell ? `${column}()` : column))
       .join(',');
+    let shape = shapeOfOrder.get(order);
+    if (shape === undefined) {
+      shape = order.split(',').sort().join(',');
+      shapeOfOrder.set(order, shape);
+    }
     const earlier = groupOfId.get(ids[i]);
     if (earlier !== undefined && earlier !== shape) close();
     groupOfId.set(ids[i], shape);
