@@ -47,11 +47,20 @@ async function timed<T>(work: () => Promise<T>): Promise<[T, number]> {
   return [result, performance.now() - started];
 }
 
+/**
+ * Writes in calls of 1,000 as an import or a pull does: each call sealed while the one before is
+ * stored, and sent after it.
+ */
 async function writeStudents(db: LocalDatabase, from: number, count: number): Promise<void> {
+  let previous: Promise<unknown> = Promise.resolve();
   for (let at = 0; at < count; at += WRITE_BATCH) {
     const batch = Array.from({ length: Math.min(WRITE_BATCH, count - at) }, (_, k) => studentRecord(from + at + k));
-    await db.bulkPutAtomic('students', batch, false);
+    const writing = db.bulkPutAtomic('students', batch, false, { after: previous });
+    writing.catch(() => {});
+    await previous;
+    previous = writing;
   }
+  await previous;
 }
 
 const ms = (value: number) => `${value.toFixed(0).padStart(7)} ms`;

@@ -11,15 +11,11 @@
  * --page-size sets the engine's pull page size (default: the engine's own). Needs
  * shell/build/qen-loopback-host.
  */
-import { randomBytes } from 'node:crypto';
-import { print } from 'graphql';
-import { ADMIN_SYNC_DOCUMENTS } from '../web/core/sync/documents/adminSyncDocuments';
+import type { StandInServer } from '../web/core/sync/testSupport/standInProcess';
 import { numberArg, runPullBenchmark } from './pullTiming';
 
 const RECORDS = numberArg('--records') ?? 20_000;
 const PAGE_SIZE = numberArg('--page-size');
-const PUSH_BATCH = 50;
-const PUSH_PARALLEL = 4;
 
 function student(i: number) {
   return {
@@ -34,41 +30,25 @@ function student(i: number) {
   };
 }
 
-/** Seeds the server's students with plain HTTP pushes, outside the measured pull. */
-async function seed(url: string, token: string, schoolId: string): Promise<void> {
-  const mutation = print(ADMIN_SYNC_DOCUMENTS.SYNC_STUDENT);
-  const batches: number[] = [];
-  for (let at = 0; at < RECORDS; at += PUSH_BATCH) batches.push(at);
-  const worker = async () => {
-    for (let at = batches.shift(); at !== undefined; at = batches.shift()) {
-      const changes = Array.from({ length: Math.min(PUSH_BATCH, RECORDS - at) }, (_, k) => ({
-        changeId: randomBytes(16).toString('hex'),
-        id: null,
-        tempId: `local_seed_${at + k}_${randomBytes(4).toString('hex')}`,
-        operation: 'update',
-        baseVersion: null,
-        data: student(at + k),
-      }));
-      const response = await fetch(`${url}/graphql`, {
-        method: 'POST',
-        headers: { 'content-type': 'application/json', authorization: `Bearer ${token}` },
-        body: JSON.stringify({
-          query: mutation,
-          variables: { input: { storeName: 'students', changes, auth: { id: schoolId, type: 'admin' } } },
-        }),
-      });
-      const body = (await response.json()) as { errors?: Array<{ message: string }> };
-      if (body.errors) throw new Error(body.errors[0].message);
-    }
-  };
-  await Promise.all(Array.from({ length: PUSH_PARALLEL }, worker));
+/** Records a seeding call carries, under the stand-in's request size limit. */
+const SEED_CALL = 2_500;
+
+/**
+ * Fills the server's students through its test-mode seeding route, outside the measured pull:
+ * pushing 20,000 students one change at a time took minutes and measured nothing of the pull.
+ */
+async function seed(server: StandInServer, schoolId: string): Promise<void> {
+  for (let at = 0; at < RECORDS; at += SEED_CALL) {
+    const students = Array.from({ length: Math.min(SEED_CALL, RECORDS - at) }, (_, k) => student(at + k));
+    await server.seedRecords('students', schoolId, students);
+  }
 }
 
 runPullBenchmark({
   store: 'students',
   noun: 'sealed students',
   records: RECORDS,
-  seed: (server, session) => seed(server.url, session.token, session.schoolId),
+  seed: (server, session) => seed(server, session.schoolId),
   // Counted in SQL: one select of every sealed row would be a needlessly huge answer.
   countQuery: 'SELECT COUNT(*) AS n FROM students WHERE enc_payload IS NOT NULL',
   pageSize: PAGE_SIZE,

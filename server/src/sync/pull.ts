@@ -22,7 +22,8 @@ export interface ChangesPage {
   items: Array<Record<string, unknown>>;
 }
 
-const MAX_LIMIT = 200;
+/** The most items one page carries: a first sync of a large school is hundreds of pages. */
+const MAX_LIMIT = 1000;
 
 /**
  * One page of a store's changes for the caller's school, in (updatedAt, id) order, narrowed to

@@ -723,8 +723,13 @@ export class LocalDatabase {
     return this.run(() => writes.bulkPut(this.ctx, storeName, records, offline));
   }
 
-  bulkPutAtomic(storeName: string, records: DataRecord[], offline?: boolean): Promise<true> {
-    return this.run(() => writes.bulkPutAtomic(this.ctx, storeName, records, offline));
+  bulkPutAtomic(
+    storeName: string,
+    records: DataRecord[],
+    offline?: boolean,
+    options?: writes.BulkPutOptions,
+  ): Promise<true> {
+    return this.run(() => writes.bulkPutAtomic(this.ctx, storeName, records, offline, options));
   }
 
   remove(storeName: string, id: string): Promise<void> {

@@ -108,6 +108,36 @@ describe('writes', () => {
     }
   });
 
+  it.each([
+    ['a pulled page', false],
+    ['a local write', true],
+  ])(
+    'bulkPutAtomic of %s after an earlier write that failed writes nothing and fails as it did',
+    async (_, offline) => {
+      const earlier = Promise.reject(new Error('the page before was refused'));
+      earlier.catch(() => {}); // as the pull does: the failure is read where the write waits for it
+      const records = [student(), student()];
+      const queued = await queueSize();
+      await expect(db.bulkPutAtomic('students', records, offline, { after: earlier })).rejects.toThrow(
+        'the page before was refused',
+      );
+      expect(
+        await db.getMany(
+          'students',
+          records.map((r) => r.id),
+        ),
+      ).toEqual([]);
+      expect(await queueSize()).toBe(queued);
+    },
+  );
+
+  it('bulkPutAtomic after an earlier write lands after it', async () => {
+    const record = student();
+    const earlier = db.bulkPutAtomic('students', [{ ...record, firstName: 'Earlier' }], false);
+    await db.bulkPutAtomic('students', [{ ...record, firstName: 'Later' }], false, { after: earlier });
+    expect(await db.get('students', record.id)).toMatchObject({ firstName: 'Later' });
+  });
+
   it('stores the change base of a local edit only over a clean row', async () => {
     const record = { id: randomServerId(), name: `Base ${randomServerId()}`, updatedAt: '2026-02-02T00:00:00.000Z' };
     await db.put('subjects', record, false);

@@ -167,14 +167,21 @@ function upsertStatements(table: string, rows: readonly Row[]): BatchStatement[]
   const valuesPerRow = columns.reduce((sum, c) => sum + (cellOf(c)?.values.length ?? 1), 0);
   const perRun = Math.max(1, Math.floor(MAX_BOUND_VALUES / valuesPerRow));
   const tuple = `(${columns.map((c) => cellOf(c)?.sql ?? '?').join(', ')})`;
-  const valuesOf = (row: Row) =>
-    columns.flatMap((c) => {
-      const value = row[c];
-      return value instanceof SqlCell ? value.values : [value as SqlValue];
-    });
+  // One flat list per statement run, filled in place: a pulled page binds tens of thousands of values.
+  const valuesOf = (slice: readonly Row[]) => {
+    const values: SqlValue[] = [];
+    for (const row of slice) {
+      for (const c of columns) {
+        const value = row[c];
+        if (value instanceof SqlCell) for (const v of value.values) values.push(v);
+        else values.push(value as SqlValue);
+      }
+    }
+    return values;
+  };
   const statement = (count: number, slices: readonly (readonly Row[])[]): BatchStatement => ({
     query: `${upsertHead(table, columns)} VALUES ${Array.from({ length: count }, () => tuple).join(', ')} ${upsertTail(columns)}`,
-    valueSets: slices.map((slice) => slice.flatMap(valuesOf)),
+    valueSets: slices.map(valuesOf),
   });
   const slices = chunksOf(rows, perRun);
   const last = slices[slices.length - 1];
@@ -207,11 +214,22 @@ async function storedRowsById(handle: SqlHandle, table: string, idList: string[]
   return found;
 }
 
-/** Records sealed at once: their Web Crypto calls overlap. */
-const SEAL_CONCURRENCY = 32;
+/**
+ * Records sealed at once: their Web Crypto calls overlap. A whole pulled page in flight keeps the
+ * crypto workers busy while the page's thread maps the next records (measured: 32 left them idle).
+ */
+const SEAL_CONCURRENCY = 256;
 
 /** Records written by one batch call of `bulkPutAtomic`; a larger call is split into several. */
 export const RECORDS_PER_BATCH = 4000;
+
+export interface BulkPutOptions {
+  /**
+   * Settles when an earlier write has landed; the records are mapped and sealed meanwhile, and
+   * sent only after it. Its failure fails this write before anything of it is sent.
+   */
+  after?: PromiseLike<unknown>;
+}
 
 /**
  * Writes many records (pulled pages, imports) in one batch per 4,000 records:
@@ -226,15 +244,23 @@ export async function bulkPutAtomic(
   storeName: string,
   records: DataRecord[] | null | undefined,
   offline?: boolean,
+  { after }: BulkPutOptions = {},
 ): Promise<true> {
-  if (!Array.isArray(records) || records.length === 0) return true;
+  if (!Array.isArray(records) || records.length === 0) {
+    await after;
+    return true;
+  }
   const table = writableTableOfStore(storeName);
   const stripped = records.map((record) => {
     if (!hasId(record)) throw new RecordValidationError(`put(${storeName}): object must have an 'id' field`);
     return stripServerOnlyFields(record);
   });
   if (ctx.isEncrypted(storeName)) await ctx.keys.requireKey();
-  for (const slice of chunksOf(stripped, RECORDS_PER_BATCH)) await writeBatch(ctx, storeName, table, slice, offline);
+  let gate = after;
+  for (const slice of chunksOf(stripped, RECORDS_PER_BATCH)) {
+    await writeBatch(ctx, storeName, table, slice, offline, gate);
+    gate = undefined;
+  }
   return true;
 }
 
@@ -244,8 +270,11 @@ async function writeBatch(
   table: string,
   records: DataRecord[],
   offline: boolean | undefined,
+  after: PromiseLike<unknown> | undefined,
 ): Promise<void> {
   const isLocal = resolveOffline(ctx, offline);
+  // A local write reads the stored rows it merges with: those must be what the earlier write left.
+  if (isLocal) await after;
   const handle = ctx.handle();
   const encrypted = ctx.isEncrypted(storeName);
   const ids = records.map((r) => String(r.id));
@@ -279,11 +308,17 @@ async function writeBatch(
     groups.clear();
     groupOfId.clear();
   };
+  // Rows mapped alike list their columns alike: each order met is sorted once.
+  const shapeOfOrder = new Map<string, string>();
   rows.forEach((row, i) => {
-    const shape = Object.keys(row)
-      .sort()
+    const order = Object.keys(row)
       .map((column) => (row[column] instanceof SqlCell ? `${column}()` : column))
       .join(',');
+    let shape = shapeOfOrder.get(order);
+    if (shape === undefined) {
+      shape = order.split(',').sort().join(',');
+      shapeOfOrder.set(order, shape);
+    }
     const earlier = groupOfId.get(ids[i]);
     if (earlier !== undefined && earlier !== shape) close();
     groupOfId.set(ids[i], shape);
@@ -303,6 +338,7 @@ async function writeBatch(
     );
     statements.push(...queued);
   }
+  await after;
   await handle.batch(statements);
   if (unique) ctx.notifyQueue(storeName);
   else if (isLocal) {

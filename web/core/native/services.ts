@@ -35,14 +35,30 @@ export function openDialog(options: OpenDialogOptions = {}): Promise<string | st
   return invoke<string | string[] | null>('plugin:dialog|open', { options });
 }
 
+const BASE64_DIGITS = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
+/** Every pair of base64 digits for 12 bits: one table look-up per 12 bits instead of one per 6. */
+const BASE64_PAIRS = Array.from({ length: 4096 }, (_, n) => BASE64_DIGITS[n >> 6] + BASE64_DIGITS[n & 63]);
+
 export function bytesToBase64(bytes: Uint8Array): string {
   // The web view's own encoder where it has one: sealed records of a first sync pass through here.
   const native = (bytes as Uint8Array & { toBase64?: () => string }).toBase64;
   if (native) return native.call(bytes);
-  let binary = '';
-  // Pieces keep String.fromCharCode's argument list short.
-  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-  return btoa(binary);
+  // Without it, a table beats String.fromCharCode and btoa several times over for the small values
+  // (an IV, one record's ciphertext) a sync seals by the thousand.
+  const whole = bytes.length - (bytes.length % 3);
+  let out = '';
+  for (let i = 0; i < whole; i += 3) {
+    const n = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+    out += BASE64_PAIRS[n >> 12] + BASE64_PAIRS[n & 4095];
+  }
+  if (bytes.length - whole === 1) {
+    const n = bytes[whole] << 16;
+    out += `${BASE64_PAIRS[n >> 12]}==`;
+  } else if (bytes.length - whole === 2) {
+    const n = (bytes[whole] << 16) | (bytes[whole + 1] << 8);
+    out += `${BASE64_PAIRS[n >> 12]}${BASE64_DIGITS[(n >> 6) & 63]}=`;
+  }
+  return out;
 }
 
 export function base64ToBytes(text: string): Uint8Array {

@@ -142,3 +142,45 @@ describe('a batch-sealed row still opens only where it was sealed', () => {
     expect(JSON.parse((await openRecordText(kek, 'students', 's1', row, 1)).text)).toEqual(record(1));
   });
 });
+
+describe('reading the stored payload text', () => {
+  /** The payload of `row` rewritten by `change`, a function of its parsed form or of its text. */
+  type Change = (payload: { v: number; iv: number[]; cipher: number[] }, text: string) => string;
+  const asJson =
+    (edit: (p: { v: number; iv: number[]; cipher: number[] }) => unknown): Change =>
+    (p) =>
+      JSON.stringify(edit(p));
+
+  it.each<[string, Change]>([
+    ['as written', (_, text) => text],
+    [
+      'with spaces and the fields in another order',
+      (p) => JSON.stringify({ cipher: p.cipher, v: p.v, iv: p.iv }, null, 1),
+    ],
+  ])('opens a payload %s', async (_case, change) => {
+    const kek = await wrappingKey();
+    const row = await (await BatchSealer.create(kek, 1)).sealRecord('students', 's1', record(1));
+    const payload = change(JSON.parse(row.enc_payload), row.enc_payload);
+    expect(JSON.parse((await openRecordText(kek, 'students', 's1', { ...row, enc_payload: payload }, 1)).text)).toEqual(
+      record(1),
+    );
+  });
+
+  it.each<[string, Change, string]>([
+    ['a byte above 255', asJson((p) => ({ ...p, cipher: [256, ...p.cipher.slice(1)] })), 'malformed byte list'],
+    ['a byte with a leading zero', (_, text) => text.replace('"cipher":[', '"cipher":[0'), 'not an encrypted payload'],
+    ['an empty item', (_, text) => text.replace('"cipher":[', '"cipher":[,'), 'not an encrypted payload'],
+    ['a short IV', asJson((p) => ({ ...p, iv: p.iv.slice(1) })), 'wrong byte length'],
+    [
+      'one byte of the ciphertext changed',
+      asJson((p) => ({ ...p, cipher: [p.cipher[0] ^ 1, ...p.cipher.slice(1)] })),
+      'does not open',
+    ],
+    ['a version with a leading zero', (_, text) => text.replace('"v":1', '"v":01'), 'not an encrypted payload'],
+  ])('refuses a payload with %s', async (_case, change, message) => {
+    const kek = await wrappingKey();
+    const row = await (await BatchSealer.create(kek, 1)).sealRecord('students', 's1', record(1));
+    const payload = change(JSON.parse(row.enc_payload), row.enc_payload);
+    await expect(openRecordText(kek, 'students', 's1', { ...row, enc_payload: payload }, 1)).rejects.toThrow(message);
+  });
+});

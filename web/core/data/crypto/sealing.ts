@@ -17,6 +17,8 @@ const fromUtf8 = new TextDecoder('utf-8', { fatal: true });
 export const PBKDF2_ITERATIONS = 310_000;
 const IV_BYTES = 12;
 const DATA_KEY_BYTES = 32;
+/** IVs one draw of the batch sealer's random source yields. */
+const IVS_PER_DRAW = 256;
 
 /** `enc_payload` text: key version at encryption, IV, ciphertext followed by the tag. */
 export interface EncryptedPayload {
@@ -182,9 +184,24 @@ export class BatchSealer {
     return new BatchSealer(version, dataKey, { iv: byteList(wrapIv), wrapped: byteList(wrapped) });
   }
 
+  /** IVs drawn ahead, many in one call to the random source: a page seals hundreds of values. */
+  private ivPool = new Uint8Array(0);
+  private ivAt = 0;
+
+  /** A fresh random IV: a slice of one draw, never handed out twice. */
+  private nextIv(): Uint8Array<ArrayBuffer> {
+    if (this.ivAt + IV_BYTES > this.ivPool.length) {
+      this.ivPool = randomBytes(IV_BYTES * IVS_PER_DRAW);
+      this.ivAt = 0;
+    }
+    const iv = this.ivPool.slice(this.ivAt, this.ivAt + IV_BYTES);
+    this.ivAt += IV_BYTES;
+    return iv;
+  }
+
   /** Encrypts text bound to `binding` under the batch's data key. */
   async sealBytes(binding: string, plaintext: string): Promise<SealedBytes> {
-    const iv = randomBytes(IV_BYTES);
+    const iv = this.nextIv();
     const cipher = await subtle.encrypt(
       { name: 'AES-GCM', iv, additionalData: utf8.encode(binding), tagLength: 128 },
       this.dataKey,

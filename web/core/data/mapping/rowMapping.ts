@@ -15,8 +15,19 @@ export type DataRecord = Record<string, unknown>;
 export type Row = Record<string, unknown>;
 
 /** "classSectionId" -> "class_section_id"; each capital gets its own underscore ("overallGPA" -> "overall_g_p_a"). */
+/** Field names seen so far: a bulk write converts the same few dozen names for every record. */
+const snakeCases = new Map<string, string>();
+const SNAKE_CACHE_LIMIT = 10_000;
+
 export function toSnakeCase(field: string): string {
-  return field.replace(/[A-Z]/g, (capital) => `_${capital}`).toLowerCase();
+  let snake = snakeCases.get(field);
+  if (snake === undefined) {
+    snake = field.replace(/[A-Z]/g, (capital) => `_${capital}`).toLowerCase();
+    // Field names come from records: a bounded cache, so odd keys never grow it for good.
+    if (snakeCases.size >= SNAKE_CACHE_LIMIT) snakeCases.clear();
+    snakeCases.set(field, snake);
+  }
+  return snake;
 }
 
 /** "class_section_id" -> "classSectionId", "_deleted" -> "Deleted"; an underscore before a digit stays. */

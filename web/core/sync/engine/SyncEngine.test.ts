@@ -148,6 +148,53 @@ describe('pull', () => {
     expect(db.store('subjects').has('local_1_orphan')).toBe(false);
   });
 
+  it('maps a page while the one before is stored, and stores the pages in order', async () => {
+    const db = new FakeDatabase();
+    const client = new FakeClient({ getSubjectChanges: pagedPull([50, 50, 7]) });
+    const steps: string[] = [];
+    const write = db.bulkPutAtomic;
+    const pageOf = (records: Array<Record<string, unknown>>) =>
+      String(records[0].id) === serverId(1) ? 1 : String(records[0].id) === serverId(51) ? 2 : 3;
+    db.bulkPutAtomic = async (store, records, offline, options) => {
+      const page = pageOf(records);
+      steps.push(`handed ${page}`);
+      // The first page is the slow one: the later pages must still land after it.
+      if (page === 1) for (let turn = 0; turn < 5; turn++) await new Promise((resolve) => setImmediate(resolve));
+      await options?.after;
+      steps.push(`stored ${page}`);
+      return write(store, records, offline);
+    };
+    expect(await newEngine(db, client).syncOne('subjects')).toBe(true);
+    expect(steps.filter((step) => step.startsWith('stored'))).toEqual(['stored 1', 'stored 2', 'stored 3']);
+    expect(steps.indexOf('handed 2')).toBeLessThan(steps.indexOf('stored 1'));
+    expect(db.writes.map((w) => w.ids[0])).toEqual([serverId(1), serverId(51), serverId(101)]);
+    expect(db.meta.get(pullMarkKey('subjects'))).toBe('END');
+  });
+
+  it('a page that fails to be stored fails the pull: the page after it writes nothing and the mark stays', async () => {
+    const db = new FakeDatabase();
+    db.meta.set(pullMarkKey('subjects'), 'OLD');
+    const client = new FakeClient({ getSubjectChanges: pagedPull([50, 50, 7]) });
+    const full = new StorageFailureError('DISK_FULL', 'database or disk is full (code 13)');
+    const write = db.bulkPutAtomic;
+    let writesTried = 0;
+    db.bulkPutAtomic = db.bulkPut = async (store, records, offline, options) => {
+      writesTried += 1;
+      await options?.after;
+      if (records.some((r) => String(r.id) === serverId(60))) throw full;
+      return write(store, records, offline);
+    };
+    expect(await newEngine(db, client, ['subjects'], { maxRetries: 0 }).syncOne('subjects')).toBe(false);
+    // Page 1 whole; page 2 row by row up to the row the disk refused; nothing of page 3.
+    const stored = new Set(db.store('subjects').keys());
+    expect(Array.from({ length: 107 }, (_, i) => serverId(i + 1)).filter((id) => stored.has(id))).toEqual(
+      Array.from({ length: 59 }, (_, i) => serverId(i + 1)),
+    );
+    expect(db.meta.get(pullMarkKey('subjects'))).toBe('OLD');
+    // Page 2 as a whole and its rows up to the failing one; page 3 only handed over, never written row by row.
+    expect(writesTried).toBe(1 + 1 + 10 + 1);
+  });
+
   it('skips items without required fields and counts them as pulled', async () => {
     const db = new FakeDatabase();
     const client = new FakeClient({

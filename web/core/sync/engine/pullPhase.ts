@@ -160,17 +160,21 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
         }
       }
 
-      await writing;
       pages += 1;
       total += items.length;
       cursor = nextCursor;
       const progress = { store, page: pages, pulled: items.length, total, hasMore };
-      writing = writePage(ctx, store, tombstones, accepted).then((refused) => {
+      // This page is mapped and sealed while the one before is still being stored, and is sent
+      // after it: the local side's two halves overlap instead of taking turns.
+      const previous = writing;
+      writing = writePage(ctx, store, tombstones, accepted, previous).then((refused) => {
         refusedRows += refused;
         emit('syncPage', progress);
       });
-      // Awaited before the next page is written or the pull ends; until then a failure waits there.
+      // Awaited before the page after is taken up or the pull ends; until then a failure waits there.
       writing.catch(() => {});
+      // At most two pages in hand: the one being stored and this one.
+      await previous;
 
       if (!ctx.isOnline()) {
         console.warn(`[SyncEngine] "${store}" — went offline during paginated pull, stopping at page ${pages}`);
@@ -286,17 +290,20 @@ async function adopt(
 }
 
 /**
- * Writes one pulled page: its removals, then its accepted records in one batch. Answers how many
- * records the local table refused.
+ * Writes one pulled page, once `previous` (the page before) is written: its removals, then its
+ * accepted records in one batch, mapped and sealed while `previous` is still being written.
+ * Answers how many records the local table refused. Fails as `previous` did, writing nothing.
  */
 async function writePage(
   ctx: StoreStepContext,
   store: string,
   tombstones: string[],
   accepted: DataRecord[],
+  previous: Promise<unknown>,
 ): Promise<number> {
   const { db } = ctx;
   if (tombstones.length > 0) {
+    await previous;
     try {
       await db.removeMany(store, tombstones, { remoteDelete: true });
     } catch (error) {
@@ -304,12 +311,25 @@ async function writePage(
       console.warn(`[SyncEngine] remote delete failed for "${store}":`, error);
     }
   }
-  if (accepted.length === 0) return 0;
+  if (accepted.length === 0) {
+    await previous;
+    return 0;
+  }
   const rows = await dropFieldsWithoutColumn(db, store, accepted);
+  // The page before failing is not this page's own failure: it must not be written row by row.
+  let earlierFailure: { error: unknown } | null = null;
+  const after = previous.catch((error: unknown) => {
+    earlierFailure = { error };
+    throw error;
+  });
+  // Awaited only once this page is sealed; until then a failure of the page before waits there.
+  after.catch(() => {});
   try {
-    await db.bulkPutAtomic(store, rows, false);
+    await db.bulkPutAtomic(store, rows, false, { after });
     return 0;
   } catch (error) {
+    await after.catch(() => {});
+    if (earlierFailure) throw (earlierFailure as { error: unknown }).error;
     if (isLockError(error)) throw error;
     console.warn(`[SyncEngine] bulkPutAtomic failed for "${store}", writing its rows one by one:`, error);
   }

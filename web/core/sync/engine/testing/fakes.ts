@@ -188,7 +188,13 @@ export class FakeDatabase implements SyncDatabase {
   getMergeFacts = this.getAll;
   getUnsentRecordIds = async (store: string) =>
     new Set(this.changes.filter((c) => c.storeName === store && c.status !== 'synced').map((c) => c.recordId));
-  bulkPutAtomic = async (store: string, records: DataRecord[]) => {
+  bulkPutAtomic = async (
+    store: string,
+    records: DataRecord[],
+    _offline?: boolean,
+    options?: { after?: PromiseLike<unknown> },
+  ) => {
+    await options?.after;
     this.writes.push({ store, ids: records.map((r) => String(r.id)) });
     for (const record of records) this.store(store).set(String(record.id), { ...record, isDirty: 0 });
     return true as const;
