@@ -1,6 +1,8 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { Provider } from 'react-redux';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { storeWithToasts } from '@/core/app/testing/toastStore';
 import type { AssignmentQuestion } from '../types';
 import { classOptionsFor, type SectionRecord, type TeacherSubjectEntry } from '../utils/assignmentForm';
 import { AssignmentForm } from './AssignmentForm';
@@ -47,16 +49,19 @@ afterEach(() => {
 function renderForm(overrides: { subjects?: TeacherSubjectEntry[] } = {}) {
   const onSave = vi.fn();
   const onClose = vi.fn();
+  // The store is there because the question editor's rich text reports through toasts once it has loaded.
   render(
-    <AssignmentForm
-      subjects={overrides.subjects ?? SUBJECTS}
-      classes={SECTIONS}
-      terms={TERMS}
-      currentTerm={1}
-      isSaving={false}
-      onSave={onSave}
-      onClose={onClose}
-    />,
+    <Provider store={storeWithToasts().store}>
+      <AssignmentForm
+        subjects={overrides.subjects ?? SUBJECTS}
+        classes={SECTIONS}
+        terms={TERMS}
+        currentTerm={1}
+        isSaving={false}
+        onSave={onSave}
+        onClose={onClose}
+      />
+    </Provider>,
   );
   const dialog = screen.getByRole('dialog', { name: 'New Assignment' });
   const field = (label: string) => within(dialog).getByLabelText(label) as HTMLInputElement & HTMLSelectElement;

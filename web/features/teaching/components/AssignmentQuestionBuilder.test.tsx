@@ -1,7 +1,9 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { useState } from 'react';
+import { Provider } from 'react-redux';
 import { afterEach, describe, expect, it } from 'vitest';
+import { storeWithToasts } from '@/core/app/testing/toastStore';
 import type { AssignmentQuestion } from '../types';
 import { AssignmentQuestionBuilder } from './AssignmentQuestionBuilder';
 
@@ -16,7 +18,14 @@ const question = (id: string, points: number): AssignmentQuestion => ({
 
 function Host({ start }: { start: AssignmentQuestion[] }) {
   const [questions, setQuestions] = useState(start);
-  return <AssignmentQuestionBuilder questions={questions} onChange={setQuestions} />;
+  const [{ store }] = useState(storeWithToasts);
+  // The editor's rich text reports through toasts once its lazy module has loaded, which another test file
+  // sharing this worker may already have done.
+  return (
+    <Provider store={store}>
+      <AssignmentQuestionBuilder questions={questions} onChange={setQuestions} />
+    </Provider>
+  );
 }
 
 const questionsSection = () => screen.getByRole('region', { name: 'Questions' });

@@ -32,6 +32,19 @@ const scrollToEnd = () =>
   );
 
 const { act, fireEvent, render, screen, waitFor, within } = await nodeTestingLibrary();
+
+/**
+ * Scrolls to the end until `count` cards show. The list may re-read its first page while its options
+ * settle, which drops a page loaded just before; in the window the sentinel, still in view, asks again.
+ */
+const scrollUntilListed = (count: number) =>
+  waitFor(
+    () => {
+      act(scrollToEnd);
+      expect(cards()).toHaveLength(count);
+    },
+    { timeout: 5_000 },
+  );
 const { MemoryRouter } = await import('react-router-dom');
 const { Provider } = await import('react-redux');
 const { ApolloProvider } = await import('@apollo/client');
@@ -119,10 +132,8 @@ describe('the list', () => {
     await waitFor(() => expect(cards()).toHaveLength(50));
     expect(figure('Total')).toBe('120');
     expect([figure('Published'), figure('Draft'), figure('Overdue')]).toEqual(['13', '13', '7']);
-    act(scrollToEnd);
-    await waitFor(() => expect(cards()).toHaveLength(100));
-    act(scrollToEnd);
-    await waitFor(() => expect(cards()).toHaveLength(120));
+    await scrollUntilListed(100);
+    await scrollUntilListed(120);
     expect([figure('Total'), figure('Published'), figure('Draft'), figure('Overdue')]).toEqual([
       '120',
       '30',

@@ -129,16 +129,17 @@ describe('the demo school and what people do with an alert', () => {
         { key: 'other', rank: 2, title: 'Something else', relatedAlertIds: [] },
       ],
     });
-    expect((await gql(Q.one, { id: DEMO_ALERT_IDS.fees })).data.schoolAlert.healthReportIssues).toEqual([
-      {
-        reportId: 'report1',
-        year: 2026,
-        month: 11,
-        label: 'November 2026',
-        rank: 1,
-        title: 'Fees are coming in slowly',
-      },
-    ]);
+    // The demo school's own last report cites this alert too; only citing issues are named.
+    const issues = (await gql(Q.one, { id: DEMO_ALERT_IDS.fees })).data.schoolAlert.healthReportIssues;
+    expect(issues).toContainEqual({
+      reportId: 'report1',
+      year: 2026,
+      month: 11,
+      label: 'November 2026',
+      rank: 1,
+      title: 'Fees are coming in slowly',
+    });
+    expect(issues.map((issue: { title: string }) => issue.title)).not.toContain('Something else');
   });
 
   it('refuses an unknown rule in the settings and keeps them as they were', async () => {

@@ -161,8 +161,9 @@ describe('related alerts', () => {
         status: 'OPEN',
       },
     ]);
+    // The demo school's own alerts behind the academic issue are spelled out in the cited order.
     expect(byKey.academics.relatedAlertIds).toHaveLength(2);
-    expect(byKey.academics.relatedAlerts).toEqual([]);
+    expect(byKey.academics.relatedAlerts.map((a: { id: string }) => a.id)).toEqual(byKey.academics.relatedAlertIds);
     expect(byKey.fees.relatedAlerts).toEqual([]);
   });
 });
