@@ -16,6 +16,7 @@ import {
   mkdtempSync,
   readdirSync,
   readFileSync,
+  rmSync,
   writeFileSync,
 } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -50,6 +51,8 @@ const accountFolder = (dir: string, account: DemoAccount) => join(dir, 'accounts
 
 /** Signs every demo account in against one stand-in, waits for each first sync, and keeps the result in `dir`. */
 export async function buildSignedInSnapshot(dir: string): Promise<void> {
+  // A folder used before still holds its stand-in's data, which would seed no demo school and sync nothing new.
+  for (const left of ['server', 'accounts', MANIFEST]) rmSync(join(dir, left), { recursive: true, force: true });
   const server = await startServer({ port: 0, dataDir: join(dir, 'server'), testMode: true });
   const browser = await launchChromium();
   const hosts: LoopbackHost[] = [];
