@@ -13,6 +13,7 @@ import {
   type SchoolBadge,
 } from '../api/badges';
 import { loadFailure, useEngagementRun } from '../hooks/useEngagementRun';
+import { useRecordEditor } from '../hooks/useRecordEditor';
 import { AskFirst } from './AskFirst';
 import { BadgeIcon } from './BadgeIcon';
 import styles from './Engagement.module.css';
@@ -224,28 +225,24 @@ function BadgeEditor({
   onClose: () => void;
   onSaved: () => void;
 }) {
-  const [form, setForm] = useState(initial);
-  const set = <K extends keyof BadgeForm>(field: K, value: BadgeForm[K]) => setForm((f) => ({ ...f, [field]: value }));
-  const [create] = useMutation(CREATE_SCHOOL_BADGE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
-  const [update] = useMutation(UPDATE_SCHOOL_BADGE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
-  const { run, busy } = useEngagementRun();
-
-  const save = async () => {
-    const input = {
-      title: form.title,
-      description: form.description,
-      icon: form.icon,
-      metric: form.metric,
-      target: Number(form.target),
-      award: form.award || null,
-    };
-    const done = id
-      ? await run(update({ variables: { schoolId, id, input } }), 'Badge updated.')
-      : await run(create({ variables: { schoolId, input } }), 'Badge created.');
-    if (!done) return;
-    onClose();
-    onSaved();
-  };
+  const { form, set, save, busy } = useRecordEditor({
+    schoolId,
+    id,
+    initial,
+    inputOf: (f: BadgeForm) => ({
+      title: f.title,
+      description: f.description,
+      icon: f.icon,
+      metric: f.metric,
+      target: Number(f.target),
+      award: f.award || null,
+    }),
+    create: CREATE_SCHOOL_BADGE,
+    update: UPDATE_SCHOOL_BADGE,
+    messages: { created: 'Badge created.', updated: 'Badge updated.' },
+    onClose,
+    onSaved,
+  });
 
   return (
     <section className={styles.card} aria-label={id ? 'Edit badge' : 'New badge'}>

@@ -20,7 +20,8 @@ import {
 } from '../api/challenges';
 import { GET_SCHOOL_HOUSES } from '../api/houses';
 import { useEngagementClassOptions } from '../hooks/useEngagementClassOptions';
-import { loadFailure, useEngagementRun } from '../hooks/useEngagementRun';
+import { useEngagementRun } from '../hooks/useEngagementRun';
+import { useRecordEditor } from '../hooks/useRecordEditor';
 import {
   CHALLENGE_ACTIONS,
   challengeActionText,
@@ -33,6 +34,7 @@ import {
 } from '../utils/rewardsFormat';
 import { AskFirst } from './AskFirst';
 import styles from './Engagement.module.css';
+import { ListStates } from './ListStates';
 
 const TEAM_NOTES = {
   CLASS: 'Each chosen class is a team; students see how every class is doing.',
@@ -100,70 +102,67 @@ export function EngagementChallenges() {
           onSaved={() => void query.refetch()}
         />
       )}
-      {query.error && !data ? (
-        <p className={kitStyles.error} role="alert">
-          {loadFailure(query.error)}
-        </p>
-      ) : !data ? (
-        <p className={kitStyles.hint}>Loading…</p>
-      ) : data.schoolChallenges.length === 0 ? (
-        <p className={kitStyles.empty}>No challenges yet.</p>
-      ) : (
-        <div className={kitStyles.tableWrap}>
-          <table className={kitStyles.table} aria-label="Challenges">
-            <thead>
-              <tr>
-                <th>Challenge</th>
-                <th>For</th>
-                <th>Reward</th>
-                <th>Finished</th>
-                <th aria-label="Actions" />
-              </tr>
-            </thead>
-            <tbody>
-              {data.schoolChallenges.map((challenge) => {
-                const state = recordState(challenge, today);
-                const team = challenge.mode === 'TEAM';
-                return (
-                  <tr key={challenge.id}>
-                    <td>
-                      <strong>{challenge.title}</strong>{' '}
-                      <KitBadge tone={state === 'Running' ? 'ok' : 'muted'}>{state}</KitBadge>
-                      {team && (
-                        <>
-                          {' '}
-                          <KitBadge tone="teal">Team goal</KitBadge>
-                        </>
-                      )}
-                      <div className={kitStyles.hint}>
-                        {challenge.metric === 'XP'
-                          ? `Earn ${challenge.target} XP`
-                          : `${challengeActionText(challenge.action ?? '')}: ${challenge.target}`}
-                        {` · ${challenge.startDay} → ${challenge.endDay}`}
-                      </div>
-                    </td>
-                    <td>{audienceText(challenge)}</td>
-                    <td>{challenge.reward} XP</td>
-                    <td>
-                      {team
-                        ? `${challenge.teamsCompleted} team(s) · ${challenge.completions} students paid`
-                        : `${challenge.completions} student(s)`}
-                    </td>
-                    <td>
-                      <KitButton kind="ghost" onClick={() => setEditing({ id: challenge.id, form: formOf(challenge) })}>
-                        Edit
-                      </KitButton>{' '}
-                      <KitButton kind="danger" onClick={() => setDeleting(challenge)}>
-                        Delete
-                      </KitButton>
-                    </td>
-                  </tr>
-                );
-              })}
-            </tbody>
-          </table>
-        </div>
-      )}
+      <ListStates error={query.error} items={data?.schoolChallenges} emptyText="No challenges yet.">
+        {(challenges) => (
+          <div className={kitStyles.tableWrap}>
+            <table className={kitStyles.table} aria-label="Challenges">
+              <thead>
+                <tr>
+                  <th>Challenge</th>
+                  <th>For</th>
+                  <th>Reward</th>
+                  <th>Finished</th>
+                  <th aria-label="Actions" />
+                </tr>
+              </thead>
+              <tbody>
+                {challenges.map((challenge) => {
+                  const state = recordState(challenge, today);
+                  const team = challenge.mode === 'TEAM';
+                  return (
+                    <tr key={challenge.id}>
+                      <td>
+                        <strong>{challenge.title}</strong>{' '}
+                        <KitBadge tone={state === 'Running' ? 'ok' : 'muted'}>{state}</KitBadge>
+                        {team && (
+                          <>
+                            {' '}
+                            <KitBadge tone="teal">Team goal</KitBadge>
+                          </>
+                        )}
+                        <div className={kitStyles.hint}>
+                          {challenge.metric === 'XP'
+                            ? `Earn ${challenge.target} XP`
+                            : `${challengeActionText(challenge.action ?? '')}: ${challenge.target}`}
+                          {` · ${challenge.startDay} → ${challenge.endDay}`}
+                        </div>
+                      </td>
+                      <td>{audienceText(challenge)}</td>
+                      <td>{challenge.reward} XP</td>
+                      <td>
+                        {team
+                          ? `${challenge.teamsCompleted} team(s) · ${challenge.completions} students paid`
+                          : `${challenge.completions} student(s)`}
+                      </td>
+                      <td>
+                        <KitButton
+                          kind="ghost"
+                          onClick={() => setEditing({ id: challenge.id, form: formOf(challenge) })}
+                        >
+                          Edit
+                        </KitButton>{' '}
+                        <KitButton kind="danger" onClick={() => setDeleting(challenge)}>
+                          Delete
+                        </KitButton>
+                      </td>
+                    </tr>
+                  );
+                })}
+              </tbody>
+            </table>
+          </div>
+        )}
+      </ListStates>
       <AskFirst
         item={deleting}
         header="Delete challenge?"
@@ -197,22 +196,17 @@ function ChallengeEditor({
   onSaved: () => void;
 }) {
   const classes = useEngagementClassOptions();
-  const [form, setForm] = useState(initial);
-  const set = <K extends keyof ChallengeForm>(field: K, value: ChallengeForm[K]) =>
-    setForm((f) => ({ ...f, [field]: value }));
-  const [create] = useMutation(CREATE_SCHOOL_CHALLENGE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
-  const [update] = useMutation(UPDATE_SCHOOL_CHALLENGE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
-  const { run, busy } = useEngagementRun();
-
-  const save = async () => {
-    const input = challengeInputOf(form);
-    const done = id
-      ? await run(update({ variables: { schoolId, id, input } }), 'Challenge updated.')
-      : await run(create({ variables: { schoolId, input } }), 'Challenge created.');
-    if (!done) return;
-    onClose();
-    onSaved();
-  };
+  const { form, set, save, busy } = useRecordEditor({
+    schoolId,
+    id,
+    initial,
+    inputOf: challengeInputOf,
+    create: CREATE_SCHOOL_CHALLENGE,
+    update: UPDATE_SCHOOL_CHALLENGE,
+    messages: { created: 'Challenge created.', updated: 'Challenge updated.' },
+    onClose,
+    onSaved,
+  });
 
   const choices =
     form.audienceType === 'CLASS'

@@ -19,10 +19,11 @@ import {
   UPDATE_SCHOOL_FACT,
   type SchoolFact,
 } from '../api/facts';
-import { loadFailure, useEngagementRun } from '../hooks/useEngagementRun';
+import { useEngagementRun } from '../hooks/useEngagementRun';
 import { FACT_LEVELS, factInputOf, factLevelText, newFactForm, type FactForm } from '../utils/rewardsFormat';
 import { AskFirst } from './AskFirst';
 import styles from './Engagement.module.css';
+import { ListStates } from './ListStates';
 
 const formOf = (fact: SchoolFact): FactForm => ({
   statement: fact.statement,
@@ -122,67 +123,61 @@ export function EngagementFacts() {
           )}
         </div>
       </section>
-      {query.error && !facts ? (
-        <p className={kitStyles.error} role="alert">
-          {loadFailure(query.error)}
-        </p>
-      ) : !facts ? (
-        <p className={kitStyles.hint}>Loading…</p>
-      ) : facts.length === 0 ? (
-        <p className={kitStyles.empty}>No statements yet.</p>
-      ) : (
-        <div className={kitStyles.tableWrap}>
-          <table className={kitStyles.table} aria-label="Statements">
-            <thead>
-              <tr>
-                <th>Statement</th>
-                <th>Answer</th>
-                <th>For</th>
-                <th>Status</th>
-                <th>Shared</th>
-                <th aria-label="Actions" />
-              </tr>
-            </thead>
-            <tbody>
-              {facts.map((fact) => {
-                const shared = fact.isPublic !== false;
-                return (
-                  <tr key={fact.id}>
-                    <td>
-                      {fact.statement}
-                      {fact.explanation && <div className={kitStyles.hint}>{fact.explanation}</div>}
-                    </td>
-                    <td>{fact.isTrue ? 'Fact' : 'Fiction'}</td>
-                    <td>{factLevelText(fact.level)}</td>
-                    <td>{fact.isPublished ? <KitBadge tone="ok">Live</KitBadge> : <KitBadge>Waiting</KitBadge>}</td>
-                    <td>{shared ? 'Other schools too' : 'This school only'}</td>
-                    <td>
-                      <KitButton kind="ghost" onClick={() => void setFlags(fact, !fact.isPublished)}>
-                        {fact.isPublished ? 'Unpublish' : 'Publish'}
-                      </KitButton>{' '}
-                      <KitButton kind="ghost" onClick={() => void setFlags(fact, fact.isPublished, !shared)}>
-                        {shared ? 'Keep to school' : 'Share'}
-                      </KitButton>{' '}
-                      <KitButton
-                        kind="ghost"
-                        onClick={() => {
-                          setEditingId(fact.id);
-                          setForm(formOf(fact));
-                        }}
-                      >
-                        Edit
-                      </KitButton>{' '}
-                      <KitButton kind="danger" onClick={() => setDeleting(fact)}>
-                        Delete
-                      </KitButton>
-                    </td>
-                  </tr>
-                );
-              })}
-            </tbody>
-          </table>
-        </div>
-      )}
+      <ListStates error={query.error} items={facts} emptyText="No statements yet.">
+        {(list) => (
+          <div className={kitStyles.tableWrap}>
+            <table className={kitStyles.table} aria-label="Statements">
+              <thead>
+                <tr>
+                  <th>Statement</th>
+                  <th>Answer</th>
+                  <th>For</th>
+                  <th>Status</th>
+                  <th>Shared</th>
+                  <th aria-label="Actions" />
+                </tr>
+              </thead>
+              <tbody>
+                {list.map((fact) => {
+                  const shared = fact.isPublic !== false;
+                  return (
+                    <tr key={fact.id}>
+                      <td>
+                        {fact.statement}
+                        {fact.explanation && <div className={kitStyles.hint}>{fact.explanation}</div>}
+                      </td>
+                      <td>{fact.isTrue ? 'Fact' : 'Fiction'}</td>
+                      <td>{factLevelText(fact.level)}</td>
+                      <td>{fact.isPublished ? <KitBadge tone="ok">Live</KitBadge> : <KitBadge>Waiting</KitBadge>}</td>
+                      <td>{shared ? 'Other schools too' : 'This school only'}</td>
+                      <td>
+                        <KitButton kind="ghost" onClick={() => void setFlags(fact, !fact.isPublished)}>
+                          {fact.isPublished ? 'Unpublish' : 'Publish'}
+                        </KitButton>{' '}
+                        <KitButton kind="ghost" onClick={() => void setFlags(fact, fact.isPublished, !shared)}>
+                          {shared ? 'Keep to school' : 'Share'}
+                        </KitButton>{' '}
+                        <KitButton
+                          kind="ghost"
+                          onClick={() => {
+                            setEditingId(fact.id);
+                            setForm(formOf(fact));
+                          }}
+                        >
+                          Edit
+                        </KitButton>{' '}
+                        <KitButton kind="danger" onClick={() => setDeleting(fact)}>
+                          Delete
+                        </KitButton>
+                      </td>
+                    </tr>
+                  );
+                })}
+              </tbody>
+            </table>
+          </div>
+        )}
+      </ListStates>
       <AskFirst
         item={deleting}
         header="Delete statement?"

@@ -15,10 +15,12 @@ import {
   type PrizeRequestStatus,
   type ShopPrize,
 } from '../api/prizes';
-import { loadFailure, useEngagementRun } from '../hooks/useEngagementRun';
+import { useEngagementRun } from '../hooks/useEngagementRun';
+import { useRecordEditor } from '../hooks/useRecordEditor';
 import { newPrizeForm, prizeInputOf, stockText, type PrizeForm } from '../utils/rewardsFormat';
 import { AskFirst } from './AskFirst';
 import styles from './Engagement.module.css';
+import { ListStates } from './ListStates';
 
 const PRIZE_REQUEST_FILTERS: ReadonlyArray<readonly [PrizeRequestStatus, string]> = [
   ['PENDING', 'Waiting'],
@@ -106,56 +108,50 @@ export function EngagementPrizes() {
       )}
       <section className={styles.card} aria-label="In the shop">
         <h2 className={styles.cardTitle}>In the shop</h2>
-        {prizes.error && !prizeList ? (
-          <p className={kitStyles.error} role="alert">
-            {loadFailure(prizes.error)}
-          </p>
-        ) : !prizeList ? (
-          <p className={kitStyles.hint}>Loading…</p>
-        ) : prizeList.length === 0 ? (
-          <p className={kitStyles.empty}>No prizes yet.</p>
-        ) : (
-          <table className={kitStyles.table}>
-            <thead>
-              <tr>
-                <th>Prize</th>
-                <th>Cost</th>
-                <th>Left</th>
-                <th>Waiting</th>
-                <th>Collected</th>
-                <th aria-label="Actions" />
-              </tr>
-            </thead>
-            <tbody>
-              {prizeList.map((prize) => (
-                <tr key={prize.id}>
-                  <td>
-                    <strong>{prize.title}</strong>
-                    {!prize.isActive && (
-                      <>
-                        {' '}
-                        <KitBadge>Hidden</KitBadge>
-                      </>
-                    )}
-                    {prize.description && <div className={kitStyles.hint}>{prize.description}</div>}
-                  </td>
-                  <td>{prize.cost}</td>
-                  <td>{stockText(prize.stock)}</td>
-                  <td>{prize.pending}</td>
-                  <td>{prize.fulfilled}</td>
-                  <td>
-                    <KitButton kind="ghost" onClick={() => setEditing({ id: prize.id, form: formOf(prize) })}>
-                      Edit
-                    </KitButton>{' '}
-                    <KitButton kind="danger" onClick={() => setRemoving(prize)}>
-                      Remove
-                    </KitButton>
-                  </td>
+        <ListStates error={prizes.error} items={prizeList} emptyText="No prizes yet.">
+          {(list) => (
+            <table className={kitStyles.table}>
+              <thead>
+                <tr>
+                  <th>Prize</th>
+                  <th>Cost</th>
+                  <th>Left</th>
+                  <th>Waiting</th>
+                  <th>Collected</th>
+                  <th aria-label="Actions" />
                 </tr>
-              ))}
-            </tbody>
-          </table>
-        )}
+              </thead>
+              <tbody>
+                {list.map((prize) => (
+                  <tr key={prize.id}>
+                    <td>
+                      <strong>{prize.title}</strong>
+                      {!prize.isActive && (
+                        <>
+                          {' '}
+                          <KitBadge>Hidden</KitBadge>
+                        </>
+                      )}
+                      {prize.description && <div className={kitStyles.hint}>{prize.description}</div>}
+                    </td>
+                    <td>{prize.cost}</td>
+                    <td>{stockText(prize.stock)}</td>
+                    <td>{prize.pending}</td>
+                    <td>{prize.fulfilled}</td>
+                    <td>
+                      <KitButton kind="ghost" onClick={() => setEditing({ id: prize.id, form: formOf(prize) })}>
+                        Edit
+                      </KitButton>{' '}
+                      <KitButton kind="danger" onClick={() => setRemoving(prize)}>
+                        Remove
+                      </KitButton>
+                    </td>
+                  </tr>
+                ))}
+              </tbody>
+            </table>
+          )}
+        </ListStates>
       </section>
       <section className={styles.card} aria-label="Requests">
         <h2 className={styles.cardTitle}>Requests</h2>
@@ -171,50 +167,44 @@ export function EngagementPrizes() {
             </KitButton>
           ))}
         </div>
-        {requests.error && !requestList ? (
-          <p className={kitStyles.error} role="alert">
-            {loadFailure(requests.error)}
-          </p>
-        ) : !requestList ? (
-          <p className={kitStyles.hint}>Loading…</p>
-        ) : requestList.length === 0 ? (
-          <p className={kitStyles.empty}>Nothing here.</p>
-        ) : (
-          <table className={kitStyles.table}>
-            <thead>
-              <tr>
-                <th>Student</th>
-                <th>Prize</th>
-                <th>Coins</th>
-                <th>Requested</th>
-                {status === 'PENDING' && <th aria-label="Actions" />}
-              </tr>
-            </thead>
-            <tbody>
-              {requestList.map((request) => (
-                <tr key={request.id}>
-                  <td>{request.studentName}</td>
-                  <td>
-                    {request.title}
-                    {request.note && <div className={kitStyles.hint}>{request.note}</div>}
-                  </td>
-                  <td>{request.cost}</td>
-                  <td>{request.createdAt ? formatDate(request.createdAt) : '—'}</td>
-                  {request.status === 'PENDING' && (
-                    <td>
-                      <KitButton disabled={marking.busy} onClick={() => void markCollected(request)}>
-                        Mark collected
-                      </KitButton>{' '}
-                      <KitButton kind="danger" onClick={() => setCancelling(request)}>
-                        Cancel
-                      </KitButton>
-                    </td>
-                  )}
+        <ListStates error={requests.error} items={requestList} emptyText="Nothing here.">
+          {(list) => (
+            <table className={kitStyles.table}>
+              <thead>
+                <tr>
+                  <th>Student</th>
+                  <th>Prize</th>
+                  <th>Coins</th>
+                  <th>Requested</th>
+                  {status === 'PENDING' && <th aria-label="Actions" />}
                 </tr>
-              ))}
-            </tbody>
-          </table>
-        )}
+              </thead>
+              <tbody>
+                {list.map((request) => (
+                  <tr key={request.id}>
+                    <td>{request.studentName}</td>
+                    <td>
+                      {request.title}
+                      {request.note && <div className={kitStyles.hint}>{request.note}</div>}
+                    </td>
+                    <td>{request.cost}</td>
+                    <td>{request.createdAt ? formatDate(request.createdAt) : '—'}</td>
+                    {request.status === 'PENDING' && (
+                      <td>
+                        <KitButton disabled={marking.busy} onClick={() => void markCollected(request)}>
+                          Mark collected
+                        </KitButton>{' '}
+                        <KitButton kind="danger" onClick={() => setCancelling(request)}>
+                          Cancel
+                        </KitButton>
+                      </td>
+                    )}
+                  </tr>
+                ))}
+              </tbody>
+            </table>
+          )}
+        </ListStates>
       </section>
       <AskFirst
         item={removing}
@@ -247,21 +237,17 @@ function PrizeEditor({
   onClose: () => void;
   onSaved: () => void;
 }) {
-  const [form, setForm] = useState(initial);
-  const set = <K extends keyof PrizeForm>(field: K, value: PrizeForm[K]) => setForm((f) => ({ ...f, [field]: value }));
-  const [create] = useMutation(CREATE_SHOP_PRIZE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
-  const [update] = useMutation(UPDATE_SHOP_PRIZE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
-  const { run, busy } = useEngagementRun();
-
-  const save = async () => {
-    const input = prizeInputOf(form);
-    const done = id
-      ? await run(update({ variables: { schoolId, id, input } }), 'Prize updated.')
-      : await run(create({ variables: { schoolId, input } }), 'Prize added.');
-    if (!done) return;
-    onClose();
-    onSaved();
-  };
+  const { form, set, save, busy } = useRecordEditor({
+    schoolId,
+    id,
+    initial,
+    inputOf: prizeInputOf,
+    create: CREATE_SHOP_PRIZE,
+    update: UPDATE_SHOP_PRIZE,
+    messages: { created: 'Prize added.', updated: 'Prize updated.' },
+    onClose,
+    onSaved,
+  });
 
   return (
     <section className={styles.card} aria-label={id ? 'Edit prize' : 'New prize'}>

@@ -3,7 +3,8 @@ import { useState } from 'react';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { KitBadge, KitButton, KitField, KitInput, KitPage, KitSelect, kitStyles } from '@/core/ui/compact/kit';
 import { CREATE_XP_EVENT, DELETE_XP_EVENT, GET_XP_EVENTS, UPDATE_XP_EVENT, type XpEvent } from '../api/challenges';
-import { loadFailure, useEngagementRun } from '../hooks/useEngagementRun';
+import { useEngagementRun } from '../hooks/useEngagementRun';
+import { useRecordEditor } from '../hooks/useRecordEditor';
 import {
   eventActionsText,
   newXpEventForm,
@@ -16,6 +17,7 @@ import {
 } from '../utils/rewardsFormat';
 import { AskFirst } from './AskFirst';
 import styles from './Engagement.module.css';
+import { ListStates } from './ListStates';
 
 const formOf = (event: XpEvent): XpEventForm => ({
   title: event.title,
@@ -66,53 +68,47 @@ export function EngagementXpEvents() {
           onSaved={() => void query.refetch()}
         />
       )}
-      {query.error && !data ? (
-        <p className={kitStyles.error} role="alert">
-          {loadFailure(query.error)}
-        </p>
-      ) : !data ? (
-        <p className={kitStyles.hint}>Loading…</p>
-      ) : data.xpEvents.length === 0 ? (
-        <p className={kitStyles.empty}>No events yet.</p>
-      ) : (
-        <div className={kitStyles.tableWrap}>
-          <table className={kitStyles.table} aria-label="Double-XP events">
-            <thead>
-              <tr>
-                <th>Event</th>
-                <th>Dates</th>
-                <th>Boost</th>
-                <th>Activities</th>
-                <th aria-label="Actions" />
-              </tr>
-            </thead>
-            <tbody>
-              {data.xpEvents.map((event) => {
-                const state = recordState(event, today);
-                return (
-                  <tr key={event.id}>
-                    <td>
-                      <strong>{event.title}</strong>{' '}
-                      <KitBadge tone={state === 'Running' ? 'ok' : 'muted'}>{state}</KitBadge>
-                    </td>
-                    <td>{`${event.startDay} → ${event.endDay}`}</td>
-                    <td>{event.multiplier}×</td>
-                    <td>{eventActionsText(event.actions)}</td>
-                    <td>
-                      <KitButton kind="ghost" onClick={() => setEditing({ id: event.id, form: formOf(event) })}>
-                        Edit
-                      </KitButton>{' '}
-                      <KitButton kind="danger" onClick={() => setDeleting(event)}>
-                        Delete
-                      </KitButton>
-                    </td>
-                  </tr>
-                );
-              })}
-            </tbody>
-          </table>
-        </div>
-      )}
+      <ListStates error={query.error} items={data?.xpEvents} emptyText="No events yet.">
+        {(events) => (
+          <div className={kitStyles.tableWrap}>
+            <table className={kitStyles.table} aria-label="Double-XP events">
+              <thead>
+                <tr>
+                  <th>Event</th>
+                  <th>Dates</th>
+                  <th>Boost</th>
+                  <th>Activities</th>
+                  <th aria-label="Actions" />
+                </tr>
+              </thead>
+              <tbody>
+                {events.map((event) => {
+                  const state = recordState(event, today);
+                  return (
+                    <tr key={event.id}>
+                      <td>
+                        <strong>{event.title}</strong>{' '}
+                        <KitBadge tone={state === 'Running' ? 'ok' : 'muted'}>{state}</KitBadge>
+                      </td>
+                      <td>{`${event.startDay} → ${event.endDay}`}</td>
+                      <td>{event.multiplier}×</td>
+                      <td>{eventActionsText(event.actions)}</td>
+                      <td>
+                        <KitButton kind="ghost" onClick={() => setEditing({ id: event.id, form: formOf(event) })}>
+                          Edit
+                        </KitButton>{' '}
+                        <KitButton kind="danger" onClick={() => setDeleting(event)}>
+                          Delete
+                        </KitButton>
+                      </td>
+                    </tr>
+                  );
+                })}
+              </tbody>
+            </table>
+          </div>
+        )}
+      </ListStates>
       <AskFirst
         item={deleting}
         header="Delete event?"
@@ -137,22 +133,17 @@ function XpEventEditor({
   onClose: () => void;
   onSaved: () => void;
 }) {
-  const [form, setForm] = useState(initial);
-  const set = <K extends keyof XpEventForm>(field: K, value: XpEventForm[K]) =>
-    setForm((f) => ({ ...f, [field]: value }));
-  const [create] = useMutation(CREATE_XP_EVENT, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
-  const [update] = useMutation(UPDATE_XP_EVENT, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
-  const { run, busy } = useEngagementRun();
-
-  const save = async () => {
-    const input = xpEventInputOf(form);
-    const done = id
-      ? await run(update({ variables: { schoolId, id, input } }), 'Event updated.')
-      : await run(create({ variables: { schoolId, input } }), 'Event created.');
-    if (!done) return;
-    onClose();
-    onSaved();
-  };
+  const { form, set, save, busy } = useRecordEditor({
+    schoolId,
+    id,
+    initial,
+    inputOf: xpEventInputOf,
+    create: CREATE_XP_EVENT,
+    update: UPDATE_XP_EVENT,
+    messages: { created: 'Event created.', updated: 'Event updated.' },
+    onClose,
+    onSaved,
+  });
 
   return (
     <section className={styles.card} aria-label={id ? 'Edit event' : 'New event'}>

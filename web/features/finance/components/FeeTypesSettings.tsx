@@ -1,5 +1,5 @@
 import { useMutation } from '@apollo/client';
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { KitButton, KitInput } from '@/core/ui/compact/kit';
 import { failureMessage } from '@/core/ui/compact/kitHelpers';
 import { TextPrompt } from '@/core/ui/kit/TextPrompt';
@@ -14,6 +14,9 @@ export interface FeeTypesSettingsProps {
   dispatch: (action: ReturnType<typeof setNotification>) => unknown;
 }
 
+/** What the panel shows of a list, whatever else its copy carries (an answer's type names, a record's extras). */
+const shownKey = (types: readonly FeeType[]) => JSON.stringify(types.map((t) => [t.name, t.isVisible !== false]));
+
 type Answer = { errors?: ReadonlyArray<{ message: string }>; data?: Record<string, FeeType[] | null> | null };
 
 /** The school's fee types: add one, rename one (payments and bills follow), show or hide one. */
@@ -24,7 +27,13 @@ export function FeeTypesSettings({ school, dispatch }: FeeTypesSettingsProps) {
   const [add, adding] = useMutation(ADD_FEE_TYPE, { errorPolicy: 'all' });
   const [rename] = useMutation(RENAME_FEE_TYPE, { errorPolicy: 'all' });
   const [setVisibility] = useMutation(SET_FEE_TYPE_VISIBILITY, { errorPolicy: 'all' });
-  useEffect(() => setTypes(sortedFeeTypes(school.feeTypes as FeeType[] | undefined)), [school.feeTypes]);
+  // The lists shown before each change this panel made: a synced school record carrying one of them was
+  // read before that change landed, and would undo it on screen until the next sync.
+  const replaced = useRef(new Set<string>());
+  useEffect(() => {
+    const synced = sortedFeeTypes(school.feeTypes as FeeType[] | undefined);
+    if (!replaced.current.has(shownKey(synced))) setTypes(synced);
+  }, [school.feeTypes]);
 
   const toast = (result: 'success' | 'error', message: string) => dispatch(setNotification(notify(result, message)));
 
@@ -42,6 +51,7 @@ export function FeeTypesSettings({ school, dispatch }: FeeTypesSettingsProps) {
       toast('error', failureMessage({ errors: answer.errors }) ?? fallback);
       return false;
     }
+    replaced.current.add(shownKey(types));
     setTypes(sortedFeeTypes(list));
     return true;
   };
