@@ -57,7 +57,8 @@ beforeAll(async () => {
     storage().saveDocument('students', id, schoolId, { ...storage().getRecord('students', id)!.data, ...change });
   }
   await navigate(page, '/admin/students/id-cards');
-  await button(/^Create codes for \d+ without a card$/).waitFor({ timeout: 60_000 });
+  // The button reads 0 until the server's list has come.
+  await button(/^Create codes for [1-9]\d* without a card$/).waitFor({ timeout: 60_000 });
 }, 180_000);
 
 afterAll(() => rig?.stop());
