@@ -39,11 +39,14 @@ describe('awards', () => {
   it('removes a demo award the stand-in already deleted, with its assignments', async () => {
     const demoAward = live('awards').find((a) => a.title === TITLE)!;
     expect((await localAssignments(demoAward.id)).length).toBeGreaterThan(0);
-    // Deleted on the stand-in without telling this page, as another computer would have.
+    await card(TITLE).getByRole('button', { name: 'Delete' }).click();
+    const confirm = page.getByRole('button', { name: 'Delete Award' });
+    await confirm.waitFor();
+    // Deleted on the stand-in without telling this page, as another computer would have: only once the
+    // question is up, so that a pull still running from the sign-in cannot take the card away first.
     const stored = storage().getRecord('awards', demoAward.id)!;
     storage().putRecord({ ...stored, deleted: true, updatedMs: storage().stamp() });
-    await card(TITLE).getByRole('button', { name: 'Delete' }).click();
-    await page.getByRole('button', { name: 'Delete Award' }).click();
+    await confirm.click();
     await notice('Award removed');
     await card(TITLE).waitFor({ state: 'detached' });
     expect(await localAssignments(demoAward.id)).toEqual([]);
