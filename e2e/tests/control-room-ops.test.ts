@@ -150,7 +150,7 @@ describe('a teacher', () => {
     const list = teacher.getByRole('region', { name: 'Assigned to you' });
     await list.getByRole('heading', { name: /Assigned to you \(\d+\)/ }).waitFor({ timeout: 60_000 });
     const mine = list.locator('[data-item]').filter({ hasText: 'JSS 1 A: register not taken' });
-    await mine.getByText(/Was due \d+ min ago/).waitFor();
+    await mine.getByText(/Was due \d+ (min|h) ago/).waitFor();
     await mine.getByRole('button', { name: 'Open' }).waitFor();
     await mine.getByRole('button', { name: 'Details' }).click();
     await teacher.getByRole('dialog').getByRole('button', { name: 'Mark in progress' }).click();

@@ -5,6 +5,7 @@
 // school server's test control reach its tallies and shares live, and a closed award takes no more.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
+import { sportsFeedOf } from '../../server/src/features/sports/sportsFeed';
 import { navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
 
 let rig: SchoolRig;
@@ -101,6 +102,12 @@ describe('house awards', () => {
     await toast('Award added.');
     const card = page.getByRole('region', { name: AWARD });
     await card.getByText('0 votes · signed-in users only').waitFor({ timeout: 30_000 });
+    // The page follows the meet once its subscription is open; a vote before that is only seen on a reload.
+    await waitUntil(
+      () => sportsFeedOf(rig.server.services.storage).listenerCount(meetId) > 0,
+      30_000,
+      'the page following the meet',
+    );
 
     expect(await vote(houseIds[1], 'parent-a')).toBe(200);
     expect(await vote(houseIds[1], 'parent-b')).toBe(200);
