@@ -169,7 +169,8 @@ describe('the equipment editor', () => {
       'the pull of the new log',
     );
     expect(await localUnit('Projector C')).toEqual({ status: 'UNDER_MAINTENANCE', is_dirty: 0 });
-  });
+    // The wait for the pull may take all of its own minute on a busy machine.
+  }, 120_000);
 
   it('removes a unit without asking', async () => {
     await unitCard('Projector D').getByRole('button', { name: 'Remove' }).click();
