@@ -13,7 +13,7 @@ import {
   type SchoolBadge,
 } from '../api/badges';
 import { loadFailure, useEngagementRun } from '../hooks/useEngagementRun';
-import { useRecordEditor } from '../hooks/useRecordEditor';
+import { useRecordEditor, type RecordEditorProps } from '../hooks/useRecordEditor';
 import { AskFirst } from './AskFirst';
 import { BadgeIcon } from './BadgeIcon';
 import styles from './Engagement.module.css';
@@ -216,14 +216,9 @@ function BadgeEditor({
   awards,
   onClose,
   onSaved,
-}: {
-  schoolId: string;
-  id: string | null;
-  initial: BadgeForm;
+}: RecordEditorProps<BadgeForm> & {
   setup: BadgeSetup;
   awards: readonly Award[];
-  onClose: () => void;
-  onSaved: () => void;
 }) {
   const { form, set, save, busy } = useRecordEditor({
     schoolId,

@@ -21,7 +21,7 @@ import {
 import { GET_SCHOOL_HOUSES } from '../api/houses';
 import { useEngagementClassOptions } from '../hooks/useEngagementClassOptions';
 import { useEngagementRun } from '../hooks/useEngagementRun';
-import { useRecordEditor } from '../hooks/useRecordEditor';
+import { useRecordEditor, type RecordEditorProps } from '../hooks/useRecordEditor';
 import {
   CHALLENGE_ACTIONS,
   challengeActionText,
@@ -187,13 +187,8 @@ function ChallengeEditor({
   houses,
   onClose,
   onSaved,
-}: {
-  schoolId: string;
-  id: string | null;
-  initial: ChallengeForm;
+}: RecordEditorProps<ChallengeForm> & {
   houses: ReadonlyArray<{ id: string; name: string }>;
-  onClose: () => void;
-  onSaved: () => void;
 }) {
   const classes = useEngagementClassOptions();
   const { form, set, save, busy } = useRecordEditor({

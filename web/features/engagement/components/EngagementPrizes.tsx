@@ -16,7 +16,7 @@ import {
   type ShopPrize,
 } from '../api/prizes';
 import { useEngagementRun } from '../hooks/useEngagementRun';
-import { useRecordEditor } from '../hooks/useRecordEditor';
+import { useRecordEditor, type RecordEditorProps } from '../hooks/useRecordEditor';
 import { newPrizeForm, prizeInputOf, stockText, type PrizeForm } from '../utils/rewardsFormat';
 import { AskFirst } from './AskFirst';
 import styles from './Engagement.module.css';
@@ -224,19 +224,7 @@ export function EngagementPrizes() {
   );
 }
 
-function PrizeEditor({
-  schoolId,
-  id,
-  initial,
-  onClose,
-  onSaved,
-}: {
-  schoolId: string;
-  id: string | null;
-  initial: PrizeForm;
-  onClose: () => void;
-  onSaved: () => void;
-}) {
+function PrizeEditor({ schoolId, id, initial, onClose, onSaved }: RecordEditorProps<PrizeForm>) {
   const { form, set, save, busy } = useRecordEditor({
     schoolId,
     id,

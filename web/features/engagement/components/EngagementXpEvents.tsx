@@ -4,7 +4,7 @@ import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { KitBadge, KitButton, KitField, KitInput, KitPage, KitSelect, kitStyles } from '@/core/ui/compact/kit';
 import { CREATE_XP_EVENT, DELETE_XP_EVENT, GET_XP_EVENTS, UPDATE_XP_EVENT, type XpEvent } from '../api/challenges';
 import { useEngagementRun } from '../hooks/useEngagementRun';
-import { useRecordEditor } from '../hooks/useRecordEditor';
+import { useRecordEditor, type RecordEditorProps } from '../hooks/useRecordEditor';
 import {
   eventActionsText,
   newXpEventForm,
@@ -120,19 +120,7 @@ export function EngagementXpEvents() {
   );
 }
 
-function XpEventEditor({
-  schoolId,
-  id,
-  initial,
-  onClose,
-  onSaved,
-}: {
-  schoolId: string;
-  id: string | null;
-  initial: XpEventForm;
-  onClose: () => void;
-  onSaved: () => void;
-}) {
+function XpEventEditor({ schoolId, id, initial, onClose, onSaved }: RecordEditorProps<XpEventForm>) {
   const { form, set, save, busy } = useRecordEditor({
     schoolId,
     id,

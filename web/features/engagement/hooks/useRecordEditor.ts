@@ -2,17 +2,20 @@ import { useMutation, type TypedDocumentNode } from '@apollo/client';
 import { useState } from 'react';
 import { useEngagementRun } from './useEngagementRun';
 
-interface RecordEditorOptions<Form, Input> {
+/** What an engagement record's editor is given: the record (null id for a new one) and what to do after. */
+export interface RecordEditorProps<Form> {
   schoolId: string;
-  /** The record being changed, or null for a new one. */
   id: string | null;
   initial: Form;
+  onClose: () => void;
+  onSaved: () => void;
+}
+
+interface RecordEditorOptions<Form, Input> extends RecordEditorProps<Form> {
   inputOf: (form: Form) => Input;
   create: TypedDocumentNode<object, { schoolId: string; input: Input }>;
   update: TypedDocumentNode<object, { schoolId: string; id: string; input: Input }>;
   messages: { created: string; updated: string };
-  onClose: () => void;
-  onSaved: () => void;
 }
 
 /**
