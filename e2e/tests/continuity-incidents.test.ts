@@ -161,9 +161,10 @@ describe('an incident run offline', () => {
     await close.getByLabel('Summary').fill('The line was cut by road works. Registers stayed on the desktop.');
     await close.getByRole('button', { name: 'Close incident' }).click();
     await toast(`Incident closed${SAVED_HERE}`);
-    // A closed incident has no controls left.
-    await page.getByRole('button', { name: 'Mark over' }).waitFor({ state: 'detached' });
-    expect(await page.getByRole('button', { name: 'Add to log' }).count()).toBe(0);
+    // A closed incident has no controls left. The toast comes with the save, the page's read of the
+    // saved record a moment later; "Mark over" went with recovery, so the log's button is the sign.
+    await page.getByRole('button', { name: 'Add to log' }).waitFor({ state: 'detached' });
+    expect(await page.getByRole('button', { name: 'Mark over' }).count()).toBe(0);
     expect(await page.getByRole('checkbox').first().isDisabled()).toBe(true);
   });
 

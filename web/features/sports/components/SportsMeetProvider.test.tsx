@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { fireEvent, render, screen } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { Outlet, Route, Routes, useNavigate } from 'react-router-dom';
 import { describe, expect, it } from 'vitest';
 import { createFakeServer, renderTree } from '@/core/app/testing/fakeServer';
@@ -51,5 +51,58 @@ describe('SportsMeetProvider', () => {
     expect(screen.queryByText('First meet')).toBeNull();
     answerSecond({ mySportsAccess: READER_ACCESS, sportsMeet: meetOf({ id: 'meet-2', name: 'Second meet' }) });
     await screen.findByText('Second meet');
+  });
+
+  it('reads the meet again after a read that left before the last announced change', async () => {
+    const pending: Array<() => void> = [];
+    let name = 'Tally 1';
+    const server = createFakeServer({
+      GetSportsMeet: () => {
+        const answer = { mySportsAccess: READER_ACCESS, sportsMeet: meetOf({ name }) };
+        // The first read answers at once; later ones wait, as a reload does while votes keep coming.
+        return pending.length === 0 && server.calls.filter((c) => c.name === 'GetSportsMeet').length === 1
+          ? answer
+          : new Promise((resolve) => pending.push(() => resolve(answer)));
+      },
+    });
+    const tree = renderTree(server, '/admin/sports/meet-1');
+    render(
+      tree.wrap(
+        <Routes>
+          <Route
+            path="/admin/sports/:meetId"
+            element={
+              <SportsMeetProvider>
+                <Outlet />
+              </SportsMeetProvider>
+            }
+          >
+            <Route index element={<SportsMeetOverview />} />
+          </Route>
+        </Routes>,
+      ),
+    );
+    await screen.findByText('Tally 1');
+    await waitFor(() => expect(server.subscriberCount('SportsMeetUpdated')).toBe(1));
+    const announce = () =>
+      server.push('SportsMeetUpdated', {
+        sportsMeetUpdated: { meetId: 'meet-1', kind: 'VOTES', eventId: null, at: new Date().toISOString() },
+      });
+    const reads = () => server.calls.filter((c) => c.name === 'GetSportsMeet').length;
+
+    name = 'Tally 2';
+    announce();
+    await waitFor(() => expect(pending).toHaveLength(1));
+    // Three more votes land while that read is on its way; it has read "Tally 2".
+    name = 'Tally 5';
+    announce();
+    announce();
+    announce();
+    pending[0]();
+    await screen.findByText('Tally 2');
+    await waitFor(() => expect(pending).toHaveLength(2));
+    pending[1]();
+    await screen.findByText('Tally 5');
+    expect(reads()).toBe(3);
   });
 });

@@ -1,5 +1,5 @@
 import { useApolloClient, useQuery, useSubscription, type DocumentNode } from '@apollo/client';
-import { useCallback, useMemo, useState, type ReactNode } from 'react';
+import { useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useParams } from 'react-router-dom';
 import { describeServerError } from '@/core/data/errors';
 import { useNotify } from '@/core/ui/kit/useNotify';
@@ -9,6 +9,42 @@ import { SportsMeetContext, type SportsMeetContextValue } from '../hooks/useSpor
 
 export const SOMETHING_WENT_WRONG = 'Something went wrong.';
 const NO_ACCESS: SportsAccess = { canSetup: false, canOperate: false };
+
+/**
+ * A reload whose answer is never older than the call. Apollo folds a refetch asked for while the
+ * same read is on its way into that read, which may have left before the change being announced;
+ * so a call during a read waits for it and reads once more, and every call meanwhile shares that
+ * one extra read (a burst of votes costs two reads, not one per vote).
+ */
+function useFreshReload(refetch: () => Promise<unknown>): () => Promise<void> {
+  const latest = useRef(refetch);
+  latest.current = refetch;
+  const reads = useRef<{ inFlight: Promise<void> | null; followUp: Promise<void> | null }>({
+    inFlight: null,
+    followUp: null,
+  });
+  return useCallback(() => {
+    const state = reads.current;
+    const start = () => {
+      const read = latest.current().then(() => undefined);
+      state.inFlight = read;
+      const settle = () => {
+        if (state.inFlight === read) state.inFlight = null;
+      };
+      read.then(settle, settle);
+      return read;
+    };
+    if (!state.inFlight) return start();
+    if (!state.followUp) {
+      const next = () => {
+        state.followUp = null;
+        return start();
+      };
+      state.followUp = state.inFlight.then(next, next);
+    }
+    return state.followUp;
+  }, []);
+}
 
 /**
  * Loads the route's meet whole and keeps it current: every change runs through `run`, which reloads
@@ -29,7 +65,7 @@ export function SportsMeetProvider({ children }: { children?: ReactNode }) {
   // but never another meet's, while the route moves from one meet to the next.
   const previous = query.previousData;
   const data = query.data ?? (previous?.sportsMeet?.id === meetId ? previous : undefined);
-  const { refetch } = query;
+  const refetch = useFreshReload(query.refetch);
 
   useSubscription(SPORTS_MEET_UPDATED, {
     variables: { meetId },
