@@ -59,7 +59,9 @@ describe('the facility list', () => {
     await page.getByText('Transportation Assets', { exact: true }).waitFor();
     await expect.poll(() => cards().count()).toBe(10);
     await page.getByText('10 facilities', { exact: true }).waitFor();
-    await cards().last().scrollIntoViewIfNeeded();
+    // One scroll to the end, over the list: a second one after the next page has come would bring
+    // the end into view again and rightly load a third.
+    await cards().first().hover();
     await page.mouse.wheel(0, 4000);
     await expect.poll(() => cards().count(), { timeout: 20_000 }).toBe(20);
   });

@@ -231,8 +231,14 @@ class sql_service::connection {
       return fail("Could not open database " + m_name + ": " + msg);
     }
     sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;", nullptr,
-                 nullptr, nullptr);
+    // A first sync writes pages of hundreds of rows whose index entries land all over the file;
+    // checkpointing after every 1,000 WAL pages (SQLite's default) copied those pages back after
+    // nearly every page of the pull. 8,192 pages (32 MiB) lets a checkpoint carry many commits,
+    // and the size limit gives the disk back once one has run.
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
+                 "PRAGMA wal_autocheckpoint = 8192; PRAGMA journal_size_limit = 67108864;",
+                 nullptr, nullptr, nullptr);
     add_page_sql_functions(db);
     m_confinement.apply(db);
     m_db = db;

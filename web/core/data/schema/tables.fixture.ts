@@ -98,12 +98,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'join_code TEXT',
       'profile TEXT',
     ],
-    indexes: [
-      'PRIMARY KEY (id)',
-      'UNIQUE (email)',
-      'idx_schools_email (email)',
-      'idx_schools_dirty (is_dirty, updated_at)',
-    ],
+    indexes: ['PRIMARY KEY (id)', 'UNIQUE (email)', 'idx_schools_dirty (is_dirty, updated_at)'],
   },
   teachers: {
     columns: [
@@ -163,8 +158,6 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     indexes: [
       'PRIMARY KEY (id)',
       'UNIQUE (email)',
-      'idx_teachers_school (school_id)',
-      'idx_teachers_email (email)',
       'idx_teachers_class (class_section_id)',
       'idx_teachers_dirty (is_dirty, updated_at)',
       'idx_teachers_active (school_id, is_active)',
@@ -219,7 +212,6 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'UNIQUE (email)',
       'idx_nts_school (school_id)',
       'idx_nts_active (is_active)',
-      'idx_nts_email (email)',
       'idx_nts_dirty (is_dirty, updated_at)',
     ],
   },
@@ -288,9 +280,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     indexes: [
       'PRIMARY KEY (id)',
       'UNIQUE (student_id)',
-      'idx_students_school (school_id)',
       'idx_students_class (class_id)',
-      'idx_students_student_id (student_id)',
       'idx_students_status (school_id, status)',
       'idx_students_dirty (is_dirty, updated_at)',
       'idx_students_external_exam_type (external_exam_type_id)',
@@ -316,7 +306,6 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     indexes: [
       'PRIMARY KEY (id)',
       'idx_sessions_school_year UNIQUE (school_id, year)',
-      'idx_sessions_school (school_id)',
       'idx_sessions_active (school_id, is_active)',
     ],
   },
@@ -332,12 +321,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'cass_ids TEXT',
       ...RECORD,
     ],
-    indexes: [
-      'PRIMARY KEY (id)',
-      'idx_terms_session_name UNIQUE (session_id, name)',
-      'idx_terms_session (session_id)',
-      'idx_terms_school (school_id)',
-    ],
+    indexes: ['PRIMARY KEY (id)', 'idx_terms_session_name UNIQUE (session_id, name)', 'idx_terms_school (school_id)'],
   },
   cass: {
     columns: [
@@ -348,7 +332,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       ...RECORD,
       'due_date TEXT',
     ],
-    indexes: ['PRIMARY KEY (id)', 'idx_cass_term_name UNIQUE (term_id, name)', 'idx_cass_term (term_id)'],
+    indexes: ['PRIMARY KEY (id)', 'idx_cass_term_name UNIQUE (term_id, name)'],
   },
   classes: {
     columns: [
@@ -398,11 +382,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'subject_assignment_ids TEXT',
       ...RECORD,
     ],
-    indexes: [
-      'PRIMARY KEY (id)',
-      'idx_subjects_school_name UNIQUE (school_id, name)',
-      'idx_subjects_school (school_id)',
-    ],
+    indexes: ['PRIMARY KEY (id)', 'idx_subjects_school_name UNIQUE (school_id, name)'],
   },
   subject_assignments: {
     columns: ['id TEXT PRIMARY KEY', 'school_id TEXT', 'subject_id TEXT', 'teacher_id TEXT', 'classes TEXT', ...RECORD],
@@ -509,7 +489,6 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'PRIMARY KEY (id)',
       'idx_att_student_date UNIQUE (student_id, school_id, date)',
       'idx_att_school (school_id)',
-      'idx_att_student (student_id)',
       'idx_att_date (date)',
       'idx_att_term (term_id)',
     ],
@@ -524,7 +503,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'record_ids TEXT',
       ...RECORD,
     ],
-    indexes: ['PRIMARY KEY (id)', 'idx_ca_class (class_id)', 'idx_ca_date (class_id, date)', 'idx_ca_term (term_id)'],
+    indexes: ['PRIMARY KEY (id)', 'idx_ca_date (class_id, date)', 'idx_ca_term (term_id)'],
   },
   staff_attendance: {
     columns: [
@@ -545,12 +524,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'location TEXT',
       ...RECORD,
     ],
-    indexes: [
-      'PRIMARY KEY (id)',
-      'idx_sa_staff_date UNIQUE (staff_id, school_id, date)',
-      'idx_sa_staff (staff_id)',
-      'idx_sa_date (date)',
-    ],
+    indexes: ['PRIMARY KEY (id)', 'idx_sa_staff_date UNIQUE (staff_id, school_id, date)', 'idx_sa_date (date)'],
   },
   staff_movement_logs: {
     columns: [
@@ -574,7 +548,6 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     ],
     indexes: [
       'PRIMARY KEY (id)',
-      'idx_sml_staff (staff_id)',
       'idx_sml_date (staff_id, date)',
       'idx_sml_sync (sync_status)',
       'idx_sml_type_date (staff_type, date)',
@@ -646,7 +619,6 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     indexes: [
       'PRIMARY KEY (id)',
       'idx_exams_school_term_name UNIQUE (school_id, term_id, name)',
-      'idx_exams_school (school_id)',
       'idx_exams_session (session_id)',
       'idx_exams_term (term_id)',
     ],
@@ -666,12 +638,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'student_overrides TEXT',
       ...RECORD,
     ],
-    indexes: [
-      'PRIMARY KEY (id)',
-      'idx_et_exam_type UNIQUE (exam_id, type)',
-      'idx_et_exam (exam_id)',
-      'idx_et_school (school_id)',
-    ],
+    indexes: ['PRIMARY KEY (id)', 'idx_et_exam_type UNIQUE (exam_id, type)', 'idx_et_school (school_id)'],
   },
   questions: {
     columns: [
@@ -803,13 +770,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'redemptions TEXT',
       ...RECORD,
     ],
-    indexes: [
-      'PRIMARY KEY (id)',
-      'UNIQUE (code)',
-      'idx_eac_exam_type (exam_type_id)',
-      'idx_eac_code (code)',
-      'idx_eac_school (school_id)',
-    ],
+    indexes: ['PRIMARY KEY (id)', 'UNIQUE (code)', 'idx_eac_exam_type (exam_type_id)', 'idx_eac_school (school_id)'],
   },
   grades: {
     columns: [
@@ -887,7 +848,6 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     ],
     indexes: [
       'PRIMARY KEY (id)',
-      'idx_gr_student (student_id)',
       'idx_gr_subject (subject_id)',
       'idx_gr_term (term_id)',
       'idx_gr_student_subject_term (student_id, subject_id, term_id)',
@@ -929,7 +889,6 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     indexes: [
       'PRIMARY KEY (id)',
       'idx_tr_student_term UNIQUE (student_id, term_id)',
-      'idx_tr_student (student_id)',
       'idx_tr_session (session_id)',
       'idx_tr_term (term_id)',
       'idx_tr_class (class_id)',
@@ -969,7 +928,6 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     indexes: [
       'PRIMARY KEY (id)',
       'idx_mtr_student_term UNIQUE (student_id, term_id)',
-      'idx_mtr_student (student_id)',
       'idx_mtr_term (term_id)',
       'idx_mtr_status (status)',
     ],
@@ -1007,7 +965,6 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     indexes: [
       'PRIMARY KEY (id)',
       'idx_wr_student_term_week UNIQUE (student_id, term_id, week_end)',
-      'idx_wr_student (student_id)',
       'idx_wr_term (term_id)',
       'idx_wr_week (week_start)',
       'idx_wr_status (status)',
@@ -1335,11 +1292,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'lesson_restricted INTEGER',
       'lesson_windows TEXT',
     ],
-    indexes: [
-      'PRIMARY KEY (id)',
-      'idx_facilities_school_name UNIQUE (school_id, name)',
-      'idx_facilities_school (school_id)',
-    ],
+    indexes: ['PRIMARY KEY (id)', 'idx_facilities_school_name UNIQUE (school_id, name)'],
   },
   equipment: {
     columns: [
@@ -1464,7 +1417,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'location TEXT',
       ...RECORD,
     ],
-    indexes: ['PRIMARY KEY (id)', 'idx_vm_vehicle (vehicle_id)', 'idx_vm_timestamp (vehicle_id, timestamp_val)'],
+    indexes: ['PRIMARY KEY (id)', 'idx_vm_timestamp (vehicle_id, timestamp_val)'],
   },
   vehicle_assignments: {
     columns: [
@@ -1816,7 +1769,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       ...RECORD,
       'engagement_weight REAL NOT NULL DEFAULT 0',
     ],
-    indexes: ['PRIMARY KEY (id)', 'UNIQUE (school_id)', 'idx_risk_weights_school (school_id)'],
+    indexes: ['PRIMARY KEY (id)', 'UNIQUE (school_id)'],
   },
   student_engagement: {
     columns: ['id TEXT PRIMARY KEY', 'school_id TEXT', 'last_active_day TEXT', ...RECORD],

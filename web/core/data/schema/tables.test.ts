@@ -2,6 +2,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { recordToRow, rowToRecord } from '../mapping/rowMapping';
 import type { SqlHandle } from '../sqlBridge';
 import { useBridgeDatabase } from '../testing/bridgeDatabase';
+import { schemaScript } from './schemaScript';
 import { EXPECTED_DATA_TABLES, EXPECTED_SERVICE_TABLES } from './tables.fixture';
 import { openedHandle } from '../testing/rawConnection';
 
@@ -61,7 +62,7 @@ describe('tables after the first open', () => {
     expect(plainTables.sort()).toEqual(expected.sort());
   });
 
-  it('carry 216 named indexes, 16 of them unique', async () => {
+  it('carry 192 named indexes, 16 of them unique', async () => {
     const tables = [...Object.keys(EXPECTED_DATA_TABLES), ...Object.keys(EXPECTED_SERVICE_TABLES)];
     const marks = tables.map(() => '?').join(', ');
     const [counts] = await handle.select<{ total: number; unique_count: number }>(
@@ -69,7 +70,7 @@ describe('tables after the first open', () => {
        WHERE type = 'index' AND sql IS NOT NULL AND tbl_name IN (${marks})`,
       tables,
     );
-    expect(counts).toEqual({ total: 216, unique_count: 16 });
+    expect(counts).toEqual({ total: 192, unique_count: 16 });
   });
 
   it.each(Object.entries({ ...EXPECTED_SERVICE_TABLES, ...EXPECTED_DATA_TABLES }))(
@@ -97,6 +98,49 @@ async function insert(table: string, row: Record<string, string | number | null>
 
 let serial = 0;
 const uid = (prefix: string) => `${prefix}-${++serial}`;
+
+async function keyColumnsOf(index: string): Promise<string[]> {
+  const keys = await handle.select<{ name: string; key: number }>(`PRAGMA index_xinfo("${index}")`);
+  return keys.filter((k) => k.key).map((k) => k.name);
+}
+
+describe('indexes that another index covers', () => {
+  it('are none: no plain index repeats the leading columns of another index of its table', async () => {
+    const tables = [...Object.keys(EXPECTED_DATA_TABLES), ...Object.keys(EXPECTED_SERVICE_TABLES)];
+    const covered: string[] = [];
+    for (const table of tables) {
+      const list = await handle.select<{ name: string; unique: number }>(`PRAGMA index_list("${table}")`);
+      const indexes = await Promise.all(
+        list.map(async (index) => ({ ...index, columns: (await keyColumnsOf(index.name)).join(',') })),
+      );
+      for (const index of indexes) {
+        if (index.unique) continue;
+        const wider = indexes.find(
+          (other) =>
+            other.name !== index.name &&
+            (other.columns === index.columns || other.columns.startsWith(`${index.columns},`)),
+        );
+        if (wider) covered.push(`${table}.${index.name} by ${wider.name}`);
+      }
+    }
+    expect(covered).toEqual([]);
+  });
+
+  it('are dropped from a database made before they went', async () => {
+    const dbName = bridge.freshName();
+    const older = await openedHandle(
+      bridge.newDatabase({
+        script: `${schemaScript}\nCREATE INDEX IF NOT EXISTS idx_att_student ON attendance (student_id);`,
+      }),
+      { dbName },
+    );
+    const named = (h: SqlHandle) =>
+      h.select<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'idx_att_student'");
+    expect(await named(older)).toHaveLength(1);
+    const current = await openedHandle(bridge.newDatabase(), { dbName });
+    expect(await named(current)).toEqual([]);
+  });
+});
 
 describe('keys and required columns', () => {
   it.each([

@@ -198,7 +198,6 @@ CREATE TABLE IF NOT EXISTS risk_weights (
   updated_by TEXT,
   ${RECORD_COLUMNS_SQL}
 );
-CREATE INDEX IF NOT EXISTS idx_risk_weights_school ON risk_weights (school_id);
 `;
 
 export const RISK_WEIGHTS_STEP_111 = `

@@ -29,7 +29,6 @@ CREATE TABLE IF NOT EXISTS schools (
   report_preferences TEXT,
   ${RECORD_COLUMNS_SQL}
 );
-CREATE INDEX IF NOT EXISTS idx_schools_email ON schools (email);
 CREATE INDEX IF NOT EXISTS idx_schools_dirty ON schools (is_dirty, updated_at);
 `;
 
@@ -111,8 +110,6 @@ CREATE TABLE IF NOT EXISTS teachers (
   teaching_aid_ids TEXT,
   ${RECORD_COLUMNS_SQL}
 );
-CREATE INDEX IF NOT EXISTS idx_teachers_school ON teachers (school_id);
-CREATE INDEX IF NOT EXISTS idx_teachers_email ON teachers (email);
 CREATE INDEX IF NOT EXISTS idx_teachers_class ON teachers (class_section_id);
 CREATE INDEX IF NOT EXISTS idx_teachers_dirty ON teachers (is_dirty, updated_at);
 CREATE INDEX IF NOT EXISTS idx_teachers_active ON teachers (school_id, is_active);
@@ -169,7 +166,6 @@ CREATE TABLE IF NOT EXISTS non_teaching_staff (
 );
 CREATE INDEX IF NOT EXISTS idx_nts_school ON non_teaching_staff (school_id);
 CREATE INDEX IF NOT EXISTS idx_nts_active ON non_teaching_staff (is_active);
-CREATE INDEX IF NOT EXISTS idx_nts_email ON non_teaching_staff (email);
 CREATE INDEX IF NOT EXISTS idx_nts_dirty ON non_teaching_staff (is_dirty, updated_at);
 `;
 
@@ -244,9 +240,7 @@ CREATE TABLE IF NOT EXISTS students (
   weekly_report_ids TEXT,
   ${RECORD_COLUMNS_SQL}
 );
-CREATE INDEX IF NOT EXISTS idx_students_school ON students (school_id);
 CREATE INDEX IF NOT EXISTS idx_students_class ON students (class_id);
-CREATE INDEX IF NOT EXISTS idx_students_student_id ON students (student_id);
 CREATE INDEX IF NOT EXISTS idx_students_status ON students (school_id, status);
 CREATE INDEX IF NOT EXISTS idx_students_dirty ON students (is_dirty, updated_at);
 `;
