@@ -54,6 +54,10 @@ async function changeStatus(status: string) {
 
 describe('the facility list', () => {
   it('shows ten facilities and loads ten more as the end scrolls into view', async () => {
+    // Ten cards fill a window this short whatever else the page shows above them, so the end of the
+    // list is out of view until it is scrolled to.
+    const size = page.viewportSize();
+    await page.setViewportSize({ width: 1280, height: 500 });
     await navigate(page, '/admin/assets/facilities');
     await page.getByText('Asset Manager', { exact: true }).waitFor({ timeout: 20_000 });
     await page.getByText('Transportation Assets', { exact: true }).waitFor();
@@ -64,6 +68,7 @@ describe('the facility list', () => {
     await cards().first().hover();
     await page.mouse.wheel(0, 4000);
     await expect.poll(() => cards().count(), { timeout: 20_000 }).toBe(20);
+    if (size) await page.setViewportSize(size);
   });
 
   it('adds a facility from the quick dialog, pending until the stand-in holds it, and opens it', async () => {
