@@ -24,36 +24,21 @@ import * as fleet from './tables/transportLibraryHostel';
 export const SCHEMA_STEP_COUNT = 129;
 
 /**
- * Indexes of earlier databases that another index of their table already covers: the same
- * columns as a UNIQUE constraint's, or the leading columns of a longer index. A lookup is as fast
- * through the covering index, while every insert paid for each copy: a first sync of a year's
- * attendance wrote a fifth more pages for `idx_att_student` alone.
+ * Indexes of earlier databases that another index of their table already holds: the same column as
+ * a UNIQUE constraint's, or (`idx_att_student`) the leading column of the unique student-and-day
+ * index. A lookup is as fast through the other index, while every insert paid for the copy; a
+ * year's attendance is pulled markedly faster without it. Indexes whose leading columns another
+ * index also starts with are otherwise kept: the order in which they hand back rows (insertion
+ * order within a key) is what some unordered reads show.
  */
-const DROP_COVERED_INDEXES = [
+const DROP_DUPLICATE_INDEXES = [
   'idx_schools_email',
   'idx_teachers_email',
-  'idx_teachers_school',
   'idx_students_student_id',
-  'idx_students_school',
-  'idx_att_student',
-  'idx_sessions_school',
-  'idx_terms_session',
-  'idx_cass_term',
-  'idx_subjects_school',
-  'idx_sml_staff',
-  'idx_exams_school',
-  'idx_tr_student',
-  'idx_sa_staff',
-  'idx_facilities_school',
-  'idx_wr_student',
-  'idx_mtr_student',
-  'idx_ca_class',
-  'idx_et_exam',
   'idx_nts_email',
-  'idx_gr_student',
-  'idx_vm_vehicle',
   'idx_eac_code',
   'idx_risk_weights_school',
+  'idx_att_student',
 ]
   .map((name) => `DROP INDEX IF EXISTS ${name};`)
   .join('\n');
@@ -169,7 +154,7 @@ const TABLE_STEPS: ReadonlyMap<number, readonly string[]> = new Map<number, read
   [126, [community.EVENTS_STEP_126]],
   [127, [teaching.ASSIGNMENTS_STEP_127]],
   [128, [teaching.CREATE_LESSON_NOTE_FILES]],
-  [129, [DROP_COVERED_INDEXES, CREATE_SEARCH_TABLES]],
+  [129, [DROP_DUPLICATE_INDEXES, CREATE_SEARCH_TABLES]],
 ]);
 
 /** The text of one step: its table statements, then its view statements. */

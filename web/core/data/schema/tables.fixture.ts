@@ -158,6 +158,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     indexes: [
       'PRIMARY KEY (id)',
       'UNIQUE (email)',
+      'idx_teachers_school (school_id)',
       'idx_teachers_class (class_section_id)',
       'idx_teachers_dirty (is_dirty, updated_at)',
       'idx_teachers_active (school_id, is_active)',
@@ -280,6 +281,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     indexes: [
       'PRIMARY KEY (id)',
       'UNIQUE (student_id)',
+      'idx_students_school (school_id)',
       'idx_students_class (class_id)',
       'idx_students_status (school_id, status)',
       'idx_students_dirty (is_dirty, updated_at)',
@@ -306,6 +308,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     indexes: [
       'PRIMARY KEY (id)',
       'idx_sessions_school_year UNIQUE (school_id, year)',
+      'idx_sessions_school (school_id)',
       'idx_sessions_active (school_id, is_active)',
     ],
   },
@@ -321,7 +324,12 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'cass_ids TEXT',
       ...RECORD,
     ],
-    indexes: ['PRIMARY KEY (id)', 'idx_terms_session_name UNIQUE (session_id, name)', 'idx_terms_school (school_id)'],
+    indexes: [
+      'PRIMARY KEY (id)',
+      'idx_terms_session_name UNIQUE (session_id, name)',
+      'idx_terms_session (session_id)',
+      'idx_terms_school (school_id)',
+    ],
   },
   cass: {
     columns: [
@@ -332,7 +340,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       ...RECORD,
       'due_date TEXT',
     ],
-    indexes: ['PRIMARY KEY (id)', 'idx_cass_term_name UNIQUE (term_id, name)'],
+    indexes: ['PRIMARY KEY (id)', 'idx_cass_term_name UNIQUE (term_id, name)', 'idx_cass_term (term_id)'],
   },
   classes: {
     columns: [
@@ -382,7 +390,11 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'subject_assignment_ids TEXT',
       ...RECORD,
     ],
-    indexes: ['PRIMARY KEY (id)', 'idx_subjects_school_name UNIQUE (school_id, name)'],
+    indexes: [
+      'PRIMARY KEY (id)',
+      'idx_subjects_school_name UNIQUE (school_id, name)',
+      'idx_subjects_school (school_id)',
+    ],
   },
   subject_assignments: {
     columns: ['id TEXT PRIMARY KEY', 'school_id TEXT', 'subject_id TEXT', 'teacher_id TEXT', 'classes TEXT', ...RECORD],
@@ -503,7 +515,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'record_ids TEXT',
       ...RECORD,
     ],
-    indexes: ['PRIMARY KEY (id)', 'idx_ca_date (class_id, date)', 'idx_ca_term (term_id)'],
+    indexes: ['PRIMARY KEY (id)', 'idx_ca_class (class_id)', 'idx_ca_date (class_id, date)', 'idx_ca_term (term_id)'],
   },
   staff_attendance: {
     columns: [
@@ -524,7 +536,12 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'location TEXT',
       ...RECORD,
     ],
-    indexes: ['PRIMARY KEY (id)', 'idx_sa_staff_date UNIQUE (staff_id, school_id, date)', 'idx_sa_date (date)'],
+    indexes: [
+      'PRIMARY KEY (id)',
+      'idx_sa_staff_date UNIQUE (staff_id, school_id, date)',
+      'idx_sa_staff (staff_id)',
+      'idx_sa_date (date)',
+    ],
   },
   staff_movement_logs: {
     columns: [
@@ -548,6 +565,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     ],
     indexes: [
       'PRIMARY KEY (id)',
+      'idx_sml_staff (staff_id)',
       'idx_sml_date (staff_id, date)',
       'idx_sml_sync (sync_status)',
       'idx_sml_type_date (staff_type, date)',
@@ -619,6 +637,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     indexes: [
       'PRIMARY KEY (id)',
       'idx_exams_school_term_name UNIQUE (school_id, term_id, name)',
+      'idx_exams_school (school_id)',
       'idx_exams_session (session_id)',
       'idx_exams_term (term_id)',
     ],
@@ -638,7 +657,12 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'student_overrides TEXT',
       ...RECORD,
     ],
-    indexes: ['PRIMARY KEY (id)', 'idx_et_exam_type UNIQUE (exam_id, type)', 'idx_et_school (school_id)'],
+    indexes: [
+      'PRIMARY KEY (id)',
+      'idx_et_exam_type UNIQUE (exam_id, type)',
+      'idx_et_exam (exam_id)',
+      'idx_et_school (school_id)',
+    ],
   },
   questions: {
     columns: [
@@ -848,6 +872,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     ],
     indexes: [
       'PRIMARY KEY (id)',
+      'idx_gr_student (student_id)',
       'idx_gr_subject (subject_id)',
       'idx_gr_term (term_id)',
       'idx_gr_student_subject_term (student_id, subject_id, term_id)',
@@ -889,6 +914,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     indexes: [
       'PRIMARY KEY (id)',
       'idx_tr_student_term UNIQUE (student_id, term_id)',
+      'idx_tr_student (student_id)',
       'idx_tr_session (session_id)',
       'idx_tr_term (term_id)',
       'idx_tr_class (class_id)',
@@ -928,6 +954,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     indexes: [
       'PRIMARY KEY (id)',
       'idx_mtr_student_term UNIQUE (student_id, term_id)',
+      'idx_mtr_student (student_id)',
       'idx_mtr_term (term_id)',
       'idx_mtr_status (status)',
     ],
@@ -965,6 +992,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
     indexes: [
       'PRIMARY KEY (id)',
       'idx_wr_student_term_week UNIQUE (student_id, term_id, week_end)',
+      'idx_wr_student (student_id)',
       'idx_wr_term (term_id)',
       'idx_wr_week (week_start)',
       'idx_wr_status (status)',
@@ -1292,7 +1320,11 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'lesson_restricted INTEGER',
       'lesson_windows TEXT',
     ],
-    indexes: ['PRIMARY KEY (id)', 'idx_facilities_school_name UNIQUE (school_id, name)'],
+    indexes: [
+      'PRIMARY KEY (id)',
+      'idx_facilities_school_name UNIQUE (school_id, name)',
+      'idx_facilities_school (school_id)',
+    ],
   },
   equipment: {
     columns: [
@@ -1417,7 +1449,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'location TEXT',
       ...RECORD,
     ],
-    indexes: ['PRIMARY KEY (id)', 'idx_vm_timestamp (vehicle_id, timestamp_val)'],
+    indexes: ['PRIMARY KEY (id)', 'idx_vm_vehicle (vehicle_id)', 'idx_vm_timestamp (vehicle_id, timestamp_val)'],
   },
   vehicle_assignments: {
     columns: [

@@ -41,6 +41,7 @@ CREATE TABLE IF NOT EXISTS class_attendance (
   record_ids TEXT,
   ${RECORD_COLUMNS_SQL}
 );
+CREATE INDEX IF NOT EXISTS idx_ca_class ON class_attendance (class_id);
 CREATE INDEX IF NOT EXISTS idx_ca_date ON class_attendance (class_id, date);
 CREATE INDEX IF NOT EXISTS idx_ca_term ON class_attendance (term_id);
 `;
@@ -66,6 +67,7 @@ CREATE TABLE IF NOT EXISTS staff_attendance (
   ${RECORD_COLUMNS_SQL}
 );
 CREATE UNIQUE INDEX IF NOT EXISTS idx_sa_staff_date ON staff_attendance (staff_id, school_id, date);
+CREATE INDEX IF NOT EXISTS idx_sa_staff ON staff_attendance (staff_id);
 CREATE INDEX IF NOT EXISTS idx_sa_date ON staff_attendance (date);
 `;
 
@@ -90,6 +92,7 @@ CREATE TABLE IF NOT EXISTS staff_movement_logs (
   location TEXT,
   ${RECORD_COLUMNS_SQL}
 );
+CREATE INDEX IF NOT EXISTS idx_sml_staff ON staff_movement_logs (staff_id);
 CREATE INDEX IF NOT EXISTS idx_sml_date ON staff_movement_logs (staff_id, date);
 CREATE INDEX IF NOT EXISTS idx_sml_sync ON staff_movement_logs (sync_status);
 CREATE INDEX IF NOT EXISTS idx_sml_type_date ON staff_movement_logs (staff_type, date);

@@ -18,6 +18,7 @@ CREATE TABLE IF NOT EXISTS exams (
   ${RECORD_COLUMNS_SQL}
 );
 CREATE UNIQUE INDEX IF NOT EXISTS idx_exams_school_term_name ON exams (school_id, term_id, name);
+CREATE INDEX IF NOT EXISTS idx_exams_school ON exams (school_id);
 CREATE INDEX IF NOT EXISTS idx_exams_session ON exams (session_id);
 CREATE INDEX IF NOT EXISTS idx_exams_term ON exams (term_id);
 `;
@@ -44,6 +45,7 @@ CREATE TABLE IF NOT EXISTS exam_types (
   ${RECORD_COLUMNS_SQL}
 );
 CREATE UNIQUE INDEX IF NOT EXISTS idx_et_exam_type ON exam_types (exam_id, type);
+CREATE INDEX IF NOT EXISTS idx_et_exam ON exam_types (exam_id);
 CREATE INDEX IF NOT EXISTS idx_et_school ON exam_types (school_id);
 `;
 

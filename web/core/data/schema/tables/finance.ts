@@ -131,6 +131,7 @@ CREATE TABLE IF NOT EXISTS facilities (
   ${RECORD_COLUMNS_SQL}
 );
 CREATE UNIQUE INDEX IF NOT EXISTS idx_facilities_school_name ON facilities (school_id, name);
+CREATE INDEX IF NOT EXISTS idx_facilities_school ON facilities (school_id);
 `;
 
 export const FACILITIES_STEP_124 = `

@@ -58,6 +58,7 @@ CREATE TABLE IF NOT EXISTS grade_records (
   ai_answers TEXT,
   ${RECORD_COLUMNS_SQL}
 );
+CREATE INDEX IF NOT EXISTS idx_gr_student ON grade_records (student_id);
 CREATE INDEX IF NOT EXISTS idx_gr_subject ON grade_records (subject_id);
 CREATE INDEX IF NOT EXISTS idx_gr_term ON grade_records (term_id);
 `;
@@ -131,6 +132,7 @@ const TERMINAL_REPORTS_COLUMNS = `
 
 const TERMINAL_REPORTS_INDEXES = `
 CREATE UNIQUE INDEX IF NOT EXISTS idx_tr_student_term ON terminal_reports (student_id, term_id);
+CREATE INDEX IF NOT EXISTS idx_tr_student ON terminal_reports (student_id);
 CREATE INDEX IF NOT EXISTS idx_tr_session ON terminal_reports (session_id);
 CREATE INDEX IF NOT EXISTS idx_tr_term ON terminal_reports (term_id);
 CREATE INDEX IF NOT EXISTS idx_tr_class ON terminal_reports (class_id);
@@ -195,6 +197,7 @@ const MID_TERM_REPORTS_COLUMNS = `
 
 const MID_TERM_REPORTS_INDEXES = `
 CREATE UNIQUE INDEX IF NOT EXISTS idx_mtr_student_term ON mid_term_reports (student_id, term_id);
+CREATE INDEX IF NOT EXISTS idx_mtr_student ON mid_term_reports (student_id);
 CREATE INDEX IF NOT EXISTS idx_mtr_term ON mid_term_reports (term_id);
 CREATE INDEX IF NOT EXISTS idx_mtr_status ON mid_term_reports (status);`;
 
@@ -256,6 +259,7 @@ CREATE TABLE IF NOT EXISTS weekly_reports (
   ${RECORD_COLUMNS_SQL}
 );
 CREATE UNIQUE INDEX IF NOT EXISTS idx_wr_student_term_week ON weekly_reports (student_id, term_id, week_end);
+CREATE INDEX IF NOT EXISTS idx_wr_student ON weekly_reports (student_id);
 CREATE INDEX IF NOT EXISTS idx_wr_term ON weekly_reports (term_id);
 CREATE INDEX IF NOT EXISTS idx_wr_week ON weekly_reports (week_start);
 CREATE INDEX IF NOT EXISTS idx_wr_status ON weekly_reports (status);

@@ -110,6 +110,7 @@ CREATE TABLE IF NOT EXISTS teachers (
   teaching_aid_ids TEXT,
   ${RECORD_COLUMNS_SQL}
 );
+CREATE INDEX IF NOT EXISTS idx_teachers_school ON teachers (school_id);
 CREATE INDEX IF NOT EXISTS idx_teachers_class ON teachers (class_section_id);
 CREATE INDEX IF NOT EXISTS idx_teachers_dirty ON teachers (is_dirty, updated_at);
 CREATE INDEX IF NOT EXISTS idx_teachers_active ON teachers (school_id, is_active);
@@ -240,6 +241,7 @@ CREATE TABLE IF NOT EXISTS students (
   weekly_report_ids TEXT,
   ${RECORD_COLUMNS_SQL}
 );
+CREATE INDEX IF NOT EXISTS idx_students_school ON students (school_id);
 CREATE INDEX IF NOT EXISTS idx_students_class ON students (class_id);
 CREATE INDEX IF NOT EXISTS idx_students_status ON students (school_id, status);
 CREATE INDEX IF NOT EXISTS idx_students_dirty ON students (is_dirty, updated_at);

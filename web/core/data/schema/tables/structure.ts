@@ -15,6 +15,7 @@ CREATE TABLE IF NOT EXISTS sessions (
   ${RECORD_COLUMNS_SQL}
 );
 CREATE UNIQUE INDEX IF NOT EXISTS idx_sessions_school_year ON sessions (school_id, year);
+CREATE INDEX IF NOT EXISTS idx_sessions_school ON sessions (school_id);
 CREATE INDEX IF NOT EXISTS idx_sessions_active ON sessions (school_id, is_active);
 `;
 
@@ -32,6 +33,7 @@ CREATE TABLE IF NOT EXISTS terms (
   ${RECORD_COLUMNS_SQL}
 );
 CREATE UNIQUE INDEX IF NOT EXISTS idx_terms_session_name ON terms (session_id, name);
+CREATE INDEX IF NOT EXISTS idx_terms_session ON terms (session_id);
 CREATE INDEX IF NOT EXISTS idx_terms_school ON terms (school_id);
 `;
 
@@ -45,6 +47,7 @@ CREATE TABLE IF NOT EXISTS cass (
   ${RECORD_COLUMNS_SQL}
 );
 CREATE UNIQUE INDEX IF NOT EXISTS idx_cass_term_name ON cass (term_id, name);
+CREATE INDEX IF NOT EXISTS idx_cass_term ON cass (term_id);
 `;
 
 export const CASS_STEP_119 = `
@@ -113,6 +116,7 @@ CREATE TABLE IF NOT EXISTS subjects (
   ${RECORD_COLUMNS_SQL}
 );
 CREATE UNIQUE INDEX IF NOT EXISTS idx_subjects_school_name ON subjects (school_id, name);
+CREATE INDEX IF NOT EXISTS idx_subjects_school ON subjects (school_id);
 `;
 
 /** Assignment of a subject to a teacher for a set of classes. */

@@ -36,6 +36,7 @@ CREATE TABLE IF NOT EXISTS vehicle_movements (
   location TEXT,
   ${RECORD_COLUMNS_SQL}
 );
+CREATE INDEX IF NOT EXISTS idx_vm_vehicle ON vehicle_movements (vehicle_id);
 CREATE INDEX IF NOT EXISTS idx_vm_timestamp ON vehicle_movements (vehicle_id, timestamp_val);
 `;
 
