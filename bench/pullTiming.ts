@@ -10,6 +10,7 @@ import { ADMIN_ENCRYPTED_STORES } from '../web/core/data/encryptedStores';
 import { loadDatabase, type SqlHandle } from '../web/core/data/sqlBridge';
 import { adminSyncConfigs } from '../web/core/sync/configs/syncConfigs';
 import { ADMIN_SYNC_DOCUMENTS } from '../web/core/sync/documents/adminSyncDocuments';
+import { pullPageLimit } from '../web/core/sync/engine/pullPageSize';
 import { DEFAULT_PULL_PAGE_SIZE, SyncEngine } from '../web/core/sync/engine/SyncEngine';
 import { httpSyncClient } from '../web/core/sync/engine/testing/httpSyncClient';
 import type { SyncAuth, SyncChangesPage, SyncConfig } from '../web/core/sync/wire';
@@ -143,7 +144,9 @@ export function runPullBenchmark(benchmark: PullBenchmark): void {
  */
 async function timePull(serverUrl: string, session: AdminSession, run: PullBenchmark): Promise<void> {
   const auth: SyncAuth = { id: session.schoolId, type: 'admin' };
-  const plain = await plainPull(serverUrl, session.token, run.store, auth, run.pageSize ?? DEFAULT_PULL_PAGE_SIZE);
+  // The page the engine asks for: a sealed store's is capped.
+  const pageSize = pullPageLimit(run.pageSize ?? DEFAULT_PULL_PAGE_SIZE, ADMIN_ENCRYPTED_STORES.includes(run.store));
+  const plain = await plainPull(serverUrl, session.token, run.store, auth, pageSize);
 
   const bridge = new BusyClock();
   const crypto = new BusyClock();
@@ -186,7 +189,7 @@ async function timePull(serverUrl: string, session: AdminSession, run: PullBench
   const otherMs = Math.max(0, totalMs - client.serverMs - bridge.ms - crypto.ms);
   console.log(`\nPulled ${stored} ${run.noun} in ${seconds(totalMs)} (complete: ${ok})`);
   console.log(`  records per second     ${Math.round(stored / (totalMs / 1000))}`);
-  console.log(`  page size              ${run.pageSize ?? DEFAULT_PULL_PAGE_SIZE}`);
+  console.log(`  page size              ${pageSize}`);
   console.log(`  server (HTTP + answer) ${share(client.serverMs)}  ${seconds(client.serverMs)}`);
   console.log(`  SQL bridge             ${share(bridge.ms)}  ${seconds(bridge.ms)}`);
   console.log(

@@ -8,7 +8,8 @@
  *
  *   npm run bench:sync-pull [-- --records N --page-size N]      (from the repository root)
  *
- * --page-size sets the engine's pull page size (default: the engine's own). Needs
+ * --page-size sets the engine's pull page size (default: the engine's own; a sealed store asks for
+ * at most 500 whatever it is). Needs
  * shell/build/qen-loopback-host.
  */
 import type { StandInServer } from '../web/core/sync/testSupport/standInProcess';

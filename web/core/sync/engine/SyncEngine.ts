@@ -10,21 +10,15 @@ import { fetchStore, type FetchStatusListener } from './fetchStore';
 import type { SyncClient, SyncDatabase } from './ports';
 import { syncStore } from './storeStep';
 import { type StoreStepContext } from './storeStepContext';
+import { DEFAULT_PULL_PAGE_SIZE } from './pullPageSize';
+
+export { DEFAULT_PULL_PAGE_SIZE };
 import { SyncEventEmitter, type StoreSyncResult, type SyncRunResult } from './syncEvents';
 
 export const PUSH_DELAY_MS = 5_000;
 export const DEFAULT_INTERVAL_MS = 300_000;
 /** Items asked for per page of an on-demand fetch and changes sent per push. */
 export const DEFAULT_PAGE_SIZE = 50;
-/**
- * Items asked for per pull page: a first sync of a large school is thousands of
- * pages at 50, each a round trip and a write. Measured on 50,000 plain records,
- * 500 a page pulls about 1.2x as fast as 200 (1,000: 1.4x); sealed pages gain
- * little past 200 and their memory grows with the page (two pages are in hand
- * at a time), so 500 it is. A server that hands out fewer per page is followed
- * by its cursor.
- */
-export const DEFAULT_PULL_PAGE_SIZE = 500;
 
 /** The wait before attempt n + 1 of a store. */
 export const backoffDelay = (attempt: number): number => Math.min(1_000 * 2 ** attempt, 30_000);

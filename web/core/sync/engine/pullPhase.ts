@@ -18,6 +18,7 @@ import type { SyncChangesPage, SyncConfig, SyncInput, SyncItem } from '../wire';
 import { PULL_CREATION_FIELD } from '../documents/documentBuilders';
 import { dropFieldsWithoutColumn } from './localColumns';
 import { isRecentlySaved, mergeStrategyOf, missingRequiredFields, shouldAcceptServerItem } from './mergeRules';
+import { pullPageLimit } from './pullPageSize';
 import { readMetaMany, writeMeta, type StoreStepContext } from './storeStepContext';
 
 /** Pages one pull run takes before it saves a resume point: 400,000 items at the default page size. */
@@ -107,7 +108,7 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
         storeName: store,
         since,
         cursor,
-        limit: ctx.pullPageSize,
+        limit: pullPageLimit(ctx.pullPageSize, ctx.db.encryptedStores.has(store)),
         auth: { id: ctx.auth.id, type: ctx.auth.type },
       };
       const answer = await ctx.client.query<Record<string, SyncChangesPage | null>>({
