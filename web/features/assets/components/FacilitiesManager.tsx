@@ -1,9 +1,10 @@
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { adminLinks } from '@/core/app/routes/roleLinks';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { KitButton, KitInput } from '@/core/ui/compact/kit';
+import { useLoadMoreSentinel } from '@/core/ui/lists/useLoadMoreSentinel';
 import { facilityCountText, filterByName, type FacilityRecord } from '../utils/facilityRules';
 import { FacilityCard } from './FacilityCard';
 import { NewFacilityDialog } from './NewFacilityDialog';
@@ -25,21 +26,7 @@ export function FacilitiesManager() {
 
   // The next page comes when the end of the list scrolls into view; loadMore ignores calls while
   // a page is loading or when none is left.
-  const sentinel = useRef<HTMLDivElement | null>(null);
-  const loadMoreRef = useRef(loadMore);
-  loadMoreRef.current = loadMore;
-  useEffect(() => {
-    const target = sentinel.current;
-    if (!target || typeof IntersectionObserver === 'undefined') return;
-    const observer = new IntersectionObserver(
-      (entries) => {
-        if (entries.some((entry) => entry.isIntersecting)) void loadMoreRef.current();
-      },
-      { threshold: 0.1 },
-    );
-    observer.observe(target);
-    return () => observer.disconnect();
-  }, [hasMore]);
+  const sentinel = useLoadMoreSentinel(hasMore, loadMore);
 
   return (
     <div className={styles.page}>
