@@ -11,9 +11,9 @@ import type { SyncClient, SyncDatabase } from './ports';
 import { syncStore } from './storeStep';
 import { type StoreStepContext } from './storeStepContext';
 import { DEFAULT_PULL_PAGE_SIZE } from './pullPageSize';
+import { SyncEventEmitter, type StoreSyncResult, type SyncRunResult } from './syncEvents';
 
 export { DEFAULT_PULL_PAGE_SIZE };
-import { SyncEventEmitter, type StoreSyncResult, type SyncRunResult } from './syncEvents';
 
 export const PUSH_DELAY_MS = 5_000;
 export const DEFAULT_INTERVAL_MS = 300_000;
