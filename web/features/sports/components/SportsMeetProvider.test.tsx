@@ -16,6 +16,24 @@ function GoTo({ path }: { path: string }) {
   );
 }
 
+/** A meet's routes: the provider around the overview. */
+function MeetRoutes() {
+  return (
+    <Routes>
+      <Route
+        path="/admin/sports/:meetId"
+        element={
+          <SportsMeetProvider>
+            <Outlet />
+          </SportsMeetProvider>
+        }
+      >
+        <Route index element={<SportsMeetOverview />} />
+      </Route>
+    </Routes>
+  );
+}
+
 describe('SportsMeetProvider', () => {
   it("never shows the last meet's screen while the next meet loads", async () => {
     let answerSecond: (value: unknown) => void = () => undefined;
@@ -30,18 +48,7 @@ describe('SportsMeetProvider', () => {
       tree.wrap(
         <>
           <GoTo path="/admin/sports/meet-2" />
-          <Routes>
-            <Route
-              path="/admin/sports/:meetId"
-              element={
-                <SportsMeetProvider>
-                  <Outlet />
-                </SportsMeetProvider>
-              }
-            >
-              <Route index element={<SportsMeetOverview />} />
-            </Route>
-          </Routes>
+          <MeetRoutes />
         </>,
       ),
     );
@@ -66,22 +73,7 @@ describe('SportsMeetProvider', () => {
       },
     });
     const tree = renderTree(server, '/admin/sports/meet-1');
-    render(
-      tree.wrap(
-        <Routes>
-          <Route
-            path="/admin/sports/:meetId"
-            element={
-              <SportsMeetProvider>
-                <Outlet />
-              </SportsMeetProvider>
-            }
-          >
-            <Route index element={<SportsMeetOverview />} />
-          </Route>
-        </Routes>,
-      ),
-    );
+    render(tree.wrap(<MeetRoutes />));
     await screen.findByText('Tally 1');
     await waitFor(() => expect(server.subscriberCount('SportsMeetUpdated')).toBe(1));
     const announce = () =>
