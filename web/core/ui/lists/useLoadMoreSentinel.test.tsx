@@ -19,15 +19,21 @@ function List({ hasMore, loadMore }: { hasMore: boolean; loadMore: () => void })
   return <div ref={sentinel} data-testid="end" />;
 }
 
-afterEach(() => vi.unstubAllGlobals());
+// Put back by hand: unstubbing every global would also take those other files of a shared worker stubbed.
+const realObserver = globalThis.IntersectionObserver;
+const realHeight = window.innerHeight;
+afterEach(() => {
+  globalThis.IntersectionObserver = realObserver;
+  window.innerHeight = realHeight;
+});
 
 describe('useLoadMoreSentinel', () => {
   it.each([
     ['in the window', 700, 1],
     ['pushed below the window since the entry was worked out', 900, 0],
   ])('asks for the next page only while the marker is %s', (_case, top, calls) => {
-    vi.stubGlobal('IntersectionObserver', FakeObserver);
-    vi.stubGlobal('innerHeight', 768);
+    globalThis.IntersectionObserver = FakeObserver as unknown as typeof IntersectionObserver;
+    window.innerHeight = 768;
     const loadMore = vi.fn();
     const { getByTestId } = render(<List hasMore loadMore={loadMore} />);
     getByTestId('end').getBoundingClientRect = () => ({ top, bottom: top + 1 }) as DOMRect;
