@@ -1,4 +1,5 @@
 import { useRef, useState } from 'react';
+import { scrollIntoViewStart } from '@/core/ui/kit/scrollIntoViewStart';
 
 /**
  * The state behind a settings page's side index: which section it marks, and the section cards it
@@ -13,7 +14,7 @@ export function useSectionIndex(first: string) {
     active,
     pick: (id: string) => {
       setActive(id);
-      anchors.current.get(id)?.scrollIntoView?.({ behavior: 'smooth', block: 'start' });
+      scrollIntoViewStart(anchors.current.get(id));
     },
     anchor: (id: string) => (el: HTMLElement | null) => void anchors.current.set(id, el),
   };

@@ -1,11 +1,12 @@
+import { scrollIntoViewStart } from '@/core/ui/kit/scrollIntoViewStart';
 import styles from './Analytics.module.css';
 
 /** Brings a section's region into view. */
 export function scrollToSection(key: string) {
-  document.getElementById(`analytics-${key}`)?.scrollIntoView({ behavior: 'smooth', block: 'start' });
+  scrollIntoViewStart(document.getElementById(`analytics-${key}`));
 }
 
-/** One button per section that scrolls smoothly to it. */
+/** One button per section that scrolls to it. */
 export function JumpBar({ sections }: { sections: ReadonlyArray<{ key: string; title: string }> }) {
   return (
     <nav className={styles.jumpBar} aria-label="Sections">

@@ -10,6 +10,7 @@ import { ERROR_CODES, errorText, hasErrorCode } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { useSyncReload } from '@/core/sync/hooks/useSyncReload';
 import { useNotify } from '@/core/ui/kit/useNotify';
+import { scrollIntoViewStart } from '@/core/ui/kit/scrollIntoViewStart';
 import { useEducationSystemLevels } from '@/features/structure';
 import { CREATE_QUESTION, MODIFY_QUESTION, type SavedQuestionSet } from '../api/questionEditorOperations';
 import { useGenerateQuestions } from '../hooks/useGenerateQuestions';
@@ -129,7 +130,7 @@ export function QuestionEditor({ role, editId }: { role: EditorRole; editId?: st
   const totals = questionSetTotals(sections);
   const lastQuestion = useRef<HTMLElement | null>(null);
   useEffect(() => {
-    if (!isEdit) lastQuestion.current?.scrollIntoView?.({ behavior: 'smooth', block: 'start' });
+    if (!isEdit) scrollIntoViewStart(lastQuestion.current);
   }, [isEdit, totals.totalQuestions]);
 
   const rolePage = (id: string) => (role === 'admin' ? adminLinks.question(id) : teacherLinks.question(id));
