@@ -4,6 +4,8 @@ import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { Provider } from 'react-redux';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createAppStore } from '@/core/app/store/store';
+import type { SyncEngine } from '@/core/sync/engine/SyncEngine';
+import { SyncEngineContext } from '@/core/sync/provider/SyncEngineContext';
 import { toDrawingPoint, traceStroke } from './drawing';
 import { SignaturePad } from './SignaturePad';
 import { SignatureSetup } from './SignatureSetup';
@@ -118,18 +120,21 @@ describe('uploadSignature', () => {
 });
 
 describe('SignatureSetup', () => {
-  function renderSetup(mocks: MockedResponse[], online = true, onSaved = vi.fn()) {
+  function renderSetup(mocks: MockedResponse[], online = true, onSaved = vi.fn(), engine: SyncEngine | null = null) {
     const writer = { put: vi.fn(async () => {}), bulkPut: vi.fn(async () => {}), putTeacher: vi.fn(async () => {}) };
     const { store } = createAppStore({ writer, clearDerivedKey: () => {} });
     render(
       <Provider store={store}>
-        <MockedProvider mocks={mocks}>
-          <SignatureSetup
-            description="Your own signature. Draw it, or upload a photo of it."
-            online={online}
-            onSaved={onSaved}
-          />
-        </MockedProvider>
+        <SyncEngineContext.Provider value={engine}>
+          <MockedProvider mocks={mocks}>
+            <SignatureSetup
+              description="Your own signature. Draw it, or upload a photo of it."
+              online={online}
+              onSaved={onSaved}
+              recordStore="school"
+            />
+          </MockedProvider>
+        </SyncEngineContext.Provider>
       </Provider>,
     );
     return { store, onSaved };
@@ -158,6 +163,28 @@ describe('SignatureSetup', () => {
     expect(setNull).toHaveBeenCalled();
     expect(onSaved).toHaveBeenCalledWith('');
     expect(store.getState().notification).toMatchObject({ result: 'success', message: 'Signature removed' });
+  });
+
+  it("syncs the signer's record store before it reports the save, so an offline edit next starts from the new stamp", async () => {
+    let finishSync = () => {};
+    const syncOne = vi.fn(() => new Promise<boolean>((resolve) => (finishSync = () => resolve(true))));
+    const engine = { storeNames: ['school'], syncOne } as unknown as SyncEngine;
+    const { store, onSaved } = renderSetup(
+      [
+        mySignature('http://s/uploads/signatures/a.svg'),
+        { request: { query: SET_MY_SIGNATURE, variables: { url: null } }, result: { data: { setMySignature: true } } },
+        mySignature(null),
+      ],
+      true,
+      vi.fn(),
+      engine,
+    );
+    fireEvent.click(await screen.findByRole('button', { name: 'Remove' }));
+    await vi.waitFor(() => expect(syncOne).toHaveBeenCalledWith('school'));
+    expect(onSaved).toHaveBeenCalledWith('');
+    expect(store.getState().notification).not.toMatchObject({ message: 'Signature removed' });
+    finishSync();
+    await vi.waitFor(() => expect(store.getState().notification).toMatchObject({ message: 'Signature removed' }));
   });
 
   it('an upload answered 200 without a link shows the error inline, records nothing and keeps the pad open', async () => {

@@ -4,6 +4,7 @@ import { Icon } from '@mdi/react';
 import { useRef, useState, type ChangeEvent } from 'react';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
+import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import type { Drawing } from './drawing';
 import { SignaturePad } from './SignaturePad';
 import { MY_SIGNATURE, SET_MY_SIGNATURE } from './signatureDocuments';
@@ -14,6 +15,13 @@ import { errorText } from '@/core/data/errors';
 export interface SignatureSetupProps {
   description?: string;
   onSaved?: (url: string) => void;
+  /**
+   * The synced store that holds the signer's own record. The server stamps that record anew with
+   * the signature, and until the local copy has the new stamp, an edit of the record made offline
+   * would be sent against the older one and refused as someone else's change: the store is synced
+   * before the save is reported.
+   */
+  recordStore?: string;
   /** The online flag; the application's own by default. */
   online?: boolean;
 }
@@ -33,8 +41,13 @@ export function SignatureSetup(props: SignatureSetupProps) {
   return <OnlineSignatureSetup {...props} />;
 }
 
-function OnlineSignatureSetup({ description, onSaved }: SignatureSetupProps) {
+function OnlineSignatureSetup({ description, onSaved, recordStore }: SignatureSetupProps) {
   const notify = useNotify();
+  const engine = useOptionalSyncEngine();
+  const catchUp = async () => {
+    if (engine && recordStore && engine.storeNames.includes(recordStore))
+      await engine.syncOne(recordStore).catch(() => false);
+  };
   const { data, loading, refetch } = useQuery(MY_SIGNATURE, { fetchPolicy: 'cache-and-network' });
   const [setSignature] = useMutation(SET_MY_SIGNATURE);
   const [drawingMode, setDrawingMode] = useState(false);
@@ -51,6 +64,7 @@ function OnlineSignatureSetup({ description, onSaved }: SignatureSetupProps) {
       await setSignature({ variables: { url: link } });
       await refetch();
       onSaved?.(link);
+      await catchUp();
       notify('success', 'Signature saved');
       setDrawingMode(false);
     } catch (failure) {
@@ -67,6 +81,7 @@ function OnlineSignatureSetup({ description, onSaved }: SignatureSetupProps) {
       await setSignature({ variables: { url: null } });
       await refetch();
       onSaved?.('');
+      await catchUp();
       notify('success', 'Signature removed');
     } catch (failure) {
       setError(errorText(failure, 'Could not remove the signature.'));

@@ -282,6 +282,7 @@ export function SignatureSection({ onSaved }: { onSaved: (url: string) => void }
   return (
     <SettingsSection title={entry.label} icon={entry.icon}>
       <SignatureSetup
+        recordStore="school"
         description="The school's authorised signature. It is printed on report cards and student ID cards."
         onSaved={onSaved}
       />

@@ -162,7 +162,10 @@ export function TeacherSettings() {
     documents: <DocumentsSection {...props} />,
     signature: (
       <SettingsSection title="Signature" icon={mdiSignatureFreehand}>
-        <SignatureSetup description="Your own signature. It is printed on the report cards of the class you are class teacher of." />
+        <SignatureSetup
+          recordStore="teachers"
+          description="Your own signature. It is printed on the report cards of the class you are class teacher of."
+        />
       </SettingsSection>
     ),
     security: (
