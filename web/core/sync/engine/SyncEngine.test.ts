@@ -590,6 +590,27 @@ describe('engine triggers and retries', () => {
     expect(client.calls).toHaveLength(1);
   });
 
+  it('runs a store once more for a caller who came after its pull was asked, shared by every such caller', async () => {
+    const db = new FakeDatabase();
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    const pull = pagedPull([1]);
+    const client = new FakeClient({
+      // The first pull waits; the server changes meanwhile, which the callers below hear of.
+      getSubjectChanges: async (variables) => {
+        if (client.calls.length === 1) await held;
+        return pull(variables);
+      },
+    });
+    const engine = newEngine(db, client);
+    const first = engine.syncOne('subjects');
+    await vi.waitFor(() => expect(client.calls).toHaveLength(1));
+    const later = [engine.syncOne('subjects'), engine.syncOne('subjects')];
+    release();
+    expect(await Promise.all([first, ...later])).toEqual([true, true, true]);
+    expect(client.calls).toHaveLength(2);
+  });
+
   it.each([
     ['no client', { configs: [] }, 'SyncEngine: apolloClient is required'],
     ['no configs', { apolloClient: new FakeClient() }, 'SyncEngine: configs array is required'],

@@ -84,6 +84,10 @@ export class SyncEngine extends SyncEventEmitter {
   private _pauses = 0;
   private _fullRun: Promise<SyncRunResult> | null = null;
   private readonly _inFlightSyncs = new Map<string, Promise<boolean>>();
+  /** Stores whose run in flight has already asked the server for its changes. */
+  private readonly _pullSent = new Set<string>();
+  /** The one run that follows a store's run in flight, for callers who came after its pull was asked. */
+  private readonly _reruns = new Map<string, Promise<boolean>>();
   /** Stores whose last attempt loop ended in failure, with what the user is told about it. */
   private readonly _failedStores = new Map<string, string>();
   private readonly _pushTimers = new Map<string, ReturnType<typeof setTimeout>>();
@@ -338,16 +342,39 @@ export class SyncEngine extends SyncEventEmitter {
     if (!this._configMap.has(storeName)) throw new Error(`[SyncEngine] syncOne: unknown store "${storeName}"`);
     if (this._pauses > 0) return false;
     if (await this.tokenExpired()) return false;
-    return this.runStore(storeName);
+    return this.runStore(storeName, true);
   }
 
-  /** The attempt loop of a store; a caller arriving while it runs joins it. */
-  private runStore(storeName: string): Promise<boolean> {
+  /**
+   * The attempt loop of a store; a caller arriving while it runs joins it. With `fresh` (a caller
+   * who may know of a change on the server, or has just queued one of its own) joining is not
+   * enough once the run in flight has asked the server for its changes: the server may have
+   * answered before that change, which would then wait for the next full run. Such callers share
+   * one more run after the one in flight.
+   */
+  private runStore(storeName: string, fresh = false): Promise<boolean> {
     const inFlight = this._inFlightSyncs.get(storeName);
-    if (inFlight) return inFlight;
-    const run = this.attemptLoop(this._configMap.get(storeName)!).finally(() => this._inFlightSyncs.delete(storeName));
-    this._inFlightSyncs.set(storeName, run);
-    return run;
+    if (!inFlight) {
+      this._pullSent.delete(storeName);
+      const run = this.attemptLoop(this._configMap.get(storeName)!).finally(() =>
+        this._inFlightSyncs.delete(storeName),
+      );
+      this._inFlightSyncs.set(storeName, run);
+      return run;
+    }
+    if (!fresh || !this._pullSent.has(storeName)) return inFlight;
+    let rerun = this._reruns.get(storeName);
+    if (!rerun) {
+      rerun = inFlight
+        .catch(() => false)
+        .then(() => {
+          this._reruns.delete(storeName);
+          if (this._stopped || this._pauses > 0 || this._locked || !this.isOnline()) return false;
+          return this.runStore(storeName);
+        });
+      this._reruns.set(storeName, rerun);
+    }
+    return rerun;
   }
 
   private async attemptLoop(config: SyncConfig): Promise<boolean> {
@@ -411,6 +438,7 @@ export class SyncEngine extends SyncEventEmitter {
       emit: (event, payload) => this.emit(event, payload),
       hasConfig: (store) => this._configMap.has(store),
       followUp: (store) => (this.isOnline() ? this.runStore(store) : Promise.resolve(false)),
+      pullSent: (store) => void this._pullSent.add(store),
     };
   }
 

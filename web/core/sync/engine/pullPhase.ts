@@ -111,6 +111,7 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
         limit: pullPageLimit(ctx.pullPageSize, ctx.db.encryptedStores.has(store)),
         auth: { id: ctx.auth.id, type: ctx.auth.type },
       };
+      ctx.pullSent?.(store);
       const answer = await ctx.client.query<Record<string, SyncChangesPage | null>>({
         query: config.syncQuery,
         variables: { input },

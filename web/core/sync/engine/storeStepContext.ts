@@ -18,6 +18,8 @@ export interface StoreStepContext {
   hasConfig(store: string): boolean;
   /** Runs another store's attempt loop, joining a sync of it already in flight. */
   followUp(store: string): Promise<boolean>;
+  /** Told as a store's pull asks the server for a page: what the server changes later may be missing from it. */
+  pullSent?(store: string): void;
 }
 
 /** `_meta` as bookkeeping: the engine's own reads and writes must not count as user activity. */
