@@ -11,6 +11,7 @@ import { UnsentChangesPrompt } from '@/core/app/session/UnsentChangesPrompt';
 import { useResetApp } from '@/core/app/session/useResetApp';
 import { useAppDispatch, useAppSelector } from '@/core/app/store/hooks';
 import { setSchool } from '@/core/app/store/schoolSlice';
+import { stateOnly } from '@/core/app/store/dbSyncMiddleware';
 import { apolloClient } from '@/core/sync/apolloClient';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { DELETE_ACCOUNT } from './api/settingsDocuments';
@@ -99,8 +100,9 @@ export function Settings() {
 
   const mergeSignature = (url: string) => {
     setBranding({ ...branding, signature: url });
-    // The store's middleware keeps the local copy; nothing else is sent.
-    dispatch(setSchool({ ...school, branding: { ...((school.branding as object) ?? {}), signature: url } }));
+    // The local copy comes from the server with the record's new stamp (the signature section syncs
+    // the school's store); nothing is sent.
+    dispatch(stateOnly(setSchool({ ...school, branding: { ...((school.branding as object) ?? {}), signature: url } })));
   };
 
   const blocks: Record<string, ReactNode> = {

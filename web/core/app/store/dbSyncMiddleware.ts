@@ -106,6 +106,13 @@ export function readFromLocalDatabase<A extends UnknownAction>(action: A): A {
   return { ...action, meta: { ...((action as { meta?: object }).meta ?? {}), fromLocalDatabase: true } };
 }
 
+/**
+ * Marks an action that changes the page's state only: its record is the state's copy with a change
+ * the server made on its own side, still under the stamp of the older copy. Mirrored, it could land
+ * over the server's newer copy, which the caller has a pull bring instead.
+ */
+export const stateOnly = readFromLocalDatabase;
+
 const cameFromLocalDatabase = (action: unknown) =>
   (action as { meta?: { fromLocalDatabase?: unknown } })?.meta?.fromLocalDatabase === true;
 
