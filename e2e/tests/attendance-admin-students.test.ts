@@ -4,7 +4,7 @@
 // weekday of the term marks the calendar.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { advanceUntil, navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
 
 let rig: SchoolRig;
 let page: Page;
@@ -44,7 +44,7 @@ beforeAll(async () => {
     },
     token,
   );
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ clock: true }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/attendance/students');
   const select = page.getByLabel('Class', { exact: true });
@@ -78,7 +78,7 @@ describe("the administrator's student attendance", () => {
   it('disables marking offline, with the note', async () => {
     await rig.faults({ serverDown: true });
     try {
-      await page.getByText('Offline — viewing only').waitFor({ timeout: 60_000 });
+      await advanceUntil(page, () => page.getByText('Offline — viewing only').isVisible(), 'the page offline');
       await page
         .getByText('Marking attendance requires a connection — records shown are from the last sync.')
         .waitFor();
@@ -87,7 +87,11 @@ describe("the administrator's student attendance", () => {
     } finally {
       await rig.faults({ serverDown: false });
     }
-    await page.getByText('Offline — viewing only').waitFor({ state: 'detached', timeout: 60_000 });
+    await advanceUntil(
+      page,
+      async () => (await page.getByText('Offline — viewing only').count()) === 0,
+      'the page online again',
+    );
   }, 120_000);
 
   it("marks a weekday of the term absent on the student's own page", async () => {

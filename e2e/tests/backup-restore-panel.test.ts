@@ -7,7 +7,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { hostDoor, startHostRig, type HostRig } from '../support/schoolRig';
+import { advanceUntil, hostDoor, startHostRig, type HostRig } from '../support/schoolRig';
 
 const USER_ID = '65f1c0ffee00112233445566';
 const DB = `sqlite:mirevald-admin-${USER_ID}.db`;
@@ -30,6 +30,8 @@ beforeAll(async () => {
   rig = await startHostRig();
   page = await rig.browser.newPage({ viewport: { width: 1280, height: 1000 } });
   page.on('pageerror', (err) => pageErrors.push(err.message));
+  // The page's clock is the test's to move: the downloads tray keeps finished rows for a while.
+  await page.clock.install();
   await page.addInitScript((userId) => {
     localStorage.setItem('auth', JSON.stringify({ id: userId, name: 'Greenfield College', type: 'admin' }));
   }, USER_ID);
@@ -159,6 +161,9 @@ describe('the data export', () => {
   it('saves a ZIP of the stores it can read through the save dialog', async () => {
     const chosen = join(rig.host.dataHome, 'usb', 'data.zip');
     await testDoor('dialog-answers', [chosen]);
+    // The tray of the copies above lies over the button until it lets their finished rows go.
+    const tray = page.getByRole('region', { name: 'Downloads' });
+    await advanceUntil(page, async () => (await tray.count()) === 0, 'the downloads tray to empty');
     await page.getByRole('button', { name: 'Export data' }).click();
     await toast('Data exported. See the downloads tray.');
     await expect.poll(() => existsSync(chosen), { timeout: 15_000 }).toBe(true);

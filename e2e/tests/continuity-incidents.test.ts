@@ -113,7 +113,12 @@ describe('an incident run offline', () => {
     await start.getByRole('button', { name: 'Start' }).click();
     await toast(`Incident started${SAVED_HERE}`);
     await page.getByRole('heading', { name: TITLE }).waitFor({ timeout: 30_000 });
-    await page.getByText('No connection: changes are kept on this computer.', { exact: false }).waitFor();
+    // The incident's screen checks the connection on its own, from its first probes.
+    await advanceUntil(
+      page,
+      () => page.getByText('No connection: changes are kept on this computer.', { exact: false }).isVisible(),
+      'the screen to find the connection gone',
+    );
   });
 
   it('takes ticks, a note, an added item, "Mark over" and "Close" with two recovery items open', async () => {

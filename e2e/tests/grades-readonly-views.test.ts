@@ -234,7 +234,8 @@ describe("the administrator's student report tabs", () => {
     await goOffline(page, () => text(page, OFFLINE_SCREEN_TEXT).isVisible());
     try {
       await tab('disciplinary');
-      await text(page, OFFLINE_LINE).waitFor({ timeout: 30_000 });
+      // The tab checks the connection on its own from its first probes, as every screen does.
+      await advanceUntil(page, () => text(page, OFFLINE_LINE).isVisible(), 'the tab offline');
       await entry(page, 'Disciplinary records', f.ownTitle).first().waitFor({ timeout: 20_000 });
     } finally {
       await rig.faults({ probesDown: false });

@@ -237,10 +237,21 @@ describe('the Sync Centre settles what the sync could not', () => {
     const science = await subject('Basic Science');
     await rig.faults({ dropPushCount: 1000 });
     await editOffline(science, { name: 'Basic Science (A)', type: science.type, category: science.category });
-    await page.getByRole('button', { name: 'Sync now' }).click();
+    const syncNow = page.getByRole('button', { name: 'Sync now' });
+    await advanceUntil(
+      page,
+      async () => (await syncNow.count()) === 1 && syncNow.isEnabled(),
+      'the sync under way to end',
+    );
+    await syncNow.click();
     await page.getByRole('tab', { name: /Waiting to send/ }).click();
     const row = page.getByRole('button', { name: /Edited: Basic Science \(A\)/ });
-    await row.getByText(/Didn't go through \(tried \d+×\)/).waitFor({ timeout: 60_000 });
+    // Each lost answer is tried again after a wait on the page's clock.
+    await advanceUntil(
+      page,
+      () => row.getByText(/Didn't go through \(tried \d+×\)/).isVisible(),
+      'the push to be given up',
+    );
     await rig.faults({ dropPushCount: 0 });
 
     await row.click();

@@ -9,7 +9,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { capturePrints, printedPages } from '../support/printCapture';
 import { saveDocument } from '../../server/src/sync/saveDocument';
-import { hostDoor, navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { advanceUntil, hostDoor, navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
 
 let rig: SchoolRig;
 let admin: Page;
@@ -24,7 +24,7 @@ const grace = () => live('teachers').find((t) => t.data.email === 'teacher1@demo
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page: admin } = await rig.openApp());
+  ({ page: admin } = await rig.openApp({ clock: true }));
   await rig.signInToRoot(admin, 'admin');
   await navigate(admin, '/admin/assignments');
 }, 180_000);
@@ -81,7 +81,7 @@ describe('the administrator’s assignments', () => {
     const id = live('assignments').find((a) => a.data.title === title)!.id;
     await rig.faults({ serverDown: true });
     try {
-      await admin.getByText('Offline', { exact: true }).first().waitFor({ timeout: 30_000 });
+      await advanceUntil(admin, () => admin.getByText('Offline', { exact: true }).first().isVisible(), 'offline');
       await admin.getByRole('button', { name: `Delete ${title}` }).click();
       await admin
         .getByRole('dialog', { name: 'Permanently Delete?' })
@@ -92,9 +92,9 @@ describe('the administrator’s assignments', () => {
     } finally {
       await rig.faults({ serverDown: false });
     }
-    await waitUntil(
-      () => storage().getRecord('assignments', id)?.deleted === true,
-      60_000,
+    await advanceUntil(
+      admin,
+      async () => storage().getRecord('assignments', id)?.deleted === true,
       'the deletion to reach the stand-in',
     );
   }, 120_000);

@@ -6,7 +6,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { keepScreenshot } from '../support/browser';
-import { navigate, pageSql, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { advanceUntil, navigate, pageSql, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
 import { recordSubmission } from '../../server/src/features/teaching/assignments';
 import { saveDocument } from '../../server/src/sync/saveDocument';
 
@@ -96,7 +96,7 @@ beforeAll(async () => {
   hand(second.id, { AQ1a1: '3', AQ2a2: 'true' });
   closedId = live('assignments').find((a) => a.data.teacherId === teacherId && a.data.status === 'CLOSED')!.id;
 
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ clock: true }));
   await rig.signInToRoot(page, 'teacher');
 }, 180_000);
 
@@ -196,7 +196,7 @@ describe('a teacher’s assignment page', () => {
     await rig.faults({ serverDown: true });
     try {
       // The page's connection check sees the stand-in gone; it then reads only what it keeps.
-      await page.getByText('Offline · all work saved here').waitFor({ timeout: 30_000 });
+      await advanceUntil(page, () => page.getByText('Offline · all work saved here').isVisible(), 'offline');
       await navigate(page, `/teacher/assignments/${closedId}`);
       await page.getByRole('heading', { name: /end-of-term project/ }).waitFor();
       await navigate(page, `/teacher/assignments/${fixtureId}`);

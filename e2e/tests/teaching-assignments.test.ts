@@ -6,7 +6,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { keepScreenshot } from '../support/browser';
-import { navigate, pageSql, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { saveDocument } from '../../server/src/sync/saveDocument';
 import { markDeleted } from '../../server/src/sync/records';
 
@@ -66,7 +66,7 @@ beforeAll(async () => {
     },
   });
   goneId = gone.id;
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ clock: true }));
   await rig.signInToRoot(page, 'teacher');
   await navigate(page, '/teacher/assignments');
 }, 180_000);
@@ -103,7 +103,7 @@ describe('the teacher’s assignments page', () => {
     )!.data.title as string;
     await rig.faults({ serverDown: true });
     try {
-      await page.getByText('Offline', { exact: true }).first().waitFor({ timeout: 30_000 });
+      await advanceUntil(page, () => page.getByText('Offline', { exact: true }).first().isVisible(), 'offline');
       const dialog = await fillForm('Written offline');
       await dialog.getByRole('button', { name: 'Create Assignment' }).click();
       await toast('Saved offline — will sync when online');
@@ -114,17 +114,21 @@ describe('the teacher’s assignments page', () => {
     } finally {
       await rig.faults({ serverDown: false });
     }
-    await waitUntil(() => Boolean(onServer('Written offline')), 60_000, 'the offline assignment to reach the stand-in');
+    await advanceUntil(
+      page,
+      async () => Boolean(onServer('Written offline')),
+      'the offline assignment to reach the stand-in',
+    );
     const serverId = onServer('Written offline')!.id;
-    await waitUntil(
-      () => onServer(projectTitle)!.data.status === 'PUBLISHED',
-      60_000,
+    await advanceUntil(
+      page,
+      async () => onServer(projectTitle)!.data.status === 'PUBLISHED',
       'the reopening to reach the stand-in',
     );
     const db = `sqlite:mirevald-teacher-${teacherId}.db`;
-    await waitUntil(
+    await advanceUntil(
+      page,
       async () => (await pageSql(page, db, 'SELECT id FROM assignments WHERE id = ?', [serverId])).length === 1,
-      60_000,
       'the local copy to take its server id',
     );
     // The list reads the record again once the sync has told it; until then "Open" still names the old id.

@@ -9,7 +9,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { keepScreenshot } from '../support/browser';
 import { pressUntilSavedOffline } from '../support/offlineSave';
-import { hostDoor, navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { advanceUntil, hostDoor, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { FAKE_SPEECH_HOST, prepareVoiceHome, voiceReady, type VoiceHome } from '../support/voice';
 import { markDeleted } from '../../server/src/sync/records';
 import { saveDocument } from '../../server/src/sync/saveDocument';
@@ -63,7 +63,7 @@ beforeAll(async () => {
     data: { subjectId: subjectId('Computer Studies'), teacherId, classes: [5] },
   });
 
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ clock: true }));
   await rig.signInToRoot(page, 'teacher');
   await navigate(page, '/teacher/lessonNotes');
   await select('Subject').getByRole('option', { name: 'Computer Studies' }).waitFor({
@@ -169,9 +169,9 @@ describe.skipIf(!voiceReady)('a teacher’s lesson notes', () => {
       notesOf('Mathematics').find(
         (n) => n.data.weekNumber === null && n.data.classSectionId === rig.server.demo!.classSectionIds[0],
       )!;
-    await waitUntil(
-      () => String(wholeTerm().data.content).includes('Revision in week 12.'),
-      90_000,
+    await advanceUntil(
+      page,
+      async () => String(wholeTerm().data.content).includes('Revision in week 12.'),
       'the offline edit to reach the server',
     );
   }, 150_000);
