@@ -121,3 +121,12 @@ export async function advanceUntil(
     await stepTaken(page, holds, step < QUICK_STEPS);
   }
 }
+
+/**
+ * Moves the page's clock until its notices have closed by themselves, for a control they lie over
+ * (they sit at the top of the page, over the headers' buttons and links).
+ */
+export function untilNoticesClose(page: Page): Promise<void> {
+  const notices = page.locator('[data-sonner-toast]');
+  return advanceUntil(page, async () => (await notices.count()) === 0, 'the notices to close');
+}

@@ -26,7 +26,7 @@ import { installPageClock } from './pageClock';
 import { copySnapshotServer, restoreSignedIn } from './signedInSnapshot';
 
 export { ACCOUNTS, ROLE_ROOT, type DemoAccount } from './demoAccounts';
-export { advanceUntil } from './pageClock';
+export { advanceUntil, untilNoticesClose } from './pageClock';
 
 export interface OpenOptions {
   /** Put the page's clock under the test's control before the page loads. */
