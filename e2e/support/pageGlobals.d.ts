@@ -10,5 +10,7 @@ declare global {
   interface Window {
     qenNative: PageNative;
     qenProgress: unknown[];
+    /** The page's requests and bridge calls under way, counted where the test installed the page's clock. */
+    qenWorkUnderWay?: number;
   }
 }

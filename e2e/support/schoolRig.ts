@@ -22,9 +22,11 @@ import { startServer, type RunningServer } from '../../server/src/index';
 import { launchChromium, openHostPage } from './browser';
 import { NO_SCHOOL_SERVER, startHost, type LoopbackHost } from './host';
 import { ACCOUNTS, LOGIN_PATH, ROLE_ROOT, submitSignInForm, submitUnlockForm, type DemoAccount } from './demoAccounts';
+import { installPageClock } from './pageClock';
 import { copySnapshotServer, restoreSignedIn } from './signedInSnapshot';
 
 export { ACCOUNTS, ROLE_ROOT, type DemoAccount } from './demoAccounts';
+export { advanceUntil, untilNoticesClose } from './pageClock';
 
 export interface OpenOptions {
   /** Put the page's clock under the test's control before the page loads. */
@@ -144,31 +146,6 @@ export async function waitUntil(
   }
 }
 
-/** The page's connection check runs every 10 s by its clock; its other periods a test waits for are multiples. */
-const CLOCK_STEP_MS = 10_000;
-
-/**
- * Waits until `holds` while moving the page's clock (installed by
- * `openApp({ clock: true })`) on 10 s at a time, so the page's periodic work (the
- * connection check, the sync's push delay, the Sync Centre's recount) happens at
- * once instead of in real time. After each step the page gets a moment to act on
- * it before the next, so a probe in flight is not cut short by its own timeout
- * (and one cut short never flips the online flag alone).
- */
-export async function advanceUntil(
-  page: Page,
-  holds: () => Promise<boolean>,
-  what: string,
-  timeoutMs = 60_000,
-): Promise<void> {
-  const end = Date.now() + timeoutMs;
-  while (!(await holds())) {
-    if (Date.now() > end) throw new Error(`Timed out waiting for ${what}.`);
-    await page.clock.fastForward(CLOCK_STEP_MS);
-    await waitUntil(holds, 2_000, what).catch(() => undefined);
-  }
-}
-
 /** `host` starts the loopback host otherwise: another build of it, its data folder, more environment. */
 export async function startSchoolRig(options: { host?: Parameters<typeof startHost>[1] } = {}): Promise<SchoolRig> {
   const fromSnapshot = copySnapshotServer();
@@ -232,7 +209,7 @@ export async function startSchoolRig(options: { host?: Parameters<typeof startHo
       const context = await browser.newContext();
       const page = await context.newPage();
       page.on('pageerror', (err) => console.error('[page]', err.message));
-      if (options.clock) await page.clock.install();
+      if (options.clock) await installPageClock(page);
       await page.goto(host.launchUrl());
       await page.waitForSelector('[data-shell-status="connected"]');
       return { context, page };
@@ -274,7 +251,7 @@ export async function signInOnHost(
 ): Promise<[Page, string]> {
   const page = await (await rig.browser.newContext()).newPage();
   page.on('pageerror', (err) => console.error('[page]', err.message));
-  if (options.clock) await page.clock.install();
+  if (options.clock) await installPageClock(page);
   await page.goto(host.launchUrl());
   await page.waitForSelector('[data-shell-status="connected"]');
   if (!(await restoreSignedIn(page, host, account))) {

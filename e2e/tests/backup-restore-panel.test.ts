@@ -7,6 +7,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
+import { installPageClock } from '../support/pageClock';
 import { advanceUntil, hostDoor, startHostRig, type HostRig } from '../support/schoolRig';
 
 const USER_ID = '65f1c0ffee00112233445566';
@@ -31,7 +32,7 @@ beforeAll(async () => {
   page = await rig.browser.newPage({ viewport: { width: 1280, height: 1000 } });
   page.on('pageerror', (err) => pageErrors.push(err.message));
   // The page's clock is the test's to move: the downloads tray keeps finished rows for a while.
-  await page.clock.install();
+  await installPageClock(page);
   await page.addInitScript((userId) => {
     localStorage.setItem('auth', JSON.stringify({ id: userId, name: 'Greenfield College', type: 'admin' }));
   }, USER_ID);

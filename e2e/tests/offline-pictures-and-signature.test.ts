@@ -109,10 +109,11 @@ describe('a logo picked offline', () => {
     }
 
     await connection('Online');
-    await waitUntil(() => uploads.length > 0, 60_000, 'the kept picture to be posted to /image');
-    await waitUntil(
-      () => /\/uploads\/school\/[0-9a-f]{32}\.jpeg$/.test(String(serverSchool().branding?.logo)),
-      60_000,
+    // The pictures go after the sync's next full run, which follows its own connection check.
+    await advanceUntil(page, async () => uploads.length > 0, 'the kept picture to be posted to /image');
+    await advanceUntil(
+      page,
+      async () => /\/uploads\/school\/[0-9a-f]{32}\.jpeg$/.test(String(serverSchool().branding?.logo)),
       'the stand-in to hold the link',
     );
     const link = serverSchool().branding.logo as string;

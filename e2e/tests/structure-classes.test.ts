@@ -5,7 +5,7 @@
 // the class page's dashboard; a teacher who opens another section's class page sees their own class.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
-import { advanceUntil, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { advanceUntil, navigate, startSchoolRig, untilNoticesClose, type SchoolRig } from '../support/schoolRig';
 
 let rig: SchoolRig;
 let context: BrowserContext;
@@ -142,6 +142,8 @@ describe('classes and sections', () => {
     const birthdays = page.getByRole('region', { name: 'Student Birthdays' });
     await birthdays.getByText('🎂 Today').waitFor({ timeout: 20_000 });
     expect(await birthdays.locator('li').count()).toBeGreaterThanOrEqual(4);
+    // The "back online" notice of the reconnection above lies over the dashboard's links.
+    await untilNoticesClose(page);
     await page.getByRole('link', { name: 'Time Table' }).click();
     await page.getByRole('heading', { name: /^Class Timetable/ }).waitFor({ timeout: 20_000 });
   });

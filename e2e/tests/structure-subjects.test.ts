@@ -6,7 +6,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { pressUntilSavedOffline } from '../support/offlineSave';
-import { advanceUntil, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { advanceUntil, navigate, startSchoolRig, untilNoticesClose, type SchoolRig } from '../support/schoolRig';
 
 let rig: SchoolRig;
 let page: Page;
@@ -98,6 +98,8 @@ describe('subjects', () => {
   });
 
   it('creates a subject offline, marked "Pending sync" until the push', async () => {
+    // The notices of the assignment above lie over the header's Back button.
+    await untilNoticesClose(page);
     await page.getByRole('button', { name: 'Back', exact: true }).click();
     await card('robotics club').waitFor({ timeout: 20_000 });
     await goOffline();
