@@ -67,6 +67,27 @@ export async function launchChromium(): Promise<Browser> {
   return browser;
 }
 
+/** The worker's Chromium, started by its first file; a file that crashed it gets a new one. */
+let workerBrowser: Promise<Browser> | null = null;
+
+/**
+ * A browser for one test file, to be handed back with `releaseFileBrowser`. The files of a worker
+ * run one after another in one process, so they share one Chromium and each gets fresh contexts:
+ * starting and stopping a Chromium cost every file about 0.4 s of several cores. A context is a
+ * profile of its own (storage, cache, permissions), so nothing of a file reaches the next.
+ */
+export async function fileBrowser(): Promise<Browser> {
+  const running = await workerBrowser?.catch(() => null);
+  if (running?.isConnected()) return running;
+  workerBrowser = launchChromium();
+  return workerBrowser;
+}
+
+/** Closes every context the file opened; the browser stays for the worker's next file. */
+export async function releaseFileBrowser(browser: Browser): Promise<void> {
+  await Promise.all(browser.contexts().map((context) => context.close().catch(() => undefined)));
+}
+
 /**
  * Waits until no transition or finite animation runs on the page, so a picture
  * or a contrast check sees the page at rest (endless spinners do not count).

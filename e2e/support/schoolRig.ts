@@ -19,11 +19,11 @@ import { dirname } from 'node:path';
 import { expect } from 'vitest';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { startServer, type RunningServer } from '../../server/src/index';
-import { launchChromium, openHostPage } from './browser';
+import { fileBrowser, openHostPage, releaseFileBrowser } from './browser';
 import { NO_SCHOOL_SERVER, startHost, type LoopbackHost } from './host';
 import { ACCOUNTS, LOGIN_PATH, ROLE_ROOT, submitSignInForm, submitUnlockForm, type DemoAccount } from './demoAccounts';
 import { installPageClock } from './pageClock';
-import { copySnapshotServer, restoreSignedIn } from './signedInSnapshot';
+import { copySnapshotServer, placeSignedIn, restoreSignedIn, unlockAtRoot } from './signedInSnapshot';
 
 export { ACCOUNTS, ROLE_ROOT, type DemoAccount } from './demoAccounts';
 export { advanceUntil, untilNoticesClose } from './pageClock';
@@ -31,6 +31,12 @@ export { advanceUntil, untilNoticesClose } from './pageClock';
 export interface OpenOptions {
   /** Put the page's clock under the test's control before the page loads. */
   clock?: boolean;
+  /**
+   * The account `signInToRoot` will sign in on this page. With the run's signed-in snapshot its
+   * database and storage go in before the page first loads, which then opens on the account's
+   * unlock form: the page loads once instead of twice.
+   */
+  as?: DemoAccount;
 }
 
 export interface SchoolRig {
@@ -146,6 +152,14 @@ export async function waitUntil(
   }
 }
 
+/** Runs in the page before its own scripts: the account's entries, as its first sign-in left them. */
+function seedStorage(entries: Array<[string, string]>): void {
+  for (const [key, value] of entries) localStorage.setItem(key, value);
+}
+
+/** Pages opened on an account's unlock form from the snapshot, and whose. */
+const awaitingUnlock = new WeakMap<Page, DemoAccount>();
+
 /** `host` starts the loopback host otherwise: another build of it, its data folder, more environment. */
 export async function startSchoolRig(options: { host?: Parameters<typeof startHost>[1] } = {}): Promise<SchoolRig> {
   const fromSnapshot = copySnapshotServer();
@@ -153,7 +167,7 @@ export async function startSchoolRig(options: { host?: Parameters<typeof startHo
   // A stand-in started on a copied data folder seeds nothing, so it does not know the demo school by itself.
   const server = fromSnapshot ? { ...started, demo: fromSnapshot.demo } : started;
   const host = await startHost(server.url, options.host);
-  const browser = await launchChromium();
+  const browser = await fileBrowser();
   const tokens = new Map<DemoAccount, string>();
 
   const graphql = async <T>(query: string, variables: Record<string, unknown> = {}, token?: string): Promise<T> => {
@@ -206,12 +220,17 @@ export async function startSchoolRig(options: { host?: Parameters<typeof startHo
       return ((await res.json()) as { notifications: Array<{ title: string; body: string }> }).notifications;
     },
     async openApp(options = {}) {
+      const local = options.as ? placeSignedIn(host, options.as) : null;
       const context = await browser.newContext();
+      const seeding = local ? await context.addInitScript(seedStorage, local) : null;
       const page = await context.newPage();
       page.on('pageerror', (err) => console.error('[page]', err.message));
       if (options.clock) await installPageClock(page);
-      await page.goto(host.launchUrl());
+      await page.goto(host.launchUrl(local ? ROLE_ROOT[options.as!] : '/'));
       await page.waitForSelector('[data-shell-status="connected"]');
+      // Later loads keep what the test did since: a sign-out, another account.
+      await seeding?.dispose();
+      if (local) awaitingUnlock.set(page, options.as!);
       return { context, page };
     },
     async signIn(page, account, password = ACCOUNTS[account].password) {
@@ -223,13 +242,18 @@ export async function startSchoolRig(options: { host?: Parameters<typeof startHo
       await submitSignInForm(page, account, password);
     },
     async signInToRoot(page, account) {
+      if (awaitingUnlock.get(page) === account) {
+        awaitingUnlock.delete(page);
+        await unlockAtRoot(page, host, account);
+        return sessionId(page);
+      }
       if (await restoreSignedIn(page, host, account)) return sessionId(page);
       await rig.signIn(page, account);
       await page.waitForURL(`${host.origin}${ROLE_ROOT[account]}`);
       return sessionId(page);
     },
     async stop() {
-      await browser.close().catch(() => undefined);
+      await releaseFileBrowser(browser);
       await host.stop();
       await server.close();
       if (fromSnapshot) rmSync(dirname(fromSnapshot.dataDir), { recursive: true, force: true });
@@ -296,7 +320,7 @@ export interface HostRig {
 
 export async function startHostRig(): Promise<HostRig> {
   const host = await startHost(NO_SCHOOL_SERVER);
-  const browser = await launchChromium().catch(async (error: unknown) => {
+  const browser = await fileBrowser().catch(async (error: unknown) => {
     await host.stop();
     throw error;
   });
@@ -305,7 +329,7 @@ export async function startHostRig(): Promise<HostRig> {
     browser,
     openPage: () => openHostPage(browser, host),
     async stop() {
-      await browser.close().catch(() => undefined);
+      await releaseFileBrowser(browser);
       await host.stop();
     },
   };

@@ -119,23 +119,38 @@ export function copySnapshotServer(): { dataDir: string; demo: DemoSchool } | nu
 }
 
 /**
- * Signs the account in from the snapshot: its database into the host's data folder, its entries
- * into the page's storage, then the role's root and the unlock. Answers false (and changes
- * nothing) without a snapshot, or when this host already holds the account's database, which
- * the page may have open.
+ * Puts the account's synced database from the snapshot into the host's data folder and answers the
+ * page storage entries that go with it. Answers null (and changes nothing) without a snapshot, or
+ * when this host already holds the account's database, which a page may have open.
  */
-export async function restoreSignedIn(page: Page, host: LoopbackHost, account: DemoAccount): Promise<boolean> {
+export function placeSignedIn(host: LoopbackHost, account: DemoAccount): Array<[string, string]> | null {
   const copy = snapshot()?.manifest.accounts[account];
-  if (!copy) return false;
-  if (copy.files.some((file) => existsSync(join(host.appDataDir, file)))) return false;
+  if (!copy) return null;
+  if (copy.files.some((file) => existsSync(join(host.appDataDir, file)))) return null;
   mkdirSync(host.appDataDir, { recursive: true });
   for (const file of copy.files) copyFileSync(join(copy.appDataDir, file), join(host.appDataDir, file));
+  return copy.local;
+}
+
+/**
+ * Signs the account in from the snapshot on a page already open: its database into the host's data
+ * folder, its entries into the page's storage, then the role's root and the unlock. Answers false
+ * (and changes nothing) where `placeSignedIn` would answer null.
+ */
+export async function restoreSignedIn(page: Page, host: LoopbackHost, account: DemoAccount): Promise<boolean> {
+  const local = placeSignedIn(host, account);
+  if (!local) return false;
   if (!page.url().startsWith(`${host.origin}/`)) await page.goto(host.launchUrl());
   await page.evaluate((entries) => {
     for (const [key, value] of entries) localStorage.setItem(key, value);
-  }, copy.local);
+  }, local);
   await page.goto(`${host.origin}${ROLE_ROOT[account]}`);
+  await unlockAtRoot(page, host, account);
+  return true;
+}
+
+/** Unlocks a page showing the account's unlock form and waits for the role's root. */
+export async function unlockAtRoot(page: Page, host: LoopbackHost, account: DemoAccount): Promise<void> {
   await submitUnlockForm(page, account);
   await page.waitForURL(`${host.origin}${ROLE_ROOT[account]}`);
-  return true;
 }

@@ -52,7 +52,7 @@ async function save(button: Locator, file: string): Promise<string> {
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/analytics');
   await page.getByRole('heading', { name: 'Analytics', exact: true }).waitFor({ timeout: 30_000 });

@@ -71,7 +71,7 @@ function firstLabel() {
 beforeAll(async () => {
   mkdirSync(SHOTS, { recursive: true });
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/analytics');
   await page.getByRole('heading', { name: 'Analytics', exact: true }).waitFor({ timeout: 30_000 });
@@ -183,7 +183,7 @@ describe("a teacher's My analytics", () => {
   let teacherPage: Page;
 
   beforeAll(async () => {
-    ({ context, page: teacherPage } = await rig.openApp());
+    ({ context, page: teacherPage } = await rig.openApp({ as: 'teacher' }));
     await rig.signInToRoot(teacherPage, 'teacher');
     await navigate(teacherPage, '/teacher/analytics');
     await teacherPage.getByRole('heading', { name: 'My analytics', exact: true }).waitFor({ timeout: 30_000 });

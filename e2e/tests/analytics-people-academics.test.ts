@@ -75,7 +75,7 @@ async function openFirstRow(sectionTitle: string, tileLabel: string, url: RegExp
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   want = expectedFigures();
   await navigate(page, '/admin/analytics');

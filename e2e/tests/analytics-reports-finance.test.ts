@@ -78,7 +78,7 @@ async function openAnalytics() {
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   want = expectedFigures();
   await openAnalytics();

@@ -29,7 +29,7 @@ beforeAll(async () => {
       isAvailable: true,
     });
   }
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   db = `sqlite:mirevald-admin-${await rig.signInToRoot(page, 'admin')}.db`;
   await advanceUntil(
     page,

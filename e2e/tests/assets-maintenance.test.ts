@@ -15,7 +15,7 @@ let schoolId: string;
 beforeAll(async () => {
   rig = await startSchoolRig();
   schoolId = rig.server.demo!.schoolId;
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   const db = `sqlite:mirevald-admin-${await rig.signInToRoot(page, 'admin')}.db`;
   await advanceUntil(
     page,

@@ -31,7 +31,7 @@ beforeAll(async () => {
   rig = await startSchoolRig();
   // Ten in Lagos, an hour ahead of UTC: the first lessons' check-in has closed.
   await rig.faults({ clockMs: Date.parse(`${recentSchoolDay()}T09:00:00Z`) });
-  ({ page: admin } = await rig.openApp());
+  ({ page: admin } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(admin, 'admin');
   await navigate(admin, '/admin/staff/accountability');
   await admin.getByRole('heading', { name: 'Staff accountability' }).waitFor({ timeout: 60_000 });
@@ -130,7 +130,7 @@ describe('a teacher who monitors attendance', () => {
       { staffId: rig.server.demo!.teacherIds[0], permissions: ['MONITOR_ATTENDANCE'] },
       await rig.tokenOf('admin'),
     );
-    const { page: teacher } = await rig.openApp();
+    const { page: teacher } = await rig.openApp({ as: 'teacher' });
     await rig.signInToRoot(teacher, 'teacher');
     await navigate(teacher, '/teacher/admin/accountability');
     await teacher.getByRole('heading', { name: 'Staff accountability' }).waitFor({ timeout: 60_000 });

@@ -44,7 +44,7 @@ beforeAll(async () => {
     },
     token,
   );
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/attendance/students');
   const select = page.getByLabel('Class', { exact: true });

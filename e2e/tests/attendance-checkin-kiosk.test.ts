@@ -44,7 +44,7 @@ beforeAll(async () => {
   sectionId = demo.classSectionIds[4];
   const level = storage().getRecord('classes', demo.classIds[2])!;
   storage().saveDocument('classes', level.id, demo.schoolId, { ...level.data, name: CLASS_NAME });
-  ({ context, page } = await rig.openApp());
+  ({ context, page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, `/admin/classes/${sectionId}/check-in`);
   await page.getByRole('heading', { name: `Lesson check-in · ${LABEL}` }).waitFor({ timeout: 60_000 });
@@ -163,7 +163,7 @@ describe('a classroom screen', () => {
 
 describe("the class teacher's page", () => {
   it('shows the reps of their own class and nothing else', async () => {
-    const { context: own, page: teacher } = await rig.openApp();
+    const { context: own, page: teacher } = await rig.openApp({ as: 'teacher' });
     try {
       await rig.signInToRoot(teacher, 'teacher');
       await navigate(teacher, `/teacher/class/${rig.server.demo!.classSectionIds[0]}/check-in`);

@@ -48,7 +48,7 @@ beforeAll(async () => {
   supervisorId = demo.teacherIds[2];
   // Half past seven in Lagos (an hour ahead of UTC), during the duty.
   await rig.faults({ clockMs: Date.parse(`${MONDAY}T06:30:00Z`) });
-  ({ page: admin } = await rig.openApp());
+  ({ page: admin } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(admin, 'admin');
   await navigate(admin, '/admin/staff/duties');
   await admin.getByRole('heading', { name: 'Staff Duties' }).waitFor({ timeout: 60_000 });
@@ -129,7 +129,7 @@ describe('the teacher and the sign-off', () => {
 
     // The host serves one page at a time: the administrator's leaves while the teacher works.
     await admin.context().close();
-    const { context, page: teacher } = await rig.openApp();
+    const { context, page: teacher } = await rig.openApp({ as: 'teacher' });
     await rig.signInToRoot(teacher, 'teacher');
     await navigate(teacher, '/teacher/duties');
     const row = teacher.getByRole('listitem', { name: `${TITLE} ${shortDate(MONDAY)}` });
@@ -145,7 +145,7 @@ describe('the teacher and the sign-off', () => {
   });
 
   it('the administrator disputes it with a note', async () => {
-    ({ page: admin } = await rig.openApp());
+    ({ page: admin } = await rig.openApp({ as: 'admin' }));
     await rig.signInToRoot(admin, 'admin');
     await navigate(admin, '/admin/staff/duties');
     await admin.getByRole('tab', { name: /^To sign off \(\d+\)$/ }).click();

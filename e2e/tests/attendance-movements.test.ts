@@ -22,7 +22,7 @@ const toast = (page: Page, text: string) => page.getByText(text, { exact: true }
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page: teacher } = await rig.openApp());
+  ({ page: teacher } = await rig.openApp({ as: 'teacher' }));
   teacherId = await rig.signInToRoot(teacher, 'teacher');
   const record = rig.server.services.storage.getRecord('teachers', teacherId)!.data;
   teacherName = `${String(record.firstName)} ${String(record.lastName)}`;
@@ -50,7 +50,7 @@ describe('a recorded exit approved by the administrator', () => {
   });
 
   it('the administrator approves it under "Approvals"', async () => {
-    const { page: admin } = await rig.openApp();
+    const { page: admin } = await rig.openApp({ as: 'admin' });
     await rig.signInToRoot(admin, 'admin');
     await navigate(admin, '/admin/attendance/movement-log');
     await admin.getByRole('tab', { name: 'Approvals' }).click();
@@ -65,7 +65,7 @@ describe('a recorded exit approved by the administrator', () => {
 
 describe('a request to leave declined by a teacher who monitors attendance', () => {
   it('a non-teaching staff member asks to leave; back-by equal to leaving cannot be sent', async () => {
-    const { page: staff } = await rig.openApp();
+    const { page: staff } = await rig.openApp({ as: 'non-teaching-staff' });
     await rig.signInToRoot(staff, 'non-teaching-staff');
     await navigate(staff, '/non-teaching-staff/attendance/movement-log');
     await staff.getByRole('button', { name: 'Ask to leave' }).click();
@@ -102,7 +102,7 @@ describe('a request to leave declined by a teacher who monitors attendance', () 
       { staffId: teacherId, permissions: ['MONITOR_ATTENDANCE'] },
       await rig.tokenOf('admin'),
     );
-    const { page } = await rig.openApp();
+    const { page } = await rig.openApp({ as: 'teacher' });
     await rig.signInToRoot(page, 'teacher');
     await navigate(page, '/teacher/admin/movement-approvals');
     await page.getByRole('heading', { name: 'Movement Approvals' }).waitFor({ timeout: 60_000 });

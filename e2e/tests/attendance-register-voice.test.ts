@@ -63,7 +63,7 @@ beforeAll(async () => {
   await navigate(admin, `/admin/classes/${sectionId}/attendance`);
   await admin.getByText(/^Attendance for /).waitFor({ timeout: 60_000 });
 
-  ({ page: teacher } = await rig.openApp());
+  ({ page: teacher } = await rig.openApp({ as: 'teacher' }));
   await rig.signInToRoot(teacher, 'teacher');
   await navigate(teacher, `/teacher/class/${sectionId}/attendance`);
   await teacher.getByRole('button', { name: 'Manage Attendance' }).click();

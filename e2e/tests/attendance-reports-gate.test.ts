@@ -139,7 +139,7 @@ describe('the staff gate log', () => {
       { staffId: teacherId, permissions: ['MANAGE_SECURITY'] },
       await rig.tokenOf('admin'),
     );
-    const { page: teacher } = await rig.openApp();
+    const { page: teacher } = await rig.openApp({ as: 'teacher' });
     await rig.signInToRoot(teacher, 'teacher');
     await navigate(teacher, '/teacher/admin/gate');
     await teacher.getByRole('tab', { name: 'Gate log' }).waitFor({ timeout: 60_000 });

@@ -30,7 +30,7 @@ beforeAll(async () => {
   rig = await startSchoolRig();
   teacherId = rig.server.demo!.teacherIds[5];
   lastName = String(rig.server.services.storage.getRecord('teachers', teacherId)!.data.lastName);
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/attendance/staff');
   await row().locator('[data-status="NOT_MARKED"]').waitFor({ timeout: 60_000 });

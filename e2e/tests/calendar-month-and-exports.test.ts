@@ -79,7 +79,7 @@ beforeAll(async () => {
   mkdirSync(SHOTS, { recursive: true });
   rig = await startSchoolRig();
   schoolId = rig.server.demo!.schoolId;
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/events/calendar');
   await page.getByRole('heading', { name: 'Calendar', exact: true }).waitFor({ timeout: 30_000 });

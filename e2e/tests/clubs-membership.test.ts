@@ -36,7 +36,7 @@ const clubConflict = async () =>
 beforeAll(async () => {
   rig = await startSchoolRig();
   schoolId = rig.server.demo!.schoolId;
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   db = `sqlite:mirevald-admin-${await rig.signInToRoot(page, 'admin')}.db`;
   await navigate(page, '/admin/clubs');
   await card(DEBATE).waitFor({ timeout: 60_000 });

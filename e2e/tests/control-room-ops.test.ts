@@ -42,7 +42,7 @@ beforeAll(async () => {
     title: CHORE,
     dueAt: new Date(Date.now() + 5 * 3_600_000).toISOString(),
   });
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/control-room');
 }, 180_000);
@@ -144,7 +144,7 @@ describe("the administrator's Control Room", () => {
 
 describe('a teacher', () => {
   it('finds their own item under "Assigned to you" and starts it with a note', async () => {
-    const { page: teacher } = await rig.openApp();
+    const { page: teacher } = await rig.openApp({ as: 'teacher' });
     await rig.signInToRoot(teacher, 'teacher');
     await navigate(teacher, '/control-room-test');
     const list = teacher.getByRole('region', { name: 'Assigned to you' });

@@ -67,7 +67,7 @@ async function signal(itemId: string, parentId: string, what: Record<string, boo
 beforeAll(async () => {
   rig = await startSchoolRig();
   schoolId = rig.server.demo!.schoolId;
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   db = `sqlite:mirevald-admin-${await rig.signInToRoot(page, 'admin')}.db`;
   await navigate(page, '/admin/events');
   await eventCard('Staff development workshop').waitFor({ timeout: 30_000 });

@@ -34,7 +34,7 @@ async function downloadReport(file: string) {
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/exams/analytics');
   await page.getByRole('heading', { name: 'Exam Analytics' }).waitFor({ timeout: 30_000 });

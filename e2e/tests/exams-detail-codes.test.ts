@@ -267,7 +267,7 @@ describe('the admissions desk’s codes', () => {
     );
 
   it('lets a staff member with the key make codes for the entrance paper, and refuses the rest', async () => {
-    const { page: desk } = await rig.openApp();
+    const { page: desk } = await rig.openApp({ as: 'non-teaching-staff' });
     const staffId = await rig.signInToRoot(desk, 'non-teaching-staff');
     const token = await rig.tokenOf('non-teaching-staff');
     const entrance = live('exams').find((e) => e.data.examCategory === 'ENTRANCE')!;

@@ -46,7 +46,7 @@ beforeAll(async () => {
   writeFileSync(docxPath, await wordPaper());
   writeFileSync(pdfPath, await makeTextPdf(SAMPLE_PAPER_LINES));
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'teacher' }));
   page.on('console', (message) => consoleLines.push(message.text()));
   await rig.signInToRoot(page, 'teacher');
 }, 180_000);

@@ -23,7 +23,7 @@ let schoolId: string;
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/exams');
   await page.getByRole('heading', { name: /Assessments/ }).waitFor({ timeout: 30_000 });
@@ -186,7 +186,7 @@ describe('a teacher’s side', () => {
     (await teacherSql<{ name: string }>('SELECT name FROM exams ORDER BY name')).map((r) => r.name);
 
   beforeAll(async () => {
-    ({ page: teacherPage } = await rig.openApp({ clock: true }));
+    ({ page: teacherPage } = await rig.openApp({ clock: true, as: 'teacher' }));
     teacherId = await rig.signInToRoot(teacherPage, 'teacher');
   }, 120_000);
 

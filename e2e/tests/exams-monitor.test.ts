@@ -52,7 +52,7 @@ beforeAll(async () => {
     const data = storage().getRecord('students', id)!.data;
     return { id, name: `${String(data.firstName)} ${String(data.lastName)}` };
   });
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
 }, 240_000);
 

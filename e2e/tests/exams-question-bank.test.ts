@@ -13,7 +13,7 @@ let schoolId: string;
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/questions');
   await page.getByRole('heading', { name: 'Questions', exact: true }).waitFor({ timeout: 30_000 });
@@ -141,7 +141,7 @@ describe('the administrator’s question bank', () => {
 
 describe('a teacher’s questions', () => {
   it('lists only the teacher’s own sets, with no edit on an approved one', async () => {
-    const { page: teacherPage } = await rig.openApp();
+    const { page: teacherPage } = await rig.openApp({ as: 'teacher' });
     const teacherId = await rig.signInToRoot(teacherPage, 'teacher');
     await navigate(teacherPage, '/teacher/questions');
     await teacherPage.getByRole('heading', { name: 'My Questions' }).waitFor({ timeout: 30_000 });

@@ -21,7 +21,7 @@ let createdId = '';
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'teacher' }));
   await rig.signInToRoot(page, 'teacher');
   schoolId = rig.server.demo!.schoolId;
 }, 180_000);
@@ -152,7 +152,7 @@ describe('a teacher’s new question set', () => {
 
 describe('the administrator’s edit of a stored set', () => {
   it('fails offline keeping what was typed, then saves the change', async () => {
-    const { page: admin } = await rig.openApp();
+    const { page: admin } = await rig.openApp({ as: 'admin' });
     await rig.signInToRoot(admin, 'admin');
     await navigate(admin, `/admin/questions/edit/${encodeURIComponent(createdId)}`);
     await expect.poll(() => questions(admin).count(), { timeout: 60_000 }).toBe(6);

@@ -106,7 +106,7 @@ beforeAll(async () => {
   const pending = serverSet('English Language', 0, 'paper 1');
   await raiseFlag(pending, questionsOf(pending)[1].id);
   gradedSetId = seedGradedSet();
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
 }, 180_000);
 
@@ -219,7 +219,7 @@ describe('a teacher offline', () => {
   // Set aside: on a loaded machine the offline notice did not show within 20 s in two full runs
   // (alone it passes); what the page showed instead is not yet known.
   it('is told a set never stored cannot be shown', async () => {
-    const { page: teacher } = await rig.openApp({ clock: true });
+    const { page: teacher } = await rig.openApp({ clock: true, as: 'teacher' });
     await rig.signInToRoot(teacher, 'teacher');
     await navigate(teacher, '/teacher/settings');
     // The stand-in stops answering too: a screen whose own online flag has not turned yet asks it,

@@ -24,7 +24,7 @@ beforeAll(async () => {
   const structured = new Set(live('term_fee_structures').map((s) => s.data.termId));
   const id = rig.server.demo!.termIds.find((t) => !structured.has(t))!;
   term = { id, name: String(storage().getRecord('terms', id)!.data.name) };
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
 }, 180_000);
 afterAll(() => rig?.stop());

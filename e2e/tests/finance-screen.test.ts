@@ -103,7 +103,7 @@ beforeAll(async () => {
   rig = await startSchoolRig();
   schoolId = rig.server.demo!.schoolId;
   adminToken = await rig.tokenOf('admin');
-  ({ page: admin } = await rig.openApp());
+  ({ page: admin } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(admin, 'admin');
   billed = (await termRows()).find((r) => r.invoiceId && r.status !== 'PAID' && r.balance > PART * 2)!;
 }, 240_000);
@@ -266,7 +266,7 @@ describe('the fees desk of a teacher holding MANAGE_FINANCES', () => {
       { staffId: teacherId, permissions: ['MANAGE_FINANCES'] },
       adminToken,
     );
-    const { page: teacher } = await rig.openApp();
+    const { page: teacher } = await rig.openApp({ as: 'teacher' });
     await rig.signInToRoot(teacher, 'teacher');
     await navigate(teacher, '/teacher/admin/fees');
     await teacher.getByRole('heading', { name: 'Fees' }).waitFor({ timeout: 30_000 });

@@ -103,7 +103,7 @@ beforeAll(async () => {
       })),
     });
   }
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'teacher' }));
   await rig.signInToRoot(page, 'teacher');
 }, 180_000);
 

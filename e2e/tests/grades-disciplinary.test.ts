@@ -54,7 +54,7 @@ beforeAll(async () => {
     status: 'ACTIVE',
   });
   storage().saveDocument(GAMIFICATION_SETTINGS, schoolId, schoolId, { disciplinaryHousePointsEnabled: false });
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
 }, 180_000);
 

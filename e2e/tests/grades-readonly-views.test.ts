@@ -163,7 +163,7 @@ describe('the class teacher', () => {
 
 describe('the report keeper at the staff desk', () => {
   it("chooses a class, lists its reports by position and saves one's PDF", async () => {
-    const { page } = await rig.openApp();
+    const { page } = await rig.openApp({ as: 'reports-staff' });
     await rig.signInToRoot(page, 'reports-staff');
     await navigate(page, '/non-teaching-staff/admin/reports');
     await page.getByRole('heading', { name: 'Terminal Reports' }).waitFor({ timeout: 30_000 });
@@ -201,7 +201,7 @@ describe("the administrator's student report tabs", () => {
   const tab = (name: string) => navigate(page, `/admin/students/${f.student}/reports/${name}`);
 
   beforeAll(async () => {
-    ({ page } = await rig.openApp({ clock: true }));
+    ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
     db = `sqlite:mirevald-admin-${await rig.signInToRoot(page, 'admin')}.db`;
   }, 120_000);
 

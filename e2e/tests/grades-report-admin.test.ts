@@ -95,7 +95,7 @@ afterAll(() => rig?.stop());
 
 describe("the class teacher's personal development", () => {
   it('rates two students at once and enters one student’s attendance', async () => {
-    const { page } = await rig.openApp();
+    const { page } = await rig.openApp({ as: 'teacher' });
     await rig.signInToRoot(page, 'teacher');
     const [first, second] = rated();
     await navigate(page, `/teacher/class/${jss1a}/personal-developments`);
@@ -135,7 +135,7 @@ describe("the class teacher's personal development", () => {
 
 describe("the administrator's reports", () => {
   beforeAll(async () => {
-    ({ page: admin } = await rig.openApp());
+    ({ page: admin } = await rig.openApp({ as: 'admin' }));
     await rig.signInToRoot(admin, 'admin');
   }, 120_000);
 

@@ -64,7 +64,7 @@ beforeAll(async () => {
     { staffId: teacher2, permissions: ['EDIT_RESULTS'] },
     await rig.tokenOf('admin'),
   );
-  ({ page: teacher } = await rig.openApp());
+  ({ page: teacher } = await rig.openApp({ as: 'teacher2' }));
   await rig.signInToRoot(teacher, 'teacher2');
 }, 240_000);
 
@@ -150,7 +150,7 @@ describe('the administrator', () => {
   beforeAll(async () => {
     // The host serves one page at a time: the teacher's leaves before the administrator's opens.
     await teacher.context().close();
-    ({ page: admin } = await rig.openApp({ clock: true }));
+    ({ page: admin } = await rig.openApp({ clock: true, as: 'admin' }));
     await rig.signInToRoot(admin, 'admin');
   }, 120_000);
 

@@ -65,7 +65,7 @@ describe('the administrator', () => {
   const rows = () => page.getByRole('table', { name: 'Grades' }).locator('tbody tr');
 
   beforeAll(async () => {
-    ({ page } = await rig.openApp());
+    ({ page } = await rig.openApp({ as: 'admin' }));
     await rig.signInToRoot(page, 'admin');
   }, 120_000);
 
@@ -140,7 +140,7 @@ describe('the class teacher', () => {
   const viewOnly = () => text(page, 'View only').waitFor({ timeout: 30_000 });
 
   beforeAll(async () => {
-    ({ page } = await rig.openApp());
+    ({ page } = await rig.openApp({ as: 'teacher' }));
     await rig.signInToRoot(page, 'teacher');
   }, 120_000);
 

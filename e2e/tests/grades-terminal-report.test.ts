@@ -41,7 +41,7 @@ async function setStyle(name: 'Modern' | 'Compact') {
 beforeAll(async () => {
   rig = await startSchoolRig();
   schoolId = rig.server.demo!.schoolId;
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
 }, 120_000);
 

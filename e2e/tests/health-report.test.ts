@@ -82,7 +82,7 @@ beforeAll(async () => {
     firstDetectedAt: new Date(now.getFullYear(), now.getMonth() - 1, 10).toISOString(),
     resolvedAt: null,
   });
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
 }, 240_000);
 
@@ -225,7 +225,7 @@ describe('a member of staff with VIEW_REPORTS', () => {
   let staff: Page;
 
   beforeAll(async () => {
-    ({ context, page: staff } = await rig.openApp());
+    ({ context, page: staff } = await rig.openApp({ as: 'reports-staff' }));
     await rig.signInToRoot(staff, 'reports-staff');
     await navigate(staff, '/non-teaching-staff/admin/health-report');
   }, 240_000);

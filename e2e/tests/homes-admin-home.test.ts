@@ -51,7 +51,7 @@ beforeAll(async () => {
     startDate: dayIn(2),
     endDate: dayIn(2),
   });
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
 }, 180_000);
 

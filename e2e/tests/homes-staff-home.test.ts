@@ -90,7 +90,7 @@ describe("the teacher's home", () => {
     // Five minutes into the teacher's second lesson of the day.
     await rig.faults({ clockMs: thisMonday() + (minutesOf(periods[1].timeStart) + 5) * MINUTE_MS });
     await openItem(teacherId, TEACHER_ITEM);
-    ({ context, page } = await rig.openApp({ clock: true }));
+    ({ context, page } = await rig.openApp({ clock: true, as: 'teacher' }));
     await setClock(page, thisMonday() + (minutesOf(periods[1].timeStart) + 5) * MINUTE_MS);
     await rig.signInToRoot(page, 'teacher');
     await home().waitFor({ timeout: 60_000 });
@@ -167,7 +167,7 @@ describe("the non-teaching staff member's home", () => {
     await rig.faults({ clockMs: null });
     const member = live('non_teaching_staff').find((r) => r.data.email === 'staff@demo.school')!;
     await openItem(member.id, STAFF_ITEM);
-    ({ context, page } = await rig.openApp());
+    ({ context, page } = await rig.openApp({ as: 'non-teaching-staff' }));
     await rig.signInToRoot(page, 'non-teaching-staff');
   }, 120_000);
 

@@ -49,7 +49,7 @@ beforeAll(async () => {
     { staffId: teacherId, permissions: ['MANAGE_HOSTEL'] },
     await rig.tokenOf('admin'),
   );
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   const db = `sqlite:mirevald-admin-${await rig.signInToRoot(page, 'admin')}.db`;
   await advanceUntil(
     page,
@@ -150,7 +150,7 @@ describe('the administrator', () => {
 describe('a teacher holding MANAGE_HOSTEL', () => {
   let desk: Page;
   beforeAll(async () => {
-    ({ page: desk } = await rig.openApp());
+    ({ page: desk } = await rig.openApp({ as: 'teacher' }));
     await rig.signInToRoot(desk, 'teacher');
   }, 120_000);
 

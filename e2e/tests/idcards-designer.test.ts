@@ -46,7 +46,7 @@ const pdfInfo = (file: string) => execFileSync('pdfinfo', [file], { encoding: 'u
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   // Two students of the first class share an admission number, so their files need telling apart.
   const [ada, bola] = rig.server.demo!.studentIds.slice(0, 2);

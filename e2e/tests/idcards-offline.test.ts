@@ -42,7 +42,7 @@ const nameOf = (id: string) => `${String(studentOf(id).firstName)} ${String(stud
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   const schoolId = await rig.signInToRoot(page, 'admin');
   picture = await pngFile(page, 400, 500);
   const storage = rig.server.services.storage;

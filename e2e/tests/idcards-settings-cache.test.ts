@@ -25,7 +25,7 @@ const adminDb = () => `sqlite:mirevald-admin-${schoolId}.db`;
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ context, page } = await rig.openApp());
+  ({ context, page } = await rig.openApp({ as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
 }, 180_000);
 

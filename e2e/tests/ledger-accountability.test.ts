@@ -86,7 +86,7 @@ beforeAll(async () => {
     date: new Date().toISOString(),
     acknowledgments: [],
   });
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/reports/ledger');
   await page.getByRole('heading', { name: 'Accountability Ledger' }).waitFor({ timeout: 30_000 });

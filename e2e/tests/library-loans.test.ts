@@ -28,7 +28,7 @@ const card = (title: string) => page.getByRole('listitem', { name: title, exact:
 beforeAll(async () => {
   rig = await startSchoolRig();
   schoolId = rig.server.demo!.schoolId;
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   db = `sqlite:mirevald-admin-${await rig.signInToRoot(page, 'admin')}.db`;
   await advanceUntil(
     page,
@@ -135,7 +135,7 @@ describe('the library desk of a teacher holding MANAGE_LIBRARY', () => {
       { staffId: teacherId, permissions: ['MANAGE_LIBRARY'] },
       await rig.tokenOf('admin'),
     );
-    ({ page: desk } = await rig.openApp());
+    ({ page: desk } = await rig.openApp({ as: 'teacher' }));
     await rig.signInToRoot(desk, 'teacher');
   }, 120_000);
 

@@ -24,7 +24,7 @@ beforeAll(async () => {
     ...seeded,
     body: '<p>Kept here</p><script>window.__memoryRan = 1</script><img src="x" onerror="window.__memoryRan = 2">',
   });
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'teacher' }));
   await rig.signInToRoot(page, 'teacher');
   await navigate(page, '/teacher/memory');
 }, 180_000);

@@ -33,7 +33,7 @@ beforeAll(async () => {
     };
   }
   rig = await startSchoolRig();
-  ({ context, page } = await rig.openApp());
+  ({ context, page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   schoolId = rig.server.demo!.schoolId;
 }, 180_000);

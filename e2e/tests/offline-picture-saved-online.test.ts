@@ -13,7 +13,7 @@ let teacherId: string;
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'teacher' }));
   teacherId = await rig.signInToRoot(page, 'teacher');
   await navigate(page, '/teacher/settings');
   await page.getByRole('navigation', { name: 'Settings sections' }).waitFor();

@@ -18,7 +18,7 @@ let schoolId: string;
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ context, page } = await rig.openApp({ clock: true }));
+  ({ context, page } = await rig.openApp({ clock: true, as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/settings');
   await page.getByRole('navigation', { name: 'Settings sections' }).waitFor();

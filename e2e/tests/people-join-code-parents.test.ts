@@ -18,7 +18,7 @@ const codeField = () => page.getByTestId('join-code');
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ context, page } = await rig.openApp({ clock: true }));
+  ({ context, page } = await rig.openApp({ clock: true, as: 'admin' }));
   await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: rig.host.origin });
   schoolId = await rig.signInToRoot(page, 'admin');
 }, 240_000);

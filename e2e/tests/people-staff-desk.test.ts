@@ -34,7 +34,7 @@ beforeAll(async () => {
   };
   await grant('teacher', ['MANAGE_STUDENTS']);
   await grant('teacher2', ['MANAGE_ADMISSIONS']);
-  ({ page: students } = await rig.openApp());
+  ({ page: students } = await rig.openApp({ as: 'teacher' }));
   await rig.signInToRoot(students, 'teacher');
 }, 240_000);
 
@@ -91,7 +91,7 @@ describe('a teacher holding MANAGE_STUDENTS', () => {
 describe('a teacher holding MANAGE_ADMISSIONS', () => {
   // One user of the window at a time: the second teacher signs in once the first is done.
   beforeAll(async () => {
-    ({ page: admissions } = await rig.openApp());
+    ({ page: admissions } = await rig.openApp({ as: 'teacher2' }));
     await rig.signInToRoot(admissions, 'teacher2');
   }, 120_000);
 

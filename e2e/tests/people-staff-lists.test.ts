@@ -10,7 +10,7 @@ let page: Page;
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/staff/teachers');
   await advanceUntil(page, () => card('Mrs Anne Smith').isVisible(), 'the synced teachers to be listed');

@@ -13,7 +13,7 @@ let adminId: string;
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   adminId = await rig.signInToRoot(page, 'admin');
 }, 180_000);
 

@@ -13,7 +13,7 @@ let page: Page;
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/students');
   await advanceUntil(page, () => card('Ada Okafor').isVisible(), 'the synced students to be listed');
@@ -183,7 +183,7 @@ describe('offline', () => {
 
 describe("a teacher's class", () => {
   it('opens a student of the class read-only, and leads back to the class', async () => {
-    const { page: teacherPage } = await rig.openApp({ clock: true });
+    const { page: teacherPage } = await rig.openApp({ clock: true, as: 'teacher' });
     const teacherId = await rig.signInToRoot(teacherPage, 'teacher');
     const sectionId = String(rig.server.services.storage.getRecord('teachers', teacherId)!.data.classSectionId);
     await navigate(teacherPage, `/teacher/class/${sectionId}/students`);

@@ -12,7 +12,7 @@ let schoolId: string;
 beforeAll(async () => {
   rig = await startSchoolRig();
   schoolId = rig.server.demo!.schoolId;
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/policies/categories');
   await categoryNames().first().waitFor({ timeout: 30_000 });

@@ -33,7 +33,7 @@ const summary = <T>(query: string) => pageSql<T>(page, db, query, [schoolId]);
 beforeAll(async () => {
   rig = await startSchoolRig();
   schoolId = rig.server.demo!.schoolId;
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   db = `sqlite:mirevald-admin-${await sessionId(page)}.db`;
 }, 180_000);

@@ -127,7 +127,7 @@ describe('a teacher given MANAGE_FINANCES', () => {
   let teacherId: string;
 
   beforeAll(async () => {
-    ({ context, page } = await rig.openApp());
+    ({ context, page } = await rig.openApp({ as: 'teacher' }));
     teacherId = await rig.signInToRoot(page, 'teacher');
   });
   afterAll(async () => {
@@ -207,7 +207,7 @@ describe('notifications of the administrator', () => {
     );
 
   beforeAll(async () => {
-    ({ context, page } = await rig.openApp());
+    ({ context, page } = await rig.openApp({ as: 'admin' }));
     schoolId = await rig.signInToRoot(page, 'admin');
     await page.evaluate(() => Notification.requestPermission());
   });
@@ -258,7 +258,7 @@ describe('notifications of the administrator', () => {
 
 describe('notifications raised right after signing in', () => {
   it('all reach the bell once each, with the count to match', async () => {
-    const { context, page } = await rig.openApp();
+    const { context, page } = await rig.openApp({ as: 'teacher2' });
     try {
       // A teacher nobody else in this file notifies, so the feed starts empty.
       const teacherId = await rig.signInToRoot(page, 'teacher2');

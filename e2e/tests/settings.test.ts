@@ -65,7 +65,7 @@ function recordSchoolPushes(): Array<{ changes: Array<{ data?: Record<string, an
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await goToSettings();
 }, 120_000);

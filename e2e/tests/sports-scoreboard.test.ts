@@ -46,7 +46,7 @@ beforeAll(async () => {
     .items.find((m) => m.data.status === 'COMPLETED')!;
   meetId = meet.id;
   houseIds = meet.data.houseIds as string[];
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
 }, 180_000);
 

@@ -36,7 +36,7 @@ beforeAll(async () => {
     status: 'ACTIVE',
     sectionIds: ['f00000000000000000000002'],
   });
-  ({ context, page } = await rig.openApp({ clock: true }));
+  ({ context, page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/classes');
   await group('JSS 1').getByTestId('section-card').first().waitFor({ timeout: 30_000 });
@@ -150,7 +150,7 @@ describe('classes and sections', () => {
 
   it("shows a teacher their own class whatever the address's section", async () => {
     await context.close();
-    ({ context, page } = await rig.openApp());
+    ({ context, page } = await rig.openApp({ as: 'teacher' }));
     await rig.signInToRoot(page, 'teacher');
     const own = String(rig.server.services.storage.getRecord('teachers', demo().teacherIds[0])!.data.classSectionId);
     const other = demo().classSectionIds.find((id) => id !== own)!;

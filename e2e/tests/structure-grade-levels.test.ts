@@ -30,7 +30,7 @@ async function openGradeLevels() {
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await openGradeLevels();
 }, 120_000);

@@ -24,7 +24,7 @@ const storedTerm = (id: string) => rig.server.services.storage.getRecord('terms'
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/sessions');
   await page.getByRole('heading', { name: 'Academic Sessions' }).waitFor({ timeout: 30_000 });

@@ -110,7 +110,7 @@ const shot = (name: string) => page.screenshot({ path: join(SHOTS, `${name}.png`
 beforeAll(async () => {
   mkdirSync(SHOTS, { recursive: true });
   rig = await startSchoolRig();
-  ({ context, page } = await rig.openApp({ clock: true }));
+  ({ context, page } = await rig.openApp({ clock: true, as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   // The end of the first run (a store the stand-in serves badly may keep it from counting as a full sync).
   await waitUntil(

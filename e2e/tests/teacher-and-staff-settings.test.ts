@@ -88,7 +88,7 @@ describe('the teacher settings page', () => {
   }
 
   beforeAll(async () => {
-    ({ page } = await rig.openApp({ clock: true }));
+    ({ page } = await rig.openApp({ clock: true, as: 'teacher' }));
     teacherId = await rig.signInToRoot(page, 'teacher');
     updates = recordTeacherUpdates(page);
     await goToSettings();
@@ -333,7 +333,7 @@ describe('the non-teaching staff settings page', () => {
   let staffId: string;
 
   beforeAll(async () => {
-    ({ page } = await rig.openApp());
+    ({ page } = await rig.openApp({ as: 'non-teaching-staff' }));
     staffId = await rig.signInToRoot(page, 'non-teaching-staff');
     await navigate(page, '/non-teaching-staff/settings');
     await page.getByRole('heading', { name: 'Mr Tunde Bakare', exact: true }).first().waitFor();

@@ -24,7 +24,7 @@ const grace = () => live('teachers').find((t) => t.data.email === 'teacher1@demo
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-  ({ page: admin } = await rig.openApp({ clock: true }));
+  ({ page: admin } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(admin, 'admin');
   await navigate(admin, '/admin/assignments');
 }, 180_000);

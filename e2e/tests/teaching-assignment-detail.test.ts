@@ -96,7 +96,7 @@ beforeAll(async () => {
   hand(second.id, { AQ1a1: '3', AQ2a2: 'true' });
   closedId = live('assignments').find((a) => a.data.teacherId === teacherId && a.data.status === 'CLOSED')!.id;
 
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'teacher' }));
   await rig.signInToRoot(page, 'teacher');
 }, 180_000);
 

@@ -66,7 +66,7 @@ beforeAll(async () => {
     },
   });
   goneId = gone.id;
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'teacher' }));
   await rig.signInToRoot(page, 'teacher');
   await navigate(page, '/teacher/assignments');
 }, 180_000);

@@ -48,7 +48,7 @@ async function chooseMaths(classIndex: number, until: () => Promise<boolean>) {
 beforeAll(async () => {
   rig = await startSchoolRig();
   teacherId = live('teachers').find((t) => t.data.email === 'teacher1@demo.school')!.id;
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'teacher' }));
   await rig.signInToRoot(page, 'teacher');
 }, 240_000);
 

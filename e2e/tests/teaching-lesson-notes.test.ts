@@ -63,7 +63,7 @@ beforeAll(async () => {
     data: { subjectId: subjectId('Computer Studies'), teacherId, classes: [5] },
   });
 
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'teacher' }));
   await rig.signInToRoot(page, 'teacher');
   await navigate(page, '/teacher/lessonNotes');
   await select('Subject').getByRole('option', { name: 'Computer Studies' }).waitFor({

@@ -69,7 +69,7 @@ beforeAll(async () => {
     data: { subjectId: subjectId('Basic Science'), teacherId: teacher2.id, classes: [1] },
   });
   hostB = await startHost(rig.server.url);
-  ({ page: admin } = await rig.openApp());
+  ({ page: admin } = await rig.openApp({ as: 'admin' }));
   teacher = await openHostPage(rig.browser, hostB);
   await Promise.all([rig.signInToRoot(admin, 'admin'), signInTeacherOnHost(teacher, hostB, 'teacher2')]);
 }, 180_000);

@@ -31,7 +31,7 @@ const THREE = ['Grace', 'Musa', 'Ngozi'];
 beforeAll(async () => {
   rig = await startSchoolRig();
   schoolId = rig.server.demo!.schoolId;
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   adminId = await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/staff/teachers/availability');
   await page.getByRole('heading', { name: 'Teacher Availability' }).waitFor({ timeout: 60_000 });

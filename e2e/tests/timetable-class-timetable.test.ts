@@ -57,7 +57,7 @@ beforeAll(async () => {
     teacherId: demo.teacherIds[2],
     classes: [0],
   });
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'teacher' }));
   await rig.signInToRoot(page, 'teacher');
 }, 180_000);
 

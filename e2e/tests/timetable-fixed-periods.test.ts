@@ -55,7 +55,7 @@ beforeAll(async () => {
     status: 'APPROVED',
     syncStatus: 'SYNCED',
   });
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   await page.setViewportSize({ width: 1024, height: 700 });
   adminId = await rig.signInToRoot(page, 'admin');
   await openEditor();

@@ -73,7 +73,7 @@ beforeAll(async () => {
     });
   }
 
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/timetables/validate');
   await page.getByRole('heading', { name: 'Timetable Review' }).waitFor({ timeout: 60_000 });
@@ -159,7 +159,7 @@ describe('timetable review and conflicts', () => {
 
   it("puts the approved lessons on the teacher's schedule, and shows her own class's timetable came back", async () => {
     // The teacher booked twice also leads the class that lost the slot.
-    ({ page } = await rig.openApp({ clock: true }));
+    ({ page } = await rig.openApp({ clock: true, as: 'teacher' }));
     await rig.signInToRoot(page, 'teacher');
     await navigate(page, '/teacher/schedule');
     await page.getByText('JSS 1 B', { exact: true }).first().waitFor({ timeout: 60_000 });

@@ -59,7 +59,7 @@ beforeAll(async () => {
   const at = mondayMs + (minutesOf(lesson.timeStart) - 60 - 2) * 60_000;
   await rig.faults({ clockMs: at });
 
-  ({ page: teacherPage } = await rig.openApp({ clock: true }));
+  ({ page: teacherPage } = await rig.openApp({ clock: true, as: 'teacher' }));
   await teacherPage.clock.setSystemTime(new Date(at));
   await rig.signInToRoot(teacherPage, 'teacher');
   await navigate(teacherPage, '/teacher/schedule');
@@ -108,7 +108,7 @@ describe('lesson check-in and the lesson board', () => {
   });
 
   it("shows the teacher's lessons of the day on the administrator's board and marks one", async () => {
-    ({ page: adminPage } = await rig.openApp());
+    ({ page: adminPage } = await rig.openApp({ as: 'admin' }));
     await rig.signInToRoot(adminPage, 'admin');
     await navigate(adminPage, '/admin/attendance/class-attendance');
     await adminPage.getByLabel('Date').fill(monday);
@@ -160,7 +160,7 @@ describe('lesson check-in and the lesson board', () => {
       .items.find((e) => e.data.type === 'HOLIDAY')!;
     const saturday = Date.parse(`${monday}T09:00:00Z`) + 5 * 86_400_000;
     const holidayMorning = Date.parse(`${String(holiday.data.startDate)}T09:00:00Z`);
-    const { page } = await rig.openApp({ clock: true });
+    const { page } = await rig.openApp({ clock: true, as: 'teacher' });
     await page.clock.setSystemTime(new Date(saturday));
     await rig.faults({ clockMs: saturday });
     await rig.signInToRoot(page, 'teacher');

@@ -41,7 +41,7 @@ beforeAll(async () => {
   mkdirSync(SHOTS, { recursive: true });
   rig = await startSchoolRig();
   schoolId = rig.server.demo!.schoolId;
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await tilesFrom(fromStandIn);
   db = `sqlite:mirevald-admin-${await rig.signInToRoot(page, 'admin')}.db`;
   const count = async (table: string) =>

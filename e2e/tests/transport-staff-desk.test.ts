@@ -34,7 +34,7 @@ const fleetCard = (name: string) =>
 
 /** The staff desk's page on the rig's host, and the signed-in record's id. */
 async function deskSignedIn(): Promise<[Page, string]> {
-  const { page } = await rig.openApp();
+  const { page } = await rig.openApp({ as: 'non-teaching-staff' });
   return [page, await rig.signInToRoot(page, 'non-teaching-staff')];
 }
 

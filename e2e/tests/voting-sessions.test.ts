@@ -70,7 +70,7 @@ beforeAll(async () => {
   schoolId = rig.server.demo!.schoolId;
   await openOnServer(CLOSED, new Date(Date.now() - HOUR).toISOString(), 'Best Presentation');
   await openOnServer(OPEN_ENDED, null, null);
-  ({ page } = await rig.openApp({ clock: true }));
+  ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   db = `sqlite:mirevald-admin-${await rig.signInToRoot(page, 'admin')}.db`;
   await navigate(page, '/admin/awards/voting');
   await card('Class Captain — JSS 2').waitFor({ timeout: 30_000 });

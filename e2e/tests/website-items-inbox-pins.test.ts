@@ -42,7 +42,7 @@ beforeAll(async () => {
     });
     expect(res.status).toBe(201);
   }
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/website/items');
   await page.getByRole('heading', { name: 'On the website' }).waitFor({ timeout: 60_000 });

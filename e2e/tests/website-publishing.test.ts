@@ -29,7 +29,7 @@ beforeAll(async () => {
     { staffId: teacherId, permissions: ['MANAGE_WEBSITE'] },
     await rig.tokenOf('admin'),
   );
-  ({ page } = await rig.openApp());
+  ({ page } = await rig.openApp({ as: 'teacher' }));
   await rig.signInToRoot(page, 'teacher');
   await navigate(page, '/teacher/admin/website');
 }, 180_000);

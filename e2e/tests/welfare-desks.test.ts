@@ -23,7 +23,7 @@ const notice = (page: Page, text: string) => page.getByText(text, { exact: true 
 
 /** The sick bay's teacher on the rig's host. */
 async function nurseSignedIn() {
-  const { page } = await rig.openApp();
+  const { page } = await rig.openApp({ as: 'teacher' });
   await rig.signInToRoot(page, 'teacher');
   return page;
 }
