@@ -229,6 +229,9 @@ describe('a signed-in administrator', () => {
   });
 
   it('unlocks offline at the start page within 14 days of the last server contact and refuses after', async () => {
+    // A store's sync that the server answered before going down records the contact when it has
+    // stored the answer, by the page's clock: once that clock has jumped, that would be day 13.
+    await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: 30_000 });
     await rig.faults({ serverDown: true });
     try {
       const signedInAt = await page.evaluate(() => Date.now());

@@ -42,9 +42,10 @@ std::string body_sha256(std::uint64_t length) {
 
 class voice_model : public ::testing::Test {
  protected:
-  // A short stall time-out keeps the stall cases quick; tests that hold a
-  // body on purpose pass a longer one so a busy machine does not trip it.
-  model_source source(const std::string& path, std::string sha256 = "", long stall_timeout_s = 1) {
+  // The stall cases pass a short stall time-out to stay quick; every other
+  // download keeps a long one, since a 100 MB body served under a sanitizer
+  // on a busy machine can pause for over a second without being stalled.
+  model_source source(const std::string& path, std::string sha256 = "", long stall_timeout_s = 30) {
     return model_source{.url = server.url(path), .sha256 = std::move(sha256), .allow_loopback_http = true,
                         .connect_timeout_s = 2, .stall_timeout_s = stall_timeout_s};
   }
@@ -146,7 +147,7 @@ TEST_F(voice_model, a_stalled_or_cut_transfer_times_out_and_leaves_no_partial_fi
   };
   for (const auto& c : cases) {
     server.set("/model", c.route);
-    auto got = ensure_speech_model(app_data(), source("/model"));
+    auto got = ensure_speech_model(app_data(), source("/model", "", 1));
     ASSERT_FALSE(got.ok()) << c.note;
     EXPECT_EQ(got.error().rfind(c.expected_prefix, 0), 0u) << c.note << ": " << got.error();
     EXPECT_TRUE(models_listing().empty()) << c.note;
@@ -207,9 +208,9 @@ TEST_F(voice_model, overlapping_runs_download_once_and_leave_one_writer) {
   std::promise<void> release;
   auto held = std::make_shared<std::shared_future<void>>(release.get_future().share());
   server.set("/model", {.length = min_bytes, .hold_body = held});
-  auto first = std::async(std::launch::async, [&] { return ensure_speech_model(app_data(), source("/model", "", 30)); });
+  auto first = std::async(std::launch::async, [&] { return ensure_speech_model(app_data(), source("/model")); });
   while (server.requests() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  auto second = std::async(std::launch::async, [&] { return ensure_speech_model(app_data(), source("/model", "", 30)); });
+  auto second = std::async(std::launch::async, [&] { return ensure_speech_model(app_data(), source("/model")); });
   // Give the second run the chance to start a download of its own, were it allowed one.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   release.set_value();
