@@ -43,6 +43,23 @@ describe('useOnlineStatus', () => {
     expect(result.current).toBe(false);
   });
 
+  it('stays offline while the browser says so, however the probes answer, and probes again once it is back', async () => {
+    let browserOnline = true;
+    vi.spyOn(navigator, 'onLine', 'get').mockImplementation(() => browserOnline);
+    const { result, probe } = mount(() => true);
+    await flush();
+    browserOnline = false;
+    act(() => void window.dispatchEvent(new Event('offline')));
+    const probes = probe.mock.calls.length;
+    await act(async () => void (await vi.advanceTimersByTimeAsync(30_000)));
+    expect(result.current).toBe(false);
+    expect(probe).toHaveBeenCalledTimes(probes);
+    browserOnline = true;
+    await act(async () => void window.dispatchEvent(new Event('online')));
+    await flush();
+    expect(result.current).toBe(true);
+  });
+
   it('turns offline at the first request that never reached the server, and the probes bring it back', async () => {
     const tracker = new ReachabilityTracker(() => '/');
     let reachable = true;

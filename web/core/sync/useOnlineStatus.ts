@@ -10,7 +10,8 @@ const browserOnline = () => (typeof navigator === 'undefined' ? true : navigator
 /**
  * Whether the machine can reach the internet right now: the browser's flag,
  * confirmed by probes every `pollMs` while the window is visible and every
- * 30 s while it is hidden. Each caller probes on its own. A request that never
+ * 30 s while it is hidden; while the browser says it has no network, no probe
+ * runs and the answer stays offline. Each caller probes on its own. A request that never
  * reached the server turns the flag off at once; the probes turn it on again.
  */
 export function useOnlineStatus(
@@ -27,10 +28,17 @@ export function useOnlineStatus(
     let interval = pollMs;
 
     const runCheck = () => {
+      // A machine the browser knows to have no network is offline whatever a probe says: a probe
+      // answered on its way out (or by a server on this computer) must not turn it back on.
+      if (!browserOnline()) {
+        setOnline(false);
+        return;
+      }
       checker
         .check()
         .then((answer) => {
-          if (active && answer !== null) setOnline(answer);
+          // A check under way when the browser lost its network answers for the time before.
+          if (active && answer !== null) setOnline(answer && browserOnline());
         })
         .catch(() => {});
     };
