@@ -44,6 +44,26 @@ describe('writes', () => {
     expect(pulled).not.toHaveProperty('address');
   });
 
+  it.each([
+    ['a plain store', 'subjects', () => ({ id: randomServerId(), name: `Plain ${randomServerId()}` })],
+    ['a sealed store', 'students', () => student()],
+  ])(
+    'bulkPutAtomic leaves out the fields never stored, in %s, without changing the records given',
+    async (_name, store, make) => {
+      const plain = make();
+      const withSecrets = { ...make(), password: 'hunter2', __typename: 'Thing' };
+      const given = structuredClone(withSecrets);
+      await db.bulkPutAtomic(store, [plain, withSecrets], false);
+      expect(withSecrets).toEqual(given);
+      for (const record of [plain, withSecrets]) {
+        const stored = await db.get(store, record.id);
+        expect(stored).toMatchObject({ id: record.id });
+        expect(stored).not.toHaveProperty('password');
+        expect(stored).not.toHaveProperty('__typename');
+      }
+    },
+  );
+
   it("bulkPutAtomic writes each record's own fields, whatever the first record carries", async () => {
     const kept = { id: randomServerId(), name: `Art ${randomServerId()}`, category: 'ARTS' };
     await db.put('subjects', kept, false);

@@ -8,7 +8,13 @@ import { mapLimited, nowIso, type DataContext } from './context';
 import { DB_LOCKED_ERROR } from './crypto/keyRing';
 import { isLockError } from './errors';
 import { RecordValidationError, validateRecord, validateWithStoredFallback } from './mapping/recordValidation';
-import { recordToRow, stripServerOnlyFields, type DataRecord, type Row } from './mapping/rowMapping';
+import {
+  hasServerOnlyFields,
+  recordToRow,
+  stripServerOnlyFields,
+  type DataRecord,
+  type Row,
+} from './mapping/rowMapping';
 import { batchSealer, decodeRow, openStoredRecord, sealIntoRow } from './recordCrypto';
 import { quoteIdentifier, SqlCell, type BatchStatement, type SqlHandle, type SqlValue } from './sqlBridge';
 import { writableTableOfStore } from './storeMap';
@@ -63,7 +69,7 @@ function changeBase(stored: Row | undefined): string | null {
 /** The record with the bookkeeping the flag decides, mapped to its row. */
 function mappedRow(table: string, record: DataRecord, offline: boolean): Row {
   const updatedAt = offline ? nowIso() : (record.updatedAt ?? nowIso());
-  return recordToRow(table, { ...record, updatedAt, isDirty: offline ? 1 : 0 });
+  return recordToRow(table, record, { updatedAt, isDirty: offline ? 1 : 0 });
 }
 
 /**
@@ -251,9 +257,11 @@ export async function bulkPutAtomic(
     return true;
   }
   const table = writableTableOfStore(storeName);
+  // A record without server-only fields is used as it is: nothing below changes a record, and a
+  // copy of every record of a pulled page costs more than its mapping.
   const stripped = records.map((record) => {
     if (!hasId(record)) throw new RecordValidationError(`put(${storeName}): object must have an 'id' field`);
-    return stripServerOnlyFields(record);
+    return hasServerOnlyFields(record) ? stripServerOnlyFields(record) : record;
   });
   if (ctx.isEncrypted(storeName)) await ctx.keys.requireKey();
   let gate = after;
@@ -308,17 +316,21 @@ async function writeBatch(
     groups.clear();
     groupOfId.clear();
   };
-  // Rows mapped alike list their columns alike: each order met is sorted once.
+  // Rows mapped alike list their columns alike: each order met is sorted once, and a row laid out
+  // as the one before it (nearly every row of a pulled page) takes its shape without spelling it.
   const shapeOfOrder = new Map<string, string>();
+  let before: { row: Row; columns: string[]; shape: string } | null = null;
   rows.forEach((row, i) => {
-    const order = Object.keys(row)
-      .map((column) => (row[column] instanceof SqlCell ? `${column}()` : column))
-      .join(',');
-    let shape = shapeOfOrder.get(order);
-    if (shape === undefined) {
-      shape = order.split(',').sort().join(',');
+    const columns = Object.keys(row);
+    let shape: string;
+    if (before && sameLayout(row, columns, before.row, before.columns)) {
+      shape = before.shape;
+    } else {
+      const order = columns.map((column) => (row[column] instanceof SqlCell ? `${column}()` : column)).join(',');
+      shape = shapeOfOrder.get(order) ?? order.split(',').sort().join(',');
       shapeOfOrder.set(order, shape);
     }
+    before = { row, columns, shape };
     const earlier = groupOfId.get(ids[i]);
     if (earlier !== undefined && earlier !== shape) close();
     groupOfId.set(ids[i], shape);
@@ -346,6 +358,17 @@ async function writeBatch(
       await appendChange(ctx, storeName, record, 'update', changeBase(stored.get(String(record.id))));
     }
   }
+}
+
+/** Whether two rows list the same columns in the same order, computed (`SqlCell`) in the same places. */
+function sameLayout(row: Row, columns: readonly string[], other: Row, otherColumns: readonly string[]): boolean {
+  if (columns.length !== otherColumns.length) return false;
+  for (let i = 0; i < columns.length; i++) {
+    const column = columns[i];
+    if (column !== otherColumns[i]) return false;
+    if (row[column] instanceof SqlCell !== other[column] instanceof SqlCell) return false;
+  }
+  return true;
 }
 
 /** Queues the deletion, then deletes the row. Every removal is sent to the server. */

@@ -84,9 +84,14 @@ function asSqlError(error: unknown): SqlError | StorageFailureError {
   return storage ? new StorageFailureError(storage, sqlError.message) : sqlError;
 }
 
-function bindable(values: readonly SqlValue[] | undefined): SqlValue[] {
-  // JSON would turn a bare undefined into a hole the bridge cannot bind.
-  return (values ?? []).map((v) => (v === undefined ? null : v));
+function bindable(values: readonly SqlValue[] | undefined): readonly SqlValue[] {
+  if (!values) return [];
+  // JSON would turn a bare undefined into a hole the bridge cannot bind. A list without one goes
+  // as it is: a pulled page's batch binds tens of thousands of values.
+  for (let i = 0; i < values.length; i++) {
+    if (values[i] === undefined) return Array.from(values, (v) => (v === undefined ? null : v));
+  }
+  return values;
 }
 
 /** Opens (creating when missing) the database file of a connection string. */

@@ -36,29 +36,37 @@ export function openDialog(options: OpenDialogOptions = {}): Promise<string | st
 }
 
 const BASE64_DIGITS = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
-/** Every pair of base64 digits for 12 bits: one table look-up per 12 bits instead of one per 6. */
-const BASE64_PAIRS = Array.from({ length: 4096 }, (_, n) => BASE64_DIGITS[n >> 6] + BASE64_DIGITS[n & 63]);
+const BASE64_CODES = Uint8Array.from(BASE64_DIGITS, (digit) => digit.charCodeAt(0));
+const PADDING = '='.charCodeAt(0);
+// Base64 digits are ASCII, which every single-byte decoder reads alike.
+const asciiText = new TextDecoder('latin1');
 
 export function bytesToBase64(bytes: Uint8Array): string {
   // The web view's own encoder where it has one: sealed records of a first sync pass through here.
   const native = (bytes as Uint8Array & { toBase64?: () => string }).toBase64;
   if (native) return native.call(bytes);
-  // Without it, a table beats String.fromCharCode and btoa several times over for the small values
-  // (an IV, one record's ciphertext) a sync seals by the thousand.
+  // Without it, the digits go into one buffer decoded once: text joined digit by digit left every
+  // sealed record of a first sync as hundreds of string pieces for the collector to chase, and
+  // String.fromCharCode with btoa costs a second copy of the bytes as text.
+  const out = new Uint8Array(Math.ceil(bytes.length / 3) * 4);
   const whole = bytes.length - (bytes.length % 3);
-  let out = '';
+  let at = 0;
   for (let i = 0; i < whole; i += 3) {
     const n = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-    out += BASE64_PAIRS[n >> 12] + BASE64_PAIRS[n & 4095];
+    out[at++] = BASE64_CODES[n >> 18];
+    out[at++] = BASE64_CODES[(n >> 12) & 63];
+    out[at++] = BASE64_CODES[(n >> 6) & 63];
+    out[at++] = BASE64_CODES[n & 63];
   }
-  if (bytes.length - whole === 1) {
-    const n = bytes[whole] << 16;
-    out += `${BASE64_PAIRS[n >> 12]}==`;
-  } else if (bytes.length - whole === 2) {
-    const n = (bytes[whole] << 16) | (bytes[whole + 1] << 8);
-    out += `${BASE64_PAIRS[n >> 12]}${BASE64_DIGITS[(n >> 6) & 63]}=`;
+  const rest = bytes.length - whole;
+  if (rest > 0) {
+    const n = (bytes[whole] << 16) | (rest === 2 ? bytes[whole + 1] << 8 : 0);
+    out[at++] = BASE64_CODES[n >> 18];
+    out[at++] = BASE64_CODES[(n >> 12) & 63];
+    out[at++] = rest === 2 ? BASE64_CODES[(n >> 6) & 63] : PADDING;
+    out[at++] = PADDING;
   }
-  return out;
+  return asciiText.decode(out);
 }
 
 export function base64ToBytes(text: string): Uint8Array {

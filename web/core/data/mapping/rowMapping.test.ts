@@ -112,6 +112,41 @@ describe('recordToRow', () => {
   ])('%s', (_name, table, record, row) => {
     expect(recordToRow(table, record)).toEqual(row);
   });
+
+  // Overrides stand in for a copy of the record spread with them: the same row either way.
+  it.each([
+    [
+      'an override takes its field’s place, so a later field to the same column still wins',
+      'students',
+      { classId: 'a', class: { id: 'b' } },
+      { classId: 'c' },
+      { class_id: 'b' },
+    ],
+    [
+      'an override the record lacks comes after its fields and wins',
+      'students',
+      { class: { id: 'b' } },
+      { classId: 'c' },
+      { class_id: 'c' },
+    ],
+    [
+      'overrides map like fields (a flag to 1 or 0)',
+      'students',
+      { id: 's1', updatedAt: 'old', isDirty: true },
+      { updatedAt: 'new', isDirty: false },
+      { id: 's1', updated_at: 'new', is_dirty: 0 },
+    ],
+    [
+      'a table rule reads the override',
+      'maintenance_logs',
+      { ref: { id: 1, model: 'Room' } },
+      { ref: { id: 2, model: 'Facility' } },
+      { ref: '{"id":2,"model":"Facility"}', item_type: 'Facility', item_id: '2', item_type_ref: 'Facility' },
+    ],
+  ])('%s', (_name, table, record, overrides, row) => {
+    expect(recordToRow(table, record, overrides)).toEqual(row);
+    expect(recordToRow(table, record, overrides)).toEqual(recordToRow(table, { ...record, ...overrides }));
+  });
 });
 
 describe('rowToRecord', () => {

@@ -72,42 +72,82 @@ function jsonColumnValue(raw: boolean, value: unknown): string | null {
   return JSON.stringify(value.map((item) => (isPlainObject(item) ? (referenceId(item) ?? item) : item)));
 }
 
+/** Where a field of a table's records goes: its column, and whether that holds JSON (kept whole or as ids). */
+interface FieldPlan {
+  column: string;
+  json: boolean;
+  raw: boolean;
+}
+
+/** Plans per table and field: a bulk write maps the same few dozen fields for every record. */
+const fieldPlans = new Map<string, Map<string, FieldPlan>>();
+
+function planOf(table: string, field: string): FieldPlan {
+  let plans = fieldPlans.get(table);
+  if (!plans) fieldPlans.set(table, (plans = new Map()));
+  let plan = plans.get(field);
+  if (plan === undefined) {
+    const column = columnOf(table, field);
+    const snake = toSnakeCase(field);
+    plan = {
+      column,
+      json: isJsonColumn(table, column) || isJsonColumn(table, snake),
+      raw: isRawJsonColumn(table, column) || isRawJsonColumn(table, snake),
+    };
+    // Field names come from records: bounded, as the snake_case cache is.
+    if (plans.size >= SNAKE_CACHE_LIMIT) plans.clear();
+    plans.set(field, plan);
+  }
+  return plan;
+}
+
+function putField(table: string, row: Row, field: string, value: unknown): void {
+  const plan = planOf(table, field);
+  if (plan.json) {
+    row[plan.column] = jsonColumnValue(plan.raw, value);
+  } else if (isPlainObject(value)) {
+    row[plan.column] = referenceId(value) ?? null; // an embedded record becomes a reference
+  } else if (typeof value === 'boolean') {
+    row[plan.column] = value ? 1 : 0;
+  } else {
+    row[plan.column] = value;
+  }
+}
+
 /**
  * The row of a record for `table`. Fields are taken in order; a later field
  * that maps to the same column wins. Every resulting column must exist in the
  * table, or the write fails in the engine.
+ *
+ * `overrides` map as `{ ...record, ...overrides }` would, without that copy of every record of a
+ * bulk write: each replaces the record's own field in its place, or comes after the record's fields.
  */
-export function recordToRow(table: string, record: DataRecord): Row {
+export function recordToRow(table: string, record: DataRecord, overrides?: DataRecord): Row {
   const row: Row = {};
-  for (const [field, value] of Object.entries(record)) {
-    const column = columnOf(table, field);
-    const snake = toSnakeCase(field);
-    if (isJsonColumn(table, column) || isJsonColumn(table, snake)) {
-      row[column] = jsonColumnValue(isRawJsonColumn(table, column) || isRawJsonColumn(table, snake), value);
-    } else if (isPlainObject(value)) {
-      row[column] = referenceId(value) ?? null; // an embedded record becomes a reference
-    } else if (typeof value === 'boolean') {
-      row[column] = value ? 1 : 0;
-    } else {
-      row[column] = value;
+  for (const field of Object.keys(record)) {
+    putField(table, row, field, overrides && Object.hasOwn(overrides, field) ? overrides[field] : record[field]);
+  }
+  if (overrides) {
+    for (const field of Object.keys(overrides)) {
+      if (!Object.hasOwn(record, field)) putField(table, row, field, overrides[field]);
     }
   }
-  applyTableRules(table, record, row);
+  applyTableRules(table, (field) => (overrides && Object.hasOwn(overrides, field) ? overrides : record)[field], row);
   return row;
 }
 
 /** Columns some tables derive from a reference of several kinds ({id, model}). */
-function applyTableRules(table: string, record: DataRecord, row: Row): void {
+function applyTableRules(table: string, fieldOf: (field: string) => unknown, row: Row): void {
   switch (table) {
     case 'equipment_assignments': {
-      const assignedTo = record.assignedTo;
+      const assignedTo = fieldOf('assignedTo');
       if (isPlainObject(assignedTo) && assignedTo.model !== undefined && assignedTo.model !== null) {
         row.assigned_to_model = assignedTo.model;
       }
       return;
     }
     case 'maintenance_logs': {
-      const ref = record.ref;
+      const ref = fieldOf('ref');
       if (isPlainObject(ref) && ref.model !== undefined && ref.model !== null) {
         row.item_type = ref.model;
         if (ref.id !== undefined && ref.id !== null) row.item_id = String(ref.id);
@@ -179,6 +219,13 @@ function attachTermLists(record: DataRecord): void {
     if (typeof term.holidayIds === 'string') copy.holidayIds = parseListOrEmpty(term.holidayIds);
     return copy;
   });
+}
+
+/** Whether a record carries a field that is never stored (see `stripServerOnlyFields`). */
+export function hasServerOnlyFields(record: unknown): boolean {
+  if (!isPlainObject(record)) return false;
+  for (const field of SERVER_ONLY_FIELDS) if (Object.hasOwn(record, field)) return true;
+  return false;
 }
 
 /** A shallow copy of a record without the fields that are never stored; other values come back unchanged. */

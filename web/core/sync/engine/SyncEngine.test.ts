@@ -171,6 +171,56 @@ describe('pull', () => {
     expect(db.meta.get(pullMarkKey('subjects'))).toBe('END');
   });
 
+  it('asks for the next page as a page comes, before it is stored, with at most three pages in hand', async () => {
+    const db = new FakeDatabase();
+    const steps: string[] = [];
+    const pull = pagedPull([50, 50, 50, 7]);
+    const client = new FakeClient({
+      getSubjectChanges: (variables) => {
+        steps.push(`asked ${Number((variables.input as { cursor: string | null }).cursor ?? 0) + 1}`);
+        return pull(variables);
+      },
+    });
+    const write = db.bulkPutAtomic;
+    db.bulkPutAtomic = async (store, records, offline, options) => {
+      const page = [1, 51, 101, 151].findIndex((n) => String(records[0].id) === serverId(n)) + 1;
+      steps.push(`handed ${page}`);
+      // Slow stores: the pages after must still be asked for early, but not without bound.
+      for (let turn = 0; turn < 5; turn++) await new Promise((resolve) => setImmediate(resolve));
+      await options?.after;
+      steps.push(`stored ${page}`);
+      return write(store, records, offline);
+    };
+    expect(await newEngine(db, client).syncOne('subjects')).toBe(true);
+    // Asked for before the page before is even mapped and handed to the store.
+    expect(steps.indexOf('asked 2')).toBeLessThan(steps.indexOf('handed 1'));
+    expect(steps.indexOf('asked 3')).toBeLessThan(steps.indexOf('handed 2'));
+    // Page 4 waits until page 1 is stored: pages 2 and 3 are in hand meanwhile.
+    expect(steps.indexOf('stored 1')).toBeLessThan(steps.indexOf('asked 4'));
+    expect(steps.filter((step) => step.startsWith('stored'))).toEqual(['stored 1', 'stored 2', 'stored 3', 'stored 4']);
+    expect(db.store('subjects').size).toBe(157);
+  });
+
+  it.each([
+    ['a stop while the page was asked for drops it', 'stop', 50],
+    ['the page asked for before a failing one is still stored', 'fail', 100],
+  ])('%s: the mark stays', async (_name, event, stored) => {
+    const db = new FakeDatabase();
+    db.meta.set(pullMarkKey('subjects'), 'OLD');
+    const pull = pagedPull([50, 50, 7]);
+    const client = new FakeClient();
+    const engine = newEngine(db, client, ['subjects'], { maxRetries: 0 });
+    client.on('getSubjectChanges', (variables) => {
+      const cursor = (variables.input as { cursor: string | null }).cursor;
+      if (event === 'stop' && cursor === '1') engine.stop();
+      if (event === 'fail' && cursor === '2') throw new Error('Network request failed');
+      return pull(variables);
+    });
+    expect(await engine.syncOne('subjects')).toBe(false);
+    expect(db.store('subjects').size).toBe(stored);
+    expect(db.meta.get(pullMarkKey('subjects'))).toBe('OLD');
+  });
+
   it('a page that fails to be stored fails the pull: the page after it writes nothing and the mark stays', async () => {
     const db = new FakeDatabase();
     db.meta.set(pullMarkKey('subjects'), 'OLD');

@@ -6,9 +6,10 @@
  * seen every record, so "not seen" would not mean "gone". At the page cap the cursor is kept and
  * the next run resumes from it.
  *
- * The next page is asked for while the one before is written: the server's answer and the local
- * write then overlap instead of adding up. Writes still land one page after the other, in order,
- * and a pull that stops waits for the page in hand to be written first.
+ * The next page is asked for as soon as the page before has come, before that one is mapped,
+ * sealed and written: the server works out its answer while the local side works, instead of the
+ * two taking turns. Writes still land one page after the other, in order, and a pull that stops
+ * waits for the page in hand to be written first; an answer asked for ahead is then dropped.
  */
 import { errorText, isLockError } from '@/core/data/errors';
 import { SqlError } from '@/core/data/sqlBridge';
@@ -43,6 +44,23 @@ export interface PullOutcome {
 
 const isTombstone = (item: SyncItem) => item._deleted === true || item._deleted === 1;
 const hasId = (item: SyncItem) => item.id !== null && item.id !== undefined && item.id !== '';
+
+/** The pulled record as stored: the temporary id it was created under is the server's note to us. */
+function withoutCreationField(item: SyncItem): DataRecord {
+  if (!Object.hasOwn(item, PULL_CREATION_FIELD)) return item;
+  const { [PULL_CREATION_FIELD]: _createdAs, ...record } = item;
+  return record;
+}
+
+/**
+ * What the rest of the pull weighs a stored record by, as `getMergeFacts` reads it: the whole
+ * record kept until the last page would hold every record of a first sync in memory at once.
+ */
+function mergeFacts(record: DataRecord): DataRecord {
+  const facts: DataRecord = { id: record.id, isDirty: 0, updatedAt: record.updatedAt };
+  if (record.version !== undefined) facts.version = record.version;
+  return facts;
+}
 
 function parseResumePoint(text: string | null): ResumePoint | null {
   if (!text) return null;
@@ -94,7 +112,7 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
   let timeToSave: string | null = resume?.lastSync ?? null;
 
   const seen = new Set<string>();
-  // The write of the page before, running while the next page is asked for.
+  // The write of the page before, running while this page is mapped and sealed.
   let writing: Promise<void> = Promise.resolve();
   let pages = 0;
   let total = 0;
@@ -102,26 +120,48 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
   let reachedEnd = false;
   let refusedRows = 0;
 
-  try {
-    for (;;) {
-      const input: SyncInput = {
-        storeName: store,
-        since,
-        cursor,
-        limit: pullPageLimit(ctx.pullPageSize, ctx.db.encryptedStores.has(store)),
-        auth: { id: ctx.auth.id, type: ctx.auth.type },
-      };
-      ctx.pullSent?.(store);
-      const answer = await ctx.client.query<Record<string, SyncChangesPage | null>>({
+  const limit = pullPageLimit(ctx.pullPageSize, ctx.db.encryptedStores.has(store));
+  const ask = (from: string | null): Promise<Partial<SyncChangesPage>> => {
+    const input: SyncInput = {
+      storeName: store,
+      since,
+      cursor: from,
+      limit,
+      auth: { id: ctx.auth.id, type: ctx.auth.type },
+    };
+    ctx.pullSent?.(store);
+    const answer = ctx.client
+      .query<Record<string, SyncChangesPage | null>>({
         query: config.syncQuery,
         variables: { input },
         fetchPolicy: 'no-cache',
-      });
-      const page: Partial<SyncChangesPage> = answer.data?.[config.syncName] ?? {};
+      })
+      .then((result) => result.data?.[config.syncName] ?? {});
+    // Taken up only after the page before is handed over; a failure waits there until then.
+    answer.catch(() => {});
+    return answer;
+  };
+  let next = ask(cursor);
+
+  try {
+    for (;;) {
+      const page = await next;
+      // Whether the pull goes on is decided as each page comes, since the page after is asked for
+      // then. A stop since a page was asked for ahead drops that page: after a sign-out nothing
+      // more is written. Going offline keeps it, as it came.
+      const offline = !ctx.isOnline();
+      const stopped = ctx.isStopped();
+      if (stopped && pages > 0) {
+        console.warn(`[SyncEngine] "${store}" — stop() called during paginated pull, stopping at page ${pages}`);
+        stoppedEarly = true;
+        break;
+      }
       const items: SyncItem[] = Array.isArray(page.items) ? page.items : [];
       const hasMore = page.hasMore === true;
       const nextCursor = page.cursor ?? null;
       timeToSave = page.lastSync ?? timeToSave ?? new Date().toISOString();
+      // At most three pages in hand: the one being stored, this one, and the one asked for here.
+      if (!offline && !stopped && hasMore && nextCursor && pages + 1 < MAX_PULL_PAGES) next = ask(nextCursor);
 
       const adopting = items.filter((item) => createdHere(item, own));
       if (adopting.length > 0) {
@@ -154,11 +194,11 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
         seen.add(id);
         if (keepLocal.has(id)) continue;
         const current = local.get(id);
-        const { [PULL_CREATION_FIELD]: _createdAs, ...record } = item;
+        const record = withoutCreationField(item);
         const recent = current !== undefined && isRecentlySaved(store, id, record.updatedAt);
         if (!recent && shouldAcceptServerItem({ local: current, serverItem: record, mergeStrategy: strategy })) {
           accepted.push(record);
-          local.set(id, record);
+          local.set(id, mergeFacts(record));
         }
       }
 
@@ -175,15 +215,14 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
       });
       // Awaited before the page after is taken up or the pull ends; until then a failure waits there.
       writing.catch(() => {});
-      // At most two pages in hand: the one being stored and this one.
       await previous;
 
-      if (!ctx.isOnline()) {
+      if (offline) {
         console.warn(`[SyncEngine] "${store}" — went offline during paginated pull, stopping at page ${pages}`);
         stoppedEarly = true;
         break;
       }
-      if (ctx.isStopped()) {
+      if (stopped) {
         console.warn(`[SyncEngine] "${store}" — stop() called during paginated pull, stopping at page ${pages}`);
         stoppedEarly = true;
         break;
