@@ -46,29 +46,38 @@ const STUDENTS = [
 ];
 const GATE_SCAN = { id: 'r1', student: { id: 's3' }, status: 'PRESENT', source: 'GATE_QR', late: false };
 
-function renderRegister(
-  props: { termId?: string | null; records?: Record<string, unknown>[]; canOverrideGate?: boolean } = {},
-) {
+type RegisterProps = {
+  termId?: string | null;
+  records?: Record<string, unknown>[];
+  canOverrideGate?: boolean;
+  date?: string;
+};
+
+/** The register rendered; `renderRegister.again` renders it anew with other props, as a reload does. */
+function renderRegister(props: RegisterProps = {}) {
   const { store, toasts } = storeWithToasts();
-  render(
+  const tree = (p: RegisterProps) => (
     <Provider store={store}>
       <MockedProvider mocks={[]}>
         <AttendanceManager
           students={STUDENTS}
           classId="c1"
-          termId={props.termId === undefined ? 't1' : props.termId}
+          termId={p.termId === undefined ? 't1' : p.termId}
           schoolId="sch"
-          date="2025-03-14"
+          date={p.date ?? '2025-03-14'}
           setDate={() => undefined}
-          records={props.records ?? []}
+          records={p.records ?? []}
           loadingRecords={false}
-          canOverrideGate={props.canOverrideGate}
+          canOverrideGate={p.canOverrideGate}
         />
       </MockedProvider>
-    </Provider>,
+    </Provider>
   );
+  const { rerender } = render(tree(props));
+  renderRegister.again = (next: RegisterProps) => rerender(tree(next));
   return toasts;
 }
+renderRegister.again = (_next: RegisterProps): void => undefined;
 
 const pressed = (name: string, status: string) =>
   screen.getByRole('listitem', { name }).querySelector(`button[aria-pressed="true"]`)?.textContent === status;
@@ -130,5 +139,28 @@ describe('saving the register', () => {
     const toasts = renderRegister({ termId: null });
     fireEvent.click(screen.getByRole('button', { name: 'Save attendance' }));
     await waitFor(() => expect(toasts).toEqual(['error: Missing class, term, or school context.']));
+  });
+});
+
+describe('marks not saved yet', () => {
+  const mark = (name: string, status: string) =>
+    fireEvent.click(
+      [...screen.getByRole('listitem', { name }).querySelectorAll('button')].find((b) => b.textContent === status)!,
+    );
+
+  it('stay when the stored records reload, while the marks nobody touched follow the reload', async () => {
+    renderRegister();
+    mark('Musa Garba', 'Absent');
+    expect(pressed('Musa Garba', 'Absent')).toBe(true);
+
+    // Another computer's marks arrive by the sync: Musa stored present, Ada scanned at the gate.
+    const musaStored = { id: 'r2', student: { id: 's1' }, status: 'PRESENT', source: 'TEACHER', late: false };
+    renderRegister.again({ records: [musaStored, GATE_SCAN] });
+    await waitFor(() => expect(pressed('Ada Okafor', 'Present')).toBe(true));
+    expect(pressed('Musa Garba', 'Absent')).toBe(true);
+
+    // Another day's register starts from what is stored for it.
+    renderRegister.again({ records: [musaStored], date: '2025-03-15' });
+    await waitFor(() => expect(pressed('Musa Garba', 'Present')).toBe(true));
   });
 });

@@ -1,5 +1,5 @@
 import { useMutation } from '@apollo/client';
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { DB } from '@/core/data/DB';
 import { errorText } from '@/core/data/errors';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
@@ -79,8 +79,25 @@ export function AttendanceManager({
   const [applied, setApplied] = useState<number | null>(null);
   const [unmatched, setUnmatched] = useState<UnmatchedName[]>([]);
 
+  // Marks made here since the register was loaded or saved. The stored records reload whenever a
+  // sync brings another computer's marks (the gate's, a colleague's save), and that must not put
+  // the stored marks back over changes not saved yet.
+  const registerKey = `${classId}|${date}`;
+  const edited = useRef({ key: registerKey, ids: new Set<string>() });
+  if (edited.current.key !== registerKey) edited.current = { key: registerKey, ids: new Set() };
+  const noteEdited = (ids: Iterable<string>) => {
+    for (const id of ids) edited.current.ids.add(id);
+  };
+
   useEffect(() => {
-    setEntries(entriesFromRecords(students, records));
+    const stored = entriesFromRecords(students, records);
+    const kept = edited.current.ids;
+    setEntries((current) => {
+      if (kept.size === 0) return stored;
+      const merged = { ...stored };
+      for (const id of kept) if (current[id] && merged[id]) merged[id] = current[id];
+      return merged;
+    });
     setSavedIds(new Set());
   }, [students, records]);
 
@@ -97,8 +114,10 @@ export function AttendanceManager({
   const waiting = loadingRecords && records.length === 0;
   const busy = saving;
 
-  const change = (studentId: string, next: (entry: RegisterEntry) => RegisterEntry) =>
+  const change = (studentId: string, next: (entry: RegisterEntry) => RegisterEntry) => {
+    noteEdited([studentId]);
     setEntries((current) => (current[studentId] ? { ...current, [studentId]: next(current[studentId]) } : current));
+  };
 
   const stopAndParse = async () => {
     const transcript = await voice.stop();
@@ -109,6 +128,7 @@ export function AttendanceManager({
       students.map((s) => ({ ...s, id: String(s.id) })),
     );
     const outcome = applyIntents(entries, result.intents, canOverrideGate);
+    noteEdited(Object.keys(outcome.entries).filter((id) => outcome.entries[id] !== entries[id]));
     setEntries(outcome.entries);
     setApplied(outcome.applied);
     setUnmatched(result.unmatched);
@@ -129,6 +149,7 @@ export function AttendanceManager({
         saved.map((record) => DB.put('attendance', record as DataRecord, false).catch(() => undefined)),
       );
       const next = afterSave(entries, saved);
+      edited.current.ids.clear();
       setEntries(next.entries);
       setSavedIds(next.savedIds);
       dispatch(resetNotification());
@@ -148,7 +169,14 @@ export function AttendanceManager({
     </button>
   );
   const allPresentButton = (
-    <button type="button" onClick={() => setEntries((current) => markAllPresent(current))} disabled={busy || waiting}>
+    <button
+      type="button"
+      onClick={() => {
+        noteEdited(Object.keys(entries));
+        setEntries((current) => markAllPresent(current));
+      }}
+      disabled={busy || waiting}
+    >
       Mark all present
     </button>
   );
