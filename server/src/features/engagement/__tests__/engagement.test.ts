@@ -192,8 +192,9 @@ describe('the engagement overview', () => {
     const section = h.server.demo!.classSectionIds[0];
     const one = (await gql(Q.overview, { classSectionId: section })).data.engagementOverview;
     expect(one.classes.map((c: { classSectionId: string }) => c.classSectionId)).toEqual([section]);
+    // Active means within the last seven days, today included: seven days ago is already inactive.
     expect(
-      one.disengaged.every((s: { daysInactive: number | null }) => s.daysInactive === null || s.daysInactive > 7),
+      one.disengaged.every((s: { daysInactive: number | null }) => s.daysInactive === null || s.daysInactive >= 7),
     ).toBe(true);
   });
 
