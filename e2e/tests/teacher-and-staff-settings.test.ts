@@ -311,7 +311,9 @@ describe('the teacher settings page', () => {
     await security.getByLabel('New password', { exact: true }).fill(NEW_TEACHER_PASSWORD);
     await security.getByLabel('Confirm new password', { exact: true }).fill(NEW_TEACHER_PASSWORD);
     await security.getByRole('button', { name: /Update Password/ }).click();
-    await toast(page, 'Password changed successfully');
+    // The change derives keys from both passwords and wraps the data keys again before it answers:
+    // on a busy machine that alone can pass the usual notice wait.
+    await page.getByText('Password changed successfully').first().waitFor({ timeout: 60_000 });
     await rig.graphql(
       'mutation($email: String!, $password: String!) { teacherLogin(email: $email, password: $password) { token } }',
       { email: ACCOUNTS.teacher.email, password: NEW_TEACHER_PASSWORD },
