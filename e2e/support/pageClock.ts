@@ -101,6 +101,15 @@ async function stepTaken(page: Page, holds: () => Promise<boolean>, quick: boole
   }
 }
 
+/** Waits until the page has had nothing under way at two looks in a row (see `stepTaken`). */
+export async function untilPageIdle(page: Page, timeoutMs = 30_000): Promise<void> {
+  const end = Date.now() + timeoutMs;
+  for (let idleLooks = 0; idleLooks < 2; await pause(50)) {
+    if (Date.now() > end) throw new Error('Timed out waiting for the page to finish its work.');
+    idleLooks = (await workUnderWay(page)) === 0 ? idleLooks + 1 : 0;
+  }
+}
+
 /**
  * Waits until `holds` while moving the page's clock (installed by `installPageClock`, as
  * `openApp({ clock: true })` does) on 10 s at a time, so the page's periodic work (the connection

@@ -26,7 +26,7 @@ import { installPageClock } from './pageClock';
 import { copySnapshotServer, placeSignedIn, restoreSignedIn, unlockAtRoot } from './signedInSnapshot';
 
 export { ACCOUNTS, ROLE_ROOT, type DemoAccount } from './demoAccounts';
-export { advanceUntil, untilNoticesClose } from './pageClock';
+export { advanceUntil, untilNoticesClose, untilPageIdle } from './pageClock';
 
 export interface OpenOptions {
   /** Put the page's clock under the test's control before the page loads. */

@@ -7,7 +7,15 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page, Request } from 'playwright-core';
 import { capturedPrints, capturePrints, printedText } from '../support/printCapture';
-import { advanceUntil, navigate, pageSql, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import {
+  advanceUntil,
+  navigate,
+  pageSql,
+  startSchoolRig,
+  untilPageIdle,
+  waitUntil,
+  type SchoolRig,
+} from '../support/schoolRig';
 
 let rig: SchoolRig;
 let page: Page;
@@ -147,20 +155,13 @@ describe('a class teacher’s mid-term reports', () => {
     await deleteReport(student.name);
     // The stand-in announces the deletion, and the pull that sets off would take the draft below for
     // one orphaned by a lost sync: it goes in once that pull has been stored.
-    let settledPolls = 0;
     await waitUntil(
-      async () => {
-        const idle =
-          pulls.asked > asked &&
-          pulls.answered === pulls.asked &&
-          (await page.evaluate(() => window.qenWorkUnderWay ?? 0)) === 0;
-        // Twice in a row: an answered pull is stored a moment later.
-        settledPolls = idle ? settledPolls + 1 : 0;
-        return settledPolls >= 2;
-      },
+      () => pulls.asked > asked && pulls.answered === pulls.asked,
       30_000,
       'the pull the deletion set off',
     );
+    // An answered pull is stored a moment later.
+    await untilPageIdle(page);
     // A draft written here earlier and not yet sent, as the store keeps it.
     const draftId = `local_${student.id}_${terms.current}`;
     await pageSql(

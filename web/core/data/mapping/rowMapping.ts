@@ -124,15 +124,14 @@ function putField(table: string, row: Row, field: string, value: unknown): void 
  */
 export function recordToRow(table: string, record: DataRecord, overrides?: DataRecord): Row {
   const row: Row = {};
-  for (const field of Object.keys(record)) {
-    putField(table, row, field, overrides && Object.hasOwn(overrides, field) ? overrides[field] : record[field]);
-  }
+  const valueOf = (field: string) => (overrides && Object.hasOwn(overrides, field) ? overrides : record)[field];
+  for (const field of Object.keys(record)) putField(table, row, field, valueOf(field));
   if (overrides) {
     for (const field of Object.keys(overrides)) {
       if (!Object.hasOwn(record, field)) putField(table, row, field, overrides[field]);
     }
   }
-  applyTableRules(table, (field) => (overrides && Object.hasOwn(overrides, field) ? overrides : record)[field], row);
+  applyTableRules(table, valueOf, row);
   return row;
 }
 
