@@ -54,11 +54,16 @@ stage native "copy tests under ThreadSanitizer" tsan_copy_tests
 stage native "format and clang-tidy over the changed C++ lines" ./scripts/check-changed-cc.sh
 # The end-to-end tests start from every demo account signed in once (the signed-in snapshot):
 # built here, beside the first stages, instead of at the start of the end-to-end stage. Without
-# it (this stage failed) that stage builds its own.
+# it that stage builds its own, and a sign-in or first sync that cannot finish fails there; so
+# this stage only saves time, and its failure is told but fails nothing.
 snapshot_home=$(mktemp -d)
 trap 'rm -rf "$snapshot_home"' EXIT
 export QEN_E2E_SIGNED_IN_SNAPSHOT="$snapshot_home/signed-in"
-stage native "signed-in snapshot for the end-to-end tests" npx tsx e2e/support/prepareSignedInSnapshot.ts "$QEN_E2E_SIGNED_IN_SNAPSHOT"
+prepare_snapshot() {
+  npx tsx e2e/support/prepareSignedInSnapshot.ts "$QEN_E2E_SIGNED_IN_SNAPSHOT" ||
+    echo "=== The snapshot was not built (above); the end-to-end stage builds its own."
+}
+stage native "signed-in snapshot for the end-to-end tests" prepare_snapshot
 stage sanitizers "shell unit tests under ASan/UBSan" asan_tests
 next_phase
 stage browser "end-to-end tests" npx vitest run --root e2e

@@ -67,15 +67,29 @@ export async function buildSignedInSnapshot(dir: string): Promise<void> {
         // Every account loads and syncs at once, beside the other test stages: waits get room.
         context.setDefaultTimeout(120_000);
         const page = await context.newPage();
+        // Kept to tell why an account's sync never finished, should it not.
+        const warnings: string[] = [];
+        page.on('console', (message) => {
+          if (message.type() === 'warning' || message.type() === 'error')
+            warnings.push(`${new Date().toISOString()} ${message.text()}`);
+        });
         await page.goto(host.launchUrl(LOGIN_PATH[account]));
         await page.waitForSelector('[data-shell-status="connected"]');
         await submitSignInForm(page, account);
         await page.waitForURL(`${host.origin}${ROLE_ROOT[account]}`);
-        // The sync engine stamps a full run that left no store behind.
-        await page.waitForFunction(() => localStorage.getItem('mirevald_last_sync') !== null, null, {
-          timeout: 170_000,
-          polling: 250,
-        });
+        // The sync engine stamps a full run that left no store behind. A store that failed on a
+        // loaded machine is tried again at the engine's next interval (five minutes), so the
+        // wait outlasts one.
+        await page
+          .waitForFunction(() => localStorage.getItem('mirevald_last_sync') !== null, null, {
+            timeout: 400_000,
+            polling: 250,
+          })
+          .catch((error: unknown) => {
+            throw new Error(
+              `${account}: the first sync did not finish (${String(error)}); the page said:\n${warnings.slice(-30).join('\n')}`,
+            );
+          });
         const local = await page.evaluate(() => Object.entries(localStorage));
         const id = (JSON.parse(local.find(([key]) => key === 'auth')![1]) as { id: string }).id;
         await context.close();
