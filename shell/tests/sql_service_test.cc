@@ -421,5 +421,44 @@ TEST(SqlBridge, ByteListTurnsBase64IntoTheStoredByteListText) {
             json::parse(R"([{"p":"{\"v\":2,\"iv\":[1,2,3]}"}])"));
 }
 
+// Reads that only open sealed records ask for their byte lists as base64; whatever is not in the
+// stored form comes back as it is, for the page to refuse as before.
+TEST(SqlBridge, SealedReadsTurnStoredByteListsIntoBase64) {
+  app_fixture f;
+  sql(f, "load", {{"db", db}});
+  const auto call = [&](const char* function, json value) {
+    return sql(f, "select",
+               {{"db", db}, {"query", std::string("SELECT ") + function + "(?) AS t"}, {"values", {value}}})[0]["t"];
+  };
+  const struct {
+    const char* function;
+    json stored;
+    json read;
+  } cases[] = {
+      {"byte_list_base64", "[0,1,255]", "AAH/"},
+      {"byte_list_base64", "[7]", "Bw=="},
+      {"sealed_payload_base64", R"({"v":12,"iv":[1,2,3],"cipher":[0,1,255,9]})",
+       R"({"v":12,"iv":"AQID","cipher":"AAH/CQ=="})"},
+      // Not the stored form: unchanged.
+      {"byte_list_base64", nullptr, nullptr},
+      {"byte_list_base64", 5, 5},
+      {"byte_list_base64", "[]", "[]"},
+      {"byte_list_base64", "[256]", "[256]"},
+      {"byte_list_base64", "[01]", "[01]"},
+      {"byte_list_base64", "[1, 2]", "[1, 2]"},
+      {"byte_list_base64", "[1,2", "[1,2"},
+      {"byte_list_base64", "[1,2]x", "[1,2]x"},
+      {"byte_list_base64", "[-1]", "[-1]"},
+      {"byte_list_base64", "AAH/", "AAH/"},
+      {"sealed_payload_base64", R"({"iv":[1],"cipher":[2],"v":1})", R"({"iv":[1],"cipher":[2],"v":1})"},
+      {"sealed_payload_base64", R"({"v":1,"iv":[1],"cipher":[2],"extra":3})",
+       R"({"v":1,"iv":[1],"cipher":[2],"extra":3})"},
+      {"sealed_payload_base64", R"({"v":1,"iv":[1],"cipher":[300]})", R"({"v":1,"iv":[1],"cipher":[300]})"},
+      {"sealed_payload_base64", R"({"v":"1","iv":[1],"cipher":[2]})", R"({"v":"1","iv":[1],"cipher":[2]})"},
+      {"sealed_payload_base64", "not json", "not json"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(call(c.function, c.stored), c.read) << c.function << " " << c.stored.dump();
+}
+
 }  // namespace
 }  // namespace qen

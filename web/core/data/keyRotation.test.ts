@@ -113,7 +113,7 @@ describe('rotateKeys', () => {
     await rotation;
     expect(await read).toMatchObject({ firstName: 'Ada' });
     const commit = statements.indexOf('COMMIT');
-    const readAt = statements.findIndex((q) => q.startsWith('SELECT * FROM "students"'));
+    const readAt = statements.findIndex((q) => q.startsWith('SELECT ') && q.endsWith(' FROM "students" WHERE id = ?'));
     expect(statements.indexOf('BEGIN IMMEDIATE')).toBeGreaterThanOrEqual(0);
     expect(readAt).toBeGreaterThan(commit);
   });

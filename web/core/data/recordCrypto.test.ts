@@ -24,6 +24,8 @@ function quiet() {
   for (const level of ['info', 'warn', 'error'] as const) vi.spyOn(console, level).mockImplementation(() => {});
 }
 
+type Payload = { v: number; iv: number[]; cipher: number[] };
+
 async function rawRow(table: string, id: string) {
   const [row] = await raw.select<Record<string, unknown>>(`SELECT * FROM ${table} WHERE id = ?`, [id]);
   return row;
@@ -106,6 +108,51 @@ describe('sealed rows', () => {
     expect((await rawRow(target.store, target.id)).is_dirty).toBe(1);
     const listed = await db.getMany(target.store, [target.id]);
     expect(listed).toEqual([]);
+  });
+
+  // Reads that only open rows take a sealed row's byte lists as base64; a stored text in any other
+  // form crosses as it is and opens, or fails, exactly as it did.
+  it.each([
+    ['in another key order', (p: Payload) => JSON.stringify({ iv: p.iv, cipher: p.cipher, v: p.v }), true],
+    ['with spaces', (p: Payload) => JSON.stringify(p, null, 1), true],
+    ['with a byte past 255', (p: Payload) => JSON.stringify({ ...p, cipher: [...p.cipher.slice(1), 300] }), false],
+    ['with a leading zero', (p: Payload) => JSON.stringify(p).replace('"iv":[', '"iv":[0'), false],
+  ])('a stored payload %s reads as before', async (_name, rewrite, opens) => {
+    quiet();
+    const record = student();
+    await db.put('students', record, false);
+    const stored = await rawRow('students', record.id);
+    await raw.execute('UPDATE students SET enc_payload = ? WHERE id = ?', [
+      rewrite(JSON.parse(stored.enc_payload as string) as Payload),
+      record.id,
+    ]);
+    if (opens) {
+      expect(await db.getMany('students', [record.id])).toEqual([
+        { ...record, updatedAt: stored.updated_at, isDirty: false },
+      ]);
+    } else {
+      expect(await db.get('students', record.id)).toMatchObject({ id: record.id, _decryptionFailed: true });
+      expect((await rawRow('students', record.id)).is_dirty).toBe(1);
+    }
+  });
+
+  it('reads a plain record kept in a sealed table whole, through every kind of read', async () => {
+    const id = randomServerId();
+    const lastName = `Plain${id.slice(0, 6)}`;
+    await raw.execute(
+      `INSERT INTO students (id, student_id, first_name, last_name, email, is_dirty, updated_at)
+       VALUES (?, ?, 'Grace', ?, 'grace@school.test', 0, '2026-01-01T00:00:00.000Z')`,
+      [id, `N-${id.slice(0, 8)}`, lastName],
+    );
+    const plain = { id, firstName: 'Grace', lastName, email: 'grace@school.test' };
+    const sealed = student();
+    await db.put('students', sealed, false);
+    expect(await db.get('students', id)).toMatchObject(plain);
+    expect(await db.getMany('students', [sealed.id, id])).toMatchObject([{ firstName: 'Ada' }, plain]);
+    expect((await db.getAll('students')).find((r) => r.id === id)).toMatchObject(plain);
+    const page = await db.getPage('students', 5, 0, { clause: 'id IN (?, ?)', params: [id, sealed.id] });
+    expect(page.items).toEqual(expect.arrayContaining([expect.objectContaining(plain)]));
+    expect((await db.searchPage('students', lastName, ['last_name'])).items).toMatchObject([plain]);
   });
 
   it.each([

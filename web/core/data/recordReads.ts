@@ -12,6 +12,7 @@ import { quoteIdentifier, type SqlValue } from './sqlBridge';
 import { isViewStore, tableOfStore } from './storeMap';
 import { errorText } from './errors';
 import { rowidMapOf } from './schema/search';
+import { columnsOfTable } from './tableColumns';
 
 export interface PageResult<T = DataRecord> {
   items: T[];
@@ -73,6 +74,49 @@ async function requireKeyFor(ctx: DataContext, storeName: string): Promise<void>
   if (ctx.isEncrypted(storeName)) await ctx.keys.requireKey();
 }
 
+/** The columns that opening a sealed row reads; the row's others are blank or copies of the payload's fields. */
+const SEALED_ROW_COLUMNS = ['id', 'updated_at', 'is_dirty', 'enc_payload', 'dek_iv', 'dek_cipher'];
+
+/** How a read asks for a sealed row's columns: the byte lists as base64. */
+const sealedRowRead = (alias: string) =>
+  `${alias}id, ${alias}updated_at, ${alias}is_dirty, sealed_payload_base64(${alias}enc_payload) AS enc_payload, ` +
+  `byte_list_base64(${alias}dek_iv) AS dek_iv, byte_list_base64(${alias}dek_cipher) AS dek_cipher`;
+
+const isPlainRow = (row: Row) =>
+  [row.enc_payload, row.dek_iv, row.dek_cipher].every((value) => value === null || value === undefined || value === '');
+
+/**
+ * The rows of a read whose rows are only decoded: `select` is handed the select list (`alias*`, in
+ * effect). A sealed table's rows are read as what opening them needs, with the byte lists as
+ * base64: read whole, a sealed row was over twice the size (its payload a list of numbers, then
+ * every blank column), all of it carried over the bridge and parsed on the page, and a whole
+ * store's read took several times what SQLite itself takes. The rare row in a sealed table that
+ * holds a plain record is read again whole.
+ */
+async function rowsToDecode(
+  ctx: DataContext,
+  storeName: string,
+  table: string,
+  select: (columns: string) => Promise<Row[]>,
+  alias = '',
+): Promise<Row[]> {
+  if (!ctx.isEncrypted(storeName) || isViewStore(storeName)) return select(`${alias}*`);
+  const columns = await columnsOfTable(ctx.handle(), table);
+  if (!SEALED_ROW_COLUMNS.every((column) => columns.has(column))) return select(`${alias}*`);
+  const rows = await select(sealedRowRead(alias));
+  const plainIds = rows.filter(isPlainRow).map((row) => String(row.id));
+  if (plainIds.length === 0) return rows;
+  const whole = new Map<string, Row>();
+  for (let at = 0; at < plainIds.length; at += 900) {
+    const chunk = plainIds.slice(at, at + 900);
+    const found = await ctx
+      .handle()
+      .select<Row>(`SELECT * FROM ${quoteIdentifier(table)} WHERE id IN (${placeholders(chunk.length)})`, chunk);
+    for (const row of found) whole.set(String(row.id), row);
+  }
+  return rows.map((row) => (isPlainRow(row) ? (whole.get(String(row.id)) ?? row) : row));
+}
+
 /** Decodes rows in order and drops the absent ones and those that did not open. */
 async function decodeList(ctx: DataContext, storeName: string, table: string, rows: Row[]): Promise<DataRecord[]> {
   const decoded = await mapLimited(rows, DECODE_CONCURRENCY, (row) => decodeRow(ctx, storeName, table, row));
@@ -98,7 +142,9 @@ async function decodedPage(
 
 export async function get(ctx: DataContext, storeName: string, id: string): Promise<DataRecord | null> {
   const table = tableOfStore(storeName);
-  const [row] = await ctx.handle().select<Row>(`SELECT * FROM ${quoteIdentifier(table)} WHERE id = ?`, [String(id)]);
+  const [row] = await rowsToDecode(ctx, storeName, table, (columns) =>
+    ctx.handle().select<Row>(`SELECT ${columns} FROM ${quoteIdentifier(table)} WHERE id = ?`, [String(id)]),
+  );
   if (!row) return null;
   if (ctx.isEncrypted(storeName)) ctx.touchIdle();
   return decodeRow(ctx, storeName, table, row);
@@ -111,9 +157,14 @@ export async function getMany(ctx: DataContext, storeName: string, ids: readonly
   const byId = new Map<string, DataRecord>();
   for (let at = 0; at < unique.length; at += 900) {
     const chunk = unique.slice(at, at + 900);
-    const rows = await ctx
-      .handle()
-      .select<Row>(`SELECT * FROM ${quoteIdentifier(table)} WHERE id IN (${placeholders(chunk.length)})`, chunk);
+    const rows = await rowsToDecode(ctx, storeName, table, (columns) =>
+      ctx
+        .handle()
+        .select<Row>(
+          `SELECT ${columns} FROM ${quoteIdentifier(table)} WHERE id IN (${placeholders(chunk.length)})`,
+          chunk,
+        ),
+    );
     for (const record of await decodeList(ctx, storeName, table, rows)) byId.set(String(record.id), record);
   }
   return ids.map((id) => byId.get(String(id))).filter((r): r is DataRecord => r !== undefined);
@@ -126,18 +177,22 @@ export async function getByField(ctx: DataContext, storeName: string, column: st
     throw new Error(`[DB] Invalid column for getByField: "${column}" on table "${table}"`);
   }
   const bound = typeof value === 'boolean' ? (value ? 1 : 0) : (value as SqlValue);
-  const rows = await ctx
-    .handle()
-    .select<Row>(`SELECT * FROM ${quoteIdentifier(table)} WHERE ${column} = ? ORDER BY updated_at DESC`, [bound]);
+  const rows = await rowsToDecode(ctx, storeName, table, (columns) =>
+    ctx
+      .handle()
+      .select<Row>(`SELECT ${columns} FROM ${quoteIdentifier(table)} WHERE ${column} = ? ORDER BY updated_at DESC`, [
+        bound,
+      ]),
+  );
   return decodeList(ctx, storeName, table, rows);
 }
 
 export async function getAll(ctx: DataContext, storeName: string, orderBy?: string): Promise<DataRecord[]> {
   const table = tableOfStore(storeName);
   await requireKeyFor(ctx, storeName);
-  const rows = await ctx
-    .handle()
-    .select<Row>(`SELECT * FROM ${quoteIdentifier(table)} ORDER BY ${acceptedOrder(orderBy)}`);
+  const rows = await rowsToDecode(ctx, storeName, table, (columns) =>
+    ctx.handle().select<Row>(`SELECT ${columns} FROM ${quoteIdentifier(table)} ORDER BY ${acceptedOrder(orderBy)}`),
+  );
   return decodeList(ctx, storeName, table, rows);
 }
 
@@ -202,11 +257,18 @@ export async function getPage(
         pageSize,
         offset,
       ])
-    : await handle.select<Row>(
-        `SELECT t.* FROM (SELECT rowid AS page_rowid, row_number() OVER () AS page_position FROM
-           (SELECT rowid FROM ${quoteIdentifier(table)}${filter} ORDER BY ${order} LIMIT ? OFFSET ?)) AS p
-         JOIN ${quoteIdentifier(table)} AS t ON t.rowid = p.page_rowid ORDER BY p.page_position`,
-        [...params, pageSize, offset],
+    : await rowsToDecode(
+        ctx,
+        storeName,
+        table,
+        (columns) =>
+          handle.select<Row>(
+            `SELECT ${columns} FROM (SELECT rowid AS page_rowid, row_number() OVER () AS page_position FROM
+               (SELECT rowid FROM ${quoteIdentifier(table)}${filter} ORDER BY ${order} LIMIT ? OFFSET ?)) AS p
+             JOIN ${quoteIdentifier(table)} AS t ON t.rowid = p.page_rowid ORDER BY p.page_position`,
+            [...params, pageSize, offset],
+          ),
+        't.',
       );
   return decodedPage(ctx, storeName, table, rows, total, offset);
 }
@@ -255,12 +317,19 @@ export async function searchPage(
     ]);
     const total = Number(counted?.total ?? 0);
     if (total === 0 || offset >= total) return emptyPage(total);
-    const rows = await handle.select<Row>(`SELECT t.* FROM ${joined} ORDER BY m._fts_rank LIMIT ? OFFSET ?`, [
-      match,
-      ...params,
-      pageSize,
-      offset,
-    ]);
+    const rows = await rowsToDecode(
+      ctx,
+      storeName,
+      table,
+      (columns) =>
+        handle.select<Row>(`SELECT ${columns} FROM ${joined} ORDER BY m._fts_rank LIMIT ? OFFSET ?`, [
+          match,
+          ...params,
+          pageSize,
+          offset,
+        ]),
+      't.',
+    );
     return decodedPage(ctx, storeName, table, rows, total, offset);
   }
 
@@ -282,9 +351,11 @@ export async function searchPage(
   );
   const total = Number(counted?.total ?? 0);
   if (total === 0 || offset >= total) return emptyPage(total);
-  const rows = await handle.select<Row>(
-    `SELECT * FROM ${quoteIdentifier(table)} WHERE ${condition} ORDER BY updated_at DESC LIMIT ? OFFSET ?`,
-    [...values, pageSize, offset],
+  const rows = await rowsToDecode(ctx, storeName, table, (columns) =>
+    handle.select<Row>(
+      `SELECT ${columns} FROM ${quoteIdentifier(table)} WHERE ${condition} ORDER BY updated_at DESC LIMIT ? OFFSET ?`,
+      [...values, pageSize, offset],
+    ),
   );
   return decodedPage(ctx, storeName, table, rows, total, offset);
 }

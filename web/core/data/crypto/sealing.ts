@@ -8,7 +8,7 @@
  * table or version does not open.
  */
 
-import { bytesToBase64 } from '@/core/native/services';
+import { base64ToBytes, bytesToBase64 } from '@/core/native/services';
 
 const subtle = globalThis.crypto.subtle;
 const utf8 = new TextEncoder();
@@ -120,6 +120,23 @@ export function bytesOf(value: unknown, expectedLength?: number): Uint8Array<Arr
   }
   if (expectedLength !== undefined && list.length !== expectedLength) throw new UnsealError('wrong byte length');
   return new Uint8Array(list as number[]);
+}
+
+/**
+ * Bytes as a read of sealed rows hands them over: the stored byte list (text or parsed), or the
+ * base64 that reads which only open the rows ask the database for. A stored list always starts
+ * with "[", which base64 never does.
+ */
+function rowBytes(value: unknown, expectedLength?: number): Uint8Array<ArrayBuffer> {
+  if (typeof value !== 'string' || value === '' || value.startsWith('[')) return bytesOf(value, expectedLength);
+  let bytes: Uint8Array<ArrayBuffer>;
+  try {
+    bytes = base64ToBytes(value) as Uint8Array<ArrayBuffer>;
+  } catch {
+    throw new UnsealError('malformed byte list');
+  }
+  if (expectedLength !== undefined && bytes.length !== expectedLength) throw new UnsealError('wrong byte length');
+  return bytes;
 }
 
 function safeParse(text: string): unknown {
@@ -264,9 +281,9 @@ function unwrapDataKey(
 ): Promise<CryptoKey> {
   return subtle.unwrapKey(
     'raw',
-    bytesOf(key.wrapped, DATA_KEY_BYTES + 16),
+    rowBytes(key.wrapped, DATA_KEY_BYTES + 16),
     kek,
-    { name: 'AES-GCM', iv: bytesOf(key.iv, IV_BYTES) },
+    { name: 'AES-GCM', iv: rowBytes(key.iv, IV_BYTES) },
     'AES-GCM',
     extractable,
     usages,
@@ -316,9 +333,9 @@ function openingKey(kek: CryptoKey, keyIv: unknown, wrapped: unknown): Promise<C
 async function openBytes(dataKey: CryptoKey, binding: string, iv: unknown, cipher: unknown): Promise<string> {
   try {
     const plain = await subtle.decrypt(
-      { name: 'AES-GCM', iv: bytesOf(iv, IV_BYTES), additionalData: utf8.encode(binding), tagLength: 128 },
+      { name: 'AES-GCM', iv: rowBytes(iv, IV_BYTES), additionalData: utf8.encode(binding), tagLength: 128 },
       dataKey,
-      bytesOf(cipher),
+      rowBytes(cipher),
     );
     return fromUtf8.decode(plain);
   } catch (error) {
@@ -379,6 +396,15 @@ export function parsePayload(text: unknown): EncryptedPayload | null {
   return parsed as EncryptedPayload;
 }
 
+/** A payload as a read of sealed rows hands it over: stored, or with its byte lists as base64. */
+function parseReadPayload(text: unknown): { v?: unknown; iv: unknown; cipher: unknown } | null {
+  if (typeof text !== 'string') return null;
+  const parsed = safeParse(text) as { v?: unknown; iv?: unknown; cipher?: unknown } | undefined;
+  const bytesLike = (value: unknown) => Array.isArray(value) || (typeof value === 'string' && value !== '');
+  if (!parsed || typeof parsed !== 'object' || !bytesLike(parsed.iv) || !bytesLike(parsed.cipher)) return null;
+  return parsed as { v?: unknown; iv: unknown; cipher: unknown };
+}
+
 /** The key version a stored payload was written with; `fallback` when it carries none. */
 export function payloadVersion(text: unknown, fallback: number): number {
   const payload = typeof text === 'string' ? (safeParse(text) as { v?: unknown } | undefined) : undefined;
@@ -397,7 +423,7 @@ export async function openRecordText(
   columns: { enc_payload: unknown; dek_iv: unknown; dek_cipher: unknown },
   currentVersion: number,
 ): Promise<{ text: string; version: number }> {
-  const payload = parsePayload(columns.enc_payload);
+  const payload = parseReadPayload(columns.enc_payload);
   if (!payload) throw new UnsealError('the payload is not an encrypted payload');
   const version = versionOr(payload.v, currentVersion);
   const dataKey = await openingKey(kek, columns.dek_iv, columns.dek_cipher);
