@@ -16,6 +16,7 @@ import { httpSyncClient } from '../web/core/sync/engine/testing/httpSyncClient';
 import type { SyncAuth, SyncChangesPage, SyncConfig } from '../web/core/sync/wire';
 import { startStandInServer, type AdminSession, type StandInServer } from '../web/core/sync/testSupport/standInProcess';
 import { startLoopbackHost } from '../web/testing/loopbackHost';
+import { processTreeCpuMs } from './processCpu';
 
 export { numberArg } from './args';
 
@@ -126,7 +127,7 @@ export function runPullBenchmark(benchmark: PullBenchmark): void {
       const seedStarted = performance.now();
       await benchmark.seed(server, session);
       console.log(`  seeded in ${((performance.now() - seedStarted) / 1000).toFixed(1)} s`);
-      await timePull(server.url, session, benchmark);
+      await timePull(server.url, session, benchmark, { host: host.process.pid!, server: server.pid });
     } finally {
       await host.stop();
       await server.stop();
@@ -142,7 +143,12 @@ export function runPullBenchmark(benchmark: PullBenchmark): void {
  * Pulls one store of the seeded stand-in into a fresh administrator's database, after the plain
  * pull of the same pages, and prints the rate, where the time went and the ratio to the plain pull.
  */
-async function timePull(serverUrl: string, session: AdminSession, run: PullBenchmark): Promise<void> {
+async function timePull(
+  serverUrl: string,
+  session: AdminSession,
+  run: PullBenchmark,
+  pids: { host: number; server: number },
+): Promise<void> {
   const auth: SyncAuth = { id: session.schoolId, type: 'admin' };
   // The page the engine asks for: a sealed store's is capped.
   const pageSize = pullPageLimit(run.pageSize ?? DEFAULT_PULL_PAGE_SIZE, ADMIN_ENCRYPTED_STORES.includes(run.store));
@@ -176,9 +182,20 @@ async function timePull(serverUrl: string, session: AdminSession, run: PullBench
   const memoryBefore = process.memoryUsage().rss;
   let memoryPeak = memoryBefore;
   const sampler = setInterval(() => (memoryPeak = Math.max(memoryPeak, process.memoryUsage().rss)), 50);
+  const cpuBefore = {
+    page: process.cpuUsage(),
+    host: processTreeCpuMs(pids.host),
+    server: processTreeCpuMs(pids.server),
+  };
   const started = performance.now();
   const ok = await engine.syncOne(run.store);
   const totalMs = performance.now() - started;
+  const pageCpu = process.cpuUsage(cpuBefore.page);
+  const cpuMs = {
+    page: (pageCpu.user + pageCpu.system) / 1000,
+    host: processTreeCpuMs(pids.host) - cpuBefore.host,
+    server: processTreeCpuMs(pids.server) - cpuBefore.server,
+  };
   clearInterval(sampler);
   console.info = quiet;
 
@@ -186,19 +203,23 @@ async function timePull(serverUrl: string, session: AdminSession, run: PullBench
   const [{ n: stored }] = await db._getDb()!.select<{ n: number }>(run.countQuery);
   const share = (ms: number) => `${((ms / totalMs) * 100).toFixed(1)} %`.padStart(8);
   const seconds = (ms: number) => `${(ms / 1000).toFixed(2)} s`;
+  // Only a floor: the three kinds overlap one another too.
   const otherMs = Math.max(0, totalMs - client.serverMs - bridge.ms - crypto.ms);
   console.log(`\nPulled ${stored} ${run.noun} in ${seconds(totalMs)} (complete: ${ok})`);
   console.log(`  records per second     ${Math.round(stored / (totalMs / 1000))}`);
   console.log(`  page size              ${pageSize}`);
-  console.log(`  server (HTTP + answer) ${share(client.serverMs)}  ${seconds(client.serverMs)}`);
-  console.log(`  SQL bridge             ${share(bridge.ms)}  ${seconds(bridge.ms)}`);
+  console.log(`  time with a call in flight (calls overlap, so these add up past 100 %):`);
+  console.log(`    server (HTTP + answer)              ${share(client.serverMs)}  ${seconds(client.serverMs)}`);
+  console.log(`    SQL bridge                          ${share(bridge.ms)}  ${seconds(bridge.ms)}`);
   console.log(
-    `                         (calls: ${bridgeCalls.select} select, ${bridgeCalls.execute} execute, ${bridgeCalls.batch} batch)`,
+    `                                        (calls: ${bridgeCalls.select} select, ${bridgeCalls.execute} execute, ${bridgeCalls.batch} batch)`,
   );
-  console.log(`  encryption             ${share(crypto.ms)}  ${seconds(crypto.ms)}`);
-  console.log(
-    `  engine and mapping     ${share(otherMs)}  ${seconds(otherMs)}  (the rest; bridge and encryption may overlap)`,
-  );
+  console.log(`    Web Crypto                          ${share(crypto.ms)}  ${seconds(crypto.ms)}`);
+  console.log(`    none of these, at least             ${share(otherMs)}  ${seconds(otherMs)}`);
+  console.log(`  CPU used, as a share of the pull's time (a share over 100 % is work on more than one core):`);
+  console.log(`    page (engine, mapping, Web Crypto)  ${share(cpuMs.page)}  ${seconds(cpuMs.page)}`);
+  console.log(`    SQL bridge (the shell's host)       ${share(cpuMs.host)}  ${seconds(cpuMs.host)}`);
+  console.log(`    stand-in server                     ${share(cpuMs.server)}  ${seconds(cpuMs.server)}`);
   console.log(`  memory (resident)      peak ${Math.round((memoryPeak - memoryBefore) / 2 ** 20)} MiB above the start`);
   const plainRate = plain.count / (plain.ms / 1000);
   console.log(

@@ -17,6 +17,8 @@ export interface AdminSession {
 
 export interface StandInServer {
   url: string;
+  /** The server's process (a launcher whose child runs the server). */
+  pid: number;
   probeUrls: [string, string];
   /** Demo accounts by role: [email, password]. */
   accounts: Record<string, [string, string]>;
@@ -74,6 +76,7 @@ export async function startStandInServer(): Promise<StandInServer> {
   const [probeA, probeB] = lines.QEN_PROBE_URLS.split(',');
   return {
     url,
+    pid: child.pid!,
     probeUrls: [probeA, probeB],
     accounts,
     faults: (patch) => postControl('/__test/faults', patch),
