@@ -75,6 +75,8 @@ describe('the equipment list', () => {
     await waitFor(() => expect(cards()).toHaveLength(15));
     expect(hasSentinel()).toBe(sentinel);
     if (sentinel) {
+      // The sentinel's observer is made in an effect after the cards show: on a busy machine, later.
+      await waitFor(() => expect(observed.length).toBeGreaterThan(0));
       await act(async () => observed.at(-1)!([{ isIntersecting: true }]));
       await waitFor(() => expect(cards()).toHaveLength(16));
       // The oldest comes last, and nothing is left to load.
