@@ -33,5 +33,8 @@ export async function nodeTestingLibrary(): Promise<typeof import('@testing-libr
   const library = await import('@testing-library/react');
   library.configure({ asyncUtilTimeout: 10_000 });
   afterEach(library.cleanup);
-  return library;
+  // Files that share modules may find the library loaded by an earlier file, whose `screen` still
+  // searches that file's document: trees rendered into this one were never found there.
+  const screen = { ...library.screen, ...library.within(document.body) } as typeof library.screen;
+  return { ...library, screen };
 }
