@@ -127,7 +127,12 @@ describe('announcements', () => {
         .poll(() => form.getByPlaceholder('Enter announcement content here...').inputValue())
         .toBe(`When: ${SHORT_DAY} at 09:00\nWhere: School Hall\n${TITLE}`);
       expect(await form.getByPlaceholder('E.g., Mid-term Break Notice').inputValue()).toBe(TITLE);
-      expect(await form.getByText('Ask parents to confirm they have read it').count()).toBe(0);
+      // The list checks the connection on its own, and may learn it is gone a check after the status line.
+      await advanceUntil(
+        page,
+        async () => (await form.getByText('Ask parents to confirm they have read it').count()) === 0,
+        'the form to offer no confirmation offline',
+      );
       await pressUntilSavedOffline(
         page,
         form.getByRole('button', { name: 'Publish Announcement' }),
