@@ -31,6 +31,11 @@ function present(value: unknown): boolean {
   return value !== null && value !== undefined && value !== '';
 }
 
+/** Whether a row of a sealed table holds a plain record: none of the three encryption columns is set. */
+export function isPlainRow(row: Row): boolean {
+  return !present(row.enc_payload) && !present(row.dek_iv) && !present(row.dek_cipher);
+}
+
 /** A sealer for the records of one batch write, under the session's key; the lock error without one. */
 export async function batchSealer(ctx: DataContext): Promise<BatchSealer> {
   const kek = ctx.keys.key;
@@ -114,11 +119,8 @@ async function markDirty(ctx: DataContext, store: string, table: string, id: unk
 async function decryptRow(ctx: DataContext, store: string, table: string, row: Row): Promise<DataRecord | null> {
   const kek = await ctx.keys.requireKey();
   ctx.touchIdle();
-  const hasPayload = present(row.enc_payload);
-  const hasIv = present(row.dek_iv);
-  const hasWrapped = present(row.dek_cipher);
-  if (!hasIv && !hasWrapped && !hasPayload) return rowToRecord(table, row);
-  if (!hasPayload || !hasIv || !hasWrapped) {
+  if (isPlainRow(row)) return rowToRecord(table, row);
+  if (!present(row.enc_payload) || !present(row.dek_iv) || !present(row.dek_cipher)) {
     console.warn(`[DB] ${store}/${String(row.id)} has an incomplete encrypted form — reading it as absent`);
     return null;
   }

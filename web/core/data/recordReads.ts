@@ -7,7 +7,7 @@ import { placeholders } from './changeLog';
 import { DECODE_CONCURRENCY, mapLimited, type DataContext } from './context';
 import { buildFtsQuery } from './ftsQuery';
 import type { DataRecord, Row } from './mapping/rowMapping';
-import { decodeRow, isDecryptionFailure } from './recordCrypto';
+import { decodeRow, isDecryptionFailure, isPlainRow } from './recordCrypto';
 import { quoteIdentifier, type SqlValue } from './sqlBridge';
 import { isViewStore, tableOfStore } from './storeMap';
 import { errorText } from './errors';
@@ -74,16 +74,18 @@ async function requireKeyFor(ctx: DataContext, storeName: string): Promise<void>
   if (ctx.isEncrypted(storeName)) await ctx.keys.requireKey();
 }
 
-/** The columns that opening a sealed row reads; the row's others are blank or copies of the payload's fields. */
-const SEALED_ROW_COLUMNS = ['id', 'updated_at', 'is_dirty', 'enc_payload', 'dek_iv', 'dek_cipher'];
-
-/** How a read asks for a sealed row's columns: the byte lists as base64. */
-const sealedRowRead = (alias: string) =>
-  `${alias}id, ${alias}updated_at, ${alias}is_dirty, sealed_payload_base64(${alias}enc_payload) AS enc_payload, ` +
-  `byte_list_base64(${alias}dek_iv) AS dek_iv, byte_list_base64(${alias}dek_cipher) AS dek_cipher`;
-
-const isPlainRow = (row: Row) =>
-  [row.enc_payload, row.dek_iv, row.dek_cipher].every((value) => value === null || value === undefined || value === '');
+/**
+ * The columns that opening a sealed row reads, each as a read asks for it (the byte lists as
+ * base64); the row's others are blank or copies of the payload's fields.
+ */
+const SEALED_ROW_READS: ReadonlyArray<[column: string, read: (alias: string) => string]> = [
+  ['id', (alias) => `${alias}id`],
+  ['updated_at', (alias) => `${alias}updated_at`],
+  ['is_dirty', (alias) => `${alias}is_dirty`],
+  ['enc_payload', (alias) => `sealed_payload_base64(${alias}enc_payload) AS enc_payload`],
+  ['dek_iv', (alias) => `byte_list_base64(${alias}dek_iv) AS dek_iv`],
+  ['dek_cipher', (alias) => `byte_list_base64(${alias}dek_cipher) AS dek_cipher`],
+];
 
 /**
  * The rows of a read whose rows are only decoded: `select` is handed the select list (`alias*`, in
@@ -102,8 +104,8 @@ async function rowsToDecode(
 ): Promise<Row[]> {
   if (!ctx.isEncrypted(storeName) || isViewStore(storeName)) return select(`${alias}*`);
   const columns = await columnsOfTable(ctx.handle(), table);
-  if (!SEALED_ROW_COLUMNS.every((column) => columns.has(column))) return select(`${alias}*`);
-  const rows = await select(sealedRowRead(alias));
+  if (!SEALED_ROW_READS.every(([column]) => columns.has(column))) return select(`${alias}*`);
+  const rows = await select(SEALED_ROW_READS.map(([, read]) => read(alias)).join(', '));
   const plainIds = rows.filter(isPlainRow).map((row) => String(row.id));
   if (plainIds.length === 0) return rows;
   const whole = new Map<string, Row>();
