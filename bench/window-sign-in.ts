@@ -5,7 +5,7 @@
  * and an unlock. The page's own phase times (server answer, database opened, key derived, …) are
  * read from its console, which the shell writes to its output when QEN_WEB_CONSOLE_TO_STDOUT=1.
  *
- *   npm run bench:window-sign-in [-- --runs N]      (from the repository root)
+ *   npm run bench:window-sign-in [-- --runs N --key-delay MS]      (from the repository root)
  *
  * Needs shell/build/qen-admin, Xvfb, xdotool and ImageMagick (the test command's set-up has them).
  * The stand-in listens on 127.0.0.1:4000, the page build's default server address.
@@ -16,6 +16,9 @@ import { startDesktopWindow } from '../e2e/support/desktopWindow';
 import { numberArg } from './args';
 
 const RUNS = numberArg('--runs') ?? 5;
+// A person's typing pace: the press comes a few seconds after the form shows, as it does in use,
+// not while the page is still starting up.
+const KEY_DELAY_MS = numberArg('--key-delay') ?? 120;
 const ADMIN = { email: 'admin@demo.school', password: 'demo-admin-2024' };
 
 interface Timing {
@@ -53,8 +56,10 @@ async function oneRun(): Promise<{ signIn: Timing; unlock: Timing }> {
     return timing;
   }
   try {
-    const signIn = await launchAndTime('sign-in', (id) => desktop.typeSignIn(id, ADMIN.email, ADMIN.password));
-    const unlock = await launchAndTime('unlock', (id) => desktop.typeUnlock(id, ADMIN.password));
+    const signIn = await launchAndTime('sign-in', (id) =>
+      desktop.typeSignIn(id, ADMIN.email, ADMIN.password, KEY_DELAY_MS),
+    );
+    const unlock = await launchAndTime('unlock', (id) => desktop.typeUnlock(id, ADMIN.password, KEY_DELAY_MS));
     return { signIn, unlock };
   } finally {
     await desktop.stop();

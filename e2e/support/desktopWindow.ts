@@ -34,13 +34,16 @@ export interface DesktopWindow {
   windowId(): Promise<string | undefined>;
   /** Keys into the window: `type` a text, or `key` named keys. */
   keys(id: string, how: 'type' | 'key', ...what: string[]): Promise<void>;
-  /** Signs in on the sign-in page, whose e-mail and password are its first two fields. */
-  typeSignIn(id: string, email: string, password: string): Promise<void>;
+  /**
+   * Signs in on the sign-in page, whose e-mail and password are its first two fields.
+   * `keyDelayMs` is the time between two keys (20 ms unless given).
+   */
+  typeSignIn(id: string, email: string, password: string, keyDelayMs?: number): Promise<void>;
   /**
    * Unlocks on the unlock form, whose field has the focus: the password typed at once unlocks
    * (a sign-in page would ignore it).
    */
-  typeUnlock(id: string, password: string): Promise<void>;
+  typeUnlock(id: string, password: string, keyDelayMs?: number): Promise<void>;
   /** Closes the window as its close button does; answers the application's exit status. */
   closeAndWait(app: ChildProcess, id: string): Promise<number | null>;
   /**
@@ -74,11 +77,12 @@ export async function startDesktopWindow(): Promise<DesktopWindow> {
     });
   }
 
-  async function keys(id: string, how: 'type' | 'key', ...what: string[]): Promise<void> {
+  async function keysAtPace(id: string, keyDelayMs: number, how: 'type' | 'key', ...what: string[]): Promise<void> {
     // No window manager runs under Xvfb: give the window the keyboard focus directly.
     await run('xdotool', ['windowfocus', '--sync', id], { env: env() });
-    await run('xdotool', [how, '--delay', '20', ...what], { env: env() });
+    await run('xdotool', [how, '--delay', String(keyDelayMs), ...what], { env: env() });
   }
+  const keys = (id: string, how: 'type' | 'key', ...what: string[]) => keysAtPace(id, 20, how, ...what);
 
   return {
     display,
@@ -117,15 +121,15 @@ export async function startDesktopWindow(): Promise<DesktopWindow> {
       return stdout.trim().split('\n')[0] || undefined;
     },
     keys,
-    async typeSignIn(id, email, password) {
-      await keys(id, 'key', 'Tab');
-      await keys(id, 'type', email);
-      await keys(id, 'key', 'Tab');
-      await keys(id, 'type', password);
+    async typeSignIn(id, email, password, keyDelayMs = 20) {
+      await keysAtPace(id, keyDelayMs, 'key', 'Tab');
+      await keysAtPace(id, keyDelayMs, 'type', email);
+      await keysAtPace(id, keyDelayMs, 'key', 'Tab');
+      await keysAtPace(id, keyDelayMs, 'type', password);
       await keys(id, 'key', 'Return');
     },
-    async typeUnlock(id, password) {
-      await keys(id, 'type', password);
+    async typeUnlock(id, password, keyDelayMs = 20) {
+      await keysAtPace(id, keyDelayMs, 'type', password);
       await keys(id, 'key', 'Return');
     },
     async closeAndWait(app, id) {

@@ -84,6 +84,8 @@ TEST(SqlBridge, OpensOnlyTheApplicationsOwnDatabaseNames) {
     bool allowed;
   } cases[] = {
       {"sqlite:mirevald.db", true},
+      {"sqlite:mirevald-template.db", true},
+      {"sqlite:mirevald-template-0123456789abcdef01234567.db", false},
       {"sqlite:mirevald-admin-0123456789abcdef01234567.db", true},
       {"sqlite:mirevald-teacher-0123456789abcdef01234567.db", true},
       {"sqlite:mirevald-non-teaching-staff-0123456789abcdef01234567.db", true},
@@ -240,6 +242,46 @@ TEST(SqlBridge, DatabaseFilesAreTheirOwnersAlone) {
   const auto file = f.app_data_dir() / "mirevald-admin-0123456789abcdef01234567.db";
   EXPECT_EQ(mode(file), 0600u);
   EXPECT_EQ(mode(file.string() + "-wal"), 0600u);
+}
+
+TEST(SqlBridge, ANewDatabaseStartsAsACopyOfTheTemplate) {
+  app_fixture f;
+  const std::string tmpl = "sqlite:mirevald-template.db";
+  const std::string other = "sqlite:mirevald-teacher-0123456789abcdef01234567.db";
+  const auto tables_of = [&](const std::string& name) {
+    return sql(f, "select", {{"db", name}, {"query", "SELECT name FROM sqlite_master WHERE type = 'table'"}});
+  };
+  // No template yet: the new database is simply empty.
+  sql(f, "load", {{"db", other}, {"fromTemplate", true}});
+  EXPECT_EQ(tables_of(other), json::array());
+  sql(f, "close", {{"db", other}});
+
+  sql(f, "load", {{"db", tmpl}});
+  sql(f, "execute", {{"db", tmpl}, {"query", "CREATE TABLE students (id TEXT PRIMARY KEY)"}});
+  // While the template is open (being prepared), it is not copied.
+  sql(f, "load", {{"db", db}, {"fromTemplate", true}});
+  EXPECT_EQ(tables_of(db), json::array());
+  sql(f, "execute", {{"db", db}, {"query", "CREATE TABLE mine (x)"}});
+  sql(f, "close", json::object());
+
+  const std::string fresh = "sqlite:mirevald-non-teaching-staff-0123456789abcdef01234567.db";
+  sql(f, "load", {{"db", fresh}, {"fromTemplate", true}});
+  EXPECT_EQ(tables_of(fresh), json::parse(R"([{"name":"students"}])"));
+  // The copy is a database of its own, in the journal mode of every other.
+  sql(f, "execute", {{"db", fresh}, {"query", "INSERT INTO students VALUES ('a')"}});
+  EXPECT_EQ(sql(f, "select", {{"db", fresh}, {"query", "PRAGMA journal_mode"}}),
+            json::parse(R"([{"journal_mode":"wal"}])"));
+  // A database that already exists is never replaced by the template.
+  sql(f, "load", {{"db", db}, {"fromTemplate", true}});
+  EXPECT_EQ(tables_of(db), json::parse(R"([{"name":"mine"}])"));
+  sql(f, "close", json::object());
+  sql(f, "load", {{"db", tmpl}});
+  EXPECT_EQ(sql(f, "select", {{"db", tmpl}, {"query", "SELECT count(*) AS n FROM students"}}),
+            json::parse(R"([{"n":0}])"));
+  const auto mode = static_cast<unsigned>(
+      std::filesystem::status(f.app_data_dir() / "mirevald-non-teaching-staff-0123456789abcdef01234567.db")
+          .permissions());
+  EXPECT_EQ(mode & 0777u, 0600u);
 }
 
 json batch_of(std::initializer_list<json> statements) {

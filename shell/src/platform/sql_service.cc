@@ -150,6 +150,33 @@ void append_column_value(std::string& out, sqlite3_stmt* stmt, int col) {
   }
 }
 
+// Whether `file` holds no database yet: missing or empty, with no write-ahead log beside it.
+bool holds_no_database(const fs::path& file) {
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  if (!ec && size > 0) return false;
+  const auto log_size = fs::file_size(file.string() + "-wal", ec);
+  return ec || log_size == 0;
+}
+
+// Fills a database made just now with the template's tables, views, triggers and full-text
+// tables. Building them takes SQLite a second at a first sign-in; copying takes milliseconds.
+// A copy that fails leaves the file empty, and the page builds the schema itself.
+void copy_template(sqlite3* db, const fs::path& schema_template) {
+  std::error_code ec;
+  if (!fs::is_regular_file(schema_template, ec)) return;
+  sqlite3* source = nullptr;
+  if (sqlite3_open_v2(schema_template.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+      SQLITE_OK) {
+    if (sqlite3_backup* backup = sqlite3_backup_init(db, "main", source, "main")) {
+      const int rc = sqlite3_backup_step(backup, -1);
+      sqlite3_backup_finish(backup);
+      if (rc != SQLITE_DONE) g_warning("The database template could not be copied: %s", sqlite3_errstr(rc));
+    }
+  }
+  sqlite3_close_v2(source);
+}
+
 // The rows of a select as JSON text: a list of objects, column name to value,
 // written while the rows are stepped, so a large answer is never held as a
 // tree of values. A name given to two columns keeps the later column's value.
@@ -218,8 +245,10 @@ class sql_service::connection {
     m_cv.notify_one();
   }
 
-  // Worker thread only.
-  result<unit> open(const fs::path& file) {
+  // Worker thread only. A database made by this open starts as a copy of `schema_template` when
+  // one is given and exists.
+  result<unit> open(const fs::path& file, const std::optional<fs::path>& schema_template) {
+    const bool made_now = holds_no_database(file);
     if (auto made = make_private_database_file(file); !made)
       return fail("Could not open database " + m_name + ": " + made.error());
     sqlite3* db = nullptr;
@@ -231,6 +260,7 @@ class sql_service::connection {
       return fail("Could not open database " + m_name + ": " + msg);
     }
     sqlite3_busy_timeout(db, 5000);
+    if (made_now && schema_template) copy_template(db, *schema_template);
     // A first sync writes pages of hundreds of rows whose index entries land all over the file;
     // checkpointing after every 1,000 WAL pages (SQLite's default) copied those pages back after
     // nearly every page of the pull. 8,192 pages (32 MiB) lets a checkpoint carry many commits,
@@ -352,7 +382,8 @@ sql_service::sql_service(std::function<result<fs::path>()> folder) : m_folder(st
 sql_service::~sql_service() = default;
 
 bool sql_service::valid_database_name(std::string_view connection) {
-  static const std::regex pattern(R"(^sqlite:mirevald(-(admin|teacher|non-teaching-staff)-[0-9a-f]{24})?\.db$)");
+  static const std::regex pattern(
+      R"(^sqlite:mirevald(-template|-(admin|teacher|non-teaching-staff)-[0-9a-f]{24})?\.db$)");
   return std::regex_match(connection.begin(), connection.end(), pattern);
 }
 
@@ -406,7 +437,7 @@ void sql_service::load(invocation& inv) {
   const std::string name = db.value();
   if (!valid_database_name(name))
     return inv.reply.reject("Database name " + name +
-                            " is not allowed: expected sqlite:mirevald.db or "
+                            " is not allowed: expected sqlite:mirevald.db, sqlite:mirevald-template.db or "
                             "sqlite:mirevald-<admin|teacher|non-teaching-staff>-<24-hex id>.db");
   if (find(name)) return inv.reply.resolve(name);
 
@@ -414,7 +445,15 @@ void sql_service::load(invocation& inv) {
   if (!folder) return inv.reply.reject("Could not resolve app data directory: " + folder.error());
   if (auto made = make_private_folder(folder.value()); !made)
     return inv.reply.reject("Could not create app data directory: " + made.error());
-  const fs::path file = folder.value() / name.substr(std::string_view("sqlite:").size());
+  const auto file_of = [&](std::string_view connection) {
+    return folder.value() / connection.substr(std::string_view("sqlite:").size());
+  };
+  const fs::path file = file_of(name);
+  // The template is copied only while nobody prepares it: a copy then holds all of it.
+  std::optional<fs::path> schema_template;
+  if (const auto it = inv.args.find("fromTemplate"); it != inv.args.end() && it->is_boolean() && it->get<bool>() &&
+                                                     name != template_database && !find(std::string(template_database)))
+    schema_template = file_of(template_database);
 
   auto conn = std::make_shared<connection>(name);
   {
@@ -423,8 +462,8 @@ void sql_service::load(invocation& inv) {
   }
   // Jobs hold the raw pointer: the connection's destructor drains its queue
   // before it goes, and it must never be destroyed on its own worker.
-  conn->post([this, raw = conn.get(), file, reply = inv.reply] {
-    auto opened = raw->open(file);
+  conn->post([this, raw = conn.get(), file, schema_template, reply = inv.reply] {
+    auto opened = raw->open(file, schema_template);
     if (opened) return reply.resolve(raw->name());
     std::shared_ptr<connection> failed;
     {

@@ -15,15 +15,22 @@ namespace qen {
 /// database files, kept in one folder. Each open connection has its own worker
 /// thread, so one slow statement never blocks the window or another database.
 ///
-/// Only names of the form "sqlite:mirevald.db" and
+/// Only names of the form "sqlite:mirevald.db", "sqlite:mirevald-template.db" and
 /// "sqlite:mirevald-(admin|teacher|non-teaching-staff)-<24 hex>.db" are opened;
 /// one statement per call, "?" parameters. Errors are SQLite's own message
 /// followed by " (code N)". "batch" carries many statements, or one statement
 /// with many parameter sets, run in one transaction on the connection's
 /// worker: all of it lands or none, under the same confinement, at most
 /// `sql_batch::max_runs` runs a call.
+///
+/// "load" with `fromTemplate: true` makes a database that does not exist yet
+/// as a copy of the template database (`template_database`), which the page
+/// keeps holding an up-to-date schema and nothing else. The copy is skipped
+/// while the template is open, that is while the page is preparing it.
 class sql_service final : public service {
  public:
+  static constexpr std::string_view template_database = "sqlite:mirevald-template.db";
+
   /// `folder` answers where database files live (created when missing).
   explicit sql_service(std::function<result<std::filesystem::path>()> folder);
   ~sql_service() override;

@@ -10,6 +10,7 @@ import { UnknownStoreError } from './storeMap';
 import { useBridgeDatabase } from './testing/bridgeDatabase';
 import { EXPECTED_DATA_TABLES } from './schema/tables.fixture';
 import { openedHandle } from './testing/rawConnection';
+import { catalogue, metaKeys } from './testing/schemaCatalogue';
 
 const bridge = useBridgeDatabase();
 
@@ -36,15 +37,6 @@ async function openFresh(role: 'admin' | 'teacher' | 'non-teaching-staff' = 'adm
   const dbName = bridge.freshName(role);
   const handle = await openedHandle(db, { dbName });
   return { db, dbName, handle };
-}
-
-async function catalogue(handle: SqlHandle) {
-  return handle.select('SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name');
-}
-
-async function metaKeys(handle: SqlHandle): Promise<string[]> {
-  const rows = await handle.select<{ key: string }>('SELECT key FROM _meta ORDER BY key');
-  return rows.map((r) => r.key);
 }
 
 describe('opening', () => {

@@ -13,13 +13,14 @@ import {
   isValidDatabaseName,
 } from './databaseName';
 import { normaliseForServer } from './mapping/normaliseForServer';
-import { runOneTimeMigrations } from './schema/oneTimeFixes';
-import { bringSchemaUpToDate, SCHEMA_SCRIPT_KEY } from './schema/runSchemaScript';
+import { SCHEMA_SCRIPT_KEY } from './schema/runSchemaScript';
+import { upgradeDatabase } from './schema/upgradeDatabase';
 import { schemaScript } from './schema/schemaScript';
 import { errorText } from './errors';
 import {
   closeAllDatabases,
   loadDatabase,
+  type LoadOptions,
   quoteIdentifier,
   type SqlHandle,
   type SqlRow,
@@ -75,7 +76,7 @@ export interface InitOptions {
 
 export interface LocalDatabaseDependencies {
   /** Opens a connection string; the SQL bridge by default. */
-  load?: (connection: string) => Promise<SqlHandle>;
+  load?: (connection: string, options?: LoadOptions) => Promise<SqlHandle>;
   /** Closes every bridge connection; the SQL bridge by default. */
   closeAll?: () => Promise<void>;
   /** The schema script; the full script by default. */
@@ -90,8 +91,6 @@ interface CatalogueEntry {
   type: string;
   sql: string;
 }
-
-const SCHEMA_VERSION = 1;
 
 export type QueueListener = (storeName: string | null) => void;
 
@@ -149,7 +148,7 @@ class DatabaseState {
   readonly tokens = new TokenKeeper();
   readonly queueListeners = new Set<QueueListener>();
   readonly gate = new OperationGate();
-  readonly load: (connection: string) => Promise<SqlHandle>;
+  readonly load: (connection: string, options?: LoadOptions) => Promise<SqlHandle>;
   readonly closeAll: () => Promise<void>;
   readonly script: string;
   readonly onHandleTaken: () => void;
@@ -256,15 +255,12 @@ export class LocalDatabase {
   private async open(dbName: string, encryptedStores: readonly string[]): Promise<SqlHandle> {
     const state = this.state;
     state.encrypted = new Set(encryptedStores);
-    const handle = await state.load(connectionStringOf(dbName));
+    const handle = await state.load(connectionStringOf(dbName), { fromTemplate: true });
     state.handle = handle;
     this.forgetCatalogue();
     state.readCache.clear();
-    const newDatabase = await isEmptyDatabase(handle);
-    await bringSchemaUpToDate(handle, state.script);
+    await upgradeDatabase(handle, dbName, state.script);
     state.keyVersion = await readKeyVersion(handle);
-    await runOneTimeMigrations(handle, dbName, undefined, { newDatabase });
-    await writeSchemaVersion(handle);
     // The upgrade and the fixes may have rebuilt tables whose columns were read meanwhile.
     forgetColumns(handle);
     try {
@@ -994,25 +990,10 @@ export class LocalDatabase {
   }
 }
 
-/** A file with no table at all: made by this open, so it holds nothing an older version wrote. */
-async function isEmptyDatabase(handle: SqlHandle): Promise<boolean> {
-  const [{ n } = { n: 0 }] = await handle.select<{ n: number }>('SELECT COUNT(*) AS n FROM sqlite_master');
-  return Number(n) === 0;
-}
-
 async function readKeyVersion(handle: SqlHandle): Promise<number> {
   const rows = await handle.select<{ value: string | null }>("SELECT value FROM _meta WHERE key = 'kek_version'");
   const version = rows.length > 0 ? Number.parseInt(String(rows[0].value), 10) : NaN;
   return Number.isInteger(version) && version > 0 ? version : 1;
-}
-
-async function writeSchemaVersion(handle: SqlHandle): Promise<void> {
-  const rows = await handle.select<{ value: string | null }>("SELECT value FROM _meta WHERE key = 'schema_version'");
-  const current = rows.length > 0 ? Number.parseInt(String(rows[0].value), 10) : NaN;
-  if (Number.isInteger(current) && current >= SCHEMA_VERSION) return;
-  await handle.execute("INSERT OR REPLACE INTO _meta (key, value) VALUES ('schema_version', ?)", [
-    String(SCHEMA_VERSION),
-  ]);
 }
 
 // The views' types; `Pick` refuses a listed name that is no member of the database.

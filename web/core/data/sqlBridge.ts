@@ -94,11 +94,22 @@ function bindable(values: readonly SqlValue[] | undefined): readonly SqlValue[] 
   return values;
 }
 
+export interface LoadOptions {
+  /**
+   * A database that does not exist yet starts as a copy of the prepared template
+   * (`prepareDatabaseTemplate`) instead of empty, when the template is there and not being prepared.
+   */
+  fromTemplate?: boolean;
+}
+
 /** Opens (creating when missing) the database file of a connection string. */
-export async function loadDatabase(connection: string): Promise<SqlHandle> {
+export async function loadDatabase(connection: string, { fromTemplate = false }: LoadOptions = {}): Promise<SqlHandle> {
   let path: string;
   try {
-    path = await invoke<string>('plugin:sql|load', { db: connection });
+    path = await invoke<string>(
+      'plugin:sql|load',
+      fromTemplate ? { db: connection, fromTemplate } : { db: connection },
+    );
   } catch (error) {
     throw asSqlError(error);
   }
@@ -143,6 +154,15 @@ export async function loadDatabase(connection: string): Promise<SqlHandle> {
       }
     },
   };
+}
+
+/** Closes one connection of the bridge; a name it does not hold is no failure. */
+export async function closeDatabase(connection: string): Promise<void> {
+  try {
+    await invoke('plugin:sql|close', { db: connection });
+  } catch (error) {
+    throw asSqlError(error);
+  }
 }
 
 /** Closes every connection the bridge holds. */

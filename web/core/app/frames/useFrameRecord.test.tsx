@@ -7,6 +7,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { createAppStore } from '@/core/app/store/store';
 import type { SyncEngine } from '@/core/sync/engine/SyncEngine';
 import { SyncEngineContext } from '@/core/sync/provider/SyncEngineContext';
+import { handOverFrameRecord } from './frameRecordHandoff';
 import { ADMIN_FRAME } from './frameRecords';
 import { useFrameRecord } from './useFrameRecord';
 
@@ -65,5 +66,27 @@ describe('the frame record', () => {
 
     expect(store.getState().school.school).toMatchObject({ name: 'Pulled' });
     expect(writer.put).not.toHaveBeenCalled();
+  });
+
+  it("shows the record its sign-in handed over at once, the user's only, until its own read answers", async () => {
+    const { store, wrapper } = setup();
+    const never = () => new Promise<unknown>(() => {});
+    handOverFrameRecord('schools', { id: 'someone-else', name: 'Not this school' });
+    const other = renderHook(() => useFrameRecord(ADMIN_FRAME, never), { wrapper });
+    expect(other.result.current.record).toBeNull();
+    other.unmount();
+
+    handOverFrameRecord('schools', { id: 's1', name: 'Signed in' });
+    const readBack = deferred<unknown>();
+    const frame = renderHook(() => useFrameRecord(ADMIN_FRAME, () => readBack.promise), { wrapper });
+    expect(frame.result.current.record).toMatchObject({ name: 'Signed in' });
+    await waitFor(() => expect(store.getState().school.school).toMatchObject({ name: 'Signed in' }));
+
+    await act(async () => readBack.resolve({ id: 's1', name: 'Read back' }));
+    expect(frame.result.current.record).toMatchObject({ name: 'Read back' });
+    expect(store.getState().school.school).toMatchObject({ name: 'Read back' });
+    // Once read, the record handed over is not shown again.
+    const later = renderHook(() => useFrameRecord(ADMIN_FRAME, never), { wrapper });
+    expect(later.result.current.record).toBeNull();
   });
 });

@@ -8,6 +8,7 @@ import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngin
 import { useAppDispatch } from '@/core/app/store/hooks';
 import { notify, setNotification } from '@/core/ui/notices/notificationSlice';
 import type { ServerRecord } from '@/core/app/store/records';
+import { forgetHandedRecord, handedFrameRecord } from './frameRecordHandoff';
 import { readStoredSession, type FrameRecordConfig, type StoredSession } from './frameRecords';
 
 export type ReadRecord = (store: string, id: string) => Promise<unknown>;
@@ -30,10 +31,14 @@ export function useFrameRecord(
   const dispatch = useAppDispatch();
   const engine = useOptionalSyncEngine();
   const [session] = useState(() => readStoredSession());
-  const [record, setRecord] = useState<ServerRecord | null>(null);
+  const sessionId = session?.id == null || session.id === '' ? null : String(session.id);
+  const [handed] = useState(() => {
+    const record = sessionId ? handedFrameRecord(config.store, sessionId) : null;
+    return record && config.normalise ? config.normalise(record) : record;
+  });
+  const [record, setRecord] = useState<ServerRecord | null>(handed);
   const mounted = useRef(true);
   const latestLoad = useRef(0);
-  const sessionId = session?.id == null || session.id === '' ? null : String(session.id);
 
   const load = useCallback(async () => {
     if (!sessionId) {
@@ -52,6 +57,7 @@ export function useFrameRecord(
       if (!found) return fail(config.signInPath, config.missingMessage);
       if (isDecryptionFailure(found)) return fail(config.signInPath, config.undecryptableMessage);
       const kept = config.normalise ? config.normalise(found as ServerRecord) : (found as ServerRecord);
+      forgetHandedRecord();
       setRecord(kept);
       dispatch(config.publish(kept));
       finishSignInTiming();
@@ -61,6 +67,12 @@ export function useFrameRecord(
       fail('/login', config.failedMessage);
     }
   }, [config, dispatch, navigate, read, sessionId]);
+
+  useEffect(() => {
+    if (!handed) return;
+    dispatch(config.publish(handed));
+    finishSignInTiming();
+  }, [config, dispatch, handed]);
 
   useEffect(() => {
     mounted.current = true;

@@ -1,7 +1,8 @@
 /**
- * How long the last sign-in or unlock took, phase by phase, from the press to the role's frame.
- * Written once to the console when the frame has its record: support reads it from a user's
- * console, and the window benchmark from the shell's console output. Holds no user data.
+ * How long the last sign-in or unlock took, phase by phase, from the press to the role's frame on
+ * screen. Written once to the console when the frame with its record has been painted: support
+ * reads it from a user's console, and the window benchmark from the shell's console output.
+ * Holds no user data.
  */
 let started: { kind: string; at: number; last: number; phases: string[] } | null = null;
 
@@ -26,11 +27,20 @@ export function cancelSignInTiming(): void {
   started = null;
 }
 
-/** The role's frame has its record: writes the summary once. */
+/** Runs `work` once the browser has painted what is rendered now (at once where nothing paints). */
+function afterNextPaint(work: () => void): void {
+  if (typeof requestAnimationFrame !== 'function') return work();
+  requestAnimationFrame(() => setTimeout(work, 0));
+}
+
+/** The role's frame has its record: writes the summary once the frame is on screen. */
 export function finishSignInTiming(): void {
   if (!started) return;
-  const { kind, at, phases } = started;
+  const { kind, at, last, phases } = started;
   started = null;
-  const rest = Math.round(now() - at);
-  console.info(`[${kind} timing] frame ${rest} ms after the press (${phases.join(' · ')})`);
+  phases.push(`frame's record ${Math.round(now() - last)} ms`);
+  afterNextPaint(() => {
+    const total = Math.round(now() - at);
+    console.info(`[${kind} timing] frame on screen ${total} ms after the press (${phases.join(' · ')})`);
+  });
 }

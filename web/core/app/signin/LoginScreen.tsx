@@ -1,15 +1,17 @@
 import { useApolloClient, useMutation } from '@apollo/client';
 import type { DocumentNode } from 'graphql';
 import type { PayloadAction } from '@reduxjs/toolkit';
-import { useCallback, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { titleCase } from '@/core/format/textCase';
 import { useAppDispatch } from '@/core/app/store/hooks';
 import { notify, resetNotification, setNotification } from '@/core/ui/notices/notificationSlice';
 import type { ServerRecord } from '@/core/app/store/records';
 import { NOOP_SIGNUP } from '@/core/app/session/loginDocuments';
-import type { Role } from '@/core/app/session/loginRoles';
+import { LOGIN_ROLES, type Role } from '@/core/app/session/loginRoles';
 import { loginAndRefreshToken } from '@/core/app/session/signIn';
+import { handOverFrameRecord } from '@/core/app/frames/frameRecordHandoff';
+import { preloadRoleFrame } from '@/core/app/routes/preloadRoleFrame';
 import { cancelSignInTiming, signInPhaseDone, startSignInTiming } from '@/core/app/session/signInTiming';
 import { LoginForm } from './LoginForm';
 import { copyForStore, destinationAfterSignIn } from './signInNavigation';
@@ -38,6 +40,7 @@ export function LoginScreen({
   const navigate = useNavigate();
   const client = useApolloClient();
   const [login, { loading: loggingIn }] = useMutation(LOGIN_MUTATION);
+  useEffect(() => preloadRoleFrame(role), [role]);
   const [signup, { loading: signingUp }] = useMutation(SIGN_UP_MUTATION ?? NOOP_SIGNUP);
   const busyRef = useRef(false);
   const [busy, setBusy] = useState(false);
@@ -60,8 +63,10 @@ export function LoginScreen({
           fail(result.error ?? 'System error — please try again.');
           return;
         }
-        dispatch(setUser(copyForStore(result.user)));
+        const user = copyForStore(result.user);
+        dispatch(setUser(user));
         dispatch(resetNotification());
+        handOverFrameRecord(LOGIN_ROLES[role].profileStore, user);
         const destination = destinationAfterSignIn(role, result.user);
         navigate(destination.path, destination.state ? { state: destination.state } : undefined);
       } catch (error) {

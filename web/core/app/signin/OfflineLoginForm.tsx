@@ -11,6 +11,8 @@ import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngin
 import { readAuthSession } from '@/core/app/session/authSession';
 import { NO_STORED_SESSION, pendingPasswordNotice, unlockSession } from '@/core/app/session/unlock';
 import { cancelSignInTiming, finishSignInTiming, startSignInTiming } from '@/core/app/session/signInTiming';
+import { handOverFrameRecord } from '@/core/app/frames/frameRecordHandoff';
+import { preloadRoleFrame } from '@/core/app/routes/preloadRoleFrame';
 import { UnsentChangesPrompt } from '@/core/app/session/UnsentChangesPrompt';
 import { useResetApp } from '@/core/app/session/useResetApp';
 import { PasswordField } from './PasswordField';
@@ -36,6 +38,10 @@ export function OfflineLoginForm({ type, store, setUser, svg, onSuccess }: Offli
   const [touched, setTouched] = useState(false);
   const busy = useRef(false);
   const [passwordNotice, setPasswordNotice] = useState<string | null>(null);
+  // The lock screen lies over an open frame; the unlock page opens one.
+  useEffect(() => {
+    if (!onSuccess) preloadRoleFrame(type);
+  }, [onSuccess, type]);
 
   useEffect(() => {
     if (!auth) return undefined;
@@ -68,12 +74,14 @@ export function OfflineLoginForm({ type, store, setUser, svg, onSuccess }: Offli
     }
     setPassword('');
     dispatch(resetNotification());
-    dispatch(setUser(copyForStore(result.user)));
+    const user = copyForStore(result.user);
+    dispatch(setUser(user));
     if (onSuccess) {
       // The lock screen lay over a frame that already has its record.
       onSuccess();
       finishSignInTiming();
     } else {
+      handOverFrameRecord(store, user);
       const destination = destinationAfterSignIn(type, result.user);
       navigate(destination.path, destination.state ? { state: destination.state } : undefined);
     }

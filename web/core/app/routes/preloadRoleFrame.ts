@@ -1,0 +1,31 @@
+/**
+ * Loads a role's frame and home screen while its sign-in or unlock form is on screen, so the
+ * press that opens them does not wait for their code. Off until the application turns it on:
+ * a test that renders a form alone loads no frame.
+ */
+import type { Role } from '@/core/app/session/loginRoles';
+import { BUILT_SCREENS } from './builtScreens';
+import { adminTree, ROLE_LAYOUTS, staffTree, teacherTree } from './routeDeclarations';
+
+let enabled = false;
+const preloaded = new Set<Role>();
+
+/** Called once by the application's start. */
+export function enableFramePreload(): void {
+  enabled = true;
+}
+
+const HOME_SCREENS: Record<Role, () => string | undefined> = {
+  admin: () => adminTree().find((route) => route.index)?.screen,
+  teacher: () => teacherTree().find((route) => route.index)?.screen,
+  'non-teaching-staff': () => staffTree().find((route) => route.index)?.screen,
+};
+
+export function preloadRoleFrame(role: Role): void {
+  if (!enabled || preloaded.has(role)) return;
+  preloaded.add(role);
+  for (const name of [ROLE_LAYOUTS[role], HOME_SCREENS[role]()]) {
+    // A chunk that fails to load here fails again, with its message, when the frame opens.
+    if (name) BUILT_SCREENS[name]?.().catch(() => preloaded.delete(role));
+  }
+}
