@@ -30,6 +30,18 @@ interface Timing {
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+/** A figure of the page's line ("frame on screen 1234 ms", "key derived 210 ms"), when it has one. */
+function pageFigure(timing: Timing, pattern: RegExp): number | null {
+  const match = timing.pageLine ? pattern.exec(timing.pageLine) : null;
+  return match ? Number(match[1]) : null;
+}
+
+/** The median of the page's own figures over the runs that wrote one. */
+function pageMedian(timings: Timing[], pattern: RegExp): string {
+  const values = timings.map((t) => pageFigure(t, pattern)).filter((v): v is number => v !== null);
+  return values.length > 0 ? `${median(values)} ms` : 'none written';
+}
+
 async function oneRun(): Promise<{ signIn: Timing; unlock: Timing }> {
   const desktop = await startDesktopWindow();
   const lines: string[] = [];
@@ -89,9 +101,18 @@ async function main() {
   }
   console.log(
     `median of ${RUNS}: sign-in ${median(runs.map((r) => r.signIn.seenMs))} ms, unlock ${median(runs.map((r) => r.unlock.seenMs))} ms ` +
-      `(from the key press to the frame on screen; load average at the end: ${loadavg()
+      `(from the key press to the form gone from a screenshot, so late by up to two screenshots' time; load average at the end: ${loadavg()
         .map((n) => n.toFixed(2))
         .join(' ')})`,
+  );
+  const onScreen = /frame on screen (\d+) ms/;
+  const derivation = /key derived (\d+) ms/;
+  const signIns = runs.map((r) => r.signIn);
+  const unlocks = runs.map((r) => r.unlock);
+  console.log(
+    `page's own figures, median (from the press to the frame's first paint): sign-in ${pageMedian(signIns, onScreen)} ` +
+      `(key derivation ${pageMedian(signIns, derivation)}), unlock ${pageMedian(unlocks, onScreen)} ` +
+      `(key derivation ${pageMedian(unlocks, derivation)})`,
   );
 }
 
