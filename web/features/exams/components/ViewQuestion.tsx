@@ -16,6 +16,7 @@ import { useNotify } from '@/core/ui/kit/useNotify';
 import { enqueueDownload } from '@/features/downloads';
 import { QUESTION_DELETE } from '../api/questionBankOperations';
 import { useAlert } from '../hooks/useAlert';
+import { useOpenedRecord } from '../hooks/useOpenedRecord';
 import {
   computeQuestionStats,
   deleteSetText,
@@ -65,7 +66,6 @@ export function ViewQuestion({ question, classNames, reFetchQuestion }: ViewQues
   const [tab, setTab] = useState('question');
   const [search, setSearch] = useState('');
   const [filter, setFilter] = useState('');
-  const [current, setCurrent] = useState(0);
   const [confirming, setConfirming] = useState(false);
   const [records, setRecords] = useState<Row[]>([]);
 
@@ -167,7 +167,7 @@ export function ViewQuestion({ question, classNames, reFetchQuestion }: ViewQues
     }
   }, [alert, client, navigate, notify, question.id]);
 
-  const record = records[Math.min(current, Math.max(records.length - 1, 0))];
+  const shown = useOpenedRecord(records);
   const topbarBtns = [
     ...(tab === 'grades' ? [{ text: 'Download Scoresheet', onClick: () => void downloadScoreSheet() }] : []),
     { text: 'Refresh', onClick: () => void refresh() },
@@ -216,8 +216,8 @@ export function ViewQuestion({ question, classNames, reFetchQuestion }: ViewQues
               reviewStatus: filter,
               orderBy: 'created_at ASC',
               isAdmin: readAuthSession()?.type === 'admin',
-              onOpen: (index: number) => {
-                setCurrent(index);
+              onOpen: (index: number, gradeId: string) => {
+                shown.open(gradeId, index);
                 setTab('performance');
                 window.scrollTo({ top: 0 });
               },
@@ -230,14 +230,14 @@ export function ViewQuestion({ question, classNames, reFetchQuestion }: ViewQues
         <RegisteredScreen
           name="StudentPerformance"
           props={{
-            record,
-            index: Math.min(current, Math.max(records.length - 1, 0)),
+            record: shown.record,
+            index: shown.index,
             total: records.length,
             question,
             cassId: (question.exam as { cass?: { id?: string } } | null)?.cass?.id,
             classNames,
-            next: () => setCurrent((i) => Math.min(i + 1, records.length - 1)),
-            previous: () => setCurrent((i) => Math.max(i - 1, 0)),
+            next: () => shown.step(1),
+            previous: () => shown.step(-1),
             reFetchQuestion,
             reloadGrades: reload,
           }}

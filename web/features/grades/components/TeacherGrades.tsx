@@ -15,8 +15,8 @@ export interface TeacherGradesProps {
   isAdmin?: boolean;
   /** Opens the individual view of a record. */
   onViewQuestions?: (gradeId: string) => void;
-  /** The same, by the record's place in creation order, for hosts that page through that list. */
-  onOpen?: (index: number) => void;
+  /** The same, with the record's place in creation order, for hosts that page through that list. */
+  onOpen?: (index: number, gradeId: string) => void;
   REVIEW_META?: Record<string, ReviewMeta>;
   labels?: Record<string, ReviewMeta>;
   /** Accepted for the host's header; not used here. */
@@ -104,7 +104,7 @@ export function TeacherGrades({
           reviewMeta={meta}
           onOpen={() => {
             onViewQuestions?.(grade.id);
-            onOpen?.(inCreationOrder.indexOf(grade.id));
+            onOpen?.(inCreationOrder.indexOf(grade.id), grade.id);
           }}
           onDelete={() => void actions.deleteGrade(grade, 'Grade deleted')}
           onDecideDeletion={(approve) => void actions.decideDeletion(grade, approve)}
