@@ -94,7 +94,15 @@ export async function startLoopbackHost(options: StartOptions = {}): Promise<Loo
   if (options.connect !== false) {
     await connectLoopback({
       origin,
-      openSocket: (url) => new WebSocket(url, { origin, headers: { Cookie: cookie } }) as unknown as SocketLike,
+      // A zero mask: the web view reaches the shell by script messages, not a socket, and masking
+      // every frame on loopback (a copy and an XOR of each batch) only adds to what tests and
+      // benchmarks measure. The host unmasks with whatever key a frame carries.
+      openSocket: (url) =>
+        new WebSocket(url, {
+          origin,
+          headers: { Cookie: cookie },
+          generateMask: (mask) => mask.fill(0),
+        }) as unknown as SocketLike,
     });
   }
   return {
