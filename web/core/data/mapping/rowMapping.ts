@@ -227,12 +227,15 @@ export function hasServerOnlyFields(record: unknown): boolean {
   return false;
 }
 
-/** A shallow copy of a record without the fields that are never stored; other values come back unchanged. */
-export function stripServerOnlyFields<T>(record: T): T {
+/**
+ * A shallow copy of a record without the fields that are never stored, and without `alsoLeaveOut`
+ * when given; other values come back unchanged.
+ */
+export function stripServerOnlyFields<T>(record: T, alsoLeaveOut?: string): T {
   if (!isPlainObject(record)) return record;
   const copy: DataRecord = {};
   for (const [field, value] of Object.entries(record)) {
-    if (!SERVER_ONLY_FIELDS.has(field)) copy[field] = value;
+    if (!SERVER_ONLY_FIELDS.has(field) && field !== alsoLeaveOut) copy[field] = value;
   }
   return copy as T;
 }

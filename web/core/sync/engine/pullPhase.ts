@@ -14,7 +14,7 @@
 import { errorText, isLockError } from '@/core/data/errors';
 import { SqlError } from '@/core/data/sqlBridge';
 import { isLocalId } from '@/core/data/changeLog';
-import type { DataRecord } from '@/core/data/mapping/rowMapping';
+import { hasServerOnlyFields, stripServerOnlyFields, type DataRecord } from '@/core/data/mapping/rowMapping';
 import type { SyncChangesPage, SyncConfig, SyncInput, SyncItem } from '../wire';
 import { PULL_CREATION_FIELD } from '../documents/documentBuilders';
 import { dropFieldsWithoutColumn } from './localColumns';
@@ -45,11 +45,14 @@ export interface PullOutcome {
 const isTombstone = (item: SyncItem) => item._deleted === true || item._deleted === 1;
 const hasId = (item: SyncItem) => item.id !== null && item.id !== undefined && item.id !== '';
 
-/** The pulled record as stored: the temporary id it was created under is the server's note to us. */
-function withoutCreationField(item: SyncItem): DataRecord {
-  if (!Object.hasOwn(item, PULL_CREATION_FIELD)) return item;
-  const { [PULL_CREATION_FIELD]: _createdAs, ...record } = item;
-  return record;
+/**
+ * The pulled record as stored, in at most one copy: without the temporary id it was created under
+ * (the server's note to us), and without the fields never stored, which the write would otherwise
+ * leave out by copying every record of the page a second time.
+ */
+function storedForm(item: SyncItem): DataRecord {
+  if (!Object.hasOwn(item, PULL_CREATION_FIELD) && !hasServerOnlyFields(item)) return item;
+  return stripServerOnlyFields(item, PULL_CREATION_FIELD);
 }
 
 /**
@@ -194,7 +197,7 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
         seen.add(id);
         if (keepLocal.has(id)) continue;
         const current = local.get(id);
-        const record = withoutCreationField(item);
+        const record = storedForm(item);
         const recent = current !== undefined && isRecentlySaved(store, id, record.updatedAt);
         if (!recent && shouldAcceptServerItem({ local: current, serverItem: record, mergeStrategy: strategy })) {
           accepted.push(record);
