@@ -15,16 +15,19 @@ export function enableFramePreload(): void {
   enabled = true;
 }
 
-const HOME_SCREENS: Record<Role, () => string | undefined> = {
-  admin: () => adminTree().find((route) => route.index)?.screen,
-  teacher: () => teacherTree().find((route) => route.index)?.screen,
-  'non-teaching-staff': () => staffTree().find((route) => route.index)?.screen,
+const ROUTE_TREES: Record<Role, typeof adminTree> = {
+  admin: adminTree,
+  teacher: teacherTree,
+  'non-teaching-staff': staffTree,
 };
+
+/** The screen a role's frame opens on. */
+const homeScreen = (role: Role) => ROUTE_TREES[role]().find((route) => route.index)?.screen;
 
 export function preloadRoleFrame(role: Role): void {
   if (!enabled || preloaded.has(role)) return;
   preloaded.add(role);
-  for (const name of [ROLE_LAYOUTS[role], HOME_SCREENS[role]()]) {
+  for (const name of [ROLE_LAYOUTS[role], homeScreen(role)]) {
     // A chunk that fails to load here fails again, with its message, when the frame opens.
     if (name) BUILT_SCREENS[name]?.().catch(() => preloaded.delete(role));
   }
