@@ -36,6 +36,7 @@ export default defineConfig({
     include: ['tests/**/*.test.ts'],
     // Each demo account signs in and syncs once per run; the files restore that state.
     globalSetup: ['support/globalSetup.ts'],
+    setupFiles: ['support/failureReport.ts'],
     // Each file starts its own stand-in, host and browser on ports the system
     // picks, so files run side by side. A file keeps a Chromium, a host and
     // the stand-in busy: half the cores as workers leaves room for them.

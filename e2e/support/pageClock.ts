@@ -23,58 +23,97 @@ const STEP_SETTLE_MS = 2_000;
 const QUICK_STEPS = 6;
 
 /**
- * Runs in the page before its own scripts: counts the requests (fetch, which the page uses for all
- * of them) and bridge calls that have not answered yet. A reply is counted off before the page
- * hears of it, and the call it sends next is counted in the same task, so a chain of calls never
- * shows an idle moment between its links.
+ * Runs in the page before its own scripts: keeps the requests (fetch, which the page uses for all
+ * of them) and bridge calls that have not answered yet, each with a few words on what it is, so a
+ * page that never goes idle can be told what it is waiting for. A reply is counted off before the
+ * page hears of it, and the call it sends next is counted in the same task, so a chain of calls
+ * never shows an idle moment between its links.
  */
 function countWorkUnderWay(bridgePath: string): void {
-  let underWay = 0;
-  const settle = () => {
-    underWay -= 1;
+  const underWay = new Set<{ what: string; since: number }>();
+  const start = (what: string) => {
+    const item = { what, since: performance.now() };
+    underWay.add(item);
+    return item;
   };
   const pageFetch = window.fetch;
   window.fetch = function (this: unknown, ...args: Parameters<typeof fetch>) {
     const answer = pageFetch.apply(this, args);
-    underWay += 1;
+    const [input, init] = args;
+    const url = input instanceof Request ? input.url : String(input);
+    const body = typeof init?.body === 'string' ? init.body : '';
+    const operation = /"operationName":"(\w+)"/.exec(body)?.[1] ?? /(query|mutation)\s+(\w+)/.exec(body)?.[2] ?? '';
+    const item = start(`fetch ${new URL(url, location.href).pathname} ${operation}`.trim());
+    const settle = () => underWay.delete(item);
     answer.then(settle, settle);
     return answer;
   };
-  const bridgeCalls = new WeakMap<WebSocket, { open: number }>();
+  const bridgeCalls = new WeakMap<WebSocket, Map<number, { what: string; since: number }>>();
   const PageSocket = window.WebSocket;
   window.WebSocket = class extends PageSocket {
     constructor(url: string | URL, protocols?: string | string[]) {
       super(url, protocols);
       if (new URL(String(url), location.href).pathname !== bridgePath) return;
-      const calls = { open: 0 };
+      const calls = new Map<number, { what: string; since: number }>();
       bridgeCalls.set(this, calls);
       this.addEventListener('message', (event: MessageEvent) => {
         if (typeof event.data !== 'string' || !event.data.startsWith('{"kind":"reply"')) return;
-        calls.open -= 1;
-        underWay -= 1;
+        const id = Number(/^\{"kind":"reply","id":(\d+)/.exec(event.data)?.[1]);
+        const item = calls.get(id);
+        calls.delete(id);
+        if (item) underWay.delete(item);
       });
       // Calls a closed bridge never answers are failed by the page; they are not under way any more.
       this.addEventListener('close', () => {
-        underWay -= calls.open;
-        calls.open = 0;
+        for (const item of calls.values()) underWay.delete(item);
+        calls.clear();
       });
     }
 
     override send(data: string | ArrayBufferLike | Blob | ArrayBufferView): void {
       const calls = bridgeCalls.get(this);
       super.send(data);
-      if (!calls) return;
-      calls.open += 1;
-      underWay += 1;
+      if (!calls || typeof data !== 'string') return;
+      const head = data.slice(0, 300);
+      const id = Number(/"id":(\d+)/.exec(head)?.[1]);
+      const statement = /"query":"([^"]{0,60})/.exec(head)?.[1];
+      const cmd = /"cmd":"([^"]+)"/.exec(head)?.[1] ?? '?';
+      calls.set(id, start(`bridge ${cmd}${statement ? ` ${statement}` : ''}`));
     }
   };
-  Object.defineProperty(window, 'qenWorkUnderWay', { get: () => underWay });
+  Object.defineProperty(window, 'qenWorkUnderWay', { get: () => underWay.size });
+  Object.defineProperty(window, 'qenWorkListed', {
+    get: () => [...underWay].map(({ what, since }) => `${what} (${Math.round(performance.now() - since)} ms)`),
+  });
 }
+
+/** Pages whose clock a test holds: a failed test tells what each was still doing. */
+const clockedPages = new Set<Page>();
 
 /** Puts the page's clock under the test's control before the page loads, with the page's count of its work. */
 export async function installPageClock(page: Page): Promise<void> {
   await page.clock.install();
   await page.addInitScript(countWorkUnderWay, LOOPBACK_BRIDGE_PATH);
+  clockedPages.add(page);
+  page.once('close', () => clockedPages.delete(page));
+}
+
+/**
+ * For a failed test: what each page with a held clock still had under way and the notices it
+ * showed. A page that waits on a call nobody answers, or showed another notice than the one
+ * awaited, says so here rather than only timing out.
+ */
+export async function describeClockedPages(): Promise<string[]> {
+  return Promise.all(
+    [...clockedPages].map(async (page) => {
+      const listed = await page.evaluate(() => window.qenWorkListed ?? []).catch(() => []);
+      const notices = await page
+        .locator('[data-sonner-toast]')
+        .allTextContents()
+        .catch(() => []);
+      return `${page.url()}\n  under way: ${listed.join('; ') || 'nothing'}\n  notices: ${notices.join(' | ') || 'none'}`;
+    }),
+  );
 }
 
 /** The page's requests and bridge calls under way; null when the page keeps no count or cannot answer now. */
@@ -105,7 +144,10 @@ async function stepTaken(page: Page, holds: () => Promise<boolean>, quick: boole
 export async function untilPageIdle(page: Page, timeoutMs = 30_000): Promise<void> {
   const end = Date.now() + timeoutMs;
   for (let idleLooks = 0; idleLooks < 2; await pause(50)) {
-    if (Date.now() > end) throw new Error('Timed out waiting for the page to finish its work.');
+    if (Date.now() > end) {
+      const listed = await page.evaluate(() => window.qenWorkListed ?? []).catch(() => []);
+      throw new Error(`Timed out waiting for the page to finish its work: ${listed.join('; ') || 'nothing listed'}.`);
+    }
     idleLooks = (await workUnderWay(page)) === 0 ? idleLooks + 1 : 0;
   }
 }

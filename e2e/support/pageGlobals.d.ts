@@ -12,5 +12,7 @@ declare global {
     qenProgress: unknown[];
     /** The page's requests and bridge calls under way, counted where the test installed the page's clock. */
     qenWorkUnderWay?: number;
+    /** What of that work is under way, and for how long, for a test's failure message. */
+    qenWorkListed?: string[];
   }
 }

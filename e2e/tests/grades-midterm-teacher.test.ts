@@ -12,6 +12,7 @@ import {
   navigate,
   pageSql,
   startSchoolRig,
+  untilNoticesClose,
   untilPageIdle,
   waitUntil,
   type SchoolRig,
@@ -108,6 +109,8 @@ describe('a class teacher’s mid-term reports', () => {
       [studentId, terms.current],
     );
   async function deleteReport(name: string) {
+    // An earlier deletion's notice, still showing, would pass for this one's.
+    await untilNoticesClose(page);
     await card(page, name).getByRole('button', { name: 'Delete report' }).click();
     await page.getByRole('dialog', { name: 'Delete Report?' }).getByRole('button', { name: 'Delete' }).click();
     await notice(page, 'Report deleted');
@@ -196,6 +199,8 @@ describe('a class teacher’s mid-term reports', () => {
     await card(page, student.name).getByRole('button', { name: 'Edit' }).click();
     await page.getByRole('textbox', { name: 'Teacher Comments' }).fill('A strong first half of term.');
     await page.getByRole('radio', { name: 'Submitted' }).check();
+    // The notice must be this save's: one left by an earlier save would be found at once.
+    await untilNoticesClose(page);
     await page.getByRole('button', { name: 'Save Report' }).click();
     await notice(page, 'Report saved');
     const [stored] = serverReports(student.id);
