@@ -7,7 +7,14 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page, Request } from 'playwright-core';
 import { capturedPrints, capturePrints, printedText } from '../support/printCapture';
-import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import {
+  advanceUntil,
+  navigate,
+  pageSql,
+  startSchoolRig,
+  untilNoticesClose,
+  type SchoolRig,
+} from '../support/schoolRig';
 
 let rig: SchoolRig;
 let page: Page;
@@ -110,6 +117,8 @@ describe('a class teacher’s weekly reports', () => {
     }
     expect(await comments.inputValue()).toBe('Kept after a failure.');
     await page.getByRole('radio', { name: 'Draft' }).check();
+    // The earlier submission's notice may still be showing: this save's must be a new one.
+    await untilNoticesClose(page);
     await page.getByRole('button', { name: 'Save Report' }).click();
     await notice(page, 'Report saved');
     expect(serverReports(second.id, thisMonday())[0].data).toMatchObject({ status: 'DRAFT' });
