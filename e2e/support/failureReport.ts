@@ -5,5 +5,5 @@ import { describeClockedPages } from './pageClock';
 
 afterEach(async (context) => {
   if (context.task.result?.state !== 'fail') return;
-  for (const page of await describeClockedPages()) console.error(`[page at failure] ${page}`);
+  for (const page of await describeClockedPages(context.task.file.filepath)) console.error(`[page at failure] ${page}`);
 });

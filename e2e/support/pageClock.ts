@@ -6,6 +6,7 @@
  * a pause long enough for a busy machine.
  */
 import type { Page } from 'playwright-core';
+import { expect } from 'vitest';
 import { LOOPBACK_BRIDGE_PATH } from '../../web/core/native/protocol';
 
 /** The page's connection check runs every 10 s by its clock; its other periods a test waits for are multiples. */
@@ -87,14 +88,17 @@ function countWorkUnderWay(bridgePath: string): void {
   });
 }
 
-/** Pages whose clock a test holds: a failed test tells what each was still doing. */
-const clockedPages = new Set<Page>();
+/**
+ * Pages whose clock a test holds, with the file that opened each: a failed test tells what its
+ * file's pages were still doing (files that share a worker run side by side).
+ */
+const clockedPages = new Map<Page, string | undefined>();
 
 /** Puts the page's clock under the test's control before the page loads, with the page's count of its work. */
 export async function installPageClock(page: Page): Promise<void> {
   await page.clock.install();
   await page.addInitScript(countWorkUnderWay, LOOPBACK_BRIDGE_PATH);
-  clockedPages.add(page);
+  clockedPages.set(page, expect.getState().testPath);
   page.once('close', () => clockedPages.delete(page));
 }
 
@@ -103,9 +107,10 @@ export async function installPageClock(page: Page): Promise<void> {
  * showed. A page that waits on a call nobody answers, or showed another notice than the one
  * awaited, says so here rather than only timing out.
  */
-export async function describeClockedPages(): Promise<string[]> {
+export async function describeClockedPages(testFile: string): Promise<string[]> {
+  const pages = [...clockedPages].filter(([, file]) => file === testFile).map(([page]) => page);
   return Promise.all(
-    [...clockedPages].map(async (page) => {
+    pages.map(async (page) => {
       const listed = await page.evaluate(() => window.qenWorkListed ?? []).catch(() => []);
       const notices = await page
         .locator('[data-sonner-toast]')
