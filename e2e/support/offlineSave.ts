@@ -17,7 +17,12 @@ export async function pressUntilSavedOffline(page: Page, button: Locator, offlin
       async () => (outcome = await pressOutcome(page, before, offlineNotice)) !== null,
       20_000,
       'the press to be saved or refused',
-    );
+    ).catch(async (error: Error) => {
+      // A press sent to a server still reachable ends in that server's success notice: say so.
+      const since = await noticesSince(page, before).catch(() => []);
+      error.message += ` Notices since the press: ${since.map((n) => `${n.type} "${n.text}"`).join(', ') || 'none'}.`;
+      throw error;
+    });
     if (outcome === 'saved') return;
   }
   throw new Error(`Not saved offline: no "${offlineNotice}" after a second press.`);
@@ -56,9 +61,13 @@ function recordNotices(page: Page): Promise<number> {
   });
 }
 
+function noticesSince(page: Page, before: number): Promise<SeenNotice[]> {
+  return page.evaluate((from) => ((window as NoticeWindow).qenNoticesSeen ?? []).slice(from), before);
+}
+
 /** What a press led to, from the notices recorded after the first `before`, or null while nothing yet. */
 async function pressOutcome(page: Page, before: number, offlineNotice: string): Promise<'saved' | 'refused' | null> {
-  const since = await page.evaluate((from) => ((window as NoticeWindow).qenNoticesSeen ?? []).slice(from), before);
+  const since = await noticesSince(page, before);
   if (since.some((notice) => notice.text === offlineNotice)) return 'saved';
   // A notice shown some other way than as a toast is still looked for on the page.
   if (await page.getByText(offlineNotice, { exact: true }).first().isVisible()) return 'saved';

@@ -102,10 +102,13 @@ export async function installPageClock(page: Page): Promise<void> {
   page.once('close', () => clockedPages.delete(page));
 }
 
+/** How much of a page's text a failure report shows: enough to tell which screen and which state. */
+const SHOWN_TEXT_CHARS = 600;
+
 /**
- * For a failed test: what each page with a held clock still had under way and the notices it
- * showed. A page that waits on a call nobody answers, or showed another notice than the one
- * awaited, says so here rather than only timing out.
+ * For a failed test: what each page with a held clock still had under way, the notices it showed
+ * and the start of its text. A page that waits on a call nobody answers, showed another notice
+ * than the one awaited, or another screen, says so here rather than only timing out.
  */
 export async function describeClockedPages(testFile: string): Promise<string[]> {
   const pages = [...clockedPages].filter(([, file]) => file === testFile).map(([page]) => page);
@@ -116,7 +119,15 @@ export async function describeClockedPages(testFile: string): Promise<string[]> 
         .locator('[data-sonner-toast]')
         .allTextContents()
         .catch(() => []);
-      return `${page.url()}\n  under way: ${listed.join('; ') || 'nothing'}\n  notices: ${notices.join(' | ') || 'none'}`;
+      const text = await page
+        .evaluate(() => document.body.innerText.replace(/\s+/g, ' '))
+        .catch((error: unknown) => `(unreadable: ${String(error)})`);
+      return [
+        page.url(),
+        `  under way: ${listed.join('; ') || 'nothing'}`,
+        `  notices: ${notices.join(' | ') || 'none'}`,
+        `  shows: ${text.slice(0, SHOWN_TEXT_CHARS)}`,
+      ].join('\n');
     }),
   );
 }

@@ -154,6 +154,8 @@ describe('clubs', () => {
       expect(await member(studentName(unpaid)).getByRole('button', { name: 'Pay' }).isDisabled()).toBe(true);
 
       await navigate(page, '/admin/clubs');
+      // The roster screen has an "Offline" button of its own: the list must have replaced it first.
+      await page.getByRole('button', { name: 'New Club' }).waitFor();
       // The list keeps its own online flag: it finds the connection gone on its own probes.
       await advanceUntil(page, () => page.getByRole('button', { name: 'Offline', exact: true }).isVisible(), 'offline');
       await card(DEBATE).getByRole('button', { name: 'Edit' }).click();
