@@ -31,9 +31,10 @@ const QUICK_STEPS = 6;
  * never shows an idle moment between its links.
  */
 function countWorkUnderWay(bridgePath: string): void {
-  const underWay = new Set<{ what: string; since: number }>();
+  type Work = { what: string; since: number };
+  const underWay = new Set<Work>();
   const start = (what: string) => {
-    const item = { what, since: performance.now() };
+    const item: Work = { what, since: performance.now() };
     underWay.add(item);
     return item;
   };
@@ -49,13 +50,13 @@ function countWorkUnderWay(bridgePath: string): void {
     answer.then(settle, settle);
     return answer;
   };
-  const bridgeCalls = new WeakMap<WebSocket, Map<number, { what: string; since: number }>>();
+  const bridgeCalls = new WeakMap<WebSocket, Map<number, Work>>();
   const PageSocket = window.WebSocket;
   window.WebSocket = class extends PageSocket {
     constructor(url: string | URL, protocols?: string | string[]) {
       super(url, protocols);
       if (new URL(String(url), location.href).pathname !== bridgePath) return;
-      const calls = new Map<number, { what: string; since: number }>();
+      const calls = new Map<number, Work>();
       bridgeCalls.set(this, calls);
       this.addEventListener('message', (event: MessageEvent) => {
         if (typeof event.data !== 'string' || !event.data.startsWith('{"kind":"reply"')) return;
@@ -114,7 +115,7 @@ export async function describeClockedPages(testFile: string): Promise<string[]> 
   const pages = [...clockedPages].filter(([, file]) => file === testFile).map(([page]) => page);
   return Promise.all(
     pages.map(async (page) => {
-      const listed = await page.evaluate(() => window.qenWorkListed ?? []).catch(() => []);
+      const listed = await workListed(page);
       const notices = await page
         .locator('[data-sonner-toast]')
         .allTextContents()
@@ -135,6 +136,9 @@ export async function describeClockedPages(testFile: string): Promise<string[]> 
 /** The page's requests and bridge calls under way; null when the page keeps no count or cannot answer now. */
 const workUnderWay = (page: Page): Promise<number | null> =>
   page.evaluate(() => window.qenWorkUnderWay ?? null).catch(() => null);
+
+/** What the page has under way, each with how long it has run; empty when the page keeps no list. */
+const workListed = (page: Page): Promise<string[]> => page.evaluate(() => window.qenWorkListed ?? []).catch(() => []);
 
 const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -161,7 +165,7 @@ export async function untilPageIdle(page: Page, timeoutMs = 30_000): Promise<voi
   const end = Date.now() + timeoutMs;
   for (let idleLooks = 0; idleLooks < 2; await pause(50)) {
     if (Date.now() > end) {
-      const listed = await page.evaluate(() => window.qenWorkListed ?? []).catch(() => []);
+      const listed = await workListed(page);
       throw new Error(`Timed out waiting for the page to finish its work: ${listed.join('; ') || 'nothing listed'}.`);
     }
     idleLooks = (await workUnderWay(page)) === 0 ? idleLooks + 1 : 0;
