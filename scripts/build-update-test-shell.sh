@@ -5,6 +5,7 @@
 # runs it too, for when it is started alone. Configured every time (cheap when nothing changed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/cmake.sh
 # One below the range the system hands out to other tests' servers (32768–60999), so none of
 # them can take it first; the journey serves its manifest there.
 MANIFEST_PORT=32731
@@ -15,7 +16,7 @@ if [[ ! -f $keys/release.key ]]; then
   minisign -G -W -p "$keys/release.pub" -s "$keys/release.key" > /dev/null
 fi
 pubkey=$(base64 -w0 < "$keys/release.pub")
-cmake -S shell -B "$build" -G Ninja -DQEN_WITH_WHISPER=OFF \
+configure_shell "$build" -DQEN_WITH_WHISPER=OFF \
   "-DQEN_UPDATER_ENDPOINT=http://127.0.0.1:$MANIFEST_PORT/latest.json" \
-  "-DQEN_UPDATER_PUBKEY=$pubkey" -DQEN_UPDATER_ALLOW_LOOPBACK_HTTP=ON > /dev/null
+  "-DQEN_UPDATER_PUBKEY=$pubkey" -DQEN_UPDATER_ALLOW_LOOPBACK_HTTP=ON
 ninja -C "$build" qen-admin

@@ -5,6 +5,7 @@
 #   --app   build only what running the app needs (no test programs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/cmake.sh
 
 app_only=no
 [[ ${1:-} == --app ]] && app_only=yes
@@ -51,7 +52,15 @@ fi
 native_build="" native_log=node_modules/.cache/better-sqlite3-build.log
 if [[ ! -f node_modules/better-sqlite3/build/Release/better_sqlite3.node ]]; then
   mkdir -p node_modules/.cache
-  npm rebuild better-sqlite3 --silent >"$native_log" 2>&1 &
+  # Node's own headers, where the machine has them for this very version (Debian's and
+  # NodeSource's packages install them), spare node-gyp a download.
+  node_prefix=$(dirname "$(dirname "$(node -p process.execPath)")")
+  if [[ -f $node_prefix/include/node/node_version.h ]] &&
+    [[ $(node -p "process.version.slice(1)") == $(sed -nE 's/^#define NODE_(MAJOR|MINOR|PATCH)_VERSION ([0-9]+).*/\2/p' "$node_prefix/include/node/node_version.h" | paste -sd.) ]]; then
+    export npm_config_nodedir=$node_prefix
+  fi
+  # --foreground-scripts: the compiler's own output goes into the log, which is shown if it fails.
+  npm rebuild better-sqlite3 --foreground-scripts >"$native_log" 2>&1 &
   native_build=$!
 fi
 
@@ -62,7 +71,8 @@ page_env_file=node_modules/.cache/qen-page-build-env
 page_stale() {
   [[ -f web/dist/index.html && -f $page_env_file ]] || return 0
   [[ $(cat "$page_env_file") == "$page_env" ]] || return 0
-  [[ -n $(find web package-lock.json \( -path web/node_modules -o -path web/dist \) -prune \
+  # Both builds' outputs are written after dist/index.html, so they are not sources.
+  [[ -n $(find web contract package-lock.json \( -path web/node_modules -o -path web/dist -o -path web/dist-loopback \) -prune \
     -o -type f -newer web/dist/index.html -print -quit) ]]
 }
 if page_stale; then
@@ -73,7 +83,7 @@ if page_stale; then
 fi
 
 echo "[setup] building the shell"
-cmake -S shell -B shell/build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+configure_shell shell/build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [[ $app_only == yes ]]; then
   ninja -C shell/build qen-admin qen-loopback-host
 else

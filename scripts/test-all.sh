@@ -12,19 +12,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/stages.sh
+source scripts/lib/cmake.sh
 setup_start=$SECONDS
 ./scripts/setup.sh
 echo "=== set-up ($(minutes $((SECONDS - setup_start))))"
 
 asan_tests() {
-  cmake -S shell -B shell/build-asan -G Ninja -DQEN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug > /dev/null
+  configure_shell shell/build-asan -DQEN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   nice -n 19 ninja -C shell/build-asan qen-shell-tests
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --test-dir shell/build-asan -L unit -j "$(nproc)" --output-on-failure
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest_stage asan --test-dir shell/build-asan -L unit -j "$(nproc)"
 }
 tsan_copy_tests() {
-  cmake -S shell -B shell/build-tsan -G Ninja -DQEN_TSAN_COPY_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+  configure_shell shell/build-tsan -DQEN_TSAN_COPY_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
   nice -n 19 ninja -C shell/build-tsan qen-copy-tsan-tests
-  ctest --test-dir shell/build-tsan -L tsan -j "$(nproc)" --output-on-failure
+  ctest_stage tsan --test-dir shell/build-tsan -L tsan -j "$(nproc)"
 }
 type_checks() {
   npx tsc --noEmit -p web && npx tsc --noEmit -p server/tsconfig.json && npx tsc --noEmit -p e2e
@@ -45,11 +46,26 @@ idle() {
   chrt --idle --pid 0 "$BASHPID" && renice -n 19 -p "$BASHPID" > /dev/null
   "$@"
 }
-stage page "page tests" npx vitest run --root web
-stage server "stand-in server tests" npx vitest run --root server
+# Each test stage leaves a report of its files' times here, for the list of the slowest at the end.
+timings=$(mktemp -d)
+export QEN_TEST_TIMINGS="$timings"
+# vitest_stage REPORT VITEST_ARGS...
+vitest_stage() {
+  local report=$1
+  shift
+  npx vitest run "$@" --reporter=default --reporter=json --outputFile.json="$QEN_TEST_TIMINGS/$report.json"
+}
+# ctest_stage REPORT CTEST_ARGS...
+ctest_stage() {
+  local report=$1
+  shift
+  ctest "$@" --output-on-failure --output-junit "$QEN_TEST_TIMINGS/$report.xml"
+}
+stage page "page tests" vitest_stage page --root web
+stage server "stand-in server tests" vitest_stage server --root server
 stage server "shell build for the update journey" nice -n 19 ./scripts/build-update-test-shell.sh
-stage native "shell unit tests" ctest --test-dir shell/build -LE desktop -j "$(nproc)" --output-on-failure
-stage native "shell window tests" ctest --test-dir shell/build -L desktop --output-on-failure
+stage native "shell unit tests" ctest_stage shell-unit --test-dir shell/build -LE desktop -j "$(nproc)"
+stage native "shell window tests" ctest_stage window --test-dir shell/build -L desktop
 stage native "copy tests under ThreadSanitizer" tsan_copy_tests
 stage native "format and clang-tidy over the changed C++ lines" ./scripts/check-changed-cc.sh
 # The end-to-end tests start from every demo account signed in once (the signed-in snapshot):
@@ -57,7 +73,7 @@ stage native "format and clang-tidy over the changed C++ lines" ./scripts/check-
 # it that stage builds its own, and a sign-in or first sync that cannot finish fails there; so
 # this stage only saves time, and its failure is told but fails nothing.
 snapshot_home=$(mktemp -d)
-trap 'rm -rf "$snapshot_home"' EXIT
+trap 'rm -rf "$snapshot_home" "$timings"' EXIT
 export QEN_E2E_SIGNED_IN_SNAPSHOT="$snapshot_home/signed-in"
 prepare_snapshot() {
   npx tsx e2e/support/prepareSignedInSnapshot.ts "$QEN_E2E_SIGNED_IN_SNAPSHOT" ||
@@ -66,12 +82,15 @@ prepare_snapshot() {
 stage native "signed-in snapshot for the end-to-end tests" prepare_snapshot
 stage sanitizers "shell unit tests under ASan/UBSan" asan_tests
 next_phase
-stage browser "end-to-end tests" npx vitest run --root e2e
+stage browser "end-to-end tests" vitest_stage e2e --root e2e
 stage checks "type checks" idle type_checks
 stage checks "lint: import fences and formatting" idle npm run lint --silent
 
 status=0
 run_stages || status=1
+echo
+echo "=== Slowest test files"
+node scripts/lib/slowest-files.mjs "$timings" 20 || true
 echo
 if ((status)); then echo "Some tests failed."; else echo "All tests passed."; fi
 exit $status
