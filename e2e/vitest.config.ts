@@ -4,6 +4,7 @@ import { fileURLToPath } from 'node:url';
 import { readFileSync } from 'node:fs';
 import { defineConfig } from 'vitest/config';
 import { BaseSequencer, type TestSpecification } from 'vitest/node';
+import { PAGE_WAIT_MS } from './support/waits';
 
 const require = createRequire(import.meta.url);
 
@@ -46,13 +47,13 @@ export default defineConfig({
     // has loaded (the stand-in's, Playwright's) for its next file instead of loading them again.
     isolate: false,
     maxWorkers: Number(process.env.QEN_E2E_WORKERS) || Math.max(2, Math.floor(availableParallelism() / 2)),
-    testTimeout: 60_000,
-    // Eight files and their browsers share the cores: a step that misses a time limit once under
-    // that load gets one more try. A fault that fails twice still fails the run.
+    // The bounds are on a journey that has stopped moving, not on the machine's speed: each step waits
+    // for what it expects (support/waits.ts), and a test or a file's start (a stand-in, a host, a
+    // browser and a sign-in) gets room for a two-core machine busy with other work.
+    testTimeout: 300_000,
+    hookTimeout: 600_000,
+    // A step that fails once under load gets one more try; a fault that fails twice still fails the run.
     retry: 1,
-    hookTimeout: 60_000,
-    // The page answers within a second on a quiet machine, but eight files and their browsers share
-    // the cores here; a poll gives up only when the page has plainly stopped moving.
-    expect: { poll: { timeout: 20_000 } },
+    expect: { poll: { timeout: PAGE_WAIT_MS } },
   },
 });

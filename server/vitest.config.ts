@@ -11,12 +11,19 @@ export default defineConfig({
   },
   test: {
     include: ['src/**/__tests__/**/*.test.ts'],
+    globalSetup: ['src/testing/globalSetup.ts'],
     environment: 'node',
     // Each file starts its own server on a free loopback port, so files can run in parallel.
     pool: 'forks',
-    testTimeout: 15_000,
-    // A file's server seeds the whole demo school before its first test; beside the page's tests
-    // and the browser tests' sign-ins, that took more than 15 s.
-    hookTimeout: 60_000,
+    // A worker keeps the server's modules it has loaded for its next file: loading them again for
+    // every file cost the suite as much time as its tests. Each file still starts servers of its
+    // own, which share no state (the browser tests run the stand-in this way too), and no file
+    // replaces a module.
+    isolate: false,
+    // Bounds on a test that has stopped moving, not on the machine's speed: beside the page's tests
+    // and the sanitizer builds on two cores, a file's start and its heavier tests have taken many
+    // times what they take alone.
+    testTimeout: 60_000,
+    hookTimeout: 180_000,
   },
 });

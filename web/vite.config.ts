@@ -77,8 +77,10 @@ export default defineConfig(({ mode }) => {
       // with a `// @vitest-environment jsdom` comment.
       environment: 'node',
       setupFiles: ['testing/cleanupDom.ts'],
-      testTimeout: 20_000,
-      hookTimeout: 30_000,
+      // Bounds on a test that has stopped moving, not on the machine's speed: a bridge test's round
+      // trips and a component's renders have taken many times their usual time on two busy cores.
+      testTimeout: 120_000,
+      hookTimeout: 180_000,
       // Apollo's client, made in a component test's document, hints at its browser devtools from a
       // timer 10 s later. When that document has gone by then (the worker runs the next file without
       // one), the hint throws "window is not defined" into whichever file runs: none of the page's

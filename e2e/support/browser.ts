@@ -5,6 +5,7 @@ import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type Page } from 'playwright-core';
 import type { LoopbackHost } from './host';
+import { PAGE_WAIT_MS } from './waits';
 
 export const CHROMIUM_PATH = '/usr/bin/chromium';
 
@@ -62,8 +63,13 @@ export async function launchChromium(): Promise<Browser> {
   if (!known) learnDisabledFeatures();
   // Playwright sets the media features per context (Chromium's own switch for it goes unheard),
   // and its newPage makes its context through newContext.
+  // Every wait without its own bound (a click, a fill, a locator's wait) gets the generous one.
   const newContext = browser.newContext.bind(browser);
-  browser.newContext = (options = {}) => newContext({ reducedMotion: 'reduce', ...options });
+  browser.newContext = async (options = {}) => {
+    const context = await newContext({ reducedMotion: 'reduce', ...options });
+    context.setDefaultTimeout(PAGE_WAIT_MS);
+    return context;
+  };
   return browser;
 }
 

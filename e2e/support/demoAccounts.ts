@@ -1,5 +1,6 @@
 /** The demo school's accounts, where each signs in and where it lands. */
 import type { Page } from 'playwright-core';
+import { LONG_WAIT_MS } from './waits';
 
 /** The demo school's accounts (printed by the run command too). */
 export const ACCOUNTS = {
@@ -43,8 +44,8 @@ export async function submitSignInForm(
 
 /** Answers the unlock form with the account's password and waits for it to go. */
 export async function submitUnlockForm(page: Page, account: DemoAccount): Promise<void> {
-  await page.locator('#unlock-password').waitFor({ timeout: 60_000 });
+  await page.locator('#unlock-password').waitFor({ timeout: LONG_WAIT_MS });
   await page.fill('#unlock-password', ACCOUNTS[account].password);
   await page.getByRole('button', { name: 'Unlock' }).click();
-  await page.locator('#unlock-password').waitFor({ state: 'detached', timeout: 60_000 });
+  await page.locator('#unlock-password').waitFor({ state: 'detached', timeout: LONG_WAIT_MS });
 }

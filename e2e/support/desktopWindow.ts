@@ -10,6 +10,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { requestClose, startXvfb, type Display } from './xvfb';
+import { LONG_WAIT_MS } from './waits';
 
 const run = promisify(execFile);
 const APP = fileURLToPath(new URL('../../shell/build/qen-admin', import.meta.url));
@@ -138,7 +139,7 @@ export async function startDesktopWindow(): Promise<DesktopWindow> {
       // dbus-run-session passes on the application's own exit status.
       return exited;
     },
-    async waitFor(what, probe, ms = 90_000) {
+    async waitFor(what, probe, ms = LONG_WAIT_MS) {
       const deadline = Date.now() + ms;
       for (;;) {
         const value = await probe().catch(() => undefined);

@@ -7,6 +7,7 @@
  */
 import type { Locator, Page } from 'playwright-core';
 import { advanceUntil, waitUntil } from './schoolRig';
+import { PAGE_WAIT_MS } from './waits';
 
 export async function pressUntilSavedOffline(page: Page, button: Locator, offlineNotice: string): Promise<void> {
   for (let press = 1; press <= 2; press += 1) {
@@ -15,7 +16,7 @@ export async function pressUntilSavedOffline(page: Page, button: Locator, offlin
     let outcome: 'saved' | 'refused' | null = null;
     await waitUntil(
       async () => (outcome = await pressOutcome(page, before, offlineNotice)) !== null,
-      20_000,
+      PAGE_WAIT_MS,
       'the press to be saved or refused',
     ).catch(async (error: Error) => {
       // A press sent to a server still reachable ends in that server's success notice: say so.

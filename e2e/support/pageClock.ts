@@ -8,6 +8,7 @@
 import type { Page } from 'playwright-core';
 import { expect } from 'vitest';
 import { LOOPBACK_BRIDGE_PATH } from '../../web/core/native/protocol';
+import { PAGE_WAIT_MS } from './waits';
 
 /** The page's connection check runs every 10 s by its clock; its other periods a test waits for are multiples. */
 const CLOCK_STEP_MS = 10_000;
@@ -161,7 +162,7 @@ async function stepTaken(page: Page, holds: () => Promise<boolean>, quick: boole
 }
 
 /** Waits until the page has had nothing under way at two looks in a row (see `stepTaken`). */
-export async function untilPageIdle(page: Page, timeoutMs = 30_000): Promise<void> {
+export async function untilPageIdle(page: Page, timeoutMs = PAGE_WAIT_MS): Promise<void> {
   const end = Date.now() + timeoutMs;
   for (let idleLooks = 0; idleLooks < 2; await pause(50)) {
     if (Date.now() > end) {
@@ -183,7 +184,7 @@ export async function advanceUntil(
   page: Page,
   holds: () => Promise<boolean>,
   what: string,
-  timeoutMs = 60_000,
+  timeoutMs = PAGE_WAIT_MS,
 ): Promise<void> {
   const end = Date.now() + timeoutMs;
   for (let step = 0; !(await holds()); step += 1) {

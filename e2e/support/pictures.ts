@@ -1,5 +1,6 @@
 /** Pictures for browser tests: made by the page's own canvas, and the page's store of pictures kept offline. */
 import type { Locator, Page } from 'playwright-core';
+import { PAGE_WAIT_MS } from './waits';
 
 /**
  * A PNG of `width` × `height` drawn by the page's canvas (two colours, so a crop or a turn shows),
@@ -59,5 +60,5 @@ export async function drawSignature(page: Page, container: Locator): Promise<voi
   await page.mouse.move(box.x + box.width * 0.9, box.y + box.height * 0.7, { steps: 5 });
   await page.mouse.up();
   await container.getByRole('button', { name: 'Use this signature' }).click();
-  await page.getByText('Signature saved').first().waitFor({ timeout: 20_000 });
+  await page.getByText('Signature saved').first().waitFor({ timeout: PAGE_WAIT_MS });
 }

@@ -2,6 +2,7 @@ import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
+import { PAGE_WAIT_MS } from './waits';
 
 /** One print the page started: whether the top window printed, and the printed document. */
 export interface CapturedPrint {
@@ -41,7 +42,7 @@ export function capturedPrints(page: Page): Promise<CapturedPrint[]> {
 /** Waits until the page has started at least `count` prints and answers every one so far. */
 export async function printedPages(page: Page, count = 1): Promise<CapturedPrint[]> {
   await page.waitForFunction((n) => (window as unknown as { __prints: unknown[] }).__prints.length >= n, count, {
-    timeout: 20_000,
+    timeout: PAGE_WAIT_MS,
   });
   return capturedPrints(page);
 }

@@ -24,6 +24,7 @@ import { NO_SCHOOL_SERVER, startHost, type LoopbackHost } from './host';
 import { ACCOUNTS, LOGIN_PATH, ROLE_ROOT, submitSignInForm, submitUnlockForm, type DemoAccount } from './demoAccounts';
 import { installPageClock } from './pageClock';
 import { copySnapshotServer, placeSignedIn, restoreSignedIn, unlockAtRoot } from './signedInSnapshot';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from './waits';
 
 export { ACCOUNTS, ROLE_ROOT, type DemoAccount } from './demoAccounts';
 export { advanceUntil, untilNoticesClose, untilPageIdle } from './pageClock';
@@ -115,13 +116,13 @@ export async function navigate(page: Page, path: string): Promise<void> {
  */
 export async function openAdminHome(page: Page): Promise<void> {
   await navigate(page, '/admin');
-  await page.getByRole('heading', { name: 'Welcome to MirevaldTanso', exact: true }).waitFor({ timeout: 30_000 });
+  await page.getByRole('heading', { name: 'Welcome to MirevaldTanso', exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 /** Goes to the teacher's home and waits for it, as `openAdminHome` does for the administrator's. */
 export async function openTeacherHome(page: Page): Promise<void> {
   await navigate(page, '/teacher');
-  await page.getByRole('heading', { name: /^Good (morning|afternoon|evening), / }).waitFor({ timeout: 30_000 });
+  await page.getByRole('heading', { name: /^Good (morning|afternoon|evening), / }).waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 /**
@@ -133,10 +134,10 @@ export async function signOutTeacher(page: Page): Promise<void> {
   await page.getByRole('button', { name: 'Sign out of account' }).click();
   const unsent = page.getByRole('dialog', { name: 'Unsynced changes', exact: true });
   await Promise.race([
-    page.waitForURL(/\/login/, { timeout: 30_000 }),
-    unsent.waitFor({ timeout: 30_000 }).then(() => unsent.getByRole('button', { name: 'Ok' }).click()),
+    page.waitForURL(/\/login/, { timeout: PAGE_WAIT_MS }),
+    unsent.waitFor({ timeout: PAGE_WAIT_MS }).then(() => unsent.getByRole('button', { name: 'Ok' }).click()),
   ]);
-  await page.waitForURL(/\/login/, { timeout: 30_000 });
+  await page.waitForURL(/\/login/, { timeout: PAGE_WAIT_MS });
 }
 
 /** Polls `check` every 250 ms until it holds. */
@@ -353,7 +354,7 @@ export async function startAdminAndTeacher(account: 'teacher' | 'teacher2'): Pro
     if (await restoreSignedIn(teacher, hostB, account)) return;
     await navigate(teacher, LOGIN_PATH[account]);
     await submitSignInForm(teacher, account);
-    await teacher.waitForURL(/\/teacher$/, { timeout: 60_000 });
+    await teacher.waitForURL(/\/teacher$/, { timeout: LONG_WAIT_MS });
   };
   await Promise.all([rig.signInToRoot(admin, 'admin'), signInTeacher()]);
   return {

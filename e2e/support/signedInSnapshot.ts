@@ -27,6 +27,7 @@ import type { DemoSchool } from '../../server/src/seed/demo';
 import { launchChromium } from './browser';
 import { ACCOUNTS, LOGIN_PATH, ROLE_ROOT, submitSignInForm, submitUnlockForm, type DemoAccount } from './demoAccounts';
 import { startHost, type LoopbackHost } from './host';
+import { LONG_WAIT_MS } from './waits';
 
 /** Where the run's snapshot lives; unset, every sign-in is a real first one. */
 export const SNAPSHOT_ENV = 'QEN_E2E_SIGNED_IN_SNAPSHOT';
@@ -65,7 +66,7 @@ export async function buildSignedInSnapshot(dir: string): Promise<void> {
         hosts.push(host);
         const context = await browser.newContext();
         // Every account loads and syncs at once, beside the other test stages: waits get room.
-        context.setDefaultTimeout(120_000);
+        context.setDefaultTimeout(LONG_WAIT_MS);
         const page = await context.newPage();
         // Kept to tell why an account's sync never finished, should it not.
         const warnings: string[] = [];

@@ -3,6 +3,7 @@ import type { Page } from 'playwright-core';
 import type { LoopbackHost } from './host';
 import { ACCOUNTS, navigate } from './schoolRig';
 import { restoreSignedIn } from './signedInSnapshot';
+import { LONG_WAIT_MS } from './waits';
 
 /**
  * Signs the teacher in on their own host, from the run's signed-in copy where there is one, and
@@ -14,9 +15,9 @@ export async function signInTeacherOnHost(page: Page, host: LoopbackHost, accoun
   await page.fill('#signin-email', ACCOUNTS[account].email);
   await page.fill('#signin-password', ACCOUNTS[account].password);
   await page.getByRole('button', { name: 'Sign in' }).click();
-  await page.waitForURL(/\/teacher$/, { timeout: 60_000 });
+  await page.waitForURL(/\/teacher$/, { timeout: LONG_WAIT_MS });
   await page
     .getByText(/^All synced/)
     .first()
-    .waitFor({ timeout: 60_000 });
+    .waitFor({ timeout: LONG_WAIT_MS });
 }

@@ -14,7 +14,7 @@ export async function startXvfb(): Promise<Display> {
     stdio: ['ignore', 'pipe', 'ignore'],
   });
   const number = await new Promise<string>((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('Xvfb did not start within 10 s')), 10_000);
+    const timer = setTimeout(() => reject(new Error('Xvfb did not start within 60 s')), 60_000);
     child.once('exit', (code) => reject(new Error(`Xvfb exited with code ${code}`)));
     createInterface({ input: child.stdout! }).once('line', (line) => {
       clearTimeout(timer);

@@ -13,6 +13,7 @@ import type { BrowserContext, Page } from 'playwright-core';
 import { installAxe } from '../support/axe';
 import { settled } from '../support/browser';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 const SHOTS = join(import.meta.dirname, '..', 'test-results', 'ui-review');
 
@@ -32,7 +33,7 @@ let rig: SchoolRig;
 beforeAll(async () => {
   mkdirSync(SHOTS, { recursive: true });
   rig = await startSchoolRig();
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -245,7 +246,7 @@ describe('a new school from sign-up to the last set-up step', () => {
       found.push(...(await review(page, `setup-step-${step}`)));
     }
     expect(found).toEqual([]);
-  }, 120_000);
+  });
 });
 
 // Staff keep nothing on the computer, so their frame has no database to lock.
@@ -266,10 +267,10 @@ describe.each([
   it(`frame-${role}: header, navigation, bell, sync pill and the root's notice`, async () => {
     await page.getByRole('navigation').waitFor();
     // Each role's home, once its screen has loaded.
-    if (role === 'admin') await page.getByText(/from this computer's records/).waitFor({ timeout: 30_000 });
+    if (role === 'admin') await page.getByText(/from this computer's records/).waitFor({ timeout: PAGE_WAIT_MS });
     else if (role === 'teacher')
-      await page.getByRole('region', { name: "Today's Schedule" }).waitFor({ timeout: 30_000 });
-    else await page.getByRole('region', { name: 'Welcome', exact: true }).waitFor({ timeout: 30_000 });
+      await page.getByRole('region', { name: "Today's Schedule" }).waitFor({ timeout: PAGE_WAIT_MS });
+    else await page.getByRole('region', { name: 'Welcome', exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(await review(page, `frame-${role}`)).toEqual([]);
   });
 
@@ -301,7 +302,7 @@ describe.each([
     const found: Violation[] = [];
     if (locksWhenIdle) {
       // The quiet period starts once the first sync run, which reads the database, has ended.
-      await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: 30_000 });
+      await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: PAGE_WAIT_MS });
       // Work that a jump of the clock sets off (a timer's sync, a recount) may count as use and start
       // the quiet period again: the clock moves on until the lock has come, a few periods at most.
       const lock = page.locator('#unlock-password');

@@ -160,7 +160,7 @@ describe.each(CASES)('pages of %s', (account, cases) => {
         await rig.tokenOf('admin'),
       );
     }
-  }, 120_000);
+  });
 
   afterAll(async () => {
     await context?.close();

@@ -10,6 +10,7 @@ import { studentDirectory } from '../../server/src/features/analytics/sectionPar
 import { SCHOOL_ALERTS } from '../../server/src/features/alerts/index';
 import { makeRecord } from '../../server/src/testing/factories';
 import { navigate, startAdminAndTeacher, type AdminAndTeacherRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 const DAY_MS = 86_400_000;
 
@@ -21,7 +22,8 @@ let schoolId: string;
 const sections: Array<{ id: string; label: string }> = [];
 
 const storage = () => both.rig.server.services.storage;
-const toast = (page: Page, text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const toast = (page: Page, text: string) =>
+  page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const cardOf = (page: Page, title: string) => page.locator('li[data-alert]').filter({ hasText: title });
 const headOf = (page: Page, title: string) => cardOf(page, title).getByRole('button', { name: new RegExp(title) });
 const title = (n: number) => `${sections[n].label}: attendance falling`;
@@ -58,7 +60,7 @@ const teacherId = () =>
 
 async function checkNow() {
   await navigate(admin, '/admin/reports/alerts');
-  await admin.getByRole('button', { name: 'Check now' }).click({ timeout: 60_000 });
+  await admin.getByRole('button', { name: 'Check now' }).click({ timeout: LONG_WAIT_MS });
   await toast(admin, 'Checked. The list is up to date.');
 }
 
@@ -77,14 +79,14 @@ beforeAll(async () => {
     if (sections.length === 2) break;
   }
   fallingRegister(sections[0]);
-}, 240_000);
+});
 
 afterAll(() => both?.stop());
 
 describe('the administrator', () => {
   it('checks now and lists what the check found with the counts by severity', async () => {
     await checkNow();
-    await headOf(admin, title(0)).waitFor({ timeout: 30_000 });
+    await headOf(admin, title(0)).waitFor({ timeout: PAGE_WAIT_MS });
     const counts = admin.getByLabel('Open alerts');
     await expect.poll(() => counts.innerText()).toMatch(/\d+ serious\s*\d+ worth a look\s*\d+ for information/);
     await cardOf(admin, title(0)).getByText('Serious', { exact: true }).waitFor();
@@ -126,7 +128,9 @@ describe('the administrator', () => {
     await filter.selectOption('FEE_COLLECTION_BEHIND');
     const id = storedAlerts().find((a) => a.title === title(0))!.id;
     await navigate(admin, `/admin/reports/alerts?alert=${id}`);
-    await expect.poll(() => headOf(admin, title(0)).getAttribute('aria-expanded'), { timeout: 20_000 }).toBe('true');
+    await expect
+      .poll(() => headOf(admin, title(0)).getAttribute('aria-expanded'), { timeout: PAGE_WAIT_MS })
+      .toBe('true');
     expect(await admin.getByRole('tab', { name: 'Dismissed' }).getAttribute('aria-selected')).toBe('true');
     expect(await filter.inputValue()).toBe('');
     await expect.poll(() => new URL(admin.url()).search).toBe('');
@@ -141,7 +145,7 @@ describe('a teacher with VIEW_REPORTS', () => {
       await both.rig.tokenOf('admin'),
     );
     await navigate(teacher, '/teacher/admin/alerts');
-    await teacher.getByRole('heading', { name: 'Early-Warning Alerts' }).waitFor({ timeout: 60_000 });
+    await teacher.getByRole('heading', { name: 'Early-Warning Alerts' }).waitFor({ timeout: LONG_WAIT_MS });
     // The demo's fee alert is there for the administrator, on the tab its status puts it on.
     const fee = storedAlerts().find((a) => a.ruleKey === 'FEE_COLLECTION_BEHIND')!;
     expect(['OPEN', 'ACKNOWLEDGED', 'RESOLVED']).toContain(fee.status);
@@ -150,11 +154,11 @@ describe('a teacher with VIEW_REPORTS', () => {
       const shown = teacher.locator('li[data-alert]').first();
       await shown
         .or(teacher.getByText(/^(Nothing needs attention right now\.|Nothing here\.)/))
-        .waitFor({ timeout: 30_000 });
+        .waitFor({ timeout: PAGE_WAIT_MS });
       expect(await cardOf(teacher, 'Fee collection behind').count()).toBe(0);
     }
     await teacher.getByRole('tab', { name: 'Dismissed' }).click();
-    await headOf(teacher, title(0)).click({ timeout: 30_000 });
+    await headOf(teacher, title(0)).click({ timeout: PAGE_WAIT_MS });
     await cardOf(teacher, title(0)).getByText("Go through the last week's register with the class teacher.").waitFor();
     expect(await teacher.getByRole('button', { name: 'Open', exact: true }).count()).toBe(0);
     expect(await teacher.getByRole('button', { name: 'Check now' }).count()).toBe(0);
@@ -167,7 +171,7 @@ describe('Settings → Early-Warning Alerts', () => {
   it('a rule switched off raises nothing at the next check', async () => {
     await navigate(admin, '/admin/settings');
     const rule = panel().getByRole('checkbox', { name: 'Class attendance falling' });
-    await expect.poll(() => rule.isChecked(), { timeout: 60_000 }).toBe(true);
+    await expect.poll(() => rule.isChecked(), { timeout: LONG_WAIT_MS }).toBe(true);
     await rule.click();
     await toast(admin, 'Saved.');
     await expect.poll(() => rule.isChecked()).toBe(false);
@@ -182,7 +186,7 @@ describe('Settings → Early-Warning Alerts', () => {
   it('with the daily check off, every rule box is disabled but keeps its state', async () => {
     await navigate(admin, '/admin/settings');
     const daily = panel().getByRole('checkbox', { name: 'Check my school every day' });
-    await expect.poll(() => daily.isChecked(), { timeout: 60_000 }).toBe(true);
+    await expect.poll(() => daily.isChecked(), { timeout: LONG_WAIT_MS }).toBe(true);
     await daily.click();
     await toast(admin, 'Saved.');
     const boxes = panel().getByRole('checkbox');

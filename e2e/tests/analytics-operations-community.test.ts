@@ -9,6 +9,7 @@ import { join } from 'node:path';
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { hostDoor, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 const OURS = [
   'Timetables and teaching load',
@@ -46,7 +47,7 @@ async function save(button: Locator, file: string): Promise<string> {
   const target = join(rig.host.dataHome, file);
   await hostDoor(rig.host, 'dialog-answers', [target]);
   await button.click();
-  await expect.poll(() => existsSync(target), { timeout: 60_000 }).toBe(true);
+  await expect.poll(() => existsSync(target), { timeout: LONG_WAIT_MS }).toBe(true);
   return target;
 }
 
@@ -55,11 +56,11 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/analytics');
-  await page.getByRole('heading', { name: 'Analytics', exact: true }).waitFor({ timeout: 30_000 });
+  await page.getByRole('heading', { name: 'Analytics', exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
   // Everything the school has, so that each figure can be checked against the demo's records.
   await page.getByLabel('Session', { exact: true }).selectOption({ label: 'All sessions' });
-  await page.getByText('Everything in the school in one place. All sessions.').waitFor({ timeout: 30_000 });
-}, 240_000);
+  await page.getByText('Everything in the school in one place. All sessions.').waitFor({ timeout: PAGE_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
@@ -69,7 +70,7 @@ describe("the Analytics page's local sections", () => {
     expect(titles.slice(-ONLINE.length)).toEqual(ONLINE);
     expect(titles).toEqual(expect.arrayContaining(OURS));
     for (const title of titles.slice(0, -ONLINE.length)) {
-      await section(title).locator('[data-tile]').first().waitFor({ timeout: 60_000 });
+      await section(title).locator('[data-tile]').first().waitFor({ timeout: LONG_WAIT_MS });
       expect(
         await section(title)
           .getByText(/Couldn't load this section/)
@@ -100,13 +101,13 @@ describe("the Analytics page's local sections", () => {
       // The demo adds some of each, so a new user sees these sections filled.
       expect(count, `${title}: ${label}`).toBeGreaterThan(0);
       await expect
-        .poll(() => tileValue(title, label), { timeout: 30_000, message: `${title}: ${label}` })
+        .poll(() => tileValue(title, label), { timeout: PAGE_WAIT_MS, message: `${title}: ${label}` })
         .toContain(counted(count));
     }
     await section('Lesson check-in')
       .getByText("Counted from this computer's copy, which sync keeps up to date.")
       .waitFor();
-  }, 240_000);
+  });
 
   it('brings each section into view from the jump bar', async () => {
     const titles = await jumpBar().getByRole('button').allInnerTexts();
@@ -119,7 +120,7 @@ describe("the Analytics page's local sections", () => {
               const box = el.getBoundingClientRect();
               return box.top < window.innerHeight && box.bottom > 0 && Math.abs(box.top) < window.innerHeight / 2;
             }),
-          { timeout: 10_000, message: title },
+          { timeout: PAGE_WAIT_MS, message: title },
         )
         .toBe(true);
     }
@@ -128,7 +129,7 @@ describe("the Analytics page's local sections", () => {
   it('saves every section in the page’s CSV and PDF', async () => {
     const titles = await jumpBar().getByRole('button').allInnerTexts();
     const csvPath = await save(page.getByRole('button', { name: 'CSV', exact: true }), 'everything.csv');
-    await expect.poll(() => readFileSync(csvPath, 'utf8'), { timeout: 10_000 }).toContain('Filter,All sessions');
+    await expect.poll(() => readFileSync(csvPath, 'utf8'), { timeout: PAGE_WAIT_MS }).toContain('Filter,All sessions');
     const csv = readFileSync(csvPath, 'utf8');
     for (const title of titles) expect(csv, title).toContain(title);
     expect(csv).toContain('Library,Number,Book titles,');
@@ -142,7 +143,7 @@ describe("the Analytics page's local sections", () => {
         return '';
       }
     };
-    await expect.poll(text, { timeout: 60_000 }).toContain('Page 1 of');
+    await expect.poll(text, { timeout: LONG_WAIT_MS }).toContain('Page 1 of');
     const flat = text().replace(/\s+/g, ' ');
     for (const title of titles) expect(flat, title).toContain(title);
   });

@@ -10,6 +10,7 @@ import { fileURLToPath } from 'node:url';
 import type { BrowserContext, Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { hostDoor, navigate, setBrowserOnline, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 const SHOTS = fileURLToPath(new URL('../test-results/', import.meta.url));
 const ONLINE = [
@@ -37,13 +38,13 @@ async function save(on: Page, button: Locator, file: string) {
   const target = join(rig.host.dataHome, file);
   await hostDoor(rig.host, 'dialog-answers', [target]);
   await button.click();
-  await expect.poll(() => existsSync(target), { timeout: 60_000 }).toBe(true);
+  await expect.poll(() => existsSync(target), { timeout: LONG_WAIT_MS }).toBe(true);
   const record = await hostDoor(rig.host, 'record');
   return { target, offered: String(record.dialogs.at(-1)?.defaultPath) };
 }
 
 const csvOf = async (target: string) => {
-  await expect.poll(() => readFileSync(target, 'utf8').length, { timeout: 10_000 }).toBeGreaterThan(10);
+  await expect.poll(() => readFileSync(target, 'utf8').length, { timeout: PAGE_WAIT_MS }).toBeGreaterThan(10);
   return readFileSync(target, 'utf8');
 };
 const pdfOf = async (target: string) => {
@@ -54,7 +55,7 @@ const pdfOf = async (target: string) => {
       return '';
     }
   };
-  await expect.poll(read, { timeout: 30_000 }).toContain('Page 1 of');
+  await expect.poll(read, { timeout: PAGE_WAIT_MS }).toContain('Page 1 of');
   return read();
 };
 
@@ -74,29 +75,29 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/analytics');
-  await page.getByRole('heading', { name: 'Analytics', exact: true }).waitFor({ timeout: 30_000 });
-}, 240_000);
+  await page.getByRole('heading', { name: 'Analytics', exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
 describe("the administrator's Analytics page", () => {
   it('shows the five online sections with their charts, for the school’s own term', async () => {
-    await page.getByText(`Everything in the school in one place. ${firstLabel()}.`).waitFor({ timeout: 30_000 });
-    for (const title of ONLINE) await section(title).waitFor({ timeout: 30_000 });
+    await page.getByText(`Everything in the school in one place. ${firstLabel()}.`).waitFor({ timeout: PAGE_WAIT_MS });
+    for (const title of ONLINE) await section(title).waitFor({ timeout: PAGE_WAIT_MS });
     const lessons = live('learning_activity').filter((a) => a.data.kind === 'LESSON').length;
     await tile(section(ONLINE[1]), 'Lessons opened')
       .getByText(lessons.toLocaleString('en-NG'), { exact: true })
-      .waitFor({ timeout: 60_000 });
+      .waitFor({ timeout: LONG_WAIT_MS });
     await tile(section(ONLINE[4]), 'Parents')
       .first()
       .getByText(String(live('parents').length), { exact: true })
       .waitFor();
     for (const title of ONLINE) {
       const canvases = section(title).locator('figure canvas');
-      await expect.poll(() => canvases.count(), { timeout: 30_000 }).toBeGreaterThan(0);
+      await expect.poll(() => canvases.count(), { timeout: PAGE_WAIT_MS }).toBeGreaterThan(0);
       // Chart.js sizes its canvas to the figure: 240 px high unless the bars lie on their side.
       await expect
-        .poll(async () => (await canvases.first().boundingBox())?.height ?? 0, { timeout: 30_000 })
+        .poll(async () => (await canvases.first().boundingBox())?.height ?? 0, { timeout: PAGE_WAIT_MS })
         .toBeGreaterThanOrEqual(220);
       expect((await canvases.first().boundingBox())!.width).toBeGreaterThan(100);
     }
@@ -141,9 +142,9 @@ describe("the administrator's Analytics page", () => {
     await page.getByLabel('Session', { exact: true }).selectOption(demo.previousSessionId);
     await page.getByLabel('Term', { exact: true }).selectOption({ label: 'First Term' });
     const label = `${previous.year}/${Number(previous.year) + 1} · First Term`;
-    await page.getByText(`Everything in the school in one place. ${label}.`).waitFor({ timeout: 20_000 });
+    await page.getByText(`Everything in the school in one place. ${label}.`).waitFor({ timeout: PAGE_WAIT_MS });
     // The demo's learning happened this term: none of it in last year's.
-    await tile(section(ONLINE[1]), 'Lessons opened').getByText('0', { exact: true }).waitFor({ timeout: 30_000 });
+    await tile(section(ONLINE[1]), 'Lessons opened').getByText('0', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await section(ONLINE[1]).getByText('Nothing recorded here for this filter yet.').waitFor();
     const csv = await save(page, page.getByRole('button', { name: 'CSV', exact: true }), 'page.csv');
     expect(csv.offered).toBe(`analytics-${slug(label)}.csv`);
@@ -164,7 +165,7 @@ describe("the administrator's Analytics page", () => {
     await rig.faults({ serverDown: true });
     await setBrowserOnline(page, false);
     try {
-      await page.getByText("You're offline: the server-only sections are hidden.").waitFor({ timeout: 60_000 });
+      await page.getByText("You're offline: the server-only sections are hidden.").waitFor({ timeout: LONG_WAIT_MS });
       for (const title of ONLINE) {
         await section(title).getByText(OFFLINE_TEXT).waitFor();
         // The local sections keep their charts offline; the server's show none.
@@ -174,8 +175,8 @@ describe("the administrator's Analytics page", () => {
       await rig.faults({ serverDown: false });
       await setBrowserOnline(page, true);
     }
-    await section(ONLINE[0]).locator('figure canvas').first().waitFor({ timeout: 90_000 });
-  }, 180_000);
+    await section(ONLINE[0]).locator('figure canvas').first().waitFor({ timeout: LONG_WAIT_MS });
+  });
 });
 
 describe("a teacher's My analytics", () => {
@@ -186,8 +187,8 @@ describe("a teacher's My analytics", () => {
     ({ context, page: teacherPage } = await rig.openApp({ as: 'teacher' }));
     await rig.signInToRoot(teacherPage, 'teacher');
     await navigate(teacherPage, '/teacher/analytics');
-    await teacherPage.getByRole('heading', { name: 'My analytics', exact: true }).waitFor({ timeout: 30_000 });
-  }, 240_000);
+    await teacherPage.getByRole('heading', { name: 'My analytics', exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
+  });
 
   afterAll(() => context?.close());
 
@@ -196,7 +197,7 @@ describe("a teacher's My analytics", () => {
     const period = firstLabel()
       .replace(' · ', ' ')
       .replace(/^(\S+) (.*)$/, '$2 $1');
-    await teacherPage.getByText(`Your own work only. ${period}.`).waitFor({ timeout: 30_000 });
+    await teacherPage.getByText(`Your own work only. ${period}.`).waitFor({ timeout: PAGE_WAIT_MS });
     await section('My attendance', teacherPage).waitFor();
     const myClass = teacherPage.getByRole('region', { name: /^My class: / });
     await myClass
@@ -204,10 +205,10 @@ describe("a teacher's My analytics", () => {
       .first()
       .click();
     await drawer(teacherPage).locator('tbody tr').first().click();
-    await teacherPage.waitForURL(/\/teacher\/students\/[^/]+/, { timeout: 30_000 });
+    await teacherPage.waitForURL(/\/teacher\/students\/[^/]+/, { timeout: PAGE_WAIT_MS });
     await drawer(teacherPage).waitFor({ state: 'detached' });
     await navigate(teacherPage, '/teacher/analytics');
-    await section('My attendance', teacherPage).waitFor({ timeout: 30_000 });
+    await section('My attendance', teacherPage).waitFor({ timeout: PAGE_WAIT_MS });
     const csv = await save(teacherPage, teacherPage.getByRole('button', { name: 'CSV', exact: true }), 'mine.csv');
     expect(csv.offered).toBe(`my-analytics-${slug(period)}.csv`);
     expect(await csvOf(csv.target)).toContain('My attendance,Number,Days recorded,');

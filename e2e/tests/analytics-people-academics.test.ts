@@ -8,6 +8,7 @@ import { join } from 'node:path';
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { hostDoor, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 type Data = Record<string, any>;
 
@@ -67,10 +68,10 @@ async function openFirstRow(sectionTitle: string, tileLabel: string, url: RegExp
   await tile(section(sectionTitle), tileLabel).click();
   await drawer().waitFor();
   await drawer().locator('tbody tr').first().click();
-  await page.waitForURL(url, { timeout: 30_000 });
+  await page.waitForURL(url, { timeout: PAGE_WAIT_MS });
   await navigate(page, '/admin/analytics');
   await page.getByLabel('Session', { exact: true }).selectOption({ label: 'All sessions' });
-  await section(sectionTitle).waitFor({ timeout: 30_000 });
+  await section(sectionTitle).waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 beforeAll(async () => {
@@ -79,10 +80,10 @@ beforeAll(async () => {
   schoolId = await rig.signInToRoot(page, 'admin');
   want = expectedFigures();
   await navigate(page, '/admin/analytics');
-  await page.getByRole('heading', { name: 'Analytics', exact: true }).waitFor({ timeout: 30_000 });
+  await page.getByRole('heading', { name: 'Analytics', exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
   await page.getByLabel('Session', { exact: true }).selectOption({ label: 'All sessions' });
-  await page.getByText('Everything in the school in one place. All sessions.').waitFor({ timeout: 30_000 });
-}, 240_000);
+  await page.getByText('Everything in the school in one place. All sessions.').waitFor({ timeout: PAGE_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
@@ -102,7 +103,7 @@ describe('the Analytics page’s people, attendance and academic sections', () =
     ];
     expect(want.onRoll * want.attendanceRecords * want.grades * want.exams * want.assignments).toBeGreaterThan(0);
     for (const [title, label, value] of figures) {
-      await tile(section(title), label).getByText(value, { exact: true }).waitFor({ timeout: 120_000 });
+      await tile(section(title), label).getByText(value, { exact: true }).waitFor({ timeout: LONG_WAIT_MS });
     }
     const headline = page.getByLabel('Headline');
     for (const name of [
@@ -112,25 +113,25 @@ describe('the Analytics page’s people, attendance and academic sections', () =
       `${percent(want.average)} Average score`,
       `${percent(want.passRate)} Pass rate`,
     ]) {
-      await headline.getByRole('button', { name, exact: true }).waitFor({ timeout: 30_000 });
+      await headline.getByRole('button', { name, exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     }
-  }, 180_000);
+  });
 
   it('opens a teacher, a student and an exam from the detail tables', async () => {
     await openFirstRow('People', 'Teachers', /\/admin\/staff\/teachers\/[^/]+$/);
     await openFirstRow('Academic performance', 'Students graded', /\/admin\/students\/[^/]+$/);
     await openFirstRow('Exams and CBT', 'Exams', /\/admin\/exams\/[^/]+$/);
-  }, 180_000);
+  });
 
   it('saves the page as CSV with the sections’ figures', async () => {
     await tile(section('People'), 'Students')
       .getByText(count(want.onRoll), { exact: true })
-      .waitFor({ timeout: 60_000 });
+      .waitFor({ timeout: LONG_WAIT_MS });
     const target = join(rig.host.dataHome, 'sections.csv');
     await hostDoor(rig.host, 'dialog-answers', [target]);
     await page.getByRole('button', { name: 'CSV', exact: true }).click();
     await expect
-      .poll(() => existsSync(target) && readFileSync(target, 'utf8').length, { timeout: 60_000 })
+      .poll(() => existsSync(target) && readFileSync(target, 'utf8').length, { timeout: LONG_WAIT_MS })
       .toBeTruthy();
     const text = readFileSync(target, 'utf8');
     for (const line of [

@@ -6,6 +6,7 @@
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 type Data = Record<string, any>;
 
@@ -71,9 +72,9 @@ let want: ReturnType<typeof expectedFigures>;
 
 async function openAnalytics() {
   await navigate(page, '/admin/analytics');
-  await page.getByRole('heading', { name: 'Analytics', exact: true }).waitFor({ timeout: 30_000 });
+  await page.getByRole('heading', { name: 'Analytics', exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
   await page.getByLabel('Session', { exact: true }).selectOption({ label: 'All sessions' });
-  await page.getByText('Everything in the school in one place. All sessions.').waitFor({ timeout: 30_000 });
+  await page.getByText('Everything in the school in one place. All sessions.').waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 beforeAll(async () => {
@@ -82,7 +83,7 @@ beforeAll(async () => {
   schoolId = await rig.signInToRoot(page, 'admin');
   want = expectedFigures();
   await openAnalytics();
-}, 240_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -107,12 +108,13 @@ describe('the Analytics page’s reports, discipline, risk and finance sections'
     ];
     // The demo syncs in the background; each figure is waited for until the recount after the sync shows it.
     for (const [title, label, value] of figures) {
-      await tile(section(title), label).getByText(value, { exact: true }).waitFor({ timeout: 120_000 });
+      await tile(section(title), label).getByText(value, { exact: true }).waitFor({ timeout: LONG_WAIT_MS });
     }
 
     // Until the school sets its risk weights the bands may all be empty; the section is there either way.
     const risk = section('Students at risk');
-    for (const label of ['High risk', 'Medium risk', 'Low risk']) await tile(risk, label).waitFor({ timeout: 30_000 });
+    for (const label of ['High risk', 'Medium risk', 'Low risk'])
+      await tile(risk, label).waitFor({ timeout: PAGE_WAIT_MS });
     const high = (await tile(risk, 'High risk').innerText()).match(/[\d,]+/)?.[0];
     expect(high).toBeTruthy();
 
@@ -122,26 +124,26 @@ describe('the Analytics page’s reports, discipline, risk and finance sections'
       `${money(want.outstanding)} Fees outstanding`,
       `${high} High-risk students`,
     ]) {
-      await headline.getByRole('button', { name, exact: true }).waitFor({ timeout: 30_000 });
+      await headline.getByRole('button', { name, exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     }
-  }, 240_000);
+  });
 
   it('opens the fees page of the student who owes the most', async () => {
     const owes = section('Fees and finance').getByRole('button', { name: /Owes the most/ });
-    await owes.waitFor({ timeout: 60_000 });
+    await owes.waitFor({ timeout: LONG_WAIT_MS });
     await owes.click();
-    await page.waitForURL(/\/admin\/students\/[^/]+\/fees$/, { timeout: 30_000 });
+    await page.waitForURL(/\/admin\/students\/[^/]+\/fees$/, { timeout: PAGE_WAIT_MS });
     const id = decodeURIComponent(new URL(page.url()).pathname.split('/').at(-2)!);
     expect(want.topDebtors).toContain(id);
     await openAnalytics();
-  }, 120_000);
+  });
 
   it.each([
     ['Outstanding', 'Students owing fees', 'Owed'],
     ['Collection rate', 'Fees by class', 'Billed'],
   ])('sorts the money of the "%s" table (%s) as numbers', async (label, title, column) => {
     const region = section('Fees and finance');
-    await tile(region, label).getByText(/₦|%/).first().waitFor({ timeout: 60_000 });
+    await tile(region, label).getByText(/₦|%/).first().waitFor({ timeout: LONG_WAIT_MS });
     await tile(region, label).click();
     await drawer().getByRole('heading', { name: title }).waitFor();
     const header = drawer().getByRole('columnheader', { name: column });

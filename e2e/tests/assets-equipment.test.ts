@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { pressUntilSavedOffline } from '../support/offlineSave';
 import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 const OFFLINE = " — offline, will sync when you're back online";
 const ISSUE_LOGGED = 'Maintenance issue logged — unit marked under maintenance';
@@ -27,10 +28,10 @@ beforeAll(async () => {
       (await pageSql<{ n: number }>(page, db, 'SELECT COUNT(*) AS n FROM equipment_units'))[0].n >= 19,
     'the equipment to reach this computer',
   );
-}, 180_000);
+});
 afterAll(() => rig?.stop());
 
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const live = (collection: string) =>
   rig.server.services.storage.listLive({ collection, schoolId, where: [], offset: 0, limit: 1000 }).items;
 const serverItem = (name: string) => live('equipment').find((e) => e.data.name === name);
@@ -50,7 +51,7 @@ describe('the equipment list', () => {
   it('shows the demo items and adds one from the quick dialog, pending until the stand-in holds it', async () => {
     await navigate(page, '/admin/assets/equipment');
     const cards = page.getByRole('list', { name: 'Equipment' }).getByRole('listitem');
-    await cards.filter({ hasText: 'Projector' }).getByText('Qty: 3').waitFor({ timeout: 20_000 });
+    await cards.filter({ hasText: 'Projector' }).getByText('Qty: 3').waitFor({ timeout: PAGE_WAIT_MS });
     await cards.filter({ hasText: 'Digital Camera' }).getByText('Out of stock').waitFor();
     await page.getByText('8 items', { exact: true }).waitFor();
 
@@ -71,7 +72,7 @@ describe('the equipment list', () => {
 describe('the new-equipment page', () => {
   it('asks for a name, then creates the item with its units and names the one the stand-in refused', async () => {
     await navigate(page, '/admin/assets/equipment/new');
-    await page.getByRole('heading', { name: 'Add new equipment' }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: 'Add new equipment' }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByRole('button', { name: 'Create equipment' }).click();
     await notice('Equipment name is required.');
 
@@ -92,10 +93,10 @@ describe('the new-equipment page', () => {
     } finally {
       await rig.faults({ equipmentUnitSaveFailsFor: null });
     }
-    await page.getByRole('heading', { name: 'Document Camera' }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: 'Document Camera' }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(page.url()).toContain(`/admin/assets/equipment/${serverItem('Document Camera')!.id}`);
     // Shown from the server's answer: the units have not been pulled yet.
-    await unitCard('Doc Cam A').getByText('Serial: DC-100').waitFor({ timeout: 20_000 });
+    await unitCard('Doc Cam A').getByText('Serial: DC-100').waitFor({ timeout: PAGE_WAIT_MS });
     await unitCard('Doc Cam B').waitFor();
     expect(serverUnit('Doc-Cam-C')).toBeUndefined();
   });
@@ -104,7 +105,7 @@ describe('the new-equipment page', () => {
 describe('the equipment editor', () => {
   it('adds a unit and reports an issue offline, both sent once back online', async () => {
     await navigate(page, `/admin/assets/equipment/edit/${serverItem('Projector')!.id}`);
-    await page.getByRole('heading', { name: 'Editing Projector' }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: 'Editing Projector' }).waitFor({ timeout: PAGE_WAIT_MS });
     await rig.faults({ probesDown: true });
     try {
       // The frame's sync pill shows when the page's own probes have found the connection gone.
@@ -153,7 +154,7 @@ describe('the equipment editor', () => {
     });
     expect(serverUnit('Projector A')!.data).toMatchObject({ status: 'UNDER_MAINTENANCE', isAvailable: false });
     expect(serverUnit('Projector D')!.data).toMatchObject({ location: 'Staff Room', status: 'AVAILABLE' });
-  }, 120_000);
+  });
 
   it('keeps a unit under maintenance after the pull that follows an issue reported online', async () => {
     await unitCard('Projector C').getByRole('button', { name: 'Report maintenance issue' }).click();
@@ -170,7 +171,7 @@ describe('the equipment editor', () => {
     );
     expect(await localUnit('Projector C')).toEqual({ status: 'UNDER_MAINTENANCE', is_dirty: 0 });
     // The wait for the pull may take all of its own minute on a busy machine.
-  }, 120_000);
+  });
 
   it('removes a unit without asking', async () => {
     await unitCard('Projector D').getByRole('button', { name: 'Remove' }).click();

@@ -9,6 +9,7 @@ import { newId } from '../../server/src/storage/ids';
 import { pressUntilSavedOffline } from '../support/offlineSave';
 import { pngFile } from '../support/pictures';
 import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -36,10 +37,10 @@ beforeAll(async () => {
     async () => (await pageSql<{ n: number }>(page, db, 'SELECT COUNT(*) AS n FROM facilities'))[0].n >= 37,
     'the facilities to reach this computer',
   );
-}, 180_000);
+});
 afterAll(() => rig?.stop());
 
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const cards = () => page.getByRole('list', { name: 'Facilities' }).getByRole('listitem');
 const part = (name: string | RegExp) => page.getByRole('region', { name });
 const serverFacility = (name: string) =>
@@ -58,7 +59,7 @@ describe('the facility list', () => {
     const size = page.viewportSize();
     await page.setViewportSize({ width: 1280, height: 500 });
     await navigate(page, '/admin/assets/facilities');
-    await page.getByText('Asset Manager', { exact: true }).waitFor({ timeout: 20_000 });
+    await page.getByText('Asset Manager', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByText('Transportation Assets', { exact: true }).waitFor();
     await expect.poll(() => cards().count()).toBeGreaterThanOrEqual(10);
     // The page's other parts still settle as the list comes; when that brings the list's end into
@@ -81,7 +82,7 @@ describe('the facility list', () => {
     // the end into view again and rightly load a third.
     await cards().first().hover();
     await page.mouse.wheel(0, 4000);
-    await expect.poll(() => cards().count(), { timeout: 20_000 }).toBe(last + 10);
+    await expect.poll(() => cards().count(), { timeout: PAGE_WAIT_MS }).toBe(last + 10);
     if (size) await page.setViewportSize(size);
   });
 
@@ -94,13 +95,13 @@ describe('the facility list', () => {
     await dialog.getByRole('button', { name: 'Create Facility' }).click();
     await dialog.waitFor({ state: 'detached' });
     const card = cards().filter({ hasText: 'Drama Studio' });
-    await card.getByText('Pending sync').waitFor({ timeout: 20_000 });
+    await card.getByText('Pending sync').waitFor({ timeout: PAGE_WAIT_MS });
     await advanceUntil(page, async () => Boolean(serverFacility('Drama Studio')), 'the push of the new facility');
     expect(serverFacility('Drama Studio')!.data).toMatchObject({ status: 'OPERATIONAL', capacity: 45 });
-    await card.getByText('Pending sync').waitFor({ state: 'detached', timeout: 20_000 });
+    await card.getByText('Pending sync').waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
 
     await card.click();
-    await page.getByRole('heading', { name: 'Drama Studio' }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: 'Drama Studio' }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(page.url()).toContain(`/admin/assets/facilities/${serverFacility('Drama Studio')!.id}`);
   });
 });
@@ -108,7 +109,7 @@ describe('the facility list', () => {
 describe('changing a facility', () => {
   it('sets the status to in use, which the detail page follows, and adds a feature and a picture', async () => {
     await page.getByRole('button', { name: 'Edit', exact: true }).click();
-    await page.getByRole('heading', { name: 'Editing Drama Studio' }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: 'Editing Drama Studio' }).waitFor({ timeout: PAGE_WAIT_MS });
     await changeStatus('IN_USE');
     await part('Status').getByRole('button', { name: 'Save' }).click();
     await notice('Status updated');
@@ -135,7 +136,7 @@ describe('changing a facility', () => {
     expect(saved.images).toEqual([expect.stringMatching(/^\/|^https?:/)]);
 
     await page.goBack();
-    await page.getByText('IN_USE', { exact: true }).waitFor({ timeout: 20_000 });
+    await page.getByText('IN_USE', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByText('Unavailable', { exact: true }).waitFor();
     await part('Details').getByText('Stage lights', { exact: true }).waitFor();
     await part('Images').getByRole('img').waitFor();
@@ -143,7 +144,7 @@ describe('changing a facility', () => {
 
   it('keeps a status change made offline and sends it once back online', async () => {
     await page.getByRole('button', { name: 'Edit', exact: true }).click();
-    await page.getByRole('heading', { name: 'Editing Drama Studio' }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: 'Editing Drama Studio' }).waitFor({ timeout: PAGE_WAIT_MS });
     await rig.faults({ probesDown: true });
     try {
       await advanceUntil(
@@ -175,13 +176,13 @@ describe('changing a facility', () => {
       'the offline status change to reach the stand-in',
     );
     expect(serverFacility('Drama Studio')!.data.isAvailable).toBe(true);
-  }, 120_000);
+  });
 });
 
 describe('the new-facility page', () => {
   it('asks for a name, then creates the facility online and opens it', async () => {
     await navigate(page, '/admin/assets/facilities/new');
-    await page.getByRole('heading', { name: 'Add a new facility' }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: 'Add a new facility' }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByRole('button', { name: 'Create facility' }).click();
     await notice('Facility name is required.');
 
@@ -190,7 +191,7 @@ describe('the new-facility page', () => {
     await page.getByLabel('Group').fill('Halls');
     await page.getByRole('button', { name: 'Create facility' }).click();
     await notice('Chapel was added');
-    await page.waitForURL(/\/admin\/assets\/facilities\/[0-9a-f]{24}$/, { timeout: 20_000 });
+    await page.waitForURL(/\/admin\/assets\/facilities\/[0-9a-f]{24}$/, { timeout: PAGE_WAIT_MS });
     expect(page.url()).toContain(serverFacility('Chapel')!.id);
     expect(serverFacility('Chapel')!.data).toMatchObject({ capacity: 0, group: 'Halls', school: { id: schoolId } });
     await page.getByRole('heading', { name: 'Chapel' }).waitFor();

@@ -5,6 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { pressUntilSavedOffline, untilPageOffline } from '../support/offlineSave';
 import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 const OFFLINE = " — offline, will sync when you're back online";
 
@@ -25,11 +26,11 @@ beforeAll(async () => {
     'the maintenance logs and their items to reach this computer',
   );
   await navigate(page, '/admin/assets/maintenance');
-  await page.getByRole('heading', { name: 'Maintenance Logs' }).waitFor({ timeout: 20_000 });
-}, 180_000);
+  await page.getByRole('heading', { name: 'Maintenance Logs' }).waitFor({ timeout: PAGE_WAIT_MS });
+});
 afterAll(() => rig?.stop());
 
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const logs = () => page.getByRole('list', { name: 'Maintenance logs' }).getByRole('listitem');
 const logRow = (issue: string) => page.getByRole('listitem', { name: issue, exact: true });
 const serverLog = (issue: string) =>
@@ -39,7 +40,7 @@ const serverLog = (issue: string) =>
 
 describe('the maintenance page', () => {
   it('keeps logs on units and on whole equipment items under the type "Equipment"', async () => {
-    await expect.poll(() => logs().count(), { timeout: 20_000 }).toBe(10);
+    await expect.poll(() => logs().count(), { timeout: PAGE_WAIT_MS }).toBe(10);
     await page.getByLabel('Type').selectOption('Equipment');
     await expect.poll(() => logs().count()).toBe(4);
     await logRow('Lamp flickers and dims after ten minutes')

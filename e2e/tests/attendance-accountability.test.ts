@@ -8,12 +8,13 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { hostDoor, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let admin: Page;
 
 const DAY_MS = 86_400_000;
-const toast = (p: Page, text: string) => p.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const toast = (p: Page, text: string) => p.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const storage = () => rig.server.services.storage;
 const nameOf = (collection: string, id: string) => {
   const data = storage().getRecord(collection, id)!.data;
@@ -34,17 +35,17 @@ beforeAll(async () => {
   ({ page: admin } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(admin, 'admin');
   await navigate(admin, '/admin/staff/accountability');
-  await admin.getByRole('heading', { name: 'Staff accountability' }).waitFor({ timeout: 60_000 });
-}, 180_000);
+  await admin.getByRole('heading', { name: 'Staff accountability' }).waitFor({ timeout: LONG_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
 describe('the administrator', () => {
   it("lists the day's missed lessons under Needs attention", async () => {
-    await admin.getByRole('group', { name: 'lessons taken so far' }).waitFor({ timeout: 30_000 });
+    await admin.getByRole('group', { name: 'lessons taken so far' }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(await admin.getByRole('tab', { name: 'Needs attention' }).getAttribute('aria-selected')).toBe('true');
     const missed = admin.getByRole('row').filter({ hasText: 'Missed' });
-    await missed.first().waitFor({ timeout: 30_000 });
+    await missed.first().waitFor({ timeout: PAGE_WAIT_MS });
     expect(await admin.getByRole('row').filter({ hasText: 'Upcoming' }).count()).toBe(0);
     await admin.getByRole('tab', { name: 'Everything' }).click();
     await admin.getByRole('row').filter({ hasText: 'Upcoming' }).first().waitFor();
@@ -53,7 +54,7 @@ describe('the administrator', () => {
   it('excuses a lesson', async () => {
     await admin.getByRole('tab', { name: 'Excuses' }).click();
     const cards = admin.getByRole('list', { name: 'Excuses waiting' }).getByRole('listitem');
-    await cards.first().waitFor({ timeout: 30_000 });
+    await cards.first().waitFor({ timeout: PAGE_WAIT_MS });
     const before = await cards.count();
     await cards.first().getByRole('textbox', { name: 'Note to the teacher (optional)' }).fill('Get well soon.');
     await cards.first().getByRole('button', { name: 'Excuse it' }).click();
@@ -67,7 +68,7 @@ describe('the administrator', () => {
   it('approves the new phone waiting', async () => {
     await admin.getByRole('tab', { name: 'Phones' }).click();
     const card = admin.getByRole('listitem', { name: nameOf('teachers', rig.server.demo!.teacherIds[1]) });
-    await card.getByText(/^Tried a new phone /).waitFor({ timeout: 30_000 });
+    await card.getByText(/^Tried a new phone /).waitFor({ timeout: PAGE_WAIT_MS });
     await card.getByRole('button', { name: 'Approve new phone' }).click();
     await toast(admin, 'New phone approved.');
     await admin.getByText('No new phones waiting.').waitFor();
@@ -78,7 +79,7 @@ describe('the administrator', () => {
     const from = await admin.getByLabel('From', { exact: true }).inputValue();
     const to = await admin.getByLabel('To', { exact: true }).inputValue();
     await admin.getByRole('button', { name: 'Show' }).click();
-    await admin.getByRole('button', { name: 'Download CSV' }).waitFor({ timeout: 30_000 });
+    await admin.getByRole('button', { name: 'Download CSV' }).waitFor({ timeout: PAGE_WAIT_MS });
 
     const answer = await rig.graphql<{ staffAccountabilityReport: { rows: Array<Record<string, any>> } }>(
       `query($from: DateTime!, $to: DateTime!) { staffAccountabilityReport(from: $from, to: $to) { rows {
@@ -117,7 +118,7 @@ describe('the administrator', () => {
     const target = join(rig.host.dataHome, 'accountability.csv');
     await hostDoor(rig.host, 'dialog-answers', [target]);
     await admin.getByRole('button', { name: 'Download CSV' }).click();
-    await admin.locator('li[data-status="completed"]', { hasText: fileName }).waitFor({ timeout: 30_000 });
+    await admin.locator('li[data-status="completed"]', { hasText: fileName }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(readFileSync(target, 'utf8')).toBe(expected);
     await admin.context().close();
   });
@@ -133,7 +134,7 @@ describe('a teacher who monitors attendance', () => {
     const { page: teacher } = await rig.openApp({ as: 'teacher' });
     await rig.signInToRoot(teacher, 'teacher');
     await navigate(teacher, '/teacher/admin/accountability');
-    await teacher.getByRole('heading', { name: 'Staff accountability' }).waitFor({ timeout: 60_000 });
+    await teacher.getByRole('heading', { name: 'Staff accountability' }).waitFor({ timeout: LONG_WAIT_MS });
     expect(await teacher.getByRole('tablist').first().getByRole('tab').allTextContents()).toEqual([
       'Today',
       'Excuses',

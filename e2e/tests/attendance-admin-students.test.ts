@@ -5,6 +5,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { advanceUntil, navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -27,7 +28,7 @@ const recordOf = (studentId: string, day = todayKey()) =>
   }).items[0]?.data;
 const admissionNo = (studentId: string) => String(storage().getRecord('students', studentId)!.data.studentId);
 const row = (studentId: string) => page.getByRole('listitem').filter({ hasText: admissionNo(studentId) });
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 30_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 
 beforeAll(async () => {
   rig = await startSchoolRig();
@@ -48,11 +49,11 @@ beforeAll(async () => {
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/attendance/students');
   const select = page.getByLabel('Class', { exact: true });
-  await select.locator(`option[value="${sectionId}"]`).waitFor({ state: 'attached', timeout: 60_000 });
+  await select.locator(`option[value="${sectionId}"]`).waitFor({ state: 'attached', timeout: LONG_WAIT_MS });
   await select.selectOption(sectionId);
   // The record reaches this computer with the first sync.
-  await row(students[0]).locator('[data-status="ABSENT"]').waitFor({ timeout: 120_000 });
-}, 180_000);
+  await row(students[0]).locator('[data-status="ABSENT"]').waitFor({ timeout: LONG_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
@@ -62,7 +63,7 @@ describe("the administrator's student attendance", () => {
     await notice('Record updated');
     expect(recordOf(students[0])).toMatchObject({ status: 'PRESENT', source: 'ADMIN_OVERRIDE' });
     await row(students[0]).locator('[data-status="PRESENT"]').waitFor();
-  }, 120_000);
+  });
 
   it('stages a mark and the rest present, and saves them together', async () => {
     await row(students[1]).getByRole('button', { name: 'Absent', exact: true }).click();
@@ -73,7 +74,7 @@ describe("the administrator's student attendance", () => {
     expect(recordOf(students[1])).toMatchObject({ status: 'ABSENT', markedBy: 'ADMIN' });
     expect(students.slice(2).map((id) => recordOf(id)?.status)).toEqual(students.slice(2).map(() => 'PRESENT'));
     await page.getByRole('button', { name: 'Save', exact: true }).waitFor();
-  }, 120_000);
+  });
 
   it('disables marking offline, with the note', async () => {
     await rig.faults({ serverDown: true });
@@ -92,7 +93,7 @@ describe("the administrator's student attendance", () => {
       async () => (await page.getByText('Offline — viewing only').count()) === 0,
       'the page online again',
     );
-  }, 120_000);
+  });
 
   it("marks a weekday of the term absent on the student's own page", async () => {
     // A student of another class, without records: today, or the Friday before a weekend.
@@ -105,11 +106,11 @@ describe("the administrator's student attendance", () => {
     }
     const key = `${day.getFullYear()}-${String(day.getMonth() + 1).padStart(2, '0')}-${String(day.getDate()).padStart(2, '0')}`;
     await navigate(page, `/admin/students/${student}/attendance`);
-    await page.getByRole('button', { name: 'Today' }).waitFor({ timeout: 30_000 });
+    await page.getByRole('button', { name: 'Today' }).waitFor({ timeout: PAGE_WAIT_MS });
     for (let i = 0; i < back; i += 1) await page.getByRole('button', { name: 'Previous day' }).click();
-    await page.getByRole('button', { name: 'Mark absent' }).click({ timeout: 30_000 });
-    await page.locator(`[data-day="${key}"][data-invalid]`).waitFor({ timeout: 30_000 });
-    await waitUntil(() => recordOf(student, key)?.status === 'ABSENT', 10_000, 'the absence on the stand-in');
+    await page.getByRole('button', { name: 'Mark absent' }).click({ timeout: PAGE_WAIT_MS });
+    await page.locator(`[data-day="${key}"][data-invalid]`).waitFor({ timeout: PAGE_WAIT_MS });
+    await waitUntil(() => recordOf(student, key)?.status === 'ABSENT', PAGE_WAIT_MS, 'the absence on the stand-in');
     expect(recordOf(student, key)).toMatchObject({ markedBy: 'ADMIN', source: 'ADMIN_OVERRIDE' });
-  }, 120_000);
+  });
 });

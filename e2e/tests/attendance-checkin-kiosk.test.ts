@@ -18,6 +18,7 @@ import { checkClassroomScan } from '../../server/src/features/attendance/index';
 import { CLASS_REPS, CLASSROOM_QR_CODES, deviceCode } from '../../server/src/features/attendance/classroomCodes';
 import { capturePrints, printedPages } from '../support/printCapture';
 import { hostDoor, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let context: BrowserContext;
@@ -28,7 +29,7 @@ const CLASS_NAME = 'JSS 3 <b>Gold</b>';
 const LABEL = `${CLASS_NAME} Section A`;
 
 const storage = () => rig.server.services.storage;
-const toast = (p: Page, text: string) => p.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const toast = (p: Page, text: string) => p.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 
 /** The text of a QR image on the page (a PNG data address). */
 async function qrText(image: Locator): Promise<string | null> {
@@ -47,8 +48,8 @@ beforeAll(async () => {
   ({ context, page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, `/admin/classes/${sectionId}/check-in`);
-  await page.getByRole('heading', { name: `Lesson check-in · ${LABEL}` }).waitFor({ timeout: 60_000 });
-}, 180_000);
+  await page.getByRole('heading', { name: `Lesson check-in · ${LABEL}` }).waitFor({ timeout: LONG_WAIT_MS });
+});
 
 afterAll(async () => {
   await context?.close();
@@ -59,7 +60,7 @@ describe("the administrator's class page", () => {
   it('chooses a third rep, with the other students disabled, and saves the three', async () => {
     const reps = page.getByRole('region', { name: 'Class reps' });
     const boxes = reps.getByRole('checkbox');
-    await reps.getByText('2 of 3 chosen').waitFor({ timeout: 30_000 });
+    await reps.getByText('2 of 3 chosen').waitFor({ timeout: PAGE_WAIT_MS });
     await reps.locator('input[type="checkbox"]:not(:checked)').first().check();
     await reps.getByText('3 of 3 chosen').waitFor();
     const states = await boxes.evaluateAll((all) =>
@@ -76,7 +77,7 @@ describe("the administrator's class page", () => {
   it("draws the stand-in's token as the classroom code, prints it with the label escaped and saves it", async () => {
     const panel = page.getByRole('region', { name: 'Classroom code' });
     const image = panel.getByRole('img', { name: `Classroom code for ${LABEL}` });
-    await image.waitFor({ timeout: 30_000 });
+    await image.waitFor({ timeout: PAGE_WAIT_MS });
     expect(await qrText(image)).toBe(storage().getRecord(CLASSROOM_QR_CODES, sectionId)?.data.token);
 
     // Records what each print call printed.
@@ -91,7 +92,7 @@ describe("the administrator's class page", () => {
     const target = join(rig.host.dataHome, 'classroom-code.png');
     await hostDoor(rig.host, 'dialog-answers', [target]);
     await panel.getByRole('button', { name: 'Save image' }).click();
-    await page.locator('li[data-status="completed"]', { hasText: fileName }).waitFor({ timeout: 30_000 });
+    await page.locator('li[data-status="completed"]', { hasText: fileName }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(existsSync(target)).toBe(true);
     expect(readFileSync(target).subarray(1, 4).toString()).toBe('PNG');
     expect((await hostDoor(rig.host, 'record')).dialogs.at(-1)).toMatchObject({ kind: 'save', defaultPath: fileName });
@@ -125,7 +126,7 @@ describe('a classroom screen', () => {
     const kiosk = await screen.newPage();
     await kiosk.clock.install({ time: boundary - 10_000 });
     await kiosk.goto(rig.host.launchUrl(link));
-    await kiosk.getByRole('heading', { name: LABEL }).waitFor({ timeout: 30_000 });
+    await kiosk.getByRole('heading', { name: LABEL }).waitFor({ timeout: PAGE_WAIT_MS });
     await kiosk.clock.pauseAt(boundary - 2_000);
 
     const code = kiosk.getByTestId('check-in-code');
@@ -149,15 +150,17 @@ describe('a classroom screen', () => {
     const kiosk = await screen.newPage();
     await kiosk.route(`${rig.server.url}/graphql`, (route) => route.abort());
     await kiosk.goto(rig.host.launchUrl(link));
-    await kiosk.getByText('Offline: the code still works, the room name may be missing.').waitFor({ timeout: 30_000 });
+    await kiosk
+      .getByText('Offline: the code still works, the room name may be missing.')
+      .waitFor({ timeout: PAGE_WAIT_MS });
     await kiosk.getByRole('heading', { name: 'Classroom' }).waitFor();
     await expect.poll(() => kiosk.getByTestId('check-in-code').textContent()).toMatch(/^[0-9A-Z]{6}$/);
 
     await kiosk.unrouteAll();
     await kiosk.goto(rig.host.launchUrl('/kiosk/class/not-a-screen-key-at-all'));
-    await kiosk.getByRole('heading', { name: "This screen isn't set up" }).waitFor({ timeout: 30_000 });
+    await kiosk.getByRole('heading', { name: "This screen isn't set up" }).waitFor({ timeout: PAGE_WAIT_MS });
     await kiosk.goto(rig.host.launchUrl('/kiosk/class'));
-    await kiosk.getByText('No screen key in the link.').waitFor({ timeout: 30_000 });
+    await kiosk.getByText('No screen key in the link.').waitFor({ timeout: PAGE_WAIT_MS });
   });
 });
 
@@ -167,7 +170,10 @@ describe("the class teacher's page", () => {
     try {
       await rig.signInToRoot(teacher, 'teacher');
       await navigate(teacher, `/teacher/class/${rig.server.demo!.classSectionIds[0]}/check-in`);
-      await teacher.getByRole('region', { name: 'Class reps' }).getByText('2 of 3 chosen').waitFor({ timeout: 60_000 });
+      await teacher
+        .getByRole('region', { name: 'Class reps' })
+        .getByText('2 of 3 chosen')
+        .waitFor({ timeout: LONG_WAIT_MS });
       expect(await teacher.getByRole('region', { name: 'Classroom code' }).count()).toBe(0);
       expect(await teacher.getByRole('region', { name: 'Classroom screens' }).count()).toBe(0);
     } finally {

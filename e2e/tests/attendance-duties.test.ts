@@ -11,6 +11,7 @@ import type { Page } from 'playwright-core';
 import { DUTY_ASSIGNMENTS, STAFF_DUTIES } from '../../server/src/features/attendance/dutyRules';
 import { capturePrints, printedPages } from '../support/printCapture';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let admin: Page;
@@ -18,7 +19,7 @@ let admin: Page;
 const TITLE = 'Morning gate';
 const DAY_MS = 86_400_000;
 const storage = () => rig.server.services.storage;
-const toast = (p: Page, text: string) => p.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const toast = (p: Page, text: string) => p.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const key = (ms: number) => new Date(ms).toISOString().slice(0, 10);
 const shortDate = (dateKey: string) =>
   new Date(`${dateKey}T00:00:00Z`).toLocaleDateString('en-GB', {
@@ -51,8 +52,8 @@ beforeAll(async () => {
   ({ page: admin } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(admin, 'admin');
   await navigate(admin, '/admin/staff/duties');
-  await admin.getByRole('heading', { name: 'Staff Duties' }).waitFor({ timeout: 60_000 });
-}, 180_000);
+  await admin.getByRole('heading', { name: 'Staff Duties' }).waitFor({ timeout: LONG_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
@@ -85,12 +86,12 @@ describe('the administrator', () => {
 
     await admin.getByRole('tab', { name: 'Weekly rota' }).click();
     const rotaRow = admin.getByRole('row').filter({ hasText: TITLE });
-    await rotaRow.getByText('Can: Scan ID cards at the gate').waitFor({ timeout: 20_000 });
+    await rotaRow.getByText('Can: Scan ID cards at the gate').waitFor({ timeout: PAGE_WAIT_MS });
     expect(await rotaRow.textContent()).toContain('Mon, Wed · 07:00–08:00');
 
     await admin.getByRole('tab', { name: 'Duties', exact: true }).click();
     const dated = admin.getByRole('row').filter({ hasText: TITLE });
-    await dated.first().waitFor({ timeout: 20_000 });
+    await dated.first().waitFor({ timeout: PAGE_WAIT_MS });
     await admin
       .getByRole('row')
       .filter({ hasText: `${shortDate(MONDAY)} · 07:00` })
@@ -133,13 +134,13 @@ describe('the teacher and the sign-off', () => {
     await rig.signInToRoot(teacher, 'teacher');
     await navigate(teacher, '/teacher/duties');
     const row = teacher.getByRole('listitem', { name: `${TITLE} ${shortDate(MONDAY)}` });
-    await row.getByText('In Progress').waitFor({ timeout: 30_000 });
+    await row.getByText('In Progress').waitFor({ timeout: PAGE_WAIT_MS });
     await row.getByRole('button', { name: 'Report' }).click();
     const dialog = teacher.getByRole('dialog', { name: TITLE });
     await dialog.getByRole('textbox', { name: 'Notes on how this duty went (optional)' }).fill('Gate kept clear.');
     await dialog.getByRole('button', { name: 'Mark Complete' }).click();
     await dialog.waitFor({ state: 'detached' });
-    await row.getByText('Completed').waitFor({ timeout: 20_000 });
+    await row.getByText('Completed').waitFor({ timeout: PAGE_WAIT_MS });
     await row.getByText('Gate kept clear.').waitFor();
     await context.close();
   });
@@ -150,7 +151,7 @@ describe('the teacher and the sign-off', () => {
     await navigate(admin, '/admin/staff/duties');
     await admin.getByRole('tab', { name: /^To sign off \(\d+\)$/ }).click();
     const item = admin.getByRole('listitem', { name: `${TITLE} · ${teacherName}` });
-    await item.getByText('Gate kept clear.').waitFor({ timeout: 20_000 });
+    await item.getByText('Gate kept clear.').waitFor({ timeout: PAGE_WAIT_MS });
     const dispute = item.getByRole('button', { name: 'Dispute' });
     expect(await dispute.isDisabled()).toBe(true);
     await item.getByRole('textbox', { name: 'Note (needed to dispute)' }).fill('Nobody at the gate at 07:40.');
@@ -158,7 +159,7 @@ describe('the teacher and the sign-off', () => {
     await toast(admin, 'Duty disputed.');
     await item.waitFor({ state: 'detached' });
     await admin.getByRole('tab', { name: 'Duties', exact: true }).click();
-    await admin.getByText('Disputed: Nobody at the gate at 07:40.').waitFor({ timeout: 20_000 });
+    await admin.getByText('Disputed: Nobody at the gate at 07:40.').waitFor({ timeout: PAGE_WAIT_MS });
   });
 
   it("sees the teacher among the gate officers during Wednesday's duty", async () => {
@@ -167,6 +168,6 @@ describe('the teacher and the sign-off', () => {
     await admin
       .getByRole('list', { name: 'Current gate officers' })
       .getByText(`${teacherName} while on their weekly duty`)
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
   });
 });

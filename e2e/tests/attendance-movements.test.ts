@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { recordMovement } from '../../server/src/features/attendance/movements';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let teacher: Page;
@@ -18,7 +19,8 @@ const requestOf = (logId: string) => {
   const id = entry?.data.approvalRequest;
   return id ? rig.server.services.storage.getRecord('movement_requests', String(id))?.data : undefined;
 };
-const toast = (page: Page, text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 30_000 });
+const toast = (page: Page, text: string) =>
+  page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 
 beforeAll(async () => {
   rig = await startSchoolRig();
@@ -32,8 +34,8 @@ beforeAll(async () => {
     distance: 412.4,
   }).id;
   await navigate(teacher, '/teacher/attendance/movement-log');
-  await teacher.getByText('412m from school', { exact: false }).first().waitFor({ timeout: 60_000 });
-}, 180_000);
+  await teacher.getByText('412m from school', { exact: false }).first().waitFor({ timeout: LONG_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
@@ -46,7 +48,7 @@ describe('a recorded exit approved by the administrator', () => {
     await row.getByRole('button', { name: 'Save and ask' }).click();
     await toast(teacher, 'Reason saved and sent to the admin for approval.');
     expect(requestOf(exitId)).toMatchObject({ status: 'PENDING', reason: 'Took a pupil to the clinic' });
-    await row.getByText('Waiting', { exact: true }).waitFor({ timeout: 30_000 });
+    await row.getByText('Waiting', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
   });
 
   it('the administrator approves it under "Approvals"', async () => {
@@ -55,7 +57,7 @@ describe('a recorded exit approved by the administrator', () => {
     await navigate(admin, '/admin/attendance/movement-log');
     await admin.getByRole('tab', { name: 'Approvals' }).click();
     const row = admin.getByRole('listitem').filter({ hasText: 'Took a pupil to the clinic' });
-    await row.getByText('Recorded early exit', { exact: false }).waitFor({ timeout: 30_000 });
+    await row.getByText('Recorded early exit', { exact: false }).waitFor({ timeout: PAGE_WAIT_MS });
     await row.getByRole('button', { name: 'Approve' }).click();
     await toast(admin, `Approved. ${teacherName} has been told.`);
     expect(requestOf(exitId)).toMatchObject({ status: 'APPROVED', reviewNote: null });
@@ -92,7 +94,7 @@ describe('a request to leave declined by a teacher who monitors attendance', () 
       })
       .items.map((r) => r.data);
     expect(waiting).toContainEqual(expect.objectContaining({ kind: 'PLANNED', reason: 'Bank errand' }));
-    await staff.getByRole('tab', { name: `My requests (${waiting.length})` }).waitFor({ timeout: 30_000 });
+    await staff.getByRole('tab', { name: `My requests (${waiting.length})` }).waitFor({ timeout: PAGE_WAIT_MS });
     await staff.context().close();
   });
 
@@ -105,7 +107,7 @@ describe('a request to leave declined by a teacher who monitors attendance', () 
     const { page } = await rig.openApp({ as: 'teacher' });
     await rig.signInToRoot(page, 'teacher');
     await navigate(page, '/teacher/admin/movement-approvals');
-    await page.getByRole('heading', { name: 'Movement Approvals' }).waitFor({ timeout: 60_000 });
+    await page.getByRole('heading', { name: 'Movement Approvals' }).waitFor({ timeout: LONG_WAIT_MS });
     const row = page.getByRole('listitem').filter({ hasText: 'Bank errand' });
     await row.getByRole('button', { name: 'Decline' }).click();
     const decline = row.getByRole('button', { name: 'Decline' });
@@ -115,7 +117,7 @@ describe('a request to leave declined by a teacher who monitors attendance', () 
     await page
       .getByText(/^Declined\. .+ has been told\.$/)
       .first()
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
     const declined = rig.server.services.storage
       .listLive({
         collection: 'movement_requests',

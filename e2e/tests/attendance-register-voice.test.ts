@@ -7,6 +7,7 @@ import type { Page } from 'playwright-core';
 import { startHost, type LoopbackHost } from '../support/host';
 import { ACCOUNTS, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { FAKE_SPEECH_HOST, prepareVoiceHome, voiceReady, type VoiceHome } from '../support/voice';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 const SAID = 'Everyone is present except Ada Okafor who is absent.';
 
@@ -61,14 +62,14 @@ beforeAll(async () => {
   await admin.getByRole('button', { name: 'Sign in' }).click();
   await admin.waitForURL(`${adminHost.origin}/admin`);
   await navigate(admin, `/admin/classes/${sectionId}/attendance`);
-  await admin.getByText(/^Attendance for /).waitFor({ timeout: 60_000 });
+  await admin.getByText(/^Attendance for /).waitFor({ timeout: LONG_WAIT_MS });
 
   ({ page: teacher } = await rig.openApp({ as: 'teacher' }));
   await rig.signInToRoot(teacher, 'teacher');
   await navigate(teacher, `/teacher/class/${sectionId}/attendance`);
   await teacher.getByRole('button', { name: 'Manage Attendance' }).click();
-  await card(teacher, 'Ada Okafor').waitFor({ timeout: 60_000 });
-}, 240_000);
+  await card(teacher, 'Ada Okafor').waitFor({ timeout: LONG_WAIT_MS });
+});
 
 afterAll(async () => {
   await rig?.stop();
@@ -79,18 +80,18 @@ afterAll(async () => {
 describe.skipIf(!voiceReady)('the class register by voice', () => {
   it('keeps the gate scan for the teacher: the tag, the other buttons disabled', async () => {
     const gate = card(teacher, scanned.name);
-    await gate.getByText('scanned at gate').waitFor({ timeout: 60_000 });
+    await gate.getByText('scanned at gate').waitFor({ timeout: LONG_WAIT_MS });
     expect(await gate.getByRole('button', { name: 'Present', exact: true }).getAttribute('aria-pressed')).toBe('true');
     const absent = gate.getByRole('button', { name: 'Absent', exact: true });
     expect(await absent.isDisabled()).toBe(true);
     expect(await absent.getAttribute('title')).toBe('Scanned in at the gate. Only the admin can change this.');
-  }, 120_000);
+  });
 
   it('marks the class by voice, skipping the scanned student, and saves while the administrator watches', async () => {
     await teacher.getByRole('button', { name: '🎙 Voice' }).click();
     await teacher.getByRole('button', { name: '● Start recording' }).click();
     await teacher.getByRole('button', { name: '■ Stop & parse' }).click();
-    await text(teacher, `Heard: “${SAID}”`).waitFor({ timeout: 30_000 });
+    await text(teacher, `Heard: “${SAID}”`).waitFor({ timeout: PAGE_WAIT_MS });
     await text(teacher, 'Applied to 19 students below — review and Save when ready.').waitFor();
     expect(
       await card(teacher, 'Ada Okafor')
@@ -104,7 +105,7 @@ describe.skipIf(!voiceReady)('the class register by voice', () => {
     ).toBe('true');
 
     await teacher.getByRole('button', { name: 'Save attendance', exact: true }).click();
-    await text(teacher, 'Attendance saved for 20 students.').waitFor({ timeout: 30_000 });
+    await text(teacher, 'Attendance saved for 20 students.').waitFor({ timeout: PAGE_WAIT_MS });
     expect(todaysRecord(classStudents[0])).toMatchObject({ status: 'ABSENT', source: 'TEACHER' });
     expect(todaysRecord(scanned.id)).toMatchObject({ status: 'PRESENT', source: 'GATE_QR' });
     expect(classStudents.slice(2).map((id) => todaysRecord(id)?.status)).toEqual(
@@ -112,17 +113,17 @@ describe.skipIf(!voiceReady)('the class register by voice', () => {
     );
 
     // Live, or by the next sync at the latest: one absent of twenty, 95 % attendance.
-    await bar(admin, 'Absent').getByText('1 / 20').waitFor({ timeout: 60_000 });
-    await bar(admin, 'Attendance rate').getByText('95%').first().waitFor({ timeout: 60_000 });
-  }, 120_000);
+    await bar(admin, 'Absent').getByText('1 / 20').waitFor({ timeout: LONG_WAIT_MS });
+    await bar(admin, 'Attendance rate').getByText('95%').first().waitFor({ timeout: LONG_WAIT_MS });
+  });
 
   it('lets the administrator change the scanned record', async () => {
     await admin.getByRole('button', { name: 'Manage Attendance' }).click();
     const gate = card(admin, scanned.name);
-    await gate.getByText('scanned at gate').waitFor({ timeout: 60_000 });
+    await gate.getByText('scanned at gate').waitFor({ timeout: LONG_WAIT_MS });
     await gate.getByRole('button', { name: 'Absent', exact: true }).click();
     await admin.getByRole('button', { name: 'Save attendance', exact: true }).click();
-    await text(admin, 'Attendance saved for 20 students.').waitFor({ timeout: 30_000 });
+    await text(admin, 'Attendance saved for 20 students.').waitFor({ timeout: PAGE_WAIT_MS });
     expect(todaysRecord(scanned.id)).toMatchObject({ status: 'ABSENT' });
-  }, 120_000);
+  });
 });

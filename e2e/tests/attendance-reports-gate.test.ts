@@ -9,12 +9,13 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { recordScan } from '../../server/src/features/attendance/reports';
 import { advanceUntil, hostDoor, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
 let summaryAsks = 0;
 
-const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 30_000 });
+const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const localDay = (date: Date) =>
   `${date.getFullYear()}-${String(date.getMonth() + 1).padStart(2, '0')}-${String(date.getDate()).padStart(2, '0')}`;
 
@@ -26,8 +27,8 @@ beforeAll(async () => {
   });
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/attendance/reports');
-  await page.getByText('gate scans', { exact: true }).waitFor({ timeout: 60_000 });
-}, 180_000);
+  await page.getByText('gate scans', { exact: true }).waitFor({ timeout: LONG_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
@@ -80,7 +81,7 @@ describe("the administrator's reports", () => {
     const target = join(rig.host.dataHome, 'register.csv');
     await hostDoor(rig.host, 'dialog-answers', [target]);
     await page.getByRole('button', { name: 'Download CSV' }).click();
-    await page.locator('li[data-status="completed"]', { hasText: fileName }).waitFor({ timeout: 30_000 });
+    await page.locator('li[data-status="completed"]', { hasText: fileName }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(readFileSync(target, 'utf8')).toBe(expected);
 
     await page.getByLabel('From', { exact: true }).fill('2030-03-31');
@@ -104,7 +105,7 @@ describe("the administrator's reports", () => {
     await page.getByRole('tab', { name: 'Gate log' }).click();
     await page.getByLabel('Day').fill(localDay(now));
     await page.getByRole('button', { name: 'Refresh' }).click();
-    await page.getByRole('cell', { name: 'Removed student' }).waitFor({ timeout: 30_000 });
+    await page.getByRole('cell', { name: 'Removed student' }).waitFor({ timeout: PAGE_WAIT_MS });
     const lastName = String(rig.server.services.storage.getRecord('students', student)!.data.lastName);
     await page.getByRole('row').filter({ hasText: lastName }).getByText('Out', { exact: true }).waitFor();
   });
@@ -114,7 +115,7 @@ describe('gate officers', () => {
   it('lists the security guard by role, and makes and removes an officer', async () => {
     await navigate(page, '/gate-officers-test');
     const officers = page.getByRole('list', { name: 'Current gate officers' });
-    await officers.getByText('Sunday Akpan', { exact: false }).waitFor({ timeout: 30_000 });
+    await officers.getByText('Sunday Akpan', { exact: false }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByRole('textbox', { name: 'Add a gate officer' }).fill('rukayat');
     const candidates = page.getByRole('list', { name: 'Staff who can be made gate officers' });
     await candidates.getByRole('button', { name: 'Make gate officer' }).click();
@@ -142,10 +143,10 @@ describe('the staff gate log', () => {
     const { page: teacher } = await rig.openApp({ as: 'teacher' });
     await rig.signInToRoot(teacher, 'teacher');
     await navigate(teacher, '/teacher/admin/gate');
-    await teacher.getByRole('tab', { name: 'Gate log' }).waitFor({ timeout: 60_000 });
+    await teacher.getByRole('tab', { name: 'Gate log' }).waitFor({ timeout: LONG_WAIT_MS });
     expect(await teacher.getByRole('tab').allTextContents()).toEqual(['Gate log']);
     // Today's scans, recorded above, are readable with the security key alone.
-    await teacher.getByRole('cell', { name: 'Removed student' }).waitFor({ timeout: 30_000 });
+    await teacher.getByRole('cell', { name: 'Removed student' }).waitFor({ timeout: PAGE_WAIT_MS });
     await teacher.context().close();
   });
 });

@@ -9,6 +9,7 @@ import { PNG } from 'pngjs';
 import type { BrowserContext, Page } from 'playwright-core';
 import { CLASSROOM_QR_CODES } from '../../server/src/features/attendance/classroomCodes';
 import { navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 const POSITION = { latitude: 6.45, longitude: 3.39, accuracy: 1200 };
 
@@ -42,7 +43,7 @@ beforeAll(async () => {
   await page.waitForSelector('[data-shell-status="connected"]');
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/settings');
-}, 180_000);
+});
 
 afterAll(async () => {
   await context?.close();
@@ -56,9 +57,9 @@ describe('the school location', () => {
 
   it('moves with a click on the map, whose tiles come from the tile server', async () => {
     const map = section().locator('.leaflet-container');
-    await map.waitFor({ timeout: 60_000 });
+    await map.waitFor({ timeout: LONG_WAIT_MS });
     expect(Number(await latitude().inputValue())).toBeCloseTo(6.6018, 4);
-    await waitUntil(() => tileRequests > 0, 30_000, 'a map tile');
+    await waitUntil(() => tileRequests > 0, PAGE_WAIT_MS, 'a map tile');
     await section().locator('.leaflet-tile-loaded').first().waitFor();
 
     const box = (await map.boundingBox())!;
@@ -70,13 +71,13 @@ describe('the school location', () => {
   it('takes the granted position, warns in red that it is coarse, and saves it', async () => {
     await section().getByRole('button', { name: 'Use my current location' }).click();
     const note = section().getByText(/^Detected accurate to within ~1200m\. That's coarse/);
-    await note.waitFor({ timeout: 30_000 });
+    await note.waitFor({ timeout: PAGE_WAIT_MS });
     expect(await note.evaluate((el) => getComputedStyle(el).color)).toBe('rgb(192, 57, 43)');
     await expect.poll(() => latitude().inputValue()).toBe('6.45');
     expect(await longitude().inputValue()).toBe('3.39');
 
     await section().getByRole('button', { name: 'Save', exact: true }).click();
-    await waitUntil(() => storedSchool().location?.latitude === 6.45, 30_000, 'the saved location');
+    await waitUntil(() => storedSchool().location?.latitude === 6.45, PAGE_WAIT_MS, 'the saved location');
     expect(storedSchool().location).toEqual({ latitude: 6.45, longitude: 3.39 });
   });
 });
@@ -86,7 +87,7 @@ describe('teacher attendance', () => {
   const proof = (name: string) => section().getByRole('checkbox', { name: new RegExp(`^${name}`) });
 
   it('offers "all or any" only with two proofs the teacher gives, and saves and reads the policy back', async () => {
-    await proof('Scan the printed classroom code').waitFor({ timeout: 60_000 });
+    await proof('Scan the printed classroom code').waitFor({ timeout: LONG_WAIT_MS });
     expect(await proof('Scan the printed classroom code').isChecked()).toBe(true);
     expect(await proof('Class rep confirms').isChecked()).toBe(true);
     const require = section().getByRole('combobox', { name: 'Of the proofs the teacher gives' });
@@ -98,7 +99,7 @@ describe('teacher attendance', () => {
       .fill('25');
 
     await section().getByRole('button', { name: 'Save teacher attendance settings' }).click();
-    await section().getByText('Teacher attendance settings saved.').waitFor({ timeout: 30_000 });
+    await section().getByText('Teacher attendance settings saved.').waitFor({ timeout: PAGE_WAIT_MS });
     expect(storedSchool().teacherAttendancePolicy).toEqual({
       methods: ['QR', 'CLASS_DEVICE_CODE', 'CLASS_REP'],
       require: 'ANY',
@@ -122,7 +123,7 @@ describe('teacher attendance', () => {
     await page.getByRole('alertdialog').getByRole('button', { name: 'Replace the codes' }).click();
     await section()
       .getByText('Classroom codes replaced. Print the new ones from each class page.')
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
     expect(token()).toEqual(expect.any(String));
     expect(token()).not.toBe(before);
   });

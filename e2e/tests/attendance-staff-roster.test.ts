@@ -5,6 +5,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { advanceUntil, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -33,8 +34,8 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/attendance/staff');
-  await row().locator('[data-status="NOT_MARKED"]').waitFor({ timeout: 60_000 });
-}, 180_000);
+  await row().locator('[data-status="NOT_MARKED"]').waitFor({ timeout: LONG_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
@@ -45,8 +46,8 @@ describe("the administrator's staff roster", () => {
     await page
       .getByText(new RegExp(`${lastName} marked Absent$`))
       .first()
-      .waitFor({ timeout: 30_000 });
-    await row().locator('[data-status="ABSENT"]').waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
+    await row().locator('[data-status="ABSENT"]').waitFor({ timeout: PAGE_WAIT_MS });
     const [marked] = recordsOf(teacherId);
     expect(marked.data).toMatchObject({ status: 'ABSENT', markedBy: 'ADMIN' });
 
@@ -54,18 +55,18 @@ describe("the administrator's staff roster", () => {
     await page
       .getByText(new RegExp(`${lastName} marked Excused$`))
       .first()
-      .waitFor({ timeout: 30_000 });
-    await row().locator('[data-status="EXCUSED"]').waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
+    await row().locator('[data-status="EXCUSED"]').waitFor({ timeout: PAGE_WAIT_MS });
     const after = recordsOf(teacherId);
     expect(after.map((r) => [r.id, r.data.status])).toEqual([[marked.id, 'EXCUSED']]);
     await row().getByRole('button', { name: 'Plan cover' }).waitFor();
-  }, 60_000);
+  });
 
   it("draws the trend of the demo school's sign-ins", async () => {
     const columns = page.locator('[title$="% present"]');
-    await columns.first().waitFor({ timeout: 60_000 });
+    await columns.first().waitFor({ timeout: LONG_WAIT_MS });
     expect(await columns.first().getAttribute('title')).toMatch(/^\d{4}-\d{2}-\d{2}: \d{1,3}% present$/);
-  }, 90_000);
+  });
 
   it('offline, reads "Offline — viewing only" with the status buttons disabled', async () => {
     await rig.faults({ serverDown: true });
@@ -82,5 +83,5 @@ describe("the administrator's staff roster", () => {
     } finally {
       await rig.faults({ serverDown: false });
     }
-  }, 90_000);
+  });
 });

@@ -7,6 +7,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 const NEAR = { latitude: 6.6022, longitude: 3.3519 };
 const FAR = { latitude: 6.6468, longitude: 3.3515 };
@@ -35,14 +36,15 @@ const recordOf = (staffId: string) =>
     offset: 0,
     limit: 1,
   }).items[0]?.data;
-const toast = (page: Page, text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 30_000 });
+const toast = (page: Page, text: string) =>
+  page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 
 /** Signs the account in on a page of its own and opens its attendance page. */
 async function openAttendance(account: 'teacher' | 'non-teaching-staff', path: string) {
   const opened = await rig.openApp();
   await rig.signInToRoot(opened.page, account);
   await navigate(opened.page, path);
-  await opened.page.getByText('Not Marked', { exact: true }).waitFor({ timeout: 60_000 });
+  await opened.page.getByText('Not Marked', { exact: true }).waitFor({ timeout: LONG_WAIT_MS });
   return opened;
 }
 
@@ -50,14 +52,14 @@ beforeAll(async () => {
   rig = await startSchoolRig();
   // On time: 07:00 at school.
   await rig.faults({ clockMs: todayAt('06:00') });
-}, 120_000);
+});
 
 afterAll(() => rig?.stop());
 
 describe('a teacher signing in and out', () => {
   beforeAll(async () => {
     teacher = await openAttendance('teacher', '/teacher/attendance');
-  }, 180_000);
+  });
   afterAll(() => teacher?.context.close());
 
   const page = () => teacher.page;
@@ -69,7 +71,7 @@ describe('a teacher signing in and out', () => {
     await signIn();
     await toast(page(), NEEDS_LOCATION + BLOCKED);
     expect(recordOf(teacherId())).toBeUndefined();
-  }, 60_000);
+  });
 
   it('when the fix times out, still asks the stand-in, which wants a location', async () => {
     await page().evaluate(() => {
@@ -80,7 +82,7 @@ describe('a teacher signing in and out', () => {
     // Only the stand-in's refusal of a request without a location brings this text.
     await toast(page(), NEEDS_LOCATION + TOO_LONG);
     await page().evaluate(() => delete (navigator.geolocation as { getCurrentPosition?: unknown }).getCurrentPosition);
-  }, 60_000);
+  });
 
   it('inside the radius, signs in and out and shows the hours worked', async () => {
     await teacher.context.grantPermissions(['geolocation'], { origin: rig.host.origin });
@@ -92,7 +94,7 @@ describe('a teacher signing in and out', () => {
     await rig.faults({ clockMs: todayAt('14:30') });
     await page().getByRole('button', { name: 'Sign Out', exact: true }).click();
     await toast(page(), 'Signed out successfully');
-    await page().getByText('Hours worked', { exact: true }).waitFor({ timeout: 30_000 });
+    await page().getByText('Hours worked', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await page().getByText('8.5h', { exact: true }).waitFor();
     await page().getByText('Attendance complete for today', { exact: true }).waitFor();
     expect(recordOf(teacherId())).toMatchObject({
@@ -107,15 +109,15 @@ describe('a teacher signing in and out', () => {
         'SELECT sign_out_time, is_dirty FROM staff_attendance WHERE id = ?',
         [recordOf(teacherId())!.id],
       );
-    await expect.poll(async () => (await local())[0]?.sign_out_time ?? null, { timeout: 30_000 }).not.toBeNull();
+    await expect.poll(async () => (await local())[0]?.sign_out_time ?? null, { timeout: PAGE_WAIT_MS }).not.toBeNull();
     expect((await local())[0].is_dirty).toBe(0);
-  }, 60_000);
+  });
 });
 
 describe('a non-teaching staff member', () => {
   beforeAll(async () => {
     staff = await openAttendance('non-teaching-staff', '/non-teaching-staff/attendance');
-  }, 180_000);
+  });
 
   const page = () => staff.page;
   const staffId = () => rig.server.demo!.staffIds[0];
@@ -126,7 +128,7 @@ describe('a non-teaching staff member', () => {
     await page().getByRole('button', { name: 'Sign In', exact: true }).click();
     await toast(page(), `You must be within 200 meters of the school to sign in. ${ACCURACY_NOTE}`);
     expect(recordOf(staffId())).toBeUndefined();
-  }, 60_000);
+  });
 
   it('marks themself on leave with a reason', async () => {
     await page().getByRole('button', { name: 'Mark On Leave' }).click();
@@ -135,9 +137,9 @@ describe('a non-teaching staff member', () => {
     await dialog.getByRole('button', { name: 'Confirm' }).click();
     await toast(page(), 'Attendance marked');
     expect(recordOf(staffId())).toMatchObject({ status: 'ON_LEAVE', reason: 'Family wedding', markedBy: 'SELF' });
-    await page().getByText('Marked as', { exact: false }).waitFor({ timeout: 30_000 });
+    await page().getByText('Marked as', { exact: false }).waitFor({ timeout: PAGE_WAIT_MS });
     await dialog.waitFor({ state: 'detached' });
-  }, 60_000);
+  });
 
   it('filters the history by the session and term the stand-in lists', async () => {
     const demo = rig.server.demo!;
@@ -160,13 +162,13 @@ describe('a non-teaching staff member', () => {
     await page().getByRole('tab', { name: 'History' }).click();
     await page().getByRole('heading', { name: 'Recent History' }).waitFor();
     const session = page().getByLabel('Session', { exact: true });
-    await session.locator(`option[value="${demo.sessionId}"]`).waitFor({ state: 'attached', timeout: 30_000 });
+    await session.locator(`option[value="${demo.sessionId}"]`).waitFor({ state: 'attached', timeout: PAGE_WAIT_MS });
     await session.selectOption(demo.sessionId);
     await page().getByLabel('Term', { exact: true }).selectOption(termId);
     await page().getByRole('heading', { name: 'History', exact: true }).waitFor();
-    await expect.poll(() => page().locator('tbody tr').count(), { timeout: 30_000 }).toBe(inTerm.length);
+    await expect.poll(() => page().locator('tbody tr').count(), { timeout: PAGE_WAIT_MS }).toBe(inTerm.length);
 
     await page().getByRole('button', { name: 'Clear' }).click();
     await page().getByRole('heading', { name: 'Recent History' }).waitFor();
-  }, 60_000);
+  });
 });

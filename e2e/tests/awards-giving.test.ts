@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { pressUntilSavedOffline } from '../support/offlineSave';
 import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -18,13 +19,13 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   db = `sqlite:mirevald-admin-${await rig.signInToRoot(page, 'admin')}.db`;
   await navigate(page, '/admin/awards');
-  await card('Best Behaviour').waitFor({ timeout: 30_000 });
-}, 180_000);
+  await card('Best Behaviour').waitFor({ timeout: PAGE_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
 const TITLE = 'Most Punctual Student';
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const card = (title: string) => page.getByTestId('award-card').filter({ has: page.getByText(title, { exact: true }) });
 const dialog = () => page.getByRole('dialog', { name: `Assign “${TITLE}”` });
 const storage = () => rig.server.services.storage;
@@ -72,7 +73,7 @@ describe('awards', () => {
     );
     await card(TITLE).getByRole('button', { name: 'Assign', exact: true }).click();
     const ranked = dialog().getByRole('list', { name: 'Recommended nominees' }).getByRole('button');
-    await ranked.first().waitFor({ timeout: 20_000 });
+    await ranked.first().waitFor({ timeout: PAGE_WAIT_MS });
     await expect.poll(() => ranked.first().textContent()).toMatch(/#1.*\d+(\.\d)?% on-time rate over \d+ records/);
     // The demo's best records may tie: the first nominee is made punctual every day, so one leads.
     const first = (await ranked.first().textContent())!;
@@ -90,7 +91,7 @@ describe('awards', () => {
       .click();
     await dialog()
       .getByText(/^Runner-up: .+ — .+% on-time rate over \d+ records$/)
-      .waitFor({ timeout: 20_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
     const assign = dialog().getByRole('button', { name: /^Assign to / });
     await assign.click();
     await notice('Award assigned');
@@ -111,7 +112,7 @@ describe('awards', () => {
         .click();
       await dialog().getByRole('searchbox', { name: 'Search people' }).fill('a');
       const found = dialog().getByRole('list', { name: 'People found' }).getByRole('button');
-      await found.first().waitFor({ timeout: 20_000 });
+      await found.first().waitFor({ timeout: PAGE_WAIT_MS });
       await found.nth(1).click();
       await pressUntilSavedOffline(
         page,
@@ -138,7 +139,7 @@ describe('awards', () => {
     await dialog()
       .getByRole('button', { name: /Voting \/ poll/ })
       .click();
-    await dialog().getByText('Ballot (5 nominees)', { exact: true }).waitFor({ timeout: 20_000 });
+    await dialog().getByText('Ballot (5 nominees)', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     const open = dialog().getByRole('button', { name: 'Open Vote Session' });
     expect(await open.isDisabled()).toBe(true);
     await dialog().getByLabel('Voting opens *').fill('2030-01-10T08:00');

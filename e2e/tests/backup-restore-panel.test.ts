@@ -9,6 +9,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { installPageClock } from '../support/pageClock';
 import { advanceUntil, hostDoor, startHostRig, type HostRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 const USER_ID = '65f1c0ffee00112233445566';
 const DB = `sqlite:mirevald-admin-${USER_ID}.db`;
@@ -145,7 +146,9 @@ describe('rotating backups', () => {
     await toast('Copying 2 backups — see the downloads tray.');
 
     const tray = page.getByRole('region', { name: 'Downloads' });
-    await expect.poll(async () => tray.locator('li[data-status="completed"]').count(), { timeout: 15_000 }).toBe(2);
+    await expect
+      .poll(async () => tray.locator('li[data-status="completed"]').count(), { timeout: PAGE_WAIT_MS })
+      .toBe(2);
     const copied = readdirSync(folder).sort();
     expect(copied).toHaveLength(2);
     expect(copied.filter((name) => name.endsWith('.part'))).toEqual([]);
@@ -167,7 +170,7 @@ describe('the data export', () => {
     await advanceUntil(page, async () => (await tray.count()) === 0, 'the downloads tray to empty');
     await page.getByRole('button', { name: 'Export data' }).click();
     await toast('Data exported. See the downloads tray.');
-    await expect.poll(() => existsSync(chosen), { timeout: 15_000 }).toBe(true);
+    await expect.poll(() => existsSync(chosen), { timeout: PAGE_WAIT_MS }).toBe(true);
     // Sonner stacks toasts, so this one may sit behind earlier ones.
     await page
       .getByText(`mirevald-data-${new Date().toISOString().slice(0, 10)}.zip downloaded.`)

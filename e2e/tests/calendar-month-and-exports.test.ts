@@ -10,6 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { hostDoor, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -82,8 +83,8 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/events/calendar');
-  await page.getByRole('heading', { name: 'Calendar', exact: true }).waitFor({ timeout: 30_000 });
-}, 180_000);
+  await page.getByRole('heading', { name: 'Calendar', exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
@@ -91,7 +92,9 @@ describe('the month calendar', () => {
   it('steps between months and counts the events of each', async () => {
     const now = month(0);
     await page.getByRole('heading', { name: now.title }).waitFor();
-    await expect.poll(() => countLine().textContent(), { timeout: 60_000 }).toBe(`${countIn(now)} events this month`);
+    await expect
+      .poll(() => countLine().textContent(), { timeout: LONG_WAIT_MS })
+      .toBe(`${countIn(now)} events this month`);
     expect(countIn(now)).toBeGreaterThanOrEqual(7);
     await page.screenshot({ path: join(SHOTS, 'calendar-month.png'), fullPage: true });
 
@@ -105,7 +108,7 @@ describe('the month calendar', () => {
     await page.getByRole('heading', { name: month(-1).title }).waitFor();
     await page.getByRole('button', { name: 'Today', exact: true }).click();
     await page.getByRole('heading', { name: now.title }).waitFor();
-  }, 90_000);
+  });
 
   it('still shades a holiday that the type filter leaves out', async () => {
     const now = month(0);
@@ -168,10 +171,10 @@ describe('the month calendar', () => {
     expect(await form.locator('input[type="date"]').first().inputValue()).toBe(key(empty));
     await form.getByPlaceholder('Event title').fill(TITLE);
     await form.getByRole('button', { name: 'Create Event' }).click();
-    await page.getByText('Event created', { exact: true }).first().waitFor({ timeout: 20_000 });
-    await page.getByRole('button', { name: TITLE }).waitFor({ timeout: 20_000 });
+    await page.getByText('Event created', { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
+    await page.getByRole('button', { name: TITLE }).waitFor({ timeout: PAGE_WAIT_MS });
     await expect
-      .poll(() => live().find((e) => e.title === TITLE)?.startDate, { timeout: 20_000 })
+      .poll(() => live().find((e) => e.title === TITLE)?.startDate, { timeout: PAGE_WAIT_MS })
       .toBe(`${key(empty)}T00:00:00.000Z`);
   });
 });
@@ -189,10 +192,10 @@ describe('the exports', () => {
     await hostDoor(rig.host, 'dialog-answers', [file]);
     await page.screenshot({ path: join(SHOTS, 'calendar-export-dialog.png') });
     await dialog().getByRole('button', { name: 'Download', exact: true }).click();
-    await dialog().waitFor({ state: 'detached', timeout: 60_000 });
-    await expect.poll(() => existsSync(file), { timeout: 30_000 }).toBe(true);
+    await dialog().waitFor({ state: 'detached', timeout: LONG_WAIT_MS });
+    await expect.poll(() => existsSync(file), { timeout: PAGE_WAIT_MS }).toBe(true);
     await expect
-      .poll(() => execFileSync('pdfinfo', [file], { encoding: 'utf8' }), { timeout: 10_000 })
+      .poll(() => execFileSync('pdfinfo', [file], { encoding: 'utf8' }), { timeout: PAGE_WAIT_MS })
       .toMatch(/Page size:\s+841\.\d+ x 595\.\d+ pts/);
     const text = execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
     expect(text).toContain(now.title);
@@ -205,7 +208,7 @@ describe('the exports', () => {
     expect(String(record.dialogs.at(-1)?.defaultPath)).toMatch(
       new RegExp(`school-calendar_${now.first}_to_${now.last}_calendar\\.pdf$`),
     );
-  }, 90_000);
+  });
 
   it('saves a term as CSV', async () => {
     await page.getByRole('button', { name: '⤓ Download' }).click();
@@ -219,8 +222,8 @@ describe('the exports', () => {
     const file = join(rig.host.dataHome, 'calendar-term.csv');
     await hostDoor(rig.host, 'dialog-answers', [file]);
     await dialog().getByRole('button', { name: 'Download', exact: true }).click();
-    await dialog().waitFor({ state: 'detached', timeout: 30_000 });
-    await expect.poll(() => existsSync(file), { timeout: 30_000 }).toBe(true);
+    await dialog().waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
+    await expect.poll(() => existsSync(file), { timeout: PAGE_WAIT_MS }).toBe(true);
     const bytes = readFileSync(file);
     expect([...bytes.subarray(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
     expect(bytes.subarray(3).toString('utf8').split('\r\n')[0]).toBe(
@@ -230,5 +233,5 @@ describe('the exports', () => {
     expect(String(record.dialogs.at(-1)?.defaultPath)).toMatch(
       /school-calendar_\d{4}-\d{2}-\d{2}_to_\d{4}-\d{2}-\d{2}\.csv$/,
     );
-  }, 60_000);
+  });
 });

@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { pressUntilSavedOffline, untilPageOffline } from '../support/offlineSave';
 import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -14,7 +15,7 @@ let schoolId: string;
 let db: string;
 
 const DEBATE = 'Debate Club';
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const card = (name: string) => page.getByTestId('club-card').filter({ has: page.getByText(name, { exact: true }) });
 const member = (name: string) => page.getByTestId('club-member').filter({ hasText: name });
 const storage = () => rig.server.services.storage;
@@ -39,8 +40,8 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   db = `sqlite:mirevald-admin-${await rig.signInToRoot(page, 'admin')}.db`;
   await navigate(page, '/admin/clubs');
-  await card(DEBATE).waitFor({ timeout: 60_000 });
-}, 180_000);
+  await card(DEBATE).waitFor({ timeout: LONG_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
@@ -135,7 +136,7 @@ describe('clubs', () => {
     await navigate(page, '/admin/events');
     await page.getByRole('combobox', { name: 'Category' }).selectOption('EXTRACURRICULAR');
     await page.getByRole('searchbox', { name: 'Search events' }).fill('Inter-school debate');
-    await page.getByTestId('event-card').filter({ hasText: 'Inter-school debate' }).waitFor({ timeout: 20_000 });
+    await page.getByTestId('event-card').filter({ hasText: 'Inter-school debate' }).waitFor({ timeout: PAGE_WAIT_MS });
   });
 
   it('renames the club offline, with the roster locked, while another computer records a payment: both stand', async () => {

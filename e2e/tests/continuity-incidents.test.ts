@@ -23,6 +23,7 @@ import {
   waitUntil,
   type SchoolRig,
 } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 const SAVED_HERE = '. Saved on this computer. It is sent to the server with the next sync.';
 const TITLE = 'Line down at the office';
@@ -44,7 +45,7 @@ const toast = (text: string, on: Page = page) =>
     .locator('[data-sonner-toast]')
     .filter({ has: on.getByText(text, { exact: true }) })
     .first()
-    .waitFor({ timeout: 30_000 });
+    .waitFor({ timeout: PAGE_WAIT_MS });
 const banner = () => page.getByRole('status').filter({ hasText: 'No internet for 15 minutes or more.' });
 const dialog = (name: string) => page.getByRole('dialog', { name, exact: true });
 const panel = (name: string) => page.getByRole('region', { name, exact: true });
@@ -55,7 +56,7 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   db = `sqlite:mirevald-admin-${await rig.signInToRoot(page, 'admin')}.db`;
   await openAdminHome(page);
-}, 180_000);
+});
 
 afterAll(async () => {
   await hostB?.stop();
@@ -65,12 +66,12 @@ afterAll(async () => {
 describe('the incidents list', () => {
   it('shows the closed demo incidents, a start window for an unknown kind and a missing incident', async () => {
     await navigate(page, '/admin/continuity');
-    await page.getByRole('link', { name: 'Power cut after the transformer fault' }).waitFor({ timeout: 60_000 });
+    await page.getByRole('link', { name: 'Power cut after the transformer fault' }).waitFor({ timeout: LONG_WAIT_MS });
     await page.getByText('Nothing is going on.').waitFor();
     // The template with the school's own steps is kept for offline starts once the server has answered.
     await waitUntil(
       () => page.evaluate((key) => localStorage.getItem(key) !== null, `continuity:template:${schoolId}`),
-      30_000,
+      PAGE_WAIT_MS,
       'the stored checklist template',
     );
 
@@ -106,13 +107,13 @@ describe('an incident run offline', () => {
 
     await banner().getByRole('button', { name: 'Start an incident' }).click();
     const start = dialog('Start an incident');
-    await start.waitFor({ timeout: 30_000 });
+    await start.waitFor({ timeout: PAGE_WAIT_MS });
     expect(await start.getByRole('checkbox', { name: 'No internet' }).isChecked()).toBe(true);
     await start.getByLabel('Title').fill(TITLE);
     await start.getByLabel('First note').fill('Router lights are off since 7:40.');
     await start.getByRole('button', { name: 'Start' }).click();
     await toast(`Incident started${SAVED_HERE}`);
-    await page.getByRole('heading', { name: TITLE }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: TITLE }).waitFor({ timeout: PAGE_WAIT_MS });
     // The incident's screen checks the connection on its own, from its first probes.
     await advanceUntil(
       page,
@@ -179,7 +180,7 @@ describe('an incident run offline', () => {
       page,
       async () => incidentsOnServer().some((i) => i.title === TITLE && i.status === 'CLOSED'),
       'the incident to reach the server',
-      120_000,
+      LONG_WAIT_MS,
     );
     // Every queued change of the incident was taken: none is left waiting or refused.
     await advanceUntil(
@@ -204,7 +205,7 @@ describe('an incident run offline', () => {
     hostB = await startHost(rig.server.url);
     const [teacher] = await signInOnHost(rig, hostB, 'teacher');
     await navigate(teacher, `/teacher/admin/continuity/${serverId}`);
-    await teacher.getByRole('heading', { name: TITLE }).waitFor({ timeout: 60_000 });
+    await teacher.getByRole('heading', { name: TITLE }).waitFor({ timeout: LONG_WAIT_MS });
     await teacher.getByText('Provider says a cable is cut.').waitFor();
     await expect.poll(() => teacher.getByText('written offline', { exact: true }).count()).toBeGreaterThan(3);
     await teacher.context().close();
@@ -212,7 +213,7 @@ describe('an incident run offline', () => {
 
   it('saves the PDF record through the download centre', async () => {
     await navigate(page, `/admin/continuity/${serverId}`);
-    await page.getByRole('heading', { name: TITLE }).waitFor({ timeout: 60_000 });
+    await page.getByRole('heading', { name: TITLE }).waitFor({ timeout: LONG_WAIT_MS });
     const target = join(rig.host.dataHome, 'continuity-record.pdf');
     await hostDoor(rig.host, 'dialog-answers', [target]);
     await page.getByRole('button', { name: 'PDF record' }).click();
@@ -224,7 +225,7 @@ describe('an incident run offline', () => {
         return '';
       }
     };
-    await expect.poll(read, { timeout: 30_000 }).toContain('Page 1 of');
+    await expect.poll(read, { timeout: PAGE_WAIT_MS }).toContain('Page 1 of');
     const text = read();
     for (const part of ['[x]', 'Checklist: Recovery', 'written offline (device time)', TITLE])
       expect(text).toContain(part);
@@ -238,7 +239,7 @@ describe('settings and cover', () => {
     const STEP = 'Check the backup 4G router in the bursary';
     await navigate(page, '/admin/settings');
     const settings = page.getByRole('region', { name: 'Continuity checklists' });
-    await settings.getByRole('button', { name: 'Add an item' }).click({ timeout: 60_000 });
+    await settings.getByRole('button', { name: 'Add an item' }).click({ timeout: LONG_WAIT_MS });
     const editor = dialog('Add an item');
     await editor.getByLabel('Item').fill(STEP);
     await editor.getByRole('button', { name: 'Save' }).click();
@@ -252,7 +253,7 @@ describe('settings and cover', () => {
           key: `continuity:template:${schoolId}`,
           step: STEP,
         }),
-      30_000,
+      PAGE_WAIT_MS,
       'the template with the new step',
     );
     await page.getByRole('button', { name: 'Start an incident' }).click();
@@ -260,7 +261,7 @@ describe('settings and cover', () => {
     await start.getByRole('checkbox', { name: 'No internet' }).check();
     await start.getByRole('button', { name: 'Start' }).click();
     await toast(`Incident started${SAVED_HERE}`);
-    await panel('During the incident').getByText(STEP).waitFor({ timeout: 30_000 });
+    await panel('During the incident').getByText(STEP).waitFor({ timeout: PAGE_WAIT_MS });
   });
 
   it('plans cover for an absent teacher of a staff-shortage incident', async () => {
@@ -272,7 +273,7 @@ describe('settings and cover', () => {
     await start.getByRole('checkbox', { name: 'Staff shortage' }).check();
     await start.getByRole('button', { name: 'Start' }).click();
     await toast(`Incident started${SAVED_HERE}`);
-    await page.getByRole('heading', { name: 'Staff shortage' }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: 'Staff shortage' }).waitFor({ timeout: PAGE_WAIT_MS });
 
     await page.getByRole('button', { name: 'Edit' }).click();
     const edit = dialog('What this incident affects');
@@ -280,6 +281,6 @@ describe('settings and cover', () => {
     await edit.getByRole('button', { name: 'Save' }).click();
     await toast(`Saved${SAVED_HERE}`);
     await panel('Affected').getByRole('button', { name: 'Plan cover' }).click();
-    await page.getByRole('dialog', { name: /^Cover (for |plan)/ }).waitFor({ timeout: 30_000 });
+    await page.getByRole('dialog', { name: /^Cover (for |plan)/ }).waitFor({ timeout: PAGE_WAIT_MS });
   });
 });

@@ -6,6 +6,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Locator, Page } from 'playwright-core';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -32,7 +33,7 @@ const toast = (text: string) =>
     .locator('[data-sonner-toast][data-type="success"]')
     .filter({ has: page.getByText(text, { exact: true }) })
     .first()
-    .waitFor({ timeout: 20_000 });
+    .waitFor({ timeout: PAGE_WAIT_MS });
 
 beforeAll(async () => {
   rig = await startSchoolRig();
@@ -45,13 +46,13 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/control-room');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
 describe("the administrator's Control Room", () => {
   it("shows the demo school's day by group, with the tiles and the live line", async () => {
-    await row('JSS 1 A: register not taken').waitFor({ timeout: 60_000 });
+    await row('JSS 1 A: register not taken').waitFor({ timeout: LONG_WAIT_MS });
     const attendance = page.locator('[data-group="ATTENDANCE"]');
     await attendance.getByText('2 overdue').waitFor();
     // How many overdue registers have reached the monitors depends on how long ago the school was seeded.
@@ -115,7 +116,7 @@ describe("the administrator's Control Room", () => {
     await window.getByPlaceholder('e.g. Continue from page 42').fill('Continue from page 42');
     await window.getByRole('button', { name: 'Assign' }).click();
     await toast('Cover teacher assigned');
-    await page.locator('[data-item]').filter({ hasText: title }).waitFor({ state: 'detached', timeout: 20_000 });
+    await page.locator('[data-item]').filter({ hasText: title }).waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
     await page.locator('[data-group="COVER"]').getByText('1 open').waitFor();
   });
 
@@ -134,9 +135,9 @@ describe("the administrator's Control Room", () => {
       await page.getByRole('button', { name: 'Check now' }).waitFor();
     };
     await checkAt(lagosNine + 6 * 60_000);
-    await row(DUTY).getByText('Overdue', { exact: true }).waitFor({ timeout: 20_000 });
+    await row(DUTY).getByText('Overdue', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await checkAt(lagosNine + 5 * 3_600_000);
-    await row(DUTY).getByText('Escalated to you').waitFor({ timeout: 20_000 });
+    await row(DUTY).getByText('Escalated to you').waitFor({ timeout: PAGE_WAIT_MS });
     expect(itemRecord(id).escalationLevel).toBe(2);
     await rig.faults({ clockMs: null });
   });
@@ -148,13 +149,16 @@ describe('a teacher', () => {
     await rig.signInToRoot(teacher, 'teacher');
     await navigate(teacher, '/control-room-test');
     const list = teacher.getByRole('region', { name: 'Assigned to you' });
-    await list.getByRole('heading', { name: /Assigned to you \(\d+\)/ }).waitFor({ timeout: 60_000 });
+    await list.getByRole('heading', { name: /Assigned to you \(\d+\)/ }).waitFor({ timeout: LONG_WAIT_MS });
     const mine = list.locator('[data-item]').filter({ hasText: 'JSS 1 A: register not taken' });
     await mine.getByText(/Was due \d+ (min|h) ago/).waitFor();
     await mine.getByRole('button', { name: 'Open' }).waitFor();
     await mine.getByRole('button', { name: 'Details' }).click();
     await teacher.getByRole('dialog').getByRole('button', { name: 'Mark in progress' }).click();
-    await teacher.getByRole('dialog').getByRole('button', { name: 'Mark not started' }).waitFor({ timeout: 20_000 });
+    await teacher
+      .getByRole('dialog')
+      .getByRole('button', { name: 'Mark not started' })
+      .waitFor({ timeout: PAGE_WAIT_MS });
     const id = (await mine.getAttribute('data-item'))!;
     expect(itemRecord(id).history).toEqual(
       expect.arrayContaining([

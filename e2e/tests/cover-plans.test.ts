@@ -9,6 +9,7 @@ import { span } from '../../server/src/features/cover/coverShared';
 import { freeTeachers, PLANS } from '../../server/src/features/cover/freeTeachers';
 import { approvedLessons, live, weekdayOfKey } from '../../server/src/features/timetable/schoolDay';
 import { navigate, startAdminAndTeacher, type AdminAndTeacherRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let both: AdminAndTeacherRig;
 let admin: Page;
@@ -25,7 +26,7 @@ const toast = (page: Page, text: string) =>
     .locator('[data-sonner-toast][data-type="success"]')
     .filter({ has: page.getByText(text, { exact: true }) })
     .first()
-    .waitFor({ timeout: 20_000 });
+    .waitFor({ timeout: PAGE_WAIT_MS });
 const planWindow = () => admin.getByRole('dialog', { name: /^Cover for / });
 
 /** The school day the journey plays on: today in Lagos, or next Monday at the weekend. */
@@ -85,7 +86,7 @@ beforeAll(async () => {
   // Early on the school day, so every lesson of it is still to come.
   await both.rig.faults({ clockMs: Date.parse(`${day}T07:00:00+01:00`) });
   absent = absentTeacher();
-}, 180_000);
+});
 
 afterAll(async () => {
   await both?.rig.faults({ clockMs: null }).catch(() => undefined);
@@ -101,7 +102,7 @@ describe('a cover plan', () => {
     );
     await navigate(admin, '/admin/control-room');
     const row = admin.locator('[data-item]').filter({ hasText: `Cover plan for ${absent.name}` });
-    await row.getByRole('button', { name: 'Check plan' }).click({ timeout: 60_000 });
+    await row.getByRole('button', { name: 'Check plan' }).click({ timeout: LONG_WAIT_MS });
     const window = planWindow();
     await window
       .getByRole('heading', { name: `Cover for ${absent.name}, ${weekdayOfKey(day).toLowerCase()} ${day}` })
@@ -122,7 +123,7 @@ describe('a cover plan', () => {
     await window.getByRole('button', { name: 'Accept plan' }).click();
     await toast(admin, 'Cover plan accepted. The cover teachers have been told.');
     await window.getByText('Accepted', { exact: true }).waitFor();
-    await teacher.getByText('You are covering a lesson').first().waitFor({ timeout: 30_000 });
+    await teacher.getByText('You are covering a lesson').first().waitFor({ timeout: PAGE_WAIT_MS });
     const given = live(storage(), 'period_attendance', schoolId).filter(
       (r) => (r.data.cover as { planId?: string; teacherId?: string } | null)?.planId === planId,
     );
@@ -139,7 +140,7 @@ describe('a cover plan', () => {
     await confirm.getByRole('button', { name: 'Cancel plan' }).click();
     await toast(admin, 'Cover plan cancelled');
     await window.getByText('Cancelled', { exact: true }).waitFor();
-    await teacher.getByText('A cover was taken back').first().waitFor({ timeout: 30_000 });
+    await teacher.getByText('A cover was taken back').first().waitFor({ timeout: PAGE_WAIT_MS });
     expect(
       live(storage(), 'period_attendance', schoolId).filter(
         (r) => (r.data.cover as { planId?: string } | null)?.planId === planId,
@@ -156,16 +157,16 @@ describe('Settings → Control Room', () => {
     await navigate(admin, '/admin/settings');
     const on = panel().getByRole('checkbox', { name: 'Show the Control Room on the home page and track items' });
     // The box follows the server's answer, so it is clicked rather than checked.
-    await on.click({ timeout: 60_000 });
+    await on.click({ timeout: LONG_WAIT_MS });
     await toast(admin, 'Control Room switched off');
     expect(await on.isChecked()).toBe(false);
     await navigate(admin, '/admin');
     await admin
       .getByRole('region', { name: 'Control Room' })
       .getByText('The Control Room is switched off. Turn it on in Settings → Control Room.')
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
     await navigate(admin, '/admin/settings');
-    await on.click({ timeout: 60_000 });
+    await on.click({ timeout: LONG_WAIT_MS });
     await toast(admin, 'Control Room switched on');
     expect(await on.isChecked()).toBe(true);
   });
@@ -200,7 +201,7 @@ describe('Settings → Control Room', () => {
     await navigate(admin, '/admin/settings');
     // The page left behind may still be on screen for a moment: wait for the new one's answer.
     const day = rules.getByLabel('Most covers for one teacher in a day');
-    await expect.poll(() => day.isDisabled().catch(() => false), { timeout: 60_000 }).toBe(true);
+    await expect.poll(() => day.isDisabled().catch(() => false), { timeout: LONG_WAIT_MS }).toBe(true);
     expect(await rules.getByRole('button', { name: 'Save cover rules' }).count()).toBe(0);
     await admin.unroute('**/graphql');
   });

@@ -6,6 +6,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -21,7 +22,7 @@ const toast = (text: string, type = 'success') =>
     .locator(`[data-sonner-toast][data-type="${type}"]`)
     .filter({ has: page.getByText(text, { exact: true }) })
     .first()
-    .waitFor({ timeout: 30_000 });
+    .waitFor({ timeout: PAGE_WAIT_MS });
 /** One of the section's pages, by its entry beside the routed screen. */
 const openPage = (name: string) => page.getByRole('button', { name, exact: true }).first().click();
 const dayAfter = (day: string, days: number) =>
@@ -32,14 +33,14 @@ beforeAll(async () => {
   schoolId = rig.server.demo!.schoolId;
   ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
 describe('challenges and Double-XP events', () => {
   it('refuses a target of 1,001, then creates a team challenge for two houses', async () => {
     await navigate(page, '/admin/engagement/challenges');
-    await page.getByRole('row', { name: /Book fortnight/ }).waitFor({ timeout: 60_000 });
+    await page.getByRole('row', { name: /Book fortnight/ }).waitFor({ timeout: LONG_WAIT_MS });
     await page.getByRole('button', { name: 'New challenge' }).click();
     const form = page.getByRole('region', { name: 'New challenge' });
     await form.getByRole('textbox', { name: 'Title' }).fill('House relay');
@@ -59,16 +60,16 @@ describe('challenges and Double-XP events', () => {
     await form.getByRole('button', { name: 'Save challenge' }).click();
     await toast('Challenge created.');
     const row = page.getByRole('row', { name: /House relay/ });
-    await row.getByText('Team goal', { exact: true }).waitFor({ timeout: 30_000 });
+    await row.getByText('Team goal', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await row.getByRole('cell', { name: '2 house(s)', exact: true }).waitFor();
     const stored = live('school_challenges').find((c) => c.title === 'House relay');
     expect(stored).toMatchObject({ metric: 'XP', action: null, target: 500, mode: 'TEAM', completions: 0 });
     expect(stored!.audience.houses).toHaveLength(2);
-  }, 120_000);
+  });
 
   it('refuses an event of 32 days, then creates a Double-XP week', async () => {
     await openPage('Double-XP Events');
-    await page.getByRole('row', { name: /Reading weekend/ }).waitFor({ timeout: 60_000 });
+    await page.getByRole('row', { name: /Reading weekend/ }).waitFor({ timeout: LONG_WAIT_MS });
     await page.getByRole('button', { name: 'New event' }).click();
     const form = page.getByRole('region', { name: 'New event' });
     await form.getByRole('textbox', { name: 'Name' }).fill('Revision week');
@@ -82,16 +83,16 @@ describe('challenges and Double-XP events', () => {
     await form.getByRole('button', { name: 'Save event' }).click();
     await toast('Event created.');
     const row = page.getByRole('row', { name: /Revision week/ });
-    await row.getByText('Running', { exact: true }).waitFor({ timeout: 30_000 });
+    await row.getByText('Running', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await row.getByRole('cell', { name: 'Self-quizzes', exact: true }).waitFor();
     await row.getByRole('cell', { name: '2×', exact: true }).waitFor();
-  }, 120_000);
+  });
 });
 
 describe('badges', () => {
   it('refuses a badge target of 0, creates a badge that gives an award, and links a built-in badge', async () => {
     await openPage('Badges');
-    await page.getByRole('row', { name: /Reading Champion/ }).waitFor({ timeout: 60_000 });
+    await page.getByRole('row', { name: /Reading Champion/ }).waitFor({ timeout: LONG_WAIT_MS });
     await page.getByRole('button', { name: 'New badge' }).click();
     const form = page.getByRole('region', { name: 'New badge' });
     await form.getByRole('textbox', { name: 'Name' }).fill('Maths Star');
@@ -107,7 +108,7 @@ describe('badges', () => {
     await form.getByRole('button', { name: 'Save badge' }).click();
     await toast('Badge created.');
     const row = page.getByRole('row', { name: /Maths Star/ });
-    await row.getByRole('cell', { name: 'Best Attendance', exact: true }).waitFor({ timeout: 30_000 });
+    await row.getByRole('cell', { name: 'Best Attendance', exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await row.getByRole('cell', { name: 'Self-quizzes taken: 15', exact: true }).waitFor();
     expect(live('school_badges').find((b) => b.title === 'Maths Star')).toMatchObject({ icon: 'crown', target: 15 });
 
@@ -117,7 +118,7 @@ describe('badges', () => {
     const punctual = live('awards').find((a) => a.title === 'Most Punctual Student')!;
     expect(await link.inputValue()).toBe(punctual.id);
     expect(storage().getRecord('badge_award_links', schoolId)!.data.links).toMatchObject({ BOOKWORM: punctual.id });
-  }, 120_000);
+  });
 });
 
 describe('prizes', () => {
@@ -128,7 +129,7 @@ describe('prizes', () => {
       .getByRole('row', { name: /Front of the lunch queue/ })
       .getByRole('cell', { name: 'No limit' })
       .waitFor({
-        timeout: 60_000,
+        timeout: LONG_WAIT_MS,
       });
     await page.getByRole('button', { name: 'New prize' }).click();
     const form = page.getByRole('region', { name: 'New prize' });
@@ -146,7 +147,7 @@ describe('prizes', () => {
 
     const requests = page.getByRole('region', { name: 'Requests' });
     const lunch = requests.getByRole('row').filter({ hasText: 'Lunch with the principal' });
-    await expect.poll(() => lunch.count(), { timeout: 30_000 }).toBe(2);
+    await expect.poll(() => lunch.count(), { timeout: PAGE_WAIT_MS }).toBe(2);
     const waiting = live('prize_requests').filter((r) => r.status === 'PENDING' && r.cost === 200);
     const names = waiting.map((r) => {
       const student = storage().getRecord('students', r.studentId)!.data;
@@ -156,7 +157,7 @@ describe('prizes', () => {
 
     await rowOf(names[0]).getByRole('button', { name: 'Mark collected' }).click();
     await toast(`Marked collected by ${names[0]}.`);
-    await rowOf(names[0]).waitFor({ state: 'detached', timeout: 30_000 });
+    await rowOf(names[0]).waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
 
     const before = Number(storage().getRecord('student_coins', waiting[1].studentId)?.data.coins ?? 0);
     await rowOf(names[1]).getByRole('button', { name: 'Cancel' }).click();
@@ -164,33 +165,33 @@ describe('prizes', () => {
     await ask.getByText(`${names[1]} gets their 200 coins back.`).waitFor();
     await ask.getByRole('button', { name: 'Ok' }).click();
     await toast(`Cancelled — 200 coins returned to ${names[1]}.`);
-    await rowOf(names[1]).waitFor({ state: 'detached', timeout: 30_000 });
+    await rowOf(names[1]).waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
     expect(Number(storage().getRecord('student_coins', waiting[1].studentId)!.data.coins)).toBe(before + 200);
     await shop
       .getByRole('row', { name: /Lunch with the principal/ })
       .getByRole('cell', { name: '0', exact: true })
       .first()
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
 
     await requests.getByRole('button', { name: 'Cancelled', exact: true }).click();
-    await rowOf(names[1]).waitFor({ timeout: 30_000 });
+    await rowOf(names[1]).waitFor({ timeout: PAGE_WAIT_MS });
     expect(await rowOf(names[1]).getByRole('button').count()).toBe(0);
-  }, 120_000);
+  });
 });
 
 describe('Fact or Fiction', () => {
   it("publishes a teacher's statement and shares it", async () => {
     await openPage('Fact or Fiction');
-    await page.getByText('3 waiting', { exact: true }).waitFor({ timeout: 60_000 });
+    await page.getByText('3 waiting', { exact: true }).waitFor({ timeout: LONG_WAIT_MS });
     const row = page.getByRole('row', { name: /Students read over 1,000 books last term\./ });
     await row.getByText('Waiting', { exact: true }).waitFor();
     await row.getByRole('cell', { name: 'This school only', exact: true }).waitFor();
     await row.getByRole('button', { name: 'Publish' }).click();
-    await page.getByText('2 waiting', { exact: true }).waitFor({ timeout: 30_000 });
+    await page.getByText('2 waiting', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await row.getByText('Live', { exact: true }).waitFor();
     await row.getByRole('button', { name: 'Share' }).click();
-    await row.getByRole('cell', { name: 'Other schools too', exact: true }).waitFor({ timeout: 30_000 });
+    await row.getByRole('cell', { name: 'Other schools too', exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     const stored = live('school_facts').find((f) => f.statement === 'Students read over 1,000 books last term.');
     expect(stored).toMatchObject({ isPublished: true, isPublic: true, author: { role: 'teacher' } });
-  }, 120_000);
+  });
 });

@@ -9,6 +9,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { studentDirectory } from '../../server/src/features/analytics/sectionParts';
 import { advanceUntil, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -27,7 +28,7 @@ const toast = (text: string, type = 'success') =>
     .locator(`[data-sonner-toast][data-type="${type}"]`)
     .filter({ has: page.getByText(text, { exact: true }) })
     .first()
-    .waitFor({ timeout: 30_000 });
+    .waitFor({ timeout: PAGE_WAIT_MS });
 const houseRow = (name: string) =>
   page
     .getByRole('region', { name: 'House Cup — this term' })
@@ -39,7 +40,7 @@ beforeAll(async () => {
   schoolId = rig.server.demo!.schoolId;
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -49,7 +50,7 @@ describe('Settings → Student Points', () => {
   it('refuses a daily limit of 0, then saves "Bet on yourself" and a rule\'s points', async () => {
     await navigate(page, '/admin/settings');
     const book = panel().getByRole('spinbutton', { name: 'Points for Finishing a Learning Centre book' });
-    await book.waitFor({ timeout: 60_000 });
+    await book.waitFor({ timeout: LONG_WAIT_MS });
     const limit = panel().getByRole('spinbutton', { name: 'Daily limit for Opening a fact, picture or video' });
     await limit.fill('0');
     await panel().getByRole('button', { name: 'Save points settings' }).click();
@@ -70,15 +71,15 @@ describe('Settings → Student Points', () => {
     expect(stored).toMatchObject({ stakesEnabled: true, rules: { BOOK_COMPLETED: { points: 70 } } });
     // The demo school's other changed rule was left as it was, so it is still the school's own.
     expect(Object.keys(stored.rules as object).sort()).toEqual(['BOOK_COMPLETED', 'QUIZ_RUSH_PLAYED']);
-  }, 120_000);
+  });
 });
 
 describe('Student engagement', () => {
   it('shows the overview, and one class with the class filter', async () => {
     await navigate(page, '/admin/engagement');
-    await page.getByRole('heading', { name: 'Student engagement' }).waitFor({ timeout: 60_000 });
+    await page.getByRole('heading', { name: 'Student engagement' }).waitFor({ timeout: LONG_WAIT_MS });
     const byClass = page.getByRole('region', { name: 'By class' });
-    await byClass.getByRole('row', { name: /JSS 1 B/ }).waitFor({ timeout: 30_000 });
+    await byClass.getByRole('row', { name: /JSS 1 B/ }).waitFor({ timeout: PAGE_WAIT_MS });
     const nudge = page.getByRole('region', { name: 'Needs a nudge' });
     await nudge.getByRole('cell', { name: 'Never', exact: true }).first().waitFor();
     await nudge.getByText(/^Showing 20 of \d+\. Pick a class to see more\.$/).waitFor();
@@ -88,15 +89,15 @@ describe('Student engagement', () => {
     )!;
     const select = page.getByRole('combobox', { name: 'Class' });
     // The options come from the classes the first sync brought to this computer.
-    await expect.poll(() => select.locator(`option[value="${section.id}"]`).count(), { timeout: 60_000 }).toBe(1);
+    await expect.poll(() => select.locator(`option[value="${section.id}"]`).count(), { timeout: LONG_WAIT_MS }).toBe(1);
     await select.selectOption(section.id);
-    await expect.poll(() => byClass.getByRole('row').count(), { timeout: 30_000 }).toBe(2);
+    await expect.poll(() => byClass.getByRole('row').count(), { timeout: PAGE_WAIT_MS }).toBe(2);
     await byClass.getByRole('row', { name: /JSS 1 A/ }).waitFor();
-  }, 120_000);
+  });
 
   it('keeps houses apart by name in any capitals, and runs the House Cup for a new "Red"', async () => {
     await page.getByRole('button', { name: 'Houses' }).click();
-    await houseRow('Blue').waitFor({ timeout: 60_000 });
+    await houseRow('Blue').waitFor({ timeout: LONG_WAIT_MS });
     const add = page.getByRole('region', { name: 'Add a house' });
     await add.getByRole('textbox', { name: 'Name' }).fill('x'.repeat(41));
     expect(await add.getByRole('textbox', { name: 'Name' }).inputValue()).toHaveLength(40);
@@ -122,12 +123,12 @@ describe('Student engagement', () => {
     // Members are the students on the roll, as every other count of the school has them.
     const members = studentDirectory(storage(), schoolId).onRoll.filter((s) => houseKey(s.data.house) === 'red').length;
     await expect
-      .poll(() => houseRow('Red').getByRole('cell').nth(2).textContent(), { timeout: 30_000 })
+      .poll(() => houseRow('Red').getByRole('cell').nth(2).textContent(), { timeout: PAGE_WAIT_MS })
       .toBe(String(members));
 
     await houseRow('Red').getByRole('button', { name: 'Give points' }).click();
     const card = page.getByRole('region', { name: 'House points for Red' });
-    await card.getByText('No house points given this term.').waitFor({ timeout: 30_000 });
+    await card.getByText('No house points given this term.').waitFor({ timeout: PAGE_WAIT_MS });
     const points = card.getByRole('spinbutton', { name: 'Points (−50 to 50)' });
     const reason = card.getByRole('textbox', { name: 'Reason' });
     const save = card.getByRole('button', { name: 'Save house points' });
@@ -144,8 +145,10 @@ describe('Student engagement', () => {
     await card
       .getByRole('row', { name: /Left the hall untidy/ })
       .getByText('-50', { exact: true })
-      .waitFor({ timeout: 30_000 });
-    await expect.poll(() => houseRow('Red').getByRole('cell').nth(4).textContent(), { timeout: 30_000 }).toBe('-50');
+      .waitFor({ timeout: PAGE_WAIT_MS });
+    await expect
+      .poll(() => houseRow('Red').getByRole('cell').nth(4).textContent(), { timeout: PAGE_WAIT_MS })
+      .toBe('-50');
     expect(live('house_point_awards').find((a) => a.reason === 'Left the hall untidy')).toMatchObject({
       amount: -50,
       givenBy: schoolId,
@@ -154,18 +157,18 @@ describe('Student engagement', () => {
     await houseRow('Red').getByRole('button', { name: 'Remove' }).click();
     await page.getByRole('dialog', { name: 'Remove house?' }).getByRole('button', { name: 'Ok' }).click();
     await toast('Removed Red.');
-    await card.waitFor({ state: 'detached', timeout: 30_000 });
+    await card.waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
     await houseRow('Red').waitFor({ state: 'detached' });
-  }, 180_000);
+  });
 
   it('offline shows the connection notice on the section', async () => {
     await rig.faults({ probesDown: true });
     try {
       await advanceUntil(page, () => page.getByText(OFFLINE_SCREEN_TEXT).first().isVisible(), 'the page offline');
       await page.getByRole('button', { name: 'Overview' }).click();
-      await page.getByText(OFFLINE_SCREEN_TEXT).first().waitFor({ timeout: 30_000 });
+      await page.getByText(OFFLINE_SCREEN_TEXT).first().waitFor({ timeout: PAGE_WAIT_MS });
     } finally {
       await rig.faults({ probesDown: false });
     }
-  }, 120_000);
+  });
 });

@@ -8,6 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { pressUntilSavedOffline, untilPageOffline } from '../support/offlineSave';
 import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -30,7 +31,7 @@ const live = (collection: string) =>
   storage()
     .listLive({ collection, schoolId, where: [], offset: 0, limit: 10_000 })
     .items.map((r) => ({ ...r.data, id: r.id }) as Record<string, any>);
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const eventCard = (title: string) =>
   page.getByTestId('event-card').filter({ has: page.getByText(title, { exact: true }) });
 const announcementCard = (title: string) =>
@@ -70,8 +71,8 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   db = `sqlite:mirevald-admin-${await rig.signInToRoot(page, 'admin')}.db`;
   await navigate(page, '/admin/events');
-  await eventCard('Staff development workshop').waitFor({ timeout: 30_000 });
-}, 180_000);
+  await eventCard('Staff development workshop').waitFor({ timeout: PAGE_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
@@ -101,11 +102,13 @@ describe('events', () => {
   it("offers no delete for an exam's calendar entry, and says where it is deleted", async () => {
     const entry = live('events').find((e) => e.ref?.model === 'Exam')!;
     const card = eventCard(entry.title).first();
-    await card.waitFor({ timeout: 20_000 });
+    await card.waitFor({ timeout: PAGE_WAIT_MS });
     expect(await card.getByRole('button', { name: 'Delete' }).count()).toBe(0);
     await navigate(page, `/admin/events/${entry.id}`);
     const detail = page.getByRole('dialog', { name: entry.title });
-    await detail.getByText("This is an exam's calendar entry. Delete it from the exam.").waitFor({ timeout: 20_000 });
+    await detail
+      .getByText("This is an exam's calendar entry. Delete it from the exam.")
+      .waitFor({ timeout: PAGE_WAIT_MS });
     expect(await detail.getByRole('button', { name: 'Delete' }).count()).toBe(0);
     await detail.getByRole('button', { name: 'Close' }).click();
   });
@@ -116,7 +119,7 @@ describe('announcements', () => {
 
   it('fills an announcement from the event offline, pushed and given a server id once back online', async () => {
     await navigate(page, '/admin/announcements');
-    await announcementCard('Fees for next term').waitFor({ timeout: 30_000 });
+    await announcementCard('Fees for next term').waitFor({ timeout: PAGE_WAIT_MS });
     await offline(async () => {
       await page.getByRole('button', { name: '+ New Announcement' }).click();
       const form = page.getByRole('dialog', { name: 'New Announcement' });
@@ -175,10 +178,10 @@ describe('announcements', () => {
     await navigate(page, '/admin/events');
     await navigate(page, '/admin/announcements');
     const line = `Parents: 3 of ${parents.length} opened, 1 confirmed`;
-    await announcementCard(TITLE).getByText(line, { exact: true }).waitFor({ timeout: 30_000 });
+    await announcementCard(TITLE).getByText(line, { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await announcementCard(TITLE).getByRole('button', { name: 'Who has seen it' }).click();
     const dialog = page.getByRole('dialog', { name: `Who has seen: ${TITLE}` });
-    await dialog.waitFor({ timeout: 20_000 });
+    await dialog.waitFor({ timeout: PAGE_WAIT_MS });
     await dialog.getByRole('button', { name: 'Close' }).first().click();
     await dialog.waitFor({ state: 'detached' });
   });
@@ -205,7 +208,7 @@ describe('deleting events', () => {
     await advanceUntil(page, async () => storage().getRecord('events', carol.id)!.deleted, 'the delete to be pushed');
 
     await navigate(page, `/admin/events/${made.id}`);
-    await page.getByRole('heading', { name: 'Event not found' }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: 'Event not found' }).waitFor({ timeout: PAGE_WAIT_MS });
     await page
       .getByText("This event isn't on this computer. It may have been deleted, or it hasn't synced here yet.")
       .waitFor();

@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { advanceUntil, navigate, setBrowserOnline, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { saveDocument } from '../../server/src/sync/saveDocument';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let context: BrowserContext;
@@ -22,7 +23,7 @@ const dayFromNow = (days: number) => new Date(Date.now() + days * DAY_MS).toISOS
 const storage = () => rig.server.services.storage;
 const live = (collection: string) =>
   storage().listLive({ collection, schoolId, where: [], offset: 0, limit: 100_000 }).items;
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const typeCard = (name: string) => page.getByTestId('exam-type-card').filter({ hasText: name });
 
 beforeAll(async () => {
@@ -66,17 +67,17 @@ beforeAll(async () => {
   });
   schoolId = await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/exams');
-  await page.getByTestId('exam-card').filter({ hasText: 'Journey Exam' }).first().waitFor({ timeout: 60_000 });
+  await page.getByTestId('exam-card').filter({ hasText: 'Journey Exam' }).first().waitFor({ timeout: LONG_WAIT_MS });
   await navigate(page, `/admin/exams/${examId}`);
-  await page.getByRole('heading', { name: 'Journey Exam' }).waitFor({ timeout: 30_000 });
-}, 240_000);
+  await page.getByRole('heading', { name: 'Journey Exam' }).waitFor({ timeout: PAGE_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
 describe('the exam page', () => {
   it('shows its context strip', async () => {
     const strip = page.getByLabel('Exam context');
-    await expect.poll(() => strip.innerText(), { timeout: 30_000 }).toContain('Types\n2');
+    await expect.poll(() => strip.innerText(), { timeout: PAGE_WAIT_MS }).toContain('Types\n2');
     const text = await strip.innerText();
     expect(text).toContain(`Date\n${dayFromNow(3)}`);
     expect(text).toContain('Type\nINTERNAL');
@@ -85,7 +86,7 @@ describe('the exam page', () => {
 
   it('keeps the timetable in draft while a paper has no date, then publishes and moves it back', async () => {
     const timetable = page.getByLabel('Exam timetable', { exact: true });
-    await timetable.getByText('Paper B has no date yet.').waitFor({ timeout: 30_000 });
+    await timetable.getByText('Paper B has no date yet.').waitFor({ timeout: PAGE_WAIT_MS });
     await timetable.getByText('Draft', { exact: true }).waitFor();
     expect(await page.getByRole('button', { name: 'Publish exam' }).isDisabled()).toBe(true);
 
@@ -116,9 +117,9 @@ describe('the exam page', () => {
     await navigate(page, '/admin/exams');
     await navigate(page, `/admin/exams/${examId}`);
     const publish = page.getByRole('button', { name: 'Publish exam' });
-    await expect.poll(() => publish.isEnabled(), { timeout: 30_000 }).toBe(true);
+    await expect.poll(() => publish.isEnabled(), { timeout: PAGE_WAIT_MS }).toBe(true);
     await publish.click();
-    await page.getByText('Published.', { exact: true }).waitFor({ timeout: 20_000 });
+    await page.getByText('Published.', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(storage().getRecord('exams', examId)!.data.isPublished).toBe(true);
 
     await page.getByRole('button', { name: 'Move back to draft' }).click();
@@ -129,7 +130,7 @@ describe('the exam page', () => {
       )
       .waitFor();
     await page.getByRole('button', { name: 'Move to draft' }).click();
-    await page.getByRole('button', { name: 'Publish exam' }).waitFor({ timeout: 20_000 });
+    await page.getByRole('button', { name: 'Publish exam' }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(storage().getRecord('exams', examId)!.data.isPublished).toBe(false);
   });
 
@@ -137,11 +138,11 @@ describe('the exam page', () => {
     await page.getByRole('button', { name: 'Release results now' }).click();
     await page.getByRole('alertdialog').getByText('Students will see their results as soon as they hand in.').waitFor();
     await page.getByRole('button', { name: 'Release results', exact: true }).click();
-    await page.getByText('Results released.', { exact: true }).waitFor({ timeout: 20_000 });
+    await page.getByText('Results released.', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByRole('button', { name: 'Hold results' }).click();
     await page.getByLabel('Hold until (leave empty to hold until you release them)').waitFor();
     await page.getByRole('button', { name: 'Hold results' }).click();
-    await page.getByText('Results held until you release them.', { exact: true }).waitFor({ timeout: 20_000 });
+    await page.getByText('Results held until you release them.', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(storage().getRecord('exams', examId)!.data).toMatchObject({
       resultsReleased: false,
       resultsReleaseOn: null,
@@ -249,11 +250,11 @@ describe('the exam page', () => {
       },
     });
     await page.getByRole('button', { name: 'Check papers' }).click();
-    await page.getByRole('heading', { name: 'Check papers' }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: 'Check papers' }).waitFor({ timeout: PAGE_WAIT_MS });
     const row = page.getByRole('row').filter({ hasText: 'Mathematics' });
-    await row.waitFor({ timeout: 20_000 });
+    await row.waitFor({ timeout: PAGE_WAIT_MS });
     await row.getByRole('button', { name: 'Open' }).click();
-    await page.getByRole('dialog', { name: 'Check paper: Mathematics' }).waitFor({ timeout: 20_000 });
+    await page.getByRole('dialog', { name: 'Check paper: Mathematics' }).waitFor({ timeout: PAGE_WAIT_MS });
   });
 });
 
@@ -286,11 +287,11 @@ describe('the admissions desk’s codes', () => {
 
     const before = codesOf();
     await navigate(desk, '/entrance-codes-test');
-    await desk.getByRole('button', { name: 'Make codes' }).waitFor({ timeout: 30_000 });
-    await expect.poll(() => desk.getByRole('row').count(), { timeout: 20_000 }).toBe(before + 1);
+    await desk.getByRole('button', { name: 'Make codes' }).waitFor({ timeout: PAGE_WAIT_MS });
+    await expect.poll(() => desk.getByRole('row').count(), { timeout: PAGE_WAIT_MS }).toBe(before + 1);
     await desk.getByLabel('How many codes').fill('5');
     await desk.getByRole('button', { name: 'Make codes' }).click();
-    await expect.poll(codesOf, { timeout: 20_000 }).toBe(before + 5);
-    await expect.poll(() => desk.getByRole('row').count(), { timeout: 20_000 }).toBe(before + 6);
+    await expect.poll(codesOf, { timeout: PAGE_WAIT_MS }).toBe(before + 5);
+    await expect.poll(() => desk.getByRole('row').count(), { timeout: PAGE_WAIT_MS }).toBe(before + 6);
   });
 });

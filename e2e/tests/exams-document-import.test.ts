@@ -11,6 +11,7 @@ import type { Page } from 'playwright-core';
 import { answerLine, level, makeDocx, numberingXml, paragraph } from '@/features/exams/utils/import/docxFixtures';
 import { SAMPLE_PAPER_LINES, makeTextPdf } from '@/features/exams/utils/import/pdfFixtures';
 import { hostDoor, navigate, sessionId, signOutTeacher, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -49,7 +50,7 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ as: 'teacher' }));
   page.on('console', (message) => consoleLines.push(message.text()));
   await rig.signInToRoot(page, 'teacher');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -79,7 +80,7 @@ describe('importing documents into a new set', () => {
     await openUpload(page);
     await chooseDocument(page, docxPath);
     await expect
-      .poll(() => summary(page).textContent(), { timeout: 30_000 })
+      .poll(() => summary(page).textContent(), { timeout: PAGE_WAIT_MS })
       .toBe('2 questions found across 1 section. 1 needs attention before import.');
     expect((await hostDoor(rig.host, 'record')).dialogs.at(-1)).toMatchObject({ kind: 'open' });
     await panel(page).getByText('Options must include the correct answer').waitFor();
@@ -105,13 +106,13 @@ describe('importing documents into a new set', () => {
     await expect.poll(() => sections(page).count()).toBe(2);
     await expect.poll(() => sections(page).nth(1).getByTestId('editor-question').count()).toBe(2);
     expect(await importDrafts(page)).toEqual([]);
-  }, 120_000);
+  });
 
   it('reads a PDF through pdf.js in its worker and imports its questions', async () => {
     await openUpload(page);
     await chooseDocument(page, pdfPath);
     await expect
-      .poll(() => summary(page).textContent(), { timeout: 30_000 })
+      .poll(() => summary(page).textContent(), { timeout: PAGE_WAIT_MS })
       .toBe('2 questions found across 1 section. All items look valid.');
     await panel(page).getByText('Maths paper.PDF').waitFor();
     await panel(page).getByRole('button', { name: 'Import 2 Questions' }).click();
@@ -119,7 +120,7 @@ describe('importing documents into a new set', () => {
     await expect.poll(() => sections(page).nth(2).locator('sup').first().textContent()).toBe('2');
     // The standard build and its worker, shipped with the page, opened the file: no fall-back was needed.
     expect(consoleLines.filter((line) => line.startsWith('[parsePdf]') || /fake worker/i.test(line))).toEqual([]);
-  }, 120_000);
+  });
 
   it('copies two ticked questions of another set into the section, with new ids, in the set’s order', async () => {
     const before = await sections(page).first().getByTestId('editor-question').count();
@@ -127,7 +128,7 @@ describe('importing documents into a new set', () => {
     const mathematics = panel(page)
       .getByRole('button', { name: /Mathematics/ })
       .first();
-    await mathematics.waitFor({ timeout: 60_000 });
+    await mathematics.waitFor({ timeout: LONG_WAIT_MS });
     // A teacher browses only their own sets: the English teacher's set is not offered.
     expect(
       await panel(page)
@@ -168,12 +169,12 @@ describe('importing documents into a new set', () => {
         (set.data.sections as Array<{ questions: Array<{ id: string }> }>).flatMap((s) => s.questions.map((q) => q.id)),
       );
     expect(added.filter((q) => stored.includes(q.id))).toEqual([]);
-  }, 120_000);
+  });
 
   it('leaves no review for the next teacher on the computer', async () => {
     await openUpload(page);
     await chooseDocument(page, docxPath);
-    await expect.poll(() => summary(page).textContent(), { timeout: 30_000 }).toContain('2 questions found');
+    await expect.poll(() => summary(page).textContent(), { timeout: PAGE_WAIT_MS }).toContain('2 questions found');
     await panel(page).getByRole('button', { name: 'Close', exact: true }).first().click();
     expect(await importDrafts(page)).toEqual([`questionImportDraft:${await sessionId(page)}`]);
 
@@ -185,5 +186,5 @@ describe('importing documents into a new set', () => {
     await panel(page).getByRole('button', { name: 'Choose Document' }).waitFor();
     expect(await summary(page).count()).toBe(0);
     expect(await importDrafts(page)).toEqual([]);
-  }, 120_000);
+  });
 });

@@ -16,6 +16,7 @@ import {
   type SchoolRig,
 } from '../support/schoolRig';
 import { saveDocument } from '../../server/src/sync/saveDocument';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -26,12 +27,12 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/exams');
-  await page.getByRole('heading', { name: /Assessments/ }).waitFor({ timeout: 30_000 });
-}, 180_000);
+  await page.getByRole('heading', { name: /Assessments/ }).waitFor({ timeout: PAGE_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const card = (name: string) => page.getByTestId('exam-card').filter({ hasText: name });
 const serverExams = () =>
   rig.server.services.storage
@@ -43,14 +44,14 @@ async function fillDialog(name: string, day: string) {
   await page.getByRole('button', { name: '+ New Assessment' }).click();
   await dialog().getByPlaceholder('e.g. First Term Examination').fill(name);
   const term = dialog().getByLabel('Term *');
-  await waitUntil(async () => (await term.locator('option').count()) > 1, 10_000, 'the terms');
+  await waitUntil(async () => (await term.locator('option').count()) > 1, PAGE_WAIT_MS, 'the terms');
   await term.selectOption({ index: 2 });
   await dialog().getByLabel('Assessment Date *').fill(day);
 }
 
 describe('the assessment list', () => {
   it('shows the demo school’s assessments after the first sync', async () => {
-    await card('Mid-Term Test').waitFor({ timeout: 30_000 });
+    await card('Mid-Term Test').waitFor({ timeout: PAGE_WAIT_MS });
     await card('Entrance Examination (JSS 1 intake)').waitFor();
   });
 
@@ -104,7 +105,7 @@ describe('the assessment list', () => {
       data: { ...stored, isFinalized: true },
     });
     await page.getByRole('button', { name: 'Refresh' }).click();
-    await card('Scholarship Entrance').getByText('Finalized', { exact: true }).waitFor({ timeout: 30_000 });
+    await card('Scholarship Entrance').getByText('Finalized', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     const button = card('Scholarship Entrance').getByRole('button', { name: '● Active' });
     expect(await button.isDisabled()).toBe(true);
     expect(await button.getAttribute('title')).toBe("Finalized exams can't be activated — un-finalize first.");
@@ -188,7 +189,7 @@ describe('a teacher’s side', () => {
   beforeAll(async () => {
     ({ page: teacherPage } = await rig.openApp({ clock: true, as: 'teacher' }));
     teacherId = await rig.signInToRoot(teacherPage, 'teacher');
-  }, 120_000);
+  });
 
   it('pulls the assessments and their papers as the administrator left them, and sends none back', async () => {
     await advanceUntil(
@@ -218,11 +219,11 @@ describe('a teacher’s side', () => {
       "SELECT COUNT(*) AS n FROM sync_log WHERE store_name IN ('exams', 'exam_types') AND status = 'pending'",
     );
     expect(queued[0].n).toBe(0);
-  }, 90_000);
+  });
 
   it('has no exam screens of its own, and the server refuses it an assessment', async () => {
     await navigate(teacherPage, '/teacher/exams');
-    await teacherPage.getByRole('heading', { name: '404 - Page Not Found' }).waitFor({ timeout: 20_000 });
+    await teacherPage.getByRole('heading', { name: '404 - Page Not Found' }).waitFor({ timeout: PAGE_WAIT_MS });
     const token = await rig.tokenOf('teacher');
     await expect(
       rig.graphql(

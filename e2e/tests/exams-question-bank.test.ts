@@ -6,6 +6,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { advanceUntil, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -16,12 +17,12 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/questions');
-  await page.getByRole('heading', { name: 'Questions', exact: true }).waitFor({ timeout: 30_000 });
-}, 180_000);
+  await page.getByRole('heading', { name: 'Questions', exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const row = (subject: string, level: string, paper: string) =>
   page.getByTestId('question-row').filter({ hasText: subject }).filter({ hasText: level }).filter({ hasText: paper });
 
@@ -45,7 +46,7 @@ const serverStatus = (subject: string, classNum: number, paper: string) =>
 
 describe('the administrator’s question bank', () => {
   it('shows the demo school’s sets with the counts by status, and the drafts strip', async () => {
-    await row('Mathematics', 'JSS 1', 'Paper 1').waitFor({ timeout: 30_000 });
+    await row('Mathematics', 'JSS 1', 'Paper 1').waitFor({ timeout: PAGE_WAIT_MS });
     // Besides the nine sets being written and reviewed (JSS 1's Mathematics paper and JSS 2's English
     // composition approved and sat), the approved papers the past terms' results were marked on.
     expect(markedPapers().every((q) => q.data.status === 'APPROVED')).toBe(true);
@@ -55,7 +56,7 @@ describe('the administrator’s question bank', () => {
     expect(await page.getByTestId('count-DISAPPROVED').innerText()).toMatch(/^1\s+Disapproved$/);
     await page
       .getByText('Mrs Grace Adebayo is working on a draft: Mathematics · JSS 1 · paper 2', { exact: true })
-      .waitFor({ timeout: 20_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
   });
 
   it('approves a selection holding an approved and a pending set: one approved, one skipped', async () => {
@@ -71,7 +72,7 @@ describe('the administrator’s question bank', () => {
   it('asks for a reason before approving a paper with a blocking problem', async () => {
     await row('Mathematics', 'JSS 2', 'Paper 1').getByRole('button', { name: 'Approve', exact: true }).click();
     const dialog = page.getByRole('dialog', { name: 'Problems to check first' });
-    await dialog.waitFor({ timeout: 20_000 });
+    await dialog.waitFor({ timeout: PAGE_WAIT_MS });
     await dialog.getByText('Question 1: the answer is not one of its options', { exact: true }).waitFor();
     const reason = dialog.getByLabel('Reason for going ahead');
     const go = dialog.getByRole('button', { name: 'Go ahead with this reason' });
@@ -125,7 +126,7 @@ describe('the administrator’s question bank', () => {
   it('shows the school’s details with its join date', async () => {
     await navigate(page, '/admin/view/details');
     const details = page.getByRole('list', { name: 'School details' });
-    await details.getByText('Mirevald Demo College', { exact: true }).waitFor({ timeout: 20_000 });
+    await details.getByText('Mirevald Demo College', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     const school = storage().getRecord('schools', schoolId)!.data;
     const year = new Date(String(school.dateCreated)).getFullYear();
     const joined = details.locator('li').filter({ hasText: 'Joined:' });
@@ -144,11 +145,11 @@ describe('a teacher’s questions', () => {
     const { page: teacherPage } = await rig.openApp({ as: 'teacher' });
     const teacherId = await rig.signInToRoot(teacherPage, 'teacher');
     await navigate(teacherPage, '/teacher/questions');
-    await teacherPage.getByRole('heading', { name: 'My Questions' }).waitFor({ timeout: 30_000 });
+    await teacherPage.getByRole('heading', { name: 'My Questions' }).waitFor({ timeout: PAGE_WAIT_MS });
     const cards = teacherPage.getByTestId('question-card');
     // Each card names its subject once the subjects are pulled too.
     await expect
-      .poll(async () => (await cards.allInnerTexts()).map((text) => text.split('\n')[2]), { timeout: 30_000 })
+      .poll(async () => (await cards.allInnerTexts()).map((text) => text.split('\n')[2]), { timeout: PAGE_WAIT_MS })
       .toEqual(expect.arrayContaining(['Mathematics · JSS 1', 'Mathematics · JSS 2', 'Mathematics · JSS 1']));
     expect(await cards.count()).toBe(3);
     expect((await cards.allInnerTexts()).some((text) => text.includes('English'))).toBe(false);
@@ -159,7 +160,7 @@ describe('a teacher’s questions', () => {
     // The page may show the copy kept from an earlier sign-in before the pull brings the
     // administrator's approval of the second set.
     const approved = cards.filter({ hasText: 'Approved' });
-    await expect.poll(() => approved.count(), { timeout: 30_000 }).toBe(2);
+    await expect.poll(() => approved.count(), { timeout: PAGE_WAIT_MS }).toBe(2);
     expect(await approved.getByRole('button', { name: '✎ Edit' }).count()).toBe(0);
     await cards.filter({ hasText: 'Draft' }).getByRole('button', { name: '✎ Edit' }).waitFor();
   });

@@ -13,6 +13,7 @@ import {
   startSchoolRig,
   type SchoolRig,
 } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -24,11 +25,11 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ as: 'teacher' }));
   await rig.signInToRoot(page, 'teacher');
   schoolId = rig.server.demo!.schoolId;
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
-const toast = (p: Page, text: string) => p.getByText(text, { exact: true }).first().waitFor({ timeout: 30_000 });
+const toast = (p: Page, text: string) => p.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const dialog = (p: Page, name: string) => p.getByRole('dialog', { name, exact: true });
 const sections = (p: Page) => p.getByTestId('editor-section');
 const questions = (p: Page) => p.getByTestId('editor-question');
@@ -50,7 +51,7 @@ describe('a teacher’s new question set', () => {
     for (const [n, text] of ['2', '10', '12', '24'].entries()) await typeInto(page, form, `Option ${n + 1}`, text);
     await form.getByLabel('Difficulty').selectOption('MEDIUM');
     await form.getByRole('button', { name: 'Suggest topic & difficulty' }).click();
-    await form.getByText('AI suggestion — review before accepting:').waitFor({ timeout: 30_000 });
+    await form.getByText('AI suggestion — review before accepting:').waitFor({ timeout: PAGE_WAIT_MS });
     await form.getByRole('button', { name: 'Accept' }).click();
     expect(await form.getByLabel('Topic').inputValue()).toBe('Topic: What lowest');
     expect(await form.getByLabel('Difficulty').inputValue()).toBe('EASY');
@@ -63,7 +64,7 @@ describe('a teacher’s new question set', () => {
     await form.getByRole('button', { name: 'Add Question', exact: true }).click();
     await form.waitFor({ state: 'hidden' });
     await expect.poll(() => questions(page).count()).toBe(1);
-  }, 120_000);
+  });
 
   it('has questions written for the whole set, then for one section', async () => {
     await page.getByRole('button', { name: 'Auto Generate Questions' }).click();
@@ -72,7 +73,7 @@ describe('a teacher’s new question set', () => {
     await whole.getByLabel('Select Question Type').selectOption('MCQ');
     await whole.getByLabel('Enter number').fill('3');
     // The class's approved scheme of work offers its topics, with the weeks already taught.
-    await whole.getByText('Taught (marked taught)').first().waitFor({ timeout: 30_000 });
+    await whole.getByText('Taught (marked taught)').first().waitFor({ timeout: PAGE_WAIT_MS });
     await whole.getByRole('button', { name: 'Number: Fractions' }).click();
     await whole.getByRole('button', { name: 'Generate Questions' }).click();
     await toast(page, 'Added 3 questions in new section.');
@@ -88,20 +89,20 @@ describe('a teacher’s new question set', () => {
     await one.getByRole('button', { name: 'Generate Questions' }).click();
     await toast(page, 'Added 2 questions to the section.');
     await expect.poll(() => sections(page).first().getByTestId('editor-question').count()).toBe(3);
-  }, 120_000);
+  });
 
   it('finds the sections again after a reload, but not the details', async () => {
     await reloadAndUnlock(page, 'teacher');
     // Unlocking lands on the role's home; the new-set screen is opened again from there.
     await navigate(page, '/teacher/questions/new');
     const details = dialog(page, 'New Question');
-    await details.waitFor({ timeout: 30_000 });
+    await details.waitFor({ timeout: PAGE_WAIT_MS });
     expect(await details.getByLabel('Exam *').inputValue()).toBe('');
     expect(await details.getByLabel('Class *').inputValue()).toBe('');
     await details.getByRole('button', { name: 'Continue' }).click();
     await expect.poll(() => questions(page).count()).toBe(6);
     expect(await sections(page).count()).toBe(2);
-  }, 120_000);
+  });
 
   it('holds back a submission until the details are chosen, then submits the set with its totals', async () => {
     await page.getByRole('button', { name: 'Save Question', exact: true }).click();
@@ -119,13 +120,13 @@ describe('a teacher’s new question set', () => {
     await details.getByLabel('Class *').selectOption('0');
     await save.click();
     await toast(page, 'Submitted questions successfully');
-    await page.waitForURL(/\/teacher\/questions\/[^/]+$/, { timeout: 30_000 });
+    await page.waitForURL(/\/teacher\/questions\/[^/]+$/, { timeout: PAGE_WAIT_MS });
     createdId = decodeURIComponent(new URL(page.url()).pathname.split('/').at(-1)!);
     const stored = rig.server.services.storage.getRecord('questions', createdId)!;
     expect(stored.schoolId).toBe(schoolId);
     expect(stored.data).toMatchObject({ status: 'SUBMITTED', classNum: 0, totalPoints: 6, totalQuestions: 6 });
     expect(await draftKeys(page)).toEqual([]);
-  }, 120_000);
+  });
 
   it('leaves no draft for the next teacher who signs in on this computer', async () => {
     // The set's own page first draws, as it does before anyone can click "New Question" on it.
@@ -147,7 +148,7 @@ describe('a teacher’s new question set', () => {
     // The new set's own draft is this teacher's; the first teacher's went with the sign-out.
     expect(await draftKeys(page)).toEqual([`questionDraft:${await sessionId(page)}`]);
     expect(await sessionId(page)).not.toBe(first);
-  }, 120_000);
+  });
 });
 
 describe('the administrator’s edit of a stored set', () => {
@@ -155,15 +156,15 @@ describe('the administrator’s edit of a stored set', () => {
     const { page: admin } = await rig.openApp({ as: 'admin' });
     await rig.signInToRoot(admin, 'admin');
     await navigate(admin, `/admin/questions/edit/${encodeURIComponent(createdId)}`);
-    await expect.poll(() => questions(admin).count(), { timeout: 60_000 }).toBe(6);
+    await expect.poll(() => questions(admin).count(), { timeout: LONG_WAIT_MS }).toBe(6);
     await admin.getByRole('button', { name: 'Save Question', exact: true }).click();
     const details = dialog(admin, 'Edit Question');
     await details.getByLabel('Exam *').waitFor();
-    await expect.poll(() => details.getByLabel('Class *').inputValue(), { timeout: 30_000 }).toBe('0');
+    await expect.poll(() => details.getByLabel('Class *').inputValue(), { timeout: PAGE_WAIT_MS }).toBe('0');
     await details.getByLabel('Instructions (one per line)').fill('Answer every question.\nShow your working.');
     // The first sync ends before the server goes: on a busy machine it was still pulling, and the save
     // met the page's own offline turn instead of the failed request this step is about.
-    await admin.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: 60_000 });
+    await admin.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: LONG_WAIT_MS });
 
     await rig.faults({ serverDown: true });
     try {
@@ -183,5 +184,5 @@ describe('the administrator’s edit of a stored set', () => {
       instructions: 'Answer every question.\nShow your working.',
       totalQuestions: 6,
     });
-  }, 180_000);
+  });
 });

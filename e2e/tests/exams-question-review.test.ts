@@ -10,6 +10,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import type { StoredRecord } from '../../server/src/storage/db';
 import { advanceUntil, hostDoor, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -29,7 +30,7 @@ const questionsOf = (set: StoredRecord) =>
   (
     set.data.sections as Array<{ questions: Array<{ id: string; flags: Array<{ id: string; resolved: boolean }> }> }>
   ).flatMap((s) => s.questions);
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 
 /** A set of the Mathematics paper with two marked scripts, written by the school. */
 function seedGradedSet(): string {
@@ -108,19 +109,19 @@ beforeAll(async () => {
   gradedSetId = seedGradedSet();
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
 describe('the administrator’s review', () => {
   it('resolves a student’s flag with a note', async () => {
     await navigate(page, '/admin/questions/flagged-questions');
-    await page.getByText('1 open', { exact: true }).waitFor({ timeout: 30_000 });
+    await page.getByText('1 open', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     const entry = page.getByTestId('flag-entry');
     await entry.getByText('"The picture is missing"').waitFor();
     await entry.getByPlaceholder('Resolution note (optional)').fill('Picture added to the paper');
     await entry.getByRole('button', { name: 'Resolve', exact: true }).click();
-    await page.getByText('No open question flags.', { exact: true }).waitFor({ timeout: 20_000 });
+    await page.getByText('No open question flags.', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     const set = serverSet('English Language', 0, 'paper 1');
     expect(set.data.hasOpenFlags).toBe(0);
     expect(questionsOf(set)[1].flags.map((f) => f.resolved)).toEqual([true]);
@@ -129,7 +130,7 @@ describe('the administrator’s review', () => {
   it('lists an exam type’s sets; a disapproval needs a reason', async () => {
     const set = serverSet('English Language', 0, 'paper 3');
     await navigate(page, `/admin/exams/${set.data.examId}/${set.data.examTypeId}/questions`);
-    await page.getByText('6 question sets', { exact: true }).waitFor({ timeout: 30_000 });
+    await page.getByText('6 question sets', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     const filters = page.getByRole('group', { name: 'Filter by status' });
     await filters.getByRole('button', { name: 'Approved', exact: true }).click();
     // The one approved set is JSS 2's composition paper, which the class has sat.
@@ -161,7 +162,7 @@ describe('the administrator’s review', () => {
     const set = serverSet('Mathematics', 1, 'paper 1');
     await navigate(page, `/admin/exams/${set.data.examId}/${set.data.examTypeId}/questions`);
     const card = page.getByTestId('review-card').filter({ hasText: 'JSS 2' }).filter({ hasText: 'Pending' });
-    await card.getByRole('button', { name: 'View & Review' }).click({ timeout: 30_000 });
+    await card.getByRole('button', { name: 'View & Review' }).click({ timeout: PAGE_WAIT_MS });
     const dialog = page.getByRole('dialog', { name: 'Review question set' });
     await dialog.getByRole('button', { name: 'Continue to Review →' }).click();
     await dialog.getByRole('button', { name: '✓ Approve' }).click();
@@ -178,22 +179,22 @@ describe('the administrator’s review', () => {
   it('previews a set without grades with its review actions', async () => {
     await navigate(page, `/admin/questions/${serverSet('English Language', 0, 'paper 2').id}`);
     for (const name of ['Approve', 'Disapprove', 'Check paper']) {
-      await page.getByRole('button', { name, exact: true }).waitFor({ timeout: 30_000 });
+      await page.getByRole('button', { name, exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     }
   });
 
   it('shows a set with two grade records as the results view, saves its score sheet and deletes it', async () => {
     await navigate(page, `/admin/questions/${gradedSetId}`);
-    await page.getByRole('tab', { name: 'Grades' }).click({ timeout: 30_000 });
+    await page.getByRole('tab', { name: 'Grades' }).click({ timeout: PAGE_WAIT_MS });
     expect(await page.getByRole('button', { name: 'Approve', exact: true }).count()).toBe(0);
     await expect.poll(() => page.getByTestId('count-total').innerText()).toMatch(/^2\s+Submissions$/);
 
     const target = join(rig.host.dataHome, 'scoresheet.pdf');
     await hostDoor(rig.host, 'dialog-answers', [target]);
     await page.getByRole('button', { name: 'Download Scoresheet' }).click();
-    await expect.poll(() => existsSync(target), { timeout: 30_000 }).toBe(true);
+    await expect.poll(() => existsSync(target), { timeout: PAGE_WAIT_MS }).toBe(true);
     await expect
-      .poll(() => execFileSync('pdftotext', ['-layout', target, '-'], { encoding: 'utf8' }), { timeout: 10_000 })
+      .poll(() => execFileSync('pdftotext', ['-layout', target, '-'], { encoding: 'utf8' }), { timeout: PAGE_WAIT_MS })
       .toContain('Percentage');
     const text = execFileSync('pdftotext', ['-layout', target, '-'], { encoding: 'utf8' });
     for (const heading of ['S/N', 'StudentId', 'Name', 'Attempts', 'Total', 'Percentage'])
@@ -233,9 +234,9 @@ describe('a teacher offline', () => {
       await teacher
         .getByText('You are offline. Showing cached data if available.', { exact: true })
         .first()
-        .waitFor({ timeout: 20_000 });
+        .waitFor({ timeout: PAGE_WAIT_MS });
     } finally {
       await rig.faults({ probesDown: false, serverDown: false });
     }
-  }, 120_000);
+  });
 });

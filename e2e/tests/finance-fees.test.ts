@@ -5,6 +5,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { navigate, setBrowserOnline, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -14,7 +15,7 @@ let term: { id: string; name: string };
 const storage = () => rig.server.services.storage;
 const live = (collection: string) =>
   storage().listLive({ collection, schoolId, where: [], offset: 0, limit: 10_000 }).items;
-const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const termBills = () => live('invoices').filter((i) => (i.data.term as { id?: string })?.id === term.id);
 
 beforeAll(async () => {
@@ -26,7 +27,7 @@ beforeAll(async () => {
   term = { id, name: String(storage().getRecord('terms', id)!.data.name) };
   ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
-}, 180_000);
+});
 afterAll(() => rig?.stop());
 
 describe('the fees grid', () => {
@@ -47,7 +48,9 @@ describe('the fees grid', () => {
   it('sets a term’s fees for all classes and one class, and applies them to every student', async () => {
     await navigate(page, '/admin/finance?tab=fees');
     await page.getByRole('combobox', { name: 'Term' }).selectOption(term.id);
-    await page.getByText(`What every student owes for ${term.name}`, { exact: false }).waitFor({ timeout: 30_000 });
+    await page
+      .getByText(`What every student owes for ${term.name}`, { exact: false })
+      .waitFor({ timeout: PAGE_WAIT_MS });
     // The copy of the previous term's structure: keep Tuition and Books for everyone, and no class of its own.
     await page.getByRole('button', { name: 'Remove PTA Levy' }).click();
     const ownFees = page.getByRole('button', { name: /'s own fees$/ });
@@ -60,10 +63,10 @@ describe('the fees grid', () => {
     await page.getByRole('spinbutton', { name: `Tuition, ${firstClass}` }).fill('40000');
     await page.getByRole('button', { name: 'Save and apply to students' }).click();
 
-    await expect.poll(() => termBills().length, { timeout: 20_000 }).toBeGreaterThan(0);
+    await expect.poll(() => termBills().length, { timeout: PAGE_WAIT_MS }).toBeGreaterThan(0);
     await toast(`Fees applied: ${termBills().length} billed.`);
     expect(new Set(termBills().map((b) => b.data.totalAmount))).toEqual(new Set([49000, 59000]));
-  }, 90_000);
+  });
 
   it('lists the bills, keeps fees set by hand through the next apply, and puts them back', async () => {
     let dialog = await openBill();
@@ -82,16 +85,16 @@ describe('the fees grid', () => {
     await toast("Back on the term's default fees.");
     const bill = termBills().find((b) => (b.data.student as { id: string }).id === rig.server.demo!.studentIds[1])!;
     expect(bill.data).toMatchObject({ adjusted: false });
-  }, 60_000);
+  });
 
   it('asks for a connection offline', async () => {
     await setBrowserOnline(page, false);
     try {
-      await page.getByText('Fees need an internet connection.').waitFor({ timeout: 20_000 });
+      await page.getByText('Fees need an internet connection.').waitFor({ timeout: PAGE_WAIT_MS });
     } finally {
       await setBrowserOnline(page, true);
     }
-  }, 30_000);
+  });
 });
 
 describe('fee types in Settings', () => {
@@ -110,7 +113,7 @@ describe('fee types in Settings', () => {
     await panel.getByPlaceholder('e.g. Practical').fill('Practical');
     await panel.getByRole('button', { name: 'Add', exact: true }).click();
     const practical = panel.getByRole('switch', { name: 'Practical' });
-    await practical.waitFor({ timeout: 20_000 });
+    await practical.waitFor({ timeout: PAGE_WAIT_MS });
 
     await panel.getByRole('button', { name: 'Rename Books' }).click();
     const prompt = page.getByText('Rename "Books" to:').locator('xpath=ancestor::*[.//input][1]');
@@ -126,5 +129,5 @@ describe('fee types in Settings', () => {
       isVisible: boolean;
     }>;
     expect(types.find((t) => t.name === 'Practical')).toMatchObject({ isVisible: false });
-  }, 60_000);
+  });
 });

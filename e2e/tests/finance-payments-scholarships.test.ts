@@ -7,6 +7,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { advanceUntil, navigate, setBrowserOnline, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -15,7 +16,7 @@ let token: string;
 
 const storage = () => rig.server.services.storage;
 const school = () => storage().getRecord('schools', schoolId)!.data as Record<string, any>;
-const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 30_000 });
+const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const scholarshipsNamed = (name: string) =>
   storage()
     .listLive({ collection: 'scholarships', schoolId, where: [], offset: 0, limit: 10_000 })
@@ -28,7 +29,7 @@ beforeAll(async () => {
   token = await rig.tokenOf('admin');
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -52,16 +53,18 @@ describe('Finance & Payments settings', () => {
       .last();
     await panel
       .getByText("No payout account yet. Parents can't pay fees online until one is set up.")
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
     const bank = panel.getByRole('combobox', { name: 'Bank' });
-    await bank.locator('option', { hasText: 'Guaranty Trust Bank' }).waitFor({ state: 'attached', timeout: 20_000 });
+    await bank
+      .locator('option', { hasText: 'Guaranty Trust Bank' })
+      .waitFor({ state: 'attached', timeout: PAGE_WAIT_MS });
     await bank.selectOption('058');
     const number = panel.getByRole('textbox', { name: 'Account number' });
     await number.pressSequentially('0123-456-789');
     expect(await number.inputValue()).toBe('0123456789');
 
     await panel.getByRole('button', { name: 'Check account' }).click();
-    await panel.getByText(holder.accountName, { exact: true }).waitFor({ timeout: 20_000 });
+    await panel.getByText(holder.accountName, { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await panel.getByRole('button', { name: 'Set up payout account' }).click();
     await toast('Payout account set up.');
     await panel.getByText('Receiving payments', { exact: true }).waitFor();
@@ -94,7 +97,7 @@ describe('Finance & Payments settings', () => {
     await save.click();
     await toast('Saved.');
     expect(school()).toMatchObject({ minPartPaymentMode: 'PERCENT', minPartPaymentValue: 50 });
-  }, 120_000);
+  });
 });
 
 describe('scholarships', () => {
@@ -105,10 +108,10 @@ describe('scholarships', () => {
     const student = storage().getRecord('students', rig.server.demo!.studentIds[40])!.data as Record<string, any>;
     const studentName = `${student.firstName} ${student.lastName}`;
     await navigate(page, '/admin/scholarships');
-    await page.getByRole('listitem').filter({ hasText: 'Alumni Bursary' }).waitFor({ timeout: 30_000 });
+    await page.getByRole('listitem').filter({ hasText: 'Alumni Bursary' }).waitFor({ timeout: PAGE_WAIT_MS });
     // Every demo scholarship reached this computer's store, the expired one marked.
     const cards = page.getByRole('list', { name: 'Scholarships' }).getByRole('listitem');
-    await expect.poll(() => cards.count(), { timeout: 20_000 }).toBe(6);
+    await expect.poll(() => cards.count(), { timeout: PAGE_WAIT_MS }).toBe(6);
     expect(await cards.filter({ hasText: 'EXPIRED' }).count()).toBe(1);
 
     await page.getByRole('button', { name: 'Award Scholarship' }).click();
@@ -151,13 +154,13 @@ describe('scholarships', () => {
     await page.getByRole('dialog', { name: studentName }).getByText('Moved to another school').waitFor();
     expect(await page.getByRole('dialog', { name: studentName }).getByRole('button', { name: 'Edit' }).count()).toBe(0);
     await page.getByRole('dialog', { name: studentName }).getByRole('button', { name: 'Close' }).click();
-  }, 120_000);
+  });
 
   it('disables awarding offline with the reason, keeping the list', async () => {
     await setBrowserOnline(page, false);
     try {
       const button = page.getByRole('button', { name: 'Award Scholarship' });
-      await expect.poll(() => button.isDisabled(), { timeout: 20_000 }).toBe(true);
+      await expect.poll(() => button.isDisabled(), { timeout: PAGE_WAIT_MS }).toBe(true);
       expect(await button.getAttribute('title')).toBe('Scholarship actions require an internet connection');
       await card().waitFor();
     } finally {

@@ -7,6 +7,7 @@ import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Locator, Page } from 'playwright-core';
 import { navigate, setBrowserOnline, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 const SHOTS = fileURLToPath(new URL('../test-results/', import.meta.url));
 
@@ -24,7 +25,8 @@ interface FeeRow {
 }
 
 const storage = () => rig.server.services.storage;
-const toast = (page: Page, text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 30_000 });
+const toast = (page: Page, text: string) =>
+  page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 /** Money as the page writes it in Chromium's locale: "12,500.00" and "₦12,500". */
 const amount = (n: number) => n.toLocaleString('en-US', { minimumFractionDigits: 2, maximumFractionDigits: 2 });
 const naira = (n: number) => `₦${n.toLocaleString('en-US', { maximumFractionDigits: 2 })}`;
@@ -65,7 +67,7 @@ async function card(page: Page, list: string, ...texts: string[]): Promise<Locat
         if (await more.count()) await more.click();
         return false;
       },
-      { timeout: 60_000 },
+      { timeout: LONG_WAIT_MS },
     )
     .toBe(true);
   return found.first();
@@ -74,12 +76,12 @@ async function card(page: Page, list: string, ...texts: string[]): Promise<Locat
 /** Opens a tab of the Finance screen as a user would come to it. */
 async function openTab(page: Page, tab: string) {
   await navigate(page, `/admin/finance?tab=${tab}`);
-  await page.getByRole('heading', { name: 'Finance' }).waitFor({ timeout: 30_000 });
+  await page.getByRole('heading', { name: 'Finance' }).waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 /** From the Students sub-tab of the fees grid: one student's bill, "Record a payment", the preset balance. */
 async function recordFromBill(page: Page, row: FeeRow, paid: number) {
-  await page.getByRole('tab', { name: /^Students \(/ }).click({ timeout: 30_000 });
+  await page.getByRole('tab', { name: /^Students \(/ }).click({ timeout: PAGE_WAIT_MS });
   await page.getByPlaceholder('Search by name or student ID').fill(row.studentName);
   await page
     .getByRole('row', { name: new RegExp(row.studentName) })
@@ -88,7 +90,7 @@ async function recordFromBill(page: Page, row: FeeRow, paid: number) {
   await page.getByRole('dialog', { name: row.studentName }).getByRole('button', { name: 'Record a payment' }).click();
   const window = page.getByRole('dialog', { name: 'Record Payment' });
   const field = window.getByRole('spinbutton', { name: 'Amount' });
-  await expect.poll(() => field.inputValue(), { timeout: 30_000 }).toBe(String(row.balance));
+  await expect.poll(() => field.inputValue(), { timeout: PAGE_WAIT_MS }).toBe(String(row.balance));
   expect(await window.getByRole('textbox', { name: 'Student' }).inputValue()).toBe(row.studentName);
   await field.fill(String(paid));
   await window.getByRole('button', { name: 'Record Payment' }).click();
@@ -106,7 +108,7 @@ beforeAll(async () => {
   ({ page: admin } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(admin, 'admin');
   billed = (await termRows()).find((r) => r.invoiceId && r.status !== 'PAID' && r.balance > PART * 2)!;
-}, 240_000);
+});
 afterAll(() => rig?.stop());
 
 describe('the Finance screen', () => {
@@ -121,14 +123,14 @@ describe('the Finance screen', () => {
       .getByRole('row', { name: new RegExp(billed.studentName) })
       .filter({ hasText: naira(after.balance) })
       .first()
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
 
     await admin.getByRole('tab', { name: 'Invoices' }).click();
     // The demo's term bills are past due: the stand-in's rule, which the local view follows, decides.
     const invoice = await card(admin, 'Invoices', billed.studentName, `Balance ${amount(after.balance)}`);
     expect(await invoice.textContent()).toContain(after.status);
     await admin.screenshot({ path: `${SHOTS}finance-invoices.png`, fullPage: true });
-  }, 120_000);
+  });
 
   it('creates an invoice for a student found by name', async () => {
     await admin.getByRole('button', { name: 'New Invoice' }).click();
@@ -147,7 +149,7 @@ describe('the Finance screen', () => {
           (i) => (i.data.items as Array<{ description: string }>)[0]?.description === 'Inter-house sports kit',
         ),
     ).toBe(true);
-  }, 60_000);
+  });
 
   it('marks the payment reconciled, undoes that, then reverses it and the balance grows back', async () => {
     await admin.getByRole('tab', { name: 'Payments' }).click();
@@ -162,7 +164,7 @@ describe('the Finance screen', () => {
     await window.waitFor({ state: 'detached' });
 
     await (await payment()).click();
-    await window.getByText('GTB-STMT-0519', { exact: false }).waitFor({ timeout: 30_000 });
+    await window.getByText('GTB-STMT-0519', { exact: false }).waitFor({ timeout: PAGE_WAIT_MS });
     await window.getByRole('button', { name: 'Undo reconciled' }).click();
     const undo = admin.getByRole('dialog', { name: 'Undo reconciled' });
     await undo.getByRole('textbox').fill('Matched to the wrong statement line.');
@@ -171,18 +173,18 @@ describe('the Finance screen', () => {
     await window.waitFor({ state: 'detached' });
 
     await (await payment()).click();
-    await window.getByRole('button', { name: 'Mark reconciled' }).waitFor({ timeout: 30_000 });
+    await window.getByRole('button', { name: 'Mark reconciled' }).waitFor({ timeout: PAGE_WAIT_MS });
     await window.getByRole('button', { name: 'Reverse', exact: true }).click();
     const reverse = admin.getByRole('dialog', { name: 'Reverse this payment' });
     await reverse.getByRole('textbox').fill('The cheque bounced.');
     await reverse.getByRole('button', { name: 'Reverse payment' }).click();
     await toast(admin, 'Payment reversed');
-    await expect.poll(async () => (await payment()).textContent(), { timeout: 30_000 }).toContain('REVERSED');
+    await expect.poll(async () => (await payment()).textContent(), { timeout: PAGE_WAIT_MS }).toContain('REVERSED');
     await admin.screenshot({ path: `${SHOTS}finance-payments.png`, fullPage: true });
 
     await admin.getByRole('tab', { name: 'Invoices' }).click();
     await card(admin, 'Invoices', billed.studentName, `Balance ${amount(billed.balance)}`);
-  }, 120_000);
+  });
 
   it('records an expense and deletes it', async () => {
     await admin.getByRole('tab', { name: 'Expenses' }).click();
@@ -201,7 +203,7 @@ describe('the Finance screen', () => {
     await admin.getByRole('dialog', { name: 'Delete expense record?' }).getByRole('button', { name: 'Ok' }).click();
     await toast(admin, 'Expense deleted');
     await admin.screenshot({ path: `${SHOTS}finance-expenses.png`, fullPage: true });
-  }, 60_000);
+  });
 
   it('shows the stand-in’s income and expense groups on the Analytics tab', async () => {
     const { financeSummary } = await rig.graphql<{
@@ -213,20 +215,20 @@ describe('the Finance screen', () => {
     );
     await admin.getByRole('tab', { name: 'Analytics' }).click();
     const income = admin.getByRole('region', { name: 'Income by Type' });
-    await income.waitFor({ timeout: 30_000 });
+    await income.waitFor({ timeout: PAGE_WAIT_MS });
     for (const { label } of financeSummary.incomeByType) await income.getByText(label, { exact: true }).waitFor();
     const spent = admin.getByRole('region', { name: 'Expenses by Category' });
     for (const { label } of financeSummary.expensesByCategory) await spent.getByText(label, { exact: true }).waitFor();
     await admin.getByText(/^Highest source of income: /).waitFor();
     await admin.screenshot({ path: `${SHOTS}finance-analytics.png`, fullPage: true });
-  }, 60_000);
+  });
 
   it('offline keeps the lists and disables the creation buttons with the reason', async () => {
     await admin.getByRole('tab', { name: 'Payments' }).click();
     await setBrowserOnline(admin, false);
     try {
       const button = admin.getByRole('button', { name: 'Record Payment' });
-      await expect.poll(() => button.isDisabled(), { timeout: 30_000 }).toBe(true);
+      await expect.poll(() => button.isDisabled(), { timeout: PAGE_WAIT_MS }).toBe(true);
       expect(await button.locator('xpath=..').getAttribute('title')).toBe(
         'Finance actions require an internet connection',
       );
@@ -235,15 +237,15 @@ describe('the Finance screen', () => {
       await setBrowserOnline(admin, true);
     }
     await expect
-      .poll(() => admin.getByRole('button', { name: 'Record Payment' }).isDisabled(), { timeout: 60_000 })
+      .poll(() => admin.getByRole('button', { name: 'Record Payment' }).isDisabled(), { timeout: LONG_WAIT_MS })
       .toBe(false);
-  }, 120_000);
+  });
 
   it('adjusts a student’s term fees on the student’s fees page, and the figures follow', async () => {
     const student = billed.studentId;
     await navigate(admin, `/admin/students/${student}/fees`);
     const bill = admin.getByRole('article', { name: /\(current term\)$/ });
-    await bill.getByRole('button', { name: 'Adjust these fees' }).click({ timeout: 30_000 });
+    await bill.getByRole('button', { name: 'Adjust these fees' }).click({ timeout: PAGE_WAIT_MS });
     const window = admin.getByRole('dialog', { name: billed.studentName });
     await window.getByLabel('Amount 1').fill('1000');
     await window.getByRole('button', { name: 'Save fees' }).click();
@@ -253,9 +255,12 @@ describe('the Finance screen', () => {
       { id: student },
       adminToken,
     );
-    await admin.getByText(naira(studentFees.totalOutstanding), { exact: true }).first().waitFor({ timeout: 30_000 });
+    await admin
+      .getByText(naira(studentFees.totalOutstanding), { exact: true })
+      .first()
+      .waitFor({ timeout: PAGE_WAIT_MS });
     await bill.getByText('Adjusted', { exact: true }).waitFor();
-  }, 60_000);
+  });
 });
 
 describe('the fees desk of a teacher holding MANAGE_FINANCES', () => {
@@ -269,7 +274,7 @@ describe('the fees desk of a teacher holding MANAGE_FINANCES', () => {
     const { page: teacher } = await rig.openApp({ as: 'teacher' });
     await rig.signInToRoot(teacher, 'teacher');
     await navigate(teacher, '/teacher/admin/fees');
-    await teacher.getByRole('heading', { name: 'Fees' }).waitFor({ timeout: 30_000 });
+    await teacher.getByRole('heading', { name: 'Fees' }).waitFor({ timeout: PAGE_WAIT_MS });
     const row = (await termRows()).find((r) => r.invoiceId && r.balance > 5_000 && r.studentId !== billed.studentId)!;
     await recordFromBill(teacher, row, 5_000);
     const recorded = storage()
@@ -278,5 +283,5 @@ describe('the fees desk of a teacher holding MANAGE_FINANCES', () => {
         (p) => (p.data.invoice as { id?: string } | undefined)?.id === row.invoiceId && p.data.amount === 5_000,
       );
     expect(recorded?.data.recordedBy).toEqual({ id: teacherId, model: 'TEACHER' });
-  }, 180_000);
+  });
 });

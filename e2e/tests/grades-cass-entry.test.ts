@@ -12,6 +12,7 @@ import { currentTerm } from '../../server/src/features/timetable/schoolDay';
 import { makeRecord } from '../../server/src/testing/factories';
 import { capturePrints, printedPages, printedText } from '../support/printCapture';
 import { hostDoor, navigate, reloadAndUnlock, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -24,7 +25,7 @@ let roster: Array<{ id: string; firstName: string; lastName: string; classId: st
 let twiceMarked = '';
 
 const storage = () => rig.server.services.storage;
-const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 30_000 });
+const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const button = (name: string) => page.getByRole('button', { name, exact: true });
 const rowOf = (n: number) => page.locator(`tr[data-student="${roster[n].id}"]`);
 /** A row's inputs: the three components (First CA, Second CA, Exam), then the comment. */
@@ -45,7 +46,7 @@ const storedGrade = (student: string, cassIndex: number) => {
 
 async function openSheet() {
   await navigate(page, '/teacher/cass');
-  await rowOf(0).waitFor({ timeout: 60_000 });
+  await rowOf(0).waitFor({ timeout: LONG_WAIT_MS });
 }
 
 beforeAll(async () => {
@@ -105,7 +106,7 @@ beforeAll(async () => {
   }
   ({ page } = await rig.openApp({ as: 'teacher' }));
   await rig.signInToRoot(page, 'teacher');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -120,7 +121,7 @@ describe('the CASS entry sheet', () => {
     );
     const stored = Number(storedGrade(roster[0].id, 0)!.percentage);
     expect(await cell(0, 0).inputValue()).toBe(String(Math.round((stored * 20) / 100)));
-  }, 90_000);
+  });
 
   it('saves 12.5, A and E, and shows them again after a reload', async () => {
     // Emptied first: typed where 13 already stood, 12.5 would stay as typed until the cell is left.
@@ -142,7 +143,7 @@ describe('the CASS entry sheet', () => {
       'ABS',
       'EX',
     ]);
-  }, 120_000);
+  });
 
   it('keeps the published student’s row read-only', async () => {
     await rowOf(2).getByText('Report published', { exact: true }).waitFor();
@@ -168,22 +169,22 @@ describe('the CASS entry sheet', () => {
         /^Filled Second Ca for 2 students from 2 assignments\. Check the scores, then Save\. \d+ had no marks to use\.$/,
       )
       .first()
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
     // (15/20 + 19/20) / 2 = 85 % of 20 marks; the server keeps what it had.
     expect(await cell(a1, 1).inputValue()).toBe('17');
     expect(storedGrade(twiceMarked, 1)).toEqual(before);
     await button('Reset').click();
     expect(await button('Save').isDisabled()).toBe(true);
-  }, 60_000);
+  });
 
   it('saves the PDF and the spreadsheet through the download centre', async () => {
     const fileName = 'Scores Mathematics JSS 1 First Term';
     const pdf = join(rig.host.dataHome, 'scores.pdf');
     await hostDoor(rig.host, 'dialog-answers', [pdf]);
     await button('PDF').click();
-    await expect.poll(() => existsSync(pdf), { timeout: 30_000 }).toBe(true);
+    await expect.poll(() => existsSync(pdf), { timeout: PAGE_WAIT_MS }).toBe(true);
     await expect
-      .poll(() => execFileSync('pdfinfo', [pdf], { encoding: 'utf8' }), { timeout: 10_000 })
+      .poll(() => execFileSync('pdfinfo', [pdf], { encoding: 'utf8' }), { timeout: PAGE_WAIT_MS })
       .toMatch(/Page size:\s+841\.89 x 595\.28 pts/);
     const text = execFileSync('pdftotext', [pdf, '-'], { encoding: 'utf8' }).replace(/\s+/g, ' ');
     expect(text).toContain('Total (/100)');
@@ -195,12 +196,14 @@ describe('the CASS entry sheet', () => {
     const csv = join(rig.host.dataHome, 'scores.csv');
     await hostDoor(rig.host, 'dialog-answers', [csv]);
     await button('Spreadsheet').click();
-    await expect.poll(() => existsSync(csv) && readFileSync(csv, 'utf8').length > 0, { timeout: 30_000 }).toBe(true);
+    await expect
+      .poll(() => existsSync(csv) && readFileSync(csv, 'utf8').length > 0, { timeout: PAGE_WAIT_MS })
+      .toBe(true);
     const lines = readFileSync(csv, 'utf8').split('\r\n');
     expect(lines[0]).toBe('\uFEFF"Mirevald Demo College"');
     expect(lines[4]).toBe('SN,Student,Student ID,First CA (/20),Second CA (/20),Exam (/60),Total (/100),Comment');
     expect(lines[5]).toMatch(/^1,[^,]+,[^,]*,13,/);
-  }, 90_000);
+  });
 
   it('prints the sheet’s rows from its own frame', async () => {
     await capturePrints(page);
@@ -210,12 +213,14 @@ describe('the CASS entry sheet', () => {
     expect(printed).toContain('Mathematics - JSS 1');
     expect(printed).toMatch(new RegExp(`${roster[0].firstName} ${roster[0].lastName}.*13`, 'i'));
     expect(printed).toMatch(/ABS/);
-  }, 60_000);
+  });
 
   it('shows another term read-only, without fill, reset or save', async () => {
     await page.getByRole('combobox', { name: 'Term' }).selectOption({ label: 'Second Term' });
-    await page.getByText("This isn't the current term, so these grades are read-only.").waitFor({ timeout: 30_000 });
+    await page
+      .getByText("This isn't the current term, so these grades are read-only.")
+      .waitFor({ timeout: PAGE_WAIT_MS });
     for (const name of ['Fill from assignments', 'Reset', 'Save']) expect(await button(name).isDisabled()).toBe(true);
     expect(await cell(0, 0).isDisabled()).toBe(true);
-  }, 60_000);
+  });
 });

@@ -9,6 +9,7 @@ import { GAMIFICATION_SETTINGS } from '../../server/src/features/grades/houses';
 import { unreadCount } from '../../server/src/features/notifications/feed';
 import { newId } from '../../server/src/storage/ids';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -16,7 +17,7 @@ let schoolId: string;
 const f = { studentId: '', studentName: '', firstName: '', house: '', secondParent: '' };
 
 const storage = () => rig.server.services.storage;
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 30_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const button = (name: string, within = page.locator('body')) => within.getByRole('button', { name, exact: true });
 const card = (title: string) => page.getByRole('article', { name: title, exact: true });
 const dialog = (name: string) => page.getByRole('dialog', { name, exact: true });
@@ -56,7 +57,7 @@ beforeAll(async () => {
   storage().saveDocument(GAMIFICATION_SETTINGS, schoolId, schoolId, { disciplinaryHousePointsEnabled: false });
   ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -65,7 +66,7 @@ describe('the disciplinary records list', () => {
 
   it('makes a record for a student found by two letters, which shows once pulled', async () => {
     await navigate(page, '/admin/reports/disciplinary');
-    await card('Fighting at break').waitFor({ timeout: 60_000 });
+    await card('Fighting at break').waitFor({ timeout: LONG_WAIT_MS });
     await button('New record').click();
     const form = dialog('New disciplinary record');
     const search = form.getByRole('textbox', { name: 'Student *' });
@@ -75,7 +76,7 @@ describe('the disciplinary records list', () => {
     await form.getByText('No matches.', { exact: true }).waitFor();
     await search.fill(f.firstName.slice(0, 2));
     const option = form.getByRole('option', { name: new RegExp(`^${f.firstName} `) }).first();
-    await option.waitFor({ timeout: 20_000 });
+    await option.waitFor({ timeout: PAGE_WAIT_MS });
     const chosen = (await option.textContent())!;
     await option.click();
     expect(await search.inputValue()).toContain(chosen.split(' — ')[0]);
@@ -88,8 +89,8 @@ describe('the disciplinary records list', () => {
     const made = records().find((r) => r.data.title === TITLE)!;
     expect(made.data).toMatchObject({ witnesses: ['Ada', 'Ben'], reportedBy: { model: 'School', id: schoolId } });
     await button('Refresh').click();
-    await card(TITLE).waitFor({ timeout: 30_000 });
-  }, 120_000);
+    await card(TITLE).waitFor({ timeout: PAGE_WAIT_MS });
+  });
 
   it('is edited and acknowledged once by the administrator', async () => {
     await card(TITLE).getByRole('button', { expanded: false }).click();
@@ -99,21 +100,21 @@ describe('the disciplinary records list', () => {
     await form.getByRole('textbox', { name: 'Resolution' }).fill('Cleaned the board');
     await button('Save changes', form).click();
     await notice('Disciplinary record updated');
-    await card(TITLE).getByText('Resolved', { exact: true }).waitFor({ timeout: 30_000 });
-    await card(TITLE).getByText('Cleaned the board', { exact: true }).waitFor({ timeout: 30_000 });
+    await card(TITLE).getByText('Resolved', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
+    await card(TITLE).getByText('Cleaned the board', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
 
-    await card(TITLE).getByText('Nobody has acknowledged this incident yet.').waitFor({ timeout: 20_000 });
+    await card(TITLE).getByText('Nobody has acknowledged this incident yet.').waitFor({ timeout: PAGE_WAIT_MS });
     await button('Acknowledge', card(TITLE)).click();
     await notice('Acknowledged');
     await card(TITLE)
       .getByText(/acknowledged on/)
-      .waitFor({ timeout: 20_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
     expect(await button('Acknowledge', card(TITLE)).count()).toBe(0);
-  }, 90_000);
+  });
 
   it('filters by category, severity and a session whose terms all count', async () => {
     const shown = () => page.getByRole('article').count();
-    const settle = async (count: number) => expect.poll(shown, { timeout: 20_000 }).toBe(count);
+    const settle = async (count: number) => expect.poll(shown, { timeout: PAGE_WAIT_MS }).toBe(count);
     await settle(9);
     const select = (name: string) => page.getByRole('combobox', { name, exact: true }).first();
     await select('All categories').selectOption('ACADEMIC_INTEGRITY');
@@ -133,7 +134,7 @@ describe('the disciplinary records list', () => {
     await page.getByText('No disciplinary records found.', { exact: true }).waitFor();
     await session.selectOption('');
     await settle(9);
-  }, 60_000);
+  });
 
   it('asks before deleting, naming the record', async () => {
     // The filters above took the card out of the list and back: it opens closed again.
@@ -143,9 +144,9 @@ describe('the disciplinary records list', () => {
     await prompt.getByText('This cannot be undone.').waitFor();
     await button('Ok', prompt).click();
     await notice('Disciplinary record deleted');
-    await card(TITLE).waitFor({ state: 'detached', timeout: 30_000 });
+    await card(TITLE).waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
     expect(records().some((r) => r.data.title === TITLE)).toBe(false);
-  }, 60_000);
+  });
 });
 
 describe('the student page', () => {
@@ -159,7 +160,7 @@ describe('the student page', () => {
   it('takes action: the record, notices, behaviour and house points, one parent failing', async () => {
     const before = { student: feedOf(f.studentId), house: housePoints(f.house) };
     await navigate(page, `/admin/students/${f.studentId}`);
-    await page.getByRole('heading', { name: f.studentName, level: 1 }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: f.studentName, level: 1 }).waitFor({ timeout: PAGE_WAIT_MS });
     await button('Take action').click();
     const form = dialog('New disciplinary record');
     expect(await form.getByRole('textbox', { name: 'Student', exact: true }).isDisabled()).toBe(true);
@@ -182,7 +183,7 @@ describe('the student page', () => {
     expect(housePoints(f.house)).toBe(before.house - 50);
     expect(feedOf(f.studentId)).toBe(before.student + 1);
     expect(feedOf(f.secondParent)).toBe(0);
-  }, 90_000);
+  });
 
   it('messages the student and two parents, staying open for the one that failed', async () => {
     const parent = rig.server.demo!.parentIds[0];
@@ -195,11 +196,11 @@ describe('the student page', () => {
     await button('Send', form).click();
     await form
       .getByText('Not sent to Tunde Bello: The notification service is unavailable.', { exact: true })
-      .waitFor({ timeout: 20_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
     await notice('Message sent to 2 people');
     expect(feedOf(f.studentId) + feedOf(parent)).toBe(before + 2);
     expect(await form.isVisible()).toBe(true);
     await button('Cancel', form).click();
     await form.waitFor({ state: 'detached' });
-  }, 60_000);
+  });
 });

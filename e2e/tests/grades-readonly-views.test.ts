@@ -11,6 +11,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { makeRecord } from '../../server/src/testing/factories';
 import { advanceUntil, hostDoor, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let schoolId: string;
@@ -43,7 +44,7 @@ const firstSync = (page: Page, db: string) =>
     page,
     async () => (await savedIncident(page, db)) === 1,
     'the first sync to store the incident',
-    120_000,
+    LONG_WAIT_MS,
   );
 
 async function goOffline(page: Page, shown: () => Promise<boolean>) {
@@ -94,7 +95,7 @@ beforeAll(async () => {
       attendancePercentage: 90,
     });
   }
-}, 120_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -109,29 +110,33 @@ describe('the class teacher', () => {
       if ((request.postData() ?? '').includes('TeacherDisciplinaryRecords')) queries.push('TeacherDisciplinaryRecords');
     });
     db = `sqlite:mirevald-teacher-${await rig.signInToRoot(page, 'teacher')}.db`;
-  }, 120_000);
+  });
 
   it("reads the class's disciplinary records from the server, never another class's", async () => {
     await navigate(page, `/teacher/class/${f.section}/disciplinary-records`);
-    await page.getByRole('heading', { name: 'Disciplinary Records' }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: 'Disciplinary Records' }).waitFor({ timeout: PAGE_WAIT_MS });
     await text(page, 'View only').waitFor();
-    await entry(page, 'Disciplinary records', f.ownName).first().waitFor({ timeout: 30_000 });
+    await entry(page, 'Disciplinary records', f.ownName).first().waitFor({ timeout: PAGE_WAIT_MS });
     expect(queries.length).toBeGreaterThan(0);
     await page.getByRole('combobox', { name: 'Term' }).selectOption('');
     await entry(page, 'Disciplinary records', f.ownName).first().click();
     const detail = page.getByRole('article', { name: 'Disciplinary record detail' });
     await detail.waitFor();
     expect(await page.getByRole('list', { name: 'Disciplinary records' }).innerText()).not.toContain(f.otherName);
-  }, 60_000);
+  });
 
   it("shows a student's mid-term, weekly and terminal reports, and the report card", async () => {
     const reports = (tab: string) => navigate(page, `/teacher/students/${f.student}/reports/${tab}`);
     await reports('midterm');
-    await page.getByRole('list', { name: 'Mid-term reports' }).getByRole('button').first().waitFor({ timeout: 30_000 });
+    await page
+      .getByRole('list', { name: 'Mid-term reports' })
+      .getByRole('button')
+      .first()
+      .waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByRole('heading', { name: 'Mid-term report', exact: true }).waitFor();
 
     await reports('weekly');
-    await entry(page, 'Weekly reports', 'Week of').first().waitFor({ timeout: 30_000 });
+    await entry(page, 'Weekly reports', 'Week of').first().waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByRole('article', { name: 'Weekly report detail' }).waitFor();
 
     await reports('terminal');
@@ -139,26 +144,26 @@ describe('the class teacher', () => {
     await table.getByRole('button', { name: 'View report' }).first().click();
     await page.waitForURL(/\/reports\/terminal\/[^/]+$/);
     await page.locator('[data-report-style]').getByText('Third Term Report', { exact: false }).waitFor({
-      timeout: 30_000,
+      timeout: PAGE_WAIT_MS,
     });
-  }, 90_000);
+  });
 
   it("finds the staff desk's terminal reports shut without the key", async () => {
     await navigate(page, '/teacher/admin/reports');
-    await text(page, NO_PERMISSION_TEXT).waitFor({ timeout: 30_000 });
-  }, 30_000);
+    await text(page, NO_PERMISSION_TEXT).waitFor({ timeout: PAGE_WAIT_MS });
+  });
 
   it('offline reads the records saved on this computer, still only of the class', async () => {
     await firstSync(page, db);
     await navigate(page, `/teacher/class/${f.section}/disciplinary-records`);
     await goOffline(page, () => text(page, OFFLINE_LINE).isVisible());
     try {
-      await entry(page, 'Disciplinary records', f.ownName).first().waitFor({ timeout: 20_000 });
+      await entry(page, 'Disciplinary records', f.ownName).first().waitFor({ timeout: PAGE_WAIT_MS });
       expect(await page.getByRole('list', { name: 'Disciplinary records' }).innerText()).not.toContain(f.otherName);
     } finally {
       await rig.faults({ probesDown: false });
     }
-  }, 200_000);
+  });
 });
 
 describe('the report keeper at the staff desk', () => {
@@ -166,7 +171,7 @@ describe('the report keeper at the staff desk', () => {
     const { page } = await rig.openApp({ as: 'reports-staff' });
     await rig.signInToRoot(page, 'reports-staff');
     await navigate(page, '/non-teaching-staff/admin/reports');
-    await page.getByRole('heading', { name: 'Terminal Reports' }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: 'Terminal Reports' }).waitFor({ timeout: PAGE_WAIT_MS });
     await text(page, 'Choose a class to see its reports.').waitFor();
     const submitted = live('terminal_reports').find((r) => r.data.status === 'SUBMITTED')!;
     const section = storage().getRecord('class_sections', String(submitted.data.classId))!.data;
@@ -174,11 +179,11 @@ describe('the report keeper at the staff desk', () => {
     const classSelect = page.getByRole('combobox', { name: 'Class' });
     await classSelect.locator('option', { hasText: `${className} ${String(section.section)}` }).waitFor({
       state: 'attached',
-      timeout: 20_000,
+      timeout: PAGE_WAIT_MS,
     });
     await classSelect.selectOption({ label: `${className} ${String(section.section)}` });
     const rows = page.getByRole('row');
-    await page.getByRole('button', { name: 'Download PDF' }).first().waitFor({ timeout: 30_000 });
+    await page.getByRole('button', { name: 'Download PDF' }).first().waitFor({ timeout: PAGE_WAIT_MS });
     const positions = await rows.evaluateAll((all) =>
       all.slice(1).map((row) => Number((row as HTMLTableRowElement).cells[0].innerText) || 9999),
     );
@@ -187,12 +192,12 @@ describe('the report keeper at the staff desk', () => {
     const target = join(rig.host.dataHome, 'staff-terminal-report.pdf');
     await hostDoor(rig.host, 'dialog-answers', [target]);
     await page.getByRole('button', { name: 'Download PDF' }).first().click();
-    await text(page, 'Report downloaded').waitFor({ timeout: 30_000 });
-    await expect.poll(() => existsSync(target), { timeout: 30_000 }).toBe(true);
+    await text(page, 'Report downloaded').waitFor({ timeout: PAGE_WAIT_MS });
+    await expect.poll(() => existsSync(target), { timeout: PAGE_WAIT_MS }).toBe(true);
     await expect
-      .poll(() => execFileSync('pdfinfo', [target], { encoding: 'utf8' }), { timeout: 10_000 })
+      .poll(() => execFileSync('pdfinfo', [target], { encoding: 'utf8' }), { timeout: PAGE_WAIT_MS })
       .toMatch(/Pages:\s+\d/);
-  }, 120_000);
+  });
 });
 
 describe("the administrator's student report tabs", () => {
@@ -203,30 +208,30 @@ describe("the administrator's student report tabs", () => {
   beforeAll(async () => {
     ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
     db = `sqlite:mirevald-admin-${await rig.signInToRoot(page, 'admin')}.db`;
-  }, 120_000);
+  });
 
   it('pages the weekly reports twelve at a time and opens one', async () => {
     await tab('weekly');
-    await text(page, 'Showing 1 - 12 of 14').waitFor({ timeout: 30_000 });
+    await text(page, 'Showing 1 - 12 of 14').waitFor({ timeout: PAGE_WAIT_MS });
     expect(await page.getByRole('button', { name: 'Previous' }).isDisabled()).toBe(true);
     await page.getByRole('button', { name: 'Next' }).click();
-    await text(page, 'Showing 13 - 14 of 14').waitFor({ timeout: 30_000 });
+    await text(page, 'Showing 13 - 14 of 14').waitFor({ timeout: PAGE_WAIT_MS });
     expect(await page.getByRole('button', { name: 'Next' }).isDisabled()).toBe(true);
     await page.getByRole('list', { name: 'Weekly reports' }).getByRole('button').first().click();
     const dialog = page.getByRole('dialog', { name: 'Weekly Report Details' });
     await dialog.getByText('Attendance & Behavior').waitFor();
     await dialog.getByRole('button', { name: 'Close' }).click();
     await dialog.waitFor({ state: 'detached' });
-  }, 60_000);
+  });
 
   it("opens a terminal report's card from its row", async () => {
     await tab('terminal');
-    await page.getByRole('button', { name: 'View', exact: true }).first().click({ timeout: 30_000 });
+    await page.getByRole('button', { name: 'View', exact: true }).first().click({ timeout: PAGE_WAIT_MS });
     await page.waitForURL(/\/admin\/reports\/terminal\/[^/]+$/);
     await page.locator('[data-report-style]').getByText('Third Term Report', { exact: false }).waitFor({
-      timeout: 30_000,
+      timeout: PAGE_WAIT_MS,
     });
-  }, 60_000);
+  });
 
   it('offline shows the connection notice on the server tabs and the local records on the disciplinary tab', async () => {
     await firstSync(page, db);
@@ -236,9 +241,9 @@ describe("the administrator's student report tabs", () => {
       await tab('disciplinary');
       // The tab checks the connection on its own from its first probes, as every screen does.
       await advanceUntil(page, () => text(page, OFFLINE_LINE).isVisible(), 'the tab offline');
-      await entry(page, 'Disciplinary records', f.ownTitle).first().waitFor({ timeout: 20_000 });
+      await entry(page, 'Disciplinary records', f.ownTitle).first().waitFor({ timeout: PAGE_WAIT_MS });
     } finally {
       await rig.faults({ probesDown: false });
     }
-  }, 200_000);
+  });
 });

@@ -11,6 +11,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let admin: Page;
@@ -21,7 +22,7 @@ let adminToken = '';
 
 const storage = () => rig.server.services.storage;
 const demo = () => rig.server.demo!;
-const notice = (page: Page, text: string | RegExp) => page.getByText(text).first().waitFor({ timeout: 30_000 });
+const notice = (page: Page, text: string | RegExp) => page.getByText(text).first().waitFor({ timeout: PAGE_WAIT_MS });
 const live = (collection: string, field: string, value: string) =>
   storage().listLive({ collection, schoolId, where: [{ paths: [`$.${field}`], value }], offset: 0, limit: 1000 }).items;
 const terminalOf = (studentId: string, termId: string) =>
@@ -50,7 +51,7 @@ async function openCard(studentId: string, status: string) {
   await cards
     .filter({ has: admin.getByText(status, { exact: true }) })
     .getByRole('button', { expanded: false })
-    .click({ timeout: 30_000 });
+    .click({ timeout: PAGE_WAIT_MS });
   return cards.filter({ has: admin.getByRole('button', { expanded: true }) });
 }
 const confirmBox = () => admin.getByRole('alertdialog');
@@ -89,7 +90,7 @@ beforeAll(async () => {
       await gql(`mutation($k: String!) { markAssessmentFindingChecked(key: $k, checked: true) }`, { k: f.key });
     }
   }
-}, 120_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -104,7 +105,7 @@ describe("the class teacher's personal development", () => {
       return page.getByRole('checkbox', { name: `Tick ${String(s.firstName)} ${String(s.lastName)}` });
     };
     // A student's box is enabled once the class's reports have come from the server.
-    await expect.poll(() => tick(first).isEnabled(), { timeout: 30_000 }).toBe(true);
+    await expect.poll(() => tick(first).isEnabled(), { timeout: PAGE_WAIT_MS }).toBe(true);
     await tick(first).check();
     await tick(second).check();
     await page.getByRole('heading', { name: '2 students' }).waitFor();
@@ -130,21 +131,21 @@ describe("the class teacher's personal development", () => {
     });
     expect(terminalOf(second, currentTerm).data.affectiveAreas).toMatchObject({ honesty: 4 });
     await page.context().close();
-  }, 90_000);
+  });
 });
 
 describe("the administrator's reports", () => {
   beforeAll(async () => {
     ({ page: admin } = await rig.openApp({ as: 'admin' }));
     await rig.signInToRoot(admin, 'admin');
-  }, 120_000);
+  });
 
   it('submits, reviews and acknowledges a mid-term report, and saves a parent comment', async () => {
     const report = live('mid_term_reports', 'classId', jss1a).find(
       (r) => r.data.termId === currentTerm && ['DRAFT', 'AUTO_GENERATED'].includes(String(r.data.status)),
     )!;
     await navigate(admin, '/admin/reports/midterm');
-    await admin.getByRole('heading', { name: 'Midterm reports' }).waitFor({ timeout: 30_000 });
+    await admin.getByRole('heading', { name: 'Midterm reports' }).waitFor({ timeout: PAGE_WAIT_MS });
     await showOnly(demo().sessionId, currentTerm, jss1a);
     const card = await openCard(
       String(report.data.studentId),
@@ -163,12 +164,12 @@ describe("the administrator's reports", () => {
     await card.getByRole('button', { name: 'Save comment' }).click();
     await notice(admin, 'Comment saved');
     expect(storage().getRecord('mid_term_reports', report.id)!.data.parentComments).toBe('We will read it together.');
-  }, 60_000);
+  });
 
   it('generates a class’s terminal reports and flags the scores not entered', async () => {
     const jss1b = demo().classSectionIds[1];
     await navigate(admin, '/admin/reports/terminal');
-    await admin.getByRole('heading', { name: 'Terminal reports' }).waitFor({ timeout: 30_000 });
+    await admin.getByRole('heading', { name: 'Terminal reports' }).waitFor({ timeout: PAGE_WAIT_MS });
     await admin.getByRole('button', { name: 'Generate', exact: true }).click();
     const dialog = admin.getByRole('dialog', { name: 'Generate terminal reports' });
     await dialog.getByRole('combobox', { name: 'Term' }).selectOption(currentTerm);
@@ -179,12 +180,12 @@ describe("the administrator's reports", () => {
     expect(made).toBeGreaterThan(0);
     // After generating, the page brings the new reports from the server itself.
     await showOnly(demo().sessionId, currentTerm, jss1b);
-    await expect.poll(() => admin.getByRole('article').count(), { timeout: 30_000 }).toBe(made);
+    await expect.poll(() => admin.getByRole('article').count(), { timeout: PAGE_WAIT_MS }).toBe(made);
     await admin
       .getByText(/^\d+ not entered$/)
       .first()
-      .waitFor({ timeout: 30_000 });
-  }, 60_000);
+      .waitFor({ timeout: PAGE_WAIT_MS });
+  });
 
   it('publishes one report after the question about missing scores and a reason for the checks', async () => {
     await admin.getByRole('combobox', { name: 'Class' }).selectOption(jss1a);
@@ -200,7 +201,7 @@ describe("the administrator's reports", () => {
     await reason
       .getByText(/not entered$/)
       .first()
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
     await reason.getByRole('textbox').fill('Exams are written next week');
     await reason.getByRole('button', { name: 'Go ahead with this reason' }).click();
     await notice(admin, 'Report reviewed');
@@ -208,10 +209,10 @@ describe("the administrator's reports", () => {
       status: 'REVIEWED',
       reviewOverrideReason: 'Exams are written next week',
     });
-  }, 60_000);
+  });
 
   it('publishes five submitted reports, asking one reason for the two the checks refuse', async () => {
-    await admin.getByRole('button', { name: 'Publish all submitted (5)' }).click({ timeout: 30_000 });
+    await admin.getByRole('button', { name: 'Publish all submitted (5)' }).click({ timeout: PAGE_WAIT_MS });
     await confirmBox()
       .getByText('Publish 5 submitted reports? Students and parents will be able to see them.')
       .waitFor();
@@ -221,7 +222,7 @@ describe("the administrator's reports", () => {
       .waitFor();
     await confirmBox().getByRole('button', { name: 'Publish anyway' }).click();
     const reason = admin.getByRole('dialog', { name: 'Problems to check first' });
-    await reason.getByText(/^Some of the 5 items have problems/).waitFor({ timeout: 30_000 });
+    await reason.getByText(/^Some of the 5 items have problems/).waitFor({ timeout: PAGE_WAIT_MS });
     await reason.getByRole('textbox').fill('Resits are booked');
     await reason.getByRole('button', { name: 'Go ahead with this reason' }).click();
     await notice(admin, '5 reports published');
@@ -229,17 +230,17 @@ describe("the administrator's reports", () => {
     const published = submittedFive().map((id) => terminalOf(id, currentTerm).data);
     expect(published.map((r) => r.status)).toEqual(Array(5).fill('REVIEWED'));
     expect(published.filter((r) => r.reviewOverrideReason === 'Resits are booked')).toHaveLength(2);
-  }, 60_000);
+  });
 
   it('checks a class’s results', async () => {
     await admin.getByRole('combobox', { name: 'Check results for…' }).selectOption({ index: 1 });
     await admin.getByRole('button', { name: 'Check results', exact: true }).click();
     const dialog = admin.getByRole('dialog', { name: /^Check results: JSS 1 A · / });
-    await dialog.getByText(/^\d+ need a reason$/).waitFor({ timeout: 30_000 });
+    await dialog.getByText(/^\d+ need a reason$/).waitFor({ timeout: PAGE_WAIT_MS });
     await dialog.getByText('20 students', { exact: true }).waitFor();
     await dialog.getByRole('heading', { name: 'Findings' }).waitFor();
     await dialog.getByRole('button', { name: 'Close' }).click();
-  }, 30_000);
+  });
 
   it('shows who has seen a published report and sends follow-ups up to the daily limit', async () => {
     const report = live('terminal_reports', 'studentId', withParent()).find(
@@ -249,7 +250,7 @@ describe("the administrator's reports", () => {
     const card = await openCard(withParent(), 'Reviewed');
     await card.getByRole('button', { name: 'Who has seen it' }).click();
     const dialog = admin.getByRole('dialog', { name: /^Who has seen: Terminal report: / });
-    await dialog.getByText('Comfort Udoh').waitFor({ timeout: 30_000 });
+    await dialog.getByText('Comfort Udoh').waitFor({ timeout: PAGE_WAIT_MS });
     await dialog.getByRole('combobox', { name: 'Show' }).selectOption('NO_ROUTE');
     await dialog.getByText('No parent here.').waitFor();
     await dialog.getByRole('combobox', { name: 'Show' }).selectOption('ALL');
@@ -266,13 +267,13 @@ describe("the administrator's reports", () => {
     await notice(admin, 'At most two follow-ups a day can be sent about one item. Try again tomorrow.');
     expect(await message.inputValue()).toBe('One more reminder.');
     await dialog.getByRole('button', { name: 'Close' }).click();
-  }, 60_000);
+  });
 
   it('finds the class teacher’s attendance on the list’s card and on the report card', async () => {
     await showOnly(demo().sessionId, currentTerm, jss1a);
     const card = await openCard(rated()[0], 'Auto Generated');
     await card.getByText('Attendance: 50 of 59 days present (85%)').waitFor();
     await card.getByRole('button', { name: 'View report' }).click();
-    await admin.getByText('50/59 days (85%)').first().waitFor({ timeout: 30_000 });
-  }, 60_000);
+    await admin.getByText('50/59 days (85%)').first().waitFor({ timeout: PAGE_WAIT_MS });
+  });
 });

@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { DEMO_REPORT_PREFERENCES } from '../../server/src/seed/demo';
 import { navigate, reloadAndUnlock, ROLE_ROOT, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let schoolId: string;
@@ -33,19 +34,20 @@ async function signedInPage(): Promise<Page> {
   return page;
 }
 
-const toast = (page: Page, text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const toast = (page: Page, text: string) =>
+  page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const tick = (page: Page, name: string) => page.getByRole('checkbox', { name, exact: true });
 const styleCard = (page: Page, name: string) => page.getByRole('button', { name, exact: true });
 
 async function openReportSettings(page: Page) {
   await navigate(page, REPORT_SETTINGS);
-  await page.getByRole('heading', { name: 'Report settings' }).waitFor({ timeout: 20_000 });
+  await page.getByRole('heading', { name: 'Report settings' }).waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 beforeAll(async () => {
   rig = await startSchoolRig();
   schoolId = rig.server.demo!.schoolId;
-}, 120_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -68,7 +70,7 @@ describe('report settings', () => {
       await page.context().close();
       setStoredPreferences(structuredClone(DEMO_REPORT_PREFERENCES));
     }
-  }, 120_000);
+  });
 
   it('saves Modern and hidden analytics choices, keeps what it does not show, and reopens on Modern', async () => {
     const page = await signedInPage();
@@ -76,7 +78,7 @@ describe('report settings', () => {
       await openReportSettings(page);
       // The demo shows analytics to students; the sync may bring that after the screen opened.
       await expect
-        .poll(() => tick(page, 'Show analytics section to students').isChecked(), { timeout: 60_000 })
+        .poll(() => tick(page, 'Show analytics section to students').isChecked(), { timeout: LONG_WAIT_MS })
         .toBe(true);
       await styleCard(page, 'Modern').click();
       await tick(page, 'Show analytics section to students').uncheck();
@@ -94,7 +96,7 @@ describe('report settings', () => {
       expect(JSON.stringify(saved)).not.toContain('__typename');
 
       await navigate(page, '/admin/settings');
-      await page.getByRole('navigation', { name: 'Settings sections' }).waitFor({ timeout: 20_000 });
+      await page.getByRole('navigation', { name: 'Settings sections' }).waitFor({ timeout: PAGE_WAIT_MS });
       await openReportSettings(page);
       expect(await styleCard(page, 'Modern').getAttribute('aria-pressed')).toBe('true');
       await tick(page, 'Show analytics section to students').check();
@@ -102,7 +104,7 @@ describe('report settings', () => {
     } finally {
       await page.context().close();
     }
-  }, 120_000);
+  });
 });
 
 describe('CASS scores', () => {
@@ -124,18 +126,18 @@ describe('CASS scores', () => {
 
   beforeAll(async () => {
     page = await signedInPage();
-  }, 120_000);
+  });
 
   it('leaves Save disabled after a choice changed and back, and after the defaults on a default rule', async () => {
     await openSection();
-    await expect.poll(() => choice(ABSENT, 'Counts as 0').isDisabled(), { timeout: 20_000 }).toBe(false);
+    await expect.poll(() => choice(ABSENT, 'Counts as 0').isDisabled(), { timeout: PAGE_WAIT_MS }).toBe(false);
     await choice(ABSENT, LEAVE_OUT).check();
     expect(await save().isEnabled()).toBe(true);
     await choice(ABSENT, 'Counts as 0').check();
     expect(await save().isDisabled()).toBe(true);
     await section().getByRole('button', { name: 'Use the defaults' }).click();
     expect(await save().isDisabled()).toBe(true);
-  }, 90_000);
+  });
 
   it('saves an absent score as left out', async () => {
     await choice(ABSENT, LEAVE_OUT).check();
@@ -148,14 +150,14 @@ describe('CASS scores', () => {
       publishWhenMissing: 'WARN',
     });
     expect(await save().isDisabled()).toBe(true);
-  }, 90_000);
+  });
 
   it('shows why it could not load while the stand-in is down, and stays disabled', async () => {
     await rig.faults({ serverDown: true });
     try {
       await reloadAndUnlock(page, 'admin');
       await openSection();
-      await section().getByRole('alert').waitFor({ timeout: 30_000 });
+      await section().getByRole('alert').waitFor({ timeout: PAGE_WAIT_MS });
       expect((await section().getByRole('alert').textContent())?.trim()).not.toBe('');
       expect(await choice(ABSENT, LEAVE_OUT).isDisabled()).toBe(true);
       expect(await save().isDisabled()).toBe(true);
@@ -163,5 +165,5 @@ describe('CASS scores', () => {
     } finally {
       await rig.faults({ serverDown: false });
     }
-  }, 120_000);
+  });
 });

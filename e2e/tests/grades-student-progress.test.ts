@@ -8,6 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { makeRecord } from '../../server/src/testing/factories';
 import { hostDoor, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let schoolId: string;
@@ -56,7 +57,7 @@ beforeAll(async () => {
     overallPerformance: 'GOOD',
     attendancePercentage: 90,
   });
-}, 120_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -67,12 +68,12 @@ describe('the administrator', () => {
   beforeAll(async () => {
     ({ page } = await rig.openApp({ as: 'admin' }));
     await rig.signInToRoot(page, 'admin');
-  }, 120_000);
+  });
 
   it("filters and sorts the student's grades", async () => {
     await navigate(page, `/admin/students/${f.student}/grades`);
     const all = gradesOf(f.student).length;
-    await expect.poll(() => rows().count(), { timeout: 60_000 }).toBe(Math.min(all, 100));
+    await expect.poll(() => rows().count(), { timeout: LONG_WAIT_MS }).toBe(Math.min(all, 100));
     expect(await figure(page, 'Grades').innerText()).toBe(String(all));
 
     await page.getByRole('combobox', { name: 'Subject' }).selectOption('Mathematics');
@@ -91,13 +92,15 @@ describe('the administrator', () => {
     await page.getByRole('button', { name: 'Subject', exact: true }).click();
     const reversed = await rows().evaluateAll((trs) => trs.map((tr) => (tr as HTMLTableRowElement).cells[1].innerText));
     expect(reversed[0] >= reversed[reversed.length - 1]).toBe(true);
-  }, 120_000);
+  });
 
   it('saves the grades as CSV through the download centre, a formula comment neutralised', async () => {
     const target = join(rig.host.dataHome, 'student-grades.csv');
     await hostDoor(rig.host, 'dialog-answers', [target]);
     await page.getByRole('button', { name: 'CSV', exact: true }).click();
-    await expect.poll(() => existsSync(target) && readFileSync(target).length > 0, { timeout: 30_000 }).toBe(true);
+    await expect
+      .poll(() => existsSync(target) && readFileSync(target).length > 0, { timeout: PAGE_WAIT_MS })
+      .toBe(true);
     const bytes = readFileSync(target);
     expect([...bytes.subarray(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
     const lines = bytes.subarray(3).toString('utf8').split('\r\n');
@@ -106,13 +109,13 @@ describe('the administrator', () => {
     const formula = lines.find((line) => line.endsWith("'=1+1"))!;
     // An assignment's points: a score with nothing to count it out of.
     expect(formula.split(',').slice(6, 10)).toEqual(['8', '', '80', 'A']);
-  }, 60_000);
+  });
 
   it('reads the progress tracker by weeks, terms and sessions', async () => {
     await navigate(page, `/admin/students/${f.student}/progress`);
-    await page.getByRole('heading', { name: 'Academic progress' }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: 'Academic progress' }).waitFor({ timeout: PAGE_WAIT_MS });
     const columns = page.getByRole('list', { name: 'Trend' }).getByRole('listitem');
-    await expect.poll(() => columns.count(), { timeout: 30_000 }).toBe(12);
+    await expect.poll(() => columns.count(), { timeout: PAGE_WAIT_MS }).toBe(12);
     const scored = gradesOf(f.student).filter((g) => typeof g.data.percentage === 'number');
     await text(page, `Based on ${scored.length} recorded grades`).waitFor();
     expect(await columns.first().getAttribute('title')).toMatch(/^Week of .+: \d+(\.\d)?%$/);
@@ -131,39 +134,39 @@ describe('the administrator', () => {
     await expect.poll(() => columns.count()).toBe(sessions.size);
     await page.getByText('Latest subject breakdown').waitFor();
     expect(await page.getByText('Mathematics', { exact: true }).count()).toBeGreaterThan(0);
-  }, 60_000);
+  });
 });
 
 describe('the class teacher', () => {
   let page: Page;
   const studentPage = (path: string) => navigate(page, `/teacher/students/${f.student}/${path}`);
-  const viewOnly = () => text(page, 'View only').waitFor({ timeout: 30_000 });
+  const viewOnly = () => text(page, 'View only').waitFor({ timeout: PAGE_WAIT_MS });
 
   beforeAll(async () => {
     ({ page } = await rig.openApp({ as: 'teacher' }));
     await rig.signInToRoot(page, 'teacher');
-  }, 120_000);
+  });
 
   it("reads the student's progress", async () => {
     await studentPage('progress');
-    await page.getByRole('heading', { name: 'Academic progress' }).waitFor({ timeout: 30_000 });
-    await page.getByRole('list', { name: 'Trend' }).getByRole('listitem').first().waitFor({ timeout: 60_000 });
-  }, 90_000);
+    await page.getByRole('heading', { name: 'Academic progress' }).waitFor({ timeout: PAGE_WAIT_MS });
+    await page.getByRole('list', { name: 'Trend' }).getByRole('listitem').first().waitFor({ timeout: LONG_WAIT_MS });
+  });
 
   it('lists weekly reports of the current term first, and of every term on "All terms"', async () => {
     await studentPage('reports/weekly');
-    await page.getByRole('heading', { name: 'Weekly Reports' }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: 'Weekly Reports' }).waitFor({ timeout: PAGE_WAIT_MS });
     await viewOnly();
     const term = page.getByRole('combobox', { name: 'Term' });
-    await expect.poll(() => term.inputValue(), { timeout: 30_000 }).not.toBe('');
+    await expect.poll(() => term.inputValue(), { timeout: PAGE_WAIT_MS }).not.toBe('');
     const list = page.getByRole('list', { name: 'Weekly reports' });
     const reports = live('weekly_reports').filter((r) => r.data.studentId === f.student);
     const ofTerm = reports.filter((r) => r.data.termId === f.currentTerm).length;
     expect(ofTerm).toBeGreaterThan(0);
-    await expect.poll(() => list.getByRole('button').count(), { timeout: 30_000 }).toBe(ofTerm);
+    await expect.poll(() => list.getByRole('button').count(), { timeout: PAGE_WAIT_MS }).toBe(ofTerm);
     await term.selectOption('');
-    await expect.poll(() => list.getByRole('button').count(), { timeout: 30_000 }).toBe(reports.length);
-  }, 90_000);
+    await expect.poll(() => list.getByRole('button').count(), { timeout: PAGE_WAIT_MS }).toBe(reports.length);
+  });
 
   it('shows the mid-term, terminal and disciplinary pages view only, and a report card', async () => {
     for (const [path, heading] of [
@@ -172,11 +175,11 @@ describe('the class teacher', () => {
       ['reports/terminal', 'Terminal Reports'],
     ]) {
       await studentPage(path);
-      await page.getByRole('heading', { name: heading }).waitFor({ timeout: 30_000 });
+      await page.getByRole('heading', { name: heading }).waitFor({ timeout: PAGE_WAIT_MS });
       await viewOnly();
     }
     await page.getByRole('button', { name: 'View report' }).first().click();
     await page.waitForURL(/\/reports\/terminal\/[^/]+$/);
-    await page.locator('[data-report-style]').first().waitFor({ timeout: 30_000 });
-  }, 90_000);
+    await page.locator('[data-report-style]').first().waitFor({ timeout: PAGE_WAIT_MS });
+  });
 });

@@ -10,6 +10,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import type { StoredRecord } from '../../server/src/storage/db';
 import { hostDoor, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -32,10 +33,10 @@ function publishedReport() {
 
 async function setStyle(name: 'Modern' | 'Compact') {
   await navigate(page, '/admin/reports/settings');
-  await page.getByRole('heading', { name: 'Report settings' }).waitFor({ timeout: 20_000 });
+  await page.getByRole('heading', { name: 'Report settings' }).waitFor({ timeout: PAGE_WAIT_MS });
   await page.getByRole('button', { name, exact: true }).click();
   await page.getByRole('button', { name: 'Save changes' }).click();
-  await page.getByText('Report settings saved', { exact: true }).first().waitFor({ timeout: 20_000 });
+  await page.getByText('Report settings saved', { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 beforeAll(async () => {
@@ -43,7 +44,7 @@ beforeAll(async () => {
   schoolId = rig.server.demo!.schoolId;
   ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
-}, 120_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -53,7 +54,7 @@ describe('the terminal report card', () => {
     const student = studentOf(report);
     await navigate(page, `/admin/reports/terminal/${report.id}`);
     const classic = card('CLASSIC');
-    await classic.getByText('Third Term Report', { exact: false }).waitFor({ timeout: 30_000 });
+    await classic.getByText('Third Term Report', { exact: false }).waitFor({ timeout: PAGE_WAIT_MS });
     await classic
       .getByRole('row', { name: /Total Marks Scored/ })
       .getByText(String(scored))
@@ -66,7 +67,7 @@ describe('the terminal report card', () => {
       .toContain(String(obtainable));
     expect(await classic.getByRole('row', { name: /^Percentage/ }).innerText()).toContain(`${percentage}%`);
     expect(await classic.innerText()).toContain(`${student.firstName} ${student.lastName}`);
-  }, 90_000);
+  });
 
   it('saves the server’s PDF through the download centre where the save dialog says', async () => {
     const { report } = publishedReport();
@@ -74,16 +75,16 @@ describe('the terminal report card', () => {
     const target = join(rig.host.dataHome, 'terminal-report.pdf');
     await hostDoor(rig.host, 'dialog-answers', [target]);
     await page.getByRole('button', { name: 'Download PDF' }).click();
-    await expect.poll(() => existsSync(target), { timeout: 30_000 }).toBe(true);
+    await expect.poll(() => existsSync(target), { timeout: PAGE_WAIT_MS }).toBe(true);
     await expect
-      .poll(() => execFileSync('pdfinfo', [target], { encoding: 'utf8' }), { timeout: 10_000 })
+      .poll(() => execFileSync('pdfinfo', [target], { encoding: 'utf8' }), { timeout: PAGE_WAIT_MS })
       .toMatch(/Pages:\s+\d/);
     const text = execFileSync('pdftotext', [target, '-'], { encoding: 'utf8' });
     expect(text).toContain(`${student.firstName} ${student.lastName}`);
     expect(text).toContain('Mathematics');
     const record = await hostDoor(rig.host, 'record');
     expect(String(record.dialogs.at(-1)?.defaultPath)).toMatch(/^Terminal-Report-.*\.pdf$/);
-  }, 60_000);
+  });
 
   it('prints the card alone, without the top bar or the frame', async () => {
     const { report } = publishedReport();
@@ -99,7 +100,7 @@ describe('the terminal report card', () => {
     for (const word of navigation) expect(onScreen).toContain(word);
     // The download's notice sits over the Print button, and stays while the pointer rests on it.
     await page.mouse.move(0, 0);
-    await page.getByText(/^Terminal-Report-.*\.pdf downloaded/).waitFor({ state: 'hidden', timeout: 30_000 });
+    await page.getByText(/^Terminal-Report-.*\.pdf downloaded/).waitFor({ state: 'hidden', timeout: PAGE_WAIT_MS });
     await page.getByRole('button', { name: 'Print', exact: true }).click();
     expect(await page.evaluate(() => (window as unknown as { __printed: number }).__printed)).toBe(1);
     // What the browser's print of this page produces, under the print style sheet.
@@ -109,19 +110,19 @@ describe('the terminal report card', () => {
     expect(printed).toContain(`${student.firstName} ${student.lastName}`);
     expect(printed).toContain('Total Marks Scored');
     for (const word of navigation) expect(printed).not.toContain(word);
-  }, 60_000);
+  });
 
   it('shows the Modern and then the Compact card when the school chooses them', async () => {
     const { report, percentage } = publishedReport();
     await setStyle('Modern');
     await navigate(page, `/admin/reports/terminal/${report.id}`);
-    await card('MODERN').getByText('Overall', { exact: true }).waitFor({ timeout: 30_000 });
+    await card('MODERN').getByText('Overall', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await card('MODERN').getByText(`${percentage}%`, { exact: true }).first().waitFor();
 
     await setStyle('Compact');
     await navigate(page, `/admin/reports/terminal/${report.id}`);
-    await card('COMPACT').getByText(`${percentage}% overall`, { exact: false }).waitFor({ timeout: 30_000 });
-  }, 90_000);
+    await card('COMPACT').getByText(`${percentage}% overall`, { exact: false }).waitFor({ timeout: PAGE_WAIT_MS });
+  });
 
   it('publishes a submitted report', async () => {
     const submitted = reports().find((r) => r.data.status === 'SUBMITTED')!;
@@ -131,13 +132,13 @@ describe('the terminal report card', () => {
     // exam, before it is sat); the reason goes to the ledger with the change.
     const published = page.getByText('Report published', { exact: true }).first();
     const problems = page.getByRole('dialog', { name: 'Problems to check first' });
-    await published.or(problems).first().waitFor({ timeout: 20_000 });
+    await published.or(problems).first().waitFor({ timeout: PAGE_WAIT_MS });
     if (await problems.isVisible()) {
       await problems.getByLabel('Reason for going ahead').fill('The exam is sat at the end of term');
       await problems.getByRole('button', { name: 'Go ahead with this reason' }).click();
-      await published.waitFor({ timeout: 20_000 });
+      await published.waitFor({ timeout: PAGE_WAIT_MS });
     }
     expect(storage().getRecord('terminal_reports', submitted.id)!.data.status).toBe('REVIEWED');
     await page.getByRole('button', { name: 'Publish', exact: true }).waitFor({ state: 'detached' });
-  }, 60_000);
+  });
 });

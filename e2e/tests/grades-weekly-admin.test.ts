@@ -9,6 +9,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page, Request } from 'playwright-core';
 import { advanceUntil, hostDoor, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -16,7 +17,7 @@ let schoolId: string;
 const fetches: string[] = [];
 
 const storage = () => rig.server.services.storage;
-const notice = (text: string | RegExp) => page.getByText(text).first().waitFor({ timeout: 30_000 });
+const notice = (text: string | RegExp) => page.getByText(text).first().waitFor({ timeout: PAGE_WAIT_MS });
 const reportsOf = (sectionId: string) =>
   storage()
     .listLive({
@@ -42,7 +43,7 @@ const bulk = (name: string | RegExp) =>
 async function show(section: number | null, statusLabel: string, count: number) {
   await classSelect().selectOption(section === null ? { label: 'All Classes' } : { label: sectionLabel(section) });
   await status(statusLabel).click();
-  await expect.poll(() => rows().count(), { timeout: 20_000 }).toBe(count);
+  await expect.poll(() => rows().count(), { timeout: PAGE_WAIT_MS }).toBe(count);
 }
 
 async function selectAll() {
@@ -58,16 +59,16 @@ beforeAll(async () => {
     if (body.includes('query GetWeeklyReports') && body.includes('"school"')) fetches.push(body);
   });
   await rig.signInToRoot(page, 'admin');
-}, 120_000);
+});
 
 afterAll(() => rig?.stop());
 
 describe("the administrator's weekly reports", () => {
   it('opens fetching once without a toast; "⟳ Sync" fetches again and says so', async () => {
     await navigate(page, '/admin/reports/weekly');
-    await page.getByRole('heading', { name: 'Weekly Reports' }).waitFor({ timeout: 30_000 });
-    await expect.poll(() => fetches.length, { timeout: 30_000 }).toBe(1);
-    await rows().first().waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: 'Weekly Reports' }).waitFor({ timeout: PAGE_WAIT_MS });
+    await expect.poll(() => fetches.length, { timeout: PAGE_WAIT_MS }).toBe(1);
+    await rows().first().waitFor({ timeout: PAGE_WAIT_MS });
     expect(await page.getByText('Fetching reports…').count()).toBe(0);
     await rig.faults({ latencyMs: 800 });
     try {
@@ -75,19 +76,19 @@ describe("the administrator's weekly reports", () => {
       await notice('Fetching reports…');
       await notice(/report\(s\) loaded$/);
       // The opening fetch's toast says the same: the fetch is over once the list stops syncing.
-      await page.getByText('⟳ Syncing…').waitFor({ state: 'hidden', timeout: 30_000 });
+      await page.getByText('⟳ Syncing…').waitFor({ state: 'hidden', timeout: PAGE_WAIT_MS });
     } finally {
       await rig.faults({ latencyMs: 0 });
     }
     expect(fetches).toHaveLength(2);
     expect(JSON.parse(fetches[1]).variables.input).toEqual({ school: schoolId, limit: 200 });
-  }, 90_000);
+  });
 
   it('filters by class and status', async () => {
     await show(3, 'Submitted', 4);
     const labels = await rows().evaluateAll((all) => all.map((r) => r.getAttribute('aria-label') ?? ''));
     expect(labels).toHaveLength(4);
-  }, 60_000);
+  });
 
   it('approves, acknowledges and sends in bulk', async () => {
     const section = rig.server.demo!.classSectionIds[3];
@@ -108,7 +109,7 @@ describe("the administrator's weekly reports", () => {
     await bulk('✉ Bulk Send').click();
     await notice('6 report(s) sent, 4 skipped (not yet reviewed/acknowledged)');
     expect(reportsOf(section).filter((r) => !r.data.isSent)).toHaveLength(2);
-  }, 90_000);
+  });
 
   it('approves and deletes offline, and both reach the server on reconnecting', async () => {
     const section = rig.server.demo!.classSectionIds[4];
@@ -147,7 +148,7 @@ describe("the administrator's weekly reports", () => {
     expect(approved.length).toBeGreaterThanOrEqual(4);
     expect(approved[0].data.reviewedBy).toEqual({ id: schoolId, model: 'School' });
     await advanceUntil(page, async () => drafts() === draftsBefore - 1, 'the deletion to reach the server');
-  }, 150_000);
+  });
 
   it('saves one report and three as PDFs through the download centre', async () => {
     await show(3, 'Acknowledged', 2);
@@ -156,9 +157,9 @@ describe("the administrator's weekly reports", () => {
     const one = join(rig.host.dataHome, 'weekly-one.pdf');
     await hostDoor(rig.host, 'dialog-answers', [one]);
     await page.getByRole('dialog').getByRole('button', { name: '↓ Download PDF' }).click();
-    await expect.poll(() => existsSync(one), { timeout: 30_000 }).toBe(true);
+    await expect.poll(() => existsSync(one), { timeout: PAGE_WAIT_MS }).toBe(true);
     const read = (file: string) => execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
-    await expect.poll(() => read(one), { timeout: 10_000 }).toContain(name);
+    await expect.poll(() => read(one), { timeout: PAGE_WAIT_MS }).toContain(name);
     let record = await hostDoor(rig.host, 'record');
     expect(String(record.dialogs.at(-1)?.defaultPath)).toMatch(
       new RegExp(`Weekly report - ${name} - \\d{4}-\\d{2}-\\d{2}\\.pdf$`, 'i'),
@@ -170,14 +171,14 @@ describe("the administrator's weekly reports", () => {
     const three = join(rig.host.dataHome, 'weekly-three.pdf');
     await hostDoor(rig.host, 'dialog-answers', [three]);
     await bulk('↓ Download').click();
-    await expect.poll(() => existsSync(three), { timeout: 30_000 }).toBe(true);
+    await expect.poll(() => existsSync(three), { timeout: PAGE_WAIT_MS }).toBe(true);
     await expect
-      .poll(() => execFileSync('pdfinfo', [three], { encoding: 'utf8' }), { timeout: 10_000 })
+      .poll(() => execFileSync('pdfinfo', [three], { encoding: 'utf8' }), { timeout: PAGE_WAIT_MS })
       .toMatch(/Pages:\s+[3-9]/);
     record = await hostDoor(rig.host, 'record');
     expect(String(record.dialogs.at(-1)?.defaultPath)).toMatch(/Weekly reports \(3\)\.pdf$/);
     await bulk('✕').click();
-  }, 90_000);
+  });
 
   it('edits a report from the drawer', async () => {
     await rows().first().click();
@@ -192,15 +193,15 @@ describe("the administrator's weekly reports", () => {
       (r) => (r.data.behavioralNotes as { notes?: string })?.notes === 'Helped a classmate with reading.',
     )!;
     expect(edited.data.behavioralNotes).toMatchObject({ behavioralPoints: 95, attendance: { totalSchoolDays: 5 } });
-  }, 60_000);
+  });
 
   it('generates the school’s reports and shows what was done', async () => {
     await page.getByRole('button', { name: '⚡ Auto-Generate' }).click();
     const dialog = page.getByRole('dialog', { name: '⚡ Auto-Generate School Reports' });
     await dialog.getByRole('button', { name: '⚡ Generate Reports' }).click();
-    await page.getByText('Reports generated successfully').waitFor({ timeout: 60_000 });
+    await page.getByText('Reports generated successfully').waitFor({ timeout: LONG_WAIT_MS });
     await dialog.waitFor({ state: 'detached' });
-  }, 90_000);
+  });
 
   it('finds a student by name', async () => {
     await show(3, 'Acknowledged', 2);
@@ -211,7 +212,7 @@ describe("the administrator's weekly reports", () => {
     const labels = () => rows().evaluateAll((all) => all.map((r) => r.getAttribute('aria-label') ?? ''));
     await expect
       .poll(async () => (await labels()).every((label) => label.includes(first)) && (await labels()).length, {
-        timeout: 20_000,
+        timeout: PAGE_WAIT_MS,
       })
       .toBeGreaterThan(0);
     // Full-text syntax is taken as words, not as a query.
@@ -223,6 +224,6 @@ describe("the administrator's weekly reports", () => {
       .waitFor();
     expect(await page.getByText('Failed to load reports').count()).toBe(0);
     await search.fill('');
-    await expect.poll(() => rows().count(), { timeout: 20_000 }).toBe(2);
-  }, 60_000);
+    await expect.poll(() => rows().count(), { timeout: PAGE_WAIT_MS }).toBe(2);
+  });
 });

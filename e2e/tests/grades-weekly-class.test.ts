@@ -15,6 +15,7 @@ import {
   untilNoticesClose,
   type SchoolRig,
 } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -24,7 +25,7 @@ let schoolId: string;
 const fetches: string[] = [];
 
 const storage = () => rig.server.services.storage;
-const notice = (p: Page, text: string) => p.getByText(text, { exact: true }).first().waitFor({ timeout: 30_000 });
+const notice = (p: Page, text: string) => p.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const nameOf = (s: Record<string, unknown>) =>
   `${String(s.firstName)} ${String(s.lastName)}`.toLowerCase().replace(/(^|\s)\S/g, (c) => c.toUpperCase());
 const students = () =>
@@ -68,29 +69,29 @@ beforeAll(async () => {
   });
   teacherId = await rig.signInToRoot(page, 'teacher');
   sectionId = String(storage().getRecord('teachers', teacherId)!.data.classSectionId);
-}, 120_000);
+});
 
 afterAll(() => rig?.stop());
 
 describe('a class teacher’s weekly reports', () => {
   it('opens on this week, asking the server once while the store holds none of it', async () => {
     await navigate(page, `/teacher/class/${sectionId}/weekly-reports`);
-    await page.getByRole('heading', { name: 'Weekly Reports' }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: 'Weekly Reports' }).waitFor({ timeout: PAGE_WAIT_MS });
     const thisWeek = () => fetches.filter((week) => week === thisMonday());
-    await expect.poll(() => thisWeek().length, { timeout: 30_000 }).toBe(1);
+    await expect.poll(() => thisWeek().length, { timeout: PAGE_WAIT_MS }).toBe(1);
     await page.getByRole('button', { name: 'Previous week' }).click();
     // Last week's demo drafts are in the store already.
-    await card(page, students()[0].name).getByRole('button', { name: 'Edit' }).waitFor({ timeout: 30_000 });
+    await card(page, students()[0].name).getByRole('button', { name: 'Edit' }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByRole('button', { name: 'Next week' }).click();
     await card(page, students()[0].name).getByText('No report this week').waitFor();
     expect(thisWeek()).toHaveLength(1);
-  }, 90_000);
+  });
 
   it('generates the whole class', async () => {
     await page.getByRole('button', { name: /Auto-Generate All/ }).click();
     await notice(page, `Generated ${students().length} report(s), skipped 0`);
     await card(page, students()[0].name).getByRole('button', { name: 'Edit' }).waitFor();
-  }, 60_000);
+  });
 
   it('submits an edited report', async () => {
     const [first] = students();
@@ -101,7 +102,7 @@ describe('a class teacher’s weekly reports', () => {
     await notice(page, 'Report saved');
     const [stored] = serverReports(first.id, thisMonday());
     expect(stored.data).toMatchObject({ status: 'SUBMITTED', teacherComments: 'A strong week in class.' });
-  }, 60_000);
+  });
 
   it('keeps the form and its edits when the save fails, then saves a draft', async () => {
     const second = students()[1];
@@ -111,7 +112,7 @@ describe('a class teacher’s weekly reports', () => {
     await rig.faults({ fail500Count: 2 });
     try {
       await page.getByRole('button', { name: 'Save Report' }).click();
-      await page.locator('[data-sonner-toast][data-type="error"]').first().waitFor({ timeout: 30_000 });
+      await page.locator('[data-sonner-toast][data-type="error"]').first().waitFor({ timeout: PAGE_WAIT_MS });
     } finally {
       await rig.faults({ fail500Count: 0 });
     }
@@ -122,7 +123,7 @@ describe('a class teacher’s weekly reports', () => {
     await page.getByRole('button', { name: 'Save Report' }).click();
     await notice(page, 'Report saved');
     expect(serverReports(second.id, thisMonday())[0].data).toMatchObject({ status: 'DRAFT' });
-  }, 60_000);
+  });
 
   it('deletes a draft', async () => {
     const second = students()[1];
@@ -132,7 +133,7 @@ describe('a class teacher’s weekly reports', () => {
     await notice(page, 'Report deleted');
     expect(serverReports(second.id, thisMonday())).toEqual([]);
     await card(page, second.name).getByText('No report this week').waitFor();
-  }, 60_000);
+  });
 
   it('makes a draft offline and pushes it as one record under the server’s id', async () => {
     const second = students()[1];
@@ -168,19 +169,19 @@ describe('a class teacher’s weekly reports', () => {
     expect(stored.data).toMatchObject({ status: 'DRAFT', teacherComments: 'Written without a connection.' });
     await advanceUntil(page, async () => (await rows())[0]?.id === stored.id, 'the server id locally');
     expect(await rows()).toEqual([{ id: stored.id, status: 'DRAFT' }]);
-  }, 120_000);
+  });
 
   it('prints a report', async () => {
     const [first] = students();
     await capturePrints(page);
     await card(page, first.name).getByRole('button', { name: 'PDF' }).click();
-    await expect.poll(async () => (await capturedPrints(page)).length, { timeout: 20_000 }).toBe(1);
+    await expect.poll(async () => (await capturedPrints(page)).length, { timeout: PAGE_WAIT_MS }).toBe(1);
     const [{ top, html }] = await capturedPrints(page);
     expect(top).toBe(false);
     const printed = await printedText(rig.browser, html, rig.host.dataHome);
     expect(printed).toContain(`${first.name} — Weekly Report`);
     expect(printed).toContain('A strong week in class.');
-  }, 60_000);
+  });
 });
 
 describe('an acknowledged report', () => {
@@ -189,11 +190,11 @@ describe('an acknowledged report', () => {
     try {
       await rig.signInToRoot(admin, 'admin');
       await navigate(admin, `/admin/classes/${sectionId}/weekly-reports`);
-      await admin.getByRole('heading', { name: 'Weekly Reports' }).waitFor({ timeout: 30_000 });
+      await admin.getByRole('heading', { name: 'Weekly Reports' }).waitFor({ timeout: PAGE_WAIT_MS });
       // The demo's oldest week of reports, four weeks back, is acknowledged.
       for (let i = 0; i < 4; i += 1) await admin.getByRole('button', { name: 'Previous week' }).click();
       const acknowledged = admin.locator('article', { hasText: 'Acknowledged' }).first();
-      await acknowledged.waitFor({ timeout: 30_000 });
+      await acknowledged.waitFor({ timeout: PAGE_WAIT_MS });
       const name = String(await acknowledged.getAttribute('aria-label'));
       await acknowledged.getByRole('button', { name: 'Edit' }).click();
       await admin.getByRole('textbox', { name: 'Teacher Comments' }).fill('Amended by the school.');
@@ -213,5 +214,5 @@ describe('an acknowledged report', () => {
     } finally {
       await context.close();
     }
-  }, 120_000);
+  });
 });

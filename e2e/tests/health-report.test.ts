@@ -13,6 +13,7 @@ import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { HEALTH_REPORTS, SCHOOL_ALERTS, buildReport, setOptedInPeers } from '../../server/src/features/health/index';
 import { hostDoor, navigate, setBrowserOnline, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 const MONTHS = 'January February March April May June July August September October November December'.split(' ');
 const ALERT_ID = 'a1e700000000000000000001';
@@ -29,7 +30,7 @@ const monthsBack = (back: number) => {
 const current = monthsBack(0);
 const last = monthsBack(1);
 
-const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 30_000 });
+const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const history = () => page.getByRole('navigation', { name: 'History' });
 const outbox = () =>
   rig.server.services.storage.db.prepare('SELECT subject FROM outbox').all() as Array<{ subject: string }>;
@@ -37,12 +38,12 @@ const outbox = () =>
 /** Opens the dashboard afresh on a month (the screen reads the address when it opens). */
 async function openDashboard(month?: { year: number; month: number }) {
   await navigate(page, '/admin/reports/benchmarking');
-  await page.getByRole('heading', { name: 'Cross-School Benchmarking' }).waitFor({ timeout: 30_000 });
+  await page.getByRole('heading', { name: 'Cross-School Benchmarking' }).waitFor({ timeout: PAGE_WAIT_MS });
   await navigate(
     page,
     month ? `/admin/reports/health?year=${month.year}&month=${month.month}` : '/admin/reports/health',
   );
-  await page.getByRole('heading', { name: 'School Health Report', exact: true }).waitFor({ timeout: 30_000 });
+  await page.getByRole('heading', { name: 'School Health Report', exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 beforeAll(async () => {
@@ -84,14 +85,14 @@ beforeAll(async () => {
   });
   ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
-}, 240_000);
+});
 
 afterAll(() => rig?.stop());
 
 describe("the administrator's dashboard", () => {
   it('shows the current month as provisional, without actions', async () => {
     await openDashboard();
-    await page.getByText(`${current.title} — so far, updates live`, { exact: true }).waitFor({ timeout: 30_000 });
+    await page.getByText(`${current.title} — so far, updates live`, { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByText("The action is set when the month's report is final.", { exact: false }).waitFor();
     expect(await page.getByRole('tab', { name: 'Actions' }).count()).toBe(0);
     expect(await page.getByRole('button', { name: 'Next month' }).isDisabled()).toBe(true);
@@ -105,18 +106,18 @@ describe("the administrator's dashboard", () => {
 
   it("shows last month's issues with the alert behind them, which opens the alert centre", async () => {
     await history().getByRole('button', { name: last.title, exact: true }).click();
-    await page.getByText(`${last.title} — finalized snapshot`, { exact: true }).waitFor({ timeout: 30_000 });
+    await page.getByText(`${last.title} — finalized snapshot`, { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     const alert = page.getByRole('button', { name: /JSS 2 A attendance is falling/ });
-    await alert.waitFor({ timeout: 30_000 });
+    await alert.waitFor({ timeout: PAGE_WAIT_MS });
     expect(await alert.innerText()).toMatch(/Serious[\s\S]*Open · first seen/);
     await alert.click();
-    await page.waitForURL(new RegExp(`/admin/reports/alerts\\?alert=${ALERT_ID}$`), { timeout: 30_000 });
+    await page.waitForURL(new RegExp(`/admin/reports/alerts\\?alert=${ALERT_ID}$`), { timeout: PAGE_WAIT_MS });
   });
 
   it('refuses a drop without a reason, marks done without text, and offers a closed action to School Memory', async () => {
     await openDashboard(last);
-    await page.getByRole('tab', { name: 'Actions' }).click({ timeout: 30_000 });
-    await page.getByRole('button', { name: /^Drop: Heads of department/ }).click({ timeout: 30_000 });
+    await page.getByRole('tab', { name: 'Actions' }).click({ timeout: PAGE_WAIT_MS });
+    await page.getByRole('button', { name: /^Drop: Heads of department/ }).click({ timeout: PAGE_WAIT_MS });
     const drop = page.getByRole('dialog', { name: 'Drop this action' });
     await drop.getByRole('textbox').fill('   ');
     expect(await drop.getByRole('button', { name: 'Drop it' }).isDisabled()).toBe(true);
@@ -125,14 +126,14 @@ describe("the administrator's dashboard", () => {
     const done = page.getByRole('dialog', { name: 'Mark as done' });
     await done.getByRole('button', { name: 'Mark done' }).click();
     await toast('Marked done');
-    await page.getByRole('button', { name: /^Reopen: The bursar calls/ }).waitFor({ timeout: 30_000 });
+    await page.getByRole('button', { name: /^Reopen: The bursar calls/ }).waitFor({ timeout: PAGE_WAIT_MS });
     const closed = rig.server.services.storage
       .listLive({ collection: 'healthReportActions', schoolId, where: [], offset: 0, limit: 100 })
       .items.map((r) => r.data)
       .find((a) => String(a.title).startsWith('The bursar calls'));
     expect(closed).toMatchObject({ status: 'DONE', outcome: null });
     await expect
-      .poll(() => page.getByRole('button', { name: 'Save to Memory' }).count(), { timeout: 30_000 })
+      .poll(() => page.getByRole('button', { name: 'Save to Memory' }).count(), { timeout: PAGE_WAIT_MS })
       .toBeGreaterThanOrEqual(2);
   });
 
@@ -140,9 +141,9 @@ describe("the administrator's dashboard", () => {
     const target = join(rig.host.dataHome, 'health-report.pdf');
     await hostDoor(rig.host, 'dialog-answers', [target]);
     await page.getByRole('button', { name: 'Download PDF' }).click();
-    await expect.poll(() => existsSync(target), { timeout: 60_000 }).toBe(true);
+    await expect.poll(() => existsSync(target), { timeout: LONG_WAIT_MS }).toBe(true);
     await expect
-      .poll(() => execFileSync('pdfinfo', [target], { encoding: 'utf8' }), { timeout: 10_000 })
+      .poll(() => execFileSync('pdfinfo', [target], { encoding: 'utf8' }), { timeout: PAGE_WAIT_MS })
       .toMatch(/Pages:\s+\d/);
     expect(execFileSync('pdftotext', [target, '-'], { encoding: 'utf8' })).toContain(last.title);
   });
@@ -150,26 +151,26 @@ describe("the administrator's dashboard", () => {
   it('shows the headline view for a month made before indicators', async () => {
     const old = monthsBack(11);
     await openDashboard(old);
-    await page.getByRole('heading', { name: 'Headline metrics' }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: 'Headline metrics' }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByRole('heading', { name: 'Operational metrics' }).waitFor();
   });
 
   it('reads a month viewed before offline, and says so for one never viewed', async () => {
     await openDashboard(last);
-    await page.getByText(`${last.title} — finalized snapshot`, { exact: true }).waitFor({ timeout: 30_000 });
-    await page.getByRole('heading', { name: 'What needs attention' }).waitFor({ timeout: 30_000 });
+    await page.getByText(`${last.title} — finalized snapshot`, { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
+    await page.getByRole('heading', { name: 'What needs attention' }).waitFor({ timeout: PAGE_WAIT_MS });
     await rig.faults({ serverDown: true });
     await setBrowserOnline(page, false);
     try {
       await openDashboard(last);
-      await page.getByText(/^You’re offline — showing the last synced data/).waitFor({ timeout: 30_000 });
-      await page.getByRole('heading', { name: 'What needs attention' }).waitFor({ timeout: 30_000 });
+      await page.getByText(/^You’re offline — showing the last synced data/).waitFor({ timeout: PAGE_WAIT_MS });
+      await page.getByRole('heading', { name: 'What needs attention' }).waitFor({ timeout: PAGE_WAIT_MS });
       // Twelve months back the server never made a report, so no copy of it can be here.
       await openDashboard(monthsBack(11));
       await page.getByRole('button', { name: 'Previous month' }).click();
       await page
         .getByText('No cached data for this month yet — connect to the internet to load it.', { exact: true })
-        .waitFor({ timeout: 30_000 });
+        .waitFor({ timeout: PAGE_WAIT_MS });
     } finally {
       await rig.faults({ serverDown: false });
       await setBrowserOnline(page, true);
@@ -183,16 +184,18 @@ describe('cross-school benchmarking', () => {
   async function setOptIn(on: boolean) {
     await navigate(page, '/admin/settings');
     const index = page.getByRole('navigation', { name: 'Settings sections' });
-    await index.getByRole('button', { name: 'Cross-School Benchmarking', exact: true }).click({ timeout: 30_000 });
+    await index
+      .getByRole('button', { name: 'Cross-School Benchmarking', exact: true })
+      .click({ timeout: PAGE_WAIT_MS });
     const box = section().getByRole('checkbox', { name: 'Opt in to cross-school benchmarking' });
-    await box.waitFor({ timeout: 30_000 });
+    await box.waitFor({ timeout: PAGE_WAIT_MS });
     await box.click();
     await toast(on ? 'Opted in to cross-school benchmarking.' : 'Opted out of cross-school benchmarking.');
   }
 
   async function openBenchmarks() {
     await navigate(page, '/admin/reports/health');
-    await page.getByRole('heading', { name: 'School Health Report', exact: true }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: 'School Health Report', exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await navigate(page, '/admin/reports/benchmarking');
   }
 
@@ -200,13 +203,13 @@ describe('cross-school benchmarking', () => {
     expect(setOptedInPeers(rig.server.services.storage, { schoolId, count: 2 }, Date.now())).toEqual({ optedIn: 2 });
     await setOptIn(true);
     await openBenchmarks();
-    await page.getByText(/^Not enough peer schools/).waitFor({ timeout: 30_000 });
+    await page.getByText(/^Not enough peer schools/).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByText(/3 opted-in school\(s\)/).waitFor();
     expect(await page.getByRole('row', { name: /^Attendance rate/ }).innerText()).toMatch(/%\s+—$/);
 
     setOptedInPeers(rig.server.services.storage, { schoolId, count: 4 }, Date.now());
     await openBenchmarks();
-    await page.getByText(/5 opted-in school\(s\)/).waitFor({ timeout: 30_000 });
+    await page.getByText(/5 opted-in school\(s\)/).waitFor({ timeout: PAGE_WAIT_MS });
     expect(await page.getByText(/^Not enough peer schools/).count()).toBe(0);
     expect(await page.getByRole('row', { name: /^Attendance rate/ }).innerText()).toMatch(/%\s+[\d.]+%$/);
   });
@@ -216,7 +219,7 @@ describe('cross-school benchmarking', () => {
     await navigate(page, '/admin/reports/benchmarking');
     await page
       .getByText('Opt in to cross-school benchmarking in Settings to see how your school compares to others.')
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
   });
 });
 
@@ -228,14 +231,14 @@ describe('a member of staff with VIEW_REPORTS', () => {
     ({ context, page: staff } = await rig.openApp({ as: 'reports-staff' }));
     await rig.signInToRoot(staff, 'reports-staff');
     await navigate(staff, '/non-teaching-staff/admin/health-report');
-  }, 240_000);
+  });
 
   afterAll(() => context?.close());
 
   it('gets the report, on last month, and the actions given to them', async () => {
-    await staff.getByRole('tab', { name: 'Report' }).waitFor({ timeout: 30_000 });
-    await staff.getByRole('heading', { name: last.title }).waitFor({ timeout: 30_000 });
-    await staff.getByRole('heading', { name: 'What needs attention' }).waitFor({ timeout: 30_000 });
+    await staff.getByRole('tab', { name: 'Report' }).waitFor({ timeout: PAGE_WAIT_MS });
+    await staff.getByRole('heading', { name: last.title }).waitFor({ timeout: PAGE_WAIT_MS });
+    await staff.getByRole('heading', { name: 'What needs attention' }).waitFor({ timeout: PAGE_WAIT_MS });
     await staff.getByRole('tab', { name: 'Given to me (1)' }).click();
     await staff.getByText('Heads of department review Mathematics results with its teachers.').waitFor();
     expect(await staff.getByRole('button', { name: /^Mark done: Heads of department/ }).count()).toBe(1);

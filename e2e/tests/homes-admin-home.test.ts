@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { newId } from '../../server/src/storage/ids';
 import { setBrowserOnline, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -53,19 +54,19 @@ beforeAll(async () => {
   });
   ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
 describe("the administrator's home", () => {
   it('counts the demo school at a glance from this computer’s records', async () => {
-    await page.getByRole('heading', { name: 'Welcome to MirevaldTanso' }).waitFor({ timeout: 60_000 });
+    await page.getByRole('heading', { name: 'Welcome to MirevaldTanso' }).waitFor({ timeout: LONG_WAIT_MS });
     await glance()
       .getByText(/from this computer's records/)
-      .waitFor({ timeout: 30_000 });
-    await expect.poll(async () => naira(await tileValue('Students')), { timeout: 60_000 }).toBeGreaterThan(100);
+      .waitFor({ timeout: PAGE_WAIT_MS });
+    await expect.poll(async () => naira(await tileValue('Students')), { timeout: LONG_WAIT_MS }).toBeGreaterThan(100);
     await expect
-      .poll(async () => naira(await tileValue('Collected this term')), { timeout: 30_000 })
+      .poll(async () => naira(await tileValue('Collected this term')), { timeout: PAGE_WAIT_MS })
       .toBeGreaterThan(0);
     expect(await glance().getByRole('group', { name: 'Fees' }).textContent()).toMatch(/ term/);
     expect(await glance().getByTitle('Open Outstanding fees').textContent()).toMatch(/owing · all terms/);
@@ -73,12 +74,12 @@ describe("the administrator's home", () => {
 
   it('shows what is coming up, with the nearest exam’s timetable', async () => {
     const banner = comingUp().getByRole('button', { name: /⏰ EXAMS/ });
-    await banner.waitFor({ timeout: 30_000 });
+    await banner.waitFor({ timeout: PAGE_WAIT_MS });
     const examName = (await banner.locator('strong').textContent())!;
     await comingUp().getByText('Coming up (next 2 weeks)').waitFor();
     await banner.click();
     const dialog = page.getByRole('dialog', { name: examName });
-    await dialog.getByTestId('timetable-paper').first().waitFor({ timeout: 20_000 });
+    await dialog.getByTestId('timetable-paper').first().waitFor({ timeout: PAGE_WAIT_MS });
     await dialog.getByRole('button', { name: 'Close' }).click();
     await dialog.waitFor({ state: 'detached' });
   });
@@ -97,7 +98,7 @@ describe("the administrator's home", () => {
       await page.getByRole('region', { name: heading }).waitFor();
     }
     const feed = page.getByRole('region', { name: "What's Happening in QEN Social" });
-    await feed.getByRole('button', { name: /Inter-house sports/ }).waitFor({ timeout: 20_000 });
+    await feed.getByRole('button', { name: /Inter-house sports/ }).waitFor({ timeout: PAGE_WAIT_MS });
   });
 
   it('drops "Coming up" offline, keeps counting, and picks up a payment recorded elsewhere on reconnecting', async () => {
@@ -110,12 +111,14 @@ describe("the administrator's home", () => {
     );
     await setBrowserOnline(page, false);
     try {
-      await comingUp().waitFor({ state: 'detached', timeout: 20_000 });
+      await comingUp().waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
       expect(await glance().getByText('Student attendance').count()).toBe(1);
     } finally {
       await setBrowserOnline(page, true);
     }
-    await expect.poll(async () => naira(await tileValue('Collected today')), { timeout: 60_000 }).toBe(before + 12_345);
-    await comingUp().waitFor({ timeout: 30_000 });
-  }, 90_000);
+    await expect
+      .poll(async () => naira(await tileValue('Collected today')), { timeout: LONG_WAIT_MS })
+      .toBe(before + 12_345);
+    await comingUp().waitFor({ timeout: PAGE_WAIT_MS });
+  });
 });

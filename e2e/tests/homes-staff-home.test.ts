@@ -8,6 +8,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { navigate, pageSql, setBrowserOnline, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let schoolId: string;
@@ -52,7 +53,7 @@ async function setClock(page: Page, ms: number): Promise<void> {
 beforeAll(async () => {
   rig = await startSchoolRig();
   schoolId = rig.server.demo!.schoolId;
-}, 120_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -70,9 +71,9 @@ describe("the teacher's home", () => {
   /** Leaves the home for the settings page and comes back, as a new visit of the screen. */
   async function revisit() {
     await navigate(page, '/teacher/settings');
-    await page.getByRole('navigation', { name: 'Settings sections' }).waitFor({ timeout: 30_000 });
+    await page.getByRole('navigation', { name: 'Settings sections' }).waitFor({ timeout: PAGE_WAIT_MS });
     await navigate(page, '/teacher');
-    await home().waitFor({ timeout: 30_000 });
+    await home().waitFor({ timeout: PAGE_WAIT_MS });
   }
 
   beforeAll(async () => {
@@ -93,8 +94,8 @@ describe("the teacher's home", () => {
     ({ context, page } = await rig.openApp({ clock: true, as: 'teacher' }));
     await setClock(page, thisMonday() + (minutesOf(periods[1].timeStart) + 5) * MINUTE_MS);
     await rig.signInToRoot(page, 'teacher');
-    await home().waitFor({ timeout: 60_000 });
-  }, 180_000);
+    await home().waitFor({ timeout: LONG_WAIT_MS });
+  });
 
   afterAll(() => context?.close());
 
@@ -102,16 +103,19 @@ describe("the teacher's home", () => {
     const sets = live('questions').filter((r) => r.data.teacherId === teacherId).length;
     const assignments = live('assignments').filter((r) => r.data.teacherId === teacherId).length;
     expect(sets).toBeGreaterThan(0);
-    await expect.poll(() => counterValue('Questions'), { timeout: 60_000 }).toBe(sets);
-    await expect.poll(() => counterValue('Assignments'), { timeout: 30_000 }).toBe(assignments);
-    await expect.poll(() => counterValue('Students'), { timeout: 30_000 }).toBeGreaterThan(0);
+    await expect.poll(() => counterValue('Questions'), { timeout: LONG_WAIT_MS }).toBe(sets);
+    await expect.poll(() => counterValue('Assignments'), { timeout: PAGE_WAIT_MS }).toBe(assignments);
+    await expect.poll(() => counterValue('Students'), { timeout: PAGE_WAIT_MS }).toBeGreaterThan(0);
 
-    await lessonRow(periods[1].period).getByText('Now', { exact: true }).waitFor({ timeout: 30_000 });
+    await lessonRow(periods[1].period).getByText('Now', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await lessonRow(periods[0].period).getByText('Done', { exact: true }).waitFor();
     for (const later of periods.slice(2)) await lessonRow(later.period).getByText(`P${later.period}`).waitFor();
 
-    await page.getByRole('region', { name: 'Coming up' }).waitFor({ timeout: 30_000 });
-    await page.getByRole('region', { name: 'Assigned to you' }).getByText(TEACHER_ITEM).waitFor({ timeout: 30_000 });
+    await page.getByRole('region', { name: 'Coming up' }).waitFor({ timeout: PAGE_WAIT_MS });
+    await page
+      .getByRole('region', { name: 'Assigned to you' })
+      .getByText(TEACHER_ITEM)
+      .waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByRole('region', { name: 'Recent Activity' }).locator('li').first().waitFor();
   });
 
@@ -119,7 +123,7 @@ describe("the teacher's home", () => {
     const sets = await counterValue('Questions');
     await setBrowserOnline(page, false);
     try {
-      await page.getByRole('region', { name: 'Coming up' }).waitFor({ state: 'detached', timeout: 20_000 });
+      await page.getByRole('region', { name: 'Coming up' }).waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
       await lessonRow(periods[1].period).getByText('Now', { exact: true }).waitFor();
       expect(await counterValue('Questions')).toBe(sets);
       expect(await page.getByRole('region', { name: 'Recent Activity' }).locator('li').count()).toBeGreaterThan(0);
@@ -136,18 +140,18 @@ describe("the teacher's home", () => {
         asked.push(request.url());
     });
     await navigate(page, '/teacher/settings');
-    await page.getByRole('navigation', { name: 'Settings sections' }).waitFor({ timeout: 30_000 });
+    await page.getByRole('navigation', { name: 'Settings sections' }).waitFor({ timeout: PAGE_WAIT_MS });
     await pageSql(page, `sqlite:mirevald-teacher-${teacherId}.db`, 'DELETE FROM questions', [], true);
     await navigate(page, '/teacher');
-    await home().waitFor({ timeout: 30_000 });
-    await expect.poll(() => counterValue('Questions'), { timeout: 30_000 }).toBe(sets);
+    await home().waitFor({ timeout: PAGE_WAIT_MS });
+    await expect.poll(() => counterValue('Questions'), { timeout: PAGE_WAIT_MS }).toBe(sets);
     expect(asked).toHaveLength(1);
   });
 
   it('says why there are no classes on a Saturday and on the holiday, though the timetable has lessons', async () => {
     await setClock(page, thisMonday() + 5 * 86_400_000 + 10 * 60 * MINUTE_MS);
     await revisit();
-    await schedule().getByText('No classes on weekends', { exact: true }).waitFor({ timeout: 30_000 });
+    await schedule().getByText('No classes on weekends', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
 
     const holiday = live('events').find((e) => e.data.type === 'HOLIDAY')!;
     const [year, month, day] = String(holiday.data.startDate).slice(0, 10).split('-').map(Number);
@@ -155,7 +159,7 @@ describe("the teacher's home", () => {
     await revisit();
     await schedule()
       .getByText(`No classes today: ${String(holiday.data.title)}`, { exact: true })
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
   });
 });
 
@@ -169,17 +173,20 @@ describe("the non-teaching staff member's home", () => {
     await openItem(member.id, STAFF_ITEM);
     ({ context, page } = await rig.openApp({ as: 'non-teaching-staff' }));
     await rig.signInToRoot(page, 'non-teaching-staff');
-  }, 120_000);
+  });
 
   afterAll(() => context?.close());
 
   it('welcomes the member above "Coming up" and their items, and offline shows the welcome alone', async () => {
-    await page.getByRole('heading', { name: /^Welcome, \S/ }).waitFor({ timeout: 30_000 });
-    await page.getByRole('region', { name: 'Coming up' }).waitFor({ timeout: 30_000 });
-    await page.getByRole('region', { name: 'Assigned to you' }).getByText(STAFF_ITEM).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: /^Welcome, \S/ }).waitFor({ timeout: PAGE_WAIT_MS });
+    await page.getByRole('region', { name: 'Coming up' }).waitFor({ timeout: PAGE_WAIT_MS });
+    await page
+      .getByRole('region', { name: 'Assigned to you' })
+      .getByText(STAFF_ITEM)
+      .waitFor({ timeout: PAGE_WAIT_MS });
     await setBrowserOnline(page, false);
     try {
-      await page.getByRole('region', { name: 'Coming up' }).waitFor({ state: 'detached', timeout: 20_000 });
+      await page.getByRole('region', { name: 'Coming up' }).waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
       await page.getByRole('region', { name: 'Assigned to you' }).waitFor({ state: 'detached' });
       await page.getByRole('region', { name: 'Welcome' }).waitFor();
     } finally {

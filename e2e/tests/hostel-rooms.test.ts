@@ -7,6 +7,7 @@ import type { Page } from 'playwright-core';
 import { newId } from '../../server/src/storage/ids';
 import { pngFile } from '../support/pictures';
 import { advanceUntil, navigate, pageSql, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -56,10 +57,11 @@ beforeAll(async () => {
     async () => (await pageSql<{ n: number }>(page, db, 'SELECT COUNT(*) AS n FROM rooms'))[0].n >= 8,
     'the hostel to reach this computer',
   );
-}, 180_000);
+});
 afterAll(() => rig?.stop());
 
-const notice = (on: Page, text: string) => on.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (on: Page, text: string) =>
+  on.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 
 describe('the administrator', () => {
   const room = () => page.getByRole('listitem', { name: 'Room H1' });
@@ -67,7 +69,7 @@ describe('the administrator', () => {
   it('adds a ward and a room of four beds, gives a bed by record id and frees it', async () => {
     await navigate(page, '/admin/assets/hostel');
     const wards = page.getByRole('list', { name: 'Wards' });
-    await wards.getByText('Unity House').waitFor({ timeout: 20_000 });
+    await wards.getByText('Unity House').waitFor({ timeout: PAGE_WAIT_MS });
     await wards.getByText('Male · Warden: Sunday Akpan · 4 rooms').waitFor();
 
     await page.getByRole('button', { name: 'New ward' }).click();
@@ -79,7 +81,7 @@ describe('the administrator', () => {
     await newWard.getByRole('button', { name: 'Create ward' }).click();
     await notice(page, 'Hope House created');
     await wards.getByRole('button', { name: /Hope House/ }).click();
-    await page.getByRole('heading', { name: 'Hope House' }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: 'Hope House' }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByText('No rooms in this ward yet').waitFor();
 
     await page.getByRole('button', { name: 'Add room' }).click();
@@ -88,7 +90,7 @@ describe('the administrator', () => {
     await newRoom.getByLabel('Room number *').fill('H1');
     await newRoom.getByRole('button', { name: 'Create room' }).click();
     await notice(page, 'Room H1 created');
-    await room().getByText('0/4 occupied').waitFor({ timeout: 20_000 });
+    await room().getByText('0/4 occupied').waitFor({ timeout: PAGE_WAIT_MS });
     expect(roomNamed('H1').data).toMatchObject({ capacity: 4, status: 'AVAILABLE' });
 
     await room().getByRole('button', { name: 'Allocate' }).click();
@@ -100,13 +102,13 @@ describe('the administrator', () => {
     await allocate.getByPlaceholder('Student record ID').fill(studentId);
     await allocate.getByRole('button', { name: 'Allocate' }).click();
     await notice(page, 'Room allocated');
-    await room().getByText('1/4 occupied').waitFor({ timeout: 20_000 });
+    await room().getByText('1/4 occupied').waitFor({ timeout: PAGE_WAIT_MS });
     const { first, last } = studentName(studentId);
     await room().getByText(`${first} ${last}`).waitFor();
 
     await room().getByRole('button', { name: 'Vacate' }).click();
     await notice(page, 'Room vacated');
-    await room().getByText('0/4 occupied').waitFor({ timeout: 20_000 });
+    await room().getByText('0/4 occupied').waitFor({ timeout: PAGE_WAIT_MS });
     expect(activeBeds().some((a) => refOf(a.data.student) === studentId)).toBe(false);
   });
 
@@ -144,7 +146,7 @@ describe('the administrator', () => {
       async () => JSON.stringify(roomNamed('H1').data.images) === JSON.stringify([link]),
       'the offline photo to reach the stand-in',
     );
-  }, 120_000);
+  });
 });
 
 describe('a teacher holding MANAGE_HOSTEL', () => {
@@ -152,15 +154,15 @@ describe('a teacher holding MANAGE_HOSTEL', () => {
   beforeAll(async () => {
     ({ page: desk } = await rig.openApp({ as: 'teacher' }));
     await rig.signInToRoot(desk, 'teacher');
-  }, 120_000);
+  });
 
   it('gives a bed to a student found by name and frees it once the vacate is confirmed', async () => {
     await navigate(desk, '/teacher/admin/hostel');
     const row = (name: string) => desk.getByRole('row').filter({ hasText: name });
-    await row('Grace House').getByText('13 of 19 taken').waitFor({ timeout: 30_000 });
+    await row('Grace House').getByText('13 of 19 taken').waitFor({ timeout: PAGE_WAIT_MS });
     await row('Grace House').getByRole('button', { name: 'Open' }).click();
     await desk.getByRole('heading', { name: 'Hostel: Grace House' }).waitFor();
-    await row('G1').getByText('4 of 4 taken').waitFor({ timeout: 20_000 });
+    await row('G1').getByText('4 of 4 taken').waitFor({ timeout: PAGE_WAIT_MS });
     expect(await row('G1').getByRole('button', { name: 'Give a bed' }).count()).toBe(0);
 
     const studentId = freeStudents()[1];
@@ -171,7 +173,7 @@ describe('a teacher holding MANAGE_HOSTEL', () => {
     await give.getByRole('button', { name: new RegExp(`^${first} ${last} Student`) }).click();
     await give.getByRole('button', { name: 'Give bed' }).click();
     await notice(desk, 'Bed given');
-    await row('G3').getByText('3 of 4 taken').waitFor({ timeout: 20_000 });
+    await row('G3').getByText('3 of 4 taken').waitFor({ timeout: PAGE_WAIT_MS });
     const bed = () => activeBeds().find((a) => refOf(a.data.student) === studentId);
     expect(refOf(bed()?.data.room)).toBe(roomNamed('G3').id);
 
@@ -188,7 +190,7 @@ describe('a teacher holding MANAGE_HOSTEL', () => {
     await student.getByRole('button', { name: 'Vacate' }).click();
     await confirm.getByRole('button', { name: 'Vacate' }).click();
     await notice(desk, 'Bed freed');
-    await waitUntil(() => bed() === undefined, 20_000, 'the bed to be freed');
-    await row('G3').getByText('2 of 4 taken').waitFor({ timeout: 20_000 });
+    await waitUntil(() => bed() === undefined, PAGE_WAIT_MS, 'the bed to be freed');
+    await row('G3').getByText('2 of 4 taken').waitFor({ timeout: PAGE_WAIT_MS });
   });
 });

@@ -13,6 +13,7 @@ import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { hostDoor, navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -20,7 +21,7 @@ let schoolId: string;
 
 const storage = () => rig.server.services.storage;
 const cardOf = (id: string) => storage().getRecord('id_cards', id)?.data as { cardText?: string } | undefined;
-const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 60_000 });
+const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: LONG_WAIT_MS });
 const button = (name: string | RegExp) => page.getByRole('button', { name });
 const designer = () => page.getByRole('dialog', { name: 'ID card preview' });
 
@@ -38,7 +39,7 @@ async function download(label: string, fileName: string, name: string): Promise<
   const target = join(rig.host.dataHome, name);
   await hostDoor(rig.host, 'dialog-answers', [target]);
   await designer().getByRole('button', { name: label }).click();
-  await page.locator('li[data-status="completed"]', { hasText: fileName }).waitFor({ timeout: 90_000 });
+  await page.locator('li[data-status="completed"]', { hasText: fileName }).waitFor({ timeout: LONG_WAIT_MS });
   return target;
 }
 
@@ -58,8 +59,8 @@ beforeAll(async () => {
   }
   await navigate(page, '/admin/students/id-cards');
   // The button reads 0 until the server's list has come.
-  await button(/^Create codes for [1-9]\d* without a card$/).waitFor({ timeout: 60_000 });
-}, 180_000);
+  await button(/^Create codes for [1-9]\d* without a card$/).waitFor({ timeout: LONG_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
@@ -82,15 +83,15 @@ describe('student ID cards', () => {
     await page.getByRole('checkbox', { name: 'Select Bola Uche' }).check();
     await page.getByRole('combobox', { name: 'Class' }).selectOption({ label: 'JSS 1 A' });
     await button('Preview and download 2 selected cards').click();
-    await designer().getByText('Ada Obi (1 of 2)').waitFor({ timeout: 30_000 });
-    await designer().getByRole('img', { name: 'Front of the card' }).waitFor({ timeout: 60_000 });
+    await designer().getByText('Ada Obi (1 of 2)').waitFor({ timeout: PAGE_WAIT_MS });
+    await designer().getByRole('img', { name: 'Front of the card' }).waitFor({ timeout: LONG_WAIT_MS });
     await designer().getByRole('img', { name: 'Back of the card' }).waitFor();
     await designer().getByText('The dashed line is where the card is cut.').waitFor();
     // The designer as a person sees it, kept in e2e/test-results/ to look at.
     const kept = fileURLToPath(new URL('../test-results/', import.meta.url));
     mkdirSync(kept, { recursive: true });
     await page.screenshot({ path: `${kept}idcards-designer.png` });
-  }, 120_000);
+  });
 
   it('undoes a changed size, stops the downloads while a custom size is out of range, and saves a default', async () => {
     const size = designer().getByRole('combobox', { name: 'Card size' });
@@ -114,7 +115,7 @@ describe('student ID cards', () => {
     await toast("Saved as the school's default card.");
     expect(storage().getRecord('idCardSettings', schoolId)?.data).toMatchObject({ validUntil: 'July 2028' });
     await back.waitFor({ state: 'detached' });
-  }, 60_000);
+  });
 
   it('saves the card PDF, the A4 sheets and the PNG images through the download centre', async () => {
     const cards = pdfInfo(await download('Download card PDF', 'student-id-cards-2.pdf', 'cards.pdf'));
@@ -132,7 +133,7 @@ describe('student ID cards', () => {
     expect(execFileSync('unzip', ['-v', zip], { encoding: 'utf8' })).not.toMatch(/Defl/);
     await designer().getByRole('button', { name: 'Close' }).click();
     await designer().waitFor({ state: 'detached' });
-  }, 180_000);
+  });
 
   it('asks before replacing a card; the old code then matches nobody at the gate', async () => {
     const ada = rig.server.demo!.studentIds[0];
@@ -146,22 +147,22 @@ describe('student ID cards', () => {
     await ask.getByText("Replace Ada Obi's card? The card they have now will stop working at the gate.").waitFor();
     await ask.getByRole('button', { name: 'Replace the card' }).click();
     await toast('New card code created. Download and print the new card.');
-    await waitUntil(() => cardOf(ada)?.cardText !== old, 10_000, 'the new code');
+    await waitUntil(() => cardOf(ada)?.cardText !== old, PAGE_WAIT_MS, 'the new code');
     expect(await cardCheck(old)).toBe(404);
     expect(await cardCheck(cardOf(ada)!.cardText!)).toBe(200);
-  }, 60_000);
+  });
 });
 
 describe('staff ID cards', () => {
   it('lists the teachers alone under "Teachers", without the gate officers', async () => {
     await navigate(page, '/admin/staff/id-cards');
-    await page.getByRole('heading', { name: 'Staff ID Cards' }).waitFor({ timeout: 30_000 });
-    await page.getByRole('row', { name: /Tunde Bakare/ }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: 'Staff ID Cards' }).waitFor({ timeout: PAGE_WAIT_MS });
+    await page.getByRole('row', { name: /Tunde Bakare/ }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByRole('combobox', { name: 'Staff' }).selectOption({ label: 'Teachers' });
     await page.getByRole('row', { name: /Tunde Bakare/ }).waitFor({ state: 'detached' });
     // The header row and the ten teachers.
-    await waitUntil(async () => (await page.getByRole('row').count()) === 11, 10_000, 'ten teachers');
+    await waitUntil(async () => (await page.getByRole('row').count()) === 11, PAGE_WAIT_MS, 'ten teachers');
     await button('Preview and download 10 cards').waitFor();
     expect(await page.getByRole('region', { name: 'Gate officers' }).count()).toBe(0);
-  }, 60_000);
+  });
 });

@@ -11,6 +11,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page, Route } from 'playwright-core';
 import { pngFile } from '../support/pictures';
 import { hostDoor, navigate, reloadAndUnlock, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -51,16 +52,18 @@ beforeAll(async () => {
     storage.saveDocument('students', id, schoolId, { ...studentOf(id), image });
   });
   await page.route(`${rig.server.url}/card-pictures/**`, answer);
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
 describe('student ID cards offline', () => {
   it('saves the cards and their photos online, and says which photos could not be saved', async () => {
     await navigate(page, '/admin/students/id-cards');
-    await page.getByText('2 photos could not be saved for offline use.', { exact: true }).waitFor({ timeout: 60_000 });
+    await page
+      .getByText('2 photos could not be saved for offline use.', { exact: true })
+      .waitFor({ timeout: LONG_WAIT_MS });
     for (let i = 0; i < 8; i += 1) expect(requests(`photo-${i}.png`)).toBeGreaterThanOrEqual(1);
-  }, 90_000);
+  });
 
   it('lists the saved cards after a reload without the stand-in, and keeps the code actions for later', async () => {
     await rig.faults({ serverDown: true });
@@ -71,7 +74,7 @@ describe('student ID cards offline', () => {
       .getByText(
         /^You are offline\. Showing the cards saved on this computer on .+\. A card replaced since then still shows its old code here\.$/,
       )
-      .waitFor({ timeout: 60_000 });
+      .waitFor({ timeout: LONG_WAIT_MS });
     await page.getByText('You are offline. Gate officers can be changed when you are back online.').waitFor();
     expect(await page.getByRole('region', { name: 'Gate officers' }).count()).toBe(0);
     expect(await button(/^Create codes for \d+ without a card$/).isDisabled()).toBe(true);
@@ -79,21 +82,21 @@ describe('student ID cards offline', () => {
     expect(await first.getByRole('button', { name: 'Replace card' }).isDisabled()).toBe(true);
     const uncarded = page.getByRole('row', { name: /No card/ }).first();
     expect(await uncarded.getByRole('button', { name: 'Create code' }).isDisabled()).toBe(true);
-  }, 120_000);
+  });
 
   it('previews a card from the saved pictures alone', async () => {
     // The table's own picture of the row is asked for once; the preview must not ask again.
-    await waitUntil(() => requests('photo-0.png') > reloaded, 30_000, "the table's photo");
+    await waitUntil(() => requests('photo-0.png') > reloaded, PAGE_WAIT_MS, "the table's photo");
     const before = requests('photo-0.png');
     const row = page.getByRole('row', { name: new RegExp(nameOf(photographed()[0])) });
     await row.getByRole('button', { name: 'Preview' }).click();
-    await designer().getByRole('img', { name: 'Front of the card' }).waitFor({ timeout: 60_000 });
+    await designer().getByRole('img', { name: 'Front of the card' }).waitFor({ timeout: LONG_WAIT_MS });
     await designer()
       .getByText(/^You are offline\. /)
       .waitFor();
     expect(requests('photo-0.png')).toBe(before);
     await designer().getByRole('button', { name: 'Close' }).click();
-  }, 90_000);
+  });
 
   it('prints the initials of a student whose photo was never saved', async () => {
     const id = photographed()[9];
@@ -101,16 +104,16 @@ describe('student ID cards offline', () => {
       .getByRole('row', { name: new RegExp(nameOf(id)) })
       .getByRole('button', { name: 'Preview' })
       .click();
-    await designer().getByRole('img', { name: 'Front of the card' }).waitFor({ timeout: 60_000 });
+    await designer().getByRole('img', { name: 'Front of the card' }).waitFor({ timeout: LONG_WAIT_MS });
     const target = join(rig.host.dataHome, 'offline-card.pdf');
     await hostDoor(rig.host, 'dialog-answers', [target]);
     await designer().getByRole('button', { name: 'Download card PDF' }).click();
-    await page.locator('li[data-status="completed"]', { hasText: '.pdf' }).waitFor({ timeout: 60_000 });
+    await page.locator('li[data-status="completed"]', { hasText: '.pdf' }).waitFor({ timeout: LONG_WAIT_MS });
     const initials = `${String(studentOf(id).firstName)[0]}${String(studentOf(id).lastName)[0]}`.toUpperCase();
     const text = execFileSync('pdftotext', [target, '-'], { encoding: 'utf8' });
     expect(text.split(/\s+/)).toContain(initials);
     await designer().getByRole('button', { name: 'Close' }).click();
-  }, 90_000);
+  });
 
   it('says that no staff cards are saved on this computer yet', async () => {
     await navigate(page, '/admin/staff/id-cards');
@@ -118,6 +121,6 @@ describe('student ID cards offline', () => {
       .getByText(
         'You are offline and no staff cards are saved on this computer yet. Open this screen once with a connection.',
       )
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
   });
 });

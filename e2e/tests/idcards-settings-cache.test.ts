@@ -14,6 +14,7 @@ import type { BrowserContext, Page, Route } from 'playwright-core';
 import { DEMO_ID_CARD_SETTINGS } from '../../server/src/seed/demo';
 import { navigate, pageSql, reloadAndUnlock, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
 import { pngFile } from '../support/pictures';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let context: BrowserContext;
@@ -27,7 +28,7 @@ beforeAll(async () => {
   rig = await startSchoolRig();
   ({ context, page } = await rig.openApp({ as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
-}, 180_000);
+});
 
 afterAll(async () => {
   await context?.close();
@@ -37,15 +38,15 @@ afterAll(async () => {
 describe('ID card settings', () => {
   const section = () => page.locator('[data-section="idCards"]');
   const save = () => section().getByRole('button', { name: 'Save ID card settings' });
-  const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+  const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 
   it('refuses a custom side of 160, saves CR100 in portrait, and keeps a hidden return note', async () => {
     await navigate(page, '/admin/settings');
     const index = page.getByRole('navigation', { name: 'Settings sections' });
-    await index.waitFor({ timeout: 30_000 });
+    await index.waitFor({ timeout: PAGE_WAIT_MS });
     await index.getByRole('button', { name: 'ID Cards' }).click();
     const size = section().getByRole('combobox', { name: 'Card size' });
-    await size.waitFor({ timeout: 30_000 });
+    await size.waitFor({ timeout: PAGE_WAIT_MS });
     expect(await section().getByRole('spinbutton', { name: 'Bleed (mm)' }).inputValue()).toBe('3');
 
     await size.selectOption({ label: 'Custom size' });
@@ -72,7 +73,7 @@ describe('ID card settings', () => {
       .uncheck();
     await note.waitFor({ state: 'detached' });
     await save().click();
-    await waitUntil(() => storedDesign()?.showReturnNotice === false, 20_000, 'the design without the notice');
+    await waitUntil(() => storedDesign()?.showReturnNotice === false, PAGE_WAIT_MS, 'the design without the notice');
     expect(storedDesign()).toMatchObject({ showReturnNotice: false, returnNote: DEMO_ID_CARD_SETTINGS.returnNote });
 
     // The design saved is also the one the card pages find on this computer.
@@ -83,10 +84,10 @@ describe('ID card settings', () => {
             `settings:${schoolId}`,
           ])
         )[0].n === 1,
-      20_000,
+      PAGE_WAIT_MS,
       'the saved design in the card cache',
     );
-  }, 120_000);
+  });
 });
 
 /** What the page's `window.qenCardCache` offers a test. */
@@ -161,7 +162,7 @@ describe('the card cache', () => {
 
   async function openCachePage() {
     await navigate(page, '/id-card-cache-test');
-    await page.locator('[data-card-cache="ready"]').waitFor({ timeout: 30_000 });
+    await page.locator('[data-card-cache="ready"]').waitFor({ timeout: PAGE_WAIT_MS });
   }
 
   beforeAll(async () => {
@@ -201,7 +202,7 @@ describe('the card cache', () => {
       return image.naturalWidth;
     }, first);
     expect(width).toBe(600);
-  }, 120_000);
+  });
 
   it('stores a transparent PNG as a JPEG on white, and refuses addresses that are no web picture', async () => {
     const data = await image(url('clear.png'), 'photo:clear');
@@ -267,7 +268,7 @@ describe('the card cache', () => {
     most = 0;
     hold = true;
     const running = prefetch(cards, school);
-    await waitUntil(() => active >= 3, 20_000, 'three pictures in flight');
+    await waitUntil(() => active >= 3, PAGE_WAIT_MS, 'three pictures in flight');
     hold = false;
     waiting.splice(0).forEach((release) => release());
     expect(await running).toBe(1);
@@ -297,7 +298,7 @@ describe('the card cache', () => {
     const before = total();
     expect(await prefetch(cards, school)).toBe(1);
     expect(total() - before).toBe(1);
-  }, 120_000);
+  });
 
   it('renders a card PDF in the page with the card font from its own assets', async () => {
     const pdf = await page.evaluate(async () => {
@@ -326,5 +327,5 @@ describe('the card cache', () => {
     expect(pdf).toMatch(/\/BaseFont\s*\/[A-Z]{6}\+LiberationSans-Bold/);
     expect(pdf).not.toMatch(/\/BaseFont\s*\/Helvetica/);
     expect([...pdf.matchAll(/\/Type\s*\/Page\b/g)]).toHaveLength(2);
-  }, 60_000);
+  });
 });

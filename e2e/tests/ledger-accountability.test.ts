@@ -12,6 +12,7 @@ import type { Page } from 'playwright-core';
 import { tamperLedger } from '../../server/src/features/ledger/ledgerTamper';
 import { makeRecord } from '../../server/src/testing/factories';
 import { hostDoor, navigate, signOutTeacher, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -24,16 +25,16 @@ const NOTHING_RECORDED =
 const storage = () => rig.server.services.storage;
 const dialog = (name: string | RegExp) => page.getByRole('dialog', { name });
 const cards = () => page.getByRole('article', { name: /^Entry #\d+$/ });
-const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 
 /** Saves a PDF through the scripted save dialog and answers its text. */
 async function savedPdf(file: string, click: () => Promise<void>): Promise<string> {
   const target = join(rig.host.dataHome, file);
   await hostDoor(rig.host, 'dialog-answers', [target]);
   await click();
-  await expect.poll(() => existsSync(target), { timeout: 30_000 }).toBe(true);
+  await expect.poll(() => existsSync(target), { timeout: PAGE_WAIT_MS }).toBe(true);
   const read = () => execFileSync('pdftotext', ['-layout', target, '-'], { encoding: 'utf8' });
-  await expect.poll(read, { timeout: 10_000 }).toContain('Page 1 of');
+  await expect.poll(read, { timeout: PAGE_WAIT_MS }).toContain('Page 1 of');
   return read();
 }
 
@@ -89,8 +90,8 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/reports/ledger');
-  await page.getByRole('heading', { name: 'Accountability Ledger' }).waitFor({ timeout: 30_000 });
-}, 240_000);
+  await page.getByRole('heading', { name: 'Accountability Ledger' }).waitFor({ timeout: PAGE_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
@@ -104,7 +105,7 @@ describe('the administrator', () => {
       .first()
       .click();
     const choice = window.getByRole('combobox', { name: 'Score to correct' });
-    await choice.waitFor({ timeout: 20_000 });
+    await choice.waitFor({ timeout: PAGE_WAIT_MS });
     const options = await choice.locator('option').allInnerTexts();
     expect(options.some((o) => o.endsWith(': 40'))).toBe(true);
     expect(options.some((o) => o.endsWith(': 71'))).toBe(false);
@@ -115,14 +116,14 @@ describe('the administrator', () => {
     await toast('Score corrected');
     await window.waitFor({ state: 'detached' });
     const newest = cards().first();
-    await expect.poll(() => newest.innerText(), { timeout: 20_000 }).toContain(`Reason given: ${REASON}`);
+    await expect.poll(() => newest.innerText(), { timeout: PAGE_WAIT_MS }).toContain(`Reason given: ${REASON}`);
     expect(await newest.innerText()).toMatch(/Score:\s*40\s*→\s*55/);
   });
 
   it("opens the record's history and saves it as a PDF", async () => {
     await cards().first().getByRole('button', { name: "This record's history" }).click();
     const history = dialog(/^History: /);
-    await history.getByRole('article').first().waitFor({ timeout: 20_000 });
+    await history.getByRole('article').first().waitFor({ timeout: PAGE_WAIT_MS });
     const text = await savedPdf('score-history.pdf', () =>
       history.getByRole('button', { name: 'Save as PDF' }).click(),
     );
@@ -139,21 +140,21 @@ describe('the administrator', () => {
   it('pages older entries by 50, and a filter change replaces the list', async () => {
     expect(await cards().count()).toBe(50);
     await page.getByRole('button', { name: 'Show older entries' }).click();
-    await expect.poll(() => cards().count(), { timeout: 20_000 }).toBe(100);
+    await expect.poll(() => cards().count(), { timeout: PAGE_WAIT_MS }).toBe(100);
     await page.getByRole('combobox', { name: 'Show' }).selectOption({ label: 'Discipline' });
-    await expect.poll(() => cards().count(), { timeout: 20_000 }).toBeLessThan(50);
+    await expect.poll(() => cards().count(), { timeout: PAGE_WAIT_MS }).toBeLessThan(50);
     expect(await cards().first().innerText()).toMatch(/Incident/);
     await page.getByRole('searchbox', { name: 'Search' }).fill("'; DROP TABLE ledger_entries; --");
-    await page.getByText('No entries match.', { exact: true }).waitFor({ timeout: 20_000 });
+    await page.getByText('No entries match.', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByRole('searchbox', { name: 'Search' }).fill('');
     await page.getByRole('combobox', { name: 'Show' }).selectOption('');
-    await expect.poll(() => cards().count(), { timeout: 20_000 }).toBe(50);
+    await expect.poll(() => cards().count(), { timeout: PAGE_WAIT_MS }).toBe(50);
   });
 
   it('checks the ledger, e-mails a checkpoint and compares its code', async () => {
     await page.getByRole('button', { name: 'Check ledger' }).click();
     const check = dialog('Check the ledger');
-    await check.getByText('No problem found.', { exact: true }).waitFor({ timeout: 30_000 });
+    await check.getByText('No problem found.', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await check.getByRole('button', { name: 'Email a checkpoint now' }).click();
     await toast('Checkpoint emailed to admin@demo.school');
     const mail = await fetch(`${rig.server.controlUrl}/__test/outbox?to=admin%40demo.school`)
@@ -167,12 +168,12 @@ describe('the administrator', () => {
     expect(await compare.isDisabled()).toBe(true);
     await check.getByRole('spinbutton', { name: 'Entry number' }).fill(seq);
     await compare.click();
-    await check.getByText(/^It matches\. /).waitFor({ timeout: 20_000 });
+    await check.getByText(/^It matches\. /).waitFor({ timeout: PAGE_WAIT_MS });
     await check
       .getByRole('textbox', { name: 'Its code' })
       .fill(`${code.slice(0, -1)}${code.endsWith('0') ? '1' : '0'}`);
     await compare.click();
-    await check.getByText(/^It does not match\. /).waitFor({ timeout: 20_000 });
+    await check.getByText(/^It does not match\. /).waitFor({ timeout: PAGE_WAIT_MS });
     await check.getByRole('button', { name: 'Close' }).click();
   });
 
@@ -180,7 +181,7 @@ describe('the administrator', () => {
     tamperLedger(storage(), schoolId, { kind: 'edit', seq: 7 });
     await page.getByRole('button', { name: 'Check ledger' }).click();
     const check = dialog('Check the ledger');
-    await check.getByRole('alert').waitFor({ timeout: 30_000 });
+    await check.getByRole('alert').waitFor({ timeout: PAGE_WAIT_MS });
     expect(await check.getByRole('alert').innerText()).toContain(
       'A problem was found at entry #7: an entry was changed after it was written.',
     );
@@ -191,12 +192,12 @@ describe('the administrator', () => {
 describe('a teacher', () => {
   const openIncident = async () => {
     await navigate(page, `/teacher/class/${f.section}/disciplinary-records`);
-    await page.getByRole('combobox', { name: 'Term' }).selectOption('', { timeout: 30_000 });
+    await page.getByRole('combobox', { name: 'Term' }).selectOption('', { timeout: PAGE_WAIT_MS });
     await page
       .getByRole('list', { name: 'Disciplinary records' })
       .getByRole('button', { name: new RegExp(f.incident) })
       .first()
-      .click({ timeout: 30_000 });
+      .click({ timeout: PAGE_WAIT_MS });
     const detail = page.getByRole('article', { name: 'Disciplinary record detail' });
     await detail.getByText('Acknowledged', { exact: true }).waitFor();
     return detail;
@@ -205,24 +206,24 @@ describe('a teacher', () => {
   beforeAll(async () => {
     await setLedgerKey(['VIEW_AUDIT_LEDGER']);
     await navigate(page, '/admin/settings');
-    await page.getByRole('button', { name: 'Sign out', exact: true }).click({ timeout: 30_000 });
+    await page.getByRole('button', { name: 'Sign out', exact: true }).click({ timeout: PAGE_WAIT_MS });
     const unsent = page.getByRole('dialog', { name: 'Unsynced changes', exact: true });
     await Promise.race([
-      page.waitForURL(/\/login/, { timeout: 30_000 }),
-      unsent.waitFor({ timeout: 30_000 }).then(() => unsent.getByRole('button', { name: 'Ok' }).click()),
+      page.waitForURL(/\/login/, { timeout: PAGE_WAIT_MS }),
+      unsent.waitFor({ timeout: PAGE_WAIT_MS }).then(() => unsent.getByRole('button', { name: 'Ok' }).click()),
     ]);
-    await page.waitForURL(/\/login/, { timeout: 30_000 });
+    await page.waitForURL(/\/login/, { timeout: PAGE_WAIT_MS });
     await rig.signInToRoot(page, 'teacher');
-  }, 120_000);
+  });
 
   it('given the key, reads the ledger without the check and sees the incident history button', async () => {
     await navigate(page, '/teacher/admin/ledger');
-    await page.getByRole('heading', { name: 'Accountability Ledger' }).waitFor({ timeout: 30_000 });
-    await cards().first().waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: 'Accountability Ledger' }).waitFor({ timeout: PAGE_WAIT_MS });
+    await cards().first().waitFor({ timeout: PAGE_WAIT_MS });
     expect(await page.getByRole('button', { name: 'Check ledger' }).count()).toBe(0);
     const detail = await openIncident();
-    await detail.getByRole('button', { name: 'History', exact: true }).click({ timeout: 20_000 });
-    await dialog('History of this incident').getByText(NOTHING_RECORDED).waitFor({ timeout: 20_000 });
+    await detail.getByRole('button', { name: 'History', exact: true }).click({ timeout: PAGE_WAIT_MS });
+    await dialog('History of this incident').getByText(NOTHING_RECORDED).waitFor({ timeout: PAGE_WAIT_MS });
     await dialog('History of this incident').getByRole('button', { name: 'Close' }).click();
   });
 
@@ -235,7 +236,7 @@ describe('a teacher', () => {
     await detail
       .getByText(/Nobody has acknowledged this incident yet\.|acknowledged on/)
       .first()
-      .waitFor({ timeout: 20_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
     expect(await detail.getByRole('button', { name: 'History', exact: true }).count()).toBe(0);
   });
 });

@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { pressUntilSavedOffline } from '../support/offlineSave';
 import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -22,7 +23,8 @@ const studentName = (n: number) => {
   const data = storage().getRecord('students', rig.server.demo!.studentIds[n])!.data;
   return { first: String(data.firstName), last: String(data.lastName) };
 };
-const notice = (on: Page, text: string) => on.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (on: Page, text: string) =>
+  on.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const card = (title: string) => page.getByRole('listitem', { name: title, exact: true });
 
 beforeAll(async () => {
@@ -37,13 +39,13 @@ beforeAll(async () => {
       live('book_loans').length,
     'the library to reach this computer',
   );
-}, 180_000);
+});
 afterAll(() => rig?.stop());
 
 describe('the administrator’s catalogue', () => {
   it('adds a book offline, which the stand-in holds after the push', async () => {
     await navigate(page, '/admin/assets/library');
-    await card('Things Fall Apart').waitFor({ timeout: 20_000 });
+    await card('Things Fall Apart').waitFor({ timeout: PAGE_WAIT_MS });
     await rig.faults({ probesDown: true, serverDown: true });
     try {
       await advanceUntil(
@@ -74,7 +76,7 @@ describe('the administrator’s catalogue', () => {
       async () => (await link.getAttribute('href'))?.endsWith(serverBook(ADDED)!.id) ?? false,
       'the book to carry its server id',
     );
-  }, 120_000);
+  });
 
   it('lends a copy to a student found by search', async () => {
     const { first, last } = studentName(40);
@@ -86,7 +88,7 @@ describe('the administrator’s catalogue', () => {
     await dialog.getByRole('button', { name: new RegExp(`^${first} ${last}`) }).click();
     await dialog.getByRole('button', { name: 'Confirm loan' }).click();
     await notice(page, 'Loan recorded');
-    await card(ADDED).getByText('2/3 available').waitFor({ timeout: 20_000 });
+    await card(ADDED).getByText('2/3 available').waitFor({ timeout: PAGE_WAIT_MS });
     await card(ADDED).getByText(`${first} ${last}`).waitFor();
   });
 
@@ -97,7 +99,7 @@ describe('the administrator’s catalogue', () => {
     await dialog.getByLabel('Condition').selectOption('LOST');
     await dialog.getByRole('button', { name: 'Mark as lost' }).click();
     await notice(page, 'Book marked as lost');
-    await loans.waitFor({ state: 'detached', timeout: 20_000 });
+    await loans.waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
     const book = serverBook('Things Fall Apart')!;
     expect(
       live('book_loans')
@@ -110,7 +112,7 @@ describe('the administrator’s catalogue', () => {
     const maths = serverBook('New General Mathematics for JSS 1')!;
     await navigate(page, `/admin/assets/library/edit/${maths.id}`);
     const copies = page.getByRole('spinbutton', { name: 'Copies' });
-    await copies.waitFor({ timeout: 20_000 });
+    await copies.waitFor({ timeout: PAGE_WAIT_MS });
     await expect.poll(() => page.getByRole('button', { name: 'Delete' }).isDisabled()).toBe(true);
     await copies.fill('1');
     await page.getByRole('button', { name: 'Save changes' }).click();
@@ -137,14 +139,14 @@ describe('the library desk of a teacher holding MANAGE_LIBRARY', () => {
     );
     ({ page: desk } = await rig.openApp({ as: 'teacher' }));
     await rig.signInToRoot(desk, 'teacher');
-  }, 120_000);
+  });
 
   it('lends a book, sees it on loan and takes it back', async () => {
     const { first, last } = studentName(41);
     await navigate(desk, '/teacher/admin/library');
     await desk.getByLabel('Search').fill('enchantment');
     const row = desk.getByRole('row').filter({ hasText: ADDED });
-    await row.getByText('2 of 3 in').waitFor({ timeout: 20_000 });
+    await row.getByText('2 of 3 in').waitFor({ timeout: PAGE_WAIT_MS });
     await row.getByRole('button', { name: 'Lend' }).click();
     const lend = desk.getByRole('dialog', { name: `Lend "${ADDED}"` });
     // The stand-in's people search looks for the text within one name.
@@ -152,23 +154,23 @@ describe('the library desk of a teacher holding MANAGE_LIBRARY', () => {
     await lend.getByRole('button', { name: new RegExp(`^${first}\\b.*${last}`) }).click();
     await lend.getByRole('button', { name: 'Lend', exact: true }).click();
     await notice(desk, 'Book lent');
-    await row.getByText('1 of 3 in').waitFor({ timeout: 20_000 });
+    await row.getByText('1 of 3 in').waitFor({ timeout: PAGE_WAIT_MS });
 
     await desk.getByRole('tab', { name: 'On loan' }).click();
     const loan = desk.getByRole('row').filter({ hasText: `${first} ${last}` });
-    await loan.getByText(ADDED).waitFor({ timeout: 20_000 });
+    await loan.getByText(ADDED).waitFor({ timeout: PAGE_WAIT_MS });
     await loan.getByRole('button', { name: 'Return' }).click();
     const back = desk.getByRole('dialog', { name: `Return "${ADDED}"` });
     await back.getByRole('button', { name: 'Return', exact: true }).click();
     await notice(desk, 'Book returned');
-    await loan.waitFor({ state: 'detached', timeout: 20_000 });
+    await loan.waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
   });
 
   it('shows the query’s error in its tables while the stand-in is gone', async () => {
     await rig.faults({ serverDown: true });
     try {
       await desk.getByRole('tab', { name: 'Overdue' }).click();
-      await desk.getByRole('alert').waitFor({ timeout: 20_000 });
+      await desk.getByRole('alert').waitFor({ timeout: PAGE_WAIT_MS });
       await expect.poll(() => desk.getByRole('alert').textContent()).not.toBe('');
     } finally {
       await rig.faults({ serverDown: false });

@@ -5,6 +5,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Locator, Page } from 'playwright-core';
 import { navigate, signOutTeacher, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 // The loopback host serves one page: the teacher's steps come first, then the administrator's.
@@ -27,11 +28,11 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ as: 'teacher' }));
   await rig.signInToRoot(page, 'teacher');
   await navigate(page, '/teacher/memory');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
-const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const card = (within: Page | Locator, title: string) => within.getByRole('button', { name: new RegExp(title) });
 const windowOf = (title: string) => page.getByRole('dialog', { name: title });
 const search = () => page.getByRole('searchbox', { name: 'Search titles, text and tags' });
@@ -49,7 +50,7 @@ async function openEntry(title: string) {
 
 describe('a teacher', () => {
   it('writes an entry with rich text and tags', async () => {
-    await page.getByRole('button', { name: 'Write an entry' }).click({ timeout: 30_000 });
+    await page.getByRole('button', { name: 'Write an entry' }).click({ timeout: PAGE_WAIT_MS });
     const editor = page.getByRole('dialog', { name: 'Save to School Memory' });
     await editor.getByRole('combobox', { name: 'What kind of entry' }).selectOption('LESSON_LEARNED');
     await editor.getByRole('textbox', { name: 'Title' }).fill(TITLE);
@@ -81,7 +82,7 @@ describe('the administrator', () => {
     await signOutTeacher(page);
     await rig.signInToRoot(page, 'admin');
     await navigate(page, '/admin/memory');
-  }, 120_000);
+  });
 
   it('pins the entry: read first, and not again below', async () => {
     const entryWindow = await openEntry(TITLE);

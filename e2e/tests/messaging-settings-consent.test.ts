@@ -14,6 +14,7 @@ import {
   saveConsent,
 } from '../../server/src/features/messaging/messagingRecords';
 import { navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 const TOKEN = 'EAAGe2eTokenNeverInClear7c41d9';
 
@@ -36,7 +37,7 @@ beforeAll(async () => {
   ({ context, page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   schoolId = rig.server.demo!.schoolId;
-}, 180_000);
+});
 
 afterAll(async () => {
   Object.assign(console, written);
@@ -45,7 +46,7 @@ afterAll(async () => {
 });
 
 const storage = () => rig.server.services.storage;
-const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 
 describe('messaging settings', () => {
   const section = () => page.locator('[data-section="messaging"]');
@@ -53,9 +54,9 @@ describe('messaging settings', () => {
   it('connects and chooses the own number, checks templates, sends a test and records consent', async () => {
     await navigate(page, '/admin/settings');
     const index = page.getByRole('navigation', { name: 'Settings sections' });
-    await index.waitFor({ timeout: 30_000 });
+    await index.waitFor({ timeout: PAGE_WAIT_MS });
     await index.getByRole('button', { name: 'Messaging', exact: true }).click();
-    await section().getByText('No number of your own is connected.').waitFor({ timeout: 30_000 });
+    await section().getByText('No number of your own is connected.').waitFor({ timeout: PAGE_WAIT_MS });
     const notApproved = section().getByText(/message\(s\) are not approved yet/);
     expect(await notApproved.textContent()).toMatch(/^1 message\(s\)/);
 
@@ -77,7 +78,7 @@ describe('messaging settings', () => {
 
     // Choose it, with WhatsApp first and SMS as the fallback.
     const own = section().getByRole('radio', { name: "Your school's own number" });
-    await waitUntil(async () => !(await own.isDisabled()), 20_000, 'the own number to be choosable');
+    await waitUntil(async () => !(await own.isDisabled()), PAGE_WAIT_MS, 'the own number to be choosable');
     await own.check();
     await section().getByRole('radio', { name: 'WhatsApp, then SMS' }).check();
     await section().getByRole('button', { name: 'Save messaging settings' }).click();
@@ -90,7 +91,7 @@ describe('messaging settings', () => {
     // Meta approves the waiting template.
     await section().getByRole('button', { name: 'Check with Meta' }).click();
     await toast('Checked with Meta.');
-    await notApproved.waitFor({ state: 'detached', timeout: 20_000 });
+    await notApproved.waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
 
     // A test message lands in the log; "Failed only" leaves only the failures.
     const log = section().getByRole('region', { name: 'Recent WhatsApp messages' });
@@ -98,12 +99,12 @@ describe('messaging settings', () => {
     await section().getByRole('button', { name: 'Send test' }).click();
     await toast('Test message sent to +2348012345678.');
     const testRow = log.getByRole('row').filter({ hasText: '+2348012345678' }).filter({ hasText: 'Test' });
-    await testRow.first().waitFor({ timeout: 20_000 });
+    await testRow.first().waitFor({ timeout: PAGE_WAIT_MS });
     await log.getByRole('checkbox', { name: 'Failed only' }).check();
-    await testRow.first().waitFor({ state: 'detached', timeout: 20_000 });
+    await testRow.first().waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
     await waitUntil(
       async () => (await log.getByRole('row').filter({ hasText: 'Failed' }).count()) === 2,
-      20_000,
+      PAGE_WAIT_MS,
       'the two failed messages',
     );
     expect(await log.getByRole('row').count()).toBe(3);
@@ -129,7 +130,7 @@ describe('messaging settings', () => {
         status: row.data.status,
       });
     }
-  }, 180_000);
+  });
 });
 
 describe("a student's WhatsApp consent", () => {
@@ -156,22 +157,22 @@ describe("a student's WhatsApp consent", () => {
     await navigate(page, `/whatsapp-consent-test?student=${studentId}`);
     const panel = page.getByRole('region', { name: 'WhatsApp messages' });
     const box = panel.getByRole('checkbox', { name: new RegExp(`\\+${open.phone}`) });
-    await box.waitFor({ timeout: 30_000 });
+    await box.waitFor({ timeout: PAGE_WAIT_MS });
     const stored = () => storage().getRecord(WHATSAPP_CONSENTS, `${schoolId}:${open.phone}`)?.data.status;
 
     expect(await box.isChecked()).toBe(false);
     // The box follows the server's answer, so it is clicked and then read, not checked at once.
     await box.click();
-    await waitUntil(() => stored() === 'OPTED_IN', 20_000, 'the consent to be stored');
-    await waitUntil(async () => (await box.isChecked()) && !(await box.isDisabled()), 20_000, 'the box ticked');
+    await waitUntil(() => stored() === 'OPTED_IN', PAGE_WAIT_MS, 'the consent to be stored');
+    await waitUntil(async () => (await box.isChecked()) && !(await box.isDisabled()), PAGE_WAIT_MS, 'the box ticked');
     await box.click();
-    await waitUntil(() => stored() === 'OPTED_OUT', 20_000, 'the consent to be withdrawn');
-    await waitUntil(async () => !(await box.isChecked()), 20_000, 'the box unticked');
+    await waitUntil(() => stored() === 'OPTED_OUT', PAGE_WAIT_MS, 'the consent to be withdrawn');
+    await waitUntil(async () => !(await box.isChecked()), PAGE_WAIT_MS, 'the box unticked');
 
     const locked = panel.getByRole('checkbox', { name: new RegExp(`\\+${parents.phone}`) });
     expect(await locked.isDisabled()).toBe(true);
     await panel.getByText('Only the parent can switch this back on.').waitFor();
-  }, 120_000);
+  });
 });
 
 describe('the access token at rest', () => {

@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { navigate, startSchoolRig, advanceUntil, waitUntil, type SchoolRig } from '../support/schoolRig';
 import { keptPictureKeys, pngFile } from '../support/pictures';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -17,12 +18,12 @@ beforeAll(async () => {
   teacherId = await rig.signInToRoot(page, 'teacher');
   await navigate(page, '/teacher/settings');
   await page.getByRole('navigation', { name: 'Settings sections' }).waitFor();
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
 const profile = () => page.locator('[data-section="profile"]');
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const serverTeacher = () => rig.server.services.storage.getRecord('teachers', teacherId)!.data as Record<string, any>;
 
 /** Waits until the page's online flag, shown at the foot of the side index, follows the probes. */
@@ -82,8 +83,12 @@ describe('a profile photo picked offline and saved online', () => {
     expect(link).toBe(sentImages[0]);
     expect(JSON.stringify(serverTeacher())).not.toContain('local_img_');
     expect((await fetch(link)).headers.get('content-type')).toBe('image/jpeg');
-    await waitUntil(async () => (await keptPictureKeys(page)).length === 0, 20_000, 'the kept picture to be dropped');
+    await waitUntil(
+      async () => (await keptPictureKeys(page)).length === 0,
+      PAGE_WAIT_MS,
+      'the kept picture to be dropped',
+    );
     // Uploaded once, whether the reconnect pass or the save got to it first.
     expect(uploads).toHaveLength(1);
-  }, 240_000);
+  });
 });

@@ -10,6 +10,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { navigate, pageSql, startSchoolRig, advanceUntil, waitUntil, type SchoolRig } from '../support/schoolRig';
 import { keptPictureKeys, pngFile } from '../support/pictures';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let context: BrowserContext;
@@ -22,7 +23,7 @@ beforeAll(async () => {
   schoolId = await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/settings');
   await page.getByRole('navigation', { name: 'Settings sections' }).waitFor();
-}, 180_000);
+});
 
 afterAll(async () => {
   await context?.close();
@@ -30,7 +31,7 @@ afterAll(async () => {
 });
 
 const section = (id: string) => page.locator(`[data-section="${id}"]`);
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const serverSchool = () => rig.server.services.storage.getRecord('schools', schoolId)!.data as Record<string, any>;
 const adminDb = () => `sqlite:mirevald-admin-${schoolId}.db`;
 
@@ -60,7 +61,7 @@ const pickerShows = (where: ReturnType<typeof section>, src: string, what: strin
         .first()
         .getAttribute('src', { timeout: 1_000 })
         .catch(() => null)) === src,
-    20_000,
+    PAGE_WAIT_MS,
     what,
   );
 
@@ -95,7 +96,7 @@ describe('a logo picked offline', () => {
       expect(uploads).toEqual([]);
 
       // The record holds the key; a fresh picker shows the kept picture through it.
-      await waitUntil(async () => (await localLogo()) === key, 10_000, 'the local school row to hold the key');
+      await waitUntil(async () => (await localLogo()) === key, PAGE_WAIT_MS, 'the local school row to hold the key');
       await branding.getByRole('button', { name: 'Edit' }).click();
       const shown = branding.getByRole('img', { name: 'Chosen' }).first();
       await shown.waitFor();
@@ -118,7 +119,11 @@ describe('a logo picked offline', () => {
     );
     const link = serverSchool().branding.logo as string;
     expect((await fetch(link)).headers.get('content-type')).toBe('image/jpeg');
-    await waitUntil(async () => (await keptPictureKeys(page)).length === 0, 20_000, 'the kept picture to be dropped');
+    await waitUntil(
+      async () => (await keptPictureKeys(page)).length === 0,
+      PAGE_WAIT_MS,
+      'the kept picture to be dropped',
+    );
     expect(await localLogo()).toBe(link);
     expect(uploads).toHaveLength(1);
 
@@ -138,7 +143,7 @@ describe('a logo picked offline', () => {
     await branding.getByRole('button', { name: 'Edit' }).click();
     await pickerShows(branding, link, 'the settings page opened afresh to show the uploaded logo');
     await branding.getByRole('button', { name: 'Cancel', exact: true }).last().click();
-  }, 240_000);
+  });
 });
 
 describe('the signature pad', () => {
@@ -209,5 +214,5 @@ describe('the signature pad', () => {
     expect(svg).toContain('viewBox="0 0 600 220"');
     expect(svg).toContain(`M${Math.round(tap[0].x * 100) / 100} ${Math.round(tap[0].y * 100) / 100} L`);
     expect(await signature.getByRole('img', { name: 'Your signature' }).getAttribute('src')).toBe(link);
-  }, 60_000);
+  });
 });

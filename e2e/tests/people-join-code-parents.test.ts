@@ -3,6 +3,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let context: BrowserContext;
@@ -13,7 +14,7 @@ const storage = () => rig.server.services.storage;
 const live = (collection: string) =>
   storage().listLive({ collection, schoolId, where: [], offset: 0, limit: 100_000 }).items;
 const storedCode = () => storage().getRecord('schools', schoolId)!.data.joinCode as string;
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const codeField = () => page.getByTestId('join-code');
 
 beforeAll(async () => {
@@ -21,14 +22,14 @@ beforeAll(async () => {
   ({ context, page } = await rig.openApp({ clock: true, as: 'admin' }));
   await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: rig.host.origin });
   schoolId = await rig.signInToRoot(page, 'admin');
-}, 240_000);
+});
 
 afterAll(() => rig?.stop());
 
 describe('the join code and the staff waiting for approval', () => {
   it('shows the code, copies it, and replaces it after the question', async () => {
     await navigate(page, '/admin/staff/teachers/pending');
-    await expect.poll(() => codeField().innerText(), { timeout: 30_000 }).toBe(storedCode());
+    await expect.poll(() => codeField().innerText(), { timeout: PAGE_WAIT_MS }).toBe(storedCode());
     const oldCode = storedCode();
 
     await page.getByRole('button', { name: 'Copy', exact: true }).click();
@@ -39,8 +40,8 @@ describe('the join code and the staff waiting for approval', () => {
 
     await page.getByRole('button', { name: 'New code' }).click();
     await page.getByRole('button', { name: 'Make a new code' }).click();
-    await expect.poll(storedCode, { timeout: 20_000 }).not.toBe(oldCode);
-    await expect.poll(() => codeField().innerText(), { timeout: 20_000 }).toBe(storedCode());
+    await expect.poll(storedCode, { timeout: PAGE_WAIT_MS }).not.toBe(oldCode);
+    await expect.poll(() => codeField().innerText(), { timeout: PAGE_WAIT_MS }).toBe(storedCode());
   });
 
   it('lists a teacher who signs up with the code, and approval lets them sign in', async () => {
@@ -52,10 +53,10 @@ describe('the join code and the staff waiting for approval', () => {
     await page.getByRole('tab', { name: 'Non-Teaching Staff' }).click();
     await page.getByRole('tab', { name: 'Teachers' }).click();
     const request = page.getByRole('group', { name: 'Chidi Okafor' });
-    await request.waitFor({ timeout: 20_000 });
+    await request.waitFor({ timeout: PAGE_WAIT_MS });
     await request.getByRole('button', { name: 'Approve', exact: true }).click();
     await notice('Approved');
-    await page.getByText(login.email).waitFor({ state: 'detached', timeout: 20_000 });
+    await page.getByText(login.email).waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
 
     const signedIn = await rig.graphql<{ teacherLogin: { token: string } }>(
       'mutation($email: String!, $password: String!) { teacherLogin(email: $email, password: $password) { token } }',
@@ -68,10 +69,10 @@ describe('the join code and the staff waiting for approval', () => {
     await navigate(page, '/admin/staff/non-teaching-staff/pending');
     await expect
       .poll(() => page.getByRole('tab', { name: 'Non-Teaching Staff' }).getAttribute('aria-selected'), {
-        timeout: 20_000,
+        timeout: PAGE_WAIT_MS,
       })
       .toBe('true');
-    await page.getByText('ebiere.tamuno@signup.example.test').waitFor({ timeout: 20_000 });
+    await page.getByText('ebiere.tamuno@signup.example.test').waitFor({ timeout: PAGE_WAIT_MS });
   });
 });
 
@@ -82,7 +83,7 @@ describe('parent links', () => {
     const demo = rig.server.demo!;
     const [approveId, rejectId] = demo.pendingLinkIds;
     await navigate(page, '/admin/students/parents');
-    await page.getByRole('heading', { name: 'Pending requests (2)' }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: 'Pending requests (2)' }).waitFor({ timeout: PAGE_WAIT_MS });
 
     const card = (id: string) =>
       page.getByRole('group', {
@@ -90,14 +91,14 @@ describe('parent links', () => {
       });
     await card(approveId).getByRole('button', { name: 'Approve' }).click();
     await notice('Link approved.');
-    await expect.poll(() => linkOf(approveId).status, { timeout: 20_000 }).toBe('ACTIVE');
+    await expect.poll(() => linkOf(approveId).status, { timeout: PAGE_WAIT_MS }).toBe('ACTIVE');
 
     await card(rejectId).getByRole('button', { name: 'Reject' }).click();
     await page.getByRole('dialog', { name: 'Reject this request?' }).getByRole('button', { name: 'Ok' }).click();
     await notice('Link rejected.');
-    await expect.poll(() => linkOf(rejectId).status, { timeout: 20_000 }).toBe('REJECTED');
+    await expect.poll(() => linkOf(rejectId).status, { timeout: PAGE_WAIT_MS }).toBe('REJECTED');
     expect(linkOf(rejectId).rejectionReason).toBeNull();
-    await page.getByText('No pending requests.').waitFor({ timeout: 20_000 });
+    await page.getByText('No pending requests.').waitFor({ timeout: PAGE_WAIT_MS });
   });
 
   it('makes a new parent account and links it, then refuses the same e-mail without linking', async () => {

@@ -7,6 +7,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { adminJourney } from '../support/adminJourney';
 import { advanceUntil, navigate, pageSql, type SchoolRig, openAdminHome } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 const journey = adminJourney();
 let rig: SchoolRig;
@@ -28,7 +29,7 @@ const notice = (value: string | RegExp) =>
   page
     .getByText(value, { exact: typeof value === 'string' })
     .first()
-    .waitFor({ timeout: 20_000 });
+    .waitFor({ timeout: PAGE_WAIT_MS });
 const serverStaff = (email: string) =>
   rig.server.services.storage.db
     .prepare(
@@ -39,7 +40,7 @@ const serverStaff = (email: string) =>
 async function openNewForm() {
   await openAdminHome(page);
   await navigate(page, '/admin/staff/non-teaching-staff/new');
-  await page.getByRole('heading', { name: 'Add a new staff member' }).waitFor({ timeout: 20_000 });
+  await page.getByRole('heading', { name: 'Add a new staff member' }).waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 async function fillForm(first: string, last: string, email: string) {
@@ -73,7 +74,7 @@ describe('creating a staff member', () => {
     });
 
     const supervision = region('Role & Supervision');
-    await supervision.getByText(/Grace Adebayo · Teacher/).waitFor({ timeout: 20_000 });
+    await supervision.getByText(/Grace Adebayo · Teacher/).waitFor({ timeout: PAGE_WAIT_MS });
     await region('System & Audit').getByText('NonTeachingStaff', { exact: true }).waitFor();
   });
 
@@ -84,7 +85,7 @@ describe('creating a staff member', () => {
     try {
       await page.getByRole('button', { name: 'Create staff member' }).click();
       const banner = page.getByRole('alert').filter({ hasNotText: 'Role is required.' });
-      await banner.first().waitFor({ timeout: 20_000 });
+      await banner.first().waitFor({ timeout: PAGE_WAIT_MS });
       expect((await banner.first().innerText()).trim()).not.toBe('');
       expect(page.url()).toMatch(/\/non-teaching-staff\/new$/);
     } finally {
@@ -101,7 +102,7 @@ describe('editing a staff member', () => {
     await navigate(page, `/admin/staff/non-teaching-staff/${memberId()}`);
     await region('Role & Supervision')
       .getByText(/Tunde Bakare · Non-Teaching Staff/)
-      .waitFor({ timeout: 20_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
     await region('Assigned Equipment')
       .getByText(/S\/N: RD-0417 · Assigned/)
       .waitFor();
@@ -113,7 +114,7 @@ describe('editing a staff member', () => {
   it('saves the profile offline, and refuses a change of supervision offline', async () => {
     // The detail page's Edit opens the edit page.
     await page.getByRole('button', { name: 'Edit', exact: true }).click();
-    await page.getByRole('heading', { name: /^Editing / }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: /^Editing / }).waitFor({ timeout: PAGE_WAIT_MS });
     await rig.faults({ probesDown: true });
     try {
       await advanceUntil(
@@ -151,5 +152,5 @@ describe('editing a staff member', () => {
       'the offline profile change to reach the stand-in',
     );
     expect(rig.server.services.storage.getRecord('non_teaching_staff', memberId())?.data.shift).toBe('NIGHT');
-  }, 120_000);
+  });
 });

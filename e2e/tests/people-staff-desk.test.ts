@@ -5,6 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { verifyPassword } from '../../server/src/storage/password';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let students: Page;
@@ -17,7 +18,7 @@ const notice = (page: Page, text: string | RegExp) =>
   page
     .getByText(text, { exact: typeof text === 'string' })
     .first()
-    .waitFor({ timeout: 20_000 });
+    .waitFor({ timeout: PAGE_WAIT_MS });
 
 beforeAll(async () => {
   rig = await startSchoolRig();
@@ -36,7 +37,7 @@ beforeAll(async () => {
   await grant('teacher2', ['MANAGE_ADMISSIONS']);
   ({ page: students } = await rig.openApp({ as: 'teacher' }));
   await rig.signInToRoot(students, 'teacher');
-}, 240_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -50,7 +51,7 @@ describe('a teacher holding MANAGE_STUDENTS', () => {
     const stopped = studentData(stoppedId);
     await navigate(students, '/teacher/admin/students');
     const search = students.getByLabel('Search');
-    await search.waitFor({ timeout: 30_000 });
+    await search.waitFor({ timeout: PAGE_WAIT_MS });
 
     await search.fill(String(moved.studentId));
     await row(String(moved.lastName)).getByRole('button', { name: 'Edit' }).click();
@@ -65,12 +66,12 @@ describe('a teacher holding MANAGE_STUDENTS', () => {
     await row(String(stopped.lastName)).getByRole('button', { name: 'Deactivate' }).click();
     await notice(students, 'Student deactivated');
     expect(studentData(stoppedId).isActive).toBe(false);
-    await row(String(stopped.lastName)).getByText('Inactive', { exact: true }).waitFor({ timeout: 20_000 });
+    await row(String(stopped.lastName)).getByText('Inactive', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
   });
 
   it('is kept out of admissions, on the page and by the stand-in', async () => {
     await navigate(students, '/teacher/admin/admissions');
-    await students.getByText(NO_PERMISSION).waitFor({ timeout: 20_000 });
+    await students.getByText(NO_PERMISSION).waitFor({ timeout: PAGE_WAIT_MS });
     await expect(
       rig.graphql(
         'mutation($input: CreateStudentInput!) { createStudent(input: $input) { id } }',
@@ -93,7 +94,7 @@ describe('a teacher holding MANAGE_ADMISSIONS', () => {
   beforeAll(async () => {
     ({ page: admissions } = await rig.openApp({ as: 'teacher2' }));
     await rig.signInToRoot(admissions, 'teacher2');
-  }, 120_000);
+  });
 
   it('adds a student, whose first password shows once, and lists the entrance candidates', async () => {
     const demo = rig.server.demo!;
@@ -108,7 +109,7 @@ describe('a teacher holding MANAGE_ADMISSIONS', () => {
     await dialog.getByRole('button', { name: 'Save' }).click();
 
     const shown = admissions.getByText(/^Zara Umeh was added\. Their first password is \S+ — ask them/).first();
-    await shown.waitFor({ timeout: 20_000 });
+    await shown.waitFor({ timeout: PAGE_WAIT_MS });
     const password = /first password is (\S+) —/.exec(await shown.innerText())![1];
     const added = storage()
       .listLive({ collection: 'students', schoolId: demo.schoolId, where: [], offset: 0, limit: 100_000 })
@@ -123,7 +124,7 @@ describe('a teacher holding MANAGE_ADMISSIONS', () => {
     for (const id of demo.candidateIds) {
       const candidate = studentData(id);
       const row = admissions.getByRole('row').filter({ hasText: String(candidate.lastName) });
-      await row.getByText('Candidate', { exact: true }).waitFor({ timeout: 20_000 });
+      await row.getByText('Candidate', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     }
   });
 });

@@ -8,6 +8,7 @@ import type { Page } from 'playwright-core';
 import { STAFF_SECTION_ROUTES } from '../../web/features/people/utils/staffSectionRoutes.fixture';
 import { adminJourney } from '../support/adminJourney';
 import { advanceUntil, hostDoor, navigate, pageSql, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 const journey = adminJourney();
 let rig: SchoolRig;
@@ -24,7 +25,7 @@ const removeButton = () => page.getByRole('button', { name: 'Remove from staff',
 
 async function openTeacher(id: string) {
   await navigate(page, `/admin/staff/teachers/${id}`);
-  await region('Identity & Contact').waitFor({ timeout: 20_000 });
+  await region('Identity & Contact').waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 async function confirmRemoval() {
@@ -43,9 +44,9 @@ describe('a teacher’s detail', () => {
     await openTeacher(demo().teacherIds[0]);
     await chip('Online').waitFor();
     await page.getByRole('heading', { name: /Grace Adebayo/ }).waitFor();
-    await page.getByTestId('staff-email-confirmation').waitFor({ timeout: 20_000 });
+    await page.getByTestId('staff-email-confirmation').waitFor({ timeout: PAGE_WAIT_MS });
     const aids = region('Teaching Aids');
-    await aids.getByText('Fractions worksheet').waitFor({ timeout: 20_000 });
+    await aids.getByText('Fractions worksheet').waitFor({ timeout: PAGE_WAIT_MS });
     await aids.getByRole('link', { name: 'Open' }).click();
     await expect
       .poll(async () => (await hostDoor(rig.host, 'record')).opened)
@@ -63,7 +64,7 @@ describe('a teacher’s detail', () => {
       expect(await removeButton().isDisabled()).toBe(true);
 
       await navigate(page, `/admin/staff/teachers/${'f'.repeat(24)}`);
-      await text("No local record for this teacher, and you're offline.").waitFor({ timeout: 20_000 });
+      await text("No local record for this teacher, and you're offline.").waitFor({ timeout: PAGE_WAIT_MS });
     } finally {
       await rig.faults({ probesDown: false });
     }
@@ -83,7 +84,7 @@ describe('removing a teacher from the staff', () => {
     await rig.faults({ removeStaffRefuses: true });
     try {
       await confirmRemoval();
-      await text('The school server refused to remove this staff member.').waitFor({ timeout: 20_000 });
+      await text('The school server refused to remove this staff member.').waitFor({ timeout: PAGE_WAIT_MS });
       expect(page.url()).toContain(`/admin/staff/teachers/${demo().teacherIds[1]}`);
       expect(rig.server.services.storage.getRecord('teachers', demo().teacherIds[1])?.data.isActive).toBe(true);
     } finally {
@@ -96,7 +97,7 @@ describe('removing a teacher from the staff', () => {
     await navigate(page, '/admin/staff/teachers');
     await openTeacher(id);
     await confirmRemoval();
-    await text('Musa Ibrahim was removed from the staff').waitFor({ timeout: 30_000 });
+    await text('Musa Ibrahim was removed from the staff').waitFor({ timeout: PAGE_WAIT_MS });
     await page.waitForURL(/\/admin\/staff\/teachers$/);
     // The pulls after the removal bring the inactive record and drop the subject assignments here.
     const [local] = await pageSql<{ is_active: number; assignments: number }>(
@@ -119,7 +120,7 @@ describe('the staff section', () => {
     await page.getByRole('navigation', { name: 'Tabs' }).waitFor({ state: 'detached' });
     await navigate(page, `/admin/staff/${path}`);
     const tabs = page.getByRole('navigation', { name: 'Tabs' });
-    await tabs.locator('[aria-current="page"]').waitFor({ timeout: 20_000 });
+    await tabs.locator('[aria-current="page"]').waitFor({ timeout: PAGE_WAIT_MS });
     expect(await tabs.locator('[aria-current="page"]').innerText()).toBe(tab);
     const marked = await page.locator('aside button[aria-current="page"]').allInnerTexts();
     expect(marked).toEqual(entry ? [entry] : []);

@@ -14,7 +14,7 @@ beforeAll(async () => {
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/staff/teachers');
   await advanceUntil(page, () => card('Mrs Anne Smith').isVisible(), 'the synced teachers to be listed');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 

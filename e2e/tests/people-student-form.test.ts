@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig, openAdminHome } from '../support/schoolRig';
 import { pngFile } from '../support/pictures';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -15,12 +16,12 @@ beforeAll(async () => {
   rig = await startSchoolRig();
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   adminId = await rig.signInToRoot(page, 'admin');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
 const db = () => `sqlite:mirevald-admin-${adminId}.db`;
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const field = (name: string) => page.getByRole('textbox', { name, exact: true });
 const section = (name: string) => page.getByRole('region', { name, exact: true });
 const serverStudents = (admission: string) =>
@@ -182,7 +183,7 @@ describe('registering a student', () => {
       'the local row to take the server id',
     );
     expect(await pageSql(page, db(), 'SELECT id FROM students WHERE id = ?', [localId!])).toEqual([]);
-  }, 150_000);
+  });
 });
 
 describe('editing a student', () => {

@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { pressUntilSavedOffline } from '../support/offlineSave';
 import { advanceUntil, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -17,7 +18,7 @@ beforeAll(async () => {
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/students');
   await advanceUntil(page, () => card('Ada Okafor').isVisible(), 'the synced students to be listed');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -25,7 +26,7 @@ const demo = () => rig.server.demo!;
 const card = (name: string) => page.getByRole('article', { name, exact: true });
 const cards = () => page.getByRole('article');
 const search = () => page.getByRole('searchbox', { name: 'Search students…' });
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const stored = (id: string) => rig.server.services.storage.getRecord('students', id)!;
 const admissionOf = (id: string) => String(stored(id).data.studentId);
 const button = (name: string) => page.getByRole('button', { name, exact: true });
@@ -40,7 +41,7 @@ async function openFromList(term: string, name: string) {
   await search().fill(term);
   await advanceUntil(page, async () => (await cards().count()) === 1 && card(name).isVisible(), name);
   await card(name).getByRole('button', { name: 'View' }).click();
-  await page.getByRole('heading', { name, level: 1 }).waitFor({ timeout: 20_000 });
+  await page.getByRole('heading', { name, level: 1 }).waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 /** Answers the open prompt with "Ok". */
@@ -81,7 +82,7 @@ describe('the student lists', () => {
 
   it('switches to the alumni', async () => {
     await button('Alumni').click();
-    await page.getByText('8 Alumni', { exact: true }).waitFor({ timeout: 20_000 });
+    await page.getByText('8 Alumni', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await listed(8);
     await card('Halima Sani').waitFor();
   });
@@ -94,7 +95,7 @@ describe("a student's profile", () => {
     // A telephone only the server knows yet.
     rig.server.services.storage.saveDocument('students', id, demo().schoolId, { ...record.data, phone: '08099990000' });
     await openFromList('okafor', 'Ada Okafor');
-    await page.getByText('08099990000', { exact: true }).waitFor({ timeout: 20_000 });
+    await page.getByText('08099990000', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByText('Active', { exact: true }).waitFor();
   });
 
@@ -195,7 +196,7 @@ describe("a teacher's class", () => {
     await advanceUntil(teacherPage, () => studentCard.isVisible(), "the class's students");
     const name = (await studentCard.getAttribute('aria-label'))!;
     await studentCard.getByRole('button', { name: 'View' }).click();
-    await teacherPage.getByRole('heading', { name, level: 1 }).waitFor({ timeout: 20_000 });
+    await teacherPage.getByRole('heading', { name, level: 1 }).waitFor({ timeout: PAGE_WAIT_MS });
     await teacherPage.getByRole('button', { name: 'Refresh', exact: true }).waitFor();
     for (const absent of ['Send a message', 'Take action', 'Deactivate', 'Delete', 'Edit Details']) {
       expect(await teacherPage.getByRole('button', { name: absent, exact: true }).count()).toBe(0);

@@ -6,6 +6,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig, openAdminHome } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -15,14 +16,14 @@ beforeAll(async () => {
   rig = await startSchoolRig();
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   adminId = await rig.signInToRoot(page, 'admin');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
 const db = () => `sqlite:mirevald-admin-${adminId}.db`;
 const demo = () => rig.server.demo!;
 const storage = () => rig.server.services.storage;
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const region = (name: string) => page.getByRole('region', { name, exact: true });
 const serverTeacher = (email: string) =>
   storage()
@@ -55,7 +56,7 @@ async function openNewTeacher() {
   );
   await openAdminHome(page);
   await navigate(page, '/admin/staff/teachers/new');
-  await page.getByRole('heading', { name: 'Add a new teacher' }).waitFor({ timeout: 20_000 });
+  await page.getByRole('heading', { name: 'Add a new teacher' }).waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 async function fillNames(first: string, last: string, email: string) {
@@ -93,7 +94,7 @@ describe('creating a teacher', () => {
     await page
       .getByText(/^Ngozi Eze was added\. Their first password is \S+ — ask them to change it on first login\.$/)
       .first()
-      .waitFor({ timeout: 20_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
     await page.waitForURL(/\/admin\/staff\/teachers\/[0-9a-f]{24}$/);
     const created = serverTeacher('ngozi.eze@demo.school')!;
     expect(page.url()).toMatch(new RegExp(`/admin/staff/teachers/${created.id}$`));
@@ -133,7 +134,7 @@ describe('creating a teacher', () => {
       await goOnline();
     }
     await advanceUntil(page, async () => serverTeacher('offline.teacher@demo.school') !== undefined, 'the push');
-  }, 120_000);
+  });
 });
 
 describe('editing a teacher', () => {
@@ -148,12 +149,12 @@ describe('editing a teacher', () => {
 
   it('says so for an id that matches no teacher', async () => {
     await navigate(page, `/admin/staff/teachers/edit/${'f'.repeat(24)}`);
-    await page.getByText('This teacher could not be found.').waitFor({ timeout: 20_000 });
+    await page.getByText('This teacher could not be found.').waitFor({ timeout: PAGE_WAIT_MS });
   });
 
   it('saves the profile online and offline, and permissions saved offline reach the stand-in', async () => {
     await navigate(page, `/admin/staff/teachers/edit/${teacherId()}`);
-    await page.getByRole('heading', { name: /^Editing / }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: /^Editing / }).waitFor({ timeout: PAGE_WAIT_MS });
     await editProfile('Phone', '0803 555 0101');
     await notice('Profile updated');
     expect(serverRecord('teachers', teacherId()).phone).toBe('0803 555 0101');
@@ -188,7 +189,7 @@ describe('editing a teacher', () => {
       },
       'the offline changes to reach the stand-in',
     );
-  }, 120_000);
+  });
 
   it('moves the class teacher from another teacher’s section, and both stores are pulled', async () => {
     const target = demo().classSectionIds[5];
@@ -237,7 +238,7 @@ describe('the e-mail confirmation block', () => {
     const staffId = demo().teacherIds[5];
     const email = String(serverRecord('teachers', staffId).email);
     await navigate(page, `/staff-email-test?staff=${staffId}`);
-    await page.getByText('No confirmation email has been sent yet.').waitFor({ timeout: 20_000 });
+    await page.getByText('No confirmation email has been sent yet.').waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByRole('button', { name: 'Send confirmation email' }).click();
     await page.getByText(`Sent to ${email}.`).waitFor();
     await page.getByRole('button', { name: 'Send the email again' }).waitFor();
@@ -255,7 +256,7 @@ describe('the e-mail confirmation block', () => {
     await navigate(page, '/admin');
     await page.getByTestId('staff-email-confirmation').waitFor({ state: 'detached' });
     await navigate(page, `/staff-email-test?staff=${staffId}`);
-    await page.getByText('Email confirmed').waitFor({ timeout: 20_000 });
+    await page.getByText('Email confirmed').waitFor({ timeout: PAGE_WAIT_MS });
     expect(await page.getByRole('button', { name: /Send/ }).count()).toBe(0);
   });
 });

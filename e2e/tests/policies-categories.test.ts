@@ -4,6 +4,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { advanceUntil, navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -15,12 +16,12 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/policies/categories');
-  await categoryNames().first().waitFor({ timeout: 30_000 });
-}, 180_000);
+  await categoryNames().first().waitFor({ timeout: PAGE_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const categoryNames = () => page.getByTestId('policy-category-name');
 const categoryRow = (label: string) =>
   page.getByTestId('policy-category').filter({ has: page.getByText(label, { exact: true }) });
@@ -62,7 +63,7 @@ describe('policy categories', () => {
 describe('policies', () => {
   it('creates a rich-text policy offline, pending until it is pushed', async () => {
     await page.getByText('Policies', { exact: true }).first().click();
-    await card('Code of Conduct').waitFor({ timeout: 30_000 });
+    await card('Code of Conduct').waitFor({ timeout: PAGE_WAIT_MS });
     // The stand-in refuses every connection, so no sync run counts the page online again.
     await rig.faults({ serverDown: true });
     try {
@@ -81,7 +82,7 @@ describe('policies', () => {
         await form.getByRole('button', { name: 'Create Policy' }).click();
         await waitUntil(
           async () => (await saved.first().isVisible()) || (await refusals.count()) > refusedBefore,
-          20_000,
+          PAGE_WAIT_MS,
           'the press to be saved or refused',
         );
       }
@@ -106,7 +107,7 @@ describe('policies', () => {
     await form.getByLabel('PDF upload').check();
     const pdf = Buffer.from('%PDF-1.4\n1 0 obj<</Type/Catalog>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n');
     await form.getByLabel('PDF file').setInputFiles({ name: 'kit-list.pdf', mimeType: 'application/pdf', buffer: pdf });
-    await form.getByText('kit-list.pdf', { exact: true }).waitFor({ timeout: 20_000 });
+    await form.getByText('kit-list.pdf', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     const [opened] = await Promise.all([
       page.waitForEvent('popup'),
       form.getByRole('button', { name: 'Open' }).click(),

@@ -14,6 +14,7 @@ import {
   waitUntil,
   type SchoolRig,
 } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -25,7 +26,7 @@ const toast = (text: string, type = 'success') =>
     .locator(`[data-sonner-toast][data-type="${type}"]`)
     .filter({ has: page.getByText(text, { exact: true }) })
     .first()
-    .waitFor({ timeout: 30_000 });
+    .waitFor({ timeout: PAGE_WAIT_MS });
 const cards = () => page.getByRole('article');
 const flaggedPill = () => page.getByText(/^\d+ flagged$/);
 const summary = <T>(query: string) => pageSql<T>(page, db, query, [schoolId]);
@@ -36,15 +37,15 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   db = `sqlite:mirevald-admin-${await sessionId(page)}.db`;
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
 describe('students at risk', () => {
   it('copies the weights and lists the flagged students of the demo school', async () => {
     await navigate(page, '/admin/reports/risk');
-    await page.getByText('At-Risk Students', { exact: true }).waitFor({ timeout: 60_000 });
-    await flaggedPill().waitFor({ timeout: 60_000 });
+    await page.getByText('At-Risk Students', { exact: true }).waitFor({ timeout: LONG_WAIT_MS });
+    await flaggedPill().waitFor({ timeout: LONG_WAIT_MS });
     const weights = await pageSql<Record<string, unknown>>(page, db, 'SELECT * FROM risk_weights WHERE school_id = ?', [
       schoolId,
     ]);
@@ -59,11 +60,11 @@ describe('students at risk', () => {
     // The demo register's two chronic absentees are flagged from their attendance alone.
     expect(count('MEDIUM')).toBeGreaterThanOrEqual(2);
     const flagged = count('HIGH') + count('MEDIUM');
-    await page.getByText(`${flagged} flagged`, { exact: true }).waitFor({ timeout: 30_000 });
+    await page.getByText(`${flagged} flagged`, { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(await cards().count()).toBe(flagged);
     expect(await page.getByText('High risk', { exact: true }).count()).toBe(count('HIGH'));
     expect(await page.getByText('Medium risk', { exact: true }).count()).toBe(count('MEDIUM'));
-  }, 120_000);
+  });
 
   it('opens a card’s breakdown and the student’s profile', async () => {
     const [top] = await summary<{ student_id: string; first_name: string; last_name: string }>(
@@ -76,22 +77,22 @@ describe('students at risk', () => {
       .getByRole('region', { name: 'Where to focus' })
       .getByRole('listitem')
       .first()
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
     const parts = card.getByRole('region', { name: 'Score breakdown' });
     for (const name of ['Attendance points', 'Grades points', 'Discipline points']) {
       await parts.getByRole('meter', { name }).waitFor();
     }
     expect(await parts.getByRole('meter', { name: 'App engagement points' }).count()).toBe(0);
     await card.getByRole('button', { name: 'Open student profile' }).click();
-    await page.waitForURL(new RegExp(`/admin/students/${top.student_id}$`), { timeout: 30_000 });
-  }, 90_000);
+    await page.waitForURL(new RegExp(`/admin/students/${top.student_id}$`), { timeout: PAGE_WAIT_MS });
+  });
 
   it('refuses a total of 99, then saves new weights and scores app activity', async () => {
     await navigate(page, '/admin/settings');
     const panel = page.getByRole('region', { name: 'Early-warning risk weights' });
     const slider = (name: string) => panel.getByRole('slider', { name });
     const save = panel.getByRole('button', { name: 'Save weights' });
-    await waitUntil(async () => !(await slider('Attendance').isDisabled()), 60_000, 'the loaded weights');
+    await waitUntil(async () => !(await slider('Attendance').isDisabled()), LONG_WAIT_MS, 'the loaded weights');
     await slider('Attendance').fill('39');
     await panel.getByText('⚠ Total: 99 / 100 — adjust the sliders until this reads 100', { exact: true }).waitFor();
     expect(await save.isDisabled()).toBe(true);
@@ -111,7 +112,7 @@ describe('students at risk', () => {
     });
 
     await navigate(page, '/admin/reports/risk');
-    await flaggedPill().waitFor({ timeout: 60_000 });
+    await flaggedPill().waitFor({ timeout: LONG_WAIT_MS });
     // The list scores the app part from the last-active days copied for every student.
     await waitUntil(
       async () =>
@@ -120,24 +121,24 @@ describe('students at risk', () => {
             'SELECT count(*) AS n FROM student_risk_summary WHERE school_id = ? AND engagement_risk > 0',
           )
         )[0].n > 0,
-      60_000,
+      LONG_WAIT_MS,
       'app points in the local scores',
     );
     const [{ n: flagged }] = await summary<{ n: number }>(
       `SELECT count(*) AS n FROM student_risk_summary WHERE school_id = ? AND risk_band IN ('HIGH', 'MEDIUM')`,
     );
-    await page.getByText(`${flagged} flagged`, { exact: true }).waitFor({ timeout: 30_000 });
+    await page.getByText(`${flagged} flagged`, { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     const card = cards().first();
     await card.getByRole('button', { expanded: false }).click();
-    await card.getByRole('meter', { name: 'App engagement points' }).waitFor({ timeout: 30_000 });
-  }, 150_000);
+    await card.getByRole('meter', { name: 'App engagement points' }).waitFor({ timeout: PAGE_WAIT_MS });
+  });
 
   it('still lists the flagged students offline, from the local views', async () => {
     const before = await flaggedPill().textContent();
     await rig.faults({ serverDown: true });
     await reloadAndUnlock(page, 'admin');
     await navigate(page, '/admin/reports/risk');
-    await page.getByText(before!, { exact: true }).waitFor({ timeout: 60_000 });
+    await page.getByText(before!, { exact: true }).waitFor({ timeout: LONG_WAIT_MS });
     expect(await cards().count()).toBe(Number(before!.split(' ')[0]));
-  }, 120_000);
+  });
 });

@@ -6,6 +6,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { ACCOUNTS, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 
@@ -154,7 +155,7 @@ describe('a teacher given MANAGE_FINANCES', () => {
     });
 
     await page.getByRole('link', { name: 'Dashboard', exact: true }).click();
-    await expect.poll(() => sidebarTexts(page), { timeout: 10_000 }).toContain('Admin');
+    await expect.poll(() => sidebarTexts(page), { timeout: PAGE_WAIT_MS }).toContain('Admin');
     await go(page, 'Admin', '/teacher/admin');
     expect(await page.getByRole('link', { name: 'Back' }).count()).toBe(0);
     const cards = page.locator('main a[href^="/teacher/admin/"]');
@@ -182,7 +183,7 @@ describe('a teacher given MANAGE_FINANCES', () => {
       await page.fill('#unlock-password', ACCOUNTS.teacher.password);
       await page.getByRole('button', { name: 'Unlock' }).click();
       await page.waitForURL(`${rig.host.origin}/teacher`);
-      await expect.poll(() => sidebarTexts(page), { timeout: 10_000 }).toContain('Admin');
+      await expect.poll(() => sidebarTexts(page), { timeout: PAGE_WAIT_MS }).toContain('Admin');
       await go(page, 'Admin', '/teacher/admin');
       const cards = page.locator('main a[href^="/teacher/admin/"]');
       await expect
@@ -235,7 +236,7 @@ describe('notifications of the administrator', () => {
     for (let i = 0; i < 149; i++) await create(`Reminder ${i}`);
     await page.getByRole('tab', { name: 'Unread' }).click();
     await expect
-      .poll(() => bell(page).getAttribute('aria-label'), { timeout: 10_000 })
+      .poll(() => bell(page).getAttribute('aria-label'), { timeout: PAGE_WAIT_MS })
       .toBe('Notifications, 150 unread');
     await bell(page).getByText('99+').waitFor();
     await page.getByText('150 unread', { exact: true }).waitFor();
@@ -249,7 +250,7 @@ describe('notifications of the administrator', () => {
     await page.getByRole('button', { name: 'Mark all read' }).click();
     await page.getByText("Couldn't mark the notifications as read.").first().waitFor();
     await expect
-      .poll(() => bell(page).getAttribute('aria-label'), { timeout: 10_000 })
+      .poll(() => bell(page).getAttribute('aria-label'), { timeout: PAGE_WAIT_MS })
       .toBe('Notifications, 150 unread');
     await page.getByText('Reminder 148').waitFor();
     await page.unroute('**/graphql');
@@ -273,12 +274,12 @@ describe('notifications raised right after signing in', () => {
         );
       }
       await expect
-        .poll(() => bell(page).getAttribute('aria-label'), { timeout: 10_000 })
+        .poll(() => bell(page).getAttribute('aria-label'), { timeout: PAGE_WAIT_MS })
         .toBe('Notifications, 3 unread');
       await bell(page).click();
       const dropdown = page.getByRole('dialog', { name: 'Notifications' });
       const rows = dropdown.locator('[role="button"]');
-      await expect.poll(() => rows.count(), { timeout: 10_000 }).toBe(3);
+      await expect.poll(() => rows.count(), { timeout: PAGE_WAIT_MS }).toBe(3);
       for (const title of titles) expect(await rows.filter({ hasText: title }).count()).toBe(1);
       const shown = await rows.allTextContents();
       expect(shown.map((text) => titles.find((title) => text.includes(title)))).toEqual([...titles].reverse());

@@ -17,6 +17,7 @@ import {
   openAdminHome,
 } from '../support/schoolRig';
 import { drawSignature } from '../support/pictures';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 const NEW_PASSWORD = 'demo-admin-2025!';
 
@@ -39,7 +40,7 @@ const localBranding = () =>
     (r) => JSON.parse(r[0]?.branding ?? 'null') as Record<string, unknown> | null,
   );
 const section = (id: string) => page.locator(`[data-section="${id}"]`);
-const toast = (text: string | RegExp) => page.getByText(text).first().waitFor({ timeout: 20_000 });
+const toast = (text: string | RegExp) => page.getByText(text).first().waitFor({ timeout: PAGE_WAIT_MS });
 
 async function goToSettings() {
   await navigate(page, '/admin/settings');
@@ -68,7 +69,7 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await goToSettings();
-}, 120_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -85,8 +86,8 @@ describe('saving sections', () => {
     await drawSignature(page, section('signature'));
     const signature = serverSchool().branding?.signature;
     expect(signature).toMatch(/\/signatures\//);
-    await expect.poll(async () => (await localBranding())?.signature, { timeout: 20_000 }).toBe(signature);
-  }, 60_000);
+    await expect.poll(async () => (await localBranding())?.signature, { timeout: PAGE_WAIT_MS }).toBe(signature);
+  });
 
   it('saves offline: 45 is stored as 30, the changes are queued and sent on reconnect; the branding never sends the signature', async () => {
     const signature = serverSchool().branding?.signature;
@@ -105,7 +106,7 @@ describe('saving sections', () => {
     await toast("Branding updated — offline, will sync when you're back online");
 
     // The row is stored with the signature still in it, and the changes are queued.
-    await expect.poll(localBranding, { timeout: 20_000 }).toMatchObject({ themeColor: '#123456', signature });
+    await expect.poll(localBranding, { timeout: PAGE_WAIT_MS }).toMatchObject({ themeColor: '#123456', signature });
     expect(await pendingSchoolChanges()).toBeGreaterThan(0);
     expect(serverSchool().markAttendanceSettings?.consecutiveAbsenceAlertDays).not.toBe(30);
     expect(pushes).toEqual([]);
@@ -125,10 +126,10 @@ describe('saving sections', () => {
       page,
       async () => serverSchool().markAttendanceSettings?.consecutiveAbsenceAlertDays === 30,
       'the queued settings to reach the stand-in',
-      90_000,
+      LONG_WAIT_MS,
     );
-    await expect.poll(() => serverSchool().branding?.themeColor, { timeout: 30_000 }).toBe('#123456');
-    await expect.poll(pendingSchoolChanges, { timeout: 30_000 }).toBe(0);
+    await expect.poll(() => serverSchool().branding?.themeColor, { timeout: PAGE_WAIT_MS }).toBe('#123456');
+    await expect.poll(pendingSchoolChanges, { timeout: PAGE_WAIT_MS }).toBe(0);
 
     // What the change log sent carried the branding without the signature; the server's stays.
     const sentBrandings = pushes
@@ -142,7 +143,7 @@ describe('saving sections', () => {
     }
     expect(serverSchool().branding?.signature).toBe(signature);
     expect((await localBranding())?.signature).toBe(signature);
-  }, 120_000);
+  });
 });
 
 describe('integration and sync', () => {
@@ -166,7 +167,7 @@ describe('integration and sync', () => {
       .getByRole('button', { name: /Sync now/ })
       .click();
     const outcome = page.getByText(/^Sync complete — \d+ stores updated$|^\d+ store\(s\) failed to sync$/).first();
-    await outcome.waitFor({ timeout: 30_000 });
+    await outcome.waitFor({ timeout: PAGE_WAIT_MS });
     const text = (await outcome.textContent())!;
     const rows = section('sync').getByRole('listitem');
     if (text.startsWith('Sync complete')) {
@@ -175,7 +176,7 @@ describe('integration and sync', () => {
     } else {
       expect(await rows.filter({ hasText: 'Failed' }).count()).toBe(Number(/^\d+/.exec(text)![0]));
     }
-  }, 60_000);
+  });
 });
 
 describe('help centre', () => {
@@ -216,9 +217,9 @@ describe('password', () => {
     await page.waitForURL(`${rig.host.origin}/admin`);
     await goToSettings();
     await expect
-      .poll(() => section('profile').getByText('admin@demo.school').count(), { timeout: 20_000 })
+      .poll(() => section('profile').getByText('admin@demo.school').count(), { timeout: PAGE_WAIT_MS })
       .toBeGreaterThan(0);
-  }, 90_000);
+  });
 });
 
 describe('account deletion', () => {
@@ -240,10 +241,10 @@ describe('account deletion', () => {
     await account.getByPlaceholder('DELETE').fill('DELETE');
     await account.getByRole('button', { name: 'Confirm delete' }).click();
     const prompt = page.getByRole('dialog', { name: 'Unsynced changes' });
-    await prompt.waitFor({ timeout: 20_000 });
+    await prompt.waitFor({ timeout: PAGE_WAIT_MS });
     expect(rig.server.services.storage.getRecord('schools', schoolId)!.deleted).toBe(true);
     await prompt.getByRole('button', { name: 'Ok' }).click();
-    await page.waitForURL(/\/login/, { timeout: 20_000 });
+    await page.waitForURL(/\/login/, { timeout: PAGE_WAIT_MS });
     await rig.faults({ probesDown: false });
-  }, 90_000);
+  });
 });

@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { keepScreenshot } from '../support/browser';
 import { startHostRig, type HostRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: HostRig;
 let page: Page;
@@ -22,8 +23,8 @@ beforeAll(async () => {
   page = await context.newPage();
   page.on('pageerror', (err) => pageErrors.push(err.message));
   await page.goto(`${rig.host.origin}/widgets-test#token=${rig.host.token}`);
-  await page.locator('[data-widgets-test="ready"]').waitFor({ timeout: 30_000 });
-}, 90_000);
+  await page.locator('[data-widgets-test="ready"]').waitFor({ timeout: PAGE_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 

@@ -7,6 +7,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { ACCOUNTS, advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 const DAY = 86_400_000;
 
@@ -74,17 +75,15 @@ describe('sign-in at each role page', () => {
         const seen = await watchTexts(page, 'Back online');
         await rig.signIn(page, role);
         await page.waitForURL(`${rig.host.origin}${path}`);
-        await home(page).waitFor({ timeout: 30_000 });
+        await home(page).waitFor({ timeout: PAGE_WAIT_MS });
         expect(await page.evaluate(() => sessionStorage.getItem('token'))).toMatch(/\..+\./);
         // The first full sync runs only once the connection check has answered (staff screens keep no local data).
-        await page.getByRole('button', { name: /^(All synced|Online)/ }).waitFor({ timeout: 60_000 });
+        await page.getByRole('button', { name: /^(All synced|Online)/ }).waitFor({ timeout: LONG_WAIT_MS });
         expect(await seen()).toEqual([]);
       } finally {
         await context.close();
       }
     },
-    // A first sign-in pulls the whole school.
-    120_000,
   );
 
   it.each([
@@ -164,12 +163,12 @@ describe('a signed-in administrator', () => {
       if (request.method() === 'POST' && request.url().includes('/socket-io/'))
         sent.push(...(request.postData() ?? '').split('\x1e'));
     });
-    await expect.poll(() => rig.server.schoolRoomSize(schoolId), { timeout: 10_000 }).toBe(1);
+    await expect.poll(() => rig.server.schoolRoomSize(schoolId), { timeout: PAGE_WAIT_MS }).toBe(1);
 
     await rig.faults({ serverDown: true });
-    await expect.poll(() => rig.server.schoolRoomSize(schoolId), { timeout: 10_000 }).toBe(0);
+    await expect.poll(() => rig.server.schoolRoomSize(schoolId), { timeout: PAGE_WAIT_MS }).toBe(0);
     await rig.faults({ serverDown: false });
-    await expect.poll(() => rig.server.schoolRoomSize(schoolId), { timeout: 30_000 }).toBe(1);
+    await expect.poll(() => rig.server.schoolRoomSize(schoolId), { timeout: PAGE_WAIT_MS }).toBe(1);
 
     // The browser reports what it sent a little after the stand-in has acted on it.
     const events = () => sent.map((frame) => /^42\["(\w+)"/.exec(frame)?.[1]).filter(Boolean);
@@ -192,13 +191,13 @@ describe('a signed-in administrator', () => {
   it('locks after 15 minutes without activity and unlocks over the same frame', async () => {
     // The home screen's chunk may still be on its way under load.
     const home = adminHome(page);
-    await home.waitFor({ timeout: 30_000 });
+    await home.waitFor({ timeout: PAGE_WAIT_MS });
     await home.evaluate((element: HTMLElement) => {
       element.dataset.mark = 'before the lock';
     });
     // Every database read counts as activity, the screens' reloads after a sync run too: the quiet
     // period starts once the run that followed the reconnect above has ended.
-    await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: 30_000 });
+    await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.clock.fastForward('14:00');
     expect(await page.locator('#unlock-password').count()).toBe(0);
     await page.clock.fastForward('01:01');
@@ -231,7 +230,7 @@ describe('a signed-in administrator', () => {
   it('unlocks offline at the start page within 14 days of the last server contact and refuses after', async () => {
     // A store's sync that the server answered before going down records the contact when it has
     // stored the answer, by the page's clock: once that clock has jumped, that would be day 13.
-    await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: 30_000 });
+    await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: PAGE_WAIT_MS });
     await rig.faults({ serverDown: true });
     try {
       const signedInAt = await page.evaluate(() => Date.now());
@@ -290,7 +289,7 @@ describe('the connection', () => {
     const { context, page } = await openApp();
     try {
       await rig.signInToRoot(page, 'admin');
-      await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: 30_000 });
+      await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: PAGE_WAIT_MS });
       await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1_000);
       await rig.faults({ serverDown: true });
       try {

@@ -7,6 +7,7 @@ import type { BrowserContext, Page, Route } from 'playwright-core';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { pngFile } from '../support/pictures';
 import { basicStep, schoolWithSteps, signInAdmin, signUpSchool, type SetupStepCall } from '../support/newSchool';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 const MIB = 1_048_576;
 
@@ -14,7 +15,7 @@ let rig: SchoolRig;
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -132,7 +133,7 @@ describe('a new school account', () => {
     const { newSchool } = rig.server.services.storage.db
       .prepare("SELECT school_id AS newSchool FROM credentials WHERE email = ? AND role = 'admin'")
       .get(email) as { newSchool: string };
-    await expect.poll(() => rig.server.schoolRoomSize(newSchool), { timeout: 30_000 }).toBe(1);
+    await expect.poll(() => rig.server.schoolRoomSize(newSchool), { timeout: PAGE_WAIT_MS }).toBe(1);
 
     stopHolding = await holdSetupAnswers(page, () => (progressShown += 1));
     page.on('request', (request) => {
@@ -142,7 +143,7 @@ describe('a new school account', () => {
 
   const showsServerProgress = async () => {
     progressAwaited += 1;
-    await expect.poll(() => progressShown, { timeout: 35_000 }).toBeGreaterThanOrEqual(progressAwaited);
+    await expect.poll(() => progressShown, { timeout: PAGE_WAIT_MS }).toBeGreaterThanOrEqual(progressAwaited);
   };
 
   it('saves the first step: address, colour, logo and banner', async () => {

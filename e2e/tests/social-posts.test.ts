@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { pngFile } from '../support/pictures';
 import { navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -14,7 +15,7 @@ let schoolId: string;
 const MEET = 'Junior Sports Fiesta';
 const POST = 'Quiz Night Finals';
 const toast = (text: string) =>
-  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: 30_000 });
+  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const posts = () =>
   rig.server.services.storage
     .listLive({ collection: 'social_posts', schoolId, where: [], offset: 0, limit: 100 })
@@ -27,7 +28,7 @@ beforeAll(async () => {
   schoolId = rig.server.demo!.schoolId;
   ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -41,23 +42,23 @@ describe('a sports meet’s post', () => {
     );
     const meetId = (created as { createSportsMeet: { id: string } }).createSportsMeet.id;
     await navigate(page, `/admin/sports/${meetId}/overview`);
-    await page.getByRole('button', { name: 'Publish', exact: true }).click({ timeout: 30_000 });
+    await page.getByRole('button', { name: 'Publish', exact: true }).click({ timeout: PAGE_WAIT_MS });
     await toast('Published. The meet is now in the Explore feed.');
 
     await navigate(page, '/admin/social');
-    await card(MEET).getByRole('button', { name: MEET, exact: true }).click({ timeout: 30_000 });
+    await card(MEET).getByRole('button', { name: MEET, exact: true }).click({ timeout: PAGE_WAIT_MS });
     const detail = page.getByRole('dialog', { name: MEET });
-    await detail.getByText('Sports Day', { exact: true }).waitFor({ timeout: 30_000 });
+    await detail.getByText('Sports Day', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(await detail.getByRole('button', { name: `Edit ${MEET}` }).count()).toBe(0);
     await detail.getByRole('button', { name: 'Open the sports meet' }).click();
-    await page.waitForURL(new RegExp(`/admin/sports/${meetId}$`), { timeout: 30_000 });
-  }, 120_000);
+    await page.waitForURL(new RegExp(`/admin/sports/${meetId}$`), { timeout: PAGE_WAIT_MS });
+  });
 });
 
 describe('writing posts', () => {
   it('creates a draft, publishes it and adds a photo update', async () => {
     await navigate(page, '/admin/social');
-    await page.getByRole('button', { name: '+ New Post' }).click({ timeout: 30_000 });
+    await page.getByRole('button', { name: '+ New Post' }).click({ timeout: PAGE_WAIT_MS });
     const form = page.getByRole('dialog', { name: 'New Social Post' });
     await form.getByRole('textbox', { name: 'Title *' }).fill(POST);
     await form.getByRole('textbox', { name: 'Description *' }).fill('The four houses meet in the hall.');
@@ -67,13 +68,13 @@ describe('writing posts', () => {
     await form.getByRole('button', { name: 'Create Post' }).click();
     await toast('Post created');
     const post = card(POST);
-    await post.getByText('Draft', { exact: true }).waitFor({ timeout: 30_000 });
+    await post.getByText('Draft', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
 
     await post.getByRole('button', { name: 'Publish' }).click();
     await toast('Post published');
     await waitUntil(
       async () => (await post.getByText('Draft', { exact: true }).count()) === 0,
-      30_000,
+      PAGE_WAIT_MS,
       'the draft mark to go',
     );
     expect(posts().find((p) => p.title === POST)).toMatchObject({ isPublished: true, type: 'QUIZ_COMPETITION' });
@@ -86,7 +87,7 @@ describe('writing posts', () => {
       .first()
       .setInputFiles({ name: 'hall.png', mimeType: 'image/png', buffer: await pngFile(page, 60, 40) });
     await page.getByRole('dialog', { name: 'Crop image' }).getByRole('button', { name: 'Crop & Save' }).click();
-    await dialog.getByRole('button', { name: 'Add', exact: true }).click({ timeout: 30_000 });
+    await dialog.getByRole('button', { name: 'Add', exact: true }).click({ timeout: PAGE_WAIT_MS });
     await dialog.getByRole('textbox', { name: 'Caption' }).fill('Round one');
     await dialog.getByRole('button', { name: 'Post Update' }).click();
     await toast('Update posted');
@@ -98,17 +99,17 @@ describe('writing posts', () => {
         media: expect.stringMatching(/\/uploads\/social-posts\//),
       }),
     ]);
-  }, 120_000);
+  });
 
   it('deletes a post after asking', async () => {
     const post = card('SS 3 Graduation');
-    await post.getByRole('button', { name: 'Delete SS 3 Graduation' }).click({ timeout: 30_000 });
+    await post.getByRole('button', { name: 'Delete SS 3 Graduation' }).click({ timeout: PAGE_WAIT_MS });
     await page.getByText('This action cannot be reversed.').waitFor();
     await page.getByRole('button', { name: 'Ok' }).click();
     await toast('Post deleted');
-    await post.waitFor({ state: 'detached', timeout: 30_000 });
+    await post.waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
     expect(posts().some((p) => p.title === 'SS 3 Graduation')).toBe(false);
-  }, 60_000);
+  });
 });
 
 describe("another school's post", () => {
@@ -122,8 +123,8 @@ describe("another school's post", () => {
     }).items[0];
     await navigate(page, `/admin/social/${theirs.id}`);
     const detail = page.getByRole('dialog', { name: 'Hillcrest Science Fair' });
-    await detail.getByText('Hillcrest Academy').waitFor({ timeout: 30_000 });
+    await detail.getByText('Hillcrest Academy').waitFor({ timeout: PAGE_WAIT_MS });
     expect(await detail.getByRole('button', { name: 'Edit Hillcrest Science Fair' }).count()).toBe(0);
     expect(await detail.getByRole('button', { name: 'Open the sports meet' }).count()).toBe(0);
-  }, 60_000);
+  });
 });

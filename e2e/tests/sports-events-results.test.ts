@@ -8,6 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page, Request } from 'playwright-core';
 import { newId } from '../../server/src/storage/ids';
 import { navigate, startAdminAndTeacher, waitUntil, type AdminAndTeacherRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let both: AdminAndTeacherRig;
 let admin: Page;
@@ -21,7 +22,7 @@ const EVENT = 'Journey 100m';
 
 const storage = () => both.rig.server.services.storage;
 const toast = (page: Page, text: string) =>
-  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: 30_000 });
+  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const side = (page: Page, name: string) => page.getByRole('button', { name, exact: true });
 const live = (collection: string) =>
   storage().listLive({ collection, schoolId, where: [{ paths: ['$.meetId'], value: meetId }], offset: 0, limit: 100 })
@@ -71,7 +72,7 @@ beforeAll(async () => {
       searches.push((JSON.parse(body) as { variables: { search: string } }).variables.search);
     }
   });
-}, 180_000);
+});
 
 afterAll(() => both?.stop());
 
@@ -82,16 +83,16 @@ describe('an official fills the meet', () => {
     for (const name of [names.red, names.blue]) {
       const before = searches.length;
       await find.fill('');
-      await find.pressSequentially(name, { delay: 40, timeout: 30_000 });
+      await find.pressSequentially(name, { delay: 40, timeout: PAGE_WAIT_MS });
       const add = teacher.getByRole('button', { name: `Add ${name}` });
-      await add.waitFor({ timeout: 30_000 });
+      await add.waitFor({ timeout: PAGE_WAIT_MS });
       expect(searches.slice(before)).toEqual([name]);
       await add.click();
       await toast(teacher, `${name} added.`);
-      await teacher.getByRole('button', { name: `${name} added` }).waitFor({ timeout: 30_000 });
+      await teacher.getByRole('button', { name: `${name} added` }).waitFor({ timeout: PAGE_WAIT_MS });
     }
     expect(live('sports_athletes').map((a) => a.data.bibNumber)).toEqual([1, 2]);
-  }, 120_000);
+  });
 
   it('adds a guest of an invited school', async () => {
     const form = teacher.getByRole('region', { name: 'Add someone else' });
@@ -102,28 +103,28 @@ describe('an official fills the meet', () => {
     await form.getByLabel('Invited school').fill('Hill School');
     await form.getByRole('button', { name: 'Add athlete' }).click();
     await toast(teacher, 'Athlete added.');
-    await teacher.getByRole('region', { name: 'Athletes (3)' }).waitFor({ timeout: 30_000 });
-  }, 60_000);
+    await teacher.getByRole('region', { name: 'Athletes (3)' }).waitFor({ timeout: PAGE_WAIT_MS });
+  });
 
   it('adds an open event and enters all three', async () => {
     await side(teacher, 'Events').click();
-    await teacher.getByRole('button', { name: 'Add event' }).click({ timeout: 30_000 });
+    await teacher.getByRole('button', { name: 'Add event' }).click({ timeout: PAGE_WAIT_MS });
     const form = teacher.getByRole('region', { name: 'New event' });
     await form.getByRole('textbox', { name: 'Name' }).fill(EVENT);
     await form.getByRole('combobox', { name: 'For' }).selectOption({ label: 'Open' });
     await form.getByRole('button', { name: 'Add event' }).click();
     await toast(teacher, 'Event added.');
-    await teacher.getByRole('cell', { name: EVENT }).click({ timeout: 30_000 });
+    await teacher.getByRole('cell', { name: EVENT }).click({ timeout: PAGE_WAIT_MS });
     const panel = teacher.getByRole('region', { name: `${EVENT} · Open` });
     for (const name of [names.red, names.blue, GUEST]) {
       const select = panel.getByRole('combobox', { name: 'Enter an athlete' });
       const option = select.locator('option', { hasText: name });
       await select.selectOption((await option.getAttribute('value'))!);
       await panel.getByRole('button', { name: 'Enter' }).click();
-      await panel.getByRole('cell', { name, exact: true }).waitFor({ timeout: 30_000 });
+      await panel.getByRole('cell', { name, exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     }
     expect(live('sports_entries')).toHaveLength(3);
-  }, 90_000);
+  });
 });
 
 describe('heats and lanes', () => {
@@ -134,7 +135,7 @@ describe('heats and lanes', () => {
     for (const heat of ['Heat 1', 'Heat 2']) {
       await heats.getByRole('button', { name: 'Add heat' }).click();
       await toast(teacher, `${heat} added.`);
-      await heats.getByRole('cell', { name: heat, exact: true }).waitFor({ timeout: 30_000 });
+      await heats.getByRole('cell', { name: heat, exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     }
     for (const name of [names.red, names.blue]) {
       await teacher.getByRole('combobox', { name: `Heat for ${name}` }).selectOption({ label: 'Heat 1' });
@@ -149,10 +150,10 @@ describe('heats and lanes', () => {
     await teacher.getByRole('button', { name: 'Spread across heats' }).click();
     await teacher.getByRole('button', { name: 'Save start list' }).click();
     await toast(teacher, 'Start list saved.');
-    await waitUntil(() => live('sports_entries').every((e) => e.data.lane != null), 30_000, 'the saved lanes');
+    await waitUntil(() => live('sports_entries').every((e) => e.data.lane != null), PAGE_WAIT_MS, 'the saved lanes');
     const placed = live('sports_entries').map((e) => `${String(e.data.heatId)}:${String(e.data.lane)}`);
     expect(new Set(placed).size).toBe(3);
-  }, 120_000);
+  });
 });
 
 describe('results reach everyone', () => {
@@ -175,8 +176,10 @@ describe('results reach everyone', () => {
     await teacher.getByRole('button', { name: 'Save results' }).click();
     await toast(teacher, 'Results saved. The standings are updated.');
 
-    await admin.getByRole('option', { name: `${EVENT} · Open (3/3)` }).waitFor({ state: 'attached', timeout: 30_000 });
-    await admin.getByText('Completed', { exact: true }).waitFor({ timeout: 30_000 });
+    await admin
+      .getByRole('option', { name: `${EVENT} · Open (3/3)` })
+      .waitFor({ state: 'attached', timeout: PAGE_WAIT_MS });
+    await admin.getByText('Completed', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(await adminGuest.inputValue()).toBe('4');
     // The admin's whole unsaved list stays as it was, until they undo it.
     const adminRed = admin.getByRole('combobox', { name: `Position of ${names.red}` });
@@ -186,9 +189,9 @@ describe('results reach everyone', () => {
 
     await side(admin, 'Overview').click();
     const standings = admin.getByRole('region', { name: 'House standings' });
-    await standings.getByRole('row', { name: /Red.*5/ }).waitFor({ timeout: 30_000 });
+    await standings.getByRole('row', { name: /Red.*5/ }).waitFor({ timeout: PAGE_WAIT_MS });
     await standings.getByRole('row', { name: /Blue.*2/ }).waitFor();
-  }, 120_000);
+  });
 
   it('rescores the standings when the points table changes', async () => {
     const points = admin.getByRole('region', { name: 'Points for each place' });
@@ -196,7 +199,7 @@ describe('results reach everyone', () => {
     await admin.getByRole('button', { name: 'Save changes' }).click();
     await toast(admin, 'Meet saved.');
     const standings = admin.getByRole('region', { name: 'House standings' });
-    await standings.getByRole('row', { name: /Red.*9/ }).waitFor({ timeout: 30_000 });
+    await standings.getByRole('row', { name: /Red.*9/ }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(storage().getRecord('sports_meets', meetId)?.data.pointsTable).toEqual([9, 3, 2]);
-  }, 60_000);
+  });
 });

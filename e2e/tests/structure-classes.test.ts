@@ -6,6 +6,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { advanceUntil, navigate, startSchoolRig, untilNoticesClose, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let context: BrowserContext;
@@ -39,12 +40,12 @@ beforeAll(async () => {
   ({ context, page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/classes');
-  await group('JSS 1').getByTestId('section-card').first().waitFor({ timeout: 30_000 });
-}, 180_000);
+  await group('JSS 1').getByTestId('section-card').first().waitFor({ timeout: PAGE_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 function group(name: string) {
   return page.getByRole('region', { name, exact: true });
 }
@@ -86,8 +87,8 @@ describe('classes and sections', () => {
     await select.selectOption({ label: optionText });
     await page.getByRole('button', { name: 'Save', exact: true }).click();
     await notice(`Section C: class teacher is now ${teacherName}`);
-    await card(`${LONE_CLASS} C`).getByText(teacherName, { exact: true }).waitFor({ timeout: 20_000 });
-    await card('JSS 2 A').getByText('No class teacher', { exact: true }).waitFor({ timeout: 20_000 });
+    await card(`${LONE_CLASS} C`).getByText(teacherName, { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
+    await card('JSS 2 A').getByText('No class teacher', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     const jss2a = sectionId(demo().classIds[1], 'A');
     expect(sections().find((s) => s.id === jss2a)!.classTeacherId).toBeNull();
   });
@@ -99,7 +100,7 @@ describe('classes and sections', () => {
     await page
       .getByText(/^Section B still has students/)
       .first()
-      .waitFor({ timeout: 20_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
     await card('JSS 1 B').waitFor();
   });
 
@@ -134,18 +135,18 @@ describe('classes and sections', () => {
   it('opens the class page from a section card, on its dashboard', async () => {
     await card('JSS 1 A').click();
     await page.waitForURL(/\/admin\/classes\/[^/]+$/);
-    await page.getByRole('heading', { name: 'Dashboard' }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: 'Dashboard' }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByText('JSS 1 Section A', { exact: true }).waitFor();
     await page.getByText('Class Teacher', { exact: true }).waitFor();
     await page.getByRole('region', { name: 'Attendance' }).getByText('Not marked').first().waitFor();
     await page.getByRole('region', { name: 'Students' }).getByText('Female').first().waitFor();
     const birthdays = page.getByRole('region', { name: 'Student Birthdays' });
-    await birthdays.getByText('🎂 Today').waitFor({ timeout: 20_000 });
+    await birthdays.getByText('🎂 Today').waitFor({ timeout: PAGE_WAIT_MS });
     expect(await birthdays.locator('li').count()).toBeGreaterThanOrEqual(4);
     // The "back online" notice of the reconnection above lies over the dashboard's links.
     await untilNoticesClose(page);
     await page.getByRole('link', { name: 'Time Table' }).click();
-    await page.getByRole('heading', { name: /^Class Timetable/ }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: /^Class Timetable/ }).waitFor({ timeout: PAGE_WAIT_MS });
   });
 
   it("shows a teacher their own class whatever the address's section", async () => {
@@ -155,8 +156,8 @@ describe('classes and sections', () => {
     const own = String(rig.server.services.storage.getRecord('teachers', demo().teacherIds[0])!.data.classSectionId);
     const other = demo().classSectionIds.find((id) => id !== own)!;
     await navigate(page, `/teacher/class/${other}`);
-    await page.getByRole('heading', { name: 'Dashboard' }).waitFor({ timeout: 30_000 });
-    await page.getByText('JSS 1 Section A', { exact: true }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: 'Dashboard' }).waitFor({ timeout: PAGE_WAIT_MS });
+    await page.getByText('JSS 1 Section A', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByRole('button', { name: 'Give an assignment' }).waitFor();
   });
 });

@@ -8,6 +8,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { navigate, reloadAndUnlock, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -15,7 +16,7 @@ let schoolId: string;
 
 const section = () => page.locator('[data-section="gradeLevels"]');
 const levelOf = (className: string) => section().getByLabel(`Grade level of ${className}`);
-const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 /** What the stand-in holds for the school's hand-set levels, by class name. */
 const storedCorrections = () =>
   (rig.server.services.storage.getRecord('gradeLevelCorrections', schoolId)?.data.byClass ?? {}) as Record<
@@ -25,7 +26,7 @@ const storedCorrections = () =>
 
 async function openGradeLevels() {
   await openSectionWithoutRows();
-  await levelOf('JSS 2').waitFor({ timeout: 20_000 });
+  await levelOf('JSS 2').waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 beforeAll(async () => {
@@ -33,7 +34,7 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await openGradeLevels();
-}, 120_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -69,8 +70,8 @@ describe('grade levels', () => {
 
     await levelOf('JSS 2').selectOption({ label: 'Automatic (Grade 8)' });
     await section().getByRole('button', { name: 'Save grade levels' }).click();
-    await expect.poll(storedCorrections, { timeout: 20_000 }).toEqual({ 'JSS 1': 6 });
-  }, 120_000);
+    await expect.poll(storedCorrections, { timeout: PAGE_WAIT_MS }).toEqual({ 'JSS 1': 6 });
+  });
 
   it('says it could not load the classes while the stand-in is down', async () => {
     await rig.faults({ serverDown: true });
@@ -79,11 +80,11 @@ describe('grade levels', () => {
       await openSectionWithoutRows();
       await section()
         .getByText(/^Couldn't load your classes: .+/)
-        .waitFor({ timeout: 30_000 });
+        .waitFor({ timeout: PAGE_WAIT_MS });
     } finally {
       await rig.faults({ serverDown: false });
     }
-  }, 90_000);
+  });
 });
 
 describe('structure section frames', () => {
@@ -96,16 +97,16 @@ describe('structure section frames', () => {
     ['/admin/timetables/availability', 'Time Table', ['Teacher Availability']],
   ])('%s opens under "%s" with its tab marked', async (path, header, marked) => {
     await navigate(page, path);
-    await frame().getByText(header, { exact: true }).waitFor({ timeout: 20_000 });
+    await frame().getByText(header, { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(await frame().locator('button[aria-current="page"]').allInnerTexts()).toEqual(marked);
   });
 
   it('moves the mark with the timetable tabs', async () => {
     await navigate(page, '/admin/timetables/availability');
     await frame().getByRole('button', { name: 'Validate Timetables' }).click();
-    await page.waitForURL(/\/admin\/timetables\/validate$/, { timeout: 20_000 });
+    await page.waitForURL(/\/admin\/timetables\/validate$/, { timeout: PAGE_WAIT_MS });
     await frame().getByRole('button', { name: 'Fixed Periods' }).click();
-    await page.waitForURL(/\/admin\/timetables$/, { timeout: 20_000 });
+    await page.waitForURL(/\/admin\/timetables$/, { timeout: PAGE_WAIT_MS });
     // The address changes before the frame has drawn the new mark.
     await expect.poll(() => frame().locator('button[aria-current="page"]').allInnerTexts()).toEqual(['Fixed Periods']);
   });

@@ -7,12 +7,13 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page, Route } from 'playwright-core';
 import { basicStep, schoolWithSteps, signInAdmin, signUpSchool } from '../support/newSchool';
 import { startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -35,7 +36,7 @@ async function openSessionStep(page: Page, email: string, password: string) {
   await signInAdmin(rig, page, email, password);
   await page.waitForURL(`${rig.host.origin}/welcome/setup`);
   await page.getByRole('heading', { name: 'Set Up Your Education System and Session' }).waitFor();
-  await expect.poll(() => rig.server.schoolRoomSize(schoolIdOf(email)), { timeout: 30_000 }).toBe(1);
+  await expect.poll(() => rig.server.schoolRoomSize(schoolIdOf(email)), { timeout: PAGE_WAIT_MS }).toBe(1);
 }
 
 describe('a school choosing its system and session', () => {
@@ -122,7 +123,7 @@ describe('a school choosing its system and session', () => {
     await page.route(graphql, hold);
     try {
       await page.getByRole('button', { name: 'Save and Continue' }).click();
-      await page.getByRole('heading', { name: 'Set Up System Preferences' }).waitFor({ timeout: 30_000 });
+      await page.getByRole('heading', { name: 'Set Up System Preferences' }).waitFor({ timeout: PAGE_WAIT_MS });
     } finally {
       await page.unroute(graphql, hold);
     }
@@ -154,7 +155,7 @@ describe('a school skipping the session step', () => {
     try {
       await openSessionStep(page, email, password);
       await page.getByRole('button', { name: 'Skip — use default education system' }).click();
-      await page.getByRole('heading', { name: 'Set Up System Preferences' }).waitFor({ timeout: 30_000 });
+      await page.getByRole('heading', { name: 'Set Up System Preferences' }).waitFor({ timeout: PAGE_WAIT_MS });
     } finally {
       await context.close();
     }

@@ -6,13 +6,14 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { advanceUntil, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
 let schoolId: string;
 
 const NEW_YEAR = 2030;
-const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const card = (year: number) => page.getByRole('article', { name: `${year}/${year + 1} session` });
 const term = (year: number, name: string) => card(year).locator(`[data-term="${name}"]`);
 const serverSessions = (): Array<Record<string, any>> =>
@@ -27,15 +28,15 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   schoolId = await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/sessions');
-  await page.getByRole('heading', { name: 'Academic Sessions' }).waitFor({ timeout: 30_000 });
-}, 180_000);
+  await page.getByRole('heading', { name: 'Academic Sessions' }).waitFor({ timeout: PAGE_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
 describe('session management', () => {
   it("lists the demo school's two sessions, the active one open", async () => {
     const active = serverSessions().find((session) => session.isActive)!;
-    await card(active.year).getByText('Active', { exact: true }).waitFor({ timeout: 30_000 });
+    await card(active.year).getByText('Active', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await card(active.year - 1)
       .getByText('Inactive', { exact: true })
       .waitFor();

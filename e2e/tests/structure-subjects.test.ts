@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { pressUntilSavedOffline } from '../support/offlineSave';
 import { advanceUntil, navigate, startSchoolRig, untilNoticesClose, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -18,12 +19,12 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/subjects');
-  await card('Mathematics').waitFor({ timeout: 30_000 });
-}, 180_000);
+  await card('Mathematics').waitFor({ timeout: PAGE_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 function card(name: string) {
   return page.getByTestId('subject-card').filter({ has: page.getByText(name, { exact: true }) });
 }
@@ -61,7 +62,7 @@ describe('subjects', () => {
 
   it('edits it on its page, saved in lower case', async () => {
     await card('Robotics').click();
-    await page.getByRole('heading', { name: 'Robotics' }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: 'Robotics' }).waitFor({ timeout: PAGE_WAIT_MS });
     await page
       .getByText(
         'Electives can share a timetable period with other electives (taught at the same time in different rooms).',
@@ -101,7 +102,7 @@ describe('subjects', () => {
     // The notices of the assignment above lie over the header's Back button.
     await untilNoticesClose(page);
     await page.getByRole('button', { name: 'Back', exact: true }).click();
-    await card('robotics club').waitFor({ timeout: 20_000 });
+    await card('robotics club').waitFor({ timeout: PAGE_WAIT_MS });
     await goOffline();
     try {
       await page.getByRole('button', { name: 'New subject' }).click();
@@ -128,7 +129,7 @@ describe('subjects', () => {
     await goOffline();
     try {
       await card('robotics club').click();
-      await page.getByRole('heading', { name: 'robotics club' }).waitFor({ timeout: 20_000 });
+      await page.getByRole('heading', { name: 'robotics club' }).waitFor({ timeout: PAGE_WAIT_MS });
       await page.getByRole('button', { name: 'Remove subject' }).click();
       await page
         .getByText(
@@ -137,7 +138,7 @@ describe('subjects', () => {
         .waitFor();
       await page.getByRole('button', { name: 'Remove subject' }).last().click();
       await notice("Subject removed — offline, will sync when you're back online");
-      await card('Offline Drama').waitFor({ timeout: 20_000 });
+      await card('Offline Drama').waitFor({ timeout: PAGE_WAIT_MS });
       expect(await card('robotics club').count()).toBe(0);
     } finally {
       await goOnline();
@@ -149,7 +150,7 @@ describe('subjects', () => {
     const teacherId = rig.server.demo!.teacherIds[0];
     await navigate(page, `/teacher-subjects-test?teacher=${teacherId}`);
     const panel = page.getByRole('region', { name: 'Subjects & classes' });
-    await panel.getByText('Mathematics', { exact: true }).waitFor({ timeout: 20_000 });
+    await panel.getByText('Mathematics', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await panel.getByText('Classes: JSS 1, JSS 2, JSS 3').waitFor();
 
     await panel.getByRole('button', { name: 'Add a subject' }).click();

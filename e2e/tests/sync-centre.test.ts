@@ -14,6 +14,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { advanceUntil, navigate, pageSql, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 const SHOTS = join(import.meta.dirname, '..', 'test-results', 'sync-centre');
 const MISSING_ID = 'f'.repeat(24);
@@ -115,7 +116,7 @@ beforeAll(async () => {
   // The end of the first run (a store the stand-in serves badly may keep it from counting as a full sync).
   await waitUntil(
     async () => (await sql("SELECT value FROM _meta WHERE key = 'lastOnlineCheck'")).length > 0,
-    60_000,
+    LONG_WAIT_MS,
     'the first sync run',
   );
 
@@ -136,11 +137,11 @@ describe('the Sync Centre settles what the sync could not', () => {
     // Inside the page, as a link would: a reload would drop the unlocked database.
     await navigate(page, '/admin/sync');
     await page.getByRole('heading', { name: 'Sync Centre' }).waitFor();
-    await expect.poll(() => lead().textContent(), { timeout: 20_000 }).toMatch(/^(All synced · |Not synced yet)/);
+    await expect.poll(() => lead().textContent(), { timeout: PAGE_WAIT_MS }).toMatch(/^(All synced · |Not synced yet)/);
     // The first pull may still be on its way on a busy machine: the subjects are read once it has brought them.
     await expect
       .poll(async () => (await sql('SELECT 1 FROM subjects WHERE name = ?', ['Civic Education'])).length, {
-        timeout: 30_000,
+        timeout: PAGE_WAIT_MS,
       })
       .toBe(1);
 
@@ -177,7 +178,7 @@ describe('the Sync Centre settles what the sync could not', () => {
     await page.getByRole('tab', { name: /Needs you/ }).click();
     await page.getByText('Changed elsewhere').waitFor();
     await shot('1-needs-you');
-  }, 120_000);
+  });
 
   it('shows both sides field by field and sends the merged record', async () => {
     await page.getByRole('button', { name: /Edited: Mathematics \(A\)/ }).click();
@@ -198,10 +199,10 @@ describe('the Sync Centre settles what the sync could not', () => {
     await page.getByText('Sent again.', { exact: true }).first().waitFor();
 
     await expect
-      .poll(() => serverSubject(maths.id)?.data, { timeout: 30_000 })
+      .poll(() => serverSubject(maths.id)?.data, { timeout: PAGE_WAIT_MS })
       .toMatchObject({ name: 'Mathematics (A)', type: 'TECHNICAL', category: 'ELECTIVE' });
-    await expect.poll(() => lead().textContent(), { timeout: 30_000 }).toMatch(/^2 changes need you\./);
-  }, 90_000);
+    await expect.poll(() => lead().textContent(), { timeout: PAGE_WAIT_MS }).toMatch(/^2 changes need you\./);
+  });
 
   it('restores a change to a record deleted elsewhere as a new record', async () => {
     await page.getByRole('button', { name: /Edited: Civics \(A\)/ }).click();
@@ -212,14 +213,14 @@ describe('the Sync Centre settles what the sync could not', () => {
     await page.getByText('Restored as a new record.', { exact: true }).first().waitFor();
 
     await expect
-      .poll(() => serverSubjectsNamed('Civics (A)').map((record) => record!.id), { timeout: 30_000 })
+      .poll(() => serverSubjectsNamed('Civics (A)').map((record) => record!.id), { timeout: PAGE_WAIT_MS })
       .toHaveLength(1);
     expect(serverSubjectsNamed('Civics (A)')[0]!.id).not.toBe(civics.id);
     expect(serverSubject(civics.id)?.deleted).toBe(true);
     await expect
-      .poll(() => lead().textContent(), { timeout: 30_000 })
+      .poll(() => lead().textContent(), { timeout: PAGE_WAIT_MS })
       .toMatch(/^1 change needs you\. Open to see what happened/);
-  }, 90_000);
+  });
 
   it('discards a refused change after confirmation', async () => {
     await page.getByRole('button', { name: /Edited: Ghost subject/ }).click();
@@ -229,9 +230,9 @@ describe('the Sync Centre settles what the sync could not', () => {
     await dialog.getByRole('button', { name: 'Discard my change' }).click();
     await page.getByRole('alertdialog').getByRole('button', { name: 'Discard change' }).click();
     await page.getByText("Change discarded. The server's version is kept.", { exact: true }).first().waitFor();
-    await expect.poll(() => lead().textContent(), { timeout: 30_000 }).not.toMatch(/needs? you/);
+    await expect.poll(() => lead().textContent(), { timeout: PAGE_WAIT_MS }).not.toMatch(/needs? you/);
     expect(await sql('SELECT id FROM sync_log WHERE record_id = ? AND status = ?', [MISSING_ID, 'failed'])).toEqual([]);
-  }, 90_000);
+  });
 
   it('retries a change whose push answer was lost', async () => {
     const science = await subject('Basic Science');
@@ -260,9 +261,9 @@ describe('the Sync Centre settles what the sync could not', () => {
     await shot('5-keeps-failing');
     await dialog.getByRole('button', { name: 'Retry now' }).click();
     await page.getByText('Trying again now.', { exact: true }).first().waitFor();
-    await expect.poll(() => serverSubject(science.id)?.data.name, { timeout: 30_000 }).toBe('Basic Science (A)');
+    await expect.poll(() => serverSubject(science.id)?.data.name, { timeout: PAGE_WAIT_MS }).toBe('Basic Science (A)');
     await page.getByRole('tab', { name: 'Sent' }).click();
     await page.getByText('Edited: Basic Science (A)').waitFor();
     await shot('6-sent');
-  }, 120_000);
+  });
 });

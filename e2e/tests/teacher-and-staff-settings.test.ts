@@ -19,6 +19,7 @@ import {
   type SchoolRig,
 } from '../support/schoolRig';
 import { drawSignature } from '../support/pictures';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 const NEW_TEACHER_PASSWORD = 'demo-teacher-2025!';
 const PREFS_KEY = 'mirevald_teacher_prefs';
@@ -32,11 +33,11 @@ let rig: SchoolRig;
 
 beforeAll(async () => {
   rig = await startSchoolRig();
-}, 120_000);
+});
 
 afterAll(() => rig?.stop());
 
-const toast = (page: Page, text: string | RegExp) => page.getByText(text).first().waitFor({ timeout: 20_000 });
+const toast = (page: Page, text: string | RegExp) => page.getByText(text).first().waitFor({ timeout: PAGE_WAIT_MS });
 const inSection = (page: Page, id: string) => page.locator(`[data-section="${id}"]`);
 
 /** The `updateTeacher` inputs the page sends from now on. */
@@ -93,7 +94,7 @@ describe('the teacher settings page', () => {
     updates = recordTeacherUpdates(page);
     await goToSettings();
     await waitForConnection('Online');
-  }, 120_000);
+  });
 
   it('shows the teacher in the side index and the account section', async () => {
     await page.locator('aside').getByText('Mrs Grace Adebayo').first().waitFor();
@@ -146,7 +147,7 @@ describe('the teacher settings page', () => {
   ])('$id saves online and the stand-in holds it', async ({ id, fields, message, stored, expected }) => {
     await editAndSave(id, fields);
     await toast(page, message);
-    await expect.poll(() => stored(serverTeacher()), { timeout: 20_000 }).toEqual(expected);
+    await expect.poll(() => stored(serverTeacher()), { timeout: PAGE_WAIT_MS }).toEqual(expected);
     await section(id).getByRole('button', { name: 'Edit' }).waitFor();
   });
 
@@ -163,7 +164,7 @@ describe('the teacher settings page', () => {
     await profile.getByLabel('Specialization').fill('Algebra');
     await profile.getByRole('button', { name: /Save Profile/ }).click();
     await toast(page, 'Profile updated');
-    await expect.poll(() => serverTeacher().department, { timeout: 20_000 }).toBe('SCIENCES');
+    await expect.poll(() => serverTeacher().department, { timeout: PAGE_WAIT_MS }).toBe('SCIENCES');
     expect(serverTeacher()).toMatchObject({
       phone: '+234 801 234 5678',
       specialization: 'Algebra',
@@ -219,7 +220,7 @@ describe('the teacher settings page', () => {
     await documents.getByRole('button', { name: /Save Documents/ }).click();
     await toast(page, 'Documents updated');
 
-    await expect.poll(() => serverTeacher().documents?.length ?? 0, { timeout: 20_000 }).toBe(1);
+    await expect.poll(() => serverTeacher().documents?.length ?? 0, { timeout: PAGE_WAIT_MS }).toBe(1);
     expect(serverTeacher().documents[0]).toMatchObject({
       name: 'National ID',
       type: 'IDENTITY',
@@ -251,16 +252,16 @@ describe('the teacher settings page', () => {
 
     await rig.faults({ probesDown: false });
     await waitForConnection('Online');
-    await expect.poll(() => serverTeacher().emergencyContact?.name, { timeout: 60_000 }).toBe('Ngozi Obi');
-    await expect.poll(pendingTeacherChanges, { timeout: 30_000 }).toBe(0);
+    await expect.poll(() => serverTeacher().emergencyContact?.name, { timeout: LONG_WAIT_MS }).toBe('Ngozi Obi');
+    await expect.poll(pendingTeacherChanges, { timeout: PAGE_WAIT_MS }).toBe(0);
     expect(serverTeacher().emergencyContact).toMatchObject({ relationship: 'Sister', email: 'ngozi@example.test' });
-  }, 120_000);
+  });
 
   it("records a drawn signature with the stand-in, on the teacher's own record", async () => {
     await drawSignature(page, section('signature'));
     expect(serverTeacher().signature).toMatch(/\/signatures\//);
     await section('signature').getByRole('img', { name: 'Your signature' }).waitFor();
-  }, 60_000);
+  });
 
   it('keeps the app preferences in browser storage: unreadable ones show the defaults, a change writes a full object', async () => {
     await page.evaluate((key) => localStorage.setItem(key, '{not json'), PREFS_KEY);
@@ -313,7 +314,7 @@ describe('the teacher settings page', () => {
     await security.getByRole('button', { name: /Update Password/ }).click();
     // The change derives keys from both passwords and wraps the data keys again before it answers:
     // on a busy machine that alone can pass the usual notice wait.
-    await page.getByText('Password changed successfully').first().waitFor({ timeout: 60_000 });
+    await page.getByText('Password changed successfully').first().waitFor({ timeout: LONG_WAIT_MS });
     await rig.graphql(
       'mutation($email: String!, $password: String!) { teacherLogin(email: $email, password: $password) { token } }',
       { email: ACCOUNTS.teacher.email, password: NEW_TEACHER_PASSWORD },
@@ -325,9 +326,9 @@ describe('the teacher settings page', () => {
     await page.getByRole('button', { name: 'Unlock' }).click();
     await page.waitForURL(`${rig.host.origin}/teacher`);
     await goToSettings();
-    await section('emergency').getByText('Ngozi Obi').waitFor({ timeout: 20_000 });
+    await section('emergency').getByText('Ngozi Obi').waitFor({ timeout: PAGE_WAIT_MS });
     await section('bank').getByText('•••• •••• 6789').waitFor();
-  }, 90_000);
+  });
 });
 
 describe('the non-teaching staff settings page', () => {
@@ -339,7 +340,7 @@ describe('the non-teaching staff settings page', () => {
     staffId = await rig.signInToRoot(page, 'non-teaching-staff');
     await navigate(page, '/non-teaching-staff/settings');
     await page.getByRole('heading', { name: 'Mr Tunde Bakare', exact: true }).first().waitFor();
-  }, 120_000);
+  });
 
   it("shows the staff member's contacts and records a drawn signature on their own record", async () => {
     await page.getByText(ACCOUNTS['non-teaching-staff'].email, { exact: true }).first().waitFor();
@@ -352,7 +353,7 @@ describe('the non-teaching staff settings page', () => {
     const staff = rig.server.services.storage.getRecord('non_teaching_staff', staffId)!.data as Record<string, unknown>;
     expect(staff.signature).toMatch(/\/signatures\//);
     await card.getByRole('img', { name: 'Your signature' }).waitFor();
-  }, 60_000);
+  });
 
   it('asks before signing out while a change is unsent; "Cancel" keeps the user signed in, "Ok" signs out', async () => {
     // A change this computer never sent, as left by an earlier session.
@@ -373,11 +374,11 @@ describe('the non-teaching staff settings page', () => {
 
     await signOut.click();
     await prompt.getByRole('button', { name: 'Ok' }).click();
-    await page.waitForURL(/\/login/, { timeout: 20_000 });
+    await page.waitForURL(/\/login/, { timeout: PAGE_WAIT_MS });
     await waitUntil(
       async () => (await page.evaluate(() => localStorage.getItem('auth'))) === null,
-      10_000,
+      PAGE_WAIT_MS,
       'the session to be cleared',
     );
-  }, 60_000);
+  });
 });

@@ -10,6 +10,7 @@ import type { Page } from 'playwright-core';
 import { capturePrints, printedPages } from '../support/printCapture';
 import { saveDocument } from '../../server/src/sync/saveDocument';
 import { advanceUntil, hostDoor, navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let admin: Page;
@@ -19,7 +20,7 @@ const schoolId = () => rig.server.demo!.schoolId;
 const live = (collection: string) =>
   storage().listLive({ collection, schoolId: schoolId(), where: [], offset: 0, limit: 10_000 }).items;
 const toast = (page: Page, text: string) =>
-  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: 30_000 });
+  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const grace = () => live('teachers').find((t) => t.data.email === 'teacher1@demo.school')!;
 
 beforeAll(async () => {
@@ -27,7 +28,7 @@ beforeAll(async () => {
   ({ page: admin } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(admin, 'admin');
   await navigate(admin, '/admin/assignments');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -37,7 +38,7 @@ describe('the administrator’s assignments', () => {
     await admin
       .getByRole('status')
       .filter({ hasText: `${all} results` })
-      .waitFor({ timeout: 60_000 });
+      .waitFor({ timeout: LONG_WAIT_MS });
     await admin.getByLabel('Status', { exact: true }).selectOption('DRAFT');
     const drafts = live('assignments').filter((a) => a.data.status === 'DRAFT');
     await admin
@@ -51,15 +52,19 @@ describe('the administrator’s assignments', () => {
       .filter({ hasText: `${own.length} result${own.length === 1 ? '' : 's'}` })
       .waitFor();
     // The count is set with the rows, but the spinner stays up until the load settles.
-    await waitUntil(async () => (await admin.locator('tbody tr').count()) === own.length, 30_000, 'the filtered rows');
-  }, 90_000);
+    await waitUntil(
+      async () => (await admin.locator('tbody tr').count()) === own.length,
+      PAGE_WAIT_MS,
+      'the filtered rows',
+    );
+  });
 
   it('saves the CSV of the rows and prints the report', async () => {
     const target = join(rig.host.dataHome, 'assignments.csv');
     const fileName = `assignments_${new Date().toISOString().slice(0, 10)}.csv`;
     await hostDoor(rig.host, 'dialog-answers', [target]);
     await admin.getByRole('button', { name: '↓ CSV' }).click();
-    await admin.locator('li[data-status="completed"]', { hasText: fileName }).waitFor({ timeout: 30_000 });
+    await admin.locator('li[data-status="completed"]', { hasText: fileName }).waitFor({ timeout: PAGE_WAIT_MS });
     const lines = readFileSync(target, 'utf8')
       .replace(/^\uFEFF/, '')
       .split('\n');
@@ -72,7 +77,7 @@ describe('the administrator’s assignments', () => {
     expect(print.top).toBe(false);
     expect(print.html).toContain('Mirevald Demo College — Assignments Report');
     expect(print.html).toContain('Powered by mirevaldTanso');
-  }, 60_000);
+  });
 
   it('deletes one permanently while offline, and the stand-in drops it once back', async () => {
     const title = String(
@@ -97,20 +102,20 @@ describe('the administrator’s assignments', () => {
       async () => storage().getRecord('assignments', id)?.deleted === true,
       'the deletion to reach the stand-in',
     );
-  }, 120_000);
+  });
 
   it('lists a student’s published work with its chips', async () => {
     const section = rig.server.demo!.classSectionIds[0];
     const student = live('students').find((s) => s.data.classId === section && s.data.status === 'ACTIVE')!;
     await navigate(admin, `/admin/students/${student.id}/assignments`);
-    await admin.getByRole('heading', { name: 'Assignments' }).waitFor({ timeout: 60_000 });
+    await admin.getByRole('heading', { name: 'Assignments' }).waitFor({ timeout: LONG_WAIT_MS });
     const published = live('assignments').filter((a) => a.data.classId === section && a.data.status !== 'DRAFT');
-    await expect.poll(() => admin.locator('tbody tr').count(), { timeout: 30_000 }).toBe(published.length);
+    await expect.poll(() => admin.locator('tbody tr').count(), { timeout: PAGE_WAIT_MS }).toBe(published.length);
     expect(await admin.getByText('group project').count()).toBe(0);
     expect(await admin.locator('tbody tr').first().locator('td').nth(4).textContent()).toMatch(
       /Graded|Submitted late|Submitted|Overdue|Not submitted/,
     );
-  }, 90_000);
+  });
 });
 
 describe('a teacher’s class page', () => {
@@ -144,7 +149,7 @@ describe('a teacher’s class page', () => {
     });
     const card = page.getByRole('button', { name: new RegExp(title) });
     await navigate(page, `/teacher/class/${section}/assignments`);
-    await card.waitFor({ timeout: 60_000 });
+    await card.waitFor({ timeout: LONG_WAIT_MS });
     expect(requests).toHaveLength(1);
 
     await page.getByRole('button', { name: 'Pick date' }).click();
@@ -154,12 +159,12 @@ describe('a teacher’s class page', () => {
     const due = new Date(String(older.data.dueDate));
     const day = [due.getFullYear(), due.getMonth() + 1, due.getDate()].map((n) => String(n).padStart(2, '0')).join('-');
     await page.getByLabel('Date', { exact: true }).fill(day);
-    await page.getByRole('button', { name: new RegExp(String(older.data.title)) }).waitFor({ timeout: 30_000 });
+    await page.getByRole('button', { name: new RegExp(String(older.data.title)) }).waitFor({ timeout: PAGE_WAIT_MS });
 
     await page.getByRole('button', { name: 'Today', exact: true }).click();
     await card.click();
     await page.getByRole('tab', { name: 'Grades' }).click();
     expect(await page.getByRole('button', { name: '✎ Edit' }).count()).toBe(0);
     expect(await page.getByRole('button', { name: 'Save all grades' }).count()).toBe(0);
-  }, 120_000);
+  });
 });

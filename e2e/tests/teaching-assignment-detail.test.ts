@@ -9,6 +9,7 @@ import { keepScreenshot } from '../support/browser';
 import { advanceUntil, navigate, pageSql, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
 import { recordSubmission } from '../../server/src/features/teaching/assignments';
 import { saveDocument } from '../../server/src/sync/saveDocument';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -23,7 +24,7 @@ const live = (collection: string) =>
   storage().listLive({ collection, schoolId: schoolId(), where: [], offset: 0, limit: 10_000 }).items;
 const stored = (id: string) => storage().getRecord('assignments', id)!.data as Record<string, any>;
 const toast = (text: string) =>
-  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: 30_000 });
+  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const button = (name: string) =>
   page.getByRole('region', { name: 'Assignment', exact: true }).getByRole('button', { name, exact: true });
 const tab = (name: string) => page.getByRole('tab', { name: new RegExp(`^${name}`) });
@@ -98,15 +99,15 @@ beforeAll(async () => {
 
   ({ page } = await rig.openApp({ clock: true, as: 'teacher' }));
   await rig.signInToRoot(page, 'teacher');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
 describe('a teacher’s assignment page', () => {
   it('opens online with the correct option marked and a script link shown as text', async () => {
     await navigate(page, `/teacher/assignments/${fixtureId}`);
-    await page.getByRole('heading', { name: 'Counting check' }).waitFor({ timeout: 40_000 });
-    await expect.poll(() => figure('Submissions').innerText(), { timeout: 30_000 }).toBe('2');
+    await page.getByRole('heading', { name: 'Counting check' }).waitFor({ timeout: PAGE_WAIT_MS });
+    await expect.poll(() => figure('Submissions').innerText(), { timeout: PAGE_WAIT_MS }).toBe('2');
     const first = page.getByRole('group', { name: 'Question 1' });
     const correct = first.getByRole('listitem', { name: 'Correct option' });
     expect(await correct.count()).toBe(1);
@@ -115,7 +116,7 @@ describe('a teacher’s assignment page', () => {
     await sneaky.waitFor();
     expect(await page.locator('a', { hasText: 'Sneaky' }).count()).toBe(0);
     await keepScreenshot(page, 'teaching-assignment-overview.png');
-  }, 90_000);
+  });
 
   it('marks MCQ and true/false answers right or wrong and the essay neither, and grades one student', async () => {
     await tab('Submissions').click();
@@ -133,7 +134,7 @@ describe('a teacher’s assignment page', () => {
     await submission.getByText('Graded', { exact: true }).waitFor();
     expect(stored(fixtureId).gradeEntries).toHaveLength(1);
     await keepScreenshot(page, 'teaching-assignment-submission.png');
-  }, 60_000);
+  });
 
   it('saves two scores from the Grades tab and marks the assignment graded', async () => {
     await tab('Grades').click();
@@ -150,11 +151,11 @@ describe('a teacher’s assignment page', () => {
     await button('Mark graded').click();
     await toast('Assignment marked as graded — students can see their results');
     expect(stored(fixtureId).isGraded).toBe(true);
-  }, 60_000);
+  });
 
   it('adds a question in the edit dialog, after which the total is the questions’ points', async () => {
     await navigate(page, `/teacher/assignments/${closedId}`);
-    await page.getByRole('heading', { name: /end-of-term project/ }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: /end-of-term project/ }).waitFor({ timeout: PAGE_WAIT_MS });
     await button('✎ Edit').click();
     const dialog = page.getByRole('dialog', { name: 'Edit assignment' });
     const total = dialog.getByLabel('Total Points');
@@ -172,12 +173,12 @@ describe('a teacher’s assignment page', () => {
     await toast('Assignment updated');
     await dialog.waitFor({ state: 'detached' });
     expect(stored(closedId)).toMatchObject({ totalPoints: 4, questions: [{ questionType: 'TRUE_FALSE', points: 4 }] });
-  }, 60_000);
+  });
 
   it('shows the last online copy with the stand-in down and refuses every action', async () => {
     // Opened online once more, so the local copy holds the marks given above.
     await navigate(page, `/teacher/assignments/${fixtureId}`);
-    await expect.poll(() => figure('Graded').innerText(), { timeout: 30_000 }).toBe('2');
+    await expect.poll(() => figure('Graded').innerText(), { timeout: PAGE_WAIT_MS }).toBe('2');
     const db = `sqlite:mirevald-teacher-${teacherId}.db`;
     await waitUntil(
       async () => {
@@ -189,7 +190,7 @@ describe('a teacher’s assignment page', () => {
         );
         return JSON.parse(row?.grade_entries ?? '[]').length === 2;
       },
-      30_000,
+      PAGE_WAIT_MS,
       'the marks to reach the local copy',
     );
 
@@ -214,7 +215,7 @@ describe('a teacher’s assignment page', () => {
       ]) {
         const before = await errorToasts();
         await act();
-        await expect.poll(errorToasts, { timeout: 30_000 }).toBeGreaterThan(before);
+        await expect.poll(errorToasts, { timeout: PAGE_WAIT_MS }).toBeGreaterThan(before);
       }
       await tab('Overview').click();
       expect(await button('Close').isVisible()).toBe(true);
@@ -222,5 +223,5 @@ describe('a teacher’s assignment page', () => {
     } finally {
       await rig.faults({ serverDown: false });
     }
-  }, 120_000);
+  });
 });

@@ -9,6 +9,7 @@ import { keepScreenshot } from '../support/browser';
 import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { saveDocument } from '../../server/src/sync/saveDocument';
 import { markDeleted } from '../../server/src/sync/records';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -21,7 +22,7 @@ const live = (collection: string) =>
   storage().listLive({ collection, schoolId: schoolId(), where: [], offset: 0, limit: 10_000 }).items;
 const onServer = (title: string) => live('assignments').find((a) => a.data.title === title);
 const toast = (text: string) =>
-  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: 30_000 });
+  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const card = (title: string) => page.getByRole('article', { name: title, exact: true });
 const action = (title: string, name: string) => card(title).getByRole('button', { name, exact: true });
 
@@ -69,13 +70,13 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'teacher' }));
   await rig.signInToRoot(page, 'teacher');
   await navigate(page, '/teacher/assignments');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
 describe('the teacher’s assignments page', () => {
   it('creates an assignment with two questions, then publishes, closes and reopens it', async () => {
-    await card('Removed elsewhere').waitFor({ timeout: 60_000 });
+    await card('Removed elsewhere').waitFor({ timeout: LONG_WAIT_MS });
     const dialog = await fillForm('Photosynthesis quiz');
     await addTrueFalse(dialog, 'Plants make food from light.', '2');
     await addTrueFalse(dialog, 'Roots take in water.', '3');
@@ -95,7 +96,7 @@ describe('the teacher’s assignments page', () => {
     await toast('Assignment reopened. Students can submit again.');
     expect(onServer('Photosynthesis quiz')!.data).toMatchObject({ status: 'PUBLISHED', allowResponses: true });
     await keepScreenshot(page, 'teaching-assignments.png');
-  }, 120_000);
+  });
 
   it('keeps work offline while the stand-in is down and sends it on reconnecting', async () => {
     const projectTitle = live('assignments').find(
@@ -140,12 +141,12 @@ describe('the teacher’s assignments page', () => {
           if (!at.endsWith(serverId)) await navigate(page, '/teacher/assignments');
           return at;
         },
-        { timeout: 30_000 },
+        { timeout: PAGE_WAIT_MS },
       )
       .toMatch(new RegExp(`/teacher/assignments/${serverId}$`));
-    await page.getByRole('heading', { name: 'Written offline' }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: 'Written offline' }).waitFor({ timeout: PAGE_WAIT_MS });
     await navigate(page, '/teacher/assignments');
-  }, 150_000);
+  });
 
   it('keeps a new assignment locally when GraphQL is refused while the probes answer', async () => {
     await rig.faults({ graphqlDown: true });
@@ -157,7 +158,7 @@ describe('the teacher’s assignments page', () => {
     } finally {
       await rig.faults({ graphqlDown: false });
     }
-  }, 60_000);
+  });
 
   it('deletes an assignment the stand-in no longer has', async () => {
     markDeleted(storage(), storage().getRecord('assignments', goneId)!);
@@ -166,5 +167,5 @@ describe('the teacher’s assignments page', () => {
     await prompt.getByRole('button', { name: 'Delete', exact: true }).click();
     await toast('Assignment deleted');
     await card('Removed elsewhere').waitFor({ state: 'detached' });
-  }, 60_000);
+  });
 });

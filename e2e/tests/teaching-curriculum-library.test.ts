@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Locator, Page } from 'playwright-core';
 import { keepScreenshot } from '../support/browser';
 import { navigate, startAdminAndTeacher, type AdminAndTeacherRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let setup: AdminAndTeacherRig;
 /** The administrator. */
@@ -18,7 +19,7 @@ const MODULE = 'Shapes in Nature';
 const NOTE = 'Put the water cycle first.';
 
 const toast = (page: Page, text: string) =>
-  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: 30_000 });
+  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const choose = (scope: Page | Locator, name: RegExp | string, label: string) =>
   scope.getByRole('combobox', { name }).selectOption({ label });
 const card = (page: Page, title: string) => page.getByRole('article', { name: title, exact: true });
@@ -28,20 +29,20 @@ const card = (page: Page, title: string) => page.getByRole('article', { name: ti
 async function openContent(page: Page, path: string) {
   await navigate(page, path.startsWith('/teacher') ? '/teacher/settings' : '/admin/curriculum');
   await navigate(page, path);
-  await page.getByRole('heading', { name: 'Learning Centre Content' }).waitFor({ timeout: 30_000 });
+  await page.getByRole('heading', { name: 'Learning Centre Content' }).waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 beforeAll(async () => {
   setup = await startAdminAndTeacher('teacher');
   ({ admin, teacher } = setup);
-}, 180_000);
+});
 
 afterAll(() => setup?.stop());
 
 describe('the curriculum library', () => {
   it('imports a CSV file, approves a teacher’s topic, adds one and imports the national curriculum', async () => {
     await navigate(admin, '/admin/curriculum');
-    await admin.getByRole('heading', { name: 'Curriculum Library' }).waitFor({ timeout: 30_000 });
+    await admin.getByRole('heading', { name: 'Curriculum Library' }).waitFor({ timeout: PAGE_WAIT_MS });
 
     await admin.getByRole('button', { name: 'Bulk Import (CSV)' }).click();
     const bulk = admin.getByRole('dialog', { name: 'Bulk Import Curriculum Topics' });
@@ -57,11 +58,11 @@ describe('the curriculum library', () => {
     await bulk.getByText('3 valid rows ready to import.').waitFor();
     await bulk.getByRole('button', { name: 'Import 3' }).click();
     await bulk.waitFor({ state: 'detached' });
-    await card(admin, 'Soil types').waitFor({ timeout: 30_000 });
+    await card(admin, 'Soil types').waitFor({ timeout: PAGE_WAIT_MS });
 
     await choose(admin, /^Status/, 'Pending review');
     const sets = card(admin, 'Sets and Venn diagrams');
-    await sets.getByText(/By \S+ \S+/).waitFor({ timeout: 30_000 });
+    await sets.getByText(/By \S+ \S+/).waitFor({ timeout: PAGE_WAIT_MS });
     await sets.getByRole('button', { name: 'Approve' }).click();
     await sets.getByText('Approved', { exact: true }).waitFor();
 
@@ -70,7 +71,7 @@ describe('the curriculum library', () => {
     await choose(add, /^Class/, 'JSS 2');
     await add.getByRole('textbox', { name: 'Topic title' }).fill('Fractions');
     await add.getByRole('textbox', { name: 'Topic title' }).press('Enter');
-    await add.getByText('Added "Fractions".', { exact: true }).waitFor({ timeout: 30_000 });
+    await add.getByText('Added "Fractions".', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
 
     const national = admin.getByRole('region', { name: 'National curriculum' });
     await choose(national, /^Import national curriculum — subject/, 'Mathematics');
@@ -78,15 +79,15 @@ describe('the curriculum library', () => {
     await national.getByRole('button', { name: 'Import', exact: true }).click();
     await national
       .getByText('6 topics from the national curriculum are now in your library for Mathematics — JSS 2.')
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
     await choose(national, /^Import national curriculum — subject/, 'Basic Science');
     await choose(national, /^Class/, 'JSS 1');
     await national.getByRole('button', { name: 'Import', exact: true }).click();
     await national
       .getByText('No national curriculum found for Basic Science — JSS 1. Use Bulk Import (CSV) instead.')
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
     await keepScreenshot(admin, 'teaching-curriculum-library.png');
-  }, 120_000);
+  });
 });
 
 describe('learning content through review', () => {
@@ -97,17 +98,17 @@ describe('learning content through review', () => {
     await choose(form, /^Type/, 'Module');
     await form.getByRole('textbox', { name: 'Title *' }).fill(MODULE);
     expect(await form.getByRole('button', { name: 'Save as draft' }).isDisabled()).toBe(true);
-    await form.getByRole('button', { name: 'Add Octopuses Have Three Hearts' }).click({ timeout: 30_000 });
+    await form.getByRole('button', { name: 'Add Octopuses Have Three Hearts' }).click({ timeout: PAGE_WAIT_MS });
     await form.getByRole('button', { name: 'Add The Water Cycle' }).click();
     await form.getByText('Items in this module (2)').waitFor();
     await form.getByRole('button', { name: 'Save as draft' }).click();
     await toast(teacher, "Saved as a draft. Submit it when it's ready.");
-    await card(teacher, MODULE).getByRole('button', { name: 'Submit for approval' }).click({ timeout: 30_000 });
+    await card(teacher, MODULE).getByRole('button', { name: 'Submit for approval' }).click({ timeout: PAGE_WAIT_MS });
     await toast(teacher, 'Sent to the admin for approval.');
 
     await openContent(admin, '/admin/curriculum/learning-content');
     await admin.getByRole('tab', { name: 'Awaiting approval' }).click();
-    await card(admin, MODULE).getByRole('button', { name: 'Send back' }).click({ timeout: 30_000 });
+    await card(admin, MODULE).getByRole('button', { name: 'Send back' }).click({ timeout: PAGE_WAIT_MS });
     const sendBack = admin.getByRole('dialog', { name: `Send back “${MODULE}”` });
     await sendBack.getByRole('textbox').fill(NOTE);
     await sendBack.getByRole('button', { name: 'Send back' }).click();
@@ -116,7 +117,7 @@ describe('learning content through review', () => {
 
     await openContent(teacher, '/teacher/learning-content');
     const mine = card(teacher, MODULE);
-    await mine.getByText(`Admin's note: ${NOTE}`).waitFor({ timeout: 30_000 });
+    await mine.getByText(`Admin's note: ${NOTE}`).waitFor({ timeout: PAGE_WAIT_MS });
     await mine.getByRole('button', { name: 'Edit' }).click();
     const edit = teacher.getByRole('dialog', { name: 'Edit Content' });
     await edit.getByRole('button', { name: 'Move The Water Cycle up' }).click();
@@ -127,11 +128,11 @@ describe('learning content through review', () => {
 
     await openContent(admin, '/admin/curriculum/learning-content');
     await admin.getByRole('tab', { name: 'Awaiting approval' }).click();
-    await card(admin, MODULE).getByRole('button', { name: 'Publish' }).click({ timeout: 30_000 });
+    await card(admin, MODULE).getByRole('button', { name: 'Publish' }).click({ timeout: PAGE_WAIT_MS });
     await toast(admin, 'Published.');
 
     await openContent(teacher, '/teacher/learning-content');
-    await mine.getByText('Published', { exact: true }).waitFor({ timeout: 30_000 });
+    await mine.getByText('Published', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(await mine.getByRole('button', { name: 'Submit for approval' }).count()).toBe(0);
     await mine.getByRole('button', { name: 'Edit' }).click();
     await edit
@@ -140,7 +141,7 @@ describe('learning content through review', () => {
     await edit.getByRole('textbox', { name: 'Tags (comma-separated)' }).fill('shapes, nature');
     await edit.getByRole('button', { name: 'Save Changes' }).click();
     await toast(teacher, "Saved. It's waiting for the admin's approval again.");
-    await mine.getByText('Awaiting approval', { exact: true }).waitFor({ timeout: 30_000 });
+    await mine.getByText('Awaiting approval', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await keepScreenshot(teacher, 'teaching-learning-content.png');
-  }, 150_000);
+  });
 });

@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { keepScreenshot } from '../support/browser';
 import { navigate, startAdminAndTeacher, type AdminAndTeacherRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let setup: AdminAndTeacherRig;
 /** The administrator. */
@@ -18,7 +19,7 @@ const MERGED_OBJECTIVE = 'By the end of this week, the students should be able t
 const MERGED_ACTIVITIES = 'Read a model essay aloud, then write one in pairs.';
 
 const toast = (page: Page, text: string) =>
-  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: 30_000 });
+  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const noteRow = (name: string) => admin.getByRole('article', { name, exact: true });
 const bell = () => teacher.getByRole('button', { name: /^Notifications/ });
 const unread = async () => Number(/(\d+) unread/.exec((await bell().getAttribute('aria-label')) ?? '')?.[1] ?? 0);
@@ -29,11 +30,11 @@ const weekCard = (n: number) => teacher.getByRole('button', { name: new RegExp(`
 async function openEnglishScheme(className: string) {
   await navigate(teacher, '/teacher/lessonNotes/schemeOfWork');
   const subject = teacher.getByRole('combobox', { name: 'Subject', exact: true });
-  await subject.getByRole('option', { name: 'English Language' }).waitFor({ state: 'attached', timeout: 40_000 });
+  await subject.getByRole('option', { name: 'English Language' }).waitFor({ state: 'attached', timeout: PAGE_WAIT_MS });
   await subject.selectOption({ label: 'English Language' });
   await teacher.getByRole('combobox', { name: 'Class', exact: true }).selectOption({ label: className });
   await teacher.getByRole('button', { name: 'Open Scheme of Work' }).click();
-  await weekCard(1).waitFor({ timeout: 30_000 });
+  await weekCard(1).waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 /** The week numbers whose cards the teacher may not open for editing. */
@@ -48,8 +49,8 @@ beforeAll(async () => {
   await teacher
     .getByText(/^All synced/)
     .first()
-    .waitFor({ timeout: 60_000 });
-}, 180_000);
+    .waitFor({ timeout: LONG_WAIT_MS });
+});
 
 afterAll(() => setup?.stop());
 
@@ -61,7 +62,7 @@ describe('the administrator’s curriculum frame', () => {
       'page',
     );
     const read = noteRow('Week 3 · English Language · JSS 1 A');
-    await read.getByRole('button', { name: 'Read note' }).click({ timeout: 30_000 });
+    await read.getByRole('button', { name: 'Read note' }).click({ timeout: PAGE_WAIT_MS });
     const reader = admin.getByRole('dialog', { name: 'Lesson note' });
     await reader.getByText('Week 3 · English Language', { exact: false }).first().waitFor();
     await reader.getByRole('button', { name: 'Approve' }).click();
@@ -87,13 +88,13 @@ describe('the administrator’s curriculum frame', () => {
     await flag.getByRole('button', { name: 'Flag Note' }).click();
     await flag.waitFor({ state: 'detached' });
     await flagged.getByText('Open flag: The objective is missing.').waitFor();
-    await expect.poll(unread, { timeout: 30_000 }).toBe(before + 1);
+    await expect.poll(unread, { timeout: PAGE_WAIT_MS }).toBe(before + 1);
     await keepScreenshot(admin, 'teaching-curriculum-review-notes.png');
-  }, 120_000);
+  });
 
   it('approves a signed-off scheme and sends week 3 of another back, which the teacher can then edit alone', async () => {
     await admin.getByRole('button', { name: 'Scheme of Work Review' }).click();
-    await admin.getByRole('button', { name: /^Basic Science · JSS 1/ }).click({ timeout: 30_000 });
+    await admin.getByRole('button', { name: /^Basic Science · JSS 1/ }).click({ timeout: PAGE_WAIT_MS });
     await admin.getByRole('button', { name: 'Approve Scheme' }).click();
     await toast(admin, 'Basic Science · JSS 1 approved. The teachers have been told.');
     await admin.getByText('Approved. The teachers have been told.', { exact: true }).waitFor();
@@ -102,7 +103,7 @@ describe('the administrator’s curriculum frame', () => {
     await admin
       .getByRole('article', { name: 'Week 3' })
       .getByRole('button', { name: 'Request Revision' })
-      .click({ timeout: 30_000 });
+      .click({ timeout: PAGE_WAIT_MS });
     const request = admin.getByRole('dialog', { name: 'Request Revision' });
     expect(await request.getByRole('spinbutton', { name: 'Week' }).inputValue()).toBe('3');
     await request.getByRole('textbox', { name: 'Comment' }).fill('Add a listening activity.');
@@ -112,15 +113,15 @@ describe('the administrator’s curriculum frame', () => {
     await admin.getByText('No schemes awaiting review.', { exact: true }).waitFor();
 
     await openEnglishScheme('JSS 2');
-    await expect.poll(lockedWeeks, { timeout: 30_000 }).toEqual([1, 2, 4, 5, 6, 7, 8, 9, 10]);
-  }, 120_000);
+    await expect.poll(lockedWeeks, { timeout: PAGE_WAIT_MS }).toEqual([1, 2, 4, 5, 6, 7, 8, 9, 10]);
+  });
 
   it('merges a week in conflict, after which the teacher’s scheme holds the merged week', async () => {
     await openEnglishScheme('JSS 3');
-    await weekCard(2).getByText('Conflict — admin review', { exact: true }).waitFor({ timeout: 30_000 });
+    await weekCard(2).getByText('Conflict — admin review', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
 
     await admin.getByRole('button', { name: 'Scheme of Work Conflicts' }).click();
-    await admin.getByText('1 unresolved', { exact: true }).waitFor({ timeout: 30_000 });
+    await admin.getByText('1 unresolved', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await admin.getByRole('button', { name: /^Week 2\b/ }).click();
     const dialog = admin.getByRole('dialog', { name: 'Resolve Week 2 Conflict' });
     await dialog.getByRole('button', { name: /^Version B/ }).click();
@@ -128,16 +129,16 @@ describe('the administrator’s curriculum frame', () => {
     await keepScreenshot(admin, 'teaching-curriculum-review-conflict.png');
     await dialog.getByRole('button', { name: 'Apply Merged Version (base B)' }).click();
     await dialog.waitFor({ state: 'detached' });
-    await admin.getByText(/^No open conflicts\./).waitFor({ timeout: 30_000 });
+    await admin.getByText(/^No open conflicts\./).waitFor({ timeout: PAGE_WAIT_MS });
 
     await weekCard(2)
       .getByText('Conflict — admin review', { exact: true })
-      .waitFor({ state: 'detached', timeout: 30_000 });
+      .waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
     await weekCard(2).click();
     const editor = teacher.getByRole('dialog', { name: 'Week 2' });
     await expect.poll(() => editor.getByRole('textbox', { name: 'Activities' }).inputValue()).toBe(MERGED_ACTIVITIES);
     expect(await editor.getByRole('textbox', { name: 'Objective (optional override)' }).inputValue()).toBe(
       MERGED_OBJECTIVE,
     );
-  }, 120_000);
+  });
 });

@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { navigate, setBrowserOnline, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
 import { THREE_WEEK_NOTES, wordFile } from '../../server/src/testing/documents';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -18,18 +19,20 @@ const schoolId = () => rig.server.demo!.schoolId;
 const live = (collection: string) =>
   storage().listLive({ collection, schoolId: schoolId(), where: [], offset: 0, limit: 10_000 }).items;
 const toast = (text: string) =>
-  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: 30_000 });
+  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const select = (name: string) => page.getByRole('combobox', { name, exact: true });
 
 /** Moves to another tab of the lesson-note section and waits for its page, so the last one's cards are gone. */
 async function openTab(path: string, title: string) {
   await navigate(page, path);
-  await page.getByRole('heading', { level: 1, name: title }).waitFor({ timeout: 30_000 });
+  await page.getByRole('heading', { level: 1, name: title }).waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 /** Chooses Mathematics and a class; chosen again while the first sync still redraws the toolbar. */
 async function chooseMaths(classIndex: number, until: () => Promise<boolean>) {
-  await select('Subject').getByRole('option', { name: 'Mathematics' }).waitFor({ state: 'attached', timeout: 40_000 });
+  await select('Subject')
+    .getByRole('option', { name: 'Mathematics' })
+    .waitFor({ state: 'attached', timeout: PAGE_WAIT_MS });
   await waitUntil(
     async () => {
       await select('Subject')
@@ -40,7 +43,7 @@ async function chooseMaths(classIndex: number, until: () => Promise<boolean>) {
         .catch(() => undefined);
       return until();
     },
-    40_000,
+    PAGE_WAIT_MS,
     'the chosen class to show its records',
   );
 }
@@ -50,7 +53,7 @@ beforeAll(async () => {
   teacherId = live('teachers').find((t) => t.data.email === 'teacher1@demo.school')!.id;
   ({ page } = await rig.openApp({ as: 'teacher' }));
   await rig.signInToRoot(page, 'teacher');
-}, 240_000);
+});
 
 afterAll(async () => {
   await rig?.stop();
@@ -77,7 +80,7 @@ describe('a teacher’s lesson-note file and study aids', () => {
       mimeType: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document',
       buffer: Buffer.from(wordFile(THREE_WEEK_NOTES)),
     });
-    await dialog.getByText('Found 3 weeks: 1, 2, 3').waitFor({ timeout: 30_000 });
+    await dialog.getByText('Found 3 weeks: 1, 2, 3').waitFor({ timeout: PAGE_WAIT_MS });
     const boxes = dialog.locator('fieldset', { hasText: 'Save for' }).getByRole('checkbox');
     // The page's own section is ticked; the next one of the subject is the second.
     await boxes.nth(1).check();
@@ -86,7 +89,7 @@ describe('a teacher’s lesson-note file and study aids', () => {
     await toast('6 notes saved');
     await waitUntil(
       () => live('lesson_notes').filter((n) => n.data.termId === termId && n.data.teacherId === teacherId).length === 6,
-      20_000,
+      PAGE_WAIT_MS,
     );
     await page.getByRole('button', { name: /^Week 3\b/ }).waitFor();
     const schemes = live('schemes_of_work').filter((s) => s.data.termId === termId);
@@ -94,7 +97,7 @@ describe('a teacher’s lesson-note file and study aids', () => {
       .filter((w) => schemes.some((s) => s.id === w.data.schemeOfWorkId) && Number(w.data.weekNumber) === 1)
       .map((w) => String(w.data.objective ?? ''));
     expect(objectives.some((o) => o.includes('Students can change a fraction to a decimal.'))).toBe(true);
-  }, 120_000);
+  });
 
   it('generates week 1’s key points from its note, and saves them edited', async () => {
     await openTab('/teacher/lessonNotes/keyPoints', 'Key Points');
@@ -108,7 +111,7 @@ describe('a teacher’s lesson-note file and study aids', () => {
     const editor = page.getByRole('dialog', { name: 'Week 1 — Key Points' });
     await editor.getByRole('button', { name: '✦ Generate with AI' }).click();
     const front = editor.getByLabel('Flashcard 1 front');
-    await expect.poll(() => front.inputValue(), { timeout: 20_000 }).not.toBe('');
+    await expect.poll(() => front.inputValue(), { timeout: PAGE_WAIT_MS }).not.toBe('');
     await front.fill('Fractions and decimals');
     await editor.getByRole('button', { name: 'Save', exact: true }).click();
     await toast('Key points saved');
@@ -118,7 +121,7 @@ describe('a teacher’s lesson-note file and study aids', () => {
       source: 'AI',
       keyPoints: expect.arrayContaining([expect.objectContaining({ front: 'Fractions and decimals' })]),
     });
-  }, 60_000);
+  });
 
   it('saves week 2’s summary offline and pushes it once back online', async () => {
     await openTab('/teacher/lessonNotes/summary', 'Summary');
@@ -147,13 +150,13 @@ describe('a teacher’s lesson-note file and study aids', () => {
             s.data.weekNumber === 2 &&
             String(s.data.content).includes('Percentages are fractions of one hundred.'),
         ),
-      30_000,
+      PAGE_WAIT_MS,
       'the summary to be pushed',
     );
-  }, 60_000);
+  });
 
   it('shows the class’s self-quiz results with their scores', async () => {
     await openTab('/teacher/lessonNotes/self-quiz', 'Self-Quiz Results');
     await chooseMaths(1, () => page.getByText('(78%)').first().isVisible());
-  }, 60_000);
+  });
 });

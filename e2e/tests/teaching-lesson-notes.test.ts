@@ -13,6 +13,7 @@ import { advanceUntil, hostDoor, navigate, startSchoolRig, type SchoolRig } from
 import { FAKE_SPEECH_HOST, prepareVoiceHome, voiceReady, type VoiceHome } from '../support/voice';
 import { markDeleted } from '../../server/src/sync/records';
 import { saveDocument } from '../../server/src/sync/saveDocument';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 const SAID = 'Students compare two numbers.';
 // What the recogniser answers is plain text; markup in it must stay text.
@@ -33,7 +34,7 @@ const subjectId = (name: string) => live('subjects').find((s) => s.data.name ===
 const notesOf = (subject: string) =>
   live('lesson_notes').filter((n) => n.data.subjectId === subjectId(subject) && n.data.teacherId === teacherId);
 const toast = (text: string) =>
-  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: 30_000 });
+  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const select = (name: string) => page.getByRole('combobox', { name, exact: true });
 const editor = (title: string) => page.getByRole('dialog', { name: `${title} — Lesson Note` });
 const content = (title: string) => editor(title).getByRole('textbox', { name: 'Content' });
@@ -68,9 +69,9 @@ beforeAll(async () => {
   await navigate(page, '/teacher/lessonNotes');
   await select('Subject').getByRole('option', { name: 'Computer Studies' }).waitFor({
     state: 'attached',
-    timeout: 40_000,
+    timeout: PAGE_WAIT_MS,
   });
-}, 240_000);
+});
 
 afterAll(async () => {
   await rig?.stop();
@@ -92,7 +93,7 @@ describe.skipIf(!voiceReady)('a teacher’s lesson notes', () => {
     const dictate = editor('Week 2').getByRole('button', { name: '🎙 Dictate' });
     await dictate.click();
     await editor('Week 2').getByRole('button', { name: '■ Stop dictation' }).click();
-    await dictate.waitFor({ timeout: 60_000 });
+    await dictate.waitFor({ timeout: LONG_WAIT_MS });
     await content('Week 2').getByText(TRANSCRIPT, { exact: true }).waitFor();
     await editor('Week 2').getByPlaceholder('Topic, e.g. Fractions').fill('Comparing numbers');
     await keepScreenshot(page, 'teaching-lesson-notes-editor.png');
@@ -111,12 +112,12 @@ describe.skipIf(!voiceReady)('a teacher’s lesson notes', () => {
       (w) => w.data.schemeOfWorkId === scheme.id && w.data.weekNumber === 2,
     )!;
     expect(week2.data.topics).toMatchObject([{ topic: { title: 'Comparing numbers', status: 'PENDING_REVIEW' } }]);
-  }, 120_000);
+  });
 
   it('addresses the administrator’s flag from the banner', async () => {
     await choose('Mathematics', 'JSS 1 A');
     const banner = page.getByRole('region', { name: 'Admin flagged' });
-    await banner.getByText('1 note', { exact: true }).waitFor({ timeout: 30_000 });
+    await banner.getByText('1 note', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await banner.getByRole('button', { name: /^Week 3: The objective does not match/ }).click();
     await editor('Week 3').getByText('Admin flagged this note', { exact: true }).waitFor();
     await editor('Week 3').getByRole('button', { name: 'Mark as Addressed' }).click();
@@ -124,7 +125,7 @@ describe.skipIf(!voiceReady)('a teacher’s lesson notes', () => {
     await editor('Week 3').getByRole('button', { name: 'Cancel' }).click();
     await banner.waitFor({ state: 'detached' });
     expect(notesOf('Mathematics').find((n) => n.data.weekNumber === 3)!.data.hasOpenFlag).toBe(false);
-  }, 60_000);
+  });
 
   it('keeps the editor open with its text when the server fails the save', async () => {
     await card('Week 1').click();
@@ -140,7 +141,7 @@ describe.skipIf(!voiceReady)('a teacher’s lesson notes', () => {
       await rig.faults({ lessonNoteSavesFail: false });
     }
     await editor('Week 1').getByRole('button', { name: 'Cancel' }).click();
-  }, 60_000);
+  });
 
   it('opens a kept copy of the attached PDF with the server down, and an offline edit reaches it later', async () => {
     await card('Whole term').click();
@@ -148,7 +149,7 @@ describe.skipIf(!voiceReady)('a teacher’s lesson notes', () => {
     await whole.getByText('PDF', { exact: true }).waitFor();
     await whole.getByLabel('Keep a copy on this computer').click();
     await expect
-      .poll(() => whole.getByLabel('Keep a copy on this computer').isChecked(), { timeout: 30_000 })
+      .poll(() => whole.getByLabel('Keep a copy on this computer').isChecked(), { timeout: PAGE_WAIT_MS })
       .toBe(true);
 
     await rig.faults({ serverDown: true });
@@ -156,7 +157,9 @@ describe.skipIf(!voiceReady)('a teacher’s lesson notes', () => {
       const target = join(rig.host.dataHome, 'term-plan.pdf');
       await hostDoor(rig.host, 'dialog-answers', [target]);
       await whole.getByRole('button', { name: 'Open file' }).click();
-      await page.locator('li[data-status="completed"]', { hasText: 'term plan.pdf' }).waitFor({ timeout: 30_000 });
+      await page
+        .locator('li[data-status="completed"]', { hasText: 'term plan.pdf' })
+        .waitFor({ timeout: PAGE_WAIT_MS });
       expect(readFileSync(target).subarray(0, 5).toString()).toBe('%PDF-');
 
       await content('Whole term').click();
@@ -174,5 +177,5 @@ describe.skipIf(!voiceReady)('a teacher’s lesson notes', () => {
       async () => String(wholeTerm().data.content).includes('Revision in week 12.'),
       'the offline edit to reach the server',
     );
-  }, 150_000);
+  });
 });

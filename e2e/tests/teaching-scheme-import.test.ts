@@ -14,6 +14,7 @@ import { startHost, type LoopbackHost } from '../support/host';
 import { signInTeacherOnHost } from '../support/teacherHost';
 import { ACCOUNTS, hostDoor, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { saveDocument } from '../../server/src/sync/saveDocument';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let hostB: LoopbackHost;
@@ -54,7 +55,7 @@ async function chooseWorkbook() {
   await admin
     .getByTestId('import-summary')
     .getByText('Basic Science scheme.xlsx — 10 topics across 7 weeks', { exact: true })
-    .waitFor({ timeout: 30_000 });
+    .waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 beforeAll(async () => {
@@ -72,7 +73,7 @@ beforeAll(async () => {
   ({ page: admin } = await rig.openApp({ as: 'admin' }));
   teacher = await openHostPage(rig.browser, hostB);
   await Promise.all([rig.signInToRoot(admin, 'admin'), signInTeacherOnHost(teacher, hostB, 'teacher2')]);
-}, 180_000);
+});
 
 afterAll(async () => {
   await rig?.stop();
@@ -83,7 +84,7 @@ describe('importing a scheme of work from a spreadsheet', () => {
   it('opens the empty scheme, finds no national template for it, and ignores a dismissed dialog', async () => {
     await navigate(admin, '/admin/curriculum/scheme-of-work-import');
     const subject = admin.getByRole('combobox', { name: 'Subject' });
-    await subject.getByRole('option', { name: 'Basic Science' }).waitFor({ state: 'attached', timeout: 30_000 });
+    await subject.getByRole('option', { name: 'Basic Science' }).waitFor({ state: 'attached', timeout: PAGE_WAIT_MS });
     await subject.selectOption({ label: 'Basic Science' });
     await admin.getByRole('combobox', { name: 'Class' }).selectOption({ label: 'JSS 2' });
     await admin.getByRole('combobox', { name: 'Term' }).selectOption({ label: currentTermName() });
@@ -95,7 +96,7 @@ describe('importing a scheme of work from a spreadsheet', () => {
       .getByText('No matching national curriculum found for this subject/class/term — upload a document instead.', {
         exact: true,
       })
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
 
     const dialogs = (await hostDoor(rig.host, 'record')).dialogs.length;
     await hostDoor(rig.host, 'dialog-answers', [null]);
@@ -104,7 +105,7 @@ describe('importing a scheme of work from a spreadsheet', () => {
     expect((await hostDoor(rig.host, 'record')).dialogs.at(-1)).toMatchObject({ kind: 'open' });
     expect(await admin.getByRole('alert').count()).toBe(0);
     await chooseButton().waitFor();
-  }, 90_000);
+  });
 
   it('reviews the workbook’s weeks, corrects them and imports them, which the teacher’s scheme then shows', async () => {
     await chooseWorkbook();
@@ -118,20 +119,20 @@ describe('importing a scheme of work from a spreadsheet', () => {
     await weekRow(6).getByRole('button', { name: 'Remove this strand from the import' }).nth(1).click();
     await keepScreenshot(admin, 'teaching-scheme-import-review.png');
     await admin.getByRole('button', { name: 'Import 9 Topics' }).click();
-    await status().getByText('Imported 5 weeks.', { exact: true }).waitFor({ timeout: 30_000 });
+    await status().getByText('Imported 5 weeks.', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await chooseButton().waitFor();
 
     await navigate(teacher, '/teacher/lessonNotes/schemeOfWork');
     const subject = teacher.getByRole('combobox', { name: 'Subject', exact: true });
-    await subject.getByRole('option', { name: 'Basic Science' }).waitFor({ state: 'attached', timeout: 40_000 });
+    await subject.getByRole('option', { name: 'Basic Science' }).waitFor({ state: 'attached', timeout: PAGE_WAIT_MS });
     await subject.selectOption({ label: 'Basic Science' });
     await teacher.getByRole('combobox', { name: 'Class', exact: true }).selectOption({ label: 'JSS 2' });
     await teacher.getByRole('button', { name: 'Open Scheme of Work' }).click();
     const card = (n: number) => teacher.getByRole('button', { name: new RegExp(`^Week ${n}\\b`) });
-    await card(1).getByText(THEORY_EDITED, { exact: false }).waitFor({ timeout: 30_000 });
+    await card(1).getByText(THEORY_EDITED, { exact: false }).waitFor({ timeout: PAGE_WAIT_MS });
     await card(6).getByText('Matter', { exact: false }).waitFor();
     expect(await card(6).getByText('Melting ice', { exact: false }).count()).toBe(0);
-  }, 120_000);
+  });
 
   it('applies nothing to the scheme a second time', async () => {
     await chooseWorkbook();
@@ -141,6 +142,6 @@ describe('importing a scheme of work from a spreadsheet', () => {
         'Nothing was applied — the scheme may already have content, or every row was excluded as non-teaching.',
         { exact: true },
       )
-      .waitFor({ timeout: 30_000 });
-  }, 60_000);
+      .waitFor({ timeout: PAGE_WAIT_MS });
+  });
 });

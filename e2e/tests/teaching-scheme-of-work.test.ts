@@ -8,6 +8,7 @@ import { keepScreenshot, openHostPage } from '../support/browser';
 import { startHost, type LoopbackHost } from '../support/host';
 import { ACCOUNTS, navigate, setBrowserOnline, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { saveDocument } from '../../server/src/sync/saveDocument';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 const SCHEME_PATH = '/teacher/lessonNotes/schemeOfWork';
 const OFFLINE_SAVED = "Week saved — offline, will sync when you're back online";
@@ -27,7 +28,7 @@ const weekOf = (n: number) =>
   live('scheme_of_work_weeks').find((w) => w.data.schemeOfWorkId === scheme().id && w.data.weekNumber === n)!;
 
 const toast = (page: Page, text: string) =>
-  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: 30_000 });
+  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const card = (page: Page, n: number) => page.getByRole('button', { name: new RegExp(`^Week ${n}\\b`) });
 const editor = (page: Page, n: number) => page.getByRole('dialog', { name: `Week ${n}` });
 const header = (page: Page) => page.getByRole('region', { name: 'Scheme of work' });
@@ -37,22 +38,22 @@ async function signInTeacher(page: Page, account: 'teacher' | 'teacher2') {
   await page.fill('#signin-email', ACCOUNTS[account].email);
   await page.fill('#signin-password', ACCOUNTS[account].password);
   await page.getByRole('button', { name: 'Sign in' }).click();
-  await page.waitForURL(/\/teacher$/, { timeout: 60_000 });
+  await page.waitForURL(/\/teacher$/, { timeout: LONG_WAIT_MS });
   // The landing settles once the first sync is through; moving on before it would be undone.
   await page
     .getByText(/^All synced/)
     .first()
-    .waitFor({ timeout: 60_000 });
+    .waitFor({ timeout: LONG_WAIT_MS });
 }
 
 async function openScheme(page: Page) {
   await navigate(page, SCHEME_PATH);
   const subject = page.getByRole('combobox', { name: 'Subject', exact: true });
-  await subject.getByRole('option', { name: 'Mathematics' }).waitFor({ state: 'attached', timeout: 40_000 });
+  await subject.getByRole('option', { name: 'Mathematics' }).waitFor({ state: 'attached', timeout: PAGE_WAIT_MS });
   await subject.selectOption({ label: 'Mathematics' });
   await page.getByRole('combobox', { name: 'Class', exact: true }).selectOption({ label: 'JSS 2' });
   await page.getByRole('button', { name: 'Open Scheme of Work' }).click();
-  await card(page, 1).waitFor({ timeout: 30_000 });
+  await card(page, 1).waitFor({ timeout: PAGE_WAIT_MS });
 }
 
 async function editActivities(page: Page, n: number, text: string) {
@@ -73,7 +74,7 @@ beforeAll(async () => {
   ({ page: a } = await rig.openApp());
   b = await openHostPage(rig.browser, hostB);
   await Promise.all([signInTeacher(a, 'teacher'), signInTeacher(b, 'teacher2')]);
-}, 120_000);
+});
 
 afterAll(async () => {
   await rig?.stop();
@@ -87,10 +88,12 @@ describe('two teachers writing one scheme of work', () => {
       .getByText(/^0 of \d+ weeks completed$/)
       .waitFor();
     await a.getByRole('button', { name: 'Apply National Curriculum Template' }).click();
-    await a.getByText('Filled 6 weeks from the national curriculum.', { exact: true }).waitFor({ timeout: 30_000 });
-    await card(a, 1).getByText('Number bases', { exact: true }).waitFor({ timeout: 30_000 });
+    await a
+      .getByText('Filled 6 weeks from the national curriculum.', { exact: true })
+      .waitFor({ timeout: PAGE_WAIT_MS });
+    await card(a, 1).getByText('Number bases', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(scheme().data.coAuthors).toHaveLength(2);
-  }, 90_000);
+  });
 
   it('saves a week with a new topic, which waits for review', async () => {
     await card(a, 1).click();
@@ -99,30 +102,30 @@ describe('two teachers writing one scheme of work', () => {
     await editor(a, 1).getByRole('option', { name: '+ Add New Topic "Fractions"' }).click();
     await box.blur();
     await box.focus();
-    await editor(a, 1).getByRole('option', { name: 'Fractions Pending' }).waitFor({ timeout: 10_000 });
+    await editor(a, 1).getByRole('option', { name: 'Fractions Pending' }).waitFor({ timeout: PAGE_WAIT_MS });
     await editor(a, 1).getByRole('textbox', { name: 'Objective (optional override)' }).fill('Add fractions');
     await editor(a, 1).getByRole('button', { name: 'Save Week' }).click();
     await toast(a, 'Week saved');
     await editor(a, 1).waitFor({ state: 'detached' });
-    await card(a, 1).getByText('New Entry', { exact: true }).waitFor({ timeout: 30_000 });
+    await card(a, 1).getByText('New Entry', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(weekOf(1).data).toMatchObject({
       objective: 'Add fractions',
       topics: [{ strand: null, topic: { title: 'Fractions', status: 'PENDING_REVIEW' } }],
     });
     await keepScreenshot(a, 'teaching-scheme-of-work.png');
-  }, 60_000);
+  });
 
   it('warns the other teacher of a week being edited', async () => {
     await openScheme(b);
     await card(a, 1).click();
-    await card(b, 1).getByText('Grace editing…', { exact: true }).waitFor({ timeout: 30_000 });
+    await card(b, 1).getByText('Grace editing…', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await card(b, 1).click();
     await editor(b, 1)
       .getByText(/^Grace Adebayo is currently editing this week\. You can wait/)
       .waitFor();
     await editor(b, 1).getByRole('button', { name: 'Cancel' }).click();
     await editor(a, 1).getByRole('button', { name: 'Cancel' }).click();
-  }, 60_000);
+  });
 
   it('turns one week edited offline by both from the same version into a conflict', async () => {
     await Promise.all([setBrowserOnline(a, false), setBrowserOnline(b, false)]);
@@ -148,13 +151,13 @@ describe('two teachers writing one scheme of work', () => {
     } finally {
       await setBrowserOnline(a, true);
     }
-    await expect.poll(() => weekOf(2).data.activities, { timeout: 30_000 }).toBe('Worksheet from A');
+    await expect.poll(() => weekOf(2).data.activities, { timeout: PAGE_WAIT_MS }).toBe('Worksheet from A');
     await setBrowserOnline(b, true);
-    await expect.poll(() => weekOf(2).data.syncStatus, { timeout: 30_000 }).toBe('CONFLICT');
+    await expect.poll(() => weekOf(2).data.syncStatus, { timeout: PAGE_WAIT_MS }).toBe('CONFLICT');
 
     for (const page of [a, b]) {
-      await card(page, 2).getByText('Conflict — admin review', { exact: true }).waitFor({ timeout: 30_000 });
-      await header(page).getByRole('button', { name: 'Resolve 1 conflict first' }).waitFor({ timeout: 30_000 });
+      await card(page, 2).getByText('Conflict — admin review', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
+      await header(page).getByRole('button', { name: 'Resolve 1 conflict first' }).waitFor({ timeout: PAGE_WAIT_MS });
     }
     await card(b, 2).click();
     await editor(b, 2)
@@ -162,7 +165,7 @@ describe('two teachers writing one scheme of work', () => {
       .waitFor();
     expect(await editor(b, 2).getByRole('button', { name: 'Save Week' }).count()).toBe(0);
     await editor(b, 2).getByRole('button', { name: 'Close', exact: true }).last().click();
-  }, 90_000);
+  });
 
   it('moves the scheme to the administrator once both sign off, and the other sees it live', async () => {
     const week = weekOf(2);
@@ -173,10 +176,12 @@ describe('two teachers writing one scheme of work', () => {
       data: { ...week.data, syncStatus: 'SYNCED', conflictVersions: [] },
     });
     await header(a).getByRole('button', { name: 'Mark as Ready' }).click();
-    await header(a).getByRole('button', { name: 'Signed off — waiting on co-author' }).waitFor({ timeout: 30_000 });
+    await header(a)
+      .getByRole('button', { name: 'Signed off — waiting on co-author' })
+      .waitFor({ timeout: PAGE_WAIT_MS });
     await header(b).getByRole('button', { name: 'Mark as Ready' }).click();
-    await header(b).getByText('Awaiting Admin Approval', { exact: true }).waitFor({ timeout: 30_000 });
-    await header(a).getByText('Awaiting Admin Approval', { exact: true }).waitFor({ timeout: 30_000 });
+    await header(b).getByText('Awaiting Admin Approval', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
+    await header(a).getByText('Awaiting Admin Approval', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(scheme().data.status).toBe('PENDING_ADMIN_APPROVAL');
-  }, 60_000);
+  });
 });

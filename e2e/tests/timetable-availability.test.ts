@@ -6,6 +6,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -22,7 +23,7 @@ const heldTimes = (teacherId: string) => {
   return { restricted: record.data.timesRestricted, windows: record.data.timesWindows as Window[] };
 };
 const facility = (name: string) => live('facilities').find((f) => f.data.name === name)!;
-const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 30_000 });
+const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const dayHeading = (day: string) =>
   page.getByRole('group', { name: day }).getByTitle('Include or leave out the whole day');
 
@@ -34,14 +35,14 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   adminId = await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/staff/teachers/availability');
-  await page.getByRole('heading', { name: 'Teacher Availability' }).waitFor({ timeout: 60_000 });
+  await page.getByRole('heading', { name: 'Teacher Availability' }).waitFor({ timeout: LONG_WAIT_MS });
   // The teachers, their availability records and the school's periods arrive with the sync.
   await advanceUntil(
     page,
     () => page.getByText('1 outside', { exact: true }).isVisible(),
     'the synced teachers and their times to be listed',
   );
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -72,13 +73,13 @@ describe('teacher availability', () => {
       async () => ids.every((id) => JSON.stringify(heldTimes(id)) === JSON.stringify(first)),
       'the times kept on this computer to reach the stand-in',
     );
-  }, 120_000);
+  });
 
   it('lists the demo teacher whose approved lesson is partly outside their times', async () => {
     await page.getByRole('button', { name: /^Lessons outside \d+$/ }).click();
     const claire = page.getByRole('list', { name: 'Teachers' }).getByRole('button', { name: /Claire/ });
     await expect.poll(() => claire.innerText()).toContain('1 outside');
-  }, 60_000);
+  });
 
   it('shows in the school overview who is free, teaching or away in a period', async () => {
     await page.getByRole('tab', { name: 'School overview' }).click();
@@ -90,7 +91,7 @@ describe('teacher availability', () => {
     await detail.getByText('Monday · Period 2', { exact: true }).waitFor();
     for (const group of ['Free', 'Teaching', 'Not available'])
       await detail.getByText(new RegExp(`^${group} \\(\\d+\\)$`)).waitFor();
-  }, 60_000);
+  });
 
   it('keeps one availability row per teacher on this computer after the pulls', async () => {
     const db = `sqlite:mirevald-admin-${adminId}.db`;
@@ -102,10 +103,10 @@ describe('teacher availability', () => {
             db,
             'SELECT COUNT(DISTINCT teacher_id) AS teachers, COUNT(*) AS rows FROM teacher_availability',
           ),
-        { timeout: 30_000 },
+        { timeout: PAGE_WAIT_MS },
       )
       .toEqual([{ teachers: 10, rows: 10 }]);
-  }, 60_000);
+  });
 });
 
 describe('shared facilities', () => {
@@ -123,14 +124,14 @@ describe('shared facilities', () => {
 
   it('limits a facility to Monday and Wednesday online, and another offline', async () => {
     await navigate(page, '/admin/timetables/facilities');
-    await page.getByRole('heading', { name: 'Facility Availability' }).waitFor({ timeout: 60_000 });
+    await page.getByRole('heading', { name: 'Facility Availability' }).waitFor({ timeout: LONG_WAIT_MS });
 
     await limitToMondayAndWednesday('Main Hall');
     await toast('Availability saved');
     expect(heldDays('Main Hall')).toEqual({ restricted: true, days: ['MONDAY', 'WEDNESDAY'] });
     await page
       .getByRole('button', { name: /^Main Hall.*Set times only — open on 2 days/ })
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
 
     await rig.faults({ serverDown: true });
     await limitToMondayAndWednesday('Sports Field');
@@ -144,5 +145,5 @@ describe('shared facilities', () => {
       async () => JSON.stringify(heldDays('Sports Field')) === JSON.stringify(heldDays('Main Hall')),
       'the facility saved offline to reach the stand-in',
     );
-  }, 120_000);
+  });
 });

@@ -8,6 +8,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { advanceUntil, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 type Week = Array<{ day: string; periods: Array<Record<string, any>> }>;
 
@@ -31,7 +32,7 @@ const lessonsAt = (section: string, day: string, number: number) =>
 
 const cell = (p: Page, day: string, number: number) => p.locator(`[data-cell="${day}-${number}"]`);
 const editor = () => page.getByRole('region', { name: 'Period editor' });
-const notice = (text: string) => page.getByText(text, { exact: true }).waitFor({ timeout: 30_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
 
 async function addLecture(subject: string) {
   await editor().getByRole('combobox', { name: 'Type' }).selectOption('lecture');
@@ -59,14 +60,14 @@ beforeAll(async () => {
   });
   ({ page } = await rig.openApp({ clock: true, as: 'teacher' }));
   await rig.signInToRoot(page, 'teacher');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
 describe('the class timetable', () => {
   it('opens on the category’s week, fills in the one free teacher and takes three electives in one period', async () => {
     await navigate(page, `/teacher/class/${sectionA}/timetable`);
-    await page.getByRole('heading', { name: 'Class Timetable — JSS 1 Section A' }).waitFor({ timeout: 60_000 });
+    await page.getByRole('heading', { name: 'Class Timetable — JSS 1 Section A' }).waitFor({ timeout: LONG_WAIT_MS });
     expect(timetableOf(sectionA)!.data.category).toBe(CATEGORY);
 
     await cell(page, 'MONDAY', 1).click();
@@ -94,7 +95,7 @@ describe('the class timetable', () => {
     const offered = await editor().getByRole('combobox', { name: 'Subject' }).locator('option').allInnerTexts();
     expect(offered).toEqual(['Select a subject', 'Computer Studies', 'French', 'Music']);
     await editor().getByRole('button', { name: 'Close' }).click();
-  }, 120_000);
+  });
 
   // Set aside until a fault is mended: in about half the runs the offline draft's push is refused as
   // "Someone else changed this record first." — its base is older than the copy the stand-in holds
@@ -116,9 +117,9 @@ describe('the class timetable', () => {
     await rig.faults({ serverDown: false });
     // The timetable's push waits its turn behind the stores before it in the teacher's sync, which on a
     // busy machine can take most of a minute after the page is back online.
-    await advanceUntil(page, async () => lessonsAt(sectionA, 'WEDNESDAY', 1).length === 1, 'the push', 100_000);
+    await advanceUntil(page, async () => lessonsAt(sectionA, 'WEDNESDAY', 1).length === 1, 'the push', LONG_WAIT_MS);
     expect(lessonsAt(sectionA, 'WEDNESDAY', 1)[0]).toMatchObject({ teacher: { id: grace } });
-  }, 180_000);
+  });
 
   // Needs the lesson the test above pushes.
   it.skip('outlines the two cells a submission clashes on, and submits once they are cleared', async () => {
@@ -130,7 +131,7 @@ describe('the class timetable', () => {
     // Opened again, the tab reads the stand-in's copy, which the push brought the offline lesson to.
     await navigate(page, `/teacher/class/${sectionA}`);
     await navigate(page, `/teacher/class/${sectionA}/timetable`);
-    await cell(page, 'WEDNESDAY', 1).getByText('Mathematics').waitFor({ timeout: 30_000 });
+    await cell(page, 'WEDNESDAY', 1).getByText('Mathematics').waitFor({ timeout: PAGE_WAIT_MS });
     // Another class takes the same teacher at both of her Mathematics lessons.
     const week = structuredClone(timetableOf(sectionA)!.data.constraints as Week).map((day) => ({
       ...day,
@@ -169,7 +170,7 @@ describe('the class timetable', () => {
     await notice('Submitted for approval.');
     expect(timetableOf(sectionA)!.data).toMatchObject({ status: 'PENDING', submittedAt: expect.any(String) });
     expect(lessonsAt(sectionA, 'MONDAY', 1)).toEqual([]);
-  }, 120_000);
+  });
 
   it('accepts a periods change the school saved without applying it', async () => {
     const constraint = live('timetable_constraints').find((c) => c.data.category === CATEGORY)!;
@@ -192,18 +193,18 @@ describe('the class timetable', () => {
     await navigate(page, `/teacher/class/${sectionA}`);
     await navigate(page, `/teacher/class/${sectionA}/timetable`);
     const accept = page.getByRole('button', { name: 'Accept changes' });
-    await accept.waitFor({ timeout: 30_000 });
+    await accept.waitFor({ timeout: PAGE_WAIT_MS });
     await accept.click();
     await notice("Your timetable now follows the school's periods.");
     expect(timetableOf(sectionA)!.data.pendingConstraintChanges).toEqual([]);
     expect(lessonsAt(sectionA, 'TUESDAY', 2)).toHaveLength(3);
-  }, 120_000);
+  });
 
   it('shows the administrator the same timetable, with the assembly period fixed', async () => {
     const admin = (await rig.openApp()).page;
     await rig.signInToRoot(admin, 'admin');
     await navigate(admin, `/admin/classes/${sectionA}/timetable`);
-    await admin.getByRole('heading', { name: 'Class Timetable — JSS 1 Section A' }).waitFor({ timeout: 60_000 });
+    await admin.getByRole('heading', { name: 'Class Timetable — JSS 1 Section A' }).waitFor({ timeout: LONG_WAIT_MS });
     await cell(admin, 'TUESDAY', 2).getByText('French / Computer Studies / Music').waitFor();
     await cell(admin, 'MONDAY', 0).click();
     await admin
@@ -212,5 +213,5 @@ describe('the class timetable', () => {
       })
       .waitFor();
     expect(await admin.getByRole('region', { name: 'Period editor' }).count()).toBe(0);
-  }, 120_000);
+  });
 });

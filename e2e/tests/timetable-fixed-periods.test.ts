@@ -7,6 +7,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { ACCOUNTS, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -14,14 +15,14 @@ let schoolId: string;
 let adminId: string;
 const TIMETABLE = 'e2e-class-timetable';
 
-const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const timeOf = (day: string, index: number) => page.getByRole('button', { name: `Time of ${day} period ${index}` });
 const storedTimetable = () => rig.server.services.storage.getRecord('timetables', TIMETABLE)!.data;
 
 async function openEditor() {
   await navigate(page, '/admin/timetables');
   // The demo week arrives with the sync: eight 40-minute periods from 08:00.
-  await timeOf('Monday', 1).getByText('08:40 am - 09:20 am').waitFor({ timeout: 60_000 });
+  await timeOf('Monday', 1).getByText('08:40 am - 09:20 am').waitFor({ timeout: LONG_WAIT_MS });
 }
 
 async function setTime(
@@ -59,7 +60,7 @@ beforeAll(async () => {
   await page.setViewportSize({ width: 1024, height: 700 });
   adminId = await rig.signInToRoot(page, 'admin');
   await openEditor();
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -70,7 +71,7 @@ describe('fixed periods', () => {
     expect(await timeOf('Monday', 1).innerText()).toBe('08:15 am - 09:15 am');
     expect(await timeOf('Monday', 2).innerText()).toBe('09:15 am - 10:15 am');
     expect(await timeOf('Tuesday', 0).innerText()).toBe('08:00 am - 08:40 am');
-  }, 60_000);
+  });
 
   it('renames a period and adds a lecture and a custom event', async () => {
     await page.getByRole('button', { name: 'Edit name of Tuesday period 1' }).click();
@@ -93,7 +94,7 @@ describe('fixed periods', () => {
     await form.getByRole('textbox', { name: 'Event' }).fill('reading club');
     await form.getByRole('button', { name: 'Add Event' }).click();
     await page.getByText('Reading Club', { exact: true }).waitFor();
-  }, 60_000);
+  });
 
   it('keeps the time picker inside the window near its right and bottom edges', async () => {
     await timeOf('Friday', 8).click();
@@ -106,7 +107,7 @@ describe('fixed periods', () => {
       .toBe(true);
     await page.mouse.click(5, 5);
     await picker.waitFor({ state: 'detached' });
-  }, 60_000);
+  });
 
   it('saves the category and asks the class teacher to accept; a second save finds nothing to send', async () => {
     await page.getByRole('button', { name: 'Save Category' }).click();
@@ -119,7 +120,7 @@ describe('fixed periods', () => {
 
     await page.getByRole('button', { name: 'Save Category' }).click();
     await toast('No changes made to this timetable');
-  }, 60_000);
+  });
 
   it('brings an unsaved edit back from the draft, and "Save All" rewrites the class timetable at once', async () => {
     await page.getByRole('button', { name: 'Edit name of Thursday period 3' }).click();
@@ -131,12 +132,12 @@ describe('fixed periods', () => {
     expect(keys).not.toContain('timetableConstraintsDraft');
 
     await page.reload();
-    await page.locator('#unlock-password').waitFor({ timeout: 60_000 });
+    await page.locator('#unlock-password').waitFor({ timeout: LONG_WAIT_MS });
     await page.fill('#unlock-password', ACCOUNTS.admin.password);
     await page.getByRole('button', { name: 'Unlock' }).click();
-    await page.locator('#unlock-password').waitFor({ state: 'detached', timeout: 60_000 });
+    await page.locator('#unlock-password').waitFor({ state: 'detached', timeout: LONG_WAIT_MS });
     await navigate(page, '/admin/timetables');
-    await page.getByRole('button', { name: 'Load draft' }).click({ timeout: 60_000 });
+    await page.getByRole('button', { name: 'Load draft' }).click({ timeout: LONG_WAIT_MS });
     await page.getByText('Library', { exact: true }).waitFor();
 
     await page.getByRole('combobox', { name: 'When I save changes' }).selectOption('true');
@@ -144,5 +145,5 @@ describe('fixed periods', () => {
     await toast('Periods saved. Class timetables built on them have been updated.');
     const monday = (storedTimetable().constraints as Array<{ periods: Array<{ timeStart: string }> }>)[0];
     expect(monday.periods[0].timeStart).toBe('07:45 AM');
-  }, 120_000);
+  });
 });

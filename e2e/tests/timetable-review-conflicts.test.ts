@@ -9,6 +9,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { constraintChanges, type WeekDay } from '../../server/src/features/timetable/constraintWeek';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -23,10 +24,10 @@ const timetableOf = (section: string) =>
   live('timetables').find((t) => (t.data.class as { id: string } | undefined)?.id === section)!;
 const card = (label: string) => page.getByRole('article', { name: `${label} timetable` });
 const alertBox = () => page.getByRole('alertdialog');
-const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 30_000 });
+const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 
 async function dismissAlert(header: string, text: string) {
-  await alertBox().getByRole('heading', { name: header }).waitFor({ timeout: 30_000 });
+  await alertBox().getByRole('heading', { name: header }).waitFor({ timeout: PAGE_WAIT_MS });
   expect(await alertBox().getByText(text, { exact: true }).count()).toBe(1);
   await alertBox().getByRole('button', { name: 'Ok' }).click();
   await alertBox().waitFor({ state: 'detached' });
@@ -76,8 +77,8 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/timetables/validate');
-  await page.getByRole('heading', { name: 'Timetable Review' }).waitFor({ timeout: 60_000 });
-}, 180_000);
+  await page.getByRole('heading', { name: 'Timetable Review' }).waitFor({ timeout: LONG_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
@@ -85,10 +86,10 @@ describe('timetable review and conflicts', () => {
   it('compares a timetable with the school’s periods and applies them', async () => {
     const ss3a = card('SS 3 — A');
     await ss3a.getByRole('button', { name: 'Show changes (1)' }).click();
-    await ss3a.getByText('This timetable (v1)').waitFor({ timeout: 30_000 });
+    await ss3a.getByText('This timetable (v1)').waitFor({ timeout: PAGE_WAIT_MS });
     await ss3a.getByRole('heading', { name: "The school's periods", exact: true }).waitFor();
     // The added period is new on the school's grid only.
-    await expect.poll(() => ss3a.getByText('New', { exact: true }).count(), { timeout: 30_000 }).toBe(1);
+    await expect.poll(() => ss3a.getByText('New', { exact: true }).count(), { timeout: PAGE_WAIT_MS }).toBe(1);
     await ss3a.getByRole('button', { name: 'Apply to this timetable' }).click();
     await toast("This timetable now follows the school's periods.");
     expect(timetableOf(sections[10]).data).toMatchObject({ pendingConstraintChanges: [], syncStatus: 'SYNCED' });
@@ -113,10 +114,10 @@ describe('timetable review and conflicts', () => {
 
   it('suggests keeping the approved booking, and sends the other timetable back', async () => {
     await navigate(page, '/admin/staff/teachers/availability-conflicts');
-    await page.getByRole('heading', { name: /Timetable Conflicts/ }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: /Timetable Conflicts/ }).waitFor({ timeout: PAGE_WAIT_MS });
     const slot = page.getByRole('article').filter({ hasText: 'JSS 1 A' });
     const existing = slot.locator('[data-side="existing"]');
-    await existing.getByText('💡 Suggested', { exact: true }).waitFor({ timeout: 30_000 });
+    await existing.getByText('💡 Suggested', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await existing.getByText('JSS 1 B', { exact: true }).waitFor();
     expect(
       await slot
@@ -125,21 +126,21 @@ describe('timetable review and conflicts', () => {
         .count(),
     ).toBe(0);
     await existing.getByRole('button', { name: 'Keep this one' }).click();
-    await slot.waitFor({ state: 'detached', timeout: 30_000 });
+    await slot.waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
     expect(timetableOf(sections[0]).data).toMatchObject({ status: 'DISAPPROVED', syncStatus: 'CONFLICT' });
     // Last week's clash is still waiting.
-    await page.getByText('1 unresolved', { exact: true }).waitFor({ timeout: 30_000 });
+    await page.getByText('1 unresolved', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
   });
 
   it('approves the rest of the page, and counts the one the recorded clash blocks', async () => {
     await navigate(page, '/admin/timetables/validate');
     const approveAll = page.getByRole('button', { name: 'Approve all pending (2)' });
-    await approveAll.waitFor({ timeout: 30_000 });
+    await approveAll.waitFor({ timeout: PAGE_WAIT_MS });
     // Slow answers keep each loading toast up long enough to see.
     await rig.faults({ latencyMs: 1_500 });
     await approveAll.click();
-    await page.getByText('Approving 1 of 2: SS 3 — A…', { exact: true }).waitFor({ timeout: 30_000 });
-    await page.getByText('Approving 2 of 2: SS 3 — B…', { exact: true }).waitFor({ timeout: 30_000 });
+    await page.getByText('Approving 1 of 2: SS 3 — A…', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
+    await page.getByText('Approving 2 of 2: SS 3 — B…', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await rig.faults({ latencyMs: 0 });
     await dismissAlert("Some timetables weren't approved", '1 approved, 1 blocked by teacher clashes.');
     expect(timetableOf(sections[10]).data.status).toBe('APPROVED');
@@ -149,11 +150,11 @@ describe('timetable review and conflicts', () => {
   it('pages through more than twenty timetables', async () => {
     await page.locator('#status-filter').selectOption('ALL');
     const countLine = page.getByTestId('count-line');
-    await expect.poll(() => countLine.textContent(), { timeout: 30_000 }).toBe('20 of 22 timetables');
+    await expect.poll(() => countLine.textContent(), { timeout: PAGE_WAIT_MS }).toBe('20 of 22 timetables');
     await page.getByText('Page 1 of 2', { exact: true }).waitFor();
     await page.getByRole('button', { name: 'Next', exact: true }).click();
-    await page.getByText('Page 2 of 2', { exact: true }).waitFor({ timeout: 30_000 });
-    await expect.poll(() => countLine.textContent(), { timeout: 30_000 }).toBe('2 of 22 timetables');
+    await page.getByText('Page 2 of 2', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
+    await expect.poll(() => countLine.textContent(), { timeout: PAGE_WAIT_MS }).toBe('2 of 22 timetables');
     await page.context().close();
   });
 
@@ -162,15 +163,15 @@ describe('timetable review and conflicts', () => {
     ({ page } = await rig.openApp({ clock: true, as: 'teacher' }));
     await rig.signInToRoot(page, 'teacher');
     await navigate(page, '/teacher/schedule');
-    await page.getByText('JSS 1 B', { exact: true }).first().waitFor({ timeout: 60_000 });
+    await page.getByText('JSS 1 B', { exact: true }).first().waitFor({ timeout: LONG_WAIT_MS });
     const fixed = live('teacher_availability').find((r) => r.data.teacherId === grace)!.data.fixedSchedules as Array<{
       sourceTimetable: { id: string };
     }>;
     expect(fixed.some((entry) => entry.sourceTimetable.id === timetableOf(sections[1]).id)).toBe(true);
 
     await navigate(page, `/teacher/class/${sections[0]}/timetable`);
-    await page.getByRole('heading', { name: 'Class Timetable — JSS 1 Section A' }).waitFor({ timeout: 60_000 });
-    await page.getByText('DISAPPROVED', { exact: true }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: 'Class Timetable — JSS 1 Section A' }).waitFor({ timeout: LONG_WAIT_MS });
+    await page.getByText('DISAPPROVED', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByText('Has conflicts', { exact: true }).waitFor();
-  }, 120_000);
+  });
 });

@@ -14,6 +14,7 @@ import {
   startSchoolRig,
   type SchoolRig,
 } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let teacherPage: Page;
@@ -63,7 +64,7 @@ beforeAll(async () => {
   await teacherPage.clock.setSystemTime(new Date(at));
   await rig.signInToRoot(teacherPage, 'teacher');
   await navigate(teacherPage, '/teacher/schedule');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
@@ -75,9 +76,9 @@ const boardRow = (period: number) =>
 
 describe('lesson check-in and the lesson board', () => {
   it("checks the teacher in to today's first lesson", async () => {
-    await teacherPage.getByRole('heading', { name: "Today's Classes" }).waitFor({ timeout: 30_000 });
+    await teacherPage.getByRole('heading', { name: "Today's Classes" }).waitFor({ timeout: PAGE_WAIT_MS });
     await teacherPage.getByRole('button', { name: 'Check in' }).first().click();
-    await teacherPage.getByText('Checked in.', { exact: true }).first().waitFor({ timeout: 20_000 });
+    await teacherPage.getByText('Checked in.', { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
     await teacherPage.getByText('✓ Checked in').first().waitFor();
     expect(records().find((r) => r.data.period === lesson.period)?.data).toMatchObject({
       status: 'PRESENT',
@@ -102,7 +103,7 @@ describe('lesson check-in and the lesson board', () => {
       },
       token,
     );
-    await expect.poll(() => teacherPage.getByText('✓ Checked in').count(), { timeout: 20_000 }).toBe(0);
+    await expect.poll(() => teacherPage.getByText('✓ Checked in').count(), { timeout: PAGE_WAIT_MS }).toBe(0);
     // One signed-in role per window: the teacher's closes before the administrator's opens.
     await teacherPage.context().close();
   });
@@ -115,7 +116,9 @@ describe('lesson check-in and the lesson board', () => {
     await adminPage.getByLabel('Teacher').selectOption(teacherId);
     const marked = boardRow(lesson.period);
     await expect
-      .poll(() => marked.getByRole('button', { name: 'Absent' }).getAttribute('aria-pressed'), { timeout: 30_000 })
+      .poll(() => marked.getByRole('button', { name: 'Absent' }).getAttribute('aria-pressed'), {
+        timeout: PAGE_WAIT_MS,
+      })
       .toBe('true');
     await marked.getByRole('button', { name: 'Present' }).click();
     await expect.poll(() => marked.getAttribute('data-status')).toBe('PRESENT');
@@ -128,7 +131,7 @@ describe('lesson check-in and the lesson board', () => {
   it('takes a marked row out of the "Not marked" list', async () => {
     await adminPage.getByLabel('Status').selectOption('SCHEDULED');
     const unmarked = adminPage.locator('[data-status="SCHEDULED"]');
-    await expect.poll(() => unmarked.count(), { timeout: 20_000 }).toBeGreaterThan(0);
+    await expect.poll(() => unmarked.count(), { timeout: PAGE_WAIT_MS }).toBeGreaterThan(0);
     const before = await unmarked.count();
     const period = Number(await unmarked.first().getAttribute('data-period'));
     await unmarked.first().getByRole('button', { name: 'Present' }).click();
@@ -138,16 +141,16 @@ describe('lesson check-in and the lesson board', () => {
 
   it("ranks the teachers by teaching load and opens one's week", async () => {
     await navigate(adminPage, '/admin/staff/teachers/workloads');
-    await adminPage.getByRole('heading', { name: 'Teaching Load' }).waitFor({ timeout: 30_000 });
+    await adminPage.getByRole('heading', { name: 'Teaching Load' }).waitFor({ timeout: PAGE_WAIT_MS });
     const rows = adminPage.locator('button[data-load]');
-    await expect.poll(() => rows.count(), { timeout: 30_000 }).toBeGreaterThan(1);
+    await expect.poll(() => rows.count(), { timeout: PAGE_WAIT_MS }).toBeGreaterThan(1);
     const periods = await rows.evaluateAll((list) =>
       list.map((row) => Number(/(\d+) periods/.exec(row.textContent ?? '')?.[1])),
     );
     expect(periods).toEqual([...periods].sort((a, b) => b - a));
     await rows.first().click();
     const week = adminPage.getByRole('dialog', { name: / — Week$/ });
-    await week.getByText('Monday').waitFor({ timeout: 20_000 });
+    await week.getByText('Monday').waitFor({ timeout: PAGE_WAIT_MS });
     await week.getByRole('button', { name: 'Close' }).click();
     await week.waitFor({ state: 'detached' });
   });
@@ -165,7 +168,7 @@ describe('lesson check-in and the lesson board', () => {
     await rig.faults({ clockMs: saturday });
     await rig.signInToRoot(page, 'teacher');
     await navigate(page, '/teacher/schedule');
-    await page.getByText('No classes on weekends.', { exact: true }).waitFor({ timeout: 30_000 });
+    await page.getByText('No classes on weekends.', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
 
     await page.clock.setSystemTime(new Date(holidayMorning));
     await rig.faults({ clockMs: holidayMorning });
@@ -173,7 +176,7 @@ describe('lesson check-in and the lesson board', () => {
     await navigate(page, '/teacher/schedule');
     await page
       .getByText(`No classes today: ${String(holiday.data.title)}.`, { exact: true })
-      .waitFor({ timeout: 30_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
 
     await rig.faults({ serverDown: true });
     const offline = page.getByText(
@@ -183,7 +186,7 @@ describe('lesson check-in and the lesson board', () => {
     // A fresh start offline has no answer of the server in memory: the week comes from this computer.
     await reloadAndUnlock(page, 'teacher');
     await navigate(page, '/teacher/schedule');
-    await offline.waitFor({ timeout: 30_000 });
+    await offline.waitFor({ timeout: PAGE_WAIT_MS });
     await rig.faults({ serverDown: false });
   });
 });

@@ -8,6 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page, Route } from 'playwright-core';
 import { pressUntilSavedOffline, untilPageOffline } from '../support/offlineSave';
 import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 const OFFLINE = " — offline, will sync when you're back online";
 // The test build draws tiles from this address; here the stand-in's own tiles answer it.
@@ -51,13 +52,13 @@ beforeAll(async () => {
     async () => (await count('transportation')) >= 3 && (await count('vehicle_movements')) >= 3,
     'the fleet to reach this computer',
   );
-}, 180_000);
+});
 afterAll(async () => {
   await page?.unrouteAll({ behavior: 'ignoreErrors' });
   await rig?.stop();
 });
 
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const live = (collection: string) =>
   rig.server.services.storage.listLive({ collection, schoolId, where: [], offset: 0, limit: 1000 }).items;
 const vehicleNamed = (name: string) => live('transportation').find((v) => v.data.name === name);
@@ -66,24 +67,26 @@ const markers = () => page.locator('.leaflet-marker-icon');
 describe('the fleet', () => {
   it('maps the positioned vehicles with tiles from the stand-in, and counts the one without a position', async () => {
     await navigate(page, '/admin/assets/transport');
-    await page.getByRole('heading', { name: 'Transport' }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: 'Transport' }).waitFor({ timeout: PAGE_WAIT_MS });
     // Only the stand-in knows the distance of the last 30 days.
-    await page.getByText('Distance (30d)').waitFor({ timeout: 20_000 });
+    await page.getByText('Distance (30d)').waitFor({ timeout: PAGE_WAIT_MS });
     // The first bus (on its morning trip) and the shuttle (never positioned) share "KJA".
     await page.getByPlaceholder('Search by name, plate, or route…').fill('kja');
     await page.getByRole('list', { name: 'Vehicles' }).getByRole('listitem').nth(1).waitFor();
     await page.getByText('1 vehicle not shown (no GPS position reported yet).', { exact: true }).waitFor();
-    await expect.poll(() => markers().count(), { timeout: 20_000 }).toBe(1);
+    await expect.poll(() => markers().count(), { timeout: PAGE_WAIT_MS }).toBe(1);
     await markers().first().click();
     const popup = page.locator('.leaflet-popup');
     await popup.getByText('School Bus 1', { exact: true }).waitFor();
     await popup.getByRole('button', { name: 'Open vehicle' }).waitFor();
-    await expect.poll(() => tileRequests, { timeout: 20_000 }).toBeGreaterThan(0);
-    await expect.poll(() => page.locator('img.leaflet-tile-loaded').count(), { timeout: 20_000 }).toBeGreaterThan(0);
+    await expect.poll(() => tileRequests, { timeout: PAGE_WAIT_MS }).toBeGreaterThan(0);
+    await expect
+      .poll(() => page.locator('img.leaflet-tile-loaded').count(), { timeout: PAGE_WAIT_MS })
+      .toBeGreaterThan(0);
     await page.screenshot({ path: `${SHOTS}transport-dashboard.png`, fullPage: true });
 
     await popup.getByRole('button', { name: 'Open vehicle' }).click();
-    await page.getByRole('heading', { name: /School Bus 1/ }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: /School Bus 1/ }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(page.url()).toContain(`/admin/assets/transport/${vehicleNamed('School Bus 1')!.id}`);
   });
 
@@ -111,10 +114,10 @@ describe('the fleet', () => {
         () => page.getByText(/^On a trip\. Last reported .* at Ikeja roundabout\.$/).isVisible(),
         'the reported position to reach the vehicle page',
       );
-      await expect.poll(() => markers().count(), { timeout: 20_000 }).toBe(1);
+      await expect.poll(() => markers().count(), { timeout: PAGE_WAIT_MS }).toBe(1);
       // The trail is the one line drawn: the positions of this morning's trip.
-      await page.locator('path.leaflet-interactive').first().waitFor({ timeout: 20_000 });
-      await page.getByText(/^No map tiles/).waitFor({ timeout: 20_000 });
+      await page.locator('path.leaflet-interactive').first().waitFor({ timeout: PAGE_WAIT_MS });
+      await page.getByText(/^No map tiles/).waitFor({ timeout: PAGE_WAIT_MS });
       await page
         .getByRole('region', { name: 'Movement log' })
         .getByText('Location_update · Ikeja roundabout')
@@ -127,7 +130,7 @@ describe('the fleet', () => {
 
   it('adds a vehicle offline, its plate trimmed and upper-cased, and sends it on reconnecting', async () => {
     await navigate(page, '/admin/assets/transport/new');
-    await page.getByRole('heading', { name: 'Add a vehicle' }).waitFor({ timeout: 20_000 });
+    await page.getByRole('heading', { name: 'Add a vehicle' }).waitFor({ timeout: PAGE_WAIT_MS });
     await rig.faults({ probesDown: true, graphqlDown: true });
     try {
       await untilPageOffline(page);
@@ -142,7 +145,7 @@ describe('the fleet', () => {
         page.getByRole('button', { name: 'Add vehicle' }),
         `Minibus 4 added${OFFLINE}`,
       );
-      await page.getByRole('heading', { name: /Minibus 4/ }).waitFor({ timeout: 20_000 });
+      await page.getByRole('heading', { name: /Minibus 4/ }).waitFor({ timeout: PAGE_WAIT_MS });
       const [row] = await pageSql<{ registration_number: string; is_dirty: number }>(
         page,
         db,

@@ -9,6 +9,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { startHost, type LoopbackHost } from '../support/host';
 import { advanceUntil, navigate, signInOnHost, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 // The test build draws map tiles from this address; none are needed here.
 const TILES = 'http://map-tiles.test/**';
@@ -25,7 +26,8 @@ let deskId: string;
 
 const live = (collection: string) =>
   rig.server.services.storage.listLive({ collection, schoolId, where: [], offset: 0, limit: 1000 }).items;
-const notice = (page: Page, text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (page: Page, text: string) =>
+  page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const confirm = (page: Page, label: string) =>
   page.getByRole('alertdialog').getByRole('button', { name: label }).click();
 /** A vehicle's card on the administrator's fleet dashboard. */
@@ -51,8 +53,8 @@ beforeAll(async () => {
   schoolId = rig.server.demo!.schoolId;
   adminHost = await startHost(rig.server.url);
   [admin, [desk, deskId]] = await Promise.all([adminOnFleetDashboard(), deskSignedIn()]);
-  await fleetCard('School Bus 1').waitFor({ timeout: 30_000 });
-}, 180_000);
+  await fleetCard('School Bus 1').waitFor({ timeout: PAGE_WAIT_MS });
+});
 afterAll(async () => {
   await admin?.unrouteAll({ behavior: 'ignoreErrors' });
   await rig?.stop();
@@ -64,7 +66,7 @@ describe('the transport desk', () => {
 
   it('adds a vehicle, its seats of 0 sent as 1', async () => {
     await navigate(desk, '/non-teaching-staff/admin/transport');
-    await desk.getByText('LAG-234-KJA').waitFor({ timeout: 20_000 });
+    await desk.getByText('LAG-234-KJA').waitFor({ timeout: PAGE_WAIT_MS });
     await desk.getByRole('button', { name: 'Add a vehicle' }).click();
     const dialog = desk.getByRole('dialog', { name: 'Add a vehicle' });
     await dialog.getByLabel('Name').fill(VEHICLE);
@@ -72,7 +74,7 @@ describe('the transport desk', () => {
     await dialog.getByLabel('Seats').fill('0');
     await dialog.getByRole('button', { name: 'Save' }).click();
     await notice(desk, 'Vehicle added');
-    await vehicleRow().getByText('LAG-777-MB').waitFor({ timeout: 20_000 });
+    await vehicleRow().getByText('LAG-777-MB').waitFor({ timeout: PAGE_WAIT_MS });
     expect(live('transportation').find((v) => v.data.name === VEHICLE)?.data.seatingCapacity).toBe(1);
   });
 
@@ -87,11 +89,11 @@ describe('the transport desk', () => {
 
     await desk.getByRole('tab', { name: 'Assigned staff' }).click();
     const assignment = desk.getByRole('row').filter({ hasText: VEHICLE });
-    await assignment.getByText('Conductor').waitFor({ timeout: 20_000 });
+    await assignment.getByText('Conductor').waitFor({ timeout: PAGE_WAIT_MS });
     await assignment.getByRole('button', { name: 'Remove' }).click();
     await confirm(desk, 'Remove');
     await notice(desk, 'Assignment ended');
-    await assignment.waitFor({ state: 'detached', timeout: 20_000 });
+    await assignment.waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
     const ended = live('vehicle_assignments').find((a) => a.data.role === 'CONDUCTOR')!;
     expect(ended.data.status).not.toBe('ACTIVE');
     expect(ended.data.endDate).toBeTruthy();
@@ -115,7 +117,7 @@ describe('the transport desk', () => {
 describe('the laboratory desk', () => {
   it('adds equipment and a unit of it', async () => {
     await navigate(desk, '/non-teaching-staff/admin/laboratory');
-    await desk.getByRole('heading', { name: 'Laboratory & Equipment' }).waitFor({ timeout: 20_000 });
+    await desk.getByRole('heading', { name: 'Laboratory & Equipment' }).waitFor({ timeout: PAGE_WAIT_MS });
     await desk.getByRole('button', { name: 'Add equipment' }).click();
     const dialog = desk.getByRole('dialog', { name: 'Add equipment' });
     await dialog.getByLabel('Name').fill(EQUIPMENT);
@@ -124,14 +126,14 @@ describe('the laboratory desk', () => {
 
     await desk.getByRole('row').filter({ hasText: EQUIPMENT }).getByRole('button', { name: 'Units' }).click();
     await desk.getByRole('heading', { name: `Equipment: ${EQUIPMENT}` }).waitFor();
-    await desk.getByText('No units recorded for this item.').waitFor({ timeout: 20_000 });
+    await desk.getByText('No units recorded for this item.').waitFor({ timeout: PAGE_WAIT_MS });
     await desk.getByRole('button', { name: 'Add a unit' }).click();
     const unit = desk.getByRole('dialog', { name: `Add a unit of ${EQUIPMENT}` });
     await unit.getByLabel('Label').fill('Spectrometer 1');
     await unit.getByLabel('Serial number').fill('SP-0042');
     await unit.getByRole('button', { name: 'Save' }).click();
     await notice(desk, 'Unit added');
-    await desk.getByText('S/N SP-0042').waitFor({ timeout: 20_000 });
+    await desk.getByText('S/N SP-0042').waitFor({ timeout: PAGE_WAIT_MS });
   });
 
   it('tells the staff member, once the administrator withdraws MANAGE_LABORATORY, that they lack the permission', async () => {
@@ -145,7 +147,7 @@ describe('the laboratory desk', () => {
     await navigate(desk, '/non-teaching-staff/admin/laboratory');
     await desk
       .getByText("You don't have permission to open this screen. Ask your school's admin.")
-      .waitFor({ timeout: 20_000 });
+      .waitFor({ timeout: PAGE_WAIT_MS });
     expect(await desk.getByRole('heading', { name: 'Laboratory & Equipment' }).count()).toBe(0);
   });
 });

@@ -8,6 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { pressUntilSavedOffline } from '../support/offlineSave';
 import { advanceUntil, navigate, pageSql, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -26,7 +27,7 @@ const live = (collection: string) =>
     .items.map((r) => ({ ...r.data, id: r.id }) as Record<string, any>);
 const sessionNamed = (title: string) => live('vote_sessions').find((s) => s.title === title)!;
 const awardNamed = (title: string) => live('awards').find((a) => a.title === title)!;
-const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const card = (title: string) =>
   page.getByTestId('vote-session-card').filter({ has: page.getByText(title, { exact: true }) });
 const detail = (title: string) => page.getByRole('dialog', { name: title });
@@ -73,8 +74,8 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   db = `sqlite:mirevald-admin-${await rig.signInToRoot(page, 'admin')}.db`;
   await navigate(page, '/admin/awards/voting');
-  await card('Class Captain — JSS 2').waitFor({ timeout: 30_000 });
-}, 180_000);
+  await card('Class Captain — JSS 2').waitFor({ timeout: PAGE_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
@@ -87,7 +88,7 @@ describe('vote sessions', () => {
     await dialog.getByLabel('Linked award').selectOption({ label: 'Best Attendance' });
     await dialog.getByLabel('Voting opens *').fill('2026-01-05T08:00');
     const found = dialog.getByRole('list', { name: 'People found' }).getByRole('button');
-    await found.nth(2).waitFor({ timeout: 20_000 });
+    await found.nth(2).waitFor({ timeout: PAGE_WAIT_MS });
     for (const n of [0, 1]) await found.nth(n).click();
     // Two nominees are the least a ballot may hold; a blank title keeps it closed as well.
     expect(await open.isEnabled()).toBe(true);
@@ -113,7 +114,7 @@ describe('vote sessions', () => {
         await vote(TITLE, 0);
         return (await counts(TITLE))[0] !== '0';
       },
-      20_000,
+      PAGE_WAIT_MS,
       'the first live count',
     );
     await vote(TITLE, 1);
@@ -121,7 +122,7 @@ describe('vote sessions', () => {
     await vote(TITLE, 0);
     const expected = String(sessionNamed(TITLE).nominees[0].voteCount);
     // Messages come in order: once the last vote of this session shows, the other one's has passed.
-    await waitUntil(async () => (await counts(TITLE))[0] === expected, 20_000, 'the live counts');
+    await waitUntil(async () => (await counts(TITLE))[0] === expected, PAGE_WAIT_MS, 'the live counts');
     expect(await counts(TITLE)).toEqual(sessionNamed(TITLE).nominees.map((n: any) => String(n.voteCount)));
     const bars = await detail(TITLE)
       .getByTestId('vote-bar')
@@ -163,7 +164,7 @@ describe('vote sessions', () => {
             `%${winner}%`,
           ])
         ).length === 1,
-      20_000,
+      PAGE_WAIT_MS,
       'the winner’s award assignment',
     );
     await page.getByRole('button', { name: 'View Awards' }).click();
@@ -171,14 +172,14 @@ describe('vote sessions', () => {
       .getByTestId('award-card')
       .filter({ has: page.getByText('Best Attendance', { exact: true }) });
     const given = live('award_assignments').filter((a) => a.award === award.id).length;
-    await awardCard.getByText(`${given} awarded`, { exact: true }).waitFor({ timeout: 20_000 });
+    await awardCard.getByText(`${given} awarded`, { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByRole('button', { name: 'Voting' }).click();
     await card(TITLE).getByText('CONCLUDED', { exact: true }).waitFor();
   });
 
   it('concludes offline a session whose window closed, pushed on reconnecting; not one without a closing time', async () => {
-    await advanceUntil(page, () => card(CLOSED).isVisible(), 'the closed session’s pull', 30_000);
-    await card(OPEN_ENDED).waitFor({ timeout: 20_000 });
+    await advanceUntil(page, () => card(CLOSED).isVisible(), 'the closed session’s pull', PAGE_WAIT_MS);
+    await card(OPEN_ENDED).waitFor({ timeout: PAGE_WAIT_MS });
     const award = awardNamed('Best Presentation');
     const winner = sessionNamed(CLOSED).nominees[1].nominee.id;
     await rig.faults({ serverDown: true });
@@ -187,7 +188,7 @@ describe('vote sessions', () => {
         page,
         () => page.getByRole('button', { name: 'Offline', exact: true }).isVisible(),
         'offline',
-        30_000,
+        PAGE_WAIT_MS,
       );
       await card(OPEN_ENDED).click();
       await detail(OPEN_ENDED)
@@ -226,7 +227,7 @@ describe('vote sessions', () => {
         sessionNamed(CLOSED).status === 'CONCLUDED' &&
         live('award_assignments').some((a) => a.award === award.id && a.awardee?.id === winner),
       'the push of the conclusion and its award',
-      40_000,
+      PAGE_WAIT_MS,
     );
     expect(sessionNamed(CLOSED).nominees.map((n: any) => n.isSelected)).toEqual([false, true]);
     expect(sessionNamed(OPEN_ENDED).status).toBe('PENDING');
@@ -238,7 +239,7 @@ describe('vote sessions', () => {
       page,
       () => page.getByRole('button', { name: 'Sync now', exact: true }).isVisible(),
       'online',
-      30_000,
+      PAGE_WAIT_MS,
     );
     await card(NEXT_WEEK).click();
     await detail(NEXT_WEEK).getByRole('button', { name: 'Cancel Session' }).click();

@@ -10,6 +10,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { capturePrints, capturedPrints, printedPages } from '../support/printCapture';
 import { hostDoor, navigate, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let page: Page;
@@ -45,8 +46,8 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/website/items');
-  await page.getByRole('heading', { name: 'On the website' }).waitFor({ timeout: 60_000 });
-}, 180_000);
+  await page.getByRole('heading', { name: 'On the website' }).waitFor({ timeout: LONG_WAIT_MS });
+});
 
 afterAll(() => rig?.stop());
 
@@ -61,11 +62,11 @@ describe('what the website shows', () => {
 
     await page.getByRole('tab', { name: 'Events' }).click();
     const row = page.getByRole('listitem', { name: event.title, exact: true });
-    await row.getByRole('checkbox', { name: 'Hidden' }).click({ timeout: 30_000 });
-    await row.getByRole('checkbox', { name: 'On website' }).waitFor({ timeout: 30_000 });
+    await row.getByRole('checkbox', { name: 'Hidden' }).click({ timeout: PAGE_WAIT_MS });
+    await row.getByRole('checkbox', { name: 'On website' }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(flag()).toBe(true);
     await row.getByRole('checkbox', { name: 'On website' }).click();
-    await row.getByRole('checkbox', { name: 'Hidden' }).waitFor({ timeout: 30_000 });
+    await row.getByRole('checkbox', { name: 'Hidden' }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(flag()).toBe(false);
   });
 });
@@ -87,36 +88,42 @@ describe('the inbox', () => {
     }>('query { schoolSiteSubmissions(page: 1, limit: 30) { total newCount } }');
     expect(all.total).toBeGreaterThan(30);
     await side('Inbox').click();
-    await page.getByRole('heading', { name: `Inbox ${all.newCount} new` }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: `Inbox ${all.newCount} new` }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByText(`${all.total} in total`).waitFor();
     await cards().first().waitFor();
     expect(await cards().count()).toBe(30);
     expect(await cards().first().getAttribute('aria-label')).toBe(`Question ${FORMS_SENT}`);
 
     await page.getByRole('button', { name: 'Older' }).click();
-    await page.getByRole('listitem', { name: 'Question 1', exact: true }).waitFor({ timeout: 30_000 });
+    await page.getByRole('listitem', { name: 'Question 1', exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     expect(await cards().count()).toBe(all.total - 30);
     expect(await page.getByRole('button', { name: 'Older' }).isDisabled()).toBe(true);
     await page.getByRole('button', { name: 'Newer' }).click();
-    await page.getByRole('listitem', { name: `Question ${FORMS_SENT}`, exact: true }).waitFor({ timeout: 30_000 });
+    await page
+      .getByRole('listitem', { name: `Question ${FORMS_SENT}`, exact: true })
+      .waitFor({ timeout: PAGE_WAIT_MS });
   });
 
   it('changes a submission’s status and saves a private note', async () => {
     const subject = `Question ${FORMS_SENT}`;
     const card = page.getByRole('listitem', { name: subject, exact: true });
     await card.getByRole('combobox').selectOption('CONTACTED');
-    await waitUntil(() => JSON.parse(stored(subject)).status === 'CONTACTED', 30_000, 'the status to be stored');
-    await card.getByText('Contacted', { exact: true }).first().waitFor({ timeout: 30_000 });
+    await waitUntil(() => JSON.parse(stored(subject)).status === 'CONTACTED', PAGE_WAIT_MS, 'the status to be stored');
+    await card.getByText('Contacted', { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 
     const note = card.getByRole('textbox', { name: 'Private note (only your staff see this)' });
     await note.fill('Rang back on Tuesday.');
     await card.getByRole('button', { name: 'Save note' }).click();
     await waitUntil(
       () => JSON.parse(stored(subject)).staffNote === 'Rang back on Tuesday.',
-      30_000,
+      PAGE_WAIT_MS,
       'the note to be stored',
     );
-    await waitUntil(() => card.getByRole('button', { name: 'Save note' }).isDisabled(), 30_000, 'the note to be saved');
+    await waitUntil(
+      () => card.getByRole('button', { name: 'Save note' }).isDisabled(),
+      PAGE_WAIT_MS,
+      'the note to be saved',
+    );
   });
 });
 
@@ -142,12 +149,12 @@ describe('result checker cards', () => {
 
   it('generates five cards and shows them once', async () => {
     await side('Result PINs').click();
-    await page.getByRole('heading', { name: 'Result checker PINs' }).waitFor({ timeout: 30_000 });
+    await page.getByRole('heading', { name: 'Result checker PINs' }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByText('The result checker is switched off on your website.', { exact: false }).waitFor();
     await page.getByRole('spinbutton', { name: 'How many cards' }).fill('5');
     await page.getByRole('textbox', { name: /^Label/ }).fill(LABEL);
     await page.getByRole('button', { name: 'Generate' }).click();
-    await page.getByRole('heading', { name: `5 new cards — ${LABEL}` }).waitFor({ timeout: 60_000 });
+    await page.getByRole('heading', { name: `5 new cards — ${LABEL}` }).waitFor({ timeout: LONG_WAIT_MS });
 
     const shown = page.getByRole('list', { name: 'Cards' }).getByRole('listitem');
     expect(await shown.count()).toBe(5);
@@ -156,14 +163,14 @@ describe('result checker cards', () => {
     pin = /PIN: ([\d ]+)/.exec(first)![1].replace(/ /g, '');
     expect(pin).toMatch(/^\d{12}$/);
     batch = String(storage().getRecord('result_pins', serial)!.data.batch);
-    await batchRow().waitFor({ timeout: 30_000 });
+    await batchRow().waitFor({ timeout: PAGE_WAIT_MS });
   });
 
   it('saves the CSV as "<batch>.csv" through the download centre', async () => {
     const target = join(rig.host.dataHome, 'cards.csv');
     await hostDoor(rig.host, 'dialog-answers', [target]);
     await page.getByRole('button', { name: 'Download CSV' }).click();
-    await page.locator('li[data-status="completed"]', { hasText: `${batch}.csv` }).waitFor({ timeout: 30_000 });
+    await page.locator('li[data-status="completed"]', { hasText: `${batch}.csv` }).waitFor({ timeout: PAGE_WAIT_MS });
     const lines = readFileSync(target, 'utf8').split('\n');
     expect(lines[0]).toBe('"School","Website","Serial","PIN"');
     expect(lines).toHaveLength(6);
@@ -178,7 +185,7 @@ describe('result checker cards', () => {
     expect(printed.html).toContain('Result checker card');
     expect(printed.html).toContain(`PIN: ${pin.replace(/(\d{4})(?=\d)/g, '$1 ')}`);
     await page.waitForFunction(() => document.querySelectorAll('iframe[aria-hidden="true"]').length === 0, null, {
-      timeout: 20_000,
+      timeout: PAGE_WAIT_MS,
     });
     expect(await capturedPrints(page)).toHaveLength(1);
   });
@@ -195,14 +202,14 @@ describe('result checker cards', () => {
     await batchRow().getByRole('button', { name: LABEL }).click();
     const cardsOf = page.getByRole('region', { name: `Cards of ${LABEL}` });
     const used = cardsOf.getByRole('row').filter({ hasText: serial });
-    await used.getByText('1 / 5').waitFor({ timeout: 30_000 });
+    await used.getByText('1 / 5').waitFor({ timeout: PAGE_WAIT_MS });
     const name = `${student.firstName} ${student.lastName} (${String(student.studentId).toUpperCase()})`;
     await used.getByText(name).waitFor();
   });
 
   it('disables the batch, after which "/results" refuses the card', async () => {
     await batchRow().getByRole('button', { name: 'Disable' }).click();
-    await batchRow().getByText('Disabled', { exact: true }).waitFor({ timeout: 30_000 });
+    await batchRow().getByText('Disabled', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     const refused = await check().answer;
     expect(refused.status).toBe(403);
     expect(((await refused.json()) as { code: string }).code).toBe('CARD_DISABLED');

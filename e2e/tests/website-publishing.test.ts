@@ -8,6 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { pngFile } from '../support/pictures';
 import { navigate, signOutTeacher, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 // The loopback host serves one page: the teacher's steps come first, then the administrator's.
@@ -16,7 +17,7 @@ let schoolId: string;
 
 const TAGLINE = 'Where every child counts';
 const stored = () => rig.server.services.storage.getRecord('school_websites', schoolId)!.data as Record<string, any>;
-const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const toast = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const status = () => page.getByRole('region', { name: 'Status' });
 const side = (name: string) => page.getByRole('button', { name, exact: true });
 
@@ -32,13 +33,13 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ as: 'teacher' }));
   await rig.signInToRoot(page, 'teacher');
   await navigate(page, '/teacher/admin/website');
-}, 180_000);
+});
 
 afterAll(() => rig?.stop());
 
 describe('a teacher holding MANAGE_WEBSITE', () => {
   it('sees the switch sentence and no settings, and publishes the pending change', async () => {
-    await status().getByText('Unpublished changes', { exact: true }).waitFor({ timeout: 30_000 });
+    await status().getByText('Unpublished changes', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await status()
       .getByText(
         "The website is switched off. Only the school's admin can switch it on or off, or change its address and domains.",
@@ -62,8 +63,8 @@ describe('the administrator', () => {
     await signOutTeacher(page);
     await rig.signInToRoot(page, 'admin');
     await navigate(page, '/admin/website');
-    await status().waitFor({ timeout: 30_000 });
-  }, 120_000);
+    await status().waitFor({ timeout: PAGE_WAIT_MS });
+  });
 
   it('edits the home page, with a new slide and its uploaded photo, and saves the draft', async () => {
     await side('Home page').click();
@@ -76,7 +77,7 @@ describe('the administrator', () => {
     await (
       await chooser
     ).setFiles({ name: 'banner.png', mimeType: 'image/png', buffer: await pngFile(page, 320, 120) });
-    await slide.getByRole('img', { name: 'Photo' }).waitFor({ timeout: 20_000 });
+    await slide.getByRole('img', { name: 'Photo' }).waitFor({ timeout: PAGE_WAIT_MS });
     await slide.getByRole('textbox', { name: 'Heading', exact: true }).fill('Open Day');
 
     await page.getByRole('button', { name: 'Save draft' }).click();

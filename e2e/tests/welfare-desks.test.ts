@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { startHost, type LoopbackHost } from '../support/host';
 import { navigate, signInOnHost, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 /** The support desk's own host: a host serves one page at a time. */
@@ -19,7 +20,8 @@ const REQUEST = 'Replace the bulbs in the school hall';
 
 const live = (collection: string) =>
   rig.server.services.storage.listLive({ collection, schoolId, where: [], offset: 0, limit: 1000 }).items;
-const notice = (page: Page, text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: 20_000 });
+const notice = (page: Page, text: string) =>
+  page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 
 /** The sick bay's teacher on the rig's host. */
 async function nurseSignedIn() {
@@ -33,7 +35,7 @@ beforeAll(async () => {
   schoolId = rig.server.demo!.schoolId;
   helperHost = await startHost(rig.server.url);
   [nurse, [helper]] = await Promise.all([nurseSignedIn(), signInOnHost(rig, helperHost, 'non-teaching-staff')]);
-}, 180_000);
+});
 afterAll(async () => {
   await rig?.stop();
   await helperHost?.stop();
@@ -48,8 +50,8 @@ describe('the sick bay of a teacher holding MANAGE_HEALTH', () => {
   it('records a visit for a student picked by name', async () => {
     const { first, last } = student();
     await navigate(nurse, '/teacher/admin/health');
-    await nurse.getByRole('heading', { name: 'Sick Bay' }).waitFor({ timeout: 20_000 });
-    await nurse.getByText('Guardian told', { exact: true }).first().waitFor({ timeout: 20_000 });
+    await nurse.getByRole('heading', { name: 'Sick Bay' }).waitFor({ timeout: PAGE_WAIT_MS });
+    await nurse.getByText('Guardian told', { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
     await nurse.getByRole('button', { name: 'Record a visit' }).click();
     const dialog = nurse.getByRole('dialog', { name: 'Record a visit' });
     await dialog.getByPlaceholder('Type a name or student ID').fill(last);
@@ -69,7 +71,7 @@ describe('the sick bay of a teacher holding MANAGE_HEALTH', () => {
   it('finds the visit by its complaint and opens it', async () => {
     await nurse.getByLabel('Search').fill('bee near');
     const row = nurse.getByRole('row').filter({ hasText: COMPLAINT });
-    await row.getByText('37.2 °C').waitFor({ timeout: 20_000 });
+    await row.getByText('37.2 °C').waitFor({ timeout: PAGE_WAIT_MS });
     await expect.poll(() => nurse.getByRole('row').count()).toBe(2);
     await row.getByRole('button', { name: 'View' }).click();
     const { first, last } = student();
@@ -82,7 +84,7 @@ describe('the sick bay of a teacher holding MANAGE_HEALTH', () => {
 describe('general support of a staff member holding GENERAL_SUPPORT', () => {
   it('logs a request, starts it and marks it done', async () => {
     await navigate(helper, '/non-teaching-staff/admin/support');
-    await helper.getByRole('heading', { name: 'General Support' }).waitFor({ timeout: 20_000 });
+    await helper.getByRole('heading', { name: 'General Support' }).waitFor({ timeout: PAGE_WAIT_MS });
     await helper.getByRole('button', { name: 'Log a request' }).click();
     const dialog = helper.getByRole('dialog', { name: 'Log a request' });
     await dialog.getByLabel('What is needed').fill(REQUEST);
@@ -93,10 +95,10 @@ describe('general support of a staff member holding GENERAL_SUPPORT', () => {
     const row = helper.getByRole('row').filter({ hasText: REQUEST });
     await row.getByRole('button', { name: 'Start' }).click();
     await notice(helper, 'Started');
-    await row.getByText('In progress', { exact: true }).waitFor({ timeout: 20_000 });
+    await row.getByText('In progress', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
     await row.getByRole('button', { name: 'Done' }).click();
     await notice(helper, 'Marked done');
-    await row.getByRole('button', { name: 'Done' }).waitFor({ state: 'detached', timeout: 20_000 });
+    await row.getByRole('button', { name: 'Done' }).waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
     const saved = live('support_requests').find((r) => r.data.title === REQUEST)!;
     expect(saved.data).toMatchObject({ status: 'DONE', loggedByName: 'Mr Tunde Bakare' });
     expect(saved.data.resolvedAt).toBeTruthy();

@@ -1,9 +1,25 @@
-import { afterEach } from 'vitest';
+import { afterEach, vi } from 'vitest';
+import { PAGE_WAIT_MS } from './waits';
+
+// Vitest's own waits give up after one second unless told otherwise; a test that leaves out the
+// bound gets the generous one. Files that share modules run this set-up again on the same `vi`,
+// so the wrapper is put on once.
+const generousWaits = Symbol.for('qen.generousWaits');
+type Waits = typeof vi & { [generousWaits]?: true };
+if (!(vi as Waits)[generousWaits]) {
+  const { waitFor, waitUntil } = vi;
+  const withBound = (options?: number | { timeout?: number; interval?: number }) =>
+    typeof options === 'number' ? options : { timeout: PAGE_WAIT_MS, ...options };
+  vi.waitFor = ((callback, options) => waitFor(callback, withBound(options))) as typeof vi.waitFor;
+  vi.waitUntil = ((callback, options) => waitUntil(callback, withBound(options))) as typeof vi.waitUntil;
+  (vi as Waits)[generousWaits] = true;
+}
 
 // Test files share their modules, so a tree one file left mounted would still be in Testing
 // Library's list when the next file, in a new document, cleans up. Every component test ends with
 // its trees unmounted, whether or not the file asks for it.
 if (typeof document !== 'undefined') {
-  const { cleanup } = await import('@testing-library/react');
+  const { cleanup, configure } = await import('@testing-library/react');
+  configure({ asyncUtilTimeout: PAGE_WAIT_MS });
   afterEach(cleanup);
 }

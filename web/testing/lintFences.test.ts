@@ -114,7 +114,7 @@ beforeAll(async () => {
   } finally {
     for (const path of planted) rmSync(path, { force: true });
   }
-}, 120_000);
+});
 
 afterAll(() => {
   for (const [, file] of [...REFUSED, ...ALLOWED]) rmSync(plantedPath(file), { force: true });

@@ -80,7 +80,7 @@ export async function startLoopbackHost(options: StartOptions = {}): Promise<Loo
   });
   const { origin, token } = await new Promise<{ origin: string; token: string }>((resolveLine, reject) => {
     const lines = createInterface({ input: child.stdout! });
-    const timer = setTimeout(() => reject(new Error('Loopback host did not start within 10 s')), 10_000);
+    const timer = setTimeout(() => reject(new Error('Loopback host did not start within 60 s')), 60_000);
     child.once('exit', (code) => reject(new Error(`Loopback host exited early with code ${code}`)));
     lines.on('line', (line) => {
       const m = /^QEN_LOOPBACK_URL=(http:\/\/127\.0\.0\.1:\d+)\/\?launch=([0-9a-f]{64})$/.exec(line.trim());

@@ -8,6 +8,7 @@
  */
 import { JSDOM } from 'jsdom';
 import { afterEach } from 'vitest';
+import { PAGE_WAIT_MS } from './waits';
 
 export function installNodeDocument(): JSDOM {
   const dom = new JSDOM('<!doctype html><html><body></body></html>', { url: 'http://localhost/' });
@@ -26,12 +27,12 @@ export function installNodeDocument(): JSDOM {
 /**
  * Testing Library for such a file, loaded once the document is in place. The shared set-up cannot
  * unmount these trees (it ran before there was a document), so this does, after every test: a test
- * that fails half-way would otherwise leave its cards in the next test's screen. Waits allow 10 s,
- * since each answer makes a round trip through the real bridge, which a busy machine slows.
+ * that fails half-way would otherwise leave its cards in the next test's screen. Waits get the
+ * generous bound, since each answer makes a round trip through the real bridge.
  */
 export async function nodeTestingLibrary(): Promise<typeof import('@testing-library/react')> {
   const library = await import('@testing-library/react');
-  library.configure({ asyncUtilTimeout: 10_000 });
+  library.configure({ asyncUtilTimeout: PAGE_WAIT_MS });
   afterEach(library.cleanup);
   // Files that share modules may find the library loaded by an earlier file, whose `screen` still
   // searches that file's document: trees rendered into this one were never found there.

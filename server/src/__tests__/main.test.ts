@@ -40,7 +40,7 @@ beforeAll(async () => {
     for (const wake of waiters.splice(0)) wake();
   });
   url = (await lineMatching(/^QEN_SERVER_URL=(.+)$/))[1];
-}, 30_000);
+});
 
 afterAll(async () => {
   if (child.exitCode !== null) return;

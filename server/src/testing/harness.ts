@@ -2,6 +2,7 @@ import { createClient } from 'graphql-ws';
 import WebSocket from 'ws';
 import { startServer, type RunningServer, type ServerOptions } from '../server.js';
 import { DEMO_PASSWORDS } from '../seed/demo.js';
+import { copySeededSchool } from './seededSchool.js';
 
 /** A started test server with small helpers around it. */
 export interface Harness {
@@ -40,11 +41,16 @@ const SIGN_IN: Record<string, [string, string, string, string]> = {
 };
 
 /**
- * Starts an in-memory server in test mode on a free loopback port, seeded with the demo school;
- * `options` add to that (a test's own modules, for one).
+ * Starts a server in test mode on a free loopback port with the demo school (a copy of the run's
+ * seeded school where there is one, else seeded in memory); `options` add to that (a test's own
+ * modules, for one).
  */
 export async function startHarness(options: ServerOptions = {}): Promise<Harness> {
-  const server = await startServer({ port: 0, dataDir: null, testMode: true, ...options });
+  // The run's seeded school, copied, unless the test asks for data of its own.
+  const ownData = options.dataDir !== undefined || options.seed === false || options.reset;
+  const copy = ownData ? null : copySeededSchool();
+  const started = await startServer({ port: 0, dataDir: copy?.dataDir ?? null, testMode: true, ...options });
+  const server: RunningServer = copy ? { ...started, demo: copy.demo } : started;
   const gql: Harness['gql'] = async (query, variables, token) => {
     const res = await fetch(`${server.url}/graphql`, {
       method: 'POST',
@@ -98,7 +104,10 @@ export async function startHarness(options: ServerOptions = {}): Promise<Harness
       });
       if (!res.ok) throw new Error(await res.text());
     },
-    close: () => server.close(),
+    close: async () => {
+      await server.close();
+      copy?.remove();
+    },
   };
 }
 
@@ -114,7 +123,7 @@ export const pushDoc = (field: string) => `
   }`;
 
 /** Waits until `check` holds, polling; throws when it does not within `maxMs`. */
-export async function waitFor(check: () => boolean | Promise<boolean>, maxMs = 5000): Promise<void> {
+export async function waitFor(check: () => boolean | Promise<boolean>, maxMs = 30_000): Promise<void> {
   const end = Date.now() + maxMs;
   while (!(await check())) {
     if (Date.now() > end) throw new Error('condition not met in time');

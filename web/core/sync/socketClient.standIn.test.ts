@@ -6,7 +6,7 @@ import { startStandInServer, type StandInServer } from './testSupport/standInSer
 let server: StandInServer;
 beforeAll(async () => {
   server = await startStandInServer();
-}, 60_000);
+});
 afterAll(() => server?.stop());
 
 function waitForStatus(tracker: SocketStatusTracker, wanted: SocketStatus, timeoutMs = 15_000): Promise<void> {
@@ -70,4 +70,4 @@ it('fails after five attempts when the server stops, and connects again once the
   } finally {
     socket.close();
   }
-}, 60_000);
+});

@@ -4,7 +4,7 @@ import { clockMinutes } from '../../features/timetable/constraintWeek.js';
 import { schoolYearOf, seedDemoSchool, type DemoSchool } from '../demo.js';
 
 // Seeding the whole demo school takes seconds, and longer beside the other suites' work.
-vi.setConfig({ testTimeout: 60_000 });
+vi.setConfig({ testTimeout: 180_000 });
 
 const TODAY = new Date('2026-12-14T10:00:00Z');
 const opened: Storage[] = [];

@@ -2,7 +2,7 @@ import { afterAll, describe, expect, it, vi } from 'vitest';
 import { Storage } from '../../storage/db.js';
 import { seedDemoSchool } from '../demo.js';
 
-vi.setConfig({ testTimeout: 60_000 });
+vi.setConfig({ testTimeout: 180_000 });
 
 const storage = new Storage(null);
 afterAll(() => storage.close());

@@ -3,7 +3,7 @@ import { Storage } from '../../storage/db.js';
 import { seedDemoSchool } from '../demo.js';
 
 // Seeding the whole demo school takes seconds, and longer beside the other suites' work.
-vi.setConfig({ testTimeout: 60_000 });
+vi.setConfig({ testTimeout: 180_000 });
 
 const storage = new Storage(null);
 afterAll(() => storage.close());

@@ -4,7 +4,7 @@ import { seedDemoSchool } from '../demo.js';
 import { CONFLICTS } from '../../features/timetable/review.js';
 
 // Seeding the whole demo school takes seconds, and longer beside the other suites' work.
-vi.setConfig({ testTimeout: 60_000 });
+vi.setConfig({ testTimeout: 180_000 });
 
 const storage = new Storage(null);
 afterAll(() => storage.close());

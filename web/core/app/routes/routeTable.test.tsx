@@ -169,9 +169,7 @@ describe('redirects', () => {
       </ApolloProvider>,
     );
     // The attendance section's frame is a real lazy module: its first import is transformed here.
-    await waitFor(() => expect(router.state.location.pathname).toBe('/teacher/attendance/movement-log'), {
-      timeout: 15_000,
-    });
+    await waitFor(() => expect(router.state.location.pathname).toBe('/teacher/attendance/movement-log'));
     expect(router.state.historyAction).toBe('REPLACE');
     await router.navigate(-1);
     expect(router.state.location.pathname).toBe('/start');

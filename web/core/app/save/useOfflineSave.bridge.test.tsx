@@ -21,7 +21,7 @@ const { useOfflineSave } = await import('./useOfflineSave');
 
 const bridge = useBridgeDatabase();
 
-beforeAll(() => bridge.openUnlocked(DB), 60_000);
+beforeAll(() => bridge.openUnlocked(DB));
 afterAll(() => DB.close());
 
 function renderSave(isOnline = false) {
@@ -52,7 +52,7 @@ describe('an offline save over the bridge', () => {
     const queued = (await DB.getSyncQueue('waiting')).filter((change) => change.storeName === 'announcements');
     expect(queued.map((change) => change.recordId).sort()).toEqual([first.id, second.id].sort());
     expect(queued.every((change) => change.status === 'pending')).toBe(true);
-  }, 60_000);
+  });
 
   it("shows the database's message and queues nothing when the write fails", async () => {
     const { save, toast } = renderSave();
@@ -61,7 +61,7 @@ describe('an offline save over the bridge', () => {
     expect(saved).toBe(false);
     expect(toast()).toMatch(/^Could not save offline: .+/);
     expect(await DB.getSyncQueue('waiting')).toHaveLength(before);
-  }, 60_000);
+  });
 });
 
 describe("an online save caches the server's copy over the bridge", () => {
@@ -87,7 +87,7 @@ describe("an online save caches the server's copy over the bridge", () => {
     expect(Boolean(stored?.isDirty)).toBe(false);
     const queued = await DB.getSyncQueue('waiting');
     expect(queued.some((change) => change.recordId === id)).toBe(false);
-  }, 60_000);
+  });
 
   it('logs a copy that cannot be cached, still reports the save, and writes the other copies', async () => {
     const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
@@ -116,5 +116,5 @@ describe("an online save caches the server's copy over the bridge", () => {
     } finally {
       errors.mockRestore();
     }
-  }, 60_000);
+  });
 });

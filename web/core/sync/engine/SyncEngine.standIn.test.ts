@@ -108,7 +108,7 @@ describe('sync against the stand-in server', () => {
     expect(partial).toHaveBeenCalledWith(expect.objectContaining({ pages: 2, wentOffline: true }));
     expect(await cut.getMeta(pullMarkKey('subjects'))).toBe('2000-01-01T00:00:00.000Z');
     expect((await cut.getAll('subjects')).length).toBe(100);
-  }, 60_000);
+  });
 
   it('two computers editing one record: the later push becomes a CONFLICT in the change log', async () => {
     quiet();

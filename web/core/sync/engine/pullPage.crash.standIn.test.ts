@@ -76,4 +76,4 @@ it('a kill while a pulled page is written leaves no part of that page and the ma
   expect(await newEngine(reopened).syncOne('subjects')).toBe(true);
   expect((await reopened.getAll('subjects')).length).toBeGreaterThanOrEqual(3 * PAGE);
   expect(await reopened.getMeta(pullMarkKey('subjects'))).not.toBe(EARLIER_MARK);
-}, 120_000);
+});

@@ -51,9 +51,7 @@ describe('RichTextView', () => {
       />,
     );
     expect(container.querySelector('[onclick]')).toBeNull();
-    // KaTeX is loaded on first use; a first import on a busy machine takes longer than waitFor's usual second.
-    await waitFor(() => expect(container.querySelector('.katex-html')?.textContent).toContain('π'), {
-      timeout: 15_000,
-    });
+    // KaTeX is loaded on first use.
+    await waitFor(() => expect(container.querySelector('.katex-html')?.textContent).toContain('π'));
   });
 });

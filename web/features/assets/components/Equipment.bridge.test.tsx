@@ -33,7 +33,7 @@ const { EquipmentManager } = await import('./EquipmentManager');
 const { AdminEditEquipment } = await import('./AdminEditEquipment');
 
 const bridge = useBridgeDatabase();
-beforeAll(() => bridge.openUnlocked(DB), 60_000);
+beforeAll(() => bridge.openUnlocked(DB));
 afterAll(() => DB.close());
 
 const events = { on: () => () => undefined };

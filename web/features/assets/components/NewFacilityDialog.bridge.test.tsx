@@ -19,7 +19,7 @@ const { SyncEventsContext } = await import('@/core/data/syncEvents');
 const { FacilitiesManager } = await import('./FacilitiesManager');
 
 const bridge = useBridgeDatabase();
-beforeAll(() => bridge.openUnlocked(DB), 60_000);
+beforeAll(() => bridge.openUnlocked(DB));
 afterAll(() => DB.close());
 
 const listeners = new Set<(event: SyncSuccessEvent) => void>();

@@ -20,7 +20,7 @@ const { normaliseIncident } = await import('../utils/incidentActions');
 
 const bridge = useBridgeDatabase();
 
-beforeAll(() => bridge.openUnlocked(DB), 60_000);
+beforeAll(() => bridge.openUnlocked(DB));
 afterAll(() => DB.close());
 
 function renderContinuity() {
@@ -58,7 +58,7 @@ describe("the administrator's incidents on this computer", () => {
     const queued = (await DB.getSyncQueue('waiting')).filter((c) => c.storeName === 'continuity_incidents');
     expect(queued.map((c) => c.recordId)).toContain(started.id);
     await waitFor(() => expect(result.current.incidents.map((i) => i.id)).toContain(started.id));
-  }, 60_000);
+  });
 
   it('refuses a change to a closed incident and leaves it as it was', async () => {
     const { result, toast } = renderContinuity();
@@ -69,5 +69,5 @@ describe("the administrator's incidents on this computer", () => {
     expect(noted).toBeNull();
     expect(toast()).toBe('This incident is closed; it takes no more changes.');
     expect((await stored(started.id)).log.map((e) => e.text)).not.toContain('Too late');
-  }, 60_000);
+  });
 });

@@ -71,7 +71,7 @@ describe('DocumentImportPanel', () => {
   it('parses a chosen Word file into a review kept for the same user only', async () => {
     const toasts = await open();
     await choose('C:\\papers\\Science.DOCX', await paperWithIssue());
-    expect(await screen.findByText('Science.DOCX', {}, { timeout: 10_000 })).toBeTruthy();
+    expect(await screen.findByText('Science.DOCX')).toBeTruthy();
     expect(screen.getByTestId('import-summary').textContent).toBe(
       '1 question found across 1 section. 1 needs attention before import.',
     );
@@ -101,7 +101,7 @@ describe('DocumentImportPanel', () => {
   ])('shows why %s cannot be imported and offers another choice', async (_, path, bytes, message) => {
     await open();
     await choose(path, bytes ?? (await makeDocx([paragraph('Dear parents, the term ends on Friday.')])));
-    const alert = await screen.findByRole('alert', {}, { timeout: 10_000 });
+    const alert = await screen.findByRole('alert');
     expect(alert.textContent).toMatch(message);
     expect(screen.getByRole('button', { name: 'Choose Document' })).toBeTruthy();
   });

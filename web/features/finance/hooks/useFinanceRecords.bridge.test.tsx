@@ -31,7 +31,7 @@ beforeAll(async () => {
   // This computer has pulled the school's invoices up to now, so the next pull brings only what changes after.
   await DB.setMeta(pullMarkKey('invoices'), new Date().toISOString());
   app = schoolHookBridge(server, admin);
-}, 60_000);
+});
 afterAll(() => DB.close());
 
 /** The hook inside the signed-in school, its lists refreshed by the engine's pulls as in the app. */

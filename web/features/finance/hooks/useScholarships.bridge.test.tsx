@@ -30,7 +30,7 @@ beforeAll(async () => {
   await DB.setMeta(pullMarkKey('scholarships'), new Date().toISOString());
   app = schoolHookBridge(server, admin);
   await app.engine.syncOne('students');
-}, 60_000);
+});
 afterAll(() => DB.close());
 
 async function renderScholarships() {

@@ -9,7 +9,7 @@ import { financeTotals } from './financeTotals';
 const bridge = useBridgeDatabase();
 const select = DB.readOnly.select.bind(DB.readOnly) as Parameters<typeof financeTotals>[0];
 
-beforeAll(() => bridge.openUnlocked(DB), 60_000);
+beforeAll(() => bridge.openUnlocked(DB));
 afterAll(() => DB.close());
 
 const invoice = (school: string, totalAmount: number) => ({
@@ -66,5 +66,5 @@ describe('the Finance cards', () => {
       [school],
     );
     expect(listed.n).toBe(900);
-  }, 60_000);
+  });
 });

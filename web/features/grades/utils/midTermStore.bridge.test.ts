@@ -8,7 +8,7 @@ import { localMidTermReportId, type MidTermReport } from './midTermReport';
 import { MID_TERM_STORE, storeServerMidTermReports } from './midTermStore';
 
 const bridge = useBridgeDatabase();
-beforeAll(() => bridge.openUnlocked(DB, 'teacher'), 60_000);
+beforeAll(() => bridge.openUnlocked(DB, 'teacher'));
 afterAll(() => DB.close());
 
 const TERM = randomServerId();

@@ -8,7 +8,7 @@ import { clearRecentlySaved } from '@/core/sync/engine/mergeRules';
 import { storeWeeklyReportAnswers } from './storeWeeklyReportAnswers';
 
 const bridge = useBridgeDatabase();
-beforeAll(() => bridge.openUnlocked(DB, 'admin'), 60_000);
+beforeAll(() => bridge.openUnlocked(DB, 'admin'));
 afterAll(() => DB.close());
 
 const report = (id: string, status: string, updatedAt: string) => ({

@@ -8,7 +8,7 @@ import { localFilter, NO_FILTERS } from './weeklyReportAdmin';
 import { searchWeeklyReports } from './weeklyReportSearch';
 
 const bridge = useBridgeDatabase();
-beforeAll(() => bridge.openUnlocked(DB, 'admin'), 60_000);
+beforeAll(() => bridge.openUnlocked(DB, 'admin'));
 afterAll(() => DB.close());
 
 const SCHOOL = randomServerId();

@@ -8,7 +8,7 @@ import { keepLocalReports, localReport, localReports } from './localReports';
 
 const bridge = useBridgeDatabase();
 
-beforeAll(() => bridge.openUnlocked(DB), 60_000);
+beforeAll(() => bridge.openUnlocked(DB));
 afterAll(() => DB.close());
 
 describe('the local copies of health reports', () => {

@@ -17,7 +17,7 @@ const { schoolActions } = await import('@/core/app/store/schoolSlice');
 const { AtRiskDashboard } = await import('./AtRiskDashboard');
 
 const bridge = useBridgeDatabase();
-beforeAll(() => bridge.openUnlocked(DB), 60_000);
+beforeAll(() => bridge.openUnlocked(DB));
 afterAll(() => DB.close());
 
 const handle = () => rawConnection(DB);
@@ -158,7 +158,7 @@ describe('the at-risk list', () => {
     expect(within(parts).getByText('No attendance recorded this term yet.')).toBeTruthy();
     expect(within(parts).getByText('Has never used the student app.')).toBeTruthy();
     expect(within(ben).getByRole('button', { name: 'Open student profile' })).toBeTruthy();
-  }, 60_000);
+  });
 
   it('reads past the first 200 students while the last one read is still flagged', async () => {
     const { schoolId, termId } = await school('many');
@@ -178,5 +178,5 @@ describe('the at-risk list', () => {
     open(schoolId, { GetRiskWeights: () => weights(schoolId, [40, 40, 20, 0]) });
     expect(await screen.findByText('230 flagged', undefined, { timeout: 30_000 })).toBeTruthy();
     expect(screen.getAllByRole('article')).toHaveLength(230);
-  }, 60_000);
+  });
 });

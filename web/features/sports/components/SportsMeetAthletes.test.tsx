@@ -61,7 +61,7 @@ describe('SportsMeetAthletes', () => {
     fireEvent.change(await screen.findByRole('textbox', { name: 'Search by name or student ID' }), {
       target: { value: 'Ada' },
     });
-    const add = await screen.findByRole('button', { name: 'Add Ada Obi' }, { timeout: 2000 });
+    const add = await screen.findByRole('button', { name: 'Add Ada Obi' });
     fireEvent.click(add);
     expect(toast()).toMatchObject({ result: 'error', message: refusal });
     expect(sent('AddSportsAthlete')).toHaveLength(0);

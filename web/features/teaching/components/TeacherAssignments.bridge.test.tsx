@@ -38,13 +38,10 @@ const { act, fireEvent, render, screen, waitFor, within } = await nodeTestingLib
  * settle, which drops a page loaded just before; in the window the sentinel, still in view, asks again.
  */
 const scrollUntilListed = (count: number) =>
-  waitFor(
-    () => {
-      act(scrollToEnd);
-      expect(cards()).toHaveLength(count);
-    },
-    { timeout: 5_000 },
-  );
+  waitFor(() => {
+    act(scrollToEnd);
+    expect(cards()).toHaveLength(count);
+  });
 const { MemoryRouter } = await import('react-router-dom');
 const { Provider } = await import('react-redux');
 const { ApolloProvider } = await import('@apollo/client');
@@ -102,7 +99,7 @@ beforeAll(async () => {
     ],
   };
   await DB.bulkPut('assignments', records, false);
-}, 60_000);
+});
 afterAll(() => DB.close());
 
 function renderPage() {

@@ -24,7 +24,7 @@ beforeAll(async () => {
   DB.setPassword('correct horse');
   await DB.deriveKey(randomServerId());
   DB.confirmUnlocked();
-}, 60_000);
+});
 afterAll(() => DB.close());
 
 const client = new ApolloClient({ cache: new InMemoryCache() });
@@ -68,7 +68,7 @@ describe('a kept copy of a note’s file', () => {
     await act(() => result.current.open());
     expect(server.save).toHaveBeenCalledTimes(1);
     expect(result.current.error).toBe(COPY_NOT_FETCHED);
-  }, 30_000);
+  });
 
   it('ignores a copy that no longer decrypts and asks the server', async () => {
     server.fetch.mockResolvedValue(FILE);
@@ -82,7 +82,7 @@ describe('a kept copy of a note’s file', () => {
     expect(again.result.current.hasCopy).toBe(false);
     expect(server.fetch).toHaveBeenCalledTimes(2);
     expect(server.save).toHaveBeenCalledWith(FILE);
-  }, 30_000);
+  });
 
   it('removes the copy outright when the box is cleared, queuing nothing', async () => {
     server.fetch.mockResolvedValue(FILE);
@@ -92,7 +92,7 @@ describe('a kept copy of a note’s file', () => {
     expect(result.current.hasCopy).toBe(false);
     expect(await DB.get('lesson_note_files', id)).toBeNull();
     expect((await DB.getSyncQueue('waiting')).some((change) => change.recordId === id)).toBe(false);
-  }, 30_000);
+  });
 
   it('drops the answer of a check asked for an older note', async () => {
     server.fetch.mockResolvedValue(FILE);
@@ -107,5 +107,5 @@ describe('a kept copy of a note’s file', () => {
       await new Promise((resolve) => setTimeout(resolve, 200));
     });
     expect(result.current.hasCopy).toBe(false);
-  }, 30_000);
+  });
 });

@@ -16,7 +16,7 @@ const { SyncEventsContext } = await import('@/core/data/syncEvents');
 const { useTeacherTeachingOptions } = await import('./useTeacherTeachingOptions');
 
 const bridge = useBridgeDatabase();
-beforeAll(() => bridge.openUnlocked(DB), 60_000);
+beforeAll(() => bridge.openUnlocked(DB));
 afterAll(() => DB.close());
 
 const events = testSyncEvents();

@@ -19,7 +19,7 @@ const { cleanup, fireEvent, render, screen } = await nodeTestingLibrary();
 const { SchemeWeekCard } = await import('../components/SchemeWeekCard');
 
 const bridge = useBridgeDatabase();
-beforeAll(() => bridge.openUnlocked(DB, 'teacher'), 60_000);
+beforeAll(() => bridge.openUnlocked(DB, 'teacher'));
 afterAll(() => DB.close());
 
 const SCHEME = randomServerId();
@@ -155,7 +155,7 @@ describe('scheme-of-work weeks on this computer', () => {
       />
     );
     const view = render(card(status));
-    await screen.findByText("Couldn't sync (1)", undefined, { timeout: 10_000 });
+    await screen.findByText("Couldn't sync (1)");
     fireEvent.click(screen.getByRole('button', { name: 'Discard' }));
     expect(discard).toHaveBeenCalledTimes(1);
 

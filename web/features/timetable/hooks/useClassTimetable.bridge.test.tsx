@@ -35,7 +35,7 @@ const WEEK: TimetableDay[] = [
   },
 ];
 
-beforeAll(() => bridge.openUnlocked(DB), 60_000);
+beforeAll(() => bridge.openUnlocked(DB));
 afterAll(() => DB.close());
 
 /** A timetable as the server answers it, every selected field present. */
@@ -99,7 +99,7 @@ describe('the class timetable offline', () => {
     await waitFor(() => expect(result.current.loading).toBe(false));
     expect(result.current.loadError).toBe(NO_LOCAL_COPY);
     section.id = 'section-a';
-  }, 60_000);
+  });
 
   it('opens the stored week with unverified commitments from other timetables only, and queues a saved draft', async () => {
     await DB.put(
@@ -154,7 +154,7 @@ describe('the class timetable offline', () => {
     ]);
     const queued = (await DB.getSyncQueue('waiting')).filter((change) => change.storeName === 'timetables');
     expect(queued.map((change) => change.recordId)).toEqual([TIMETABLE]);
-  }, 60_000);
+  });
 
   it('keeps the edits not yet saved when the connection is lost', async () => {
     section.id = 'section-b';
@@ -175,7 +175,7 @@ describe('the class timetable offline', () => {
     expect(result.current.workingGrid[0].periods[0].events).toMatchObject([{ event: 'assembly' }]);
     online.value = false;
     section.id = 'section-a';
-  }, 60_000);
+  });
 
   it('keeps a saved copy when a reload answered before the save arrives after it', async () => {
     section.id = 'section-c';
@@ -224,5 +224,5 @@ describe('the class timetable offline', () => {
     expect(result.current.timetable?.updatedAt).toBe('2026-12-01T10:00:05.000Z');
     online.value = false;
     section.id = 'section-a';
-  }, 60_000);
+  });
 });

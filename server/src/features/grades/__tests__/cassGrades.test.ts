@@ -105,7 +105,7 @@ beforeAll(async () => {
     percentage: 64,
   });
   makeRecord(s, schoolId, 'terminal_reports', { studentId: f.students[2], termId: f.term, status: 'REVIEWED' });
-}, 60_000);
+});
 afterAll(() => h.close());
 
 describe('reading a class level’s scores', () => {

@@ -78,7 +78,7 @@ beforeAll(async () => {
     studentId: foreignStudent,
     status: 'ACTIVE',
   });
-}, 60_000);
+});
 
 afterAll(() => h?.close());
 

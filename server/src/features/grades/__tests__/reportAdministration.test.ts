@@ -92,7 +92,7 @@ beforeAll(async () => {
       percentage,
     });
   }
-}, 60_000);
+});
 
 afterAll(() => h?.close());
 

@@ -74,7 +74,7 @@ beforeAll(async () => {
       status: week < 2 ? 'DRAFT' : 'REVIEWED',
     });
   }
-}, 60_000);
+});
 
 afterAll(() => h?.close());
 

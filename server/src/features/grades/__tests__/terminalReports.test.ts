@@ -104,7 +104,7 @@ beforeAll(async () => {
     if (i === 0) grade(student, english, exam, 0, 'EXCUSED');
     else grade(student, english, exam, e);
   });
-}, 60_000);
+});
 afterAll(() => h.close());
 
 describe('generating a class', () => {

@@ -57,7 +57,7 @@ beforeAll(async () => {
     questionId: 'f'.repeat(24),
     percentage: 70,
   }).id;
-}, 60_000);
+});
 
 afterAll(() => h?.close());
 

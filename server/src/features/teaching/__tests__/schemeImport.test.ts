@@ -43,7 +43,7 @@ beforeAll(async () => {
   h = await startHarness();
   admin = await h.signIn('admin');
   teacher = await h.signIn('teacher1');
-}, 60_000);
+});
 
 afterAll(() => h?.close());
 

@@ -86,7 +86,7 @@ beforeAll(async () => {
   });
   const signup = await h.gql('mutation { signup(email: "schemes@example.test", password: "schemes-pass") { token } }');
   otherSchool = signup.data.signup.token;
-}, 60_000);
+});
 
 afterAll(() => h?.close());
 
