@@ -59,8 +59,15 @@ if [[ ! -f node_modules/better-sqlite3/build/Release/better_sqlite3.node ]]; the
     [[ $(node -p "process.version.slice(1)") == $(sed -nE 's/^#define NODE_(MAJOR|MINOR|PATCH)_VERSION ([0-9]+).*/\2/p' "$node_prefix/include/node/node_version.h" | paste -sd.) ]]; then
     export npm_config_nodedir=$node_prefix
   fi
-  # --foreground-scripts: the compiler's own output goes into the log, which is shown if it fails.
-  npm rebuild better-sqlite3 --foreground-scripts >"$native_log" 2>&1 &
+  # node-gyp straight from npm's own copy: `npm rebuild` first asks GitHub for a prebuilt module
+  # (nothing may come from there), and in this workspace it ran two builds into one folder at
+  # once, which failed now and then. Its output goes into the log, shown if the build fails.
+  node_gyp=$(npm root -g)/npm/node_modules/node-gyp/bin/node-gyp.js
+  if [[ -f $node_gyp ]]; then
+    (cd node_modules/better-sqlite3 && node "$node_gyp" rebuild --release) >"$native_log" 2>&1 &
+  else
+    npm rebuild better-sqlite3 --foreground-scripts >"$native_log" 2>&1 &
+  fi
   native_build=$!
 fi
 
