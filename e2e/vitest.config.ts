@@ -1,4 +1,4 @@
-import { availableParallelism } from 'node:os';
+import { availableParallelism, totalmem } from 'node:os';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import { readFileSync } from 'node:fs';
@@ -20,6 +20,17 @@ class WindowFilesFirst extends BaseSequencer {
       /from '\.\.\/support\/(xvfb|desktopWindow)'/.test(readFileSync(file.moduleId, 'utf8'));
     return [...sorted.filter(drivesWindow), ...sorted.filter((file) => !drivesWindow(file))];
   }
+}
+
+/**
+ * Half the cores this run may use (the affinity counts, so `taskset` is heard), at least two, and
+ * no more than the memory holds: a worker's Chromium, loopback host and stand-in take up to about
+ * 2 GiB together at their peak.
+ */
+function workersForThisMachine(): number {
+  const byCores = Math.max(2, Math.floor(availableParallelism() / 2));
+  const byMemory = Math.max(1, Math.floor(totalmem() / 2 ** 31));
+  return Math.min(byCores, byMemory);
 }
 
 export default defineConfig({
@@ -46,7 +57,7 @@ export default defineConfig({
     // Every file builds its own stand-in, host and browser, so a worker can keep the modules it
     // has loaded (the stand-in's, Playwright's) for its next file instead of loading them again.
     isolate: false,
-    maxWorkers: Number(process.env.QEN_E2E_WORKERS) || Math.max(2, Math.floor(availableParallelism() / 2)),
+    maxWorkers: Number(process.env.QEN_E2E_WORKERS) || workersForThisMachine(),
     // The bounds are on a journey that has stopped moving, not on the machine's speed: each step waits
     // for what it expects (support/waits.ts), and a test or a file's start (a stand-in, a host, a
     // browser and a sign-in) gets room for a two-core machine busy with other work.

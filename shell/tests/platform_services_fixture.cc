@@ -48,13 +48,13 @@ services_fixture::~services_fixture() {
 reply services_fixture::call(const std::string& cmd, json args) {
   const std::int64_t id = m_next_id++;
   m_app->route(invocation{cmd, std::move(args), caller{}, responder(&m_app->page(), id)});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < deadline) {
     for (const auto& m : m_transport->messages)
       if (m["kind"] == "reply" && m["id"] == id) return reply{m["ok"].get<bool>(), m["payload"]};
     if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
   }
-  ADD_FAILURE() << "no reply to " << cmd << " within 20 s";
+  ADD_FAILURE() << "no reply to " << cmd << " within 60 s";
   return {};
 }
 

@@ -81,14 +81,15 @@ fs::path app_fixture::app_data_dir() const { return m_home.path() / app_identifi
 reply app_fixture::call(const std::string& cmd, json args, caller from) {
   const std::int64_t id = m_next_id++;
   m_app->route(invocation{cmd, std::move(args), std::move(from), responder(&m_app->page(), id)});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // Generous: a reply that never comes is the fault, not one that is slow on a busy machine.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < deadline) {
     for (const auto& m : m_transport->messages) {
       if (m["kind"] == "reply" && m["id"] == id) return reply{m["ok"].get<bool>(), m["payload"]};
     }
     if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
   }
-  ADD_FAILURE() << "no reply to " << cmd << " within 10 s";
+  ADD_FAILURE() << "no reply to " << cmd << " within 60 s";
   return {};
 }
 

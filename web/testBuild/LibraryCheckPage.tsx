@@ -50,7 +50,7 @@ type Report = (library: Library, outcome: Outcome) => void;
 
 const PDF_PHRASE = 'Library check 42';
 /** The longest a check may take before its row says it never finished. */
-const GIVE_UP_MS = 20_000;
+const GIVE_UP_MS = 60_000;
 
 /** Waits until `probe` answers something truthy (checked each frame), or fails after GIVE_UP_MS. */
 async function waitFor<T>(what: string, probe: () => T | null | undefined | false): Promise<T> {

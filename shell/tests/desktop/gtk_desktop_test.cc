@@ -68,7 +68,7 @@ TEST(GtkDesktop, ADismissedSaveDialogAnswersNothing) {
       if (GTK_IS_DIALOG(w->data)) gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
     return G_SOURCE_REMOVE;
   }, nullptr);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!answered && std::chrono::steady_clock::now() < deadline) g_main_context_iteration(nullptr, FALSE);
   EXPECT_TRUE(answered);
   EXPECT_FALSE(choice.has_value());

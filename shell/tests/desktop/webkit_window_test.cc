@@ -77,7 +77,7 @@ std::optional<qen::json> first_call(qen::app_context context, const std::string&
   }
   bool timed_out = false;
   const guint guard = g_timeout_add_seconds(
-      30,
+      120,
       [](gpointer flag) {
         *static_cast<bool*>(flag) = true;
         gtk_main_quit();

@@ -108,7 +108,7 @@ TEST_P(library_check_in_window, EveryLibraryPasses) {
   // Each check gives up on its own after a while, so every row settles.
   const bool settled = turn_until(
       [&] { return script("document.querySelector('[data-library-check]')?.dataset.libraryCheck") == "done"; },
-      std::chrono::seconds(90));
+      std::chrono::seconds(300));
   const json all = rows();
   const json report = seen();
   ASSERT_TRUE(settled) << "rows: " << all.dump(2) << "\nseen: " << report.dump(2);

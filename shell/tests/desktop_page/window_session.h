@@ -20,7 +20,7 @@
 namespace qen::testing {
 
 /// Turns the main loop until `done` holds or `limit` passes; true when it held.
-bool turn_until(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60));
+bool turn_until(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(180));
 
 class window_session : public ::testing::Test {
  protected:

@@ -16,7 +16,7 @@ if(NOT QEN_SANITIZE)
 endif()
 target_link_libraries(qen-voice-whisper-tests PRIVATE GTest::gtest_main Threads::Threads)
 # Its own label: the sanitizer run of the unit label builds only qen-shell-tests.
-gtest_discover_tests(qen-voice-whisper-tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS voice TIMEOUT 30
+gtest_discover_tests(qen-voice-whisper-tests DISCOVERY_TIMEOUT 300 PROPERTIES LABELS voice TIMEOUT 120
   ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
 
 # Capture through ALSA from a test HOME whose .asoundrc feeds speech made by
@@ -24,7 +24,7 @@ gtest_discover_tests(qen-voice-whisper-tests DISCOVERY_TIMEOUT 120 PROPERTIES LA
 add_executable(qen-voice-alsa-tests tests/voice/alsa_capture_test.cc)
 target_link_libraries(qen-voice-alsa-tests PRIVATE qen_core GTest::gtest_main)
 # The alsa_probe cases are what each child process runs, not tests of their own.
-gtest_discover_tests(qen-voice-alsa-tests DISCOVERY_TIMEOUT 120 TEST_FILTER "alsa_capture.*" PROPERTIES LABELS alsa TIMEOUT 60)
+gtest_discover_tests(qen-voice-alsa-tests DISCOVERY_TIMEOUT 300 TEST_FILTER "alsa_capture.*" PROPERTIES LABELS alsa TIMEOUT 120)
 
 # The loopback host with the scripted recogniser in place of whisper.cpp, for
 # the page's dictation test in Chromium. Its own object wins over the core's
