@@ -32,6 +32,7 @@ export class KeyRing {
   private currentUserId: string | null = null;
   private kek: CryptoKey | null = null;
   private deriving: Promise<unknown> | null = null;
+  private derivationMark: object | null = null;
   private idleTimer: ReturnType<typeof setTimeout> | null = null;
   private readonly listeners = new Set<LockListener>();
   private unconfirmed = false;
@@ -74,6 +75,9 @@ export class KeyRing {
    * Derives the key from the kept password. Rejects when the derivation
    * fails; the marker is cleared either way. The password bytes are zeroed
    * once the key exists: nothing needs them again until the next unlock.
+   * A derivation overtaken by the session's end or by a newer derivation
+   * leaves the key alone: a derivation is slow, and one begun before a
+   * sign-out could otherwise put the last session's key under the next one.
    */
   async deriveKey(userId: string, salt: () => Promise<Uint8Array<ArrayBuffer>>, version: () => number): Promise<true> {
     if (!this.password) throw new Error('Password not set');
@@ -82,9 +86,13 @@ export class KeyRing {
     // A copy, so a second derivation started meanwhile still sees the bytes.
     const password = kept.slice();
     this.currentUserId = userId;
+    // Each derivation's own mark: the key is installed only while it is still the latest.
+    const mark = {};
+    this.derivationMark = mark;
     const work = (async () => {
       try {
         const key = await deriveKeyEncryptionKey(password, await salt(), version(), userId);
+        if (this.derivationMark !== mark) return;
         this.kek = key;
         this.unconfirmed = true;
         this.restartIdle();
@@ -208,6 +216,7 @@ export class KeyRing {
     this.stopIdle();
     this.kek = null;
     this.deriving = null;
+    this.derivationMark = null;
     this.currentUserId = null;
     this.unconfirmed = false;
     this.password?.fill(0);
