@@ -4,7 +4,6 @@ import { fileURLToPath } from 'node:url';
 import { readFileSync } from 'node:fs';
 import { defineConfig } from 'vitest/config';
 import { BaseSequencer, type TestSpecification } from 'vitest/node';
-import { PAGE_WAIT_MS } from './support/waits';
 
 const require = createRequire(import.meta.url);
 
@@ -65,6 +64,7 @@ export default defineConfig({
     hookTimeout: 600_000,
     // A step that fails once under load gets one more try; a fault that fails twice still fails the run.
     retry: 1,
-    expect: { poll: { timeout: PAGE_WAIT_MS } },
+    // A poll waits as long as a step does (PAGE_WAIT_MS in support/waits.ts).
+    expect: { poll: { timeout: 60_000 } },
   },
 });

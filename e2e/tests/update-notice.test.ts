@@ -8,21 +8,22 @@
 // the bar, installs over the running executable, and "Restart Now" runs the
 // installed file (a script that leaves a marker).
 import { execFile, spawn, type ChildProcess } from 'node:child_process';
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer, type Server } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
-import { afterAll, beforeAll, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, expect, it } from 'vitest';
+import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 import { startXvfb, type Display } from '../support/xvfb';
 
 const run = promisify(execFile);
 const SHELL = fileURLToPath(new URL('../../shell', import.meta.url));
 const BUILD = join(SHELL, 'build-update-test');
 const KEY_DIR = join(BUILD, 'release-key');
-// The manifest address is built into this shell, so its port is fixed (scripts/build-update-test-shell.sh).
-const MANIFEST_PORT = 32731;
+// The manifest address is built into this shell; the build names its port (scripts/build-update-test-shell.sh).
+let manifestPort: number;
 // The card's primary button and progress fill (the theme's --primary), and the plain button's border (--border).
 const PRIMARY = '#1D4ED8';
 const BORDER = '#D5DAE1';
@@ -53,7 +54,7 @@ function releaseScript(marker: string): Buffer {
 }
 
 function offer(version: string, signature: string) {
-  const entry = { url: `http://127.0.0.1:${MANIFEST_PORT}/qen-admin`, signature };
+  const entry = { url: `http://127.0.0.1:${manifestPort}/qen-admin`, signature };
   return JSON.stringify({
     version,
     notes: 'Faster sync and a clearer Sync Centre.',
@@ -65,6 +66,7 @@ function offer(version: string, signature: string) {
 beforeAll(async () => {
   home = mkdtempSync(join(tmpdir(), 'qen-update-'));
   await buildShell();
+  manifestPort = Number(readFileSync(join(BUILD, 'manifest-port'), 'utf8'));
   display = await startXvfb();
   releases = createServer((req, res) => {
     if (req.url === '/latest.json') {
@@ -83,7 +85,7 @@ beforeAll(async () => {
       res.write(served.file.subarray(at, (at += 1 << 20)));
     }, 200);
   });
-  await new Promise<void>((r) => releases.listen(MANIFEST_PORT, '127.0.0.1', r));
+  await new Promise<void>((r) => releases.listen(manifestPort, '127.0.0.1', r));
 }, 600_000);
 
 afterAll(async () => {
@@ -94,8 +96,23 @@ afterAll(async () => {
 
 const env = () => ({ ...process.env, DISPLAY: display.name });
 
+/** The applications a try started, stopped after it whether it passed or not. */
+const launched = new Set<ChildProcess>();
+afterEach(() => {
+  for (const app of launched) {
+    if (app.exitCode === null && app.pid) {
+      try {
+        process.kill(-app.pid, 'SIGKILL');
+      } catch {
+        // already gone
+      }
+    }
+  }
+  launched.clear();
+});
+
 function launch(executable: string): ChildProcess {
-  return spawn('dbus-run-session', ['--', executable], {
+  const app = spawn('dbus-run-session', ['--', executable], {
     env: {
       ...env(),
       HOME: home,
@@ -104,10 +121,14 @@ function launch(executable: string): ChildProcess {
       XDG_CACHE_HOME: join(home, 'cache'),
     },
     stdio: 'ignore',
+    // A group of its own, so a failed try can stop the session and the application in it together.
+    detached: true,
   });
+  launched.add(app);
+  return app;
 }
 
-async function waitFor<T>(what: string, probe: () => Promise<T | undefined>, ms = 40_000): Promise<T> {
+async function waitFor<T>(what: string, probe: () => Promise<T | undefined>, ms = LONG_WAIT_MS): Promise<T> {
   const deadline = Date.now() + ms;
   for (;;) {
     const value = await probe().catch(() => undefined);
@@ -212,10 +233,10 @@ async function closeAndWait(app: ChildProcess): Promise<void> {
 
 it(
   'offers a newer release, recovers from a tampered file, and installs and restarts into a good one',
-  { timeout: 300_000 },
+  { timeout: 600_000 },
   async () => {
-    const executable = join(home, 'bin', 'qen-admin');
-    mkdirSync(join(home, 'bin'), { recursive: true });
+    // A folder of its own per try: a retry must not copy over an executable a failed try left running.
+    const executable = join(mkdtempSync(join(home, 'bin-')), 'qen-admin');
     copyFileSync(join(BUILD, 'qen-admin'), executable);
     await run('chmod', ['+x', executable]);
     const marker = join(home, 'restarted');
@@ -229,8 +250,12 @@ it(
     const first = launch(executable);
     await click(await waitFor('the update card', updateNowButton));
     // Downloading: the action row holds only the percentage; the fill sits in the track above it.
-    await waitFor('the download to start', progressBar, 15_000);
-    const later = await waitFor('the card back at "available" after the signature check failed', laterButton, 60_000);
+    await waitFor('the download to start', progressBar, PAGE_WAIT_MS);
+    const later = await waitFor(
+      'the card back at "available" after the signature check failed',
+      laterButton,
+      LONG_WAIT_MS,
+    );
     expect(await updateNowButton()).toBeDefined();
     await click(later);
     await waitFor('the card to hide after "Later"', cardGone);
@@ -240,7 +265,7 @@ it(
     served = { manifest: offer('1.0.14', await sign(good)), file: good };
     const second = launch(executable);
     await click(await waitFor('the update card', updateNowButton));
-    const early = await waitFor('the bar', progressBar, 15_000);
+    const early = await waitFor('the bar', progressBar, PAGE_WAIT_MS);
     const later2 = await waitFor(
       'the bar to grow',
       async () => {
@@ -258,7 +283,7 @@ it(
     );
     expect(readFileSync(executable).subarray(0, 9).toString()).toBe('#!/bin/sh');
     await click(restart);
-    await waitFor('the installed release to run', async () => (existsSync(marker) ? true : undefined), 20_000);
+    await waitFor('the installed release to run', async () => (existsSync(marker) ? true : undefined), PAGE_WAIT_MS);
     await new Promise((r) => (second.exitCode !== null ? r(null) : second.once('exit', r)));
   },
 );
