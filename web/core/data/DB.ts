@@ -848,6 +848,10 @@ export class LocalDatabase {
     return this.run(() => changeLog.getPendingChanges(this.ctx, storeName, limit));
   }
 
+  getPushBatch(storeName: string, limit?: number, handled?: ReadonlySet<string>): Promise<changeLog.QueuedChange[]> {
+    return this.run(() => changeLog.getPushBatch(this.ctx, storeName, limit, handled));
+  }
+
   markSyncing(changeIds: readonly string[]): Promise<void> {
     return this.run(() => changeLog.markSyncing(this.ctx, changeIds));
   }
@@ -940,6 +944,10 @@ export class LocalDatabase {
         throw error;
       }
     });
+  }
+
+  getUnansweredDeletionIds(storeName: string): Promise<Set<string>> {
+    return this.run(() => changeLog.getUnansweredDeletionIds(this.ctx, storeName));
   }
 
   getUnsentRecordIds(storeName: string): Promise<Set<string>> {

@@ -33,6 +33,7 @@ export const RECORD_METHODS = [
 export const QUEUE_METHODS = [
   'onQueueChange',
   'getPendingChanges',
+  'getPushBatch',
   'markSyncing',
   'markSynced',
   'markFailed',
@@ -44,6 +45,7 @@ export const QUEUE_METHODS = [
   'settleAccepted',
   'settleNewRecord',
   'getUnsentRecordIds',
+  'getUnansweredDeletionIds',
   'getSyncQueue',
   'getSyncQueueCounts',
   'getSyncChange',

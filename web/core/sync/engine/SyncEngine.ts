@@ -16,6 +16,12 @@ import { SyncEventEmitter, type StoreSyncResult, type SyncRunResult } from './sy
 export { DEFAULT_PULL_PAGE_SIZE };
 
 export const PUSH_DELAY_MS = 5_000;
+/**
+ * How often an expired token is looked at again while the engine runs. A token only "expires"
+ * early when the computer's clock runs ahead; once the clock is put right it is valid again, and
+ * the engine must notice that by itself rather than wait for the next hourly run.
+ */
+export const AUTH_RECHECK_MS = 60_000;
 export const DEFAULT_INTERVAL_MS = 300_000;
 /** Items asked for per page of an on-demand fetch and changes sent per push. */
 export const DEFAULT_PAGE_SIZE = 50;
@@ -92,6 +98,7 @@ export class SyncEngine extends SyncEventEmitter {
   private readonly _failedStores = new Map<string, string>();
   private readonly _pushTimers = new Map<string, ReturnType<typeof setTimeout>>();
   private _timer: ReturnType<typeof setInterval> | null = null;
+  private _authTimer: ReturnType<typeof setInterval> | null = null;
   private _unsubLock: (() => void) | null = null;
   private _unsubQueue: (() => void) | null = null;
 
@@ -176,6 +183,24 @@ export class SyncEngine extends SyncEventEmitter {
     this._pushTimers.clear();
     if (this._timer) clearInterval(this._timer);
     this._timer = null;
+    this.stopAuthRecheck();
+  }
+
+  private stopAuthRecheck(): void {
+    if (this._authTimer) clearInterval(this._authTimer);
+    this._authTimer = null;
+  }
+
+  /** While the token reads as expired, looks again now and then; a token valid again resumes the runs. */
+  private startAuthRecheck(): void {
+    if (this._authTimer || !this._started) return;
+    this._authTimer = setInterval(() => {
+      if (!this._started || this._syncing) return;
+      void this.tokenExpired().then((expired) => {
+        if (expired || !this.isOnline() || this._locked) return;
+        this.syncAll().catch((error) => console.error('[SyncEngine] sync after the token came back failed:', error));
+      });
+    }, AUTH_RECHECK_MS);
   }
 
   setOnline(flag: boolean): void {
@@ -255,6 +280,8 @@ export class SyncEngine extends SyncEventEmitter {
       this._authExpired = expired;
       this.emit(expired ? 'authExpired' : 'authRestored', undefined);
     }
+    if (expired) this.startAuthRecheck();
+    else this.stopAuthRecheck();
     return expired;
   }
 
