@@ -852,6 +852,10 @@ export class LocalDatabase {
     return this.run(() => changeLog.getPushBatch(this.ctx, storeName, limit, handled));
   }
 
+  nextRetryDelayMs(storeName: string): Promise<number | null> {
+    return this.run(() => changeLog.nextRetryDelayMs(this.ctx, storeName));
+  }
+
   markSyncing(changeIds: readonly string[]): Promise<void> {
     return this.run(() => changeLog.markSyncing(this.ctx, changeIds));
   }

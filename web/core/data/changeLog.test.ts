@@ -119,6 +119,31 @@ describe('failures and the retry schedule', () => {
     }
   });
 
+  it.each([
+    { clock: 'unchanged', wallMs: 20_000, steadyMs: 20_000, waitMs: 40_000 },
+    { clock: 'set back a day', wallMs: -86_400_000, steadyMs: 20_000, waitMs: 0 },
+    { clock: 'set back 30 s', wallMs: -10_000, steadyMs: 20_000, waitMs: 0 },
+    { clock: 'set back 10 s', wallMs: 10_000, steadyMs: 20_000, waitMs: 40_000 },
+    { clock: 'set a day ahead', wallMs: 86_400_000, steadyMs: 20_000, waitMs: 0 },
+  ])('the engine is told to wake for a retry within its wait, with the clock $clock', async (c) => {
+    const { changeId } = await queued();
+    let steady = 5_000_000;
+    vi.spyOn(retryTimer, 'now').mockImplementation(() => steady);
+    const failedAt = Date.now();
+    vi.useFakeTimers({ toFake: ['Date'], now: failedAt });
+    try {
+      await raw.execute("UPDATE sync_log SET status = 'synced' WHERE store_name = 'subjects' AND id != ?", [changeId]);
+      await db.markFailed(changeId, new Error('offline'));
+      vi.setSystemTime(failedAt + c.wallMs);
+      steady += c.steadyMs;
+      const wait = (await db.nextRetryDelayMs('subjects'))!;
+      expect(wait).toBeGreaterThanOrEqual(c.waitMs - 1_000);
+      expect(wait).toBeLessThanOrEqual(c.waitMs);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('keeps a CONFLICT out of the queue, needing attention at once, and cuts long errors to 500', async () => {
     const { changeId } = await queued();
     await db.markFailed([changeId], 'x'.repeat(600), 'CONFLICT', { serverCopy: { name: 'server' } });

@@ -293,6 +293,35 @@ function isDue(ctx: DataContext, row: QueueScanRow, nowMs: number): boolean {
   return at - nowMs > retryDelaySeconds(Math.max(0, retryCount - 1)) * 1000;
 }
 
+/** Milliseconds until the row's wait is over (0 when due), on the steady clock when this session set it. */
+function waitLeftMs(ctx: DataContext, row: QueueScanRow, nowMs: number): number {
+  if (isDue(ctx, row, nowMs)) return 0;
+  const timed = retryClocks.get(ctx)?.get(row.id);
+  const steady = timed && timed.retryCount === Number(row.retry_count ?? 0) ? timed.due - retryTimer.now() : Infinity;
+  const wall = row.next_attempt_at ? Date.parse(row.next_attempt_at) - nowMs : 0;
+  return Math.max(0, Math.min(steady, wall));
+}
+
+/**
+ * Milliseconds until the store's next change waiting for its retry is due (0 when one is due
+ * already), or null when none waits: the engine wakes then, so a change never waits longer than
+ * its backoff.
+ */
+export async function nextRetryDelayMs(ctx: DataContext, storeName: string): Promise<number | null> {
+  const rows = await ctx.handle().select<QueueScanRow>(
+    `SELECT id, record_id, status, retry_count, next_attempt_at FROM sync_log
+      WHERE store_name = ? AND status = 'failed' AND COALESCE(failure_kind, 'TRANSIENT') = 'TRANSIENT'`,
+    [storeName],
+  );
+  const nowMs = Date.now();
+  let soonest: number | null = null;
+  for (const row of rows) {
+    const left = waitLeftMs(ctx, row, nowMs);
+    if (soonest === null || left < soonest) soonest = left;
+  }
+  return soonest;
+}
+
 /** Rows the scan reads at a time; it stops as soon as it has enough. */
 const SCAN_CHUNK = 200;
 

@@ -34,6 +34,7 @@ export const QUEUE_METHODS = [
   'onQueueChange',
   'getPendingChanges',
   'getPushBatch',
+  'nextRetryDelayMs',
   'markSyncing',
   'markSynced',
   'markFailed',

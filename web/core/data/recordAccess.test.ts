@@ -223,7 +223,9 @@ describe('writes', () => {
     const record = { id: randomServerId(), name: `W ${randomServerId()}` };
     await db.put('subjects', record, false);
     await db.put('subjects', { ...record, name: `${record.name} edited` }, true);
-    const [edit] = await db.getPendingChanges('subjects', 500).then((all) => all.filter((x) => x.recordId === record.id));
+    const [edit] = await db
+      .getPendingChanges('subjects', 500)
+      .then((all) => all.filter((x) => x.recordId === record.id));
     await db.markSyncing([edit.changeId]);
     await db.markFailed(edit.changeId, 'Failed to fetch');
     if (c.deletion !== 'none') {

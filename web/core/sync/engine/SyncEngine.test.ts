@@ -3,7 +3,7 @@ import { adminSyncConfigs } from '../configs/syncConfigs';
 import { ADMIN_SYNC_DOCUMENTS } from '../documents/adminSyncDocuments';
 import { LIST_DOCUMENTS } from '../documents/listDocuments';
 import { MAX_PULL_PAGES, pullMarkKey, pullResumeKey } from './pullPhase';
-import { AUTH_RECHECK_MS, SyncEngine } from './SyncEngine';
+import { AUTH_RECHECK_MS, PUSH_DELAY_MS, SyncEngine } from './SyncEngine';
 import type { SyncEventName } from './syncEvents';
 import { acceptAll, FakeClient, FakeDatabase, serverId } from './testing/fakes';
 import { SqlError } from '@/core/data/sqlBridge';
@@ -609,6 +609,32 @@ describe('engine triggers and retries', () => {
     const events = record(engine, 'syncComplete');
     expect(await engine.syncAll()).toEqual(expected);
     expect(events).toEqual([]);
+  });
+
+  it('wakes a store when its change waiting for a retry is due, not at the next hourly run', async () => {
+    vi.useFakeTimers();
+    const db = new FakeDatabase();
+    let pushes = 0;
+    const accept = acceptAll();
+    const client = new FakeClient({
+      syncSubject: (variables) => {
+        if (++pushes === 1) throw new Error('Failed to fetch');
+        return accept(variables);
+      },
+      getSubjectChanges: pagedPull([0]),
+    });
+    const engine = newEngine(db, client, ['subjects'], { intervalMs: 3_600_000, maxRetries: 0 });
+    engine.start();
+    await vi.advanceTimersByTimeAsync(0);
+    const queued = db.queue('subjects', { id: serverId(5), name: 'Renamed' });
+    await vi.advanceTimersByTimeAsync(PUSH_DELAY_MS);
+    expect(db.changeOf(queued.changeId)).toMatchObject({ status: 'failed', kind: 'TRANSIENT' });
+    await vi.advanceTimersByTimeAsync(59_000);
+    expect(pushes).toBe(1);
+    await vi.advanceTimersByTimeAsync(2_000);
+    expect(pushes).toBe(2);
+    expect(db.changeOf(queued.changeId).status).toBe('synced');
+    engine.stop();
   });
 
   it('notices by itself that a token read as expired (the clock ran ahead) is valid again, and syncs', async () => {

@@ -34,7 +34,7 @@ afterEach(() => vi.restoreAllMocks());
 
 describe('a record whose deletion here is not yet answered', () => {
   const live = { id: serverId(4), name: 'Edited elsewhere', updatedAt: '2030-01-01T00:00:00.000Z' };
-  it.each([
+  it.each<{ path: string; run: (engine: SyncEngine) => Promise<unknown>; answers: Record<string, () => unknown> }>([
     {
       path: 'the pull',
       run: (engine: SyncEngine) => engine.syncOne('subjects'),
@@ -46,7 +46,10 @@ describe('a record whose deletion here is not yet answered', () => {
       answers: { subjects: () => ({ items: [live] }) },
     },
   ])('stays away when $path brings a live copy of it', async ({ run, answers }) => {
-    const client = new FakeClient({ syncSubject: () => ({ success: false, syncedIds: [], conflicts: [] }), ...answers });
+    const client = new FakeClient({
+      syncSubject: () => ({ success: false, syncedIds: [], conflicts: [] }),
+      ...answers,
+    });
     const { engine, db } = engineWith(client);
     db.queue('subjects', { id: live.id }, 'delete');
     await run(engine);

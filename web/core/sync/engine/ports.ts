@@ -15,6 +15,7 @@ export type SyncDatabase = Pick<
   | 'setMeta'
   | 'setMetaEntries'
   | 'getPushBatch'
+  | 'nextRetryDelayMs'
   | 'markSyncing'
   | 'settleAccepted'
   | 'settleNewRecord'

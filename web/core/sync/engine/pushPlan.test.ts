@@ -8,7 +8,12 @@ const SERVER = serverId(7);
 
 describe('coalescePendingChanges', () => {
   describe('with a change held back (waiting for its retry, or taken up earlier in this run)', () => {
-    const sentEdit = (recordId: string) => ({ ...change({ recordId }), sentCount: 1, status: 'failed' as const, held: true });
+    const sentEdit = (recordId: string) => ({
+      ...change({ recordId }),
+      sentCount: 1,
+      status: 'failed' as const,
+      held: true,
+    });
     it.each([
       {
         name: 'a later edit of a server record waits for it',
@@ -18,7 +23,11 @@ describe('coalescePendingChanges', () => {
       },
       {
         name: 'a later deletion of a server record carries it',
-        group: () => [sentEdit(SERVER), change({ recordId: SERVER }), change({ recordId: SERVER, operation: 'delete' })],
+        group: () => [
+          sentEdit(SERVER),
+          change({ recordId: SERVER }),
+          change({ recordId: SERVER, operation: 'delete' }),
+        ],
         sends: [2],
         folds: [0, 1],
       },

@@ -216,7 +216,9 @@ export async function runSimulation(
         if (rows.length === 0 || computer.offline) continue;
         const row = pick(rows);
         const edit = store === 'classes' ? { classNum: Math.floor(random() * 12) } : { type: 'SCIENCE' };
-        steps.push(`${step}: computer ${index} edits ${store} ${String(row.name)}, the answer is lost, then deletes it`);
+        steps.push(
+          `${step}: computer ${index} edits ${store} ${String(row.name)}, the answer is lost, then deletes it`,
+        );
         await computer.db.put(store, { ...row, ...edit }, true);
         await server.faults({ dropPushCount: 1 });
         await sync(index, store);

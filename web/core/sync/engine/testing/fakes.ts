@@ -136,6 +136,12 @@ export class FakeDatabase implements SyncDatabase {
     }
     return batch;
   };
+  nextRetryDelayMs = async (store: string) => {
+    const waits = this.changes
+      .filter((c) => c.storeName === store && c.status === 'failed' && c.kind === 'TRANSIENT' && c.nextAttemptAt)
+      .map((c) => Math.max(0, Date.parse(c.nextAttemptAt!) - Date.now()));
+    return waits.length > 0 ? Math.min(...waits) : null;
+  };
   markSyncing = async (ids: readonly string[]) => {
     for (const id of ids)
       Object.assign(this.changeOf(id), { status: 'syncing', sentCount: this.changeOf(id).sentCount + 1 });
