@@ -848,6 +848,14 @@ export class LocalDatabase {
     return this.run(() => changeLog.getPendingChanges(this.ctx, storeName, limit));
   }
 
+  getPushBatch(storeName: string, limit?: number, handled?: ReadonlySet<string>): Promise<changeLog.QueuedChange[]> {
+    return this.run(() => changeLog.getPushBatch(this.ctx, storeName, limit, handled));
+  }
+
+  nextRetryDelayMs(storeName: string): Promise<number | null> {
+    return this.run(() => changeLog.nextRetryDelayMs(this.ctx, storeName));
+  }
+
   markSyncing(changeIds: readonly string[]): Promise<void> {
     return this.run(() => changeLog.markSyncing(this.ctx, changeIds));
   }
@@ -940,6 +948,10 @@ export class LocalDatabase {
         throw error;
       }
     });
+  }
+
+  getUnansweredDeletionIds(storeName: string): Promise<Set<string>> {
+    return this.run(() => changeLog.getUnansweredDeletionIds(this.ctx, storeName));
   }
 
   getUnsentRecordIds(storeName: string): Promise<Set<string>> {

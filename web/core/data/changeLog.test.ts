@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { isLocalId, retryDelaySeconds } from './changeLog';
+import { isLocalId, retryDelaySeconds, retryTimer } from './changeLog';
 import type { LocalDatabase } from './DB';
 import type { SqlHandle } from './sqlBridge';
 import { randomServerId } from './testing/bridgeDatabase';
@@ -93,6 +93,55 @@ describe('failures and the retry schedule', () => {
     expect(await due()).toBe(false);
     await raw.execute("UPDATE sync_log SET next_attempt_at = '2000-01-01T00:00:00.000Z' WHERE id = ?", [changeId]);
     expect(await due()).toBe(true);
+  });
+
+  it.each([
+    { clock: 'unchanged', wallMs: 30_000, steadyMs: 30_000, due: false },
+    { clock: 'unchanged', wallMs: 61_000, steadyMs: 61_000, due: true },
+    { clock: 'set back a day', wallMs: -86_400_000, steadyMs: 1_000, due: true },
+    { clock: 'set back 30 s', wallMs: 20_000, steadyMs: 50_000, due: false },
+    { clock: 'set back 30 s', wallMs: 31_000, steadyMs: 61_000, due: true },
+    { clock: 'set a day ahead', wallMs: 86_400_000, steadyMs: 1_000, due: true },
+  ])('a retry with the clock $clock is due $due after $steadyMs ms (wall clock moved $wallMs ms)', async (c) => {
+    const { changeId } = await queued();
+    let steady = 1_000_000;
+    vi.spyOn(retryTimer, 'now').mockImplementation(() => steady);
+    const failedAt = Date.now();
+    vi.useFakeTimers({ toFake: ['Date'], now: failedAt });
+    try {
+      await db.markFailed(changeId, new Error('offline'));
+      vi.setSystemTime(failedAt + c.wallMs);
+      steady += c.steadyMs;
+      const due = (await db.getPendingChanges('subjects', 500)).some((x) => x.changeId === changeId);
+      expect(due).toBe(c.due);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it.each([
+    { clock: 'unchanged', wallMs: 20_000, steadyMs: 20_000, waitMs: 40_000 },
+    { clock: 'set back a day', wallMs: -86_400_000, steadyMs: 20_000, waitMs: 0 },
+    { clock: 'set back 30 s', wallMs: -10_000, steadyMs: 20_000, waitMs: 0 },
+    { clock: 'set back 10 s', wallMs: 10_000, steadyMs: 20_000, waitMs: 40_000 },
+    { clock: 'set a day ahead', wallMs: 86_400_000, steadyMs: 20_000, waitMs: 0 },
+  ])('the engine is told to wake for a retry within its wait, with the clock $clock', async (c) => {
+    const { changeId } = await queued();
+    let steady = 5_000_000;
+    vi.spyOn(retryTimer, 'now').mockImplementation(() => steady);
+    const failedAt = Date.now();
+    vi.useFakeTimers({ toFake: ['Date'], now: failedAt });
+    try {
+      await raw.execute("UPDATE sync_log SET status = 'synced' WHERE store_name = 'subjects' AND id != ?", [changeId]);
+      await db.markFailed(changeId, new Error('offline'));
+      vi.setSystemTime(failedAt + c.wallMs);
+      steady += c.steadyMs;
+      const wait = (await db.nextRetryDelayMs('subjects'))!;
+      expect(wait).toBeGreaterThanOrEqual(c.waitMs - 1_000);
+      expect(wait).toBeLessThanOrEqual(c.waitMs);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('keeps a CONFLICT out of the queue, needing attention at once, and cuts long errors to 500', async () => {

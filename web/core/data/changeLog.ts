@@ -71,9 +71,9 @@ export function retryDelaySeconds(failuresBefore: number): number {
   return [60, 120, 300, 900][Math.max(0, failuresBefore)];
 }
 
-// The same schedule computed by the engine, so due changes are found by
-// comparing texts of one form.
-const NEXT_ATTEMPT_SQL = `strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '+' || (CASE
+// The schedule from the page's own time (bound as the first value), in the
+// same text form as the page's ISO times.
+const NEXT_ATTEMPT_SQL = `strftime('%Y-%m-%dT%H:%M:%fZ', ?, '+' || (CASE
     WHEN COALESCE(retry_count, 0) >= 4 THEN 3600
     WHEN retry_count = 3 THEN 900
     WHEN retry_count = 2 THEN 300
@@ -250,23 +250,130 @@ export async function changeStatement(
 // ---- What the sync engine sends -----------------------------------------
 
 /**
- * The store's changes due to be sent, oldest first. A change whose payload
- * cannot be read is set aside as REJECTED (listed for attention) instead of
- * failing the whole store's push.
+ * When each change that failed in this session is due again, on a clock that never goes back
+ * (`performance.now`), with the failure count it was set for. The stored `next_attempt_at` is
+ * wall-clock time, which the user or the network may move by hours: a change is due once either
+ * says so, and a stored time further away than the whole wait means the clock went back since
+ * the failure, so the wait is over. A clock set back therefore never holds a change longer than
+ * its wait; one set forward only lets it go sooner.
  */
-export async function getPendingChanges(ctx: DataContext, storeName: string, limit = 50): Promise<ChangeRecord[]> {
-  const rows = await ctx.handle().select<ChangeRow>(
-    `SELECT * FROM sync_log
-      WHERE store_name = ?
-        AND (status = 'pending'
-          OR (status = 'failed' AND COALESCE(failure_kind, 'TRANSIENT') = 'TRANSIENT'
-              AND (next_attempt_at IS NULL OR next_attempt_at <= ?)))
-      ORDER BY created_at ASC LIMIT ?`,
-    [storeName, nowIso(), limit],
+const retryClocks = new WeakMap<DataContext, Map<string, { due: number; retryCount: number }>>();
+
+/** The clock retries are measured on; a test may stand in its own. */
+export const retryTimer = { now: (): number => globalThis.performance.now() };
+
+function retryClockOf(ctx: DataContext): Map<string, { due: number; retryCount: number }> {
+  let clock = retryClocks.get(ctx);
+  if (!clock) retryClocks.set(ctx, (clock = new Map()));
+  return clock;
+}
+
+function forgetRetries(ctx: DataContext, changeIds: readonly string[]): void {
+  const clock = retryClocks.get(ctx);
+  if (clock) for (const id of changeIds) clock.delete(id);
+}
+
+interface QueueScanRow {
+  id: string;
+  record_id: string;
+  status: ChangeStatus;
+  retry_count: number | null;
+  next_attempt_at: string | null;
+}
+
+function isDue(ctx: DataContext, row: QueueScanRow, nowMs: number): boolean {
+  if (row.status === 'pending') return true;
+  const retryCount = Number(row.retry_count ?? 0);
+  const timed = retryClocks.get(ctx)?.get(row.id);
+  if (timed && timed.retryCount === retryCount && retryTimer.now() >= timed.due) return true;
+  if (!row.next_attempt_at) return true;
+  const at = Date.parse(row.next_attempt_at);
+  if (Number.isNaN(at) || at <= nowMs) return true;
+  // Further away than the whole wait: the clock went back since the failure.
+  return at - nowMs > retryDelaySeconds(Math.max(0, retryCount - 1)) * 1000;
+}
+
+/** Milliseconds until the row's wait is over (0 when due), on the steady clock when this session set it. */
+function waitLeftMs(ctx: DataContext, row: QueueScanRow, nowMs: number): number {
+  if (isDue(ctx, row, nowMs)) return 0;
+  const timed = retryClocks.get(ctx)?.get(row.id);
+  const steady = timed && timed.retryCount === Number(row.retry_count ?? 0) ? timed.due - retryTimer.now() : Infinity;
+  const wall = row.next_attempt_at ? Date.parse(row.next_attempt_at) - nowMs : 0;
+  return Math.max(0, Math.min(steady, wall));
+}
+
+/**
+ * Milliseconds until the store's next change waiting for its retry is due (0 when one is due
+ * already), or null when none waits: the engine wakes then, so a change never waits longer than
+ * its backoff.
+ */
+export async function nextRetryDelayMs(ctx: DataContext, storeName: string): Promise<number | null> {
+  const rows = await ctx.handle().select<QueueScanRow>(
+    `SELECT id, record_id, status, retry_count, next_attempt_at FROM sync_log
+      WHERE store_name = ? AND status = 'failed' AND COALESCE(failure_kind, 'TRANSIENT') = 'TRANSIENT'`,
+    [storeName],
   );
+  const nowMs = Date.now();
+  let soonest: number | null = null;
+  for (const row of rows) {
+    const left = waitLeftMs(ctx, row, nowMs);
+    if (soonest === null || left < soonest) soonest = left;
+  }
+  return soonest;
+}
+
+/** Rows the scan reads at a time; it stops as soon as it has enough. */
+const SCAN_CHUNK = 200;
+
+/**
+ * The store's sendable changes (pending, or failed for a passing reason), oldest first, read
+ * lightly: `take` is called with each and its due-ness until it answers false.
+ */
+async function scanQueue(
+  ctx: DataContext,
+  storeName: string,
+  take: (row: QueueScanRow, due: boolean) => boolean,
+): Promise<void> {
+  const nowMs = Date.now();
+  let after: { createdAt: string; id: string } | null = null;
+  for (;;) {
+    const rows: (QueueScanRow & { created_at: string })[] = await ctx.handle().select(
+      `SELECT id, record_id, status, retry_count, next_attempt_at, created_at FROM sync_log
+        WHERE store_name = ?
+          AND (status = 'pending' OR (status = 'failed' AND COALESCE(failure_kind, 'TRANSIENT') = 'TRANSIENT'))
+          ${after ? 'AND (created_at > ? OR (created_at = ? AND id > ?))' : ''}
+        ORDER BY created_at ASC, id ASC LIMIT ?`,
+      after ? [storeName, after.createdAt, after.createdAt, after.id, SCAN_CHUNK] : [storeName, SCAN_CHUNK],
+    );
+    for (const row of rows) if (!take(row, isDue(ctx, row, nowMs))) return;
+    if (rows.length < SCAN_CHUNK) return;
+    const last = rows[rows.length - 1];
+    after = { createdAt: last.created_at, id: last.id };
+  }
+}
+
+/** A change as the push reads it: `held` ones are not to be sent now, but come before later ones of their record. */
+export type QueuedChange = ChangeRecord & { held?: boolean };
+
+/**
+ * Reads the changes with these ids as the push sends them, in the order given. A change whose
+ * payload cannot be read is set aside as REJECTED (listed for attention) instead of failing the
+ * whole store's push.
+ */
+async function readQueued(ctx: DataContext, storeName: string, changeIds: readonly string[]): Promise<ChangeRecord[]> {
+  const byId = new Map<string, ChangeRow>();
+  for (let at = 0; at < changeIds.length; at += 500) {
+    const chunk = changeIds.slice(at, at + 500);
+    const rows = await ctx
+      .handle()
+      .select<ChangeRow>(`SELECT * FROM sync_log WHERE id IN (${placeholders(chunk.length)})`, chunk);
+    for (const row of rows) byId.set(row.id, row);
+  }
   const changes: ChangeRecord[] = [];
   const unreadable: string[] = [];
-  for (const row of rows) {
+  for (const id of changeIds) {
+    const row = byId.get(id);
+    if (!row) continue;
     let payload: DataRecord | null = null;
     if (row.payload !== null) {
       try {
@@ -303,6 +410,59 @@ export async function getPendingChanges(ctx: DataContext, storeName: string, lim
   return changes;
 }
 
+/** The store's changes due to be sent, oldest first. */
+export async function getPendingChanges(ctx: DataContext, storeName: string, limit = 50): Promise<ChangeRecord[]> {
+  const due: string[] = [];
+  await scanQueue(ctx, storeName, (row, isDueNow) => {
+    if (isDueNow) due.push(row.id);
+    return due.length < limit;
+  });
+  return readQueued(ctx, storeName, due);
+}
+
+/**
+ * One push's worth of the store's changes: up to `limit` due changes not in `handled` (those an
+ * earlier push of this run took up), oldest first, and before them every earlier open change of
+ * the same records, marked `held`: one waiting for its retry or already taken up by this run. A
+ * record's changes reach the server in the order they were made, so a held change keeps the
+ * later ones of its record back, or is folded into them.
+ */
+export async function getPushBatch(
+  ctx: DataContext,
+  storeName: string,
+  limit = 50,
+  handled: ReadonlySet<string> = new Set(),
+): Promise<QueuedChange[]> {
+  const chosen: { id: string; held: boolean }[] = [];
+  const earlier = new Map<string, { id: string; held: boolean }[]>();
+  const inBatch = new Set<string>();
+  let count = 0;
+  await scanQueue(ctx, storeName, (row, due) => {
+    const recordId = String(row.record_id);
+    const sendable = due && !handled.has(row.id);
+    if (!sendable) {
+      const entry = { id: row.id, held: true };
+      if (inBatch.has(recordId)) chosen.push(entry);
+      else earlier.set(recordId, [...(earlier.get(recordId) ?? []), entry]);
+      return true;
+    }
+    if (!inBatch.has(recordId)) {
+      inBatch.add(recordId);
+      chosen.push(...(earlier.get(recordId) ?? []));
+      earlier.delete(recordId);
+    }
+    chosen.push({ id: row.id, held: false });
+    return ++count < limit;
+  });
+  const held = new Set(chosen.filter((c) => c.held).map((c) => c.id));
+  const changes = await readQueued(
+    ctx,
+    storeName,
+    chosen.map((c) => c.id),
+  );
+  return changes.map((change) => (held.has(change.changeId) ? { ...change, held: true } : change));
+}
+
 function ids(changeIds: readonly string[] | null | undefined): string[] {
   return Array.isArray(changeIds) ? changeIds.filter((id) => typeof id === 'string') : [];
 }
@@ -330,6 +490,7 @@ export async function markSynced(
       WHERE id IN (${placeholders(list.length)})`,
     [nowIso(), kind, ...list],
   );
+  forgetRetries(ctx, list);
   ctx.notifyQueue(null);
 }
 
@@ -352,11 +513,20 @@ export async function markFailed(
   if (list.length === 0) return;
   const handle = ctx.handle();
   const message = cut(error === null || error === undefined ? '' : errorText(error));
-  const schedule = kind === 'TRANSIENT' ? NEXT_ATTEMPT_SQL : 'NULL';
+  const transient = kind === 'TRANSIENT';
+  const schedule = transient ? NEXT_ATTEMPT_SQL : 'NULL';
   const base = `UPDATE sync_log SET status = 'failed', failure_kind = ?, last_error = ?,
       next_attempt_at = ${schedule}, retry_count = COALESCE(retry_count, 0) + 1`;
+  const scheduleValues: SqlValue[] = transient ? [nowIso()] : [];
+  if (transient) await startRetryWaits(ctx, list);
+  else forgetRetries(ctx, list);
   if (options.serverCopy === undefined) {
-    await handle.execute(`${base} WHERE id IN (${placeholders(list.length)})`, [kind, message, ...list]);
+    await handle.execute(`${base} WHERE id IN (${placeholders(list.length)})`, [
+      kind,
+      message,
+      ...scheduleValues,
+      ...list,
+    ]);
   } else {
     const stores = await handle.select<{ id: string; store_name: string }>(
       `SELECT id, store_name FROM sync_log WHERE id IN (${placeholders(list.length)})`,
@@ -367,10 +537,29 @@ export async function markFailed(
       copies.push([row.id, await storedText(ctx, row.store_name, row.id, 'server_copy', options.serverCopy)]);
     }
     for (const [id, copy] of copies) {
-      await handle.execute(`${base}, server_copy = ? WHERE id = ?`, [kind, message, copy, id]);
+      await handle.execute(`${base}, server_copy = ? WHERE id = ?`, [kind, message, ...scheduleValues, copy, id]);
     }
   }
   ctx.notifyQueue(null);
+}
+
+/** Starts the wait of each change about to fail once more, on the clock that never goes back. */
+async function startRetryWaits(ctx: DataContext, list: readonly string[]): Promise<void> {
+  const clock = retryClockOf(ctx);
+  const start = retryTimer.now();
+  for (let at = 0; at < list.length; at += 500) {
+    const chunk = list.slice(at, at + 500);
+    const rows = await ctx
+      .handle()
+      .select<{ id: string; retry_count: number | null }>(
+        `SELECT id, retry_count FROM sync_log WHERE id IN (${placeholders(chunk.length)})`,
+        chunk,
+      );
+    for (const row of rows) {
+      const before = Number(row.retry_count ?? 0);
+      clock.set(row.id, { due: start + retryDelaySeconds(before) * 1000, retryCount: before + 1 });
+    }
+  }
 }
 
 export async function markDeferred(ctx: DataContext, changeIds: readonly string[], reason?: string): Promise<void> {
@@ -429,6 +618,20 @@ export async function cancelUnsentTempRecord(ctx: DataContext, storeName: string
       { kind: 'CANCELLED' },
     );
   return true;
+}
+
+/**
+ * Ids of the store's records whose deletion here the server has not answered yet: a pulled live
+ * copy of one must stay away until it has, or the deleted record would come back meanwhile.
+ */
+export async function getUnansweredDeletionIds(ctx: DataContext, storeName: string): Promise<Set<string>> {
+  const rows = await ctx.handle().select<{ record_id: string }>(
+    `SELECT DISTINCT record_id FROM sync_log
+      WHERE store_name = ? AND operation = 'delete'
+        AND (status IN ('pending', 'syncing') OR (status = 'failed' AND COALESCE(failure_kind, 'TRANSIENT') = 'TRANSIENT'))`,
+    [storeName],
+  );
+  return new Set(rows.map((r) => String(r.record_id)));
 }
 
 export async function getUnsentRecordIds(ctx: DataContext, storeName: string): Promise<Set<string>> {

@@ -33,6 +33,8 @@ export const RECORD_METHODS = [
 export const QUEUE_METHODS = [
   'onQueueChange',
   'getPendingChanges',
+  'getPushBatch',
+  'nextRetryDelayMs',
   'markSyncing',
   'markSynced',
   'markFailed',
@@ -44,6 +46,7 @@ export const QUEUE_METHODS = [
   'settleAccepted',
   'settleNewRecord',
   'getUnsentRecordIds',
+  'getUnansweredDeletionIds',
   'getSyncQueue',
   'getSyncQueueCounts',
   'getSyncChange',

@@ -213,6 +213,33 @@ describe('writes', () => {
     );
     expect(await db.getMany('subjects', [edited.id, removed.id])).toEqual([]);
   });
+
+  it.each([
+    { deletion: 'none', edit: ['failed', 'DELETED'] },
+    { deletion: 'queued', edit: ['synced', 'MERGED'] },
+    { deletion: 'accepted', edit: ['synced', 'MERGED'] },
+    { deletion: 'sent, answer lost', edit: ['synced', 'MERGED'] },
+  ])('a tombstone settles an edit that waits for its retry by whose deletion it answers: $deletion', async (c) => {
+    const record = { id: randomServerId(), name: `W ${randomServerId()}` };
+    await db.put('subjects', record, false);
+    await db.put('subjects', { ...record, name: `${record.name} edited` }, true);
+    const [edit] = await db
+      .getPendingChanges('subjects', 500)
+      .then((all) => all.filter((x) => x.recordId === record.id));
+    await db.markSyncing([edit.changeId]);
+    await db.markFailed(edit.changeId, 'Failed to fetch');
+    if (c.deletion !== 'none') {
+      await db.remove('subjects', record.id);
+      const [deletion] = (await db.getPendingChanges('subjects', 500)).filter((x) => x.recordId === record.id);
+      if (c.deletion !== 'queued') await db.markSyncing([deletion.changeId]);
+      if (c.deletion === 'accepted') await db.markSynced([deletion.changeId]);
+      if (c.deletion === 'sent, answer lost') await db.markFailed(deletion.changeId, 'Failed to fetch');
+    }
+    await db.removeMany('subjects', [record.id], { remoteDelete: true });
+    expect(await db.getSyncChange(edit.changeId)).toMatchObject({ status: c.edit[0], kind: c.edit[1] });
+    const deletedElsewhere = (await db.getSyncQueue('attention')).filter((x) => x.recordId === record.id);
+    expect(deletedElsewhere).toHaveLength(c.deletion === 'none' ? 1 : 0);
+  });
 });
 
 describe('reads', () => {

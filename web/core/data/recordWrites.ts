@@ -382,8 +382,9 @@ export async function remove(ctx: DataContext, storeName: string, id: string): P
 /**
  * Deletes rows, and settles their queued changes in the same batch: with
  * `remoteDelete` (the server reported them gone) their open edits fail as
- * DELETED and their open deletions count as done; otherwise every change of
- * them counts as done.
+ * DELETED, unless this computer deleted the record after them (then they were
+ * superseded by that deletion), and their open deletions count as done;
+ * otherwise every change of them counts as done.
  */
 export async function removeMany(
   ctx: DataContext,
@@ -404,6 +405,17 @@ export async function removeMany(
     const open = `status IN ('pending', 'syncing', 'failed')`;
     if (remoteDelete) {
       statements.push(
+        {
+          // Changes made before this computer's own deletion of the record: that deletion
+          // superseded them, and the tombstone is its answer, not news from elsewhere.
+          query: `UPDATE sync_log SET status = 'synced', synced_at = ?, failure_kind = 'MERGED', next_attempt_at = NULL,
+              last_error = NULL
+            WHERE ${inList} AND ${open} AND operation != 'delete' AND store_name = ?
+              AND EXISTS (SELECT 1 FROM sync_log AS own WHERE own.store_name = sync_log.store_name
+                AND own.record_id = sync_log.record_id AND own.operation = 'delete'
+                AND own.created_at >= sync_log.created_at)`,
+          values: [nowIso(), ...chunk, storeName],
+        },
         {
           query: `UPDATE sync_log SET status = 'failed', failure_kind = 'DELETED', next_attempt_at = NULL, last_error = ?
           WHERE ${inList} AND ${open} AND operation != 'delete'`,

@@ -3,7 +3,7 @@ import { adminSyncConfigs } from '../configs/syncConfigs';
 import { ADMIN_SYNC_DOCUMENTS } from '../documents/adminSyncDocuments';
 import { LIST_DOCUMENTS } from '../documents/listDocuments';
 import { MAX_PULL_PAGES, pullMarkKey, pullResumeKey } from './pullPhase';
-import { SyncEngine } from './SyncEngine';
+import { AUTH_RECHECK_MS, PUSH_DELAY_MS, SyncEngine } from './SyncEngine';
 import type { SyncEventName } from './syncEvents';
 import { acceptAll, FakeClient, FakeDatabase, serverId } from './testing/fakes';
 import { SqlError } from '@/core/data/sqlBridge';
@@ -384,6 +384,53 @@ describe('push', () => {
   });
 });
 
+describe('one sync sends the whole queue', () => {
+  it.each([
+    { name: 'in pages until it is empty', failOn: null, pushes: [50, 50, 20], left: 0 },
+    { name: 'and stops at a failed push, its changes waiting for their retry', failOn: 2, pushes: [50, 50], left: 70 },
+  ])('$name', async ({ failOn, pushes, left }) => {
+    const db = new FakeDatabase();
+    for (let i = 1; i <= 120; i++) db.queue('subjects', { id: serverId(i), name: `edit ${i}` });
+    let calls = 0;
+    const accept = acceptAll();
+    const client = new FakeClient({
+      syncSubject: (variables) => {
+        if (++calls === failOn) throw new Error('Failed to fetch');
+        return accept(variables);
+      },
+      getSubjectChanges: pagedPull([0]),
+    });
+    await newEngine(db, client, ['subjects'], { pageSize: 50 }).syncOne('subjects');
+    const sent = client.calls
+      .filter((c) => c.field === 'syncSubject')
+      .map((c) => (c.variables.input as { changes: unknown[] }).changes.length);
+    expect(sent).toEqual(pushes);
+    expect(db.changes.filter((c) => c.status !== 'synced')).toHaveLength(left);
+  });
+
+  it('sends a change the server put off once per run, and the rest of the queue after it', async () => {
+    const db = new FakeDatabase();
+    for (let i = 1; i <= 60; i++) db.queue('subjects', { id: serverId(i), name: `edit ${i}` });
+    const accept = acceptAll();
+    const client = new FakeClient({
+      syncSubject: (variables) => {
+        const answer = accept(variables);
+        const first = (variables.input as { changes: Array<{ id: string }> }).changes[0];
+        if (first.id !== serverId(1)) return answer;
+        return {
+          ...answer,
+          syncedIds: answer.syncedIds.filter((id) => id !== first.id),
+          conflicts: [{ id: first.id, kind: 'DEFERRED', reason: 'later' }],
+        };
+      },
+      getSubjectChanges: pagedPull([0]),
+    });
+    await newEngine(db, client, ['subjects'], { pageSize: 50 }).syncOne('subjects');
+    expect(client.calls.filter((c) => c.field === 'syncSubject')).toHaveLength(2);
+    expect(db.changes.filter((c) => c.status !== 'synced').map((c) => c.recordId)).toEqual([serverId(1)]);
+  });
+});
+
 describe('engine triggers and retries', () => {
   it('five edits within 4 s give one push 5 s after the last', async () => {
     vi.useFakeTimers();
@@ -562,6 +609,51 @@ describe('engine triggers and retries', () => {
     const events = record(engine, 'syncComplete');
     expect(await engine.syncAll()).toEqual(expected);
     expect(events).toEqual([]);
+  });
+
+  it('wakes a store when its change waiting for a retry is due, not at the next hourly run', async () => {
+    vi.useFakeTimers();
+    const db = new FakeDatabase();
+    let pushes = 0;
+    const accept = acceptAll();
+    const client = new FakeClient({
+      syncSubject: (variables) => {
+        if (++pushes === 1) throw new Error('Failed to fetch');
+        return accept(variables);
+      },
+      getSubjectChanges: pagedPull([0]),
+    });
+    const engine = newEngine(db, client, ['subjects'], { intervalMs: 3_600_000, maxRetries: 0 });
+    engine.start();
+    await vi.advanceTimersByTimeAsync(0);
+    const queued = db.queue('subjects', { id: serverId(5), name: 'Renamed' });
+    await vi.advanceTimersByTimeAsync(PUSH_DELAY_MS);
+    expect(db.changeOf(queued.changeId)).toMatchObject({ status: 'failed', kind: 'TRANSIENT' });
+    await vi.advanceTimersByTimeAsync(59_000);
+    expect(pushes).toBe(1);
+    await vi.advanceTimersByTimeAsync(2_000);
+    expect(pushes).toBe(2);
+    expect(db.changeOf(queued.changeId).status).toBe('synced');
+    engine.stop();
+  });
+
+  it('notices by itself that a token read as expired (the clock ran ahead) is valid again, and syncs', async () => {
+    vi.useFakeTimers();
+    const db = new FakeDatabase();
+    db.tokenExpired = true;
+    const client = new FakeClient({ syncSubject: acceptAll(), getSubjectChanges: pagedPull([0]) });
+    const engine = newEngine(db, client, ['subjects'], { intervalMs: 3_600_000 });
+    const events = record(engine, 'authExpired', 'authRestored', 'syncComplete');
+    engine.start();
+    await vi.advanceTimersByTimeAsync(AUTH_RECHECK_MS);
+    expect(engine.isAuthExpired()).toBe(true);
+    expect(client.calls).toEqual([]);
+    db.tokenExpired = false; // the clock is put right
+    await vi.advanceTimersByTimeAsync(AUTH_RECHECK_MS);
+    expect(engine.isAuthExpired()).toBe(false);
+    expect(events.map(([name]) => name)).toEqual(['authExpired', 'authRestored', 'syncComplete']);
+    expect(client.calls.map((c) => c.field)).toEqual(['getSubjectChanges']);
+    engine.stop();
   });
 
   it('a pause waits for the run in flight to stop after its store and holds new runs off until the resume', async () => {

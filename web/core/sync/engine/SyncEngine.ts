@@ -16,6 +16,17 @@ import { SyncEventEmitter, type StoreSyncResult, type SyncRunResult } from './sy
 export { DEFAULT_PULL_PAGE_SIZE };
 
 export const PUSH_DELAY_MS = 5_000;
+/**
+ * How often an expired token is looked at again while the engine runs. A token only "expires"
+ * early when the computer's clock runs ahead; once the clock is put right it is valid again, and
+ * the engine must notice that by itself rather than wait for the next hourly run.
+ */
+export const AUTH_RECHECK_MS = 60_000;
+/**
+ * The shortest wait before a retry wake-up: a change due already but kept back behind an earlier
+ * one of its record must not spin the engine.
+ */
+const RETRY_WAKE_MIN_MS = 5_000;
 export const DEFAULT_INTERVAL_MS = 300_000;
 /** Items asked for per page of an on-demand fetch and changes sent per push. */
 export const DEFAULT_PAGE_SIZE = 50;
@@ -91,7 +102,10 @@ export class SyncEngine extends SyncEventEmitter {
   /** Stores whose last attempt loop ended in failure, with what the user is told about it. */
   private readonly _failedStores = new Map<string, string>();
   private readonly _pushTimers = new Map<string, ReturnType<typeof setTimeout>>();
+  /** Per store, the wake-up for its next change waiting for a retry. */
+  private readonly _retryTimers = new Map<string, ReturnType<typeof setTimeout>>();
   private _timer: ReturnType<typeof setInterval> | null = null;
+  private _authTimer: ReturnType<typeof setInterval> | null = null;
   private _unsubLock: (() => void) | null = null;
   private _unsubQueue: (() => void) | null = null;
 
@@ -172,10 +186,29 @@ export class SyncEngine extends SyncEventEmitter {
     this._unsubLock?.();
     this._unsubQueue?.();
     this._unsubLock = this._unsubQueue = null;
-    for (const timer of this._pushTimers.values()) clearTimeout(timer);
+    for (const timer of [...this._pushTimers.values(), ...this._retryTimers.values()]) clearTimeout(timer);
     this._pushTimers.clear();
+    this._retryTimers.clear();
     if (this._timer) clearInterval(this._timer);
     this._timer = null;
+    this.stopAuthRecheck();
+  }
+
+  private stopAuthRecheck(): void {
+    if (this._authTimer) clearInterval(this._authTimer);
+    this._authTimer = null;
+  }
+
+  /** While the token reads as expired, looks again now and then; a token valid again resumes the runs. */
+  private startAuthRecheck(): void {
+    if (this._authTimer || !this._started) return;
+    this._authTimer = setInterval(() => {
+      if (!this._started || this._syncing) return;
+      void this.tokenExpired().then((expired) => {
+        if (expired || !this.isOnline() || this._locked) return;
+        this.syncAll().catch((error) => console.error('[SyncEngine] sync after the token came back failed:', error));
+      });
+    }, AUTH_RECHECK_MS);
   }
 
   setOnline(flag: boolean): void {
@@ -255,6 +288,8 @@ export class SyncEngine extends SyncEventEmitter {
       this._authExpired = expired;
       this.emit(expired ? 'authExpired' : 'authRestored', undefined);
     }
+    if (expired) this.startAuthRecheck();
+    else this.stopAuthRecheck();
     return expired;
   }
 
@@ -356,9 +391,10 @@ export class SyncEngine extends SyncEventEmitter {
     const inFlight = this._inFlightSyncs.get(storeName);
     if (!inFlight) {
       this._pullSent.delete(storeName);
-      const run = this.attemptLoop(this._configMap.get(storeName)!).finally(() =>
-        this._inFlightSyncs.delete(storeName),
-      );
+      const run = this.attemptLoop(this._configMap.get(storeName)!).finally(() => {
+        this._inFlightSyncs.delete(storeName);
+        void this.scheduleRetry(storeName);
+      });
       this._inFlightSyncs.set(storeName, run);
       return run;
     }
@@ -375,6 +411,35 @@ export class SyncEngine extends SyncEventEmitter {
       this._reruns.set(storeName, rerun);
     }
     return rerun;
+  }
+
+  /**
+   * Wakes the store when its next change waiting for a retry is due: the runs alone come hourly,
+   * and a change must not wait longer than its backoff.
+   */
+  private async scheduleRetry(storeName: string): Promise<void> {
+    if (!this._started || !this._configMap.get(storeName)?.syncMutation) return;
+    let delay: number | null = null;
+    try {
+      delay = await this._db.nextRetryDelayMs(storeName);
+    } catch {
+      delay = null;
+    }
+    const previous = this._retryTimers.get(storeName);
+    if (previous) clearTimeout(previous);
+    this._retryTimers.delete(storeName);
+    if (delay === null || !this._started) return;
+    this._retryTimers.set(
+      storeName,
+      setTimeout(
+        () => {
+          this._retryTimers.delete(storeName);
+          if (!this._started || !this.isOnline() || this._locked || this._pauses > 0) return;
+          this.syncOne(storeName).catch(() => {});
+        },
+        Math.max(delay, RETRY_WAKE_MIN_MS),
+      ),
+    );
   }
 
   private async attemptLoop(config: SyncConfig): Promise<boolean> {

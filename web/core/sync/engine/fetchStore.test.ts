@@ -32,6 +32,31 @@ beforeEach(() => {
 });
 afterEach(() => vi.restoreAllMocks());
 
+describe('a record whose deletion here is not yet answered', () => {
+  const live = { id: serverId(4), name: 'Edited elsewhere', updatedAt: '2030-01-01T00:00:00.000Z' };
+  it.each<{ path: string; run: (engine: SyncEngine) => Promise<unknown>; answers: Record<string, () => unknown> }>([
+    {
+      path: 'the pull',
+      run: (engine: SyncEngine) => engine.syncOne('subjects'),
+      answers: { getSubjectChanges: () => ({ items: [live], hasMore: false, cursor: null, lastSync: 'END' }) },
+    },
+    {
+      path: 'an on-demand fetch',
+      run: (engine: SyncEngine) => fetchStatuses(engine, 'subjects'),
+      answers: { subjects: () => ({ items: [live] }) },
+    },
+  ])('stays away when $path brings a live copy of it', async ({ run, answers }) => {
+    const client = new FakeClient({
+      syncSubject: () => ({ success: false, syncedIds: [], conflicts: [] }),
+      ...answers,
+    });
+    const { engine, db } = engineWith(client);
+    db.queue('subjects', { id: live.id }, 'delete');
+    await run(engine);
+    expect(db.store('subjects').has(live.id)).toBe(false);
+  });
+});
+
 describe('fetch', () => {
   it('reads one page through the list query with the filters and a page size', async () => {
     const client = new FakeClient({

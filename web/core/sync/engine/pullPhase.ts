@@ -175,6 +175,8 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
         }
       }
 
+      // Read for each page: a deletion queued while the pull runs counts from the next page on.
+      const deletedHere = items.length > 0 ? await unansweredDeletions(ctx, store) : new Set<string>();
       const tombstones: string[] = [];
       const accepted: DataRecord[] = [];
       for (const item of items) {
@@ -195,7 +197,8 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
           continue;
         }
         seen.add(id);
-        if (keepLocal.has(id)) continue;
+        // Deleted here and not yet answered: the copy stays away until the deletion reaches the server.
+        if (keepLocal.has(id) || deletedHere.has(id)) continue;
         const current = local.get(id);
         const record = storedForm(item);
         const recent = current !== undefined && isRecentlySaved(store, id, record.updatedAt);
@@ -270,6 +273,17 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
     }
   }
   return { pulled: total, pages, wentOffline: stoppedEarly, followUpStores };
+}
+
+/** Records whose deletion here the server has not answered; none when the queue cannot be read. */
+async function unansweredDeletions(ctx: StoreStepContext, store: string): Promise<Set<string>> {
+  try {
+    return await ctx.db.getUnansweredDeletionIds(store);
+  } catch (error) {
+    if (isLockError(error)) throw error;
+    console.warn(`[SyncEngine] reading the deletions queued for "${store}" failed:`, error);
+    return new Set();
+  }
 }
 
 /** The temporary ids of the store's records made here: rows, and records with queued changes only. */

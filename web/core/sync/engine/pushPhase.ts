@@ -71,26 +71,47 @@ async function settleNewRecord(
   }
 }
 
+/**
+ * Sends the store's queue until it is empty, one push of at most a page of changes at a time; a
+ * failed push ends it (its changes wait for their retry) and so does going offline or stopping.
+ */
 export async function pushPhase(ctx: StoreStepContext, config: SyncConfig): Promise<PushOutcome> {
-  const { db, emit } = ctx;
-  const store = config.storeName;
   const outcome: PushOutcome = { pushed: 0, followUpStores: new Set() };
   if (!config.syncMutation) return outcome;
+  // Changes an earlier push of this run took up: a deferred one is not sent twice in one run.
+  const handled = new Set<string>();
+  for (;;) {
+    const page = await pushPage(ctx, config, handled, outcome);
+    if (!page.full || page.failed || !ctx.isOnline() || ctx.isStopped()) return outcome;
+  }
+}
 
+/** One push request of at most a page of changes; answers whether the page was full and whether it failed. */
+async function pushPage(
+  ctx: StoreStepContext,
+  config: SyncConfig,
+  handled: Set<string>,
+  outcome: PushOutcome,
+): Promise<{ full: boolean; failed: boolean }> {
+  const { db, emit } = ctx;
+  const store = config.storeName;
   let syncing: ChangeRecord[] = [];
   try {
-    const pending = await db.getPendingChanges(store, ctx.pageSize);
-    if (pending.length === 0) return outcome;
+    const batch = await db.getPushBatch(store, ctx.pageSize, handled);
+    const fresh = batch.filter((c) => !c.held);
+    for (const change of fresh) handled.add(change.changeId);
+    if (fresh.length === 0) return { full: false, failed: false };
+    const full = fresh.length >= ctx.pageSize;
 
-    const plan = coalescePendingChanges(pending);
+    const plan = coalescePendingChanges(batch);
     for (const recordId of plan.cancelTemp) await db.cancelUnsentTempRecord(store, recordId);
     for (const merge of plan.merges) await db.mergeQueuedChanges(merge.rep, merge.payload, merge.others);
-    if (plan.send.length === 0) return outcome;
+    if (plan.send.length === 0) return { full, failed: false };
     await db.markSyncing(plan.send.map((c) => c.changeId));
     syncing = plan.send;
 
     const answer = await ctx.client.mutate<Record<string, SyncMutationResult>>({
-      mutation: config.syncMutation,
+      mutation: config.syncMutation!,
       variables: { input: { storeName: store, changes: plan.send.map(toSyncChange), auth: ctx.auth } },
     });
     const data = answer.data ?? {};
@@ -102,7 +123,7 @@ export async function pushPhase(ctx: StoreStepContext, config: SyncConfig): Prom
     const settledLater = new Set(newRecords.flatMap((r) => r.changeIds));
     const settledNow = new Set(buckets.cleanChangeIds.filter((id) => !settledLater.has(id)));
     await db.settleAccepted(store, [...settledNow], buckets.cleanRecordIds);
-    outcome.pushed = settledNow.size;
+    outcome.pushed += settledNow.size;
     syncing = plan.send.filter((c) => !settledNow.has(c.changeId));
 
     const deferred = buckets.byKind.DEFERRED;
@@ -121,7 +142,8 @@ export async function pushPhase(ctx: StoreStepContext, config: SyncConfig): Prom
         refused.push({ ...entry, kind });
       }
     }
-    if (buckets.unconfirmedChangeIds.length > 0) {
+    const unconfirmed = buckets.unconfirmedChangeIds.length > 0;
+    if (unconfirmed) {
       await db.markFailed(buckets.unconfirmedChangeIds, UNCONFIRMED_REASON, 'TRANSIENT');
       emit('syncPushError', { store, error: UNCONFIRMED_REASON, count: buckets.unconfirmedChangeIds.length });
     }
@@ -130,7 +152,8 @@ export async function pushPhase(ctx: StoreStepContext, config: SyncConfig): Prom
     if (refused.length > 0) emit('syncConflict', { store, count: refused.length, conflicts: refused });
 
     for (const record of newRecords) await settleNewRecord(ctx, store, record, outcome);
-    return outcome;
+    // Answers that went missing say the connection is failing: the rest waits for the next run.
+    return { full, failed: unconfirmed };
   } catch (error) {
     if (isLockError(error)) throw error;
     if (syncing.length > 0) {
@@ -152,6 +175,6 @@ export async function pushPhase(ctx: StoreStepContext, config: SyncConfig): Prom
     }
     // The pull could not save either: the run fails and the user is told why.
     if (isStorageFailure(error)) throw error;
-    return outcome;
+    return { full: false, failed: true };
   }
 }

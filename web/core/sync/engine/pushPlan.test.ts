@@ -7,6 +7,61 @@ const TEMP = 'local_1700000000000_ab12';
 const SERVER = serverId(7);
 
 describe('coalescePendingChanges', () => {
+  describe('with a change held back (waiting for its retry, or taken up earlier in this run)', () => {
+    const sentEdit = (recordId: string) => ({
+      ...change({ recordId }),
+      sentCount: 1,
+      status: 'failed' as const,
+      held: true,
+    });
+    it.each([
+      {
+        name: 'a later edit of a server record waits for it',
+        group: () => [sentEdit(SERVER), change({ recordId: SERVER })],
+        sends: [],
+        folds: [],
+      },
+      {
+        name: 'a later deletion of a server record carries it',
+        group: () => [
+          sentEdit(SERVER),
+          change({ recordId: SERVER }),
+          change({ recordId: SERVER, operation: 'delete' }),
+        ],
+        sends: [2],
+        folds: [0, 1],
+      },
+      {
+        name: 'a later deletion of a record sent under its temporary id waits for it',
+        group: () => [
+          { ...sentEdit(TEMP), operation: 'create' as const },
+          change({ recordId: TEMP, operation: 'delete', payload: null }),
+        ],
+        sends: [],
+        folds: [],
+      },
+      {
+        name: 'a held deletion is not sent again',
+        group: () => [{ ...change({ recordId: SERVER, operation: 'delete', payload: null }), held: true }],
+        sends: [],
+        folds: [],
+      },
+      {
+        name: 'another record is sent as usual',
+        group: () => [sentEdit(SERVER), change({ recordId: serverId(8) })],
+        sends: [1],
+        folds: [],
+      },
+    ])('$name', ({ group, sends, folds }) => {
+      const changes = group();
+      const plan = coalescePendingChanges(changes);
+      expect(plan.send.map((c) => c.changeId)).toEqual(sends.map((i) => changes[i].changeId));
+      expect(plan.send.every((c) => !('held' in c))).toBe(true);
+      expect(plan.merges.flatMap((m) => m.others)).toEqual(folds.map((i) => changes[i].changeId));
+      expect(plan.cancelTemp).toEqual([]);
+    });
+  });
+
   it('sends one create carrying both payloads for a temporary record edited before any push', () => {
     const create = change({ recordId: TEMP, operation: 'create', payload: { id: TEMP, name: 'Maths', type: 'core' } });
     const edit = change({ recordId: TEMP, payload: { id: TEMP, name: 'Mathematics' } });

@@ -2,7 +2,7 @@
  * Which queued changes of a store one push sends: several unsent edits of one record fold into one
  * change, and a record that exists only here and was deleted before it was ever sent is dropped.
  */
-import { isLocalId, type ChangeRecord } from '@/core/data/changeLog';
+import { isLocalId, type ChangeRecord, type QueuedChange } from '@/core/data/changeLog';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import type { SyncChange } from '../wire';
 
@@ -22,8 +22,8 @@ export interface PushPlan {
   cancelTemp: string[];
 }
 
-function groupByRecord(changes: readonly ChangeRecord[]): ChangeRecord[][] {
-  const groups = new Map<string, ChangeRecord[]>();
+function groupByRecord<T extends ChangeRecord>(changes: readonly T[]): T[][] {
+  const groups = new Map<string, T[]>();
   for (const change of changes) {
     const key = String(change.recordId);
     const group = groups.get(key);
@@ -50,32 +50,47 @@ function mergeAndSend(plan: PushPlan, group: ChangeRecord[]): void {
   plan.send.push({ ...first, payload });
 }
 
-export function coalescePendingChanges(changes: readonly ChangeRecord[]): PushPlan {
+/**
+ * What one push does with the changes read for it, record by record and oldest first. A `held`
+ * change (waiting for its retry, or taken up by an earlier push of this run) is never sent here
+ * and keeps the later changes of its record back: a record's changes reach the server in the
+ * order they were made. A deletion of a server record is the exception: whatever came before it
+ * is folded into it, since the record ends deleted whether the server took the earlier ones or not.
+ */
+export function coalescePendingChanges(changes: readonly QueuedChange[]): PushPlan {
   const plan: PushPlan = { send: [], merges: [], cancelTemp: [] };
   for (const group of groupByRecord(changes)) {
     const first = group[0];
     const temporary = isLocalId(String(first.recordId));
-    if (first.sentCount > 0) {
-      // The server may already hold it: resend only that change; later edits wait their turn.
-      if (!(temporary && first.operation === 'delete')) plan.send.push(first);
-      continue;
-    }
     const deletes = group.filter((c) => c.operation === 'delete');
-    if (temporary) {
-      if (deletes.length > 0) plan.cancelTemp.push(String(first.recordId));
-      else mergeAndSend(plan, group);
-      continue;
-    }
-    if (deletes.length > 0) {
+    if (!temporary && deletes.length > 0) {
       const lastDelete = deletes[deletes.length - 1];
+      if (lastDelete.held) continue;
       const others = group.filter((c) => c !== lastDelete).map((c) => c.changeId);
       if (others.length > 0) plan.merges.push({ rep: lastDelete.changeId, others });
-      plan.send.push(lastDelete);
+      plan.send.push(withoutHeld(lastDelete));
       continue;
     }
-    mergeAndSend(plan, group);
+    if (first.held) continue;
+    if (first.sentCount > 0) {
+      // The server may already hold it: resend only that change; later edits wait their turn.
+      if (!(temporary && first.operation === 'delete')) plan.send.push(withoutHeld(first));
+      continue;
+    }
+    if (temporary) {
+      if (deletes.length > 0) plan.cancelTemp.push(String(first.recordId));
+      else mergeAndSend(plan, group.map(withoutHeld));
+      continue;
+    }
+    mergeAndSend(plan, group.map(withoutHeld));
   }
   return plan;
+}
+
+function withoutHeld(change: QueuedChange): ChangeRecord {
+  if (change.held === undefined) return change;
+  const { held: _held, ...rest } = change;
+  return rest;
 }
 
 /** A queued change as the server receives it. */

@@ -12,7 +12,7 @@
  *
  * Imports no test framework: the test file runs a few seeds, `run.ts` as many as asked for.
  */
-import type { ChangeRecord } from '@/core/data/changeLog';
+import { isLocalId, type ChangeRecord } from '@/core/data/changeLog';
 import { LocalDatabase } from '@/core/data/DB';
 import { ADMIN_ENCRYPTED_STORES } from '@/core/data/encryptedStores';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
@@ -109,6 +109,42 @@ export async function runSimulation(
   const ownRows = async (computer: Computer, store: Store) =>
     (await computer.db.getAll(store)).filter((r) => String(r.name ?? '').startsWith(prefix));
 
+  /** Which computers deleted a record, by its name (a record keeps its name under every id). */
+  const deletedBy = new Map<string, Set<number>>();
+  const toldDeleted = new Set<string>();
+  const deleteRow = async (index: number, store: Store, row: DataRecord) => {
+    const name = String(row.name);
+    deletedBy.set(name, (deletedBy.get(name) ?? new Set()).add(index));
+    await computers[index].db.remove(store, String(row.id));
+  };
+
+  /**
+   * What the user is told must be true: a change is "deleted on another computer" only when
+   * another computer deleted its record, and a record deleted here stays away while its deletion
+   * waits for the server's answer.
+   */
+  const checkWhatUsersSee = async (when: string) => {
+    for (const [index, computer] of computers.entries()) {
+      for (const change of await computer.db.getSyncQueue('attention', 10_000)) {
+        if (change.kind !== 'DELETED' || toldDeleted.has(change.changeId)) continue;
+        toldDeleted.add(change.changeId);
+        const name = String(change.payload?.name ?? change.serverCopy?.name);
+        const byOthers = [...(deletedBy.get(name) ?? [])].filter((i) => i !== index);
+        if (byOthers.length === 0)
+          problems.push(`${when}: computer ${index} was told another computer deleted ${change.storeName} ${name}`);
+      }
+      for (const change of await computer.openChanges()) {
+        if (change.operation !== 'delete' || change.kind === 'CONFLICT' || change.kind === 'REJECTED') continue;
+        if (change.kind === 'DELETED') continue;
+        const back = await computer.db.getMany(change.storeName, [change.recordId]);
+        if (back.length > 0)
+          problems.push(
+            `${when}: computer ${index} shows ${change.storeName} ${String(back[0].name)} again while its deletion waits`,
+          );
+      }
+    }
+  };
+
   const noteAccepted = async (index: number) => {
     for (const change of await computers[index].db.getSyncQueue('sent', 100_000)) {
       if (change.kind === null) accepted[index].set(change.changeId, change);
@@ -173,7 +209,38 @@ export async function runSimulation(
         if (rows.length === 0) continue;
         const row = pick(rows);
         steps.push(`${step}: computer ${index} deletes ${store} ${String(row.name)}`);
-        await computer.db.remove(store, String(row.id));
+        await deleteRow(index, store, row);
+      } else if (roll < 0.55) {
+        // An edit whose answer is lost, then a deletion of the record before the edit's retry.
+        const rows = (await ownRows(computer, store)).filter((r) => !isLocalId(r.id));
+        if (rows.length === 0 || computer.offline) continue;
+        const row = pick(rows);
+        const edit = store === 'classes' ? { classNum: Math.floor(random() * 12) } : { type: 'SCIENCE' };
+        steps.push(
+          `${step}: computer ${index} edits ${store} ${String(row.name)}, the answer is lost, then deletes it`,
+        );
+        await computer.db.put(store, { ...row, ...edit }, true);
+        await server.faults({ dropPushCount: 1 });
+        await sync(index, store);
+        await deleteRow(index, store, row);
+      } else if (roll < 0.6) {
+        // A pull between a deletion and its answer: another computer edits the record meanwhile.
+        const others = computers.map((_, i) => i).filter((i) => i !== index && !computers[i].offline);
+        if (others.length === 0 || computer.offline) continue;
+        const editor = pick(others);
+        const theirs = new Map((await ownRows(computers[editor], store)).map((r) => [String(r.id), r]));
+        const rows = (await ownRows(computer, store)).filter((r) => !isLocalId(r.id) && theirs.has(String(r.id)));
+        if (rows.length === 0) continue;
+        const row = pick(rows);
+        const edit = store === 'classes' ? { classNum: Math.floor(random() * 12) } : { type: 'ARTS' };
+        steps.push(
+          `${step}: computer ${index} deletes ${store} ${String(row.name)}, computer ${editor} edits it, computer ${index} syncs with a failing push`,
+        );
+        await deleteRow(index, store, row);
+        await computers[editor].db.put(store, { ...theirs.get(String(row.id))!, ...edit }, true);
+        await sync(editor, store);
+        await server.faults({ fail500Count: 1 });
+        await sync(index, store);
       } else if (roll < 0.85) {
         const fault = random();
         const faults =
@@ -193,6 +260,7 @@ export async function runSimulation(
         steps.push(`${step}: computer ${index} opens the Sync Centre`);
         await resolve(index, change, false);
       }
+      await checkWhatUsersSee(`step ${step}`);
     }
 
     // Quiet: everyone online, no faults; settle what needs a person, and sync until nothing moves.
@@ -201,6 +269,7 @@ export async function runSimulation(
     for (const computer of computers) computer.offline = false;
     for (let round = 0; round < 8; round++) {
       let open = 0;
+      await checkWhatUsersSee(`quiet round ${round}`);
       for (const [index, computer] of computers.entries()) {
         for (const change of await computer.db.getSyncQueue('attention')) await resolve(index, change, true);
         for (const store of SIMULATED_STORES) await computer.syncUntilQuiet(store, 3);

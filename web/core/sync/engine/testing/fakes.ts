@@ -111,6 +111,37 @@ export class FakeDatabase implements SyncDatabase {
       .slice(0, limit)
       .map((c) => ({ ...c }));
   };
+  /** As the real queue: due changes not yet handled, each after the earlier open changes of its record (held). */
+  getPushBatch = async (store: string, limit = 50, handled: ReadonlySet<string> = new Set()) => {
+    const now = Date.now();
+    const open = this.changes.filter(
+      (c) => c.storeName === store && (c.status === 'pending' || (c.status === 'failed' && c.kind === 'TRANSIENT')),
+    );
+    const due = (c: ChangeRecord) =>
+      !handled.has(c.changeId) && (c.status === 'pending' || !c.nextAttemptAt || Date.parse(c.nextAttemptAt) <= now);
+    const records = new Set(
+      open
+        .filter(due)
+        .slice(0, limit)
+        .map((c) => c.recordId),
+    );
+    let sendable = 0;
+    const batch: (ChangeRecord & { held?: boolean })[] = [];
+    for (const c of open) {
+      if (!records.has(c.recordId)) continue;
+      if (due(c) && sendable < limit) {
+        sendable += 1;
+        batch.push({ ...c });
+      } else if (!due(c)) batch.push({ ...c, held: true });
+    }
+    return batch;
+  };
+  nextRetryDelayMs = async (store: string) => {
+    const waits = this.changes
+      .filter((c) => c.storeName === store && c.status === 'failed' && c.kind === 'TRANSIENT' && c.nextAttemptAt)
+      .map((c) => Math.max(0, Date.parse(c.nextAttemptAt!) - Date.now()));
+    return waits.length > 0 ? Math.min(...waits) : null;
+  };
   markSyncing = async (ids: readonly string[]) => {
     for (const id of ids)
       Object.assign(this.changeOf(id), { status: 'syncing', sentCount: this.changeOf(id).sentCount + 1 });
@@ -186,6 +217,17 @@ export class FakeDatabase implements SyncDatabase {
     return [...this.store(store).values()].map((r) => ({ ...r }));
   };
   getMergeFacts = this.getAll;
+  getUnansweredDeletionIds = async (store: string) =>
+    new Set(
+      this.changes
+        .filter(
+          (c) =>
+            c.storeName === store &&
+            c.operation === 'delete' &&
+            (c.status === 'pending' || c.status === 'syncing' || (c.status === 'failed' && c.kind === 'TRANSIENT')),
+        )
+        .map((c) => c.recordId),
+    );
   getUnsentRecordIds = async (store: string) =>
     new Set(this.changes.filter((c) => c.storeName === store && c.status !== 'synced').map((c) => c.recordId));
   bulkPutAtomic = async (
