@@ -1,8 +1,9 @@
 /** The generic push and pull of `attendance`, as the register's operations allow them. */
 import type { Identity } from '../../graphql/context.js';
-import type { Storage, StoredRecord } from '../../storage/db.js';
+import type { Storage } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import type { PushRule } from '../../sync/pushRules.js';
+import { liveRecord } from '../timetable/schoolDay.js';
 import { isLockedRecord } from './rules.js';
 
 type Data = Record<string, unknown>;
@@ -11,20 +12,15 @@ const ref = (data: Data, name: string): string | null => refId(data[`${name}Id`]
 
 const ONLY_LED = 'You may mark attendance only for the class you lead.';
 
-function liveOf(storage: Storage, collection: string, schoolId: string, id: string | null): StoredRecord | null {
-  const record = id ? storage.getRecord(collection, id) : null;
-  return record && !record.deleted && record.schoolId === schoolId ? record : null;
-}
-
 /** Whether the caller leads the class section, as the register's operations read it (the section's class teacher). */
 function leads(storage: Storage, identity: Identity, sectionId: string | null): boolean {
-  const section = liveOf(storage, 'class_sections', identity.schoolId, sectionId);
+  const section = liveRecord(storage, 'class_sections', identity.schoolId, sectionId);
   return section !== null && ref(section.data, 'classTeacher') === identity.userId;
 }
 
 /** The class section a teacher's own record says they lead, or null. */
 function ledSection(storage: Storage, identity: Identity): string | null {
-  const teacher = liveOf(storage, 'teachers', identity.schoolId, identity.userId);
+  const teacher = liveRecord(storage, 'teachers', identity.schoolId, identity.userId);
   return teacher ? ref(teacher.data, 'classSection') : null;
 }
 
@@ -46,7 +42,7 @@ export const ATTENDANCE_PUSH_RULE: PushRule = {
     if (operation === 'delete') return null;
     const section = ref(record, 'class');
     if (!leads(storage, identity, section)) return ONLY_LED;
-    const student = liveOf(storage, 'students', identity.schoolId, ref(record, 'student'));
+    const student = liveRecord(storage, 'students', identity.schoolId, ref(record, 'student'));
     if (!student || ref(student.data, 'class') !== section) return 'That student is not in this class.';
     Object.assign(record, { markedBy: 'TEACHER', source: 'TEACHER' });
     return null;
