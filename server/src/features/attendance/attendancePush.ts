@@ -62,6 +62,14 @@ export const ATTENDANCE_PUSH_RULE: PushRule = {
  * term and attendance day each naming the right kind of record of the school.
  */
 export const STAFF_ATTENDANCE_PUSH_RULES: Readonly<Record<string, PushRule>> = {
-  staff_attendance: { refs: { staff: ['teachers', 'non_teaching_staff'], term: 'terms' } },
+  staff_attendance: {
+    refs: { staff: ['teachers', 'non_teaching_staff'], term: 'terms' },
+    // A teacher pulls their own sign-ins only, as their own attendance screen reads them: the
+    // others' times and places are the administrator's to see.
+    pullScope: (identity) =>
+      identity.role === 'teacher'
+        ? { where: [{ paths: ['$.staffId', '$.staff', '$.staff.id'], value: identity.userId }] }
+        : null,
+  },
   staff_movement_logs: { refs: { staff: ['teachers', 'non_teaching_staff'], attendance: 'staff_attendance' } },
 };

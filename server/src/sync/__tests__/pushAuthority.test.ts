@@ -183,21 +183,18 @@ describe("a teacher's push never reaches another teacher's record", () => {
   });
 });
 
-describe("a teacher's pull of records that are each one teacher's own", () => {
+describe("a teacher's pull of records that are each one staff member's own", () => {
   it.each([
     ['lesson_notes', 'getTeacherLessonNoteChanges'],
     ['lesson_summaries', 'getTeacherLessonSummaryChanges'],
     ['lesson_key_points', 'getTeacherLessonKeyPointsChanges'],
     ['daily_reports', 'getTeacherDailyReportChanges'],
+    ['staff_attendance', 'getTeacherStaffAttendanceChanges'],
   ])("%s: brings the teacher's own and no one else's", async (store, field) => {
-    const mine = makeRecord(storage(), demo().schoolId, store, {
-      teacherId: teacher2.id,
-      classSectionId: demo().classSectionIds[0],
-    });
-    const theirs = makeRecord(storage(), demo().schoolId, store, {
-      teacherId: teacher1.id,
-      classSectionId: demo().classSectionIds[0],
-    });
+    const owner = store === 'staff_attendance' ? 'staffId' : 'teacherId';
+    const place = { classSectionId: demo().classSectionIds[0] };
+    const mine = makeRecord(storage(), demo().schoolId, store, { [owner]: teacher2.id, ...place });
+    const theirs = makeRecord(storage(), demo().schoolId, store, { [owner]: teacher1.id, ...place });
     const since = new Date(mine.updatedMs - 1).toISOString();
     const answer = await h.gql(
       pullDoc(field),
