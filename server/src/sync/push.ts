@@ -4,7 +4,8 @@ import type { StoredRecord, Storage } from '../storage/db.js';
 import { isServerId, newId } from '../storage/ids.js';
 import { refId } from './projection.js';
 import { fullCopy, iso, markDeleted, missingRequired, storeOfOperation } from './records.js';
-import { notificationScopeProblem } from './scope.js';
+import { newRecordOwner, teacherScopeProblem, withoutOwnerFields } from './ownership.js';
+import { foreignReferenceProblem, referenceTargetProblem } from './references.js';
 import type { StoreDef, SyncOp } from './stores.js';
 import type { AppliedChange, PushRule } from './pushRules.js';
 import { refusedFields } from './writableFields.js';
@@ -183,7 +184,7 @@ function applyChange(
   const existing = targetId ? storage.getRecord(store.collection, targetId) : null;
   if (existing && existing.schoolId !== identity.schoolId)
     return refuse('REJECTED', 'This record belongs to another school.');
-  const scopeProblem = teacherScopeProblem(identity, store, existing, data);
+  const scopeProblem = teacherScopeProblem(identity, store, rule?.owner, existing, change.operation, data);
   if (scopeProblem) return refuse('REJECTED', scopeProblem);
 
   if (change.operation === 'delete') {
@@ -212,6 +213,10 @@ function applyChange(
   if (Object.values(data).some(holdsLocalReference)) {
     return refuse('DEFERRED', 'Waiting for a related record to reach the server first.');
   }
+  const foreign =
+    foreignReferenceProblem(storage, identity.schoolId, data) ??
+    referenceTargetProblem(storage, identity.schoolId, rule?.refs, data);
+  if (foreign) return refuse('REJECTED', foreign);
   if (targetId && !existing) return refuse('REJECTED', 'This record does not exist on the server.');
   if (existing?.deleted) return refuse('DELETED', 'This record was deleted on another computer.', existing);
   let keptStale = false;
@@ -227,10 +232,11 @@ function applyChange(
   if (store.collection === 'schools' && (existing?.id ?? targetId) !== identity.schoolId) {
     return refuse('REJECTED', 'Only your own school record can be changed.');
   }
+  const owned = withoutOwnerFields(identity, rule?.owner, data);
   const fieldProblem = refusedFields(
     identity.role,
     store.store,
-    data,
+    owned,
     existing?.data ?? null,
     rule?.fields?.[identity.role],
   );
@@ -238,7 +244,8 @@ function applyChange(
 
   let merged: Record<string, unknown> = {
     ...(existing?.data ?? {}),
-    ...keepingStoredSignature(store.collection, data, existing),
+    ...keepingStoredSignature(store.collection, owned, existing),
+    ...(existing ? {} : newRecordOwner(identity, rule?.owner)),
   };
   const missing = missingRequired(store, merged);
   if (missing.length) return refuse('REJECTED', `Missing required fields: ${missing.join(', ')}.`);
@@ -246,7 +253,7 @@ function applyChange(
     identity,
     store: store.store,
     operation: existing ? ('update' as const) : ('create' as const),
-    data,
+    data: owned,
     stored: existing,
     record: merged,
     storage,
@@ -316,25 +323,6 @@ function staleness(store: StoreDef, existing: StoredRecord, change: SyncChange):
     if (base < existing.updatedMs) return 'Someone else changed this record first.';
   }
   return null;
-}
-
-/** A teacher writes only records of their own (their profile; notes and questions they own; notifications addressed to them). */
-function teacherScopeProblem(
-  identity: Identity,
-  store: StoreDef,
-  existing: StoredRecord | null,
-  data: Record<string, unknown>,
-): string | null {
-  if (identity.role !== 'teacher') return null;
-  if (store.store === 'teachers') {
-    return existing && existing.id !== identity.userId ? 'Teachers may change only their own profile.' : null;
-  }
-  if (store.store === 'notifications') return notificationScopeProblem(identity, existing, data);
-  const owner =
-    refId(data.teacher) ??
-    refId(data.teacherId) ??
-    (existing ? (refId(existing.data.teacher) ?? refId(existing.data.teacherId)) : null);
-  return owner && owner !== identity.userId ? 'This record belongs to another teacher.' : null;
 }
 
 /**

@@ -1,5 +1,6 @@
 import type { Identity, Role, Services } from '../graphql/context.js';
 import type { Storage, StoredRecord } from '../storage/db.js';
+import type { ReferenceTargets } from './references.js';
 import type { PullScope } from './scope.js';
 import { STORES } from './stores.js';
 import { hasBuiltInFieldRule, type FieldRule } from './writableFields.js';
@@ -33,6 +34,21 @@ export interface RuleChange {
  * it may read the storage and trust the caller's school.
  */
 export interface PushRule {
+  /**
+   * For a store teachers push: the reference naming the teacher a record belongs to (`teacher`
+   * reads `teacher`/`teacherId`, `uploadedBy` reads `uploadedBy`/`uploadedById`), or null when a
+   * teacher's records of the store are not their own but reached by another right (the class they
+   * lead, say), which `validate` checks. With a named owner a teacher's push changes or deletes only
+   * records stored as theirs, a new record is theirs, and the owner fields are the server's to write
+   * (ownership.ts). Stores no teacher pushes leave it out.
+   */
+  owner?: string | null;
+  /**
+   * The references of the store's records and the collection each must name (`class` →
+   * `class_sections` checks `class` and `classId`): a push naming anything else of the caller's
+   * school, or nothing live, is refused. Every other reference is only held to the caller's school.
+   */
+  refs?: ReferenceTargets;
   fields?: Partial<Record<Role, FieldRule>>;
   validate?: (change: RuleChange) => string | null;
   /**

@@ -25,10 +25,19 @@ export interface PullScope {
   where: Array<{ paths: string[]; value: unknown; op?: '!=' }>;
 }
 
+/** Stores whose records are each one teacher's own: a teacher pulls only theirs, as only theirs can they change. */
+const TEACHERS_OWN: ReadonlySet<string> = new Set([
+  'questions',
+  'lesson_notes',
+  'lesson_summaries',
+  'lesson_key_points',
+  'daily_reports',
+]);
+
 /**
  * The part of a school's store the caller may pull. The administrator pulls the whole school; a
- * teacher pulls only their own profile among the teachers, only the question sets and lesson notes they
- * wrote and only the notifications addressed to them (the school account's own and other people's stay out).
+ * teacher pulls only their own profile among the teachers, only the question sets, lesson notes, lesson
+ * summaries, key points and daily reports they wrote and only the notifications addressed to them (the school account's own and other people's stay out).
  */
 export function pullScope(identity: Identity, store: StoreDef): PullScope {
   // Staff who signed themselves up reach the school's records once approved, not while they wait.
@@ -41,7 +50,7 @@ export function pullScope(identity: Identity, store: StoreDef): PullScope {
   if (store.store === 'teachers') return { ids: [identity.userId], where: [] };
   if (store.store === 'notifications')
     return { where: [{ paths: RECIPIENT_PATHS.map((p) => `$.${p.join('.')}`), value: identity.userId }] };
-  if (store.store === 'questions' || store.store === 'lesson_notes')
+  if (TEACHERS_OWN.has(store.store))
     return { where: [{ paths: ['$.teacherId', '$.teacher', '$.teacher.id'], value: identity.userId }] };
   return { where: [] };
 }

@@ -155,6 +155,7 @@ export function assetsModule(): FeatureModule {
       Query: { facility, ...equipmentModule.Query },
       Mutation: { createFacility, updateFacility, ...equipmentModule.Mutation },
     },
-    pushRules: { facilities: facilityPushRule, ...equipmentModule.pushRules },
+    // An asset is a name only: the generic checks are all it needs.
+    pushRules: { facilities: facilityPushRule, assets: { refs: {} }, ...equipmentModule.pushRules },
   };
 }

@@ -1,4 +1,5 @@
 import { requireIdentity, type Context } from '../../graphql/context.js';
+import { ATTENDANCE_PUSH_RULE, STAFF_ATTENDANCE_PUSH_RULES } from './attendancePush.js';
 import { forbidden, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { refId } from '../../sync/projection.js';
@@ -84,6 +85,7 @@ function mayFollow(ctx: Context, sectionId: string): void {
 export function attendanceRegisterModule(): FeatureModule {
   return {
     typeDefs,
+    pushRules: { attendance: ATTENDANCE_PUSH_RULE, ...STAFF_ATTENDANCE_PUSH_RULES },
     resolvers: {
       Query: {
         studentAttendanceReport: (_: unknown, a: { studentId: string; start: string; end: string }, ctx: Context) =>

@@ -151,6 +151,8 @@ export const eventPushRule: PushRule = {
     teacher: { writable: [] },
     'non-teaching-staff': { writable: [] },
   },
+  // Teachers are refused outright (the calendar is the administrator's), so no teacher owns an event.
+  owner: null,
   validate: eventPushProblem,
 };
 

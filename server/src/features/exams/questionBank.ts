@@ -367,8 +367,6 @@ const TEACHER_WRITABLE = [
   'examTypeId',
   'subject',
   'subjectId',
-  'teacher',
-  'teacherId',
   'classNum',
   'class',
   'paper',
@@ -468,6 +466,7 @@ function questionPushProblem({ identity, operation, data, stored, record, storag
 }
 
 export const questionsPushRule: PushRule = {
+  owner: 'teacher',
   fields: {
     teacher: { writable: TEACHER_WRITABLE },
     admin: { serverOnly: SERVER_KEPT },

@@ -8,13 +8,13 @@ import {
 } from '@qen/contract';
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
-import type { StoredRecord } from '../../storage/db.js';
+import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import type { PushRule } from '../../sync/pushRules.js';
 import { markDeleted } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { ownClassSection } from './reportAccess.js';
-import { dataOf, ownRecord, refOf, textOf, type Data } from './reportRecords.js';
+import { dataOf, liveOf, ownRecord, refOf, textOf, type Data } from './reportRecords.js';
 import { deductForRecord } from './houses.js';
 import { recordAcknowledgement, recordOperationChange } from '../ledger/index.js';
 
@@ -213,11 +213,44 @@ function deleteDisciplinaryRecord(_: unknown, args: { id: string }, ctx: Context
   return { success: true, message: 'Disciplinary record deleted', id: record.id };
 }
 
+/** One record, for the administrator of its school or a teacher who leads its student's class; else null. */
 function disciplinaryRecord(_: unknown, args: { id: string }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin', 'teacher']);
-  const record = ownRecord(ctx.services.storage, DISCIPLINARY_RECORDS, identity.schoolId, args.id);
-  return record ? disciplinaryAnswer(ctx, record) : null;
+  const { storage } = ctx.services;
+  const record = ownRecord(storage, DISCIPLINARY_RECORDS, identity.schoolId, args.id);
+  if (!record) return null;
+  if (identity.role === 'teacher' && !ledStudents(storage, identity).has(refOf(record.data, 'student') ?? ''))
+    return null;
+  return disciplinaryAnswer(ctx, record);
 }
+
+/** The students of the class a teacher leads (none when they lead none), as the list reads them. */
+function ledStudents(storage: Storage, identity: Identity): Set<string> {
+  const section = ownClassSection(storage, identity);
+  if (!section) return new Set();
+  return new Set(liveOf(storage, 'students', identity.schoolId, 'class', section).map((student) => student.id));
+}
+
+/**
+ * What a teacher pulls of the store: the records (tombstones included) of the students of the class
+ * they lead, as the list and the single read show them; the administrator pulls the whole school.
+ */
+const teacherDisciplinaryScope: NonNullable<PushRule['pullScope']> = (identity, storage) => {
+  if (identity.role !== 'teacher') return null;
+  const students = ledStudents(storage, identity);
+  const ids = storage
+    .pageRecords({
+      collection: DISCIPLINARY_RECORDS,
+      schoolId: identity.schoolId,
+      sinceMs: null,
+      untilMs: Number.MAX_SAFE_INTEGER,
+      after: null,
+      limit: 1_000_000,
+    })
+    .filter((record) => students.has(refOf(record.data, 'student') ?? ''))
+    .map((record) => record.id);
+  return { ids, where: [] };
+};
 
 /**
  * The acknowledger a caller is for a record: the administrator as ADMIN (named by the school),
@@ -258,7 +291,9 @@ function acknowledgeIncident(_: unknown, args: { id: string; note?: string | nul
  * acknowledged it come from the operations, never from a push.
  */
 export const DISCIPLINARY_RECORD_PUSH_RULE: PushRule = {
+  refs: { student: 'students', term: 'terms' },
   fields: { admin: { serverOnly: ['reportedBy', 'acknowledgments'] } },
+  pullScope: teacherDisciplinaryScope,
 };
 
 export const disciplineResolvers = {

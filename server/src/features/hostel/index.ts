@@ -323,6 +323,13 @@ export function hostelModule(): FeatureModule {
       Query: { hostelStats: stats, wards, rooms, roomAllocations },
       Mutation: { createWard, createRoom, updateRoom, allocateRoom, vacateRoom },
     },
-    pushRules: { wards: wardPushRule, rooms: roomPushRule, room_allocations: allocationPushRule },
+    pushRules: {
+      wards: wardPushRule,
+      rooms: roomPushRule,
+      room_allocations: allocationPushRule,
+      // A ward's duties and activities name a ward and staff of the school, of the right kind.
+      duty_rosters: { refs: { ward: 'wards', staff: ['teachers', 'non_teaching_staff'] } },
+      activity_schedules: { refs: { ward: 'wards', conductedBy: ['teachers', 'non_teaching_staff'] } },
+    },
   };
 }

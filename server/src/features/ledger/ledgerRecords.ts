@@ -46,10 +46,14 @@ export function actorOf(storage: Storage, identity: Identity): LedgerActor {
   return { id: identity.userId, model: 'Staff', name: fullName(record) || null, role: STAFF_ROLE[identity.role] };
 }
 
-/** The student's id and name a record refers to. */
+/**
+ * The student's id and name a record refers to. A deleted student keeps their name in the entry;
+ * a student of another school is never named, whatever the record says.
+ */
 export function studentOf(storage: Storage, schoolId: string, data: Data): { id: string | null; name: string | null } {
   const id = refOf(data, 'student');
-  const student = liveRecord(storage, 'students', schoolId, id) ?? (id ? storage.getRecord('students', id) : null);
+  const stored = id ? storage.getRecord('students', id) : null;
+  const student = stored?.schoolId === schoolId ? stored : null;
   return { id, name: student ? fullName(student.data) || null : null };
 }
 

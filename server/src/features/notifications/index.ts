@@ -154,6 +154,9 @@ function createNotification(ctx: Context, input: CreateInput) {
 export function notificationsModule(): FeatureModule {
   return {
     typeDefs,
+    // A notification is its recipient's, not an owner's: the push reaches a teacher's only when it is
+    // addressed to them (scope.ts), and every recipient is held to the caller's school.
+    pushRules: { notifications: { owner: null } },
     resolvers: {
       Query: {
         notifications: (_: unknown, a: { input?: QueryInput | null }, ctx: Context) => notifications(ctx, a.input),

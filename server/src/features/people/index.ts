@@ -103,6 +103,13 @@ export function peopleModule(): FeatureModule {
         ...nonTeachingStaffResolvers.Mutation,
       },
     },
-    pushRules: { students: STUDENT_PUSH_RULE, teachers: TEACHER_PUSH_RULE },
+    pushRules: {
+      students: STUDENT_PUSH_RULE,
+      teachers: TEACHER_PUSH_RULE,
+      // Their fields are ruled in writableFields.ts; a supervisor is a staff member of the school.
+      non_teaching_staff: { refs: { supervisor: ['teachers', 'non_teaching_staff'] } },
+      // Accounts of the school's staff: the generic checks and the built-in field rules are all there is.
+      staff: { refs: {} },
+    },
   };
 }

@@ -1,4 +1,5 @@
 import { requireIdentity, type Context } from '../../graphql/context.js';
+import { STRUCTURE_PUSH_RULES } from './structureRules.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { badInput, notFound } from '../../graphql/errors.js';
 import {
@@ -77,6 +78,6 @@ export function structureModule(): FeatureModule {
       },
       Session: sessionResolvers.Session,
     },
-    pushRules: { sessions: SESSION_PUSH_RULE, ...SUBJECT_PUSH_RULES },
+    pushRules: { sessions: SESSION_PUSH_RULE, ...SUBJECT_PUSH_RULES, ...STRUCTURE_PUSH_RULES },
   };
 }

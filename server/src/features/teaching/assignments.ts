@@ -651,9 +651,6 @@ const TEACHER_FIELDS = [
   'subjectId',
   'term',
   'termId',
-  // The owner is checked against the token by the push itself and stored as the caller.
-  'teacher',
-  'teacherId',
 ];
 
 const SERVER_FIELDS = ['submissions', 'gradeEntries', ...COMPUTED_FIELDS];
@@ -741,6 +738,9 @@ function validateAssignmentPush(change: RuleChange): string | null {
 }
 
 export const ASSIGNMENT_PUSH_RULE: PushRule = {
+  owner: 'teacher',
+  // The administrator sets an assignment's teacher; it must be one of the school's teachers.
+  refs: { teacher: 'teachers' },
   fields: { teacher: { writable: TEACHER_FIELDS }, admin: { serverOnly: SERVER_FIELDS } },
   validate: validateAssignmentPush,
   pullScope: (identity) =>

@@ -13,6 +13,7 @@ import { schemeImportResolvers, schemeImportTypeDefs } from './schemeImport.js';
 import { curriculumLibraryResolvers, curriculumLibraryTypeDefs } from './curriculumLibrary.js';
 import { learningContentResolvers, learningContentTypeDefs } from './learningContent.js';
 import { teachingQualityResolvers, teachingQualityTypeDefs } from './teachingQuality.js';
+import { DAILY_REPORT_PUSH_RULE, TEACHING_AID_PUSH_RULE } from './teachingRecordRules.js';
 
 export { readLessonNoteFile } from './lessonNoteReading.js';
 export { recordSubmission } from './assignments.js';
@@ -75,6 +76,8 @@ export function teachingModule(): FeatureModule {
       scheme_of_work_weeks: SCHEME_WEEK_PUSH_RULE,
       lesson_key_points: KEY_POINTS_PUSH_RULE,
       lesson_summaries: SUMMARY_PUSH_RULE,
+      teaching_aids: TEACHING_AID_PUSH_RULE,
+      daily_reports: DAILY_REPORT_PUSH_RULE,
     },
   };
 }

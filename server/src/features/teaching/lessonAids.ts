@@ -333,8 +333,8 @@ function aidPushRule(collection: string, content: (record: Data) => void): PushR
   const placeFields = ['weekNumber', 'classSection', 'classSectionId', 'subject', 'subjectId', 'term', 'termId'];
   const contentField = collection === KEY_POINTS ? 'keyPoints' : 'content';
   return {
-    // The owner is checked against the token by the push itself and stored as the caller.
-    fields: { teacher: { writable: [contentField, 'source', ...placeFields, 'teacher', 'teacherId'] } },
+    owner: 'teacher',
+    fields: { teacher: { writable: [contentField, 'source', ...placeFields] } },
     validate,
   };
 }

@@ -357,9 +357,6 @@ const TEACHER_FIELDS = [
   'term',
   'termId',
   'attachment',
-  // The owner is checked against the token by the push itself and stored as the caller.
-  'teacher',
-  'teacherId',
 ];
 
 /** A reference the push sent, else the stored one. */
@@ -435,6 +432,7 @@ function validateNotePush(change: RuleChange): string | null {
 }
 
 export const LESSON_NOTE_PUSH_RULE: PushRule = {
+  owner: 'teacher',
   fields: { teacher: { writable: TEACHER_FIELDS } },
   validate: validateNotePush,
 };

@@ -212,6 +212,7 @@ const TIMES_FIELDS = ['timesRestricted', 'timesWindows'];
  * times alone, and the record keeps the server's fixed schedule however stale the page's copy was.
  */
 export const AVAILABILITY_PUSH_RULE: PushRule = {
+  owner: 'teacher',
   fields: { teacher: { writable: [] }, 'non-teaching-staff': { writable: [] } },
   validate: ({ identity, storage, operation, stored, record }) => {
     if (operation === 'delete') return 'Availability records are kept by the school’s server.';

@@ -150,6 +150,11 @@ export function timetableModule(): FeatureModule {
         ...reviewResolvers.Mutation,
       },
     },
-    pushRules: { timetables: TIMETABLE_PUSH_RULE, teacher_availability: AVAILABILITY_PUSH_RULE },
+    pushRules: {
+      timetables: TIMETABLE_PUSH_RULE,
+      teacher_availability: AVAILABILITY_PUSH_RULE,
+      // A category's week of constraints; the references inside its periods are the generator's to read.
+      timetable_constraints: { refs: {} },
+    },
   };
 }

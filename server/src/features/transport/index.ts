@@ -210,6 +210,8 @@ export function transportModule(): FeatureModule {
       transportation: vehiclePushRule,
       vehicle_movements: reportedByDrivers('Vehicle movements'),
       trip_sessions: reportedByDrivers('Trips'),
+      // Who is put on which vehicle: a vehicle and a staff member of the school.
+      vehicle_assignments: { refs: { vehicle: 'transportation', staff: ['teachers', 'non_teaching_staff'] } },
     },
   };
 }

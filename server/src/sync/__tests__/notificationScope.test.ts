@@ -1,4 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { newId } from '../../storage/ids.js';
 import { pullDoc, pushDoc, startHarness, type Harness } from '../../testing/harness.js';
 
 type Account = { token: string; id: string; type: string };
@@ -76,8 +77,25 @@ beforeAll(async () => {
     ["the school account's", { id: admin.id, model: 'School' }],
     ['nobody named', { model: 'Teacher' }],
   ]);
-  // Another school addressing the same teacher id must not reach across schools.
-  await notify(otherAdmin, [["another school's", { id: teacher1.id, model: 'Teacher' }]]);
+  // Another school may not address the same teacher id: the push names no person of its own.
+  const across = await push(otherAdmin, 'syncNotification', [
+    {
+      changeId: 'across-schools',
+      id: null,
+      tempId: 'local_across',
+      operation: 'update',
+      data: { title: 'across', message: 'Read me', recipient: { id: teacher1.id, model: 'Teacher' } },
+    },
+  ]);
+  expect(across.conflicts).toEqual([
+    expect.objectContaining({ kind: 'REJECTED', reason: expect.stringMatching(/recipient/) }),
+  ]);
+  // One stored so all the same (an older server wrote it) still reaches no one across schools.
+  const stored = h.server.services.storage.saveDocument('notifications', newId(), otherAdmin.id, {
+    title: "another school's",
+    recipient: { id: teacher1.id, model: 'Teacher' },
+  });
+  idOf.set("another school's", stored.id);
   const deleted = await push(
     admin,
     'syncNotification',

@@ -235,7 +235,7 @@ describe('push: refusals arise from their cases', () => {
     expect(deferred.conflicts).toEqual([expect.objectContaining({ id: 'local_sect', kind: 'DEFERRED' })]);
     expect(deferred.idMappings).toEqual([]);
     const later = await pushOk('syncClassSection', 'class_sections', [
-      { ...change, data: { section: 'C', classId: 'aaaaaaaaaaaaaaaaaaaaaaaa', image: 'local_img_1234' } },
+      { ...change, data: { section: 'C', classId: h.server.demo!.classIds[0], image: 'local_img_1234' } },
     ]);
     expect(later.conflicts).toEqual([]);
     expect(later.idMappings).toHaveLength(1);

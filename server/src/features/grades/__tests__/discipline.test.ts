@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { makeRecord } from '../../../testing/factories.js';
-import { pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
+import { pullDoc, pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
 import { GAMIFICATION_SETTINGS } from '../houses.js';
 
 const CREATE = `mutation($input: CreateDisciplinaryRecordInput!) {
@@ -169,6 +169,38 @@ describe('disciplinary records', () => {
     );
     expect(push.data.syncDisciplinaryRecord.conflicts[0].kind).toBe('REJECTED');
     expect(storage().getRecord('disciplinary_records', id)!.data.reportedBy).toEqual({ id: schoolId, model: 'School' });
+  });
+});
+
+describe('what of the records a teacher reads', () => {
+  const PULL = pullDoc('getTeacherDisciplinaryRecordChanges', 'id title _deleted');
+  const pulledIds = async (who: { token: string; id: string }) => {
+    const answer = await h.gql(
+      PULL,
+      { input: { storeName: 'disciplinary_records', since: null, limit: 500, auth: { id: who.id, type: 'teacher' } } },
+      who.token,
+    );
+    expect(answer.errors).toBeUndefined();
+    return (answer.data.getTeacherDisciplinaryRecordChanges.items as Array<{ id: string }>).map((i) => i.id);
+  };
+  const readable = async (who: { token: string }, id: string) => {
+    const answer = await h.gql(ACKS, { id }, who.token);
+    expect(answer.errors).toBeUndefined();
+    return answer.data.disciplinaryRecord !== null;
+  };
+
+  // The list shows a teacher the records of the class they lead only; the pull and the single read agree.
+  it.each<[string, () => { token: string; id: string }, () => string, boolean]>([
+    ["the class teacher, their own class's record (seen)", () => teacher, () => f.ownStudent, true],
+    ["the class teacher, another class's record (not seen)", () => teacher, () => f.otherStudent, false],
+    ["another teacher, the first teacher's class's record (not seen)", () => other, () => f.ownStudent, false],
+  ])('%s: pulled and read alike', async (_, who, student, seen) => {
+    const id = await create({ student: student(), title: `Seen ${String(seen)}` });
+    expect((await pulledIds(who())).includes(id)).toBe(seen);
+    expect(await readable(who(), id)).toBe(seen);
+    // A deletion reaches those who had the record as a tombstone, and no one else.
+    await h.gql(DELETE, { id }, admin.token);
+    expect((await pulledIds(who())).includes(id)).toBe(seen);
   });
 });
 
