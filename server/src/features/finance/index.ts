@@ -33,7 +33,6 @@ import {
 } from './financeRecords.js';
 import { feesModule } from './fees.js';
 import { summaryResolvers, summaryTypeDefs } from './summaries.js';
-import { recordOperationChange } from '../ledger/index.js';
 
 const typeDefs = `
 type FinanceInvoice { id: ID!, totalAmount: Float!, dueDate: String, amountPaid: Float!, balance: Float!, status: String! }
@@ -194,7 +193,6 @@ function createPayment(_: unknown, { input }: { input: Data }, ctx: Context) {
         recordedBy: actorRef(identity),
       },
     });
-    recordOperationChange(ctx.services, identity, PAYMENTS, null, saved);
     return { id: saved.id, ...saved.data };
   });
 }
