@@ -15,6 +15,7 @@ const DECIDE_DELETION = `mutation($input: ReviewGradeDeletionInput!) { reviewGra
 const CORRECT = `mutation($id: ID!, $percentage: Float!, $reason: String) {
   correctGrade(id: $id, percentage: $percentage, reason: $reason) { id }
 }`;
+const GRADE_ENTRY = `mutation($a: ID!, $e: GradeEntryInput!) { upsertGradeEntry(assignmentId: $a, entry: $e) { gradeId { id } } }`;
 const QUESTION_DELETE = `mutation($id: ID!) { questionDelete(id: $id) { id } }`;
 const CREATE_PAYMENT = `mutation($input: CreatePaymentInput!) { createPayment(input: $input) { id } }`;
 const ADD_FEE_TYPE = `mutation($input: AddFeeTypeInput!) { addFeeType(input: $input) { name } }`;
@@ -204,6 +205,24 @@ const WRITES: Array<[string, WriteCase]> = [
       },
       action: 'SCORE_CORRECTED',
       change: { field: 'percentage', from: 72, to: 80 },
+    },
+  ],
+  [
+    'an assignment marked',
+    {
+      model: 'GradeRecord',
+      write: async () => {
+        const assignment = makeRecord(storage(), schoolId, 'assignments', {
+          subjectId: subject,
+          termId: term,
+          totalPoints: 20,
+          status: 'PUBLISHED',
+        }).id;
+        const data = await run(GRADE_ENTRY, { a: assignment, e: { studentId: student, score: 15 } });
+        return data.upsertGradeEntry.gradeId.id;
+      },
+      action: 'SCORE_RECORDED',
+      change: { field: 'percentage', from: null, to: 75 },
     },
   ],
   [
