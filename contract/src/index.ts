@@ -25,3 +25,4 @@ export * from './personalDevelopment.js';
 export * from './sports.js';
 export * from './voteTally.js';
 export * from './continuity.js';
+export * from './csvFormulaGuard.js';

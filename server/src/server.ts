@@ -34,6 +34,7 @@ import { UploadStore } from './features/uploads/uploadStore.js';
 import type { OutgoingMail } from './features/accounts/accounts.js';
 import { SignInThrottle } from './features/accounts/throttle.js';
 import { SessionEvents } from './features/sessions/sessionEvents.js';
+import { followLedgerWrites, writtenBeforeLedger } from './features/ledger/index.js';
 
 export interface ServerOptions {
   /** Port of the main listener; 0 picks a free one. Default 4000. */
@@ -127,6 +128,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     ownOrigin: () => new URL(url).origin,
     onMail: options.onMail,
   };
+  followLedgerWrites(services);
   const closeWs = attachGraphQLWs(httpServer, services, schema, publicFields);
 
   const testDeps: TestRouteDeps | null = controls && {
@@ -134,18 +136,20 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     storage,
     services,
     dropSockets: socketIo.dropAll,
-    reseed: async () => {
-      signInThrottle.reset();
-      storage.wipe();
-      const school = await seedDemoSchool(storage);
-      await seedDemoPolicies(storage, uploads, school.schoolId);
-      await seedDemoLessonNotes(storage, uploads, school.schoolId);
-      seedDemoAssignments(storage, school.schoolId);
-      seedDemoClassWork(storage, school.schoolId);
-      seedDemoWebsite(storage, uploads, school.schoolId);
-      seedDemoSocial(storage, uploads, school.schoolId);
-      return school;
-    },
+    // The demo writes its own ledger for what it seeds.
+    reseed: () =>
+      writtenBeforeLedger(async () => {
+        signInThrottle.reset();
+        storage.wipe();
+        const school = await seedDemoSchool(storage);
+        await seedDemoPolicies(storage, uploads, school.schoolId);
+        await seedDemoLessonNotes(storage, uploads, school.schoolId);
+        seedDemoAssignments(storage, school.schoolId);
+        seedDemoClassWork(storage, school.schoolId);
+        seedDemoWebsite(storage, uploads, school.schoolId);
+        seedDemoSocial(storage, uploads, school.schoolId);
+        return school;
+      }),
   };
   const plugins: HttpPlugin[] = [
     corsPlugin(),

@@ -11,6 +11,7 @@ import {
   type OperationDefinitionNode,
 } from 'graphql';
 import { recordFieldResolver } from '../sync/projection.js';
+import { runAsCaller } from './caller.js';
 import { buildContext, tokenError, type Context, type Services } from './context.js';
 import { maskError } from './errors.js';
 import { LIMITS, limitRules } from './limits.js';
@@ -164,11 +165,16 @@ export async function handleGraphQL(
       rootFields: prepared.rootFields,
     };
   }
-  const result = (await execute(prepared.args)) as ExecutionResult;
+  const result = (await executeAsCaller(prepared.args)) as ExecutionResult;
   const body: GraphQLResponse['body'] = {};
   if (result.errors?.length) body.errors = result.errors.map((e) => maskError(e).toJSON());
   if ('data' in result) body.data = result.data;
   return { status: 200, body, rootFields: prepared.rootFields };
+}
+
+/** Executes prepared arguments as the caller their context names, whichever transport brought them. */
+export function executeAsCaller(args: ExecutionArgs): ReturnType<typeof execute> {
+  return runAsCaller((args.contextValue as Context).identity, () => execute(args));
 }
 
 function rootFieldNames(operation: OperationDefinitionNode): string[] {

@@ -19,6 +19,12 @@ export interface StoredRecord {
   tempId?: string | null;
 }
 
+/**
+ * Sees one write of a collection it watches, inside the write's transaction, with the record as it
+ * was (null when new) and as written; what it throws undoes the write.
+ */
+export type WriteObserver = (before: StoredRecord | null, after: StoredRecord) => void;
+
 interface RecordRow {
   collection: string;
   id: string;
@@ -144,6 +150,7 @@ DELETE FROM ledger_entries; DELETE FROM ledger_heads; DELETE FROM ledger_checkpo
 export class Storage {
   readonly db: Database.Database;
   private lastStamp = 0;
+  private readonly observers = new Map<string, WriteObserver>();
 
   /**
    * Opens (or creates) `<dataDir>/server.db`, or an in-memory database when dataDir is null. The
@@ -189,10 +196,33 @@ export class Storage {
   }
 
   /**
+   * Has `observer` see every later write of `collection`, whichever code makes it. One observer per
+   * collection; throws on a second, so two areas cannot both answer for one collection's writes.
+   */
+  observeWrites(collection: string, observer: WriteObserver): void {
+    if (this.observers.has(collection)) throw new Error(`the writes of "${collection}" are already observed`);
+    this.observers.set(collection, observer);
+  }
+
+  /**
    * Inserts or replaces a record as given (callers stamp `updatedMs` and the data's `updatedAt`).
-   * A record's creation temporary id, once kept, stays whatever later writes carry.
+   * A record's creation temporary id, once kept, stays whatever later writes carry. An observed
+   * collection's write and what its observer does stand or fall together.
    */
   putRecord(rec: StoredRecord): void {
+    const observer = this.observers.get(rec.collection);
+    if (!observer) {
+      this.writeRecord(rec);
+      return;
+    }
+    this.transaction(() => {
+      const before = this.getRecord(rec.collection, rec.id);
+      this.writeRecord(rec);
+      observer(before, rec);
+    });
+  }
+
+  private writeRecord(rec: StoredRecord): void {
     this.db
       .prepare(
         `INSERT INTO records (collection, id, school_id, updated_ms, deleted, version, data, temp_id)

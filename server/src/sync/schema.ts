@@ -1,4 +1,5 @@
 import type { Context } from '../graphql/context.js';
+import { runThroughSync } from '../graphql/caller.js';
 import { requireIdentity } from '../graphql/context.js';
 import { forbidden } from '../graphql/errors.js';
 import type { ChangeEvent } from '../graphql/pubsub.js';
@@ -86,7 +87,7 @@ export function syncModule(): FeatureModule {
   for (const op of PUSH_OPS) {
     mutationFields.push(`  ${op.field}(input: SyncMutationInput!): SyncMutationResult`);
     mutation[op.field] = (_: unknown, args: { input: SyncMutationInput }, ctx: Context) =>
-      applyPush(ctx, op, args.input);
+      runThroughSync(() => applyPush(ctx, op, args.input));
   }
   const inputScalars = new Set<string>();
   for (const [field, [store, inputType, required]] of Object.entries(LIST_QUERIES)) {

@@ -1,4 +1,5 @@
 import { RECORD_TEMPLATES } from '@qen/contract/testing';
+import { writtenBeforeLedger } from '../features/ledger/index.js';
 import type { StoredRecord, Storage } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
 
@@ -21,7 +22,10 @@ export function recordData(collection: string, overrides: Record<string, unknown
   return { ...(RECORD_TEMPLATES[collection]?.(made) ?? {}), ...references, ...overrides };
 }
 
-/** Stores a new record of one school, as the server's own writes do, and answers it. */
+/**
+ * Stores a new record of one school, as the server's own writes do, and answers it. It stands for
+ * what the school already held, so the ledger gets no entry for it.
+ */
 export function makeRecord(
   storage: Storage,
   schoolId: string,
@@ -29,5 +33,6 @@ export function makeRecord(
   overrides: Record<string, unknown> = {},
 ): StoredRecord {
   const id = typeof overrides.id === 'string' ? overrides.id : newId();
-  return storage.saveDocument(collection, id, schoolId, { schoolId, ...recordData(collection, overrides) });
+  const data = { schoolId, ...recordData(collection, overrides) };
+  return writtenBeforeLedger(() => storage.saveDocument(collection, id, schoolId, data));
 }

@@ -4,7 +4,7 @@ import { useServer, type Extra } from 'graphql-ws/use/ws';
 import { WebSocketServer, type WebSocket } from 'ws';
 import type { Services } from '../graphql/context.js';
 import { maskError } from '../graphql/errors.js';
-import { prepareOperation } from '../graphql/handler.js';
+import { executeAsCaller, prepareOperation } from '../graphql/handler.js';
 import { bearerToken } from '../graphql/tokens.js';
 import { isAllowedOrigin } from './origins.js';
 
@@ -41,6 +41,7 @@ export function attachGraphQLWs(
   useServer<Record<string, unknown> | undefined, Extra & Record<PropertyKey, unknown>>(
     {
       schema,
+      execute: executeAsCaller,
       onConnect: async (ctx) => {
         const token = tokenOf(ctx.connectionParams);
         if (!token) return true;

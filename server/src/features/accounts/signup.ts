@@ -35,6 +35,7 @@ const ACCOUNT_SETUP_NOT_STARTED = {
  */
 export async function signup(ctx: Context, email: string, password: string) {
   const { storage, tokens } = ctx.services;
+  await ctx.services.signInThrottle.admitSignup(ctx.client);
   const address = normaliseEmail(email);
   if (!isEmail(address)) throw badInput('Enter a valid e-mail address.');
   if (password.length < MIN_PASSWORD_LENGTH)

@@ -29,10 +29,21 @@ export interface StaffSelfSignupInput {
 
 const ROLE_CATEGORIES = ['ADMINISTRATIVE', 'SUPPORT', 'SPECIALIZED'];
 
+/**
+ * The school of a join code, counted against the caller's join-code guesses before it is looked up
+ * (given back when it names a school). Throws TOO_MANY_REQUESTS once too many found nothing.
+ */
+async function schoolOfJoinCode(ctx: Context, joinCode: string) {
+  const { signInThrottle, storage } = ctx.services;
+  await signInThrottle.admitJoinCode(ctx.client);
+  const school = joinCode.trim().length < 4 || joinCode.length > 32 ? null : schoolByJoinCode(storage, joinCode);
+  if (school) await signInThrottle.joinCodeFound(ctx.client);
+  return school;
+}
+
 /** The public face of a school found by its join code: id, name and logo only. */
-export function lookUpJoinCode(ctx: Context, joinCode: string) {
-  if (joinCode.trim().length < 4 || joinCode.length > 32) return null;
-  const school = schoolByJoinCode(ctx.services.storage, joinCode);
+export async function lookUpJoinCode(ctx: Context, joinCode: string) {
+  const school = await schoolOfJoinCode(ctx, joinCode);
   if (!school) return null;
   const branding = (school.data.branding ?? {}) as { logo?: unknown };
   return { id: school.id, name: school.data.name ?? null, branding: { logo: branding.logo ?? null } };
@@ -44,7 +55,8 @@ export function lookUpJoinCode(ctx: Context, joinCode: string) {
  */
 export async function staffSelfSignup(ctx: Context, input: StaffSelfSignupInput) {
   const storage = ctx.services.storage;
-  const school = schoolByJoinCode(storage, input.joinCode);
+  await ctx.services.signInThrottle.admitSignup(ctx.client);
+  const school = await schoolOfJoinCode(ctx, input.joinCode);
   if (!school) throw badInput('No school found with that code.');
   const config = school.data.systemConfiguration as { signupOption?: boolean } | undefined;
   if (config?.signupOption === false) throw forbidden('This school does not let staff sign themselves up.');

@@ -15,6 +15,18 @@ export const DEFAULT_LOCKOUT: LockoutPolicy = { maxAttempts: 5, lockoutMinutes: 
  */
 const CLIENT_POLICY: LockoutPolicy = { maxAttempts: 30, lockoutMinutes: 15 };
 
+/**
+ * Join codes one client address may try without finding a school: a mistyped code or two, not a
+ * walk through the codes.
+ */
+const JOIN_CODE_POLICY: LockoutPolicy = { maxAttempts: 20, lockoutMinutes: 15 };
+
+/**
+ * School and staff sign-ups one client address may make in an hour: a school's staff signing up
+ * from one network on the first day, not a flood of accounts.
+ */
+const SIGNUP_POLICY: LockoutPolicy = { maxAttempts: 30, lockoutMinutes: 60 };
+
 /** The school's `securitySettings` read as a policy; values missing or out of range fall back to the defaults. */
 export function lockoutPolicyOf(securitySettings: unknown): LockoutPolicy {
   const s = (securitySettings ?? {}) as { maxLoginAttempts?: unknown; lockoutDurationMinutes?: unknown };
@@ -44,6 +56,8 @@ function waitText(ms: number): string {
 export class SignInThrottle {
   private readonly accounts = new Map<string, RateLimiterMemory>();
   private clients = this.limiter(CLIENT_POLICY);
+  private joinCodes = this.limiter(JOIN_CODE_POLICY);
+  private signups = this.limiter(SIGNUP_POLICY);
 
   private limiter(policy: LockoutPolicy): RateLimiterMemory {
     const seconds = policy.lockoutMinutes * 60;
@@ -79,9 +93,41 @@ export class SignInThrottle {
     if (client) await this.clients.reward(client);
   }
 
+  /**
+   * Counts one join code tried by `client`, before it is looked up; throws TOO_MANY_REQUESTS when
+   * the client has tried too many that found nothing. `joinCodeFound` gives a found one back.
+   */
+  async admitJoinCode(client: string | null): Promise<void> {
+    if (client) await consumeOrRefuse(this.joinCodes, client, 'Too many join codes tried');
+  }
+
+  /** A join code that named a school: the client's try is given back. */
+  async joinCodeFound(client: string | null): Promise<void> {
+    if (client) await this.joinCodes.reward(client);
+  }
+
+  /** Counts one school or staff sign-up from `client`; throws TOO_MANY_REQUESTS past the hour's limit. */
+  async admitSignup(client: string | null): Promise<void> {
+    if (client) await consumeOrRefuse(this.signups, client, 'Too many sign-ups from this address');
+  }
+
   /** Forgets every count (the test controls' reset). */
   reset(): void {
     this.accounts.clear();
     this.clients = this.limiter(CLIENT_POLICY);
+    this.joinCodes = this.limiter(JOIN_CODE_POLICY);
+    this.signups = this.limiter(SIGNUP_POLICY);
+  }
+}
+
+/** Takes one point of `limiter` for `key`, or throws TOO_MANY_REQUESTS: `what`, and when to try again. */
+async function consumeOrRefuse(limiter: RateLimiterMemory, key: string, what: string): Promise<void> {
+  try {
+    await limiter.consume(key);
+  } catch (err) {
+    if (!(err instanceof RateLimiterRes)) throw err;
+    throw coded('TOO_MANY_REQUESTS', `${what}. Try again ${waitText(err.msBeforeNext)}.`, {
+      retryAfterSeconds: Math.ceil(err.msBeforeNext / 1000),
+    });
   }
 }

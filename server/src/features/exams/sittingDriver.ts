@@ -5,6 +5,7 @@
  * of questions answered).
  */
 import { iso } from '../../sync/records.js';
+import { studentOf, writtenAs } from '../ledger/index.js';
 import { refOf } from './examRules.js';
 import {
   DEFAULT_TIME_ALLOWED_SECS,
@@ -99,7 +100,15 @@ export function driveSitting(
   }
   if (!sitting || sitting.data.status === 'SUBMITTED' || sitting.data.status === 'NOT_STARTED')
     return { error: 'The student has no sitting in progress.' };
-  if (drive.action === 'submit') return answer(submitSitting(services, sitting, drive.percentage, drive.answers));
+  if (drive.action === 'submit') {
+    // The student hands the script in from their own exam client, which no staff token stands for.
+    const name = studentOf(storage, schoolId, { studentId }).name;
+    return answer(
+      writtenAs({ id: studentId, model: 'Student', name, role: 'Student' }, null, () =>
+        submitSitting(services, sitting, drive.percentage, drive.answers),
+      ),
+    );
+  }
   const data =
     drive.action === 'answer'
       ? {

@@ -21,7 +21,9 @@ import {
   MANAGE_FINANCES,
   PAYMENTS,
   actorRef,
+  AMOUNT_TOO_LARGE,
   amountOf,
+  amountTooLarge,
   dueDateOf,
   invoiceFigures,
   linesOf,
@@ -103,6 +105,7 @@ function feeLinesOf(items: unknown): FeeLine[] {
     if (!name) throw badInput('Every fee line needs a name.');
     if (name.length > MAX_NAME) throw badInput(`Keep fee names to ${MAX_NAME} characters.`);
     const amount = amountOf(item?.amount);
+    if (amountTooLarge(item?.amount)) throw badInput(`${AMOUNT_TOO_LARGE.slice(0, -1)} for "${name}".`);
     if (amount === null) throw badInput(`Enter an amount of 0 or more for "${name}".`);
     return { name, amount };
   });

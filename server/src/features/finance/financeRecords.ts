@@ -29,13 +29,25 @@ export interface InvoiceLine {
 
 export const money = (value: number) => Math.round(value * 100) / 100;
 
-/** A written amount: a finite number, 0 or more; null when it is not one. */
+/**
+ * The largest amount a money field takes: far above any school's bill or payment, and well inside
+ * the range where a number still holds every kobo exactly.
+ */
+export const MAX_AMOUNT = 1_000_000_000_000;
+
+/** The refusal of an amount above MAX_AMOUNT. */
+export const AMOUNT_TOO_LARGE = `An amount may be at most ${MAX_AMOUNT.toLocaleString('en-NG')}.`;
+
+/** Whether a written number is above MAX_AMOUNT (infinity included), so the refusal can say so. */
+export const amountTooLarge = (value: unknown) => typeof value === 'number' && value > MAX_AMOUNT;
+
+/** A written amount: a finite number from 0 to MAX_AMOUNT; null when it is not one. */
 export function amountOf(value: unknown): number | null {
-  return typeof value === 'number' && Number.isFinite(value) && value >= 0 ? money(value) : null;
+  return typeof value === 'number' && Number.isFinite(value) && value >= 0 && value <= MAX_AMOUNT ? money(value) : null;
 }
 
 /**
- * Invoice lines as stored: each with a trimmed description and an amount of 0 or more. Throws a
+ * Invoice lines as stored: each with a trimmed description and an amount from 0 to MAX_AMOUNT. Throws a
  * RangeError naming the first line that is not.
  */
 export function linesOf(items: unknown): InvoiceLine[] {
@@ -44,6 +56,7 @@ export function linesOf(items: unknown): InvoiceLine[] {
     const description = typeof item?.description === 'string' ? item.description.trim() : '';
     if (!description) throw new RangeError('Every line needs a description.');
     const amount = amountOf(item?.amount);
+    if (amountTooLarge(item?.amount)) throw new RangeError(`${AMOUNT_TOO_LARGE.slice(0, -1)} for "${description}".`);
     if (amount === null) throw new RangeError(`Enter an amount of 0 or more for "${description}".`);
     return { description, amount };
   });

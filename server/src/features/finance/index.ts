@@ -22,7 +22,9 @@ import {
   PAYMENT_METHODS,
   PAYMENT_STATUSES,
   actorRef,
+  AMOUNT_TOO_LARGE,
   amountOf,
+  amountTooLarge,
   dueDateOf,
   invoiceFigures,
   linesOf,
@@ -33,7 +35,6 @@ import {
 } from './financeRecords.js';
 import { feesModule } from './fees.js';
 import { summaryResolvers, summaryTypeDefs } from './summaries.js';
-import { recordOperationChange } from '../ledger/index.js';
 
 const typeDefs = `
 type FinanceInvoice { id: ID!, totalAmount: Float!, dueDate: String, amountPaid: Float!, balance: Float!, status: String! }
@@ -159,6 +160,7 @@ function createPayment(_: unknown, { input }: { input: Data }, ctx: Context) {
   const { schoolId } = identity;
   const { storage } = ctx.services;
   const student = ownStudent(ctx, schoolId, input.student);
+  if (amountTooLarge(input.amount)) throw badInput(AMOUNT_TOO_LARGE);
   const amount = amountOf(input.amount);
   if (amount === null || amount === 0) throw badInput('Enter an amount above 0.');
   const paymentMethod = oneOf(input.paymentMethod, PAYMENT_METHODS, 'CASH', 'payment method');
@@ -194,7 +196,6 @@ function createPayment(_: unknown, { input }: { input: Data }, ctx: Context) {
         recordedBy: actorRef(identity),
       },
     });
-    recordOperationChange(ctx.services, identity, PAYMENTS, null, saved);
     return { id: saved.id, ...saved.data };
   });
 }
@@ -202,6 +203,7 @@ function createPayment(_: unknown, { input }: { input: Data }, ctx: Context) {
 function createExpense(_: unknown, { input }: { input: Data }, ctx: Context) {
   const identity = administrator(ctx, input.school);
   const { schoolId } = identity;
+  if (amountTooLarge(input.amount)) throw badInput(AMOUNT_TOO_LARGE);
   const amount = amountOf(input.amount);
   if (amount === null || amount === 0) throw badInput('Enter an amount above 0.');
   const category = oneOf(input.category, EXPENSE_CATEGORIES, 'OTHER', 'expense category');
@@ -304,6 +306,7 @@ function moneyPushRule(store: string): PushRule {
           throw err;
         }
       }
+      if ('amount' in data && amountTooLarge(record.amount)) return AMOUNT_TOO_LARGE;
       if ('amount' in data && amountOf(record.amount) === null) return 'Enter an amount of 0 or more.';
       if (!stored) {
         const by = actorRef(identity);

@@ -13,7 +13,7 @@ import type { PushRule } from '../../sync/pushRules.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { liveRecord, schoolNow } from '../timetable/schoolDay.js';
-import { money } from './financeRecords.js';
+import { AMOUNT_TOO_LARGE, amountTooLarge, money } from './financeRecords.js';
 
 export const SCHOLARSHIPS = 'scholarships';
 export const SCHOLARSHIP_TYPES = ['FULL', 'PARTIAL'] as const;
@@ -81,6 +81,7 @@ function formProblem(record: Data): string | null {
   record.type = record.type == null || record.type === '' ? 'FULL' : record.type;
   if (!(SCHOLARSHIP_TYPES as readonly unknown[]).includes(record.type)) return 'A scholarship is FULL or PARTIAL.';
   const amount = record.amount;
+  if (amountTooLarge(amount)) return AMOUNT_TOO_LARGE;
   if (typeof amount !== 'number' || !Number.isFinite(amount) || amount <= 0)
     return 'Enter a valid amount greater than zero.';
   record.amount = money(amount);

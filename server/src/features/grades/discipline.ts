@@ -16,7 +16,7 @@ import { saveDocument } from '../../sync/saveDocument.js';
 import { ownClassSection } from './reportAccess.js';
 import { dataOf, liveOf, ownRecord, refOf, textOf, type Data } from './reportRecords.js';
 import { deductForRecord } from './houses.js';
-import { recordAcknowledgement, recordOperationChange } from '../ledger/index.js';
+import { recordAcknowledgement } from '../ledger/index.js';
 
 export const DISCIPLINARY_RECORDS = 'disciplinary_records';
 
@@ -179,7 +179,6 @@ function createDisciplinaryRecord(_: unknown, args: { input: Data }, ctx: Contex
   };
   const saved = ctx.services.storage.transaction(() => {
     const made = save(ctx, identity, newId(), record);
-    recordOperationChange(ctx.services, identity, DISCIPLINARY_RECORDS, null, made);
     deductForRecord(ctx, identity.schoolId, made.id, {
       studentId: textOf(record.studentId),
       amount: Math.min(defaultDeduction(record.severity), MAX_HOUSE_DEDUCTION),
@@ -194,21 +193,14 @@ function updateDisciplinaryRecord(_: unknown, args: { input: Data }, ctx: Contex
   const identity = requireIdentity(ctx, ['admin']);
   const stored = recordFor(ctx, identity, textOf(args.input.id));
   const fields = recordFields(ctx, identity, args.input);
-  const saved = ctx.services.storage.transaction(() => {
-    const updated = save(ctx, identity, stored.id, { ...stored.data, ...fields });
-    recordOperationChange(ctx.services, identity, DISCIPLINARY_RECORDS, stored, updated);
-    return updated;
-  });
+  const saved = save(ctx, identity, stored.id, { ...stored.data, ...fields });
   return disciplinaryAnswer(ctx, saved);
 }
 
 function deleteDisciplinaryRecord(_: unknown, args: { id: string }, ctx: Context) {
   const identity = requireIdentity(ctx, ['admin']);
   const record = recordFor(ctx, identity, args.id);
-  ctx.services.storage.transaction(() => {
-    markDeleted(ctx.services.storage, record);
-    recordOperationChange(ctx.services, identity, DISCIPLINARY_RECORDS, record, record, 'delete');
-  });
+  markDeleted(ctx.services.storage, record);
   ctx.services.bus.publish({ schoolId: identity.schoolId, collections: [DISCIPLINARY_RECORDS] });
   return { success: true, message: 'Disciplinary record deleted', id: record.id };
 }

@@ -22,6 +22,7 @@ import {
   scoreLabel,
   studentOf,
 } from './ledgerRecords.js';
+import { withOwnEntries } from './ledgerWriteModes.js';
 
 const MIN_REASON = MIN_CORRECTION_REASON;
 const MAX_REASON = 500;
@@ -116,7 +117,7 @@ export function correctGrade(
   const value = args.percentage;
   if (typeof value !== 'number' || !Number.isFinite(value) || value < 0 || value > 100)
     throw badInput('A score must be a number from 0 to 100.');
-  return storage.transaction(() => {
+  return withOwnEntries(ctx.services, () => {
     const stored = liveRecord(storage, GRADES, identity.schoolId, textOf(args.id));
     if (!stored) throw notFound('Score not found.');
     if (refOf(stored.data, 'question'))
@@ -153,7 +154,7 @@ export function correctGrade(
 export function reversePayment(_: unknown, args: { id: string; reason: string }, ctx: Context) {
   const identity = administrator(ctx);
   const reason = reasonOf(args.reason);
-  return ctx.services.storage.transaction(() => {
+  return withOwnEntries(ctx.services, () => {
     const stored = payment(ctx, identity.schoolId, args.id);
     if (stored.data.status === 'REVERSED') throw coded('CONFLICT', 'This payment has already been reversed.');
     const base = paymentEntry(ctx, identity, stored);
@@ -185,7 +186,7 @@ export function reconcilePayments(_: unknown, args: { input: Data }, ctx: Contex
   if (!reference) throw badInput('Give the bank statement or till reference.');
   if (reference.length > 120) throw badInput('A reference may be at most 120 characters.');
   const note = textOf(input.note).trim() || null;
-  return ctx.services.storage.transaction(() => {
+  return withOwnEntries(ctx.services, () => {
     const payments = ids.map((id) => payment(ctx, identity.schoolId, id));
     for (const stored of payments) {
       if (stored.data.status === 'REVERSED')
@@ -226,7 +227,7 @@ export function reconcilePayments(_: unknown, args: { input: Data }, ctx: Contex
 export function unreconcilePayment(_: unknown, args: { id: string; reason: string }, ctx: Context) {
   const identity = administrator(ctx);
   const reason = reasonOf(args.reason);
-  return ctx.services.storage.transaction(() => {
+  return withOwnEntries(ctx.services, () => {
     const stored = payment(ctx, identity.schoolId, args.id);
     if (!stored.data.reconciledAt) throw badInput('This payment is not reconciled.');
     const base = paymentEntry(ctx, identity, stored);

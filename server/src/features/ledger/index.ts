@@ -1,30 +1,20 @@
 /**
  * The accountability ledger: reading it (the administrator, and staff holding VIEW_AUDIT_LEDGER),
- * checking it and its checkpoints (the administrator), the reasoned corrections that write to it,
- * and the entries the generic push makes for payments, scores and incidents. No operation writes,
- * edits or deletes an entry on a caller's say; the server writes them as records change.
+ * checking it and its checkpoints (the administrator), and the reasoned corrections that write to it.
+ * Every write of a payment, score or incident brings its entry (`ledgerWrites.ts`). No operation
+ * writes, edits or deletes an entry on a caller's say; the server writes them as records change.
  */
 import type { Context, Identity, Services } from '../../graphql/context.js';
 import { requireIdentity } from '../../graphql/context.js';
 import { badInput } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
-import type { AppliedChange, PushWatcher } from '../../sync/pushRules.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { textOf, type Data } from '../grades/reportRecords.js';
 import { heldPermissions, requirePermission } from '../permissions/index.js';
 import { schoolNow } from '../timetable/schoolDay.js';
 import { correctGrade, grades, reconcilePayments, reversePayment, unreconcilePayment } from './corrections.js';
 import type { LedgerEntry } from './ledgerChain.js';
-import {
-  actorOf,
-  describeChange,
-  FOLLOWED,
-  GRADES,
-  INCIDENTS,
-  PAYMENTS,
-  recordLedgerEntry,
-  studentOf,
-} from './ledgerRecords.js';
+import { actorOf, FOLLOWED, INCIDENTS, recordLedgerEntry, studentOf } from './ledgerRecords.js';
 import {
   LEDGER_GROUPS,
   ledgerPage,
@@ -43,6 +33,10 @@ import {
   verifyLedger,
   weeklyCheckpointIfDue,
 } from './ledgerVerify.js';
+
+export { followLedgerWrites } from './ledgerWrites.js';
+export { withOwnEntries, writtenAs, writtenBeforeLedger } from './ledgerWriteModes.js';
+export { studentOf } from './ledgerRecords.js';
 
 export const VIEW_AUDIT_LEDGER = 'VIEW_AUDIT_LEDGER';
 
@@ -183,56 +177,6 @@ function setLedgerCheckpointEmails(_: unknown, args: { enabled: boolean }, ctx: 
   return args.enabled === true;
 }
 
-/** The push watcher of one followed store: an entry for each change a computer's queue brought. */
-function followPushes(store: string): PushWatcher {
-  return (services: Services, change: AppliedChange) => {
-    const { identity } = change;
-    const input = describeChange(
-      services.storage,
-      identity.schoolId,
-      store,
-      change.id,
-      change.operation,
-      change.before,
-      change.after,
-      {
-        actor: actorOf(services.storage, identity),
-        via: { kind: 'SYNC', name: null },
-        at: new Date(schoolNow(services)).toISOString(),
-      },
-    );
-    if (input) recordLedgerEntry(services, identity.schoolId, input);
-  };
-}
-
-/**
- * Writes the entry of a change an operation of another area made to a followed record (a payment
- * recorded, an incident changed); nothing when the ledger compares no field that changed.
- */
-export function recordOperationChange(
-  services: Services,
-  identity: Identity,
-  store: string,
-  before: StoredRecord | null,
-  after: StoredRecord,
-  operation: 'create' | 'update' | 'delete' = before ? 'update' : 'create',
-): void {
-  const input = describeChange(
-    services.storage,
-    identity.schoolId,
-    store,
-    after.id,
-    operation,
-    before?.data ?? null,
-    operation === 'delete' ? null : after.data,
-    {
-      actor: actorOf(services.storage, identity),
-      at: new Date(schoolNow(services)).toISOString(),
-    },
-  );
-  if (input) recordLedgerEntry(services, identity.schoolId, input);
-}
-
 /** Writes the entry of an incident's acknowledgement. */
 export function recordAcknowledgement(
   services: Services,
@@ -278,11 +222,6 @@ export function ledgerModule(): FeatureModule {
         reconcilePayments,
         unreconcilePayment,
       },
-    },
-    pushWatchers: {
-      [PAYMENTS]: followPushes(PAYMENTS),
-      [GRADES]: followPushes(GRADES),
-      [INCIDENTS]: followPushes(INCIDENTS),
     },
   };
 }

@@ -14,6 +14,7 @@ import {
   type LedgerEntry,
   type LedgerInput,
 } from './ledgerChain.js';
+import { noteOwnEntry } from './ledgerWriteModes.js';
 
 export const PAYMENTS = 'payments';
 export const GRADES = 'grade_records';
@@ -27,6 +28,8 @@ export function recordLedgerEntry(
   schoolId: string,
   input: LedgerInput,
 ): LedgerEntry {
+  // An entry speaks for its record and for the records it links (one reconciliation of many payments).
+  for (const record of [input.record, ...(input.links ?? [])]) noteOwnEntry(record);
   return appendLedgerEntry(services.storage, schoolId, input, { key: services.ledgerSigningKey ?? null });
 }
 

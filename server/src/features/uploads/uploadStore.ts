@@ -2,7 +2,7 @@ import { randomBytes } from 'node:crypto';
 import { mkdirSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { DOCUMENT_KINDS, type DocumentKind } from '@qen/contract';
+import { DOCUMENT_KINDS, guardCsvText, type DocumentKind } from '@qen/contract';
 import { CONTENT_TYPES, type PictureKind } from './pictures.js';
 
 /** What a stored file is: a picture, a drawn signature or a document; also its name's extension. */
@@ -58,14 +58,19 @@ export class UploadStore {
     return `${UPLOADS_PATH}${safeFolder}/${name}`;
   }
 
-  /** The file at a public path, or null when the path names none. */
+  /**
+   * The file at a public path, or null when the path names none. A CSV file comes with every cell
+   * that a spreadsheet would run as a formula turned into text, whoever wrote it, as the page's own
+   * exports are written; the file on disk stays as uploaded.
+   */
   read(publicPath: string): StoredFile | null {
     const located = this.locate(publicPath);
     if (!located) return null;
     const { kind } = located;
     const document = isDocument(kind);
     try {
-      const bytes = readFileSync(located.file);
+      const stored = readFileSync(located.file);
+      const bytes = kind === 'csv' ? Buffer.from(guardCsvText(stored.toString('utf8')), 'utf8') : stored;
       return { bytes, kind, document, contentType: document ? DOCUMENT_KINDS[kind].mediaType : CONTENT_TYPES[kind] };
     } catch {
       return null;

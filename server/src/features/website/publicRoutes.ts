@@ -21,7 +21,8 @@ const MAX_PUBLIC_BODY = 16 * 1024;
 /**
  * Bounds of the public routes, per client address: enough for a family behind one address (or a
  * school's office typing in applications), too few to flood an inbox or try PINs at scale. Wrong
- * PINs are also counted per serial, so spreading guesses over addresses does not help either.
+ * PINs (and student IDs a card cannot open) are also counted per serial, so spreading guesses over
+ * addresses does not help either.
  */
 const LIMITS = {
   forms: { points: 60, duration: 10 * 60 },
@@ -134,17 +135,17 @@ export function websitePublicPlugin(services: Services): HttpPlugin {
       return refuse(res, 400, 'BAD_REQUEST', 'Enter the student ID, the serial number and the PIN.');
     }
     const serialKey = serial.trim().toUpperCase();
-    if (await blocked(wrongBySerial, serialKey, res)) return;
+    // Each check is counted before its PIN is hashed, so checks sent together cannot all slip under
+    // the limit while the first ones are still hashing; one that was not a guess gets its point back.
+    if (!(await spend(wrongByClient, client, res))) return;
+    if (!(await spend(wrongBySerial, serialKey, res))) return void (await wrongByClient.reward(client));
     const answer = await checkResult(services.storage, { studentId, serial, pin, termId }, schoolNow(services));
+    if (answer.ok || !answer.counted) {
+      await Promise.all([wrongByClient.reward(client), wrongBySerial.reward(serialKey)]);
+    }
     if (answer.ok) {
       const { ok: _ok, ...opened } = answer;
       return sendJson(res, 200, opened);
-    }
-    if (answer.wrongPin) {
-      await Promise.all([
-        wrongByClient.penalty(client).catch(() => undefined),
-        wrongBySerial.penalty(serialKey).catch(() => undefined),
-      ]);
     }
     refuse(res, answer.status, answer.code, answer.message);
   }

@@ -317,14 +317,21 @@ export type ResultCheck =
       result: Record<string, unknown>;
       terms: Array<{ id: string; name: string }>;
     }
-  | { ok: false; status: number; code: string; message: string; wrongPin?: boolean };
+  | {
+      ok: false;
+      status: number;
+      code: string;
+      message: string;
+      /** Whether the check counts against the caller's throttle: a guess, not a card the school stopped. */
+      counted: boolean;
+    };
 
-const refused = (status: number, code: string, message: string, wrongPin = false): ResultCheck => ({
+const refused = (status: number, code: string, message: string, counted = false): ResultCheck => ({
   ok: false,
   status,
   code,
   message,
-  wrongPin,
+  counted,
 });
 
 async function pinMatches(pin: string, card: PinData): Promise<boolean> {
@@ -379,9 +386,10 @@ function resultOf(storage: Storage, report: StoredRecord) {
 /**
  * Checks a parent's entry and opens one result with it: the card's term when the card is bound to
  * one, else the term asked for, else the latest published. One use is counted per result opened,
- * and the first use ties the card to the student. A wrong serial or PIN counts nothing (and is
- * marked `wrongPin` for the caller's throttle); a disabled, expired or used-up card, or one tied
- * to another student, is refused before anything is counted.
+ * and the first use ties the card to the student. A wrong serial or PIN counts no use (and is
+ * `counted` for the caller's throttle); a disabled, expired or used-up card is refused before any
+ * use is counted. A student ID the card cannot open answers alike whether or not a student has it
+ * (and is `counted` too), so a card cannot be used to learn which IDs exist.
  */
 export async function checkResult(
   storage: Storage,
@@ -404,14 +412,14 @@ export async function checkResult(
     return refused(403, 'CARD_EXPIRED', 'This card has expired.');
   if (card.usesCount >= batch.maxUses) return refused(403, 'CARD_USED_UP', 'This card has been used up.');
   const student = studentByNumber(storage, schoolId, entry.studentId);
-  if (!student) return refused(404, 'NO_STUDENT', 'No student of this school has that student ID.');
-  if (card.studentId && card.studentId !== student.id) {
-    return refused(403, 'OTHER_STUDENT', 'This card has already been used for another student.');
+  if (card.studentId && card.studentId !== student?.id) {
+    return refused(403, 'OTHER_STUDENT', 'This card has already been used for another student.', true);
   }
-  const reports = publishedReports(storage, schoolId, student.id);
+  const reports = student ? publishedReports(storage, schoolId, student.id) : [];
   const wanted = batch.termId ?? entry.termId ?? null;
   const report = wanted ? reports.find((r) => r.data.termId === wanted) : reports[0];
-  if (!report) return refused(404, 'NO_RESULT', 'There is no published result for this student yet.');
+  if (!student || !report)
+    return refused(404, 'NO_RESULT', 'There is no published result for that student ID yet.', true);
   const usesCount = card.usesCount + 1;
   storage.saveDocument(RESULT_PINS, serial, schoolId, {
     ...stored.data,

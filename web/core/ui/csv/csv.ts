@@ -8,6 +8,8 @@
  * files whose every cell is quoted text. Both run `csvFormulaGuard`.
  */
 
+import { csvFormulaGuard } from '@qen/contract';
+
 export interface CsvColumn {
   key: string;
   label: string;
@@ -17,15 +19,8 @@ export type CsvRow = Record<string, unknown>;
 
 const NAIRA_AMOUNT = /^-?₦\s*-?\d[\d,]*(\.\d+)?$/;
 const GROUPED_NUMBER = /^-?\d{1,3}(,\d{3})+(\.\d+)?$/;
-const PLAIN_NUMBER = /^-?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
 /** Screens show a missing value as a dash; the spreadsheet gets an empty cell. */
 const MISSING_VALUE = '—';
-/**
- * Spreadsheets run a cell that starts with one of these as a formula (tab and carriage return are
- * stripped first by some of them, so they count too). A quoted cell is no safer: the quotes only
- * delimit the text.
- */
-const FORMULA_START = /^[=+@\t\r]/;
 const NEEDS_QUOTES = /[",\r\n]/;
 
 function normalisedText(text: string): string {
@@ -35,16 +30,7 @@ function normalisedText(text: string): string {
   return text;
 }
 
-/**
- * A cell's text that no spreadsheet runs as a formula: text beginning with "=", "+", "@", a tab, a
- * carriage return, or a minus that does not start a plain number, gets a leading apostrophe, which
- * spreadsheets show as text and hide. A negative number stays a number.
- */
-export function csvFormulaGuard(text: string): string {
-  if (FORMULA_START.test(text)) return `'${text}`;
-  if (text.startsWith('-') && !PLAIN_NUMBER.test(text)) return `'${text}`;
-  return text;
-}
+export { csvFormulaGuard };
 
 const quoted = (text: string) => `"${text.replace(/"/g, '""')}"`;
 

@@ -18,6 +18,7 @@ const PERFORMANCE = `query($input: StudentExamPerformanceQueryInput!) { studentE
 const UPDATE_TYPE = `mutation($input: UpdateExamTypeInput!) { updateExamType(input: $input) {
   id type timeAllowed isActive exam { id name } invigilators { id firstName } event { id startDate startTime endTime } } }`;
 
+const HISTORY = `query($id: ID!) { recordHistory(model: "GradeRecord", id: $id) { action actor { model } } }`;
 let h: Harness;
 let admin: { token: string; id: string };
 let teacher: { token: string; id: string };
@@ -213,6 +214,18 @@ describe('the sitting actions', () => {
     expect(
       (await ok(PERFORMANCE, { input: { examTypeId: mathsId, studentId: student } })).studentExamPerformance,
     ).toEqual([]);
+    // The ledger names the student for the score handed in, and the administrator for its removal.
+    const { id: gradeId } = h.server.services.storage.db
+      .prepare(
+        `SELECT id FROM records WHERE collection = 'grade_records' AND json_extract(data, '$.studentId') = ?
+           ORDER BY updated_ms DESC LIMIT 1`,
+      )
+      .get(student) as { id: string };
+    const history = (await ok(HISTORY, { id: gradeId })).recordHistory;
+    expect(history.map((e: { action: string; actor: { model: string } }) => [e.action, e.actor.model])).toEqual([
+      ['SCORE_REMOVED', 'School'],
+      ['SCORE_RECORDED', 'Student'],
+    ]);
   });
 
   it('refuse students and papers of another school, and bad overrides', async () => {

@@ -12,7 +12,7 @@ import type { FeatureModule } from '../../../graphql/feature.js';
 import type { StoredRecord } from '../../../storage/db.js';
 import { saveDocument } from '../../../sync/saveDocument.js';
 import { schoolNow } from '../../timetable/schoolDay.js';
-import { money } from '../financeRecords.js';
+import { AMOUNT_TOO_LARGE, amountTooLarge, money } from '../financeRecords.js';
 import { PROVIDER_BANKS, ProviderRefusal, providerBank, resolveAccountName, subaccountCode } from './fakePaystack.js';
 
 export const FEE_BEARERS = ['PARENT', 'SCHOOL'] as const;
@@ -173,6 +173,7 @@ function partPaymentRule(input: Data): { mode: string; value: number } {
   const value = input.minPartPaymentValue;
   if (typeof value !== 'number' || !Number.isFinite(value) || value <= 0)
     throw badInput(mode === 'AMOUNT' ? 'Enter an amount above 0.' : 'Enter a percentage above 0.');
+  if (mode === 'AMOUNT' && amountTooLarge(value)) throw badInput(AMOUNT_TOO_LARGE);
   if (mode === 'PERCENT' && value > 100) throw badInput("A percentage can't be more than 100.");
   return { mode, value: money(value) };
 }

@@ -1,4 +1,4 @@
-import { DOCUMENT_UPLOADS } from '@qen/contract';
+import { DOCUMENT_UPLOADS, guardCsvText } from '@qen/contract';
 import { strToU8, zipSync } from 'fflate';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startHarness, type Harness } from '../../../testing/harness.js';
@@ -107,6 +107,14 @@ describe('document uploads', () => {
     }
   });
 
+  it('serves an uploaded CSV with its formula cells turned into text, and its other bytes as uploaded', async () => {
+    const uploaded = '\uFEFFName,Score\r\n=HYPERLINK("http://x"),87\r\n"@SUM(A1)",-3\r\n';
+    const answer = await upload(document.path, document.field, strToU8(uploaded), 'marks.csv', 'teacher1');
+    // Read as bytes: a text decoder would drop the byte-order mark.
+    const served = Buffer.from(await (await fetch(answer.body.link)).arrayBuffer()).toString('utf8');
+    expect(served).toBe('\uFEFFName,Score\r\n"\'=HYPERLINK(""http://x"")",87\r\n"\'@SUM(A1)",-3\r\n');
+  });
+
   it('sends back only the last part of a name that carries folders and control characters', async () => {
     const answer = await upload(policyPdf.path, 'pdf', PDF, '..\\..\\a\u0007b.pdf');
     expect(answer.body.fileName).toBe('ab.pdf');
@@ -185,5 +193,22 @@ describe('document uploads', () => {
     big.set(PDF);
     const answer = await upload(policyPdf.path, 'pdf', big, 'policy.pdf');
     expect(answer).toEqual({ status: 413, body: { message: 'The file is too large — the limit is 10MB.' } });
+  });
+});
+
+describe('CSV text served back', () => {
+  it.each([
+    ['plain cells and numbers stay byte for byte', 'a,b\r\n1,-2.5,3e4\n', 'a,b\r\n1,-2.5,3e4\n'],
+    ['a formula cell', '=1+2,x', "'=1+2,x"],
+    ['each formula start', '+1,@A,\tB,-cmd', "'+1,'@A,'\tB,'-cmd"],
+    ['a carriage return starting a cell', 'a,\rB', 'a,"\'\rB"'],
+    ['a quoted formula keeps its quotes', '"=A1","x"', '"\'=A1","x"'],
+    ['a quoted cell with a comma, quotes and a line end', '"=a,""b""\nc"', '"\'=a,""b""\nc"'],
+    ['an empty text, empty cells and a trailing line end', ',,\n', ',,\n'],
+    ['a byte-order mark before a formula', '\uFEFF=1', "\uFEFF'=1"],
+    ['an unclosed quote runs to the end', '"=a,b', '"\'=a,b"'],
+    ['the last line without a line end', 'x\n@y', "x\n'@y"],
+  ])('%s', (_name, text, guarded) => {
+    expect(guardCsvText(text)).toBe(guarded);
   });
 });
