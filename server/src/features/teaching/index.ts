@@ -15,6 +15,7 @@ import { learningContentResolvers, learningContentTypeDefs } from './learningCon
 import { teachingQualityResolvers, teachingQualityTypeDefs } from './teachingQuality.js';
 
 export { readLessonNoteFile } from './lessonNoteReading.js';
+export { ReadersBusyError, readLessonNoteFileOffThread } from './lessonNoteReader.js';
 export { recordSubmission } from './assignments.js';
 export { recordSelfQuizAttempt } from './lessonAids.js';
 
