@@ -10,8 +10,8 @@
 const MIB = 1024 * 1024;
 
 export const DOCUMENT_READING_BOUNDS = {
-  /** The largest file an import on this computer reads at all. */
-  maxFileBytes: 20 * MIB,
+  /** The largest file an import on this computer reads at all (an upload's own limit is lower). */
+  maxFileBytes: 40 * MIB,
   /** Parts of a Word or Excel archive: a long document with many pictures has a few hundred. */
   maxZipParts: 2000,
   /** One part once inflated: a document's text of several hundred pages is a few megabytes. */
