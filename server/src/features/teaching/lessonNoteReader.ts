@@ -69,19 +69,43 @@ function releaseReader(): void {
   else running -= 1;
 }
 
-function startWorker(entry: URL, pool: Worker[]): Worker {
-  const worker = new Worker(entry, { resourceLimits: { maxOldGenerationSizeMb: WORKER_HEAP_MB } });
+/** What a worker posts once it has loaded its readers, before any file. */
+const isReady = (message: unknown) => (message as { ready?: boolean } | null)?.ready === true;
+
+/** A new reading worker, once it has loaded its readers; rejects when it fails to start. */
+function startWorker(entry: URL, pool: Worker[]): Promise<Worker> {
+  // Not the server's own loader flags: the entry registers the TypeScript loader itself, after the
+  // plain JavaScript readers are in.
+  const worker = new Worker(entry, { execArgv: [], resourceLimits: { maxOldGenerationSizeMb: WORKER_HEAP_MB } });
   // An idle reader never keeps the process alive, and one that stops is never handed a file.
   worker.unref();
-  worker.once('exit', () => pool.splice(pool.indexOf(worker) >>> 0, 1));
-  return worker;
+  worker.once('exit', () => {
+    const at = pool.indexOf(worker);
+    if (at >= 0) pool.splice(at, 1);
+  });
+  return new Promise((resolve, reject) => {
+    const onMessage = (message: unknown) => {
+      if (!isReady(message)) return;
+      worker.off('message', onMessage).off('error', onFailure).off('exit', onFailure);
+      resolve(worker);
+    };
+    const onFailure = (problem: unknown) => {
+      worker.off('message', onMessage).off('error', onFailure).off('exit', onFailure);
+      void worker.terminate();
+      reject(problem instanceof Error ? problem : new Error(`The reading worker stopped (exit code ${problem}).`));
+    };
+    worker.on('message', onMessage).on('error', onFailure).on('exit', onFailure);
+  });
 }
 
-/** Hands one file to a reading worker, stopping the worker at the time limit or when it runs out of heap. */
-function runTask(task: ReaderTask, entry: URL, timeLimitMs: number): Promise<LessonNoteText> {
+/**
+ * Hands one file to a reading worker, stopping the worker at the time limit or when it runs out of
+ * heap. The time counts from the hand-over: starting a worker (loading pdf.js) is not the file's doing.
+ */
+async function runTask(task: ReaderTask, entry: URL, timeLimitMs: number): Promise<LessonNoteText> {
   const pool = idle.get(entry.href) ?? [];
   idle.set(entry.href, pool);
-  const worker = pool.pop() ?? startWorker(entry, pool);
+  const worker = pool.pop() ?? (await startWorker(entry, pool));
   return new Promise((resolve, reject) => {
     const onMessage = (answer: ReaderAnswer) =>
       settle(true, () =>

@@ -18,7 +18,7 @@ import {
   type MakeInflater,
 } from '@qen/contract';
 import { Inflate } from 'fflate';
-import { escapeHtml } from './schemeFill.js';
+import { escapeHtml } from './escapeHtml.js';
 
 export interface ReadQuestion {
   question: string;
