@@ -1,4 +1,5 @@
 import { readdirSync } from 'node:fs';
+import { request as httpRequest } from 'node:http';
 import { join } from 'node:path';
 import { DOCUMENT_READING_BOUNDS, DOCUMENT_UPLOADS } from '@qen/contract';
 import { strToU8, zipSync, type Zippable } from 'fflate';
@@ -35,15 +36,36 @@ function dateTerm(start: string | null, end: string | null) {
   storage().saveDocument('terms', term, demo().schoolId, { ...record.data, start, end });
 }
 
+/**
+ * Uploads a lesson-note file on a connection of its own. A kept-alive connection that sat idle
+ * while the next case built its file may be closed by the server just as the upload goes out.
+ */
 async function upload(bytes: Uint8Array, fileName: string) {
-  const body = new FormData();
-  body.append('file', new Blob([bytes]), fileName);
-  const res = await fetch(h.url + DOCUMENT_UPLOADS.lessonNoteFile.path, {
-    method: 'POST',
-    body,
-    headers: { authorization: `Bearer ${teacher.token}` },
+  const form = new FormData();
+  form.append('file', new Blob([bytes]), fileName);
+  const encoded = new Request(h.url, { method: 'POST', body: form });
+  const body = Buffer.from(await encoded.arrayBuffer());
+  return new Promise<{ status: number; body: any }>((resolve, reject) => {
+    const req = httpRequest(
+      h.url + DOCUMENT_UPLOADS.lessonNoteFile.path,
+      {
+        method: 'POST',
+        agent: false,
+        headers: {
+          authorization: `Bearer ${teacher.token}`,
+          'content-type': encoded.headers.get('content-type')!,
+          'content-length': body.length,
+        },
+      },
+      (res) => {
+        const chunks: Buffer[] = [];
+        res.on('data', (chunk: Buffer) => chunks.push(chunk));
+        res.on('end', () => resolve({ status: res.statusCode!, body: JSON.parse(Buffer.concat(chunks).toString()) }));
+      },
+    );
+    req.on('error', reject);
+    req.end(body);
   });
-  return { status: res.status, body: (await res.json()) as any };
 }
 
 beforeAll(async () => {
