@@ -3,6 +3,7 @@ export * from './permissionKeys.js';
 export * from './selections.js';
 export * from './teacherSyncRows.js';
 export * from './documentUploads.js';
+export * from './documentBounds.js';
 export * from './gradeLevels.js';
 export * from './cassScorePolicy.js';
 export * from './gradeScale.js';

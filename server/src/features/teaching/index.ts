@@ -16,6 +16,7 @@ import { teachingQualityResolvers, teachingQualityTypeDefs } from './teachingQua
 import { DAILY_REPORT_PUSH_RULE, TEACHING_AID_PUSH_RULE } from './teachingRecordRules.js';
 
 export { readLessonNoteFile } from './lessonNoteReading.js';
+export { ReadersBusyError, readLessonNoteFileOffThread } from './lessonNoteReader.js';
 export { recordSubmission } from './assignments.js';
 export { recordSelfQuizAttempt } from './lessonAids.js';
 

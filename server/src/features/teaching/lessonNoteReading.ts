@@ -9,7 +9,16 @@
  * - a numbered line ("1." or "1)") is a question; lines "a)" to "d)" after it are its options, and a
  *   question with two options or more is multiple choice, any other a short answer.
  */
-import { escapeHtml } from './schemeFill.js';
+import {
+  checkPdfBounds,
+  checkPdfPageCount,
+  checkZipBounds,
+  DocumentBoundsError,
+  textBudget,
+  type MakeInflater,
+} from '@qen/contract';
+import { Inflate } from 'fflate';
+import { escapeHtml } from './escapeHtml.js';
 
 export interface ReadQuestion {
   question: string;
@@ -44,8 +53,6 @@ const MAX_TOPIC = 200;
 const MAX_OBJECTIVE = 1000;
 /** Questions kept per week: enough for any worksheet, bounded for a hostile file. */
 const MAX_QUESTIONS = 50;
-/** Pages of a PDF read at most. */
-const MAX_PDF_PAGES = 300;
 
 const TERM_WORDS: Record<string, number> = { first: 1, '1st': 1, second: 2, '2nd': 2, third: 3, '3rd': 3 };
 const TERM_HEADING = /^(first|second|third|1st|2nd|3rd)\s+term\b/i;
@@ -153,15 +160,20 @@ export function splitLessonNoteText(text: string): LessonNoteText {
   };
 }
 
-/** The text of a Word file, one paragraph a line. */
+const inflater: MakeInflater = (ondata) => new Inflate(ondata);
+
+/** The text of a Word file, one paragraph a line; refused past the bounds on its parts. */
 async function docxText(bytes: Uint8Array): Promise<string> {
+  checkZipBounds(bytes, inflater);
   const mammoth = await import('mammoth');
   const { value } = await mammoth.extractRawText({ buffer: Buffer.from(bytes) });
+  textBudget()(value);
   return value;
 }
 
-/** The text of a PDF, one line per line of print. */
+/** The text of a PDF, one line per line of print; refused past the bounds on its streams, pages and text. */
 async function pdfText(bytes: Uint8Array): Promise<string> {
+  checkPdfBounds(bytes, inflater);
   const pdfjs = await import('pdfjs-dist/legacy/build/pdf.mjs');
   const pdf = await pdfjs.getDocument({
     data: new Uint8Array(bytes),
@@ -171,15 +183,20 @@ async function pdfText(bytes: Uint8Array): Promise<string> {
     verbosity: 0,
   }).promise;
   try {
+    checkPdfPageCount(pdf.numPages);
+    const spend = textBudget();
     const out: string[] = [];
-    for (let n = 1; n <= Math.min(pdf.numPages, MAX_PDF_PAGES); n += 1) {
+    for (let n = 1; n <= pdf.numPages; n += 1) {
       const page = await pdf.getPage(n);
       const content = await page.getTextContent();
       for (const item of content.items) {
         if (!('str' in item)) continue;
+        spend(item.str);
         out.push(item.str, item.hasEOL ? '\n' : '');
       }
       out.push('\n');
+      // Pages share fonts and streams; what one page parsed is let go before the next.
+      page.cleanup();
     }
     return out.join('');
   } finally {
@@ -189,13 +206,16 @@ async function pdfText(bytes: Uint8Array): Promise<string> {
 
 /**
  * What the server read from a stored lesson-note file. A file whose text cannot be read (a scan,
- * a damaged file) is not readable rather than a failed upload: the teacher can still keep it.
+ * a damaged file) is not readable rather than a failed upload: the teacher can still keep it. A
+ * file past the reading bounds throws a `DocumentBoundsError`. This runs in a reading worker
+ * (`readLessonNoteFileOffThread`), never on the server's own thread.
  */
 export async function readLessonNoteFile(bytes: Uint8Array, kind: string): Promise<LessonNoteText> {
   let text = '';
   try {
     text = kind === 'pdf' ? await pdfText(bytes) : kind === 'docx' ? await docxText(bytes) : '';
-  } catch {
+  } catch (error) {
+    if (error instanceof DocumentBoundsError) throw error;
     text = '';
   }
   return splitLessonNoteText(text);

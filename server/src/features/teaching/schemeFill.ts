@@ -24,6 +24,7 @@ import {
   personName,
   refOf,
 } from './teachingRecords.js';
+import { escapeHtml } from './escapeHtml.js';
 
 /** The stem every objective completes; a filled objective is stored as the whole sentence. */
 const OBJECTIVE_STEM = 'By the end of this week, the students should be able to';
@@ -67,8 +68,7 @@ extend type Mutation {
 }
 `;
 
-export const escapeHtml = (text: string) =>
-  text.replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]!);
+export { escapeHtml };
 export const plainText = (value: unknown) =>
   typeof value === 'string'
     ? value

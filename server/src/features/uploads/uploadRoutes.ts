@@ -1,10 +1,17 @@
 import type { IncomingMessage, ServerResponse } from 'node:http';
-import { DOCUMENT_KINDS, DOCUMENT_UPLOADS, megabytes, type DocumentUploadRoute } from '@qen/contract';
+import {
+  DOCUMENT_KINDS,
+  DOCUMENT_UPLOADS,
+  DocumentBoundsError,
+  megabytes,
+  type DocumentKind,
+  type DocumentUploadRoute,
+} from '@qen/contract';
 import { TOKEN_PROBLEMS, type Identity } from '../../graphql/context.js';
 import type { TokenService } from '../../graphql/tokens.js';
 import { sendJson } from '../../transport/body.js';
 import type { HttpPlugin } from '../../transport/plugins/types.js';
-import { readLessonNoteFile } from '../teaching/index.js';
+import { ReadersBusyError, readLessonNoteFileOffThread } from '../teaching/index.js';
 import { acceptedKind } from './documents.js';
 import { drawingToSvg, parseDrawing, sniffPicture, UploadError } from './pictures.js';
 import { UPLOADS_PATH, uploadFolder, type UploadStore } from './uploadStore.js';
@@ -79,9 +86,11 @@ export function uploadsPlugin(deps: UploadDeps): HttpPlugin {
           if (!(document.roles as readonly string[]).includes(identity.role))
             throw new UploadError(403, 'Your role cannot upload files here.');
           const form = await readForm(req, documentLimit(document));
-          const { bytes, type, ...stored } = await storeDocument(deps.store, document, form);
-          const reading = document === DOCUMENT_UPLOADS.lessonNoteFile ? await readLessonNoteFile(bytes, type) : {};
-          sendJson(res, 200, { ...stored, ...reading, link: deps.baseUrl() + stored.link });
+          const { bytes, kind, fileName } = await acceptDocument(document, form);
+          // A file is read before it is kept, so one refused for its bounds leaves nothing behind.
+          const reading = document === DOCUMENT_UPLOADS.lessonNoteFile ? await readUploaded(bytes, kind) : {};
+          const link = deps.store.save(document.folder, kind, bytes);
+          sendJson(res, 200, { link: deps.baseUrl() + link, fileName, kind: DOCUMENT_KINDS[kind].label, ...reading });
           return;
         }
         await identify(deps.tokens, req, 'pictures');
@@ -134,15 +143,13 @@ function shownFileName(name: string): string {
 }
 
 /**
- * Stores one document from its route's part, once its content proves to be one of the route's
- * kinds and its name agrees; answers the public path, the name it was sent under and its kind, and
- * the bytes with their kind for a route that reads them.
+ * The one document of a route's part, once its content proves to be one of the route's kinds and
+ * its name agrees: its bytes, its kind and the name it was sent under.
  */
-async function storeDocument(
-  store: UploadStore,
+async function acceptDocument(
   route: DocumentUploadRoute,
   form: FormData,
-): Promise<{ link: string; fileName: string; kind: string; bytes: Uint8Array; type: string }> {
+): Promise<{ bytes: Uint8Array; kind: DocumentKind; fileName: string }> {
   const part = form.get(route.field);
   if (!part || typeof part === 'string') throw new UploadError(400, `Attach the file as the part "${route.field}".`);
   if (part.size === 0) throw new UploadError(400, 'The file is empty.');
@@ -150,9 +157,18 @@ async function storeDocument(
     throw new UploadError(413, `The file is too large — the limit is ${megabytes(route.maxBytes)}.`);
   const fileName = shownFileName(part.name);
   const bytes = new Uint8Array(await part.arrayBuffer());
-  const kind = acceptedKind(bytes, fileName, route.kinds);
-  const link = store.save(route.folder, kind, bytes);
-  return { link, fileName, kind: DOCUMENT_KINDS[kind].label, bytes, type: kind };
+  return { bytes, kind: acceptedKind(bytes, fileName, route.kinds), fileName };
+}
+
+/** The reading of an uploaded lesson-note file, its refusals as upload errors the uploader reads. */
+async function readUploaded(bytes: Uint8Array, kind: DocumentKind) {
+  try {
+    return await readLessonNoteFileOffThread(bytes, kind);
+  } catch (error) {
+    if (error instanceof DocumentBoundsError) throw new UploadError(413, error.message);
+    if (error instanceof ReadersBusyError) throw new UploadError(503, error.message);
+    throw error;
+  }
 }
 
 async function pictureBytes(part: File | string | null): Promise<Uint8Array> {

@@ -8,6 +8,14 @@ import {
   parseSchemeOfWorkDocument,
 } from './schemeImport';
 import {
+  BOUND_MESSAGES,
+  farRangeWorkbook,
+  pdfStreamBomb,
+  pdfTextBomb,
+  wordPartBomb,
+  workbookPartBomb,
+} from '@/testing/documentBombs';
+import {
   makeCsv,
   makeTablePdf,
   makeWordTables,
@@ -420,6 +428,18 @@ describe('reading PDFs', () => {
     ['bytes pdf.js cannot open', async () => new Uint8Array([1, 2, 3, 4]), PDF_UNREADABLE_MESSAGE],
   ])('refuses %s', async (_, make, message) => {
     await expect(parse(asBuffer(await make()), 'scheme.pdf')).rejects.toThrow(message);
+  });
+});
+
+describe('documents past the reading bounds', () => {
+  it.each([
+    ['an Excel part that unpacks past the bound', workbookPartBomb, 'scheme.xlsx', BOUND_MESSAGES.part],
+    ['a sheet whose used range is the whole sheet', farRangeWorkbook, 'scheme.xlsx', BOUND_MESSAGES.sheet],
+    ['a Word part that unpacks past the bound', wordPartBomb, 'scheme.docx', BOUND_MESSAGES.part],
+    ['a PDF stream that unpacks past the bound', pdfStreamBomb, 'scheme.pdf', BOUND_MESSAGES.stream],
+    ['a PDF whose pages share one stream of too much text', pdfTextBomb, 'scheme.pdf', BOUND_MESSAGES.text],
+  ])('refuses %s with the bound it passed', async (_, make, name, message) => {
+    await expect(parse(asBuffer(await make()), name)).rejects.toThrow(message);
   });
 });
 

@@ -3,6 +3,7 @@
  * document (.docx) or a PDF, each read into tables and every table into week entries. No DOM: it
  * runs in the page and in tests alike.
  */
+import { checkSheetRange, checkSpreadsheetFile, textBudget } from '@/core/ui/documents/documentBounds';
 import { loadPdfDocument, pageTextItems, type PdfBuilds } from '@/core/ui/documents/pdfViewer';
 import { loadSheetJs } from '@/core/ui/documents/spreadsheet';
 import { docxRawHtml } from '@/core/ui/documents/wordDocument';
@@ -23,11 +24,13 @@ export function fileExtension(fileName: string): string {
 
 /** The first sheet of a workbook as rows of cell texts, empty cells as empty texts. */
 async function spreadsheetTable(bytes: ArrayBuffer): Promise<Table> {
+  checkSpreadsheetFile(bytes);
   const xlsx = await loadSheetJs();
   const book = xlsx.read(bytes, { type: 'array', cellText: true, codepage: 65001 });
   const name = book.SheetNames[0];
   const sheet = name === undefined ? undefined : book.Sheets[name];
   if (!sheet) throw new Error(`Sheet "${name ?? ''}" not found — available sheets: ${book.SheetNames.join(', ')}`);
+  checkSheetRange(sheet['!ref']);
   const rows = xlsx.utils.sheet_to_json<unknown[]>(sheet, { header: 1, defval: '', raw: false });
   return rows.map((row) => row.map((cell) => (cell == null ? '' : String(cell))));
 }
@@ -69,8 +72,9 @@ async function pdfPages(bytes: ArrayBuffer, builds?: PdfBuilds): Promise<PdfText
   const pdf = await loadPdfDocument(bytes, builds);
   try {
     const pages: PdfTextItem[][] = [];
+    const spend = textBudget();
     for (let n = 1; n <= pdf.numPages; n += 1) {
-      const items = await pageTextItems(await pdf.getPage(n));
+      const items = await pageTextItems(await pdf.getPage(n), spend);
       pages.push(items.filter((item) => item.str.trim() !== '').map(toPdfTextItem));
     }
     return pages;

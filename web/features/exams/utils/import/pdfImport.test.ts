@@ -4,6 +4,7 @@ import { PDF_UNREADABLE_MESSAGE, loadPdfDocument, type PdfBuilds, type PdfJs } f
 import { NUMBERING_WARNING, PDF_WITHOUT_TEXT_MESSAGE, parsePdf } from './textImport';
 import { PDFDocument } from 'pdf-lib';
 import { PNG } from 'pngjs';
+import { BOUND_MESSAGES, pdfStreamBomb, pdfTextBomb, pdfWithManyPages } from '@/testing/documentBombs';
 import { SAMPLE_PAPER_LINES, makeTextPdf } from './pdfFixtures';
 
 /** The legacy build, run in this process: its worker code is loaded here, so no worker file is fetched. */
@@ -52,6 +53,10 @@ describe('parsePdf', () => {
       PDF_UNREADABLE_MESSAGE,
     ],
     ['an empty file', async () => new Uint8Array(0), PDF_UNREADABLE_MESSAGE],
+    ['a stream that unpacks past the bound', pdfStreamBomb, BOUND_MESSAGES.stream],
+    ['pages that share one stream of too much text', pdfTextBomb, BOUND_MESSAGES.text],
+    ['more pages than the bound', pdfWithManyPages, BOUND_MESSAGES.pages],
+    ['a file larger than an import reads', async () => new Uint8Array(41 * 1024 * 1024), 'the limit is 40MB'],
   ])('fails on %s with a message a user can act on', async (_, make, message) => {
     await expect(parsePdf(await make(), BUILDS)).rejects.toThrow(message);
   });

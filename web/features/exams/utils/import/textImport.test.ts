@@ -2,11 +2,8 @@
 import { describe, expect, it } from 'vitest';
 import { scriptToken, tokensToText } from './inlineMathToken';
 import {
-  DOCUMENT_UNREADABLE_MESSAGE,
   KEYWORD_WARNING,
-  MAX_IMPORT_DOCUMENT_BYTES,
   NUMBERING_WARNING,
-  checkDocumentSize,
   extractPdfText,
   importQuestionsFromText,
   numberedPaperToHtml,
@@ -255,12 +252,5 @@ describe('extractPdfText', () => {
     );
     expect(text).toBe('Big\n1. Small\nLast');
     expect(tokensToText(text)).toBe(text);
-  });
-});
-
-describe('checkDocumentSize', () => {
-  it('refuses a file larger than any question paper, and takes one at the limit', () => {
-    expect(() => checkDocumentSize({ byteLength: 100 * 1024 * 1024 })).toThrow(DOCUMENT_UNREADABLE_MESSAGE);
-    expect(() => checkDocumentSize({ byteLength: MAX_IMPORT_DOCUMENT_BYTES })).not.toThrow();
   });
 });

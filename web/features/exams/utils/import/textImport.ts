@@ -6,6 +6,7 @@
  */
 import type { PDFDocumentProxy, PDFPageProxy } from 'pdfjs-dist';
 import type { TextItem } from 'pdfjs-dist/types/src/display/api';
+import { textBudget } from '@/core/ui/documents/documentBounds';
 import { loadPdfDocument, pageTextItems, type PdfBuilds } from '@/core/ui/documents/pdfViewer';
 import { scriptToken, type ScriptKind } from './inlineMathToken';
 import {
@@ -39,13 +40,6 @@ export const KEYWORD_WARNING =
   'Bracketed-tag markers were not found or were too unreliable — fell back to the loosest plain-keyword format.';
 export const PDF_WITHOUT_TEXT_MESSAGE = 'This PDF has no text to read (it may be a scan). Use a Word file instead.';
 export const DOCUMENT_UNREADABLE_MESSAGE = 'Could not read this document.';
-/** Larger files are refused before parsing: no question paper comes near it, and parsing holds it whole in memory. */
-export const MAX_IMPORT_DOCUMENT_BYTES = 40 * 1024 * 1024;
-
-/** Refuses a document too large to be a question paper. */
-export function checkDocumentSize(bytes: { byteLength: number }): void {
-  if (bytes.byteLength > MAX_IMPORT_DOCUMENT_BYTES) throw new Error(DOCUMENT_UNREADABLE_MESSAGE);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Numbered paper text
@@ -323,11 +317,15 @@ function scriptKind(item: TextPiece, height: number, reference: Reference | null
   return null;
 }
 
-/** The document's text, one line per text line, pages in order; small raised and lowered glyphs as tokens. */
+/**
+ * The document's text, one line per text line, pages in order; small raised and lowered glyphs as
+ * tokens. Throws a `DocumentBoundsError` once the text passes the reading bound.
+ */
 export async function extractPdfText(pdf: PdfTextDocument): Promise<string> {
   const lines: string[] = [];
+  const spend = textBudget();
   for (let n = 1; n <= pdf.numPages; n += 1) {
-    const items: TextPiece[] = await pageTextItems(await pdf.getPage(n));
+    const items: TextPiece[] = await pageTextItems(await pdf.getPage(n), spend);
     let line = '';
     let reference: Reference | null = null;
     for (const item of items) {
@@ -352,7 +350,6 @@ export async function extractPdfText(pdf: PdfTextDocument): Promise<string> {
 
 /** The questions of a PDF file's text; fails with a message a user can act on. */
 export async function parsePdf(bytes: ArrayBuffer | Uint8Array, builds?: PdfBuilds): Promise<QuestionImportResult> {
-  checkDocumentSize(bytes);
   const pdf: PDFDocumentProxy = await loadPdfDocument(bytes, builds);
   try {
     const text = await extractPdfText(pdf);

@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import JSZip from 'jszip';
 import { describe, expect, it } from 'vitest';
+import { BOUND_MESSAGES, lyingSizes, wordPartBomb, wordTotalBomb, wordWithManyParts } from '@/testing/documentBombs';
 import { formulaToken, tokensToText } from './inlineMathToken';
 import {
   answerLine,
@@ -15,10 +16,8 @@ import {
   run,
   superscript,
 } from './docxFixtures';
-import { DOCUMENT_UNREADABLE_MESSAGE } from './textImport';
 import {
   WORD_FALLBACK_WARNING,
-  checkDeclaredSizes,
   formatListNumber,
   importQuestionsFromDocx,
   prepareDocxForImport,
@@ -255,15 +254,27 @@ describe('importQuestionsFromDocx', () => {
     await expect(importQuestionsFromDocx(new TextEncoder().encode('just some text'))).rejects.toThrow(/zip/i);
   });
 
-  it('refuses a package that declares more inflated bytes than the limit, before inflating it', async () => {
-    const zip = new JSZip();
-    zip.file('word/document.xml', 'x');
-    const bytes = await zip.generateAsync({ type: 'uint8array' });
-    const central = bytes.findIndex(
-      (_, i) => bytes[i] === 0x50 && bytes[i + 1] === 0x4b && bytes[i + 2] === 1 && bytes[i + 3] === 2,
-    );
-    new DataView(bytes.buffer).setUint32(central + 24, 300 * 1024 * 1024, true);
-    expect(() => checkDeclaredSizes(bytes)).toThrow(DOCUMENT_UNREADABLE_MESSAGE);
-    await expect(importQuestionsFromDocx(bytes)).rejects.toThrow(DOCUMENT_UNREADABLE_MESSAGE);
+  it.each([
+    ['a part that unpacks past the bound', wordPartBomb, BOUND_MESSAGES.part],
+    ['a part whose sizes are declared small', async () => lyingSizes(await wordPartBomb()), BOUND_MESSAGES.part],
+    ['parts that together unpack past the bound', wordTotalBomb, BOUND_MESSAGES.total],
+    ['too many parts', wordWithManyParts, BOUND_MESSAGES.parts],
+    [
+      'a part that declares more than the bound',
+      async () => {
+        const zip = new JSZip();
+        zip.file('word/document.xml', 'x');
+        const bytes = await zip.generateAsync({ type: 'uint8array' });
+        const central = bytes.findIndex(
+          (_, i) => bytes[i] === 0x50 && bytes[i + 1] === 0x4b && bytes[i + 2] === 1 && bytes[i + 3] === 2,
+        );
+        new DataView(bytes.buffer).setUint32(central + 24, 300 * 1024 * 1024, true);
+        return bytes;
+      },
+      BOUND_MESSAGES.part,
+    ],
+    ['a file larger than an import reads', async () => new Uint8Array(41 * 1024 * 1024), 'the limit is 40MB'],
+  ])('refuses a package with %s, before the converter opens it', async (_, make, message) => {
+    await expect(importQuestionsFromDocx(await make())).rejects.toThrow(message);
   });
 });

@@ -6,55 +6,19 @@
  * structure is read as text.
  */
 import JSZip from 'jszip';
+import { checkZipDocument } from '@/core/ui/documents/documentBounds';
 import { formulaToken, tokenizeScripts } from './inlineMathToken';
 import { finishImport, normalizeImport, type QuestionImportResult } from './importModel';
 import { readStructuredHtml, type StructuredRead } from './structuredReader';
-import { DOCUMENT_UNREADABLE_MESSAGE, checkDocumentSize, escapeText, importQuestionsFromText } from './textImport';
+import { escapeText, importQuestionsFromText } from './textImport';
 import { attributeOf, formulaLatex, formulaPlainText, hasFormulaStructure, readFormulaTree } from './wordMath';
 
 export const WORD_FALLBACK_WARNING = 'No Word heading/list structure was detected — fell back to bracketed-tag format.';
-
-/** A .docx whose parts would inflate beyond this is refused before anything is inflated. */
-export const MAX_DOCX_INFLATED_BYTES = 200 * 1024 * 1024;
 
 type DocxBytes = ArrayBuffer | Uint8Array;
 
 /** Node's Buffer (mammoth and JSZip read it as such); the page hands over plain byte arrays. */
 const isNodeBuffer = (bytes: DocxBytes): boolean => typeof (bytes as { readUInt8?: unknown }).readUInt8 === 'function';
-
-// ---------------------------------------------------------------------------------------------
-// Declared sizes
-
-const u16 = (view: DataView, at: number) => view.getUint16(at, true);
-const u32 = (view: DataView, at: number) => view.getUint32(at, true);
-
-/**
- * Refuses a ZIP package whose central directory declares more inflated bytes than
- * MAX_DOCX_INFLATED_BYTES (or sizes only ZIP64 can hold), so a small file cannot expand into
- * gigabytes. Bytes that are no ZIP pass: the converter reports those in its own words.
- */
-export function checkDeclaredSizes(data: DocxBytes): void {
-  const bytes = data instanceof Uint8Array ? data : new Uint8Array(data);
-  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  let end = -1;
-  for (let at = bytes.length - 22; at >= Math.max(0, bytes.length - 22 - 0xffff); at -= 1) {
-    if (u32(view, at) === 0x06054b50) {
-      end = at;
-      break;
-    }
-  }
-  if (end < 0) return;
-  const entries = u16(view, end + 10);
-  let at = u32(view, end + 16);
-  let total = 0;
-  for (let i = 0; i < entries; i += 1) {
-    if (at + 46 > bytes.length || u32(view, at) !== 0x02014b50) throw new Error(DOCUMENT_UNREADABLE_MESSAGE);
-    const size = u32(view, at + 24);
-    total += size;
-    if (size === 0xffffffff || total > MAX_DOCX_INFLATED_BYTES) throw new Error(DOCUMENT_UNREADABLE_MESSAGE);
-    at += 46 + u16(view, at + 28) + u16(view, at + 30) + u16(view, at + 32);
-  }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Numbering
@@ -300,10 +264,12 @@ export async function readWordHtml(bytes: DocxBytes): Promise<StructuredRead & {
   };
 }
 
-/** The questions of a Word file: by its structure, else by its text. Fails with mammoth's message when it is no Word file. */
+/**
+ * The questions of a Word file: by its structure, else by its text. Fails with mammoth's message
+ * when it is no Word file, and with a `DocumentBoundsError` past the reading bounds.
+ */
 export async function importQuestionsFromDocx(bytes: DocxBytes): Promise<QuestionImportResult> {
-  checkDocumentSize(bytes);
-  checkDeclaredSizes(bytes);
+  checkZipDocument(bytes);
   const prepared = await prepareDocxForImport(bytes);
   const read = await readWordHtml(prepared);
   if (read.accepted) return finishImport(normalizeImport({ sections: read.sections, sourceTier: 1, warnings: [] }));
