@@ -79,14 +79,17 @@ export function uploadsPlugin(deps: UploadDeps): HttpPlugin {
           if (!(document.roles as readonly string[]).includes(identity.role))
             throw new UploadError(403, 'Your role cannot upload files here.');
           const form = await readForm(req, documentLimit(document));
-          const { bytes, type, ...stored } = await storeDocument(deps.store, document, form);
+          const { bytes, type, ...stored } = await storeDocument(deps.store, document, form, identity.userId);
           const reading = document === DOCUMENT_UPLOADS.lessonNoteFile ? await readLessonNoteFile(bytes, type) : {};
           sendJson(res, 200, { ...stored, ...reading, link: deps.baseUrl() + stored.link });
           return;
         }
-        await identify(deps.tokens, req, 'pictures');
+        const { userId } = await identify(deps.tokens, req, 'pictures');
         const form = await readForm(req, PICTURE_LIMIT);
-        const link = path === '/image' ? await storeImage(deps.store, form) : await storeSignature(deps.store, form);
+        const link =
+          path === '/image'
+            ? await storeImage(deps.store, form, userId)
+            : await storeSignature(deps.store, form, userId);
         sendJson(res, 200, { link: deps.baseUrl() + link });
       } catch (err) {
         if (!(err instanceof UploadError)) throw err;
@@ -142,6 +145,7 @@ async function storeDocument(
   store: UploadStore,
   route: DocumentUploadRoute,
   form: FormData,
+  owner: string,
 ): Promise<{ link: string; fileName: string; kind: string; bytes: Uint8Array; type: string }> {
   const part = form.get(route.field);
   if (!part || typeof part === 'string') throw new UploadError(400, `Attach the file as the part "${route.field}".`);
@@ -151,7 +155,7 @@ async function storeDocument(
   const fileName = shownFileName(part.name);
   const bytes = new Uint8Array(await part.arrayBuffer());
   const kind = acceptedKind(bytes, fileName, route.kinds);
-  const link = store.save(route.folder, kind, bytes);
+  const link = store.save(route.folder, kind, bytes, owner);
   return { link, fileName, kind: DOCUMENT_KINDS[kind].label, bytes, type: kind };
 }
 
@@ -162,14 +166,14 @@ async function pictureBytes(part: File | string | null): Promise<Uint8Array> {
   return new Uint8Array(await part.arrayBuffer());
 }
 
-async function storeImage(store: UploadStore, form: FormData): Promise<string> {
+async function storeImage(store: UploadStore, form: FormData, owner: string): Promise<string> {
   const bytes = await pictureBytes(form.get('image'));
   const kind = sniffPicture(bytes);
   if (!kind) throw new UploadError(415, 'The file is not a PNG, JPEG or WebP picture.');
-  return store.save(uploadFolder(form.get('folder')), kind, bytes);
+  return store.save(uploadFolder(form.get('folder')), kind, bytes, owner);
 }
 
-async function storeSignature(store: UploadStore, form: FormData): Promise<string> {
+async function storeSignature(store: UploadStore, form: FormData, owner: string): Promise<string> {
   const names = [...new Set([...form.keys()])];
   if (names.length !== 1 || (names[0] !== 'image' && names[0] !== 'strokes')) {
     throw new UploadError(400, 'Send exactly one part: "image" (a photo) or "strokes" (a drawing).');
@@ -178,12 +182,12 @@ async function storeSignature(store: UploadStore, form: FormData): Promise<strin
     const text = form.get('strokes');
     if (typeof text !== 'string') throw new UploadError(400, 'Send the drawing as JSON text.');
     const svg = drawingToSvg(parseDrawing(text));
-    return store.save(SIGNATURE_FOLDER, 'svg', Buffer.from(svg, 'utf8'));
+    return store.save(SIGNATURE_FOLDER, 'svg', Buffer.from(svg, 'utf8'), owner);
   }
   const bytes = await pictureBytes(form.get('image'));
   const kind = sniffPicture(bytes);
   if (!kind) throw new UploadError(415, 'The file is not a PNG, JPEG or WebP picture.');
-  return store.save(SIGNATURE_FOLDER, kind, bytes);
+  return store.save(SIGNATURE_FOLDER, kind, bytes, owner);
 }
 
 /**
