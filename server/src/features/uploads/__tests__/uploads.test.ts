@@ -5,6 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startHarness, type Harness } from '../../../testing/harness.js';
 import { drawingToSvg, parseDrawing, sniffPicture } from '../pictures.js';
 import { MAX_PICTURE_BYTES } from '../uploadRoutes.js';
+import { UploadStore } from '../uploadStore.js';
 
 const PNG = Uint8Array.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 73, 72, 68, 82]);
 const JPEG = Uint8Array.from([0xff, 0xd8, 0xff, 0xe0, 0, 16, 74, 70, 73, 70]);
@@ -221,7 +222,11 @@ describe('signatures', () => {
 describe('a repeated upload', () => {
   /** A picture no other test sends: its header as given, then random bytes. */
   const unique = (header: Uint8Array) => new Blob([header, randomBytes(32)]);
-  const filesIn = (folder: string) => readdirSync(join(h.server.services.uploads.dir, folder));
+  const filesIn = (folder: string) => {
+    const store = h.server.services.uploads;
+    if (!(store instanceof UploadStore)) throw new Error('The server keeps its uploads elsewhere.');
+    return readdirSync(join(store.dir, folder));
+  };
 
   it.each([
     { route: '/image', folder: 'logos', body: (b: Blob) => form({ image: b, folder: 'logos' }), header: PNG },
