@@ -14,10 +14,11 @@ using testing::app_fixture;
 TEST(PermissionSet, GrantsExactlyTheBuiltInOperations) {
   app_fixture f;
   const auto& set = f.application().context().permissions;
-  EXPECT_EQ(set.size(), 112u);
+  EXPECT_EQ(set.size(), 113u);
   for (const char* granted :
        {"plugin:sql|execute", "plugin:sql|batch", "plugin:dialog|save", "plugin:fs|write_file",
-        "plugin:process|restart", "plugin:sql|load", "plugin:path|resolve_directory", "plugin:tray|new"})
+        "plugin:process|restart", "plugin:sql|load", "plugin:sql|set_aside", "plugin:path|resolve_directory",
+        "plugin:tray|new"})
     EXPECT_TRUE(set.allows("main", granted)) << granted;
   for (const char* denied : {"plugin:process|exit", "plugin:fs|remove", "plugin:dialog|message", "plugin:dialog|confirm",
                              "plugin:notification|list", "plugin:shell|execute"})

@@ -244,6 +244,51 @@ TEST(SqlBridge, DatabaseFilesAreTheirOwnersAlone) {
   EXPECT_EQ(mode(file.string() + "-wal"), 0600u);
 }
 
+TEST(SqlBridge, SetsADamagedDatabaseAsideWithItsLogAndStartsAfresh) {
+  app_fixture f;
+  namespace fs = std::filesystem;
+  const auto file = f.app_data_dir() / "mirevald-admin-0123456789abcdef01234567.db";
+  sql(f, "load", {{"db", db}});
+  sql(f, "execute", {{"db", db}, {"query", "CREATE TABLE t (x)"}});
+  sql(f, "execute", {{"db", db}, {"query", "INSERT INTO t VALUES ('kept')"}});
+
+  // Open, with its latest pages still in the log: both travel together.
+  const auto first = sql(f, "set_aside", {{"db", db}}).get<std::string>();
+  EXPECT_TRUE(first.starts_with("mirevald-admin-0123456789abcdef01234567.db.damaged-")) << first;
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_TRUE(fs::exists(f.app_data_dir() / first));
+  EXPECT_FALSE(f.call("plugin:sql|select", {{"db", db}, {"query", "SELECT 1"}}).ok);
+
+  // The name opens a new, empty file; a second damage in the same second gets a name of its own.
+  sql(f, "load", {{"db", db}});
+  EXPECT_EQ(sql(f, "select", {{"db", db}, {"query", "SELECT count(*) AS n FROM sqlite_master"}}),
+            json::parse(R"([{"n":0}])"));
+  sql(f, "close", {{"db", db}});
+  const auto second = sql(f, "set_aside", {{"db", db}}).get<std::string>();
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(fs::exists(f.app_data_dir() / first));
+
+  // The file set aside still holds what was written.
+  ASSERT_TRUE(fs::copy_file(f.app_data_dir() / first, file));
+  if (fs::exists(f.app_data_dir() / (first + "-wal"))) {
+    ASSERT_TRUE(fs::copy_file(f.app_data_dir() / (first + "-wal"), file.string() + "-wal"));
+  }
+  sql(f, "load", {{"db", db}});
+  EXPECT_EQ(sql(f, "select", {{"db", db}, {"query", "SELECT x FROM t"}}), json::parse(R"([{"x":"kept"}])"));
+
+  struct {
+    json args;
+    std::string message;
+  } refused[] = {
+      {{{"db", "sqlite:../x.db"}}, "Database name sqlite:../x.db cannot be set aside."},
+      {{{"db", "sqlite:mirevald-template.db"}}, "Database name sqlite:mirevald-template.db cannot be set aside."},
+      {{{"db", "sqlite:mirevald-teacher-0123456789abcdef01234567.db"}},
+       "There is no database file mirevald-teacher-0123456789abcdef01234567.db to set aside."},
+      {json::object(), "plugin:sql|set_aside missing required key db"},
+  };
+  for (const auto& c : refused) EXPECT_EQ(sql(f, "set_aside", c.args, false), c.message) << c.args.dump();
+}
+
 TEST(SqlBridge, ANewDatabaseStartsAsACopyOfTheTemplate) {
   app_fixture f;
   const std::string tmpl = "sqlite:mirevald-template.db";

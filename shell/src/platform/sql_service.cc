@@ -4,7 +4,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -398,6 +401,36 @@ result<std::string> text_arg(const json& args, const char* key, std::string_view
   return it->get<std::string>();
 }
 
+// "<file>.damaged-<UTC time>", with "-2", "-3", … added when a file of that name is there already.
+fs::path damaged_name(const fs::path& file) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  const std::string base = file.string() + ".damaged-" + stamp;
+  std::error_code ec;
+  fs::path target = base;
+  for (int n = 2; fs::exists(target, ec) || fs::exists(target.string() + "-wal", ec); ++n)
+    target = base + "-" + std::to_string(n);
+  return target;
+}
+
+// Renames the database file and its companions to `target`; the file itself must be there.
+result<unit> rename_database(const fs::path& file, const fs::path& target) {
+  if (std::rename(file.c_str(), target.c_str()) != 0)
+    return fail(with_context("Could not set the damaged database aside", os_error_text(errno)));
+  for (const char* companion : {"-wal", "-shm"}) {
+    const fs::path from = file.string() + companion;
+    std::error_code ec;
+    if (!fs::exists(from, ec)) continue;
+    // The log holds the file's latest pages: it must keep travelling with it.
+    if (std::rename(from.c_str(), (target.string() + companion).c_str()) != 0)
+      return fail(with_context("Could not set the damaged database's log aside", os_error_text(errno)));
+  }
+  return unit{};
+}
+
 }  // namespace
 
 bool sql_service::is_open(std::string_view file_name) {
@@ -425,6 +458,8 @@ bool sql_service::handle(std::string_view op, invocation& inv, app& application)
     run_batch(inv);
   } else if (op == "close") {
     close(inv, application);
+  } else if (op == "set_aside") {
+    set_aside(inv, application);
   } else {
     return false;
   }
@@ -536,6 +571,34 @@ void sql_service::close(invocation& inv, app& application) {
   application.blocking().spawn([closing = std::move(closing), reply = inv.reply]() mutable {
     closing.clear();
     reply.resolve(nullptr);
+  });
+}
+
+void sql_service::set_aside(invocation& inv, app& application) {
+  auto db = text_arg(inv.args, "db", "set_aside");
+  if (!db) return inv.reply.reject(db.error());
+  const std::string name = db.value();
+  if (!valid_database_name(name) || name == template_database)
+    return inv.reply.reject("Database name " + name + " cannot be set aside.");
+  auto folder = m_folder();
+  if (!folder) return inv.reply.reject("Could not resolve app data directory: " + folder.error());
+  const fs::path file = folder.value() / name.substr(std::string_view("sqlite:").size());
+  std::shared_ptr<connection> closing;
+  {
+    std::lock_guard lock(m_mutex);
+    if (const auto found = m_connections.find(name); found != m_connections.end()) {
+      closing = std::move(found->second);
+      m_connections.erase(found);
+    }
+  }
+  // Closing joins the connection's worker, after its queued statements: off the main thread.
+  application.blocking().spawn([closing = std::move(closing), file, reply = inv.reply]() mutable {
+    closing.reset();
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return reply.reject("There is no database file " + file.filename().string() + " to set aside.");
+    const fs::path target = damaged_name(file);
+    if (auto renamed = rename_database(file, target); !renamed) return reply.reject(renamed.error());
+    reply.resolve(target.filename().string());
   });
 }
 

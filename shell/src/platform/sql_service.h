@@ -27,6 +27,11 @@ namespace qen {
 /// as a copy of the template database (`template_database`), which the page
 /// keeps holding an up-to-date schema and nothing else. The copy is skipped
 /// while the template is open, that is while the page is preparing it.
+///
+/// "set_aside" closes a damaged database and renames its file, with its
+/// "-wal" and "-shm" companions, to "<file>.damaged-<UTC time>" in the same
+/// folder (never deleting anything), so the next "load" of the name starts a
+/// new file. It answers the name the file was given.
 class sql_service final : public service {
  public:
   static constexpr std::string_view template_database = "sqlite:mirevald-template.db";
@@ -52,6 +57,7 @@ class sql_service final : public service {
   void run(invocation& inv, bool is_select);
   void run_batch(invocation& inv);
   void close(invocation& inv, app& application);
+  void set_aside(invocation& inv, app& application);
   std::shared_ptr<connection> find(const std::string& db);
 
   std::function<result<std::filesystem::path>()> m_folder;

@@ -20,6 +20,7 @@ import { errorText } from './errors';
 import {
   closeAllDatabases,
   loadDatabase,
+  setDatabaseAside,
   type LoadOptions,
   quoteIdentifier,
   type SqlHandle,
@@ -39,6 +40,7 @@ import * as reads from './recordReads';
 import type { PageResult, WhereClause } from './recordReads';
 import { decodeRow } from './recordCrypto';
 import * as writes from './recordWrites';
+import { databaseDamage, restoreSalvage, salvage, type DamageReport, type Salvage } from './damagedDatabase';
 import { META_METHODS, QUEUE_METHODS, RECORD_METHODS, SESSION_METHODS, narrowView } from './dbViews';
 import { rekeyRecord, replaceTempId, requeueUnmovedCreations, type RekeyOutcome } from './replaceTempId';
 import { TokenKeeper, type TokenClaims } from './tokenStore';
@@ -79,6 +81,8 @@ export interface LocalDatabaseDependencies {
   load?: (connection: string, options?: LoadOptions) => Promise<SqlHandle>;
   /** Closes every bridge connection; the SQL bridge by default. */
   closeAll?: () => Promise<void>;
+  /** Closes a damaged database and renames its file aside, answering the new name; the SQL bridge by default. */
+  setAside?: (connection: string) => Promise<string>;
   /** The schema script; the full script by default. */
   script?: string;
   /** Called whenever a foreground operation takes the handle. */
@@ -150,6 +154,9 @@ class DatabaseState {
   readonly gate = new OperationGate();
   readonly load: (connection: string, options?: LoadOptions) => Promise<SqlHandle>;
   readonly closeAll: () => Promise<void>;
+  readonly setAside: (connection: string) => Promise<string>;
+  /** The damaged database the last open set aside, until the sign-in or unlock that opened it tells the user. */
+  damage: DamageReport | null = null;
   readonly script: string;
   readonly onHandleTaken: () => void;
   readonly isOffline: () => boolean;
@@ -157,6 +164,7 @@ class DatabaseState {
   constructor(dependencies: LocalDatabaseDependencies) {
     this.load = dependencies.load ?? loadDatabase;
     this.closeAll = dependencies.closeAll ?? closeAllDatabases;
+    this.setAside = dependencies.setAside ?? setDatabaseAside;
     this.script = dependencies.script ?? schemaScript;
     this.onHandleTaken = dependencies.onHandleTaken ?? (() => {});
     this.isOffline = dependencies.isOffline ?? webViewOffline;
@@ -255,11 +263,34 @@ export class LocalDatabase {
   private async open(dbName: string, encryptedStores: readonly string[]): Promise<SqlHandle> {
     const state = this.state;
     state.encrypted = new Set(encryptedStores);
-    const handle = await state.load(connectionStringOf(dbName), { fromTemplate: true });
+    const connection = connectionStringOf(dbName);
+    let handle = await state.load(connection, { fromTemplate: true });
+    state.damage = null;
+    // A damaged file is found before anything is written to it, and is never written to: it is
+    // set aside whole, and the name starts afresh from what could be read and from the server.
+    const damage = await databaseDamage(handle);
+    let saved: Salvage | null = null;
+    let setAsideAs = '';
+    if (damage !== null) {
+      console.error(`[DB] ${dbName} is damaged (${damage}); setting it aside and starting afresh`);
+      saved = await salvage(handle);
+      setAsideAs = await state.setAside(connection);
+      forgetColumns(handle);
+      handle = await state.load(connection, { fromTemplate: true });
+    }
     state.handle = handle;
     this.forgetCatalogue();
     state.readCache.clear();
     await upgradeDatabase(handle, dbName, state.script);
+    if (saved) {
+      let recoveredChanges = 0;
+      try {
+        recoveredChanges = await restoreSalvage(handle, saved);
+      } catch (error) {
+        console.warn('[DB] damaged database: the changes read from it could not be queued again:', errorText(error));
+      }
+      state.damage = { setAsideAs, recoveredChanges, detail: damage ?? '' };
+    }
     state.keyVersion = await readKeyVersion(handle);
     // The upgrade and the fixes may have rebuilt tables whose columns were read meanwhile.
     forgetColumns(handle);
@@ -269,6 +300,16 @@ export class LocalDatabase {
       console.warn('[DB] resetting interrupted changes failed:', errorText(error));
     }
     return handle;
+  }
+
+  /**
+   * The damaged database the last open set aside and replaced, once: the sign-in or unlock that
+   * opened it tells the user. Null when the open found the database sound.
+   */
+  takeDamageReport(): DamageReport | null {
+    const report = this.state.damage;
+    this.state.damage = null;
+    return report;
   }
 
   /** Closes the bridge's connections and forgets the handle. The key material of the session is kept. */

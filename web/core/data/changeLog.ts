@@ -181,26 +181,13 @@ async function toChangeRecord(ctx: DataContext, row: ChangeRow): Promise<ChangeR
 // ---- Appending ----------------------------------------------------------
 
 /**
- * Queues a change of `record`. An update of a record whose last update was
- * never handed to the server is folded into that change instead: its payload
- * takes the new fields, its base and time stay those of the first edit.
- */
-export async function appendChange(
-  ctx: DataContext,
-  storeName: string,
-  record: DataRecord,
-  operation: ChangeOperation,
-  baseUpdatedAt: string | null,
-): Promise<void> {
-  const statement = await changeStatement(ctx, storeName, record, operation, baseUpdatedAt);
-  await ctx.handle().execute(statement.query, statement.values);
-  ctx.notifyQueue(storeName);
-}
-
-/**
  * The statement that queues a change: an edit of a record whose last edit is
- * still unsent merges into that one; anything else is a new change. Reads the
- * queue but writes nothing, so a caller can run it in a batch with its rows.
+ * still unsent merges into that one (its payload takes the new fields, its
+ * base and time stay those of the first edit); anything else is a new change.
+ * `laterEdits` are further edits of the same record, folded in order as
+ * separate writes would fold them. Reads the queue but writes nothing: the
+ * caller runs it in one batch with the row it changes, so the row and its
+ * change commit together or not at all.
  */
 export async function changeStatement(
   ctx: DataContext,
@@ -208,9 +195,16 @@ export async function changeStatement(
   record: DataRecord,
   operation: ChangeOperation,
   baseUpdatedAt: string | null,
+  laterEdits: readonly DataRecord[] = [],
 ): Promise<BatchStatement> {
   const handle = ctx.handle();
-  const payload = operation === 'delete' ? null : normaliseForServer(record, storeName);
+  const payload =
+    operation === 'delete'
+      ? null
+      : [record, ...laterEdits].reduce<DataRecord>(
+          (merged, edit) => ({ ...merged, ...normaliseForServer(edit, storeName) }),
+          {},
+        );
   const recordId = String(record.id);
   if (operation === 'update' && record.id !== undefined && record.id !== null) {
     const [open] = await handle.select<{ id: string; payload: string | null }>(

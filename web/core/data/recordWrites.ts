@@ -3,7 +3,7 @@
  * the offline flag a write is a local change (row dirty, change queued);
  * without it the record is the server's copy, stored clean.
  */
-import { appendChange, changeStatement, DELETED_ELSEWHERE_MESSAGE, placeholders } from './changeLog';
+import { changeStatement, DELETED_ELSEWHERE_MESSAGE, placeholders } from './changeLog';
 import { mapLimited, nowIso, type DataContext } from './context';
 import { DB_LOCKED_ERROR } from './crypto/keyRing';
 import { isLockError } from './errors';
@@ -103,7 +103,7 @@ async function selectRow(handle: SqlHandle, table: string, id: string): Promise<
   return row;
 }
 
-/** Writes one record; for a local change, queues it once the row is written. */
+/** Writes one record; for a local change, queues it in the same transaction as the row. */
 export async function put(ctx: DataContext, storeName: string, record: DataRecord, offline?: boolean): Promise<true> {
   if (!hasId(record)) throw new RecordValidationError(`put(${storeName}): object must have an 'id' field`);
   const isLocal = resolveOffline(ctx, offline);
@@ -123,31 +123,36 @@ export async function put(ctx: DataContext, storeName: string, record: DataRecor
     await sealIntoRow(ctx, table, id, await recordToSeal(ctx, table, stripped, stored, true), row);
     await keepTableColumns(handle, table, row);
   }
-  const columns = Object.keys(row).filter((c) => c !== 'id');
+  const statements: BatchStatement[] = [];
   if (stored) {
-    await handle.execute(
-      `UPDATE ${quoteIdentifier(table)} SET ${columns.map((c) => `${quoteIdentifier(c)} = ?`).join(', ')} WHERE id = ?`,
-      [...columns.map((c) => row[c] as SqlValue), id],
-    );
+    const columns = Object.keys(row).filter((c) => c !== 'id');
+    statements.push({
+      query: `UPDATE ${quoteIdentifier(table)} SET ${columns.map((c) => `${quoteIdentifier(c)} = ?`).join(', ')} WHERE id = ?`,
+      values: [...columns.map((c) => row[c] as SqlValue), id],
+    });
   } else {
     if ((row.created_at === undefined || row.created_at === null) && (await hasCreatedAt(ctx, handle, table))) {
       row.created_at = nowIso();
     }
-    await upsertRows(handle, table, [{ ...row, id }]);
+    statements.push(upsertStatement(table, [{ ...row, id }]));
   }
-  if (isLocal) await appendChange(ctx, storeName, stripped, 'update', base);
+  // The row and its queued change land in one transaction: a crash between two
+  // commits would leave an edit on screen that is never sent.
+  if (isLocal) statements.push(await changeStatement(ctx, storeName, stripped, 'update', base));
+  await handle.batch(statements);
+  if (isLocal) ctx.notifyQueue(storeName);
   if (encrypted) ctx.touchIdle();
   return true;
 }
 
 /** One multi-row insert-or-update of rows that all carry the same columns. */
-async function upsertRows(handle: SqlHandle, table: string, rows: Row[]): Promise<void> {
+function upsertStatement(table: string, rows: Row[]): BatchStatement {
   const columns = Object.keys(rows[0]);
   const tuple = `(${placeholders(columns.length)})`;
-  await handle.execute(
-    `${upsertHead(table, columns)} VALUES ${rows.map(() => tuple).join(', ')} ${upsertTail(columns)}`,
-    rows.flatMap((row) => columns.map((c) => row[c] as SqlValue)),
-  );
+  return {
+    query: `${upsertHead(table, columns)} VALUES ${rows.map(() => tuple).join(', ')} ${upsertTail(columns)}`,
+    values: rows.flatMap((row) => columns.map((c) => row[c] as SqlValue)),
+  };
 }
 
 function upsertHead(table: string, columns: readonly string[]): string {
@@ -340,24 +345,25 @@ async function writeBatch(
   });
   close();
 
-  // A record given twice queues one change merged in order, as two single writes would.
-  const unique = isLocal && new Set(ids).size === ids.length;
-  if (unique) {
+  // A record given twice queues one change merged in order, as two single writes would; the
+  // changes go in the rows' batch, so a crash never keeps a row without its queued change.
+  if (isLocal) {
+    const editsById = new Map<string, DataRecord[]>();
+    records.forEach((record, i) => {
+      const edits = editsById.get(ids[i]);
+      if (edits) edits.push(record);
+      else editsById.set(ids[i], [record]);
+    });
     const queued = await Promise.all(
-      records.map((record) =>
-        changeStatement(ctx, storeName, record, 'update', changeBase(stored.get(String(record.id)))),
+      [...editsById].map(([id, [first, ...later]]) =>
+        changeStatement(ctx, storeName, first, 'update', changeBase(stored.get(id)), later),
       ),
     );
     statements.push(...queued);
   }
   await after;
   await handle.batch(statements);
-  if (unique) ctx.notifyQueue(storeName);
-  else if (isLocal) {
-    for (const record of records) {
-      await appendChange(ctx, storeName, record, 'update', changeBase(stored.get(String(record.id))));
-    }
-  }
+  if (isLocal) ctx.notifyQueue(storeName);
 }
 
 /** Whether two rows list the same columns in the same order, computed (`SqlCell`) in the same places. */
@@ -371,12 +377,15 @@ function sameLayout(row: Row, columns: readonly string[], other: Row, otherColum
   return true;
 }
 
-/** Queues the deletion, then deletes the row. Every removal is sent to the server. */
+/** Queues the deletion and deletes the row in one transaction. Every removal is sent to the server. */
 export async function remove(ctx: DataContext, storeName: string, id: string): Promise<void> {
   const table = writableTableOfStore(storeName);
   const handle = ctx.handle();
-  await appendChange(ctx, storeName, { id }, 'delete', null);
-  await handle.execute(`DELETE FROM ${quoteIdentifier(table)} WHERE id = ?`, [String(id)]);
+  await handle.batch([
+    await changeStatement(ctx, storeName, { id }, 'delete', null),
+    { query: `DELETE FROM ${quoteIdentifier(table)} WHERE id = ?`, values: [String(id)] },
+  ]);
+  ctx.notifyQueue(storeName);
 }
 
 /**

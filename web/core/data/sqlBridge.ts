@@ -165,6 +165,18 @@ export async function closeDatabase(connection: string): Promise<void> {
   }
 }
 
+/**
+ * Closes a damaged database and has the bridge rename its file (with its log) aside, deleting
+ * nothing; the name then opens a new file. Answers the name the damaged file was given.
+ */
+export async function setDatabaseAside(connection: string): Promise<string> {
+  try {
+    return await invoke<string>('plugin:sql|set_aside', { db: connection });
+  } catch (error) {
+    throw asSqlError(error);
+  }
+}
+
 /** Closes every connection the bridge holds. */
 export async function closeAllDatabases(): Promise<void> {
   try {

@@ -89,13 +89,16 @@ export function uploadsPlugin(deps: UploadDeps): HttpPlugin {
           const { bytes, kind, fileName } = await acceptDocument(document, form);
           // A file is read before it is kept, so one refused for its bounds leaves nothing behind.
           const reading = document === DOCUMENT_UPLOADS.lessonNoteFile ? await readUploaded(bytes, kind) : {};
-          const link = deps.store.save(document.folder, kind, bytes);
+          const link = deps.store.save(document.folder, kind, bytes, identity.userId);
           sendJson(res, 200, { link: deps.baseUrl() + link, fileName, kind: DOCUMENT_KINDS[kind].label, ...reading });
           return;
         }
-        await identify(deps.tokens, req, 'pictures');
+        const { userId } = await identify(deps.tokens, req, 'pictures');
         const form = await readForm(req, PICTURE_LIMIT);
-        const link = path === '/image' ? await storeImage(deps.store, form) : await storeSignature(deps.store, form);
+        const link =
+          path === '/image'
+            ? await storeImage(deps.store, form, userId)
+            : await storeSignature(deps.store, form, userId);
         sendJson(res, 200, { link: deps.baseUrl() + link });
       } catch (err) {
         if (!(err instanceof UploadError)) throw err;
@@ -178,14 +181,14 @@ async function pictureBytes(part: File | string | null): Promise<Uint8Array> {
   return new Uint8Array(await part.arrayBuffer());
 }
 
-async function storeImage(store: UploadStore, form: FormData): Promise<string> {
+async function storeImage(store: UploadStore, form: FormData, owner: string): Promise<string> {
   const bytes = await pictureBytes(form.get('image'));
   const kind = sniffPicture(bytes);
   if (!kind) throw new UploadError(415, 'The file is not a PNG, JPEG or WebP picture.');
-  return store.save(uploadFolder(form.get('folder')), kind, bytes);
+  return store.save(uploadFolder(form.get('folder')), kind, bytes, owner);
 }
 
-async function storeSignature(store: UploadStore, form: FormData): Promise<string> {
+async function storeSignature(store: UploadStore, form: FormData, owner: string): Promise<string> {
   const names = [...new Set([...form.keys()])];
   if (names.length !== 1 || (names[0] !== 'image' && names[0] !== 'strokes')) {
     throw new UploadError(400, 'Send exactly one part: "image" (a photo) or "strokes" (a drawing).');
@@ -194,12 +197,12 @@ async function storeSignature(store: UploadStore, form: FormData): Promise<strin
     const text = form.get('strokes');
     if (typeof text !== 'string') throw new UploadError(400, 'Send the drawing as JSON text.');
     const svg = drawingToSvg(parseDrawing(text));
-    return store.save(SIGNATURE_FOLDER, 'svg', Buffer.from(svg, 'utf8'));
+    return store.save(SIGNATURE_FOLDER, 'svg', Buffer.from(svg, 'utf8'), owner);
   }
   const bytes = await pictureBytes(form.get('image'));
   const kind = sniffPicture(bytes);
   if (!kind) throw new UploadError(415, 'The file is not a PNG, JPEG or WebP picture.');
-  return store.save(SIGNATURE_FOLDER, kind, bytes);
+  return store.save(SIGNATURE_FOLDER, kind, bytes, owner);
 }
 
 /**

@@ -1,4 +1,4 @@
-import { randomBytes } from 'node:crypto';
+import { createHmac, randomBytes } from 'node:crypto';
 import { mkdirSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -12,6 +12,9 @@ const isDocument = (kind: StoredKind): kind is DocumentKind => kind in DOCUMENT_
 
 /** Where uploaded files live, and the public path each is served under. */
 export const UPLOADS_PATH = '/uploads/';
+
+/** The file holding the secret of content names; its leading dot keeps it out of the folder pattern. */
+const NAME_KEY_FILE = '.name-key';
 
 const FOLDER = /^[a-z0-9][a-z0-9_-]{0,39}$/;
 const FILE = /^[0-9a-f]{32}\.(png|jpeg|webp|svg|pdf|docx|xlsx|csv)$/;
@@ -38,6 +41,7 @@ export interface StoredFile {
 export class UploadStore {
   readonly dir: string;
   private readonly temporary: boolean;
+  private key: Buffer | null = null;
 
   constructor(dataDir: string | null) {
     this.temporary = dataDir === null;
@@ -45,17 +49,50 @@ export class UploadStore {
     mkdirSync(this.dir, { recursive: true, mode: 0o700 });
   }
 
-  /** Stores the bytes and answers the public path, e.g. "/uploads/general/ab….png". */
-  save(folder: string, kind: StoredKind, bytes: Uint8Array): string {
+  /**
+   * Stores the bytes and answers the public path, e.g. "/uploads/general/ab….png". With an
+   * `owner` (the uploader's id) the name is worked out from the owner and the content, so the
+   * same file sent again by the same person (a retry after a lost answer) answers the stored
+   * copy's path instead of storing it twice. The names stay unguessable, and one person's
+   * upload never tells another whether a file is stored.
+   */
+  save(folder: string, kind: StoredKind, bytes: Uint8Array, owner?: string): string {
     const safeFolder = uploadFolder(folder);
-    const name = `${randomBytes(16).toString('hex')}.${kind}`;
+    const name = `${owner === undefined ? randomBytes(16).toString('hex') : this.contentName(owner, safeFolder, kind, bytes)}.${kind}`;
     const folderDir = join(this.dir, safeFolder);
+    const path = `${UPLOADS_PATH}${safeFolder}/${name}`;
+    if (owner !== undefined && existsSync(join(folderDir, name))) return path;
     mkdirSync(folderDir, { recursive: true, mode: 0o700 });
     // Written under a temporary name and renamed, so a reader never sees half a file.
-    const partial = join(folderDir, `${name}.part`);
+    const partial = join(folderDir, `${name}.${randomBytes(4).toString('hex')}.part`);
     writeFileSync(partial, bytes, { mode: 0o600 });
     renameSync(partial, join(folderDir, name));
-    return `${UPLOADS_PATH}${safeFolder}/${name}`;
+    return path;
+  }
+
+  /** 32 hexadecimal digits naming one owner's file of these bytes, keyed by this store's secret. */
+  private contentName(owner: string, folder: string, kind: StoredKind, bytes: Uint8Array): string {
+    return createHmac('sha256', this.nameKey())
+      .update(`${owner}\0${folder}\0${kind}\0`)
+      .update(bytes)
+      .digest('hex')
+      .slice(0, 32);
+  }
+
+  /** The secret behind content names, made once and kept beside the files (never served: not a folder name). */
+  private nameKey(): Buffer {
+    if (this.key) return this.key;
+    const file = join(this.dir, NAME_KEY_FILE);
+    try {
+      this.key = readFileSync(file);
+    } catch {
+      const partial = `${file}.${randomBytes(4).toString('hex')}.part`;
+      writeFileSync(partial, randomBytes(32), { mode: 0o600 });
+      // Two first uploads at once: the rename of either leaves one key, which both then read.
+      renameSync(partial, file);
+      this.key = readFileSync(file);
+    }
+    return this.key;
   }
 
   /**

@@ -19,6 +19,9 @@ import { loginAndRefreshToken } from './signIn';
 import { startTokenRefresh, stopTokenRefresh } from './tokenRefresh';
 import { endSession, unlockSession } from './unlock';
 import { rawConnection } from '@/core/data/testing/rawConnection';
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { databaseNameFor } from '@/core/data/databaseName';
 
 const DAY = 86_400_000;
 const PASSWORD = 'correct horse battery';
@@ -299,6 +302,55 @@ describe('unlock', () => {
     expect(client.mutate).not.toHaveBeenCalled();
     await vi.advanceTimersByTimeAsync(20_000);
     expect(client.mutate).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('a database damaged on disk', () => {
+  /** Overwrites the file's header, as a failing disk or a stray program might. */
+  function damage(id: string): string {
+    const name = `${databaseNameFor('teacher', id)}.db`;
+    const file = join(host.appDataDir, name);
+    const bytes = readFileSync(file);
+    bytes.fill(0x41, 0, 100);
+    writeFileSync(file, bytes);
+    return name;
+  }
+
+  it.each([
+    {
+      how: 'an unlock',
+      comeBack: async (id: string) => {
+        const result = await unlockSession(PASSWORD, id, 'teacher', 'teachers');
+        expect(result.success).toBe(false);
+        return result.error;
+      },
+      tells: /kept aside as "[^"]+" and nothing was deleted\. Sign in online to fetch a fresh copy from the server\.$/,
+    },
+    {
+      how: 'an online sign-in',
+      comeBack: async (id: string) => {
+        const result = await loginAndRefreshToken({
+          role: 'teacher',
+          password: PASSWORD,
+          data: teacherLoginData({ id, ...TEACHER_FIELDS, permissions: ['a'] }, tokenIssued(Date.now())),
+        });
+        expect(result.success).toBe(true);
+        expect(readAuthSession()).toMatchObject({ id, type: 'teacher' });
+        return result.notice;
+      },
+      tells: /kept aside as "[^"]+" and nothing was deleted\. A fresh copy is being fetched from the server\.$/,
+    },
+  ])('is set aside and the user told in plain words at $how', async ({ comeBack, tells }) => {
+    const { id } = await signedInTeacher();
+    await DB.close();
+    endSession();
+    const name = damage(id);
+
+    const told = await comeBack(id);
+    expect(told).toMatch(tells);
+    expect(told).toContain('The school data saved on this computer was damaged.');
+    const [aside] = readdirSync(host.appDataDir).filter((file) => file.startsWith(`${name}.damaged-`));
+    expect(told).toContain(`"${aside}"`);
   });
 });
 

@@ -4,6 +4,7 @@
  * and the session, and starts the token refresh.
  */
 import { DB } from '@/core/data/DB';
+import { damageNotice } from '@/core/data/damagedDatabase';
 import { isDecryptionFailure } from '@/core/data/recordCrypto';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import { writeAuthSession, writeToken } from './authSession';
@@ -17,6 +18,8 @@ export interface SignInResult {
   success: boolean;
   error?: string;
   user?: DataRecord;
+  /** What the user must be told even though the sign-in succeeded (a damaged database set aside). */
+  notice?: string;
 }
 
 export interface SignInArguments {
@@ -62,6 +65,7 @@ export async function loginAndRefreshToken({
     const name = serverUser[row.displayNameField];
 
     await row.openDb(id);
+    const damage = DB.takeDamageReport();
     signInPhaseDone('database opened');
     DB.setPassword(password);
     await DB.setToken(token);
@@ -78,7 +82,7 @@ export async function loginAndRefreshToken({
     writeAuthSession({ id, name: typeof name === 'string' ? name : '', type: role });
     writeToken(token);
     if (apolloClient) startTokenRefresh(apolloClient, role, answer?.expiresIn);
-    return { success: true, user };
+    return damage ? { success: true, user, notice: damageNotice(damage, { signedIn: true }) } : { success: true, user };
   } catch (error) {
     console.error('[loginAndRefreshToken]', error);
     return { success: false, error: errorText(error) };

@@ -5,6 +5,7 @@
  * key derived from the entered password.
  */
 import { DB } from '@/core/data/DB';
+import { damageNotice } from '@/core/data/damagedDatabase';
 import { isDecryptionFailure } from '@/core/data/recordCrypto';
 import { InvalidPasswordError, type TokenClaims } from '@/core/data/tokenStore';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
@@ -115,6 +116,9 @@ export async function unlockSession(
   let keyed = false;
   try {
     await unlockOpenerOf(role)(userId);
+    // A damaged database was set aside: this computer holds nothing to unlock until the server refills it.
+    const damage = DB.takeDamageReport();
+    if (damage) throw new UnlockRefused(damageNotice(damage, { signedIn: false }));
     signInPhaseDone('database opened');
     DB.setPassword(password);
     await DB.deriveKey(userId);

@@ -65,7 +65,7 @@ export function LoginScreen({
         }
         const user = copyForStore(result.user);
         dispatch(setUser(user));
-        dispatch(resetNotification());
+        dispatch(result.notice ? setNotification(notify('warning', result.notice)) : resetNotification());
         handOverFrameRecord(LOGIN_ROLES[role].profileStore, user);
         const destination = destinationAfterSignIn(role, result.user);
         navigate(destination.path, destination.state ? { state: destination.state } : undefined);

@@ -3,6 +3,7 @@ import { isLockError, errorText } from '@/core/data/errors';
 import type { ChangeRecord } from '@/core/data/changeLog';
 import { isStorageFailure } from '@/core/data/storageFailure';
 import type { SyncConfig, SyncMutationResult } from '../wire';
+import { holdBackLocalPictures } from './pictureHold';
 import { coalescePendingChanges, toSyncChange } from './pushPlan';
 import { bucketPushResults } from './pushResults';
 import { type StoreStepContext } from './storeStepContext';
@@ -106,6 +107,7 @@ async function pushPage(
     const plan = coalescePendingChanges(batch);
     for (const recordId of plan.cancelTemp) await db.cancelUnsentTempRecord(store, recordId);
     for (const merge of plan.merges) await db.mergeQueuedChanges(merge.rep, merge.payload, merge.others);
+    await holdBackLocalPictures(ctx, plan);
     if (plan.send.length === 0) return { full, failed: false };
     await db.markSyncing(plan.send.map((c) => c.changeId));
     syncing = plan.send;

@@ -1,7 +1,11 @@
+import { randomBytes } from 'node:crypto';
+import { readdirSync } from 'node:fs';
+import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startHarness, type Harness } from '../../../testing/harness.js';
 import { drawingToSvg, parseDrawing, sniffPicture } from '../pictures.js';
 import { MAX_PICTURE_BYTES } from '../uploadRoutes.js';
+import { UploadStore } from '../uploadStore.js';
 
 const PNG = Uint8Array.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 73, 72, 68, 82]);
 const JPEG = Uint8Array.from([0xff, 0xd8, 0xff, 0xe0, 0, 16, 74, 70, 73, 70]);
@@ -212,5 +216,49 @@ describe('signatures', () => {
     const drawn = await post('/signature', form({ strokes: drawing }));
     const answer = await gql(SET, { url: rewrite(new URL(drawn.body.link!)) }, admin.token);
     expect(answer.errors?.[0].message).toBe('The signature must be a picture uploaded through /signature.');
+  });
+});
+
+describe('a repeated upload', () => {
+  /** A picture no other test sends: its header as given, then random bytes. */
+  const unique = (header: Uint8Array) => new Blob([header, randomBytes(32)]);
+  const filesIn = (folder: string) => {
+    const store = h.server.services.uploads;
+    if (!(store instanceof UploadStore)) throw new Error('The server keeps its uploads elsewhere.');
+    return readdirSync(join(store.dir, folder));
+  };
+
+  it.each([
+    { route: '/image', folder: 'logos', body: (b: Blob) => form({ image: b, folder: 'logos' }), header: PNG },
+    { route: '/image', folder: 'general', body: (b: Blob) => form({ image: b }), header: WEBP },
+    { route: '/signature', folder: 'signatures', body: (b: Blob) => form({ image: b }, 'sig.jpg'), header: JPEG },
+  ])('of the same file to $route in $folder answers the stored copy', async ({ route, folder, body, header }) => {
+    const picture = unique(header);
+    const first = await post(route, body(picture));
+    const before = filesIn(folder);
+    // The answer was lost and the page sends the same file again.
+    const again = await post(route, body(picture));
+    expect(again).toEqual(first);
+    expect(filesIn(folder)).toEqual(before);
+
+    const served = await fetch(first.body.link!);
+    expect(new Uint8Array(await served.arrayBuffer())).toEqual(new Uint8Array(await picture.arrayBuffer()));
+  });
+
+  it('of a drawn signature answers the stored drawing', async () => {
+    const strokes = JSON.stringify({ width: 600, height: 220, strokes: [[{ x: Math.random() * 500, y: 20 }]] });
+    const first = await post('/signature', form({ strokes }));
+    expect(await post('/signature', form({ strokes }))).toEqual(first);
+  });
+
+  it.each([
+    ['other bytes from the same person', () => unique(PNG), () => admin.token],
+    ['the same bytes from another person', (same: Blob) => same, () => teacher.token],
+  ])('is a new file when it is %s', async (_, next, token) => {
+    const picture = unique(PNG);
+    const first = await post('/image', form({ image: picture, folder: 'general' }));
+    const second = await post('/image', form({ image: next(picture), folder: 'general' }), token());
+    expect(second.status).toBe(200);
+    expect(second.body.link).not.toBe(first.body.link);
   });
 });
