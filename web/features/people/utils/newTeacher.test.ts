@@ -125,7 +125,10 @@ describe('the copies of a new teacher kept on this computer', () => {
   const answer = { id: 't-1', firstName: 'Ada', lastName: 'Obi', email: 'ada@school.test', department: 'SCIENCES' };
 
   it.each([
-    ['the server’s copy', () => newTeacherServerCopy(input, { ...answer, status: 'APPROVED', firstPassword: 'x1y2z3' })],
+    [
+      'the server’s copy',
+      () => newTeacherServerCopy(input, { ...answer, status: 'APPROVED', firstPassword: 'x1y2z3' }),
+    ],
     ['the server’s copy without a status', () => newTeacherServerCopy(input, answer)],
     ['the copy saved offline', () => ({ ...input, ...NEW_TEACHER_DEFAULTS, id: 'tch_1' })],
   ])('%s is stored and counted among the approved staff', (_, copyOf) => {

@@ -19,7 +19,11 @@ const ids = STUDENTS.map(() => randomServerId());
 beforeAll(async () => {
   await bridge.openUnlocked(DB, 'admin');
   for (const [i, [, shape]] of STUDENTS.entries())
-    await DB.put('students', { id: ids[i], studentId: `DMC/${i}`, firstName: 'Ada', lastName: `S${i}`, ...shape }, false);
+    await DB.put(
+      'students',
+      { id: ids[i], studentId: `DMC/${i}`, firstName: 'Ada', lastName: `S${i}`, ...shape },
+      false,
+    );
 });
 
 describe('the students list', () => {

@@ -163,17 +163,20 @@ describe('class_sections_with_details', () => {
     });
     await insertRows(
       db.handle,
-      (placed as Array<Record<string, string | number>>).map((extra, i) => [
-        'students',
-        {
-          id: `${sectionId}-s${i}`,
-          student_id: `${sectionId}/${i}`,
-          first_name: 'Ada',
-          last_name: 'Okafor',
-          class_id: sectionId,
-          ...extra,
-        },
-      ] as const),
+      (placed as Array<Record<string, string | number>>).map(
+        (extra, i) =>
+          [
+            'students',
+            {
+              id: `${sectionId}-s${i}`,
+              student_id: `${sectionId}/${i}`,
+              first_name: 'Ada',
+              last_name: 'Okafor',
+              class_id: sectionId,
+              ...extra,
+            },
+          ] as const,
+      ),
     );
     // A student of another section is not this one's.
     await insertRow(db.handle, 'students', {
