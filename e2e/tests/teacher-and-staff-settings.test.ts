@@ -101,7 +101,7 @@ describe('the teacher settings page', () => {
     const account = section('account');
     await account.getByText(teacherId).waitFor();
     await account.getByText(ACCOUNTS.teacher.email).waitFor();
-    await account.getByText('ACTIVE', { exact: true }).waitFor();
+    await account.getByText('APPROVED', { exact: true }).waitFor();
   });
 
   it.each<{

@@ -1,4 +1,4 @@
-import { DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
+import { APPROVED_STAFF, DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
 import { seedDemoAttendanceRegister } from './demoAttendanceRegister.js';
 import { seedDemoStaffAttendance } from './demoStaffAttendance.js';
 import { seedDemoExams } from './demoExams.js';
@@ -869,7 +869,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
           sex: t.sex,
           email,
           phone: phone(),
-          status: 'ACTIVE',
+          status: APPROVED_STAFF,
           isActive: true,
           staffType: 'Teacher',
           role: DEFAULT_TEACHER_ROLE,
@@ -909,7 +909,7 @@ export async function seedDemoSchool(storage: Storage, today = new Date()): Prom
         sex: member.sex,
         email,
         phone: phone(),
-        status: 'ACTIVE',
+        status: APPROVED_STAFF,
         isActive: true,
         staffType: 'NonTeachingStaff',
         role: member.role,

@@ -1,4 +1,4 @@
-import { DEFAULT_TEACHER_ROLE } from './roles.js';
+import { APPROVED_STAFF, DEFAULT_TEACHER_ROLE } from './roles.js';
 import { requireIdentity, type Context, type Role } from '../../graphql/context.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import { newId } from '../../storage/ids.js';
@@ -108,8 +108,12 @@ export async function staffSelfSignup(ctx: Context, input: StaffSelfSignupInput)
   return { success: true, message: "Thanks for signing up! Your school's admin needs to approve your account." };
 }
 
-/** Sets a staff member of the caller's school to ACTIVE or DISAPPROVED; NOT_FOUND otherwise. */
+/**
+ * Approves or refuses a staff member of the caller's school: the account signs in (ACTIVE) or not
+ * (DISAPPROVED) and the record reads APPROVED or DISAPPROVED. NOT_FOUND otherwise.
+ */
 export function decideStaff(ctx: Context, id: string, status: 'ACTIVE' | 'DISAPPROVED') {
+  const recordStatus = status === 'ACTIVE' ? APPROVED_STAFF : status;
   const identity = requireIdentity(ctx, ['admin']);
   const storage = ctx.services.storage;
   for (const collection of ['teachers', 'non_teaching_staff']) {
@@ -119,14 +123,14 @@ export function decideStaff(ctx: Context, id: string, status: 'ACTIVE' | 'DISAPP
       setCredentialStatus(storage, id, status);
       return storage.saveDocument(collection, id, identity.schoolId, {
         ...rec.data,
-        status,
+        status: recordStatus,
         isActive: status === 'ACTIVE',
       });
     });
     // A disapproved member is signed out wherever they still were.
     if (status !== 'ACTIVE') endSessions(ctx.services, [id]);
     ctx.services.bus.publish({ schoolId: identity.schoolId, collections: [collection] });
-    return { id: saved.id, status };
+    return { id: saved.id, status: recordStatus };
   }
   throw notFound('No staff member with that id in your school.');
 }

@@ -10,6 +10,7 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { refId } from '../../sync/projection.js';
 import { requirePermission } from '../permissions/index.js';
+import { isApprovedStaff } from '../accounts/roles.js';
 import { live, schoolNow } from '../timetable/schoolDay.js';
 import { attendanceDay } from './rules.js';
 import { ATTENDANCE } from './writes.js';
@@ -288,8 +289,7 @@ function smsUsage(_: unknown, __: unknown, ctx: Context) {
 }
 
 const isSecurityGuard = (record: StoredRecord) => String(record.data.role ?? '').toUpperCase() === 'SECURITY';
-const isApprovedActive = (record: StoredRecord) =>
-  record.data.isActive !== false && (record.data.status == null || record.data.status === 'ACTIVE');
+const isApprovedActive = (record: StoredRecord) => isApprovedStaff(record.data);
 
 function officerIds(storage: Storage, schoolId: string): string[] {
   const ids = storage.getRecord(GATE_OFFICERS, schoolId)?.data.staffIds;

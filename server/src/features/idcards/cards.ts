@@ -10,6 +10,7 @@ import { badInput, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import { sectionLabels } from '../attendance/reports.js';
+import { isApprovedStaff } from '../accounts/roles.js';
 import { live, schoolNow } from '../timetable/schoolDay.js';
 
 /** One record per person under the person's id: { kind, cardText, cardToken, cardIssuedAt }. */
@@ -216,8 +217,7 @@ function reissueStudentCard(_: unknown, args: { studentId: string }, ctx: Contex
 
 const STAFF_TYPES: Record<string, string> = { teachers: 'Teacher', non_teaching_staff: 'NonTeachingStaff' };
 
-const isApprovedActive = (record: StoredRecord) =>
-  record.data.isActive !== false && (record.data.status == null || record.data.status === 'ACTIVE');
+const isApprovedActive = (record: StoredRecord) => isApprovedStaff(record.data);
 
 function cardStaff(storage: Storage, schoolId: string): StoredRecord[] {
   return Object.keys(STAFF_TYPES)

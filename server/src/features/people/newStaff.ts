@@ -8,6 +8,7 @@ import { badInput } from '../../graphql/errors.js';
 import type { Storage } from '../../storage/db.js';
 import { hashPasswordSync } from '../../storage/password.js';
 import { findCredential, insertCredential, normaliseEmail } from '../accounts/accounts.js';
+import { APPROVED_STAFF } from '../accounts/roles.js';
 
 type Input = Record<string, unknown>;
 
@@ -62,7 +63,7 @@ export function newStaffProfile(storage: Storage, kind: StaffKind, input: Input)
 }
 
 /**
- * Stores a new, active staff record and its account; call inside the caller's transaction.
+ * Stores a new, approved and active staff record and its account; call inside the caller's transaction.
  * Answers the first password, which nothing keeps in clear.
  */
 export function storeNewStaff(
@@ -74,7 +75,7 @@ export function storeNewStaff(
   storage.saveDocument(kind.collection, id, schoolId, {
     ...data,
     schoolId,
-    status: 'ACTIVE',
+    status: APPROVED_STAFF,
     isActive: true,
     employmentType: data.employmentType ?? 'FULL_TIME',
     permissions: [],

@@ -23,6 +23,7 @@ import { announce } from '../notifications/liveFeed.js';
 import { endSessions } from '../sessions/index.js';
 import { newStaffProfile, staffEmailTaken, storeNewStaff, trimmedText, type StaffKind } from './newStaff.js';
 import { EMPLOYMENT_TYPES } from './teachers.js';
+import { APPROVED_STAFF } from '../accounts/roles.js';
 
 export const nonTeachingStaffTypeDefs = `
 input CreateNonTeachingStaffInput {
@@ -213,7 +214,7 @@ function createNonTeachingStaff(ctx: Context, input: Input) {
     if (supervisor) linkSubordinate(storage, identity.schoolId, supervisor, id, true);
   });
   ctx.services.bus.publish({ schoolId: identity.schoolId, collections: [STAFF] });
-  return { ...record, id, status: 'ACTIVE', firstPassword };
+  return { ...record, id, status: APPROVED_STAFF, firstPassword };
 }
 
 /** Adds or takes `id` from a supervisor's list of reports (a teacher supervisor keeps none). */

@@ -12,7 +12,7 @@ import { toItem } from '../../sync/records.js';
 import type { PushRule, RuleChange } from '../../sync/pushRules.js';
 import { TEACHER_OWN_PROFILE_FIELDS } from '../../sync/writableFields.js';
 import { insertCredential, isEmail, normaliseEmail, sendMail } from '../accounts/accounts.js';
-import { DEFAULT_TEACHER_ROLE } from '../accounts/roles.js';
+import { APPROVED_STAFF, DEFAULT_TEACHER_ROLE } from '../accounts/roles.js';
 import { grantedKeys, permissionKeysProblem } from '../permissions/index.js';
 import { referring, refOf } from '../structure/records.js';
 import { assignmentProblem } from '../structure/subjects.js';
@@ -169,7 +169,7 @@ function createTeacher(ctx: Context, input: Input) {
     }
   });
   ctx.services.bus.publish({ schoolId: identity.schoolId, collections: [TEACHERS, 'subject_assignments'] });
-  return { ...record, id, status: 'ACTIVE', firstPassword };
+  return { ...record, id, status: APPROVED_STAFF, firstPassword };
 }
 
 /** The teacher's detail: their record and what other areas hold about them, else empty or null. */
@@ -296,7 +296,7 @@ export const TEACHER_PUSH_RULE: PushRule = {
     if (!change.stored) {
       change.record.staffType = 'Teacher';
       change.record.role = DEFAULT_TEACHER_ROLE;
-      change.record.status = 'ACTIVE';
+      change.record.status = APPROVED_STAFF;
       change.record.isActive = true;
     }
     return null;

@@ -50,14 +50,14 @@ describe('the demo school', () => {
     expect(demo.classSectionIds).toHaveLength(12);
     expect(records(storage, 'subjects')).toHaveLength(9);
     // Besides them, one teacher and one staff member who signed up with the join code wait for approval.
-    expect(records(storage, 'teachers').filter((t) => t.status === 'ACTIVE')).toHaveLength(10);
+    expect(records(storage, 'teachers').filter((t) => t.status === 'APPROVED')).toHaveLength(10);
     expect(
       records(storage, 'teachers')
         .filter((t) => t.status === 'PENDING')
         .map((t) => t.id),
     ).toEqual([demo.pendingTeacherId]);
     const staff = records(storage, 'non_teaching_staff');
-    expect(new Set(staff.filter((s) => s.status === 'ACTIVE').map((s) => s.role)).size).toBe(3);
+    expect(new Set(staff.filter((s) => s.status === 'APPROVED').map((s) => s.role)).size).toBe(3);
     expect(staff.filter((s) => s.status === 'PENDING').map((s) => s.id)).toEqual([demo.pendingStaffId]);
 
     const sectionStudents = new Set(demo.studentIds);
@@ -154,7 +154,7 @@ describe('the demo school', () => {
 
   it('gives the staff lists something to show: departments, loads, ratings, employment types, shifts', async () => {
     const { storage } = await seeded();
-    const teachers = records(storage, 'teachers').filter((t) => t.status === 'ACTIVE');
+    const teachers = records(storage, 'teachers').filter((t) => t.status === 'APPROVED');
     expect(teachers.some((t) => t.firstName === 'Anne' && t.lastName === 'Smith')).toBe(true);
     expect(teachers.map((t) => t.employmentType).sort()).toEqual([
       'CONTRACT',
@@ -170,7 +170,7 @@ describe('the demo school', () => {
         attendanceRate: expect.any(Number),
       });
     }
-    for (const member of records(storage, 'non_teaching_staff').filter((s) => s.status === 'ACTIVE')) {
+    for (const member of records(storage, 'non_teaching_staff').filter((s) => s.status === 'APPROVED')) {
       expect(member).toMatchObject({ department: expect.any(String), shift: expect.any(String) });
     }
   });

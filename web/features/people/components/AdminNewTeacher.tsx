@@ -22,6 +22,8 @@ import {
   createdMessage,
   newSubjectRow,
   newTeacherLocalId,
+  newTeacherServerCopy,
+  NEW_TEACHER_DEFAULTS,
   newTeacherProblem,
   offlineSubjectRefusal,
   savedLocallyMessage,
@@ -90,13 +92,8 @@ export function AdminNewTeacher() {
     const saved = await save<{ createTeacher?: CreatedTeacher | null }>({
       mutate: () => client.mutate({ mutation: CREATE_TEACHER, variables: { input }, errorPolicy: 'all' }),
       // The first password is shown once, in the toast, and never stored on this computer.
-      pickRecord: (data) => {
-        const created = data?.createTeacher;
-        if (!created) return null;
-        const { firstPassword: _shownOnce, ...record } = created;
-        return record;
-      },
-      localRecord: { ...input, id: newTeacherLocalId(), role: 'TEACHER' },
+      pickRecord: (data) => newTeacherServerCopy(input, data?.createTeacher),
+      localRecord: { ...input, ...NEW_TEACHER_DEFAULTS, id: newTeacherLocalId() },
       successMessage: (data) => createdMessage(first, last, data?.createTeacher?.firstPassword),
       offlineMessage: savedLocallyMessage(first, last),
     });

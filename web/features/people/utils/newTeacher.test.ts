@@ -1,9 +1,12 @@
 import { describe, expect, it } from 'vitest';
+import { validateRecord } from '@/core/data/mapping/recordValidation';
 import {
   EMPTY_NEW_TEACHER,
   OFFLINE_SUBJECT_REFUSAL,
+  NEW_TEACHER_DEFAULTS,
   createTeacherInput,
   newTeacherProblem,
+  newTeacherServerCopy,
   offlineSubjectRefusal,
   type NewTeacherForm,
   type SubjectRow,
@@ -113,5 +116,34 @@ describe('offlineSubjectRefusal', () => {
     ['a row with a subject', [row(''), row('m')], OFFLINE_SUBJECT_REFUSAL],
   ])('%s', (_, rows, expected) => {
     expect(offlineSubjectRefusal(rows)).toBe(expected);
+  });
+});
+
+describe('the copies of a new teacher kept on this computer', () => {
+  const input = createTeacherInput(form({ department: 'SCIENCES' }), [row('sub-1', [7])], 'school-1');
+  // The server's answer names only a few fields: no role, which the teachers store requires.
+  const answer = { id: 't-1', firstName: 'Ada', lastName: 'Obi', email: 'ada@school.test', department: 'SCIENCES' };
+
+  it.each([
+    [
+      'the server’s copy',
+      () => newTeacherServerCopy(input, { ...answer, status: 'APPROVED', firstPassword: 'x1y2z3' }),
+    ],
+    ['the server’s copy without a status', () => newTeacherServerCopy(input, answer)],
+    ['the copy saved offline', () => ({ ...input, ...NEW_TEACHER_DEFAULTS, id: 'tch_1' })],
+  ])('%s is stored and counted among the approved staff', (_, copyOf) => {
+    const copy = copyOf()!;
+    expect(() => validateRecord('teachers', copy)).not.toThrow();
+    expect(copy).toMatchObject({ role: 'TEACHER', staffType: 'Teacher', status: 'APPROVED', firstName: 'Ada' });
+    expect(copy).not.toHaveProperty('firstPassword');
+  });
+
+  it('keeps what the server answers over what was sent, and nothing without an answer', () => {
+    expect(newTeacherServerCopy(input, { ...answer, email: 'ada.obi@school.test' })).toMatchObject({
+      id: 't-1',
+      email: 'ada.obi@school.test',
+      department: 'SCIENCES',
+    });
+    expect(newTeacherServerCopy(input, null)).toBeNull();
   });
 });

@@ -90,6 +90,27 @@ export const newSubjectRow = (): SubjectRow => ({ rowId: randomIdWithPrefix('row
 
 export const newTeacherLocalId = () => randomIdWithPrefix('tch');
 
+/**
+ * What a teacher the administrator creates is, whatever the answer repeats: a teacher, let in at
+ * once (only self sign-ups wait for approval), so the school's staff figures count them.
+ */
+export const NEW_TEACHER_DEFAULTS = { role: 'TEACHER', staffType: 'Teacher', status: 'APPROVED' } as const;
+
+/**
+ * The copy of a new teacher kept on this computer: what was sent, the defaults above and the
+ * server's answer over them. The answer names only a few fields, and the store keeps no teacher
+ * without a role. The first password is shown once and never kept.
+ */
+export function newTeacherServerCopy(
+  input: CreateTeacherInput,
+  created: Record<string, unknown> | null | undefined,
+): Record<string, unknown> | null {
+  if (!created) return null;
+  const { firstPassword: _shownOnce, ...answer } = created;
+  const { subjects: _assignments, ...sent } = input;
+  return { ...sent, ...NEW_TEACHER_DEFAULTS, ...answer };
+}
+
 const chosenRows = (rows: readonly SubjectRow[]) => rows.filter((row) => row.subjectId !== '');
 
 /** Why the form may not be saved, or null. The first failing check wins. */

@@ -4,42 +4,41 @@ import { DB } from '@/core/data/DB';
 import { KitSelect } from '@/core/ui/compact/kit';
 import { Spinner } from '@/core/ui/kit/Spinner';
 import type { Assignment } from '../types';
-import { adminRowOf, parsed } from '../utils/adminAssignments';
+import { adminRowOf } from '../utils/adminAssignments';
+import { readStudentSection } from '../utils/studentSection';
 import { formatOpensLabel } from '../utils/assignments';
 import { studentDueText, studentRowState, typeLabel } from '../utils/assignmentViews';
 import styles from './AdminAssignments.module.css';
 
-type StudentRecord = { id: string; classId?: string | null; class?: unknown };
+/** A student record that could not be read (or is missing): not the same as a student in no class. */
+const UNREADABLE = 'unreadable' as const;
 
 const CHIP_COLOURS = { ok: '#059669', info: '#2563EB', bad: '#DC2626', plain: '#64748B' } as const;
-
-/** The class section a student is placed in: the record's classId, else its class's id. */
-function sectionOf(student: StudentRecord | null): string | null {
-  if (!student) return null;
-  if (student.classId) return student.classId;
-  const klass = parsed<{ id?: string } | string>(student.class);
-  return typeof klass === 'string' ? klass || null : (klass?.id ?? null);
-}
 
 /** The administrator's student page tab: the published work of the student's class and how the student did. */
 export function StudentAssignments() {
   const { id = '' } = useParams();
-  const [student, setStudent] = useState<StudentRecord | null | undefined>(undefined);
+  // undefined while reading; the section (null: in no class) once read.
+  const [placement, setPlacement] = useState<{ section: string | null } | typeof UNREADABLE | undefined>(undefined);
   const [list, setList] = useState<Assignment[] | null>(null);
   const [subject, setSubject] = useState('');
 
   useEffect(() => {
     if (!id) return;
     let current = true;
-    DB.get('students', id)
-      .then((found) => current && setStudent((found as unknown as StudentRecord) ?? null))
-      .catch(() => current && setStudent(null));
+    setPlacement(undefined);
+    readStudentSection(id)
+      .then((section) => current && setPlacement(section === undefined ? UNREADABLE : { section }))
+      .catch((error) => {
+        console.error('[StudentAssignments] student read failed:', error);
+        if (current) setPlacement(UNREADABLE);
+      });
     return () => {
       current = false;
     };
   }, [id]);
 
-  const sectionId = sectionOf(student ?? null);
+  const sectionId = placement && placement !== UNREADABLE ? placement.section : null;
   useEffect(() => {
     if (!sectionId) return;
     let current = true;
@@ -65,7 +64,8 @@ export function StudentAssignments() {
   }, [list]);
 
   if (!id) return null;
-  if (student === undefined || (sectionId && list === null)) return <Spinner message="Loading assignments…" />;
+  if (placement === undefined || (sectionId && list === null)) return <Spinner message="Loading assignments…" />;
+  if (placement === UNREADABLE) return <p className={styles.empty}>This student&apos;s record could not be read.</p>;
   if (!sectionId) return <p className={styles.empty}>This student hasn&apos;t been placed in a class.</p>;
   const shown = (list ?? []).filter((a) => !subject || a.subject?.id === subject);
   const now = Date.now();

@@ -128,7 +128,7 @@ describe('join codes and staff approval', () => {
       { id: request.id },
       admin.token,
     );
-    expect(approved.data.approveStaff).toEqual({ id: request.id, status: 'ACTIVE' });
+    expect(approved.data.approveStaff).toEqual({ id: request.id, status: 'APPROVED' });
 
     const now = await h.gql(TEACHER_LOGIN, { email: 'ngozi@example.test', password: 'teach-me-1' });
     expect(now.data.teacherLogin.teacher).toEqual({

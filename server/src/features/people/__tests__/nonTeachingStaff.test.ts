@@ -48,7 +48,7 @@ async function newMember(over: Record<string, unknown> = {}) {
 describe('createNonTeachingStaff', () => {
   it('creates the account with a random first password, answered once and stored hashed', async () => {
     const created = await newMember({ lastName: 'Mensah', email: ' Esi.Mensah@Demo.School ' });
-    expect(created).toMatchObject({ email: 'esi.mensah@demo.school', role: 'DRIVER', status: 'ACTIVE' });
+    expect(created).toMatchObject({ email: 'esi.mensah@demo.school', role: 'DRIVER', status: 'APPROVED' });
     expect(created.firstPassword).toMatch(/^[A-Za-z0-9]{12}$/);
     expect(JSON.stringify(rig.record('non_teaching_staff', created.id)?.data)).not.toContain(created.firstPassword);
     expect((await staffSignIn(created.email, created.firstPassword)).data?.staffLogin?.token).toBeTruthy();

@@ -43,7 +43,7 @@ describe('createTeacher', () => {
     const answer = await rig.h.gql(CREATE, { input }, rig.admin.token);
     expect(answer.errors).toBeUndefined();
     const created = answer.data.createTeacher;
-    expect(created).toMatchObject({ firstName: 'Ngozi', lastName: 'Eze', status: 'ACTIVE' });
+    expect(created).toMatchObject({ firstName: 'Ngozi', lastName: 'Eze', status: 'APPROVED' });
     expect(created.firstPassword).toMatch(/^[A-Za-z0-9]{12}$/);
     expect(created.firstPassword.toLowerCase()).not.toBe('eze');
 
@@ -213,7 +213,7 @@ describe('the teachers push', () => {
     });
     expect(answer.data.syncTeacher.conflicts).toEqual([]);
     const id = answer.data.syncTeacher.idMappings[0].realId as string;
-    expect(rig.record('teachers', id)?.data).toMatchObject({ email: 'offline.made@demo.school', status: 'ACTIVE' });
+    expect(rig.record('teachers', id)?.data).toMatchObject({ email: 'offline.made@demo.school', status: 'APPROVED' });
     const mail = outbox('offline.made@demo.school').at(-1)!;
     const password = /first password (\S+),/.exec(mail.body)?.[1];
     expect((await signIn('offline.made@demo.school', password!)).data?.teacherLogin?.token).toBeTruthy();

@@ -141,6 +141,53 @@ describe('class_sections_with_details', () => {
     expect(row?.student_count).toBe(2);
     expect(json(row?.class)).toEqual(classRow ? expect.objectContaining({ id: classRow.id, status: expected }) : null);
   });
+
+  it.each([
+    ['nobody placed or listed', [], null, 0],
+    ['three placed students', [{}, {}, {}], null, 3],
+    ['a placed student also on the list, counted once', [{ id: 'both' }], ['both', 'only-listed'], 2],
+    ['a list of references', [], [{ id: 'r1' }, { id: 'r2' }], 2],
+    ['an entrance candidate', [{}, { is_external_candidate: 1 }], null, 1],
+    ['a graduate', [{}, { graduated_at: '2025-07-20T00:00:00Z', status: 'GRADUATED' }], null, 1],
+    ['a withdrawn student', [{}, { status: 'WITHDRAWN' }], null, 1],
+    ['a deactivated student', [{}, { is_active: 0 }], null, 1],
+    ['a deleted student', [{}, { _deleted: 1 }], null, 1],
+    ['a malformed list', [{}], 'not json', 1],
+  ])('counts the roll of a section with %s', async (label, placed, listed, expected) => {
+    const sectionId = `roll-${label.replace(/\W/g, '-')}`;
+    await insertRow(db.handle, 'class_sections', {
+      id: sectionId,
+      class_id: 'cls-roll',
+      section: label,
+      student_ids: listed === null ? null : typeof listed === 'string' ? listed : JSON.stringify(listed),
+    });
+    await insertRows(
+      db.handle,
+      (placed as Array<Record<string, string | number>>).map(
+        (extra, i) =>
+          [
+            'students',
+            {
+              id: `${sectionId}-s${i}`,
+              student_id: `${sectionId}/${i}`,
+              first_name: 'Ada',
+              last_name: 'Okafor',
+              class_id: sectionId,
+              ...extra,
+            },
+          ] as const,
+      ),
+    );
+    // A student of another section is not this one's.
+    await insertRow(db.handle, 'students', {
+      id: `${sectionId}-elsewhere`,
+      student_id: `${sectionId}/x`,
+      first_name: 'Obi',
+      last_name: 'Eze',
+      class_id: 'another-section',
+    });
+    expect((await viewRow(db.handle, 'class_sections_with_details', sectionId))?.student_count).toBe(expected);
+  });
 });
 
 describe('teacher_full_profile', () => {

@@ -10,6 +10,7 @@ import {
   sessionObject,
   teacherName,
 } from './sql';
+import { currentStudentSql } from '../../analytics/sqlFragments';
 
 const STAFF_SHARED_COLUMNS = `title, first_name, last_name, email, phone, dob, sex, image, role, status, is_active,
   employment_type, employment_date, salary, experience_years, qualification, last_login, department`;
@@ -25,6 +26,19 @@ function personWithType(alias: string, staffType: string): string {
 function eventsOf(ownerIdExpr: string): string {
   return `(SELECT json_group_array(json_object('id', ev.id, 'title', ev.title, 'startDate', ev.start_date, 'endDate', ev.end_date, 'type', ev.type))
       FROM events ev WHERE ${refId('ev.ref')} = ${ownerIdExpr})`;
+}
+
+/**
+ * The students of a section: those on the roll whose record places them there, together with any
+ * the section's own list names. The school's server does not keep that list, so a count of it
+ * alone reads 0 for a full class and misses a student registered on this computer.
+ */
+function sectionRollCount(alias: string): string {
+  return `(SELECT count(*) FROM (
+      SELECT st.id FROM students st WHERE st.class_id = ${alias}.id AND ${currentStudentSql('st')}
+      UNION
+      SELECT CASE WHEN je.type = 'object' THEN json_extract(je.value, '$.id') ELSE je.value END
+        FROM json_each(${jsonArrayOf(`${alias}.student_ids`)}) je))`;
 }
 
 export const PEOPLE_AND_STRUCTURE_VIEWS: readonly ViewDefinition[] = [
@@ -212,7 +226,7 @@ SELECT cs.id, cs.school_id, cs.class_id, cs.class_teacher_id, cs.room_facility_i
     FROM teachers te WHERE te.id = cs.class_teacher_id) AS class_teacher,
   (SELECT json_object('id', f.id, 'name', f.name, 'type', f.type, 'capacity', f.capacity, 'location', f.location)
     FROM facilities f WHERE f.id = cs.room_facility_id) AS room_facility,
-  ${jsonCount('cs.student_ids')} AS student_count
+  ${sectionRollCount('cs')} AS student_count
 FROM class_sections cs
 LEFT JOIN classes c ON c.id = cs.class_id`,
   },
