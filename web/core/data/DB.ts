@@ -255,7 +255,8 @@ export class LocalDatabase {
   private async open(dbName: string, encryptedStores: readonly string[]): Promise<SqlHandle> {
     const state = this.state;
     state.encrypted = new Set(encryptedStores);
-    const handle = await state.load(connectionStringOf(dbName), { fromTemplate: true });
+    // The shell's template holds the product's schema: a service built on another script builds its own.
+    const handle = await state.load(connectionStringOf(dbName), { fromTemplate: state.script === schemaScript });
     state.handle = handle;
     this.forgetCatalogue();
     state.readCache.clear();

@@ -9,7 +9,7 @@ import {
   schoolObject,
   sessionObject,
   teacherName,
-} from './sql';
+} from './sql.ts';
 
 const STAFF_SHARED_COLUMNS = `title, first_name, last_name, email, phone, dob, sex, image, role, status, is_active,
   employment_type, employment_date, salary, experience_years, qualification, last_login, department`;
