@@ -4,6 +4,8 @@ import { defineConfig, type TestProjectConfiguration } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { connectOrigins, serverAddresses } from './core/sync/serverAddresses.ts';
 import { mapTileOrigins } from './core/ui/maps/mapTiles.ts';
+import { schemaFingerprint } from './core/data/schema/schemaFingerprint.ts';
+import { schemaScript } from './core/data/schema/schemaScript.ts';
 import { filesReplacingModules } from './testing/testFiles.ts';
 
 /**
@@ -44,6 +46,18 @@ function serverOriginsFile(): Plugin {
   };
 }
 
+// The schema a new database starts from: the shell builds its template database from this file
+// (asset "schema-template.json"), so the template never passes through page SQL.
+function schemaTemplateFile(): Plugin {
+  return {
+    name: 'qen-schema-template',
+    generateBundle() {
+      const source = JSON.stringify({ script: schemaScript, fingerprint: schemaFingerprint(schemaScript) });
+      this.emitFile({ type: 'asset', fileName: 'schema-template.json', source: `${source}\n` });
+    },
+  };
+}
+
 function testProjects(): TestProjectConfiguration[] {
   const root = fileURLToPath(new URL('.', import.meta.url));
   const replacing = filesReplacingModules(root);
@@ -59,7 +73,7 @@ function testProjects(): TestProjectConfiguration[] {
 export default defineConfig(({ mode }) => {
   const testBuild = mode === TEST_BUILD_MODE;
   return {
-    plugins: [react(), serverOriginsFile(), ...(testBuild ? [testBuildEntry()] : [])],
+    plugins: [react(), serverOriginsFile(), schemaTemplateFile(), ...(testBuild ? [testBuildEntry()] : [])],
     resolve: {
       alias: {
         '@': fileURLToPath(new URL('.', import.meta.url)),

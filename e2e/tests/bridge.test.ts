@@ -118,9 +118,9 @@ describe('bridge sockets', () => {
       ws.on('close', (c) => resolve(c));
       ws.on('error', () => {});
     });
-    // The host answers "message too big" (1009) as soon as the frame's header names the size; a client still
-    // writing the rest of an uncompressed 65 MB frame may see the connection drop first (1006).
-    expect([1009, 1006]).toContain(code);
+    // The host answers "message too big" as soon as the frame's header names the size, and reads what the
+    // client still writes of it until the client closes: the close frame is never overtaken by a reset.
+    expect(code).toBe(1009);
     const answer = await new Promise<unknown>((resolve) => {
       const ws = new WebSocket(url, options);
       ws.on('open', () => ws.send(JSON.stringify({ id: 1, cmd: 'greet', args: { name: 'still here' } })));

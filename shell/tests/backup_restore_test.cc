@@ -66,6 +66,10 @@ TEST_F(BackupRestore, ExportThenImportRestoresAnIdenticalDatabase) {
   EXPECT_EQ(testing::command_output("sqlite3 '" + db_file().string() + "' 'PRAGMA integrity_check'"), "ok\n");
   for (const char* suffix : {"-wal", "-shm", "-journal", ".staging"})
     EXPECT_FALSE(fs::exists(companion(suffix))) << suffix;
+  // The restored file was written under its working name with the mode it keeps.
+  struct stat st {};
+  ASSERT_EQ(::stat(db_file().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "clear-text records are the user's alone";
 }
 
 TEST_F(BackupRestore, ExportTakesCommittedWalContentThroughSqlite) {

@@ -69,6 +69,42 @@ INSTANTIATE_TEST_SUITE_P(
                       url_case{"mailto:a@school.example?att%61ch=x", false},
                       url_case{"mailto:a@school.example?subject=attach%3Dx&body=attachment", true}));
 
+TEST(Opener, ALinkTheUserFollowedOpensOnlyOnceTheyAgree) {
+  struct confirm_case {
+    const char* name;
+    std::vector<json> script;  // the answers queued for the question
+    json answer;               // what the page hears
+    bool opened;
+  };
+  const std::vector<confirm_case> cases = {
+      {"agreed", {true}, true, true},
+      {"declined", {false}, false, false},
+      {"nobody answered", {}, false, false},  // a question without a scripted yes is a no
+  };
+  for (const auto& c : cases) {
+    services_fixture f;
+    ASSERT_TRUE(f.desktop().script_dialogs(json(c.script)).ok()) << c.name;
+    const auto r = f.call("plugin:opener|open_url", {{"url", "https://example.org/lesson"}, {"confirm", true}});
+    ASSERT_TRUE(r.ok) << c.name << ": " << r.payload;
+    EXPECT_EQ(r.payload, c.answer) << c.name;
+    const auto record = f.desktop().record();
+    EXPECT_EQ(record["openQuestions"], json({"https://example.org/lesson"})) << c.name;
+    EXPECT_EQ(record["opened"], c.opened ? json({"https://example.org/lesson"}) : json::array()) << c.name;
+  }
+}
+
+TEST(Opener, AnAddressThatCannotBeOpenedIsRefusedBeforeTheUserIsAsked) {
+  services_fixture f;
+  ASSERT_TRUE(f.desktop().script_dialogs(json({true})).ok());
+  for (const json& args :
+       {json{{"url", "javascript:alert(1)"}, {"confirm", true}}, json{{"url", "file:///etc/passwd"}, {"confirm", true}},
+        json{{"url", "https://example.org"}, {"confirm", "yes"}}}) {
+    EXPECT_FALSE(f.call("plugin:opener|open_url", args).ok) << args;
+  }
+  EXPECT_TRUE(f.desktop().record()["openQuestions"].empty());
+  EXPECT_TRUE(f.desktop().record()["opened"].empty());
+}
+
 TEST(Opener, ChoosingTheProgramIsNotOffered) {
   services_fixture f;
   const auto r = f.call("plugin:opener|open_url", {{"url", "https://example.org"}, {"with", "firefox"}});

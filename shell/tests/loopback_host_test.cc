@@ -12,7 +12,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -94,6 +96,65 @@ http_answer send_request(int port, const std::string& request) {
   if (answer.head.size() > 12) answer.status = std::atoi(answer.head.c_str() + 9);
   if (total) answer.body = received.substr(answer.head.size() + 4);
   return answer;
+}
+
+// The close code a bridge socket answers to one message of `size` bytes, sent
+// as a client writes it (header first, then the payload in pieces, reading
+// while it writes); 1006 when the connection ended without a close frame.
+int close_code_for_message_of(int port, const std::string& upgrade_request, std::uint64_t size) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  std::string out = upgrade_request;
+  std::string in;
+  bool upgraded = false;
+  // A binary frame, masked as a client's must be; the payload is never read as text.
+  std::string frame = {'\x82', '\xff'};
+  for (int shift = 56; shift >= 0; shift -= 8) frame.push_back(static_cast<char>((size >> shift) & 0xff));
+  frame += std::string(4, '\0');
+  std::uint64_t payload_left = size;
+  const std::string piece(std::size_t{64} * 1024, 'x');
+  int code = 1006;
+  for (;;) {
+    if (upgraded && out.empty() && payload_left > 0) {
+      const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(payload_left, piece.size()));
+      out.append(piece, 0, n);
+      payload_left -= n;
+    }
+    pollfd p{fd, static_cast<short>(POLLIN | (out.empty() ? 0 : POLLOUT)), 0};
+    if (::poll(&p, 1, 30'000) <= 0) break;  // never answered: reported as no close frame
+    if (p.revents & POLLOUT) {
+      const ssize_t n = ::send(fd, out.data(), out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) out.erase(0, static_cast<std::size_t>(n));
+    }
+    if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    char buffer[4096];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n <= 0 && errno != EAGAIN) break;
+    if (n > 0) in.append(buffer, static_cast<std::size_t>(n));
+    if (!upgraded) {
+      const std::size_t head_end = in.find("\r\n\r\n");
+      if (head_end == std::string::npos) continue;
+      if (!in.starts_with("HTTP/1.1 101")) break;
+      in.erase(0, head_end + 4);
+      upgraded = true;
+      out = frame;
+      continue;
+    }
+    // The server's frames are unmasked; a close frame carries its code first.
+    if (in.size() >= 4 && static_cast<unsigned char>(in[0]) == 0x88) {
+      code = (static_cast<unsigned char>(in[2]) << 8) | static_cast<unsigned char>(in[3]);
+      break;
+    }
+  }
+  ::close(fd);
+  return code;
 }
 
 class loopback_launch : public ::testing::Test {
@@ -226,6 +287,24 @@ TEST_F(loopback_launch, the_bridge_upgrade_needs_the_cookie_and_the_hosts_origin
 TEST_F(loopback_launch, the_test_door_takes_the_token_header_and_not_the_pages_cookie) {
   EXPECT_EQ(get("/__qen/test/record", {session_cookie(), own_origin()}).status, 403);
   EXPECT_EQ(get("/__qen/test/record", {"X-QEN-Token: " + m_host->token()}).status, 200);
+}
+
+TEST_F(loopback_launch, an_oversized_message_is_closed_as_too_big_and_the_host_keeps_serving) {
+  std::string request = "GET /__qen/bridge HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(m_port) +
+                        "\r\nConnection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n"
+                        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n" +
+                        own_origin() + "\r\n" + session_cookie() + "\r\n\r\n";
+  int code = 0;
+  std::atomic<bool> done = false;
+  std::thread client([&] {
+    code = close_code_for_message_of(m_port, request, 65ull * 1024 * 1024);
+    done = true;
+    g_main_context_wakeup(nullptr);
+  });
+  while (!done) g_main_context_iteration(nullptr, TRUE);
+  client.join();
+  EXPECT_EQ(code, 1009) << "message too big, not a dropped connection";
+  EXPECT_EQ(upgrade({own_origin(), session_cookie()}).status, 101);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "backup_test_support.h"
 #include "platform/sql_service.h"
 #include "test_support.h"
 
@@ -84,7 +85,7 @@ TEST(SqlBridge, OpensOnlyTheApplicationsOwnDatabaseNames) {
     bool allowed;
   } cases[] = {
       {"sqlite:mirevald.db", true},
-      {"sqlite:mirevald-template.db", true},
+      {"sqlite:mirevald-template.db", false},  // the shell's own, never the page's
       {"sqlite:mirevald-template-0123456789abcdef01234567.db", false},
       {"sqlite:mirevald-admin-0123456789abcdef01234567.db", true},
       {"sqlite:mirevald-teacher-0123456789abcdef01234567.db", true},
@@ -289,44 +290,99 @@ TEST(SqlBridge, SetsADamagedDatabaseAsideWithItsLogAndStartsAfresh) {
   for (const auto& c : refused) EXPECT_EQ(sql(f, "set_aside", c.args, false), c.message) << c.args.dump();
 }
 
-TEST(SqlBridge, ANewDatabaseStartsAsACopyOfTheTemplate) {
+// A schema script as the page's build writes it among the assets.
+testing::fixture_assets schema_assets(const std::string& script, const std::string& fingerprint) {
+  return testing::fixture_assets(
+      {{"/schema-template.json", json{{"script", script}, {"fingerprint", fingerprint}}.dump()}});
+}
+
+const std::string schema_script =
+    "CREATE TABLE IF NOT EXISTS _meta (key TEXT PRIMARY KEY, value TEXT);\n"
+    "PRAGMA foreign_keys = OFF;\n"
+    "CREATE TABLE IF NOT EXISTS students (id TEXT PRIMARY KEY, name TEXT, note TEXT);\n"
+    "-- a column later added to the table above: already there on a new database\n"
+    "ALTER TABLE students ADD COLUMN note TEXT;\n"
+    "CREATE TABLE IF NOT EXISTS sync_log (store TEXT, record_id TEXT);\n"
+    "CREATE TRIGGER IF NOT EXISTS students_logged AFTER INSERT ON students BEGIN\n"
+    "  INSERT INTO sync_log VALUES ('students', NEW.id); -- a ';' inside the body\n"
+    "END;\n"
+    "DROP VIEW IF EXISTS student_names;\n"
+    "CREATE VIEW student_names AS SELECT name FROM students WHERE note <> ';';\n";
+
+json schema_of(app_fixture& f, const std::string& name) {
+  return sql(
+      f, "select",
+      {{"db", name}, {"query", "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name"}});
+}
+
+const json template_schema = json::parse(R"([{"type":"table","name":"_meta"},{"type":"view","name":"student_names"},
+  {"type":"table","name":"students"},{"type":"trigger","name":"students_logged"},{"type":"table","name":"sync_log"}])");
+
+TEST(SqlBridge, TheTemplateIsTheShellsAndThePageCannotOpenIt) {
   app_fixture f;
   const std::string tmpl = "sqlite:mirevald-template.db";
-  const std::string other = "sqlite:mirevald-teacher-0123456789abcdef01234567.db";
-  const auto tables_of = [&](const std::string& name) {
-    return sql(f, "select", {{"db", name}, {"query", "SELECT name FROM sqlite_master WHERE type = 'table'"}});
-  };
-  // No template yet: the new database is simply empty.
-  sql(f, "load", {{"db", other}, {"fromTemplate", true}});
-  EXPECT_EQ(tables_of(other), json::array());
-  sql(f, "close", {{"db", other}});
+  EXPECT_EQ(sql(f, "load", {{"db", tmpl}}, false),
+            "Database name sqlite:mirevald-template.db is not allowed: expected sqlite:mirevald.db or "
+            "sqlite:mirevald-<admin|teacher|non-teaching-staff>-<24-hex id>.db");
+  for (const char* op : {"execute", "select"})
+    EXPECT_EQ(sql(f, op, {{"db", tmpl}, {"query", "CREATE TABLE planted (x)"}}, false),
+              "Database " + tmpl + " is not loaded.")
+        << op;
+  EXPECT_FALSE(std::filesystem::exists(f.app_data_dir() / "mirevald-template.db"));
+}
 
-  sql(f, "load", {{"db", tmpl}});
-  sql(f, "execute", {{"db", tmpl}, {"query", "CREATE TABLE students (id TEXT PRIMARY KEY)"}});
-  // While the template is open (being prepared), it is not copied.
+TEST(SqlBridge, ANewDatabaseStartsAsACopyOfTheTemplateTheShellBuilds) {
+  const auto assets = schema_assets(schema_script, "v1");
+  app_fixture f(&assets.table());
   sql(f, "load", {{"db", db}, {"fromTemplate", true}});
-  EXPECT_EQ(tables_of(db), json::array());
-  sql(f, "execute", {{"db", db}, {"query", "CREATE TABLE mine (x)"}});
-  sql(f, "close", json::object());
-
-  const std::string fresh = "sqlite:mirevald-non-teaching-staff-0123456789abcdef01234567.db";
-  sql(f, "load", {{"db", fresh}, {"fromTemplate", true}});
-  EXPECT_EQ(tables_of(fresh), json::parse(R"([{"name":"students"}])"));
+  EXPECT_EQ(schema_of(f, db), template_schema);
+  EXPECT_EQ(sql(f, "select", {{"db", db}, {"query", "SELECT value FROM _meta WHERE key = 'schema_script'"}}),
+            json::parse(R"([{"value":"v1"}])"));
+  // The page plants a trigger in its own database: a later user's database does not get it.
+  sql(f, "execute",
+      {{"db", db}, {"query", "CREATE TRIGGER planted AFTER INSERT ON students BEGIN DELETE FROM sync_log; END"}});
+  const std::string later = "sqlite:mirevald-teacher-0123456789abcdef01234567.db";
+  sql(f, "load", {{"db", later}, {"fromTemplate", true}});
+  EXPECT_EQ(schema_of(f, later), template_schema);
   // The copy is a database of its own, in the journal mode of every other.
-  sql(f, "execute", {{"db", fresh}, {"query", "INSERT INTO students VALUES ('a')"}});
-  EXPECT_EQ(sql(f, "select", {{"db", fresh}, {"query", "PRAGMA journal_mode"}}),
+  sql(f, "execute", {{"db", later}, {"query", "INSERT INTO students (id) VALUES ('a')"}});
+  EXPECT_EQ(sql(f, "select", {{"db", later}, {"query", "SELECT record_id FROM sync_log"}}),
+            json::parse(R"([{"record_id":"a"}])"));
+  EXPECT_EQ(sql(f, "select", {{"db", later}, {"query", "PRAGMA journal_mode"}}),
             json::parse(R"([{"journal_mode":"wal"}])"));
   // A database that already exists is never replaced by the template.
-  sql(f, "load", {{"db", db}, {"fromTemplate", true}});
-  EXPECT_EQ(tables_of(db), json::parse(R"([{"name":"mine"}])"));
   sql(f, "close", json::object());
-  sql(f, "load", {{"db", tmpl}});
-  EXPECT_EQ(sql(f, "select", {{"db", tmpl}, {"query", "SELECT count(*) AS n FROM students"}}),
-            json::parse(R"([{"n":0}])"));
-  const auto mode = static_cast<unsigned>(
-      std::filesystem::status(f.app_data_dir() / "mirevald-non-teaching-staff-0123456789abcdef01234567.db")
-          .permissions());
-  EXPECT_EQ(mode & 0777u, 0600u);
+  sql(f, "load", {{"db", db}, {"fromTemplate", true}});
+  EXPECT_NE(schema_of(f, db), template_schema);
+  for (const char* file : {"mirevald-template.db", "mirevald-teacher-0123456789abcdef01234567.db"})
+    EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(f.app_data_dir() / file).permissions()) & 0777u, 0600u)
+        << file;
+}
+
+TEST(SqlBridge, ATemplateFromAnotherScriptIsBuiltAfreshAndABrokenScriptMakesNone) {
+  struct template_case {
+    const char* name;
+    std::string script;
+    const char* fingerprint;
+    json schema;  // of a new database
+  };
+  const std::vector<template_case> cases = {
+      {"the current script", schema_script, "v2", template_schema},
+      // Whatever the file held (say, a table planted through an earlier release's bridge) goes.
+      {"a script with a statement that fails", schema_script + "CREATE TABLE broken (;\n", "v2", json::array()},
+  };
+  for (const auto& c : cases) {
+    const auto assets = schema_assets(c.script, c.fingerprint);
+    app_fixture f(&assets.table());
+    std::filesystem::create_directories(f.app_data_dir());
+    ASSERT_EQ(testing::run_sql(f.app_data_dir() / "mirevald-template.db",
+                               "CREATE TABLE _meta (key TEXT PRIMARY KEY, value TEXT);"
+                               "INSERT INTO _meta VALUES ('schema_script', 'v1'); CREATE TABLE planted (x);"),
+              SQLITE_OK)
+        << c.name;
+    sql(f, "load", {{"db", db}, {"fromTemplate", true}});
+    EXPECT_EQ(schema_of(f, db), c.schema) << c.name;
+  }
 }
 
 json batch_of(std::initializer_list<json> statements) {

@@ -59,11 +59,12 @@ class app_fixture::transport final : public page_transport {
   std::vector<json> messages;
 };
 
-app_fixture::app_fixture() : m_transport(std::make_unique<transport>()) {
+app_fixture::app_fixture(const asset_table* assets) : m_transport(std::make_unique<transport>()) {
   setenv("XDG_DATA_HOME", m_home.path().c_str(), 1);
   auto builder = make_app_builder();
   auto context = build_app_context(embedded_assets);
   if (!context) throw std::runtime_error(context.error());
+  if (assets) context.value().assets = assets;
   m_app = builder.build(std::move(context.value()));
   m_app->page().attach(m_transport.get());
 }

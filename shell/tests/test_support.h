@@ -62,7 +62,8 @@ struct reply {
 /// reply arrives.
 class app_fixture {
  public:
-  app_fixture();
+  /// `assets`, when given, replace the embedded ones in the application's context.
+  explicit app_fixture(const asset_table* assets = nullptr);
   ~app_fixture();
 
   reply call(const std::string& cmd, json args = json::object(), caller from = {});

@@ -47,6 +47,48 @@ TEST_F(UnfinishedFiles, StartUpRemovesNotedWorkingFilesAndWipesStagingOnly) {
   EXPECT_EQ(journal.clear_leftovers(), 0u) << "a second start-up finds nothing";
 }
 
+TEST_F(UnfinishedFiles, StartUpRemovesEveryWriterLeftoverInTheDataFolderUnnoted) {
+  struct leftover_case {
+    fs::path file;
+    bool removed;
+    const char* note;
+  };
+  const std::string db = "mirevald-admin-65f1c0ffee00112233445566.db";
+  const std::vector<leftover_case> cases = {
+      {data / ("." + db + ".tmp-0a1b2c3d4e5f"), true, "a killed restore's decrypted database"},
+      {data / ("." + db + ".tmp-ffffffffffff"), true, "a second killed restore"},
+      {data / (db + ".staging"), true, "an earlier release's staging name"},
+      {data / ".device_backup_key.tmp-00112233aabb", true, "the key writer"},
+      {data / "backups" / ".mirevald-20250101-0800.mirevaldbackup.tmp-a1a2a3a4a5a6", true, "a rotating backup"},
+      {data / "models" / ".ggml-base.en.bin.tmp-0123456789ab", true, "a speech model download"},
+      {data / db, false, "the live database"},
+      {data / (db + "-wal"), false, "its write-ahead log"},
+      {data / ".device_backup_key", false, "the key itself"},
+      {data / "backups" / "mirevald-20250101-0800.mirevaldbackup", false, "a finished backup"},
+      {data / ".notes.tmp-not-hex-here", false, "not the writer's form"},
+      {data / "report.tmp-0a1b2c3d4e5f", false, "no leading dot: not the writer's form"},
+      {data / ("." + db + ".tmp-0a1b2c3d4e5"), false, "eleven digits: not the writer's form"},
+  };
+  for (const auto& c : cases) write_text(c.file, "records");
+
+  EXPECT_EQ(journal.clear_leftovers(), 6u);
+
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(c.file), !c.removed) << c.note << ": " << c.file;
+}
+
+TEST_F(UnfinishedFiles, ALeftoverNameThatIsALinkGoesWithoutItsTarget) {
+  const fs::path outside = home.path() / "outside.db";
+  write_text(outside, "user's file");
+  fs::create_directories(data);
+  const fs::path link = data / ".mirevald.db.tmp-0a1b2c3d4e5f";
+  fs::create_symlink(outside, link);
+
+  EXPECT_EQ(journal.clear_leftovers(), 1u);
+
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_EQ(read_text(outside), "user's file") << "nothing is wiped through a link";
+}
+
 TEST(DiskFullWords, AFullDiskIsToldPlainlyWithoutItsContext) {
   struct plain_case {
     int err;

@@ -64,9 +64,10 @@ bool passes_quick_check(const fs::path& file) {
 }
 
 // Writes the restored database beside the live one and seals it, so it can
-// be checked before it takes the live name.
+// be checked before it takes the live name. It holds clear-text records and
+// becomes the live database: the user's alone, as the bridge makes them.
 result<fs::path> write_staging(const fs::path& db_file, std::span<const std::uint8_t> plaintext) {
-  auto file = atomic_file::create(db_file, 0644);
+  auto file = atomic_file::create(db_file, 0600);
   if (!file) return file.fault();
   if (auto written = file.value().write(plaintext.data(), plaintext.size()); !written) return written.fault();
   return file.value().seal();

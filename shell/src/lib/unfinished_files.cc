@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -50,6 +52,24 @@ void write_lines(const fs::path& journal, const std::vector<std::string>& lines)
 bool is_working_name(const fs::path& file) {
   const std::string name = file.filename().string();
   return name.find(".tmp-") != std::string::npos || name.ends_with(".part");
+}
+
+// Whether `name` is what the atomic writer calls a file before it takes its final name:
+// ".<final name>.tmp-<12 hex>". Every writer in the data folder goes through it (a restore's
+// database, the device key, rotating backups, the speech model, the legacy merge).
+bool is_atomic_temp_name(std::string_view name) {
+  constexpr std::string_view marker = ".tmp-";
+  constexpr std::size_t hex_digits = 12;
+  if (name.size() < 1 + 1 + marker.size() + hex_digits || name.front() != '.') return false;
+  const std::size_t at = name.size() - hex_digits - marker.size();
+  if (name.substr(at, marker.size()) != marker) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(at + marker.size()), name.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// A working file whose final name is a database: it holds clear-text records.
+bool holds_a_database(std::string_view name) {
+  return name.ends_with(".db.staging") || name.find(".db.tmp-") != std::string_view::npos;
 }
 
 // Overwrites the file's bytes before unlinking it: a staging file is a
@@ -111,11 +131,22 @@ std::size_t unfinished_files::clear_leftovers() const {
     if (::unlink(file.c_str()) == 0) ++removed;
   }
   ::unlink(m_journal.c_str());
-  for (fs::directory_iterator it(m_data_dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path& file = it->path();
-    if (!file.filename().string().ends_with(".db.staging") || !it->is_regular_file(ec)) continue;
-    wipe_and_remove(file);
-    ++removed;
+  // The data folder and the folders the shell makes in it (backups, models): a working file
+  // there is never the user's own, so any of them left by any writer goes, noted or not.
+  constexpr int deepest = 2;
+  fs::recursive_directory_iterator it(m_data_dir, fs::directory_options::skip_permission_denied, ec);
+  for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+    if (it.depth() >= deepest) it.disable_recursion_pending();
+    const std::string name = it->path().filename().string();
+    if (!name.ends_with(".db.staging") && !is_atomic_temp_name(name)) continue;
+    const auto type = it->symlink_status(ec).type();
+    if (type == fs::file_type::regular && holds_a_database(name)) {
+      wipe_and_remove(it->path());
+      ++removed;
+    } else if ((type == fs::file_type::regular || type == fs::file_type::symlink) &&
+               ::unlink(it->path().c_str()) == 0) {
+      ++removed;  // a link goes itself: nothing is written through it
+    }
   }
   return removed;
 }

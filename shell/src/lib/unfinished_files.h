@@ -1,9 +1,10 @@
 #pragma once
 // Files the app writes under a working name and moves into place when done: an
 // export's ".tmp-" file in the folder the user chose, a copy's ".part" file, a
-// restore's ".staging" database. A kill leaves them behind, and nothing else
-// would ever look for the first two, so they are noted in a small journal in
-// the application data folder and removed at the next start-up.
+// restore's database before it takes the live name. A kill leaves them behind.
+// Those outside the application data folder are noted in a small journal there,
+// since nothing else would ever look for them; those inside it are found by
+// their names. Both kinds are removed at the next start-up.
 #include <filesystem>
 
 namespace qen {
@@ -21,9 +22,11 @@ class unfinished_files {
   void done(const std::filesystem::path& file) const;
 
   /// Start-up, before any command runs: removes every noted file still there
-  /// (only names of the working-file forms), wipes and removes restore staging
-  /// files in the data folder (they hold clear-text records), and empties the
-  /// journal. Returns how many files went.
+  /// (only names of the working-file forms) and empties the journal; then
+  /// removes every working file in the data folder and the folders below it,
+  /// noted or not: the atomic writer's ".<name>.tmp-<hex>" files and old
+  /// ".db.staging" files, wiping first those that hold a database (clear-text
+  /// records). Returns how many files went.
   std::size_t clear_leftovers() const;
 
  private:

@@ -27,7 +27,7 @@ class atomic_file {
  public:
   /// Creates the temporary file beside `target` with permission bits `mode`
   /// (the umask applies). Fails when the folder cannot be written.
-  static result<atomic_file> create(const std::filesystem::path& target, mode_t mode = 0644);
+  static result<atomic_file> create(const std::filesystem::path& target, mode_t mode = 0600);
 
   atomic_file(atomic_file&& other) noexcept;
   atomic_file& operator=(atomic_file&&) = delete;

@@ -39,6 +39,9 @@ void stderr_desktop::show_file_dialog(const file_dialog_request&, std::function<
   done(fail(std::string("A file dialog") + no_window));
 }
 
+// Nobody is there to agree.
+void stderr_desktop::confirm_open_url(const std::string&, std::function<void(bool)> done) { done(false); }
+
 result<unit> stderr_desktop::open_url(const std::string&) { return fail(std::string("Opening links") + no_window); }
 
 result<unit> stderr_desktop::reveal(const fs::path&) { return fail(std::string("Showing files") + no_window); }

@@ -43,6 +43,9 @@ class desktop_backend {
   /// Main thread. Shows a file dialog; `done` runs once, on the main thread.
   virtual void show_file_dialog(const file_dialog_request& request,
                                 std::function<void(result<dialog_choice>)> done) = 0;
+  /// Main thread. Asks the user whether to leave the app for `url` (already checked);
+  /// `done` runs once, on the main thread, with their answer.
+  virtual void confirm_open_url(const std::string& url, std::function<void(bool)> done) = 0;
   /// Opens an address (already checked) in the desktop's default handler. Main thread.
   virtual result<unit> open_url(const std::string& url) = 0;
   /// Shows a file or folder in the file manager. May block: call from a pool thread.
@@ -57,6 +60,7 @@ class stderr_desktop final : public desktop_backend {
  public:
   result<unit> notify(const std::string& title, const std::string& body) override;
   void show_file_dialog(const file_dialog_request&, std::function<void(result<dialog_choice>)> done) override;
+  void confirm_open_url(const std::string& url, std::function<void(bool)> done) override;
   result<unit> open_url(const std::string& url) override;
   result<unit> reveal(const std::filesystem::path& path) override;
   void request_restart() override;

@@ -46,6 +46,9 @@ void download_folder_desktop::show_file_dialog(const file_dialog_request& reques
   done(dialog_choice{std::vector<fs::path>{path}});
 }
 
+// The person already clicked in their own browser, and the address is only printed.
+void download_folder_desktop::confirm_open_url(const std::string&, std::function<void(bool)> done) { done(true); }
+
 result<unit> download_folder_desktop::open_url(const std::string& url) {
   print_line("[open] " + url);
   return unit{};

@@ -16,6 +16,7 @@ class download_folder_desktop final : public desktop_backend {
 
   result<unit> notify(const std::string& title, const std::string& body) override;
   void show_file_dialog(const file_dialog_request& request, std::function<void(result<dialog_choice>)> done) override;
+  void confirm_open_url(const std::string& url, std::function<void(bool)> done) override;
   result<unit> open_url(const std::string& url) override;
   result<unit> reveal(const std::filesystem::path& path) override;
   void request_restart() override;

@@ -132,6 +132,24 @@ void gtk_desktop::show_file_dialog(const file_dialog_request& r, std::function<v
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
+void gtk_desktop::confirm_open_url(const std::string& url, std::function<void(bool)> done) {
+  GtkWidget* dialog = gtk_message_dialog_new(
+      m_impl->parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", "Open this address outside QEN Admin?");
+  // The address as plain text: a link's text in the page may name somewhere else.
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", url.c_str());
+  gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Cancel", GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+  auto* answer = new std::function<void(bool)>(std::move(done));
+  g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer data) {
+                     std::unique_ptr<std::function<void(bool)>> reply(static_cast<std::function<void(bool)>*>(data));
+                     gtk_widget_destroy(GTK_WIDGET(d));
+                     (*reply)(response == GTK_RESPONSE_ACCEPT);
+                   }),
+                   answer);
+  gtk_widget_show(dialog);
+}
+
 result<unit> gtk_desktop::open_url(const std::string& url) {
   GError* error = nullptr;
   if (!gtk_show_uri_on_window(m_impl->parent, url.c_str(), GDK_CURRENT_TIME, &error))

@@ -1,11 +1,14 @@
 #include "platform/loopback_host.h"
 
 #include <fcntl.h>
+#include <glib-unix.h>
 #include <libsoup/soup.h>
 #include <sys/random.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/assets.h"
@@ -26,6 +29,62 @@ constexpr const char* launch_parameter = "launch";
 constexpr goffset max_test_request_bytes = 64 * 1024;
 // Files written from the page (a generated PDF, say) cross as base64.
 constexpr guint64 max_message_bytes = 64ull * 1024 * 1024;
+// The bridge connection's data key for its socket.
+constexpr const char* socket_key = "qen-socket";
+
+// Reads and discards what the peer still sends, on a duplicate of `socket`'s descriptor whose
+// write side is shut (the close frame already written goes first), then closes it: once the
+// peer closes its end, or after `drain_limit_bytes` or `drain_limit_seconds`.
+class socket_drain {
+ public:
+  static void start(GSocket* socket) {
+    const int fd = ::fcntl(g_socket_get_fd(socket), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return;
+    ::shutdown(fd, SHUT_WR);
+    auto* self = new socket_drain(fd);
+    self->m_watch = g_unix_fd_add(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_readable, self);
+    self->m_timeout = g_timeout_add_seconds(drain_limit_seconds, on_timeout, self);
+  }
+
+ private:
+  static constexpr guint64 drain_limit_bytes = 4 * max_message_bytes;
+  static constexpr guint drain_limit_seconds = 30;
+
+  explicit socket_drain(int fd) : m_fd(fd) {}
+  ~socket_drain() { ::close(m_fd); }
+
+  // Ends the drain from one of its sources, which then returns G_SOURCE_REMOVE.
+  void end(guint& running) {
+    running = 0;
+    if (m_watch) g_source_remove(m_watch);
+    if (m_timeout) g_source_remove(m_timeout);
+    delete this;
+  }
+
+  static gboolean on_readable(int fd, GIOCondition, gpointer data) {
+    auto* self = static_cast<socket_drain*>(data);
+    char buffer[64 * 1024];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return G_SOURCE_CONTINUE;
+    if (n > 0 && static_cast<guint64>(n) < self->m_left) {
+      self->m_left -= static_cast<guint64>(n);
+      return G_SOURCE_CONTINUE;
+    }
+    self->end(self->m_watch);
+    return G_SOURCE_REMOVE;
+  }
+
+  static gboolean on_timeout(gpointer data) {
+    auto* self = static_cast<socket_drain*>(data);
+    self->end(self->m_timeout);
+    return G_SOURCE_REMOVE;
+  }
+
+  int m_fd;
+  guint64 m_left = drain_limit_bytes;
+  guint m_watch = 0;
+  guint m_timeout = 0;
+};
 
 }  // namespace
 
@@ -162,6 +221,10 @@ struct loopback_host::impl {
     self->socket.reset(static_cast<SoupWebsocketConnection*>(g_object_ref(conn)));
     soup_websocket_connection_set_max_incoming_payload_size(conn, max_message_bytes);
     soup_websocket_connection_set_keepalive_interval(conn, 0);
+    // The connection's own stream hides its socket; the drain after a too-big message needs it.
+    if (GSocket* socket = soup_server_message_get_socket(msg))
+      g_object_set_data_full(G_OBJECT(conn), socket_key, g_object_ref(socket), g_object_unref);
+    g_signal_connect(conn, "error", G_CALLBACK(on_socket_error), nullptr);
     g_signal_connect(conn, "message", G_CALLBACK(on_socket_message), self);
     g_signal_connect(conn, "closed", G_CALLBACK(on_socket_closed), self);
   }
@@ -201,6 +264,21 @@ struct loopback_host::impl {
   static void on_socket_closed(SoupWebsocketConnection* conn, gpointer data) {
     auto* self = static_cast<impl*>(data);
     if (self->socket.get() == conn) self->socket.reset();
+  }
+
+  // libsoup meets a frame over the limit as soon as its header names the size, and drops the
+  // connection at once (the client sees 1006, "abnormal closure"). Before it does, the client is
+  // told "message too big" (1009), and the socket stays open under a second descriptor until the
+  // client has sent the rest and closed its end: closing it with unread data would reset the
+  // connection, and the reset can overtake the close frame.
+  static void on_socket_error(SoupWebsocketConnection* conn, GError* error, gpointer) {
+    if (!g_error_matches(error, SOUP_WEBSOCKET_ERROR, SOUP_WEBSOCKET_CLOSE_TOO_BIG)) return;
+    std::fprintf(stderr, "[loopback] closed a connection whose message was over %llu bytes\n",
+                 static_cast<unsigned long long>(max_message_bytes));
+    if (soup_websocket_connection_get_state(conn) != SOUP_WEBSOCKET_STATE_OPEN) return;
+    soup_websocket_connection_close(conn, SOUP_WEBSOCKET_CLOSE_TOO_BIG, "message too big");
+    if (auto* socket = static_cast<GSocket*>(g_object_get_data(G_OBJECT(conn), socket_key)))
+      socket_drain::start(socket);
   }
 
   static void on_socket_message(SoupWebsocketConnection* conn, gint type, GBytes* message, gpointer data) {

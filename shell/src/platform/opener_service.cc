@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 
+#include "platform/navigation_policy.h"
 #include "platform/page_paths.h"
 
 namespace qen {
@@ -89,6 +90,20 @@ bool opener_service::handle(std::string_view op, invocation& inv, app& applicati
     const std::string& address = url->get_ref<const std::string&>();
     if (auto ok = check_openable_url(address, application.context().permissions); !ok)
       return inv.reply.reject(ok.error()), true;
+    const auto confirm = inv.args.find("confirm");
+    if (confirm != inv.args.end() && !confirm->is_null() && !confirm->is_boolean())
+      return inv.reply.reject("`confirm` must be true or false."), true;
+    // A link the user followed in the page: the window would have asked before leaving the app.
+    if (confirm != inv.args.end() && confirm->is_boolean() && confirm->get<bool>()) {
+      open_outside_when_confirmed(application, address,
+                                  [reply = inv.reply, what = shown(address)](result<bool> opened) {
+                                    if (opened)
+                                      reply.resolve(opened.value());
+                                    else
+                                      reply.reject("Could not open " + what + ": " + opened.error());
+                                  });
+      return true;
+    }
     auto opened = application.desktop().open_url(address);
     if (!opened) return inv.reply.reject("Could not open " + shown(address) + ": " + opened.error()), true;
     inv.reply.resolve(nullptr);

@@ -12,7 +12,9 @@ namespace qen {
 result<unit> check_openable_url(std::string_view url, const permission_set& permissions);
 
 /// Opens links in the desktop's default handler (open_url) and shows files in
-/// the file manager (reveal_item_in_dir).
+/// the file manager (reveal_item_in_dir). open_url with `confirm: true` (a link
+/// the user followed) first asks the user, as the window does for a link that
+/// would leave the app, and answers whether the address was opened.
 class opener_service final : public service {
  public:
   std::string_view name() const override { return "opener"; }

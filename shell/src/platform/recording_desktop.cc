@@ -25,8 +25,11 @@ result<unit> recording_desktop::script_dialog(dialog_choice answer) {
 result<unit> recording_desktop::script_dialogs(const json& answers) {
   if (!answers.is_array()) return fail("the dialog answers must be a list");
   std::vector<dialog_choice> parsed;
+  std::vector<bool> open_answers;
   for (const auto& a : answers) {
-    if (a.is_null()) {
+    if (a.is_boolean()) {
+      open_answers.push_back(a.get<bool>());
+    } else if (a.is_null()) {
       parsed.emplace_back(std::nullopt);
     } else if (a.is_string()) {
       parsed.emplace_back(std::vector<std::filesystem::path>{a.get<std::string>()});
@@ -38,8 +41,12 @@ result<unit> recording_desktop::script_dialogs(const json& answers) {
       }
       parsed.emplace_back(std::move(paths));
     } else {
-      return fail("a dialog answer is a path, a non-empty list of paths or null");
+      return fail("a dialog answer is a path, a non-empty list of paths, null, true or false");
     }
+  }
+  {
+    std::lock_guard lock(m_mutex);
+    m_open_answers.insert(m_open_answers.end(), open_answers.begin(), open_answers.end());
   }
   for (auto& p : parsed)
     if (auto ok = script_dialog(std::move(p)); !ok) return ok;
@@ -51,6 +58,7 @@ json recording_desktop::record() const {
   return {{"dialogs", m_dialogs},
           {"notifications", m_notifications},
           {"opened", m_opened},
+          {"openQuestions", m_open_questions},
           {"revealed", m_revealed},
           {"restarts", m_restarts},
           {"pendingDialogAnswers", m_answers.size()}};
@@ -75,6 +83,19 @@ void recording_desktop::show_file_dialog(const file_dialog_request& request,
   }
   if (!answer) return done(fail("No answer is scripted for this file dialog."));
   done(std::move(*answer));
+}
+
+void recording_desktop::confirm_open_url(const std::string& url, std::function<void(bool)> done) {
+  bool agreed = false;
+  {
+    std::lock_guard lock(m_mutex);
+    m_open_questions.push_back(url);
+    if (!m_open_answers.empty()) {
+      agreed = m_open_answers.front();
+      m_open_answers.pop_front();
+    }
+  }
+  done(agreed);
 }
 
 result<unit> recording_desktop::open_url(const std::string& url) {

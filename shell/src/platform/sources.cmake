@@ -33,7 +33,8 @@ list(APPEND QEN_CORE_SOURCES
   src/platform/notification_service.cc
   src/platform/dialog_service.cc
   src/platform/fs_service.cc
-  src/platform/opener_service.cc)
+  src/platform/opener_service.cc
+  src/platform/navigation_policy.cc)
 # Only in the desktop executable (GTK and WebKit).
 list(APPEND QEN_DESKTOP_SOURCES
   src/platform/webkit_window.cc

@@ -14,6 +14,8 @@
 #include <regex>
 #include <thread>
 
+#include "platform/assets.h"
+#include "platform/atomic_file.h"
 #include "platform/main_thread.h"
 #include "platform/posix_files.h"
 #include "platform/sql_batch.h"
@@ -180,6 +182,124 @@ void copy_template(sqlite3* db, const fs::path& schema_template) {
   sqlite3_close_v2(source);
 }
 
+// The schema every new database starts from, as the page's build writes it among the assets:
+// {"script": the schema script, "fingerprint": what the page records in `_meta` once it ran}.
+constexpr std::string_view schema_asset = "/schema-template.json";
+// The `_meta` key under which the page records the fingerprint of the script last run through.
+constexpr const char* schema_script_key = "schema_script";
+// The `_meta` key that tells the page's first open of a copy that the database is new: its
+// one-time fixes for older data have nothing to mend. The page removes it then.
+constexpr const char* template_copy_key = "template_copy";
+
+// The statements of `script` in order, each complete (triggers, quoted semicolons and comments
+// kept whole), without PRAGMAs: the page leaves those to the bridge's own settings.
+std::vector<std::string> complete_statements(const std::string& script) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  for (std::size_t at = script.find(';'); at != std::string::npos; at = script.find(';', at + 1)) {
+    std::string candidate = script.substr(from, at + 1 - from);
+    if (!sqlite3_complete(candidate.c_str())) continue;
+    from = at + 1;
+    const auto first = candidate.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || g_ascii_strncasecmp(candidate.c_str() + first, "PRAGMA", 6) == 0) continue;
+    out.push_back(std::move(candidate));
+  }
+  return out;
+}
+
+// Whether a failure is one the schema script meets by design: it only adds, so a column or
+// object its own earlier statement made is "already" there.
+bool tolerated_schema_failure(const std::string& statement, sqlite3* db) {
+  const std::string message = sqlite3_errmsg(db);
+  if (message.find("already exists") != std::string::npos || message.find("duplicate column name") != std::string::npos)
+    return true;
+  gchar* upper = g_ascii_strup(statement.c_str(), -1);
+  const bool if_not_exists = std::strstr(upper, "IF NOT EXISTS") != nullptr;
+  g_free(upper);
+  if (if_not_exists &&
+      (message.find("no such table") != std::string::npos || message.find("no such column") != std::string::npos))
+    return true;
+  return sqlite3_errcode(db) == SQLITE_SCHEMA;
+}
+
+// The fingerprint recorded in the database `file`, or nothing.
+std::optional<std::string> recorded_fingerprint(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  sqlite3* db = nullptr;
+  std::optional<std::string> out;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM _meta WHERE key = ?", -1, &stmt, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(stmt, 1, schema_script_key, -1, SQLITE_STATIC);
+      if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_TEXT)
+        out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close_v2(db);
+  return out;
+}
+
+// Builds the template at `file` from the schema `script` under a working name, and gives it its
+// name only when every statement ran (or failed as the script expects): a template is whole
+// or absent. The fingerprint it records tells a copy's first open that its schema is current.
+bool build_template(const fs::path& file, const std::string& script, const std::string& fingerprint) {
+  auto created = atomic_file::create(file, 0600);
+  if (!created) return false;
+  auto sealed = created.value().seal();
+  if (!sealed) return false;
+  const fs::path working = sealed.value();
+  sqlite3* db = nullptr;
+  bool clean = sqlite3_open_v2(working.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+  if (clean) add_page_sql_functions(db);
+  clean = clean && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (const auto& statement : clean ? complete_statements(script) : std::vector<std::string>{}) {
+    if (sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ||
+        tolerated_schema_failure(statement, db))
+      continue;
+    g_warning("The database template was not made: %s", sqlite3_errmsg(db));
+    clean = false;
+    break;
+  }
+  if (clean) {
+    sqlite3_stmt* stmt = nullptr;
+    clean = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?), (?, '1')", -1, &stmt,
+                               nullptr) == SQLITE_OK;
+    if (clean) {
+      sqlite3_bind_text(stmt, 1, schema_script_key, -1, SQLITE_STATIC);
+      sqlite3_bind_text(stmt, 2, fingerprint.c_str(), static_cast<int>(fingerprint.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(stmt, 3, template_copy_key, -1, SQLITE_STATIC);
+      clean = sqlite3_step(stmt) == SQLITE_DONE;
+    }
+    sqlite3_finalize(stmt);
+  }
+  clean = clean && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close_v2(db);
+  if (!clean) {
+    ::unlink(working.c_str());
+    return false;
+  }
+  return place_file(working, file).ok();
+}
+
+// Worker thread. Whether the template at `file` holds the schema of the page these assets carry,
+// building it first when it is missing or was made from another script. Builds are serialised:
+// connections opening new databases at once wait for one build.
+bool template_ready(const fs::path& file, const asset_table& assets) {
+  static std::mutex building;
+  std::lock_guard lock(building);
+  const auto text = load_asset(assets, schema_asset);
+  if (!text) return false;
+  const json source = json::parse(*text, nullptr, false);
+  if (!source.is_object() || !source.contains("script") || !source["script"].is_string() ||
+      !source.contains("fingerprint") || !source["fingerprint"].is_string())
+    return false;
+  const auto& fingerprint = source["fingerprint"].get_ref<const std::string&>();
+  if (recorded_fingerprint(file) == fingerprint) return true;
+  return build_template(file, source["script"].get_ref<const std::string&>(), fingerprint);
+}
+
 // The rows of a select as JSON text: a list of objects, column name to value,
 // written while the rows are stepped, so a large answer is never held as a
 // tree of values. A name given to two columns keeps the later column's value.
@@ -248,9 +368,16 @@ class sql_service::connection {
     m_cv.notify_one();
   }
 
-  // Worker thread only. A database made by this open starts as a copy of `schema_template` when
-  // one is given and exists.
-  result<unit> open(const fs::path& file, const std::optional<fs::path>& schema_template) {
+  /// Where a new database's schema comes from: the shell's template file, kept up to date
+  /// with the schema these assets carry.
+  struct template_source {
+    fs::path file;
+    const asset_table* assets;
+  };
+
+  // Worker thread only. A database made by this open starts as a copy of the template when
+  // one is asked for and can be made.
+  result<unit> open(const fs::path& file, const std::optional<template_source>& schema_template) {
     const bool made_now = holds_no_database(file);
     if (auto made = make_private_database_file(file); !made)
       return fail("Could not open database " + m_name + ": " + made.error());
@@ -263,7 +390,8 @@ class sql_service::connection {
       return fail("Could not open database " + m_name + ": " + msg);
     }
     sqlite3_busy_timeout(db, 5000);
-    if (made_now && schema_template) copy_template(db, *schema_template);
+    if (made_now && schema_template && template_ready(schema_template->file, *schema_template->assets))
+      copy_template(db, schema_template->file);
     // A first sync writes pages of hundreds of rows whose index entries land all over the file;
     // checkpointing after every 1,000 WAL pages (SQLite's default) copied those pages back after
     // nearly every page of the pull. 8,192 pages (32 MiB) lets a checkpoint carry many commits,
@@ -385,8 +513,7 @@ sql_service::sql_service(std::function<result<fs::path>()> folder) : m_folder(st
 sql_service::~sql_service() = default;
 
 bool sql_service::valid_database_name(std::string_view connection) {
-  static const std::regex pattern(
-      R"(^sqlite:mirevald(-template|-(admin|teacher|non-teaching-staff)-[0-9a-f]{24})?\.db$)");
+  static const std::regex pattern(R"(^sqlite:mirevald(-(admin|teacher|non-teaching-staff)-[0-9a-f]{24})?\.db$)");
   return std::regex_match(connection.begin(), connection.end(), pattern);
 }
 
@@ -449,7 +576,7 @@ bool sql_service::handle(std::string_view op, invocation& inv, app& application)
     return true;
   }
   if (op == "load") {
-    load(inv);
+    load(inv, application);
   } else if (op == "execute") {
     run(inv, false);
   } else if (op == "select") {
@@ -466,13 +593,13 @@ bool sql_service::handle(std::string_view op, invocation& inv, app& application)
   return true;
 }
 
-void sql_service::load(invocation& inv) {
+void sql_service::load(invocation& inv, app& application) {
   auto db = text_arg(inv.args, "db", "load");
   if (!db) return inv.reply.reject(db.error());
   const std::string name = db.value();
   if (!valid_database_name(name))
     return inv.reply.reject("Database name " + name +
-                            " is not allowed: expected sqlite:mirevald.db, sqlite:mirevald-template.db or "
+                            " is not allowed: expected sqlite:mirevald.db or "
                             "sqlite:mirevald-<admin|teacher|non-teaching-staff>-<24-hex id>.db");
   if (find(name)) return inv.reply.resolve(name);
 
@@ -480,15 +607,11 @@ void sql_service::load(invocation& inv) {
   if (!folder) return inv.reply.reject("Could not resolve app data directory: " + folder.error());
   if (auto made = make_private_folder(folder.value()); !made)
     return inv.reply.reject("Could not create app data directory: " + made.error());
-  const auto file_of = [&](std::string_view connection) {
-    return folder.value() / connection.substr(std::string_view("sqlite:").size());
-  };
-  const fs::path file = file_of(name);
-  // The template is copied only while nobody prepares it: a copy then holds all of it.
-  std::optional<fs::path> schema_template;
-  if (const auto it = inv.args.find("fromTemplate"); it != inv.args.end() && it->is_boolean() && it->get<bool>() &&
-                                                     name != template_database && !find(std::string(template_database)))
-    schema_template = file_of(template_database);
+  const fs::path file = folder.value() / name.substr(std::string_view("sqlite:").size());
+  std::optional<connection::template_source> schema_template;
+  if (const auto it = inv.args.find("fromTemplate");
+      it != inv.args.end() && it->is_boolean() && it->get<bool>() && application.context().assets)
+    schema_template = connection::template_source{folder.value() / template_file, application.context().assets};
 
   auto conn = std::make_shared<connection>(name);
   {

@@ -15,7 +15,7 @@ namespace qen {
 /// database files, kept in one folder. Each open connection has its own worker
 /// thread, so one slow statement never blocks the window or another database.
 ///
-/// Only names of the form "sqlite:mirevald.db", "sqlite:mirevald-template.db" and
+/// Only names of the form "sqlite:mirevald.db" and
 /// "sqlite:mirevald-(admin|teacher|non-teaching-staff)-<24 hex>.db" are opened;
 /// one statement per call, "?" parameters. Errors are SQLite's own message
 /// followed by " (code N)". "batch" carries many statements, or one statement
@@ -24,9 +24,12 @@ namespace qen {
 /// `sql_batch::max_runs` runs a call.
 ///
 /// "load" with `fromTemplate: true` makes a database that does not exist yet
-/// as a copy of the template database (`template_database`), which the page
-/// keeps holding an up-to-date schema and nothing else. The copy is skipped
-/// while the template is open, that is while the page is preparing it.
+/// as a copy of the template database (`template_file`): the shell's own,
+/// built from the schema script among the embedded assets
+/// ("/schema-template.json", written by the page's build) whenever it is
+/// missing or was built from another script. Page SQL never reaches it, so
+/// nothing the page runs can travel into a later user's database. Without
+/// that asset a new database starts empty and the page builds its schema.
 ///
 /// "set_aside" closes a damaged database and renames its file, with its
 /// "-wal" and "-shm" companions, to "<file>.damaged-<UTC time>" in the same
@@ -34,7 +37,7 @@ namespace qen {
 /// new file. It answers the name the file was given.
 class sql_service final : public service {
  public:
-  static constexpr std::string_view template_database = "sqlite:mirevald-template.db";
+  static constexpr std::string_view template_file = "mirevald-template.db";
 
   /// `folder` answers where database files live (created when missing).
   explicit sql_service(std::function<result<std::filesystem::path>()> folder);
@@ -53,7 +56,7 @@ class sql_service final : public service {
   class connection;
 
  private:
-  void load(invocation& inv);
+  void load(invocation& inv, app& application);
   void run(invocation& inv, bool is_select);
   void run_batch(invocation& inv);
   void close(invocation& inv, app& application);

@@ -15,6 +15,7 @@
 #include "platform/app_paths.h"
 #include "platform/gobject_ptr.h"
 #include "platform/gtk_desktop.h"
+#include "platform/navigation_policy.h"
 #include "platform/page_call.h"
 #include "platform/posix_files.h"
 #include "platform/webkit_downloads.h"
@@ -99,6 +100,31 @@ struct webkit_window::impl {
   static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
     if (!WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request)) return FALSE;
     webkit_permission_request_allow(request);
+    return TRUE;
+  }
+
+  // The window stays on the embedded assets. A link or script that would load another address
+  // there (or in a new window) is stopped; an address the opener may open is offered to the
+  // desktop's default program when the user followed it, once they agree.
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer data) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+      return FALSE;
+    auto* self = static_cast<impl*>(data);
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string address = uri ? uri : "";
+    const auto verdict = judge_navigation(address, self->application->context().permissions);
+    if (verdict == navigation_verdict::stay && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    webkit_policy_decision_ignore(decision);
+    const bool followed = webkit_navigation_action_is_user_gesture(action) ||
+                          webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+    if (verdict == navigation_verdict::open_outside && followed) {
+      open_outside_when_confirmed(*self->application, address);
+    } else if (verdict != navigation_verdict::stay) {
+      std::fprintf(stderr, "[window] stopped a navigation away from the app to %.200s\n", address.c_str());
+    }
     return TRUE;
   }
 
@@ -258,6 +284,7 @@ result<std::unique_ptr<webkit_window>> webkit_window::create(app& application, g
   p->signal_sources[0] = g_unix_signal_add(SIGTERM, impl::on_stop_signal, nullptr);
   p->signal_sources[1] = g_unix_signal_add(SIGINT, impl::on_stop_signal, nullptr);
   g_signal_connect(p->view, "permission-request", G_CALLBACK(impl::on_permission_request), nullptr);
+  g_signal_connect(p->view, "decide-policy", G_CALLBACK(impl::on_decide_policy), p.get());
   if (cfg.window.file_drop)
     g_signal_connect(p->view, "drag-data-received", G_CALLBACK(impl::on_drag_data_received), p.get());
   p->desktop = desktop;

@@ -8,8 +8,6 @@ import { createRoot } from 'react-dom/client';
 import { Provider } from 'react-redux';
 import type { RouteObject } from 'react-router-dom';
 import '@/core/ui/theme.css';
-import { isNativeAvailable } from '@/core/native';
-import { prepareDatabaseTemplate } from '@/core/data/schema/databaseTemplate';
 import { apolloClient } from '@/core/sync/apolloClient';
 import { App } from './App';
 import { enableFramePreload } from './routes/preloadRoleFrame';
@@ -31,6 +29,4 @@ export function startApp(standalonePages: readonly RouteObject[] = []): void {
       </ApolloProvider>
     </StrictMode>,
   );
-  // A first sign-in on this computer then copies its database's schema instead of building it.
-  if (isNativeAvailable()) setTimeout(() => void prepareDatabaseTemplate(), 0);
 }

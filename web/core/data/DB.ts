@@ -264,7 +264,9 @@ export class LocalDatabase {
     const state = this.state;
     state.encrypted = new Set(encryptedStores);
     const connection = connectionStringOf(dbName);
-    let handle = await state.load(connection, { fromTemplate: true });
+    // The shell's template holds the product's schema: a service built on another script builds its own.
+    const fromTemplate = state.script === schemaScript;
+    let handle = await state.load(connection, { fromTemplate });
     state.damage = null;
     // A damaged file is found before anything is written to it, and is never written to: it is
     // set aside whole, and the name starts afresh from what could be read and from the server.
@@ -276,7 +278,7 @@ export class LocalDatabase {
       saved = await salvage(handle);
       setAsideAs = await state.setAside(connection);
       forgetColumns(handle);
-      handle = await state.load(connection, { fromTemplate: true });
+      handle = await state.load(connection, { fromTemplate });
     }
     state.handle = handle;
     this.forgetCatalogue();

@@ -96,8 +96,8 @@ function bindable(values: readonly SqlValue[] | undefined): readonly SqlValue[] 
 
 export interface LoadOptions {
   /**
-   * A database that does not exist yet starts as a copy of the prepared template
-   * (`prepareDatabaseTemplate`) instead of empty, when the template is there and not being prepared.
+   * A database that does not exist yet starts as a copy of the shell's template database (built from
+   * the schema script the page's build puts among the assets) instead of empty.
    */
   fromTemplate?: boolean;
 }

@@ -41,7 +41,10 @@ describe('link opener', () => {
     ['tel:+233201234567', '_blank', {}, true],
     ['https://example.org', '', { ctrlKey: true }, true],
     ['https://example.org', '', { shiftKey: true }, true],
-    ['https://example.org', '', {}, false], // an ordinary link stays in the page
+    ['https://example.org', '', {}, 'asked'], // a plain link elsewhere never takes the page away
+    ['mailto:office@school.example', '', {}, 'asked'],
+    [`${window.location.origin}/admin/students`, '', {}, false], // one of the page's own stays with its router
+    ['javascript:void(0)', '', {}, false],
     ['https://example.org', '_blank', { altKey: true }, false],
     ['https://example.org', '_blank', { metaKey: true }, false],
     ['https://example.org', '_blank', { button: 1 }, false],
@@ -52,9 +55,10 @@ describe('link opener', () => {
     const before = calls.length;
     const ev = click(href, target, init as MouseEventInit);
     const mine = calls.slice(before).filter((c) => c.cmd === 'plugin:opener|open_url');
-    expect(mine.length > 0).toBe(opened);
-    expect(ev.defaultPrevented).toBe(opened);
-    if (opened) expect(mine[0].args).toEqual({ url: new URL(href).href });
+    expect(mine.length > 0).toBe(opened !== false);
+    expect(ev.defaultPrevented).toBe(opened !== false);
+    if (opened === true) expect(mine[0].args).toEqual({ url: new URL(href).href });
+    if (opened === 'asked') expect(mine[0].args).toEqual({ url: new URL(href).href, confirm: true });
   });
 
   it('leaves a click the page already handled alone', () => {

@@ -4,7 +4,11 @@
  *
  * - Links meant for a new window (target "_blank", or clicked with Ctrl or
  *   Shift) whose address is http, https, mailto or tel open in the desktop's
- *   default program instead of inside the web view.
+ *   default program instead of inside the web view. A plain link to such an
+ *   address elsewhere (one in a rich-text note, say) never takes the page away
+ *   from the app: the shell asks the user, then opens it the same way. The
+ *   desktop window holds to this for every navigation on its own; in a
+ *   browser this handler is what keeps the page.
  * - The standard `Notification` interface shows desktop notifications through
  *   the notification service. Its permission reads "denied" until the page
  *   asks for it, then what the service answered.
@@ -33,16 +37,18 @@ export function installLinkOpener(win: Window, invoke: InvokeFn): void {
     if (event.defaultPrevented || event.button !== 0 || event.altKey || event.metaKey) return;
     const anchor = anchorOf(event);
     if (!anchor) return;
-    if (anchor.target !== '_blank' && !event.ctrlKey && !event.shiftKey) return;
-    let protocol: string;
+    let address: URL;
     try {
-      protocol = new URL(anchor.href).protocol;
+      address = new URL(anchor.href);
     } catch {
       return;
     }
-    if (!OPENABLE_PROTOCOLS.has(protocol)) return;
+    if (!OPENABLE_PROTOCOLS.has(address.protocol)) return;
+    const newWindow = anchor.target === '_blank' || event.ctrlKey || event.shiftKey;
+    if (!newWindow && address.origin === win.location.origin) return;
     event.preventDefault();
-    invoke('plugin:opener|open_url', { url: anchor.href }).catch((err) =>
+    const args = newWindow ? { url: anchor.href } : { url: anchor.href, confirm: true };
+    invoke('plugin:opener|open_url', args).catch((err) =>
       console.error('[opener] could not open link:', err),
     );
   });

@@ -3,46 +3,52 @@ import { loadDatabase } from '../sqlBridge';
 import { randomServerId, useBridgeDatabase } from '../testing/bridgeDatabase';
 import { rawConnection } from '../testing/rawConnection';
 import type { LocalDatabase } from '../DB';
-import { prepareDatabaseTemplate } from './databaseTemplate';
 import { catalogue, metaKeys } from '../testing/schemaCatalogue';
+import { SCHEMA_SCRIPT_KEY } from './runSchemaScript';
 
 const bridge = useBridgeDatabase();
 
-/** A database service whose opens count the batches they send: the schema script goes as batches. */
-function countingDatabase(): { db: LocalDatabase; batches: () => number } {
-  let batches = 0;
+/** A database service whose opens record the statements they send: the schema script goes as batches. */
+function recordingDatabase(): { db: LocalDatabase; sent: () => string[] } {
+  const sent: string[] = [];
   const db = bridge.newDatabase({
     load: async (connection, options) => {
       const handle = await loadDatabase(connection, options);
       return {
         ...handle,
         batch: (statements) => {
-          batches++;
+          sent.push(...statements.map((s) => s.query));
           return handle.batch(statements);
         },
       };
     },
   });
-  return { db, batches: () => batches };
+  return { db, sent: () => sent };
 }
 
 describe('the database template', () => {
-  it('gives a new database all that building it would, without running the script', async () => {
-    const built = countingDatabase();
-    await built.db.init({ dbName: bridge.freshName() });
-    expect(built.batches()).toBeGreaterThan(0);
+  it('gives a new database the schema building it would, without the page running the script', async () => {
+    const built = recordingDatabase();
+    const name = bridge.freshName();
+    await built.db.init({ dbName: name });
     const expected = {
       catalogue: await catalogue(rawConnection(built.db)),
       meta: await metaKeys(rawConnection(built.db)),
     };
     await built.db.close();
 
-    await prepareDatabaseTemplate();
-    const copied = countingDatabase();
+    // The shell built its template from the same script when the first database was made.
+    const copied = recordingDatabase();
     await copied.db.init({ dbName: bridge.freshName('teacher') });
-    expect(copied.batches()).toBe(0);
+    // The schema script's tables all say IF NOT EXISTS; none of them was sent.
+    expect(copied.sent().filter((q) => /^\s*CREATE\s+TABLE\s+IF\s+NOT\s+EXISTS/i.test(q))).toEqual([]);
     expect(await catalogue(rawConnection(copied.db))).toEqual(expected.catalogue);
     expect(await metaKeys(rawConnection(copied.db))).toEqual(expected.meta);
+    const [{ value } = { value: null }] = await rawConnection(copied.db).select<{ value: string }>(
+      'SELECT value FROM _meta WHERE key = ?',
+      [SCHEMA_SCRIPT_KEY],
+    );
+    expect(value).toEqual(expect.any(String));
     // A copy is a database of its own that keeps records as any other.
     copied.db.setPassword('correct horse');
     await copied.db.deriveKey(randomServerId());
@@ -56,17 +62,11 @@ describe('the database template', () => {
     await copied.db.close();
   });
 
-  it('leaves a database made from an older template to bring itself up to date', async () => {
-    await prepareDatabaseTemplate(
-      'CREATE TABLE IF NOT EXISTS _meta (key TEXT PRIMARY KEY, value TEXT);\nCREATE TABLE IF NOT EXISTS leftover (x);',
-    );
-    const current = countingDatabase();
-    await current.db.init({ dbName: bridge.freshName() });
-    const tables = await rawConnection(current.db).select<{ name: string }>(
-      "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('leftover', 'students', 'sync_log') ORDER BY name",
-    );
-    expect(tables.map((t) => t.name)).toEqual(['leftover', 'students', 'sync_log']);
-    expect(current.batches()).toBeGreaterThan(0);
-    await current.db.close();
+  it('is the shell\'s: the page can neither open it nor reach it through its own database', async () => {
+    await expect(loadDatabase('sqlite:mirevald-template.db')).rejects.toThrow(/is not allowed/);
+    const own = recordingDatabase();
+    await own.db.init({ dbName: bridge.freshName() });
+    await expect(rawConnection(own.db).execute("ATTACH DATABASE 'mirevald-template.db' AS t")).rejects.toThrow();
+    await own.db.close();
   });
 });

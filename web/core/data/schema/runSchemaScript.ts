@@ -5,6 +5,7 @@
  */
 import { errorText } from '../errors';
 import { SqlError, type SqlHandle } from '../sqlBridge';
+import { schemaFingerprint } from './schemaFingerprint';
 import { splitSqlStatements } from './splitSqlStatements';
 
 /** SQLite's result code for "the database schema has changed". */
@@ -23,23 +24,6 @@ export function isToleratedSchemaFailure(statement: string, error: unknown): boo
 
 /** The `_meta` key holding the fingerprint of the schema script last run through without a failure. */
 export const SCHEMA_SCRIPT_KEY = 'schema_script';
-
-/**
- * A fingerprint of the script's text (53-bit, two interleaved multiplicative
- * hashes): equal for the same script, different after any change to it.
- */
-export function schemaFingerprint(script: string): string {
-  let h1 = 0xdeadbeef;
-  let h2 = 0x41c6ce57;
-  for (let i = 0; i < script.length; i++) {
-    const c = script.charCodeAt(i);
-    h1 = Math.imul(h1 ^ c, 2654435761);
-    h2 = Math.imul(h2 ^ c, 1597334677);
-  }
-  h1 = Math.imul(h1 ^ (h1 >>> 16), 2246822507) ^ Math.imul(h2 ^ (h2 >>> 13), 3266489909);
-  h2 = Math.imul(h2 ^ (h2 >>> 16), 2246822507) ^ Math.imul(h1 ^ (h1 >>> 13), 3266489909);
-  return `${script.length}:${(4294967296 * (2097151 & h2) + (h1 >>> 0)).toString(36)}`;
-}
 
 /**
  * Brings the database's schema up to `script`, unless the script that last

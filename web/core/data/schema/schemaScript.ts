@@ -8,18 +8,18 @@
  * The table steps live here; each step also carries the view statements of
  * the same step number, and the last step creates the full-text tables.
  */
-import { CREATE_SEARCH_TABLES } from './search';
-import { VIEW_STEPS } from './views';
-import * as attendance from './tables/attendance';
-import * as community from './tables/communityOversight';
-import * as exams from './tables/exams';
-import * as finance from './tables/finance';
-import * as grades from './tables/grades';
-import * as people from './tables/people';
-import * as service from './tables/service';
-import * as structure from './tables/structure';
-import * as teaching from './tables/teaching';
-import * as fleet from './tables/transportLibraryHostel';
+import { CREATE_SEARCH_TABLES } from './search.ts';
+import { VIEW_STEPS } from './views/index.ts';
+import * as attendance from './tables/attendance.ts';
+import * as community from './tables/communityOversight.ts';
+import * as exams from './tables/exams.ts';
+import * as finance from './tables/finance.ts';
+import * as grades from './tables/grades.ts';
+import * as people from './tables/people.ts';
+import * as service from './tables/service.ts';
+import * as structure from './tables/structure.ts';
+import * as teaching from './tables/teaching.ts';
+import * as fleet from './tables/transportLibraryHostel.ts';
 
 export const SCHEMA_STEP_COUNT = 129;
 

@@ -10,10 +10,22 @@ import { bringSchemaUpToDate } from './runSchemaScript';
 
 const SCHEMA_VERSION = 1;
 
-/** A file with no table at all: made by this open, so it holds nothing an older version wrote. */
-async function isEmptyDatabase(handle: SqlHandle): Promise<boolean> {
+/** The `_meta` key of a database the shell copied from its schema template, until its first open. */
+const TEMPLATE_COPY_KEY = 'template_copy';
+
+/**
+ * Whether the database was made by this open, so it holds nothing an older version wrote: a file
+ * with no table at all, or a fresh copy of the shell's schema template.
+ */
+async function isNewDatabase(handle: SqlHandle): Promise<{ isNew: boolean; copied: boolean }> {
   const [{ n } = { n: 0 }] = await handle.select<{ n: number }>('SELECT COUNT(*) AS n FROM sqlite_master');
-  return Number(n) === 0;
+  if (Number(n) === 0) return { isNew: true, copied: false };
+  try {
+    const marks = await handle.select('SELECT 1 FROM _meta WHERE key = ?', [TEMPLATE_COPY_KEY]);
+    return { isNew: marks.length > 0, copied: marks.length > 0 };
+  } catch {
+    return { isNew: false, copied: false };
+  }
 }
 
 async function writeSchemaVersion(handle: SqlHandle): Promise<void> {
@@ -27,8 +39,10 @@ async function writeSchemaVersion(handle: SqlHandle): Promise<void> {
 
 /** Brings the database `dbName`, open as `handle`, up to `script` and the one-time fixes. */
 export async function upgradeDatabase(handle: SqlHandle, dbName: string, script: string): Promise<void> {
-  const newDatabase = await isEmptyDatabase(handle);
+  const { isNew: newDatabase, copied } = await isNewDatabase(handle);
   await bringSchemaUpToDate(handle, script);
   await runOneTimeMigrations(handle, dbName, undefined, { newDatabase });
   await writeSchemaVersion(handle);
+  // Only the first open of a copy is a new database's.
+  if (copied) await handle.execute('DELETE FROM _meta WHERE key = ?', [TEMPLATE_COPY_KEY]);
 }

@@ -1,4 +1,4 @@
-import { RECORD_COLUMNS_SQL } from '../recordColumns';
+import { RECORD_COLUMNS_SQL } from '../recordColumns.ts';
 
 /** Calendar events: school events, holidays, exam dates, facility bookings and club activities. */
 export const CREATE_EVENTS = `

@@ -1,4 +1,4 @@
-import { RECORD_COLUMNS_SQL } from '../recordColumns';
+import { RECORD_COLUMNS_SQL } from '../recordColumns.ts';
 
 /** Exams of a term; each has exam types (assessment categories), and question papers belong to an exam type. */
 export const CREATE_EXAMS = `

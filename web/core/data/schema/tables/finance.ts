@@ -1,4 +1,4 @@
-import { RECORD_COLUMNS_SQL } from '../recordColumns';
+import { RECORD_COLUMNS_SQL } from '../recordColumns.ts';
 
 /** Payments made for students (fees), online or recorded by staff. */
 export const CREATE_PAYMENTS = `

@@ -1,4 +1,4 @@
-import { RECORD_COLUMNS_SQL } from '../recordColumns';
+import { RECORD_COLUMNS_SQL } from '../recordColumns.ts';
 
 /** Per-subject grades of a student for a term. */
 export const CREATE_GRADES = `

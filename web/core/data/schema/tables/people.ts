@@ -1,4 +1,4 @@
-import { RECORD_COLUMNS_SQL } from '../recordColumns';
+import { RECORD_COLUMNS_SQL } from '../recordColumns.ts';
 
 /**
  * The school account, one row per school. The administrator signs in as the

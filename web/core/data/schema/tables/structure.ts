@@ -1,4 +1,4 @@
-import { RECORD_COLUMNS_SQL } from '../recordColumns';
+import { RECORD_COLUMNS_SQL } from '../recordColumns.ts';
 
 /** Academic sessions (school years). */
 export const CREATE_SESSIONS = `

@@ -1,4 +1,4 @@
-import { RECORD_COLUMNS_SQL } from '../recordColumns';
+import { RECORD_COLUMNS_SQL } from '../recordColumns.ts';
 
 /** Assignments set for a class section. */
 export const CREATE_ASSIGNMENTS = `

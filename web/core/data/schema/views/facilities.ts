@@ -18,7 +18,7 @@ import {
   staffName,
   studentObject,
   termObject,
-} from './sql';
+} from './sql.ts';
 
 /** Maintenance logs of `itemIdExpr` that are still open. */
 function openMaintenanceCount(itemIdExpr: string): string {

@@ -3,13 +3,13 @@
  * its schema step on every open, so a changed definition reaches existing
  * databases and a view created early never keeps a stale form.
  */
-import { FINANCE_FACILITY_COMMUNITY_VIEWS } from './facilities';
-import { PEOPLE_AND_STRUCTURE_VIEWS } from './people';
-import type { ViewDefinition } from './sql';
-import { STUDENT_STATISTICS_VIEWS } from './statistics';
-import { ATTENDANCE_EXAM_GRADE_TEACHING_VIEWS } from './teaching';
+import { FINANCE_FACILITY_COMMUNITY_VIEWS } from './facilities.ts';
+import { PEOPLE_AND_STRUCTURE_VIEWS } from './people.ts';
+import type { ViewDefinition } from './sql.ts';
+import { STUDENT_STATISTICS_VIEWS } from './statistics.ts';
+import { ATTENDANCE_EXAM_GRADE_TEACHING_VIEWS } from './teaching.ts';
 
-export type { ViewDefinition } from './sql';
+export type { ViewDefinition } from './sql.ts';
 
 /** Every view, each with the schema step that creates it. */
 export const VIEWS: readonly ViewDefinition[] = [

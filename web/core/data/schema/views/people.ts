@@ -9,8 +9,8 @@ import {
   schoolObject,
   sessionObject,
   teacherName,
-} from './sql';
-import { currentStudentSql } from '../../analytics/sqlFragments';
+} from './sql.ts';
+import { currentStudentSql } from '../../analytics/sqlFragments.ts';
 
 const STAFF_SHARED_COLUMNS = `title, first_name, last_name, email, phone, dob, sex, image, role, status, is_active,
   employment_type, employment_date, salary, experience_years, qualification, last_login, department`;

@@ -6,7 +6,7 @@
  * term_ids of their school's current session; averages count only the grade
  * records of grade_records_internal (no tombstones, no entrance exams).
  */
-import { type ViewDefinition, jsonArrayOf, live } from './sql';
+import { type ViewDefinition, jsonArrayOf, live } from './sql.ts';
 
 /**
  * Per school: its current session, that session's term list (always a JSON

@@ -10,7 +10,7 @@ import {
   studentObject,
   teacherName,
   termObject,
-} from './sql';
+} from './sql.ts';
 
 /** {id, firstName, lastName, image} of the teacher `teacherIdExpr`, or NULL. */
 function teacherWithImage(teacherIdExpr: string): string {
