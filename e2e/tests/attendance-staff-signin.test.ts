@@ -11,11 +11,12 @@ import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 const NEAR = { latitude: 6.6022, longitude: 3.3519 };
 const FAR = { latitude: 6.6468, longitude: 3.3515 };
+// Chromium on Linux: the texts name Linux, never Windows.
 const ACCURACY_NOTE =
-  "Computers don't have GPS, so Windows estimates your location from Wi-Fi or your internet connection. It can be off by hundreds of metres, so sign-in may say you're too far from school even when you're inside. If that happens, sign in from the QEN mobile app instead.";
+  "Computers don't have GPS, so Linux estimates your location from Wi-Fi or your internet connection. It can be off by hundreds of metres, so sign-in may say you're too far from school even when you're inside. If that happens, sign in from the QEN mobile app instead.";
 const NEEDS_LOCATION = 'Your school needs your location to sign you in. ';
 const BLOCKED =
-  'Location access was blocked. Allow it in Windows Settings → Privacy & security → Location (turn on Location services and let desktop apps use your location), then try again.';
+  "Location access was blocked. Allow this app to use your location in your system's privacy settings, then try again.";
 const TOO_LONG = 'Finding your location took too long. Try again.';
 
 let rig: SchoolRig;

@@ -64,7 +64,11 @@ describe('creating a staff member', () => {
     await page.getByLabel('Date of birth').fill('2001-03-04');
     await page.getByLabel('Supervisor').selectOption({ label: 'Grace Adebayo (Teacher)' });
     await page.getByRole('button', { name: 'Create staff member' }).click();
-    await notice(/^Esi Mensah was added\. Their first password is \S+ — ask them to change it on first login\.$/);
+    await notice(/^Esi Mensah was added\.$/);
+    const shown = page.getByRole('dialog', { name: 'First password' });
+    await shown.waitFor({ timeout: PAGE_WAIT_MS });
+    expect(await shown.getByRole('textbox').inputValue()).toMatch(/^\S{8,}$/);
+    await shown.getByRole('button', { name: 'Close' }).click();
     await page.waitForURL(/\/admin\/staff\/non-teaching-staff\/[0-9a-f]{24}$/);
     const created = serverStaff('esi.mensah@demo.school')!;
     expect(page.url()).toContain(created.id);

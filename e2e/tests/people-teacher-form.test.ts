@@ -91,10 +91,11 @@ describe('creating a teacher', () => {
     await addSubjectRow('Mathematics', 'JSS 1');
     await addSubjectRow('Basic Science', 'JSS 2');
     await page.getByRole('button', { name: 'Create teacher' }).click();
-    await page
-      .getByText(/^Ngozi Eze was added\. Their first password is \S+ — ask them to change it on first login\.$/)
-      .first()
-      .waitFor({ timeout: PAGE_WAIT_MS });
+    // The first password waits in its dialog until the administrator closes it.
+    const shown = page.getByRole('dialog', { name: 'First password' });
+    await shown.getByText(/^Ngozi Eze was added\./).waitFor({ timeout: PAGE_WAIT_MS });
+    expect(await shown.getByRole('textbox').inputValue()).toMatch(/^\S{8,}$/);
+    await shown.getByRole('button', { name: 'Close' }).click();
     await page.waitForURL(/\/admin\/staff\/teachers\/[0-9a-f]{24}$/);
     const created = serverTeacher('ngozi.eze@demo.school')!;
     expect(page.url()).toMatch(new RegExp(`/admin/staff/teachers/${created.id}$`));

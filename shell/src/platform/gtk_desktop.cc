@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/app_paths.h"
+#include "platform/dialog_folder.h"
 #include "platform/gobject_ptr.h"
 
 namespace qen {
@@ -22,7 +23,9 @@ std::string take_error(GError*& error, const char* fallback) {
 
 struct dialog_job {
   GtkFileChooserNative* dialog;
-  bool save;
+  bool picks_folders;
+  // Where the next dialog starts; lives as long as the desktop, which outlives its dialogs.
+  std::optional<fs::path>* last_folder;
   std::function<void(result<dialog_choice>)> done;
 };
 
@@ -37,7 +40,10 @@ void on_dialog_response(GtkNativeDialog* native, gint response, gpointer data) {
       g_free(n->data);
     }
     g_slist_free(names);
-    if (!paths.empty()) chosen = std::move(paths);
+    if (!paths.empty()) {
+      *job->last_folder = folder_of_choice(paths.front(), job->picks_folders);
+      chosen = std::move(paths);
+    }
   }
   job->done(std::move(chosen));
   g_object_unref(job->dialog);
@@ -62,20 +68,22 @@ void add_filters(GtkFileChooser* chooser, const std::vector<dialog_filter>& filt
   }
 }
 
-void apply_default_path(GtkFileChooser* chooser, const file_dialog_request& r) {
-  std::error_code ec;
+/// The inputs of the starting folder for this desktop: Documents, else home, unless the page or
+/// the user's last choice names a folder.
+dialog_folder_inputs start_inputs(std::string default_path, const std::optional<fs::path>& last_folder) {
+  dialog_folder_inputs inputs{.default_path = std::move(default_path), .last_folder = last_folder};
+  if (auto documents = base_dir(base_directory::document)) inputs.documents = documents.value();
+  if (auto home = base_dir(base_directory::home)) inputs.home = home.value();
+  return inputs;
+}
+
+void apply_default_path(GtkFileChooser* chooser, const file_dialog_request& r, const std::optional<fs::path>& last) {
   const fs::path p(r.default_path.value_or(""));
-  if (p.is_absolute() && fs::is_directory(p, ec)) {
-    gtk_file_chooser_set_current_folder(chooser, p.c_str());
-    return;
-  }
-  if (p.is_absolute() && p.has_parent_path() && fs::is_directory(p.parent_path(), ec)) {
-    gtk_file_chooser_set_current_folder(chooser, p.parent_path().c_str());
-  } else if (auto documents = base_dir(base_directory::document); documents && fs::is_directory(documents.value(), ec)) {
-    // Without a folder of its own the dialog would open where the app was started from.
-    gtk_file_chooser_set_current_folder(chooser, documents.value().c_str());
-  }
-  if (r.mode == file_dialog_request::kind::save && p.has_filename())
+  // Without a folder of its own the dialog would open where the app was started from.
+  if (auto folder = dialog_start_folder(start_inputs(p.string(), last)))
+    gtk_file_chooser_set_current_folder(chooser, folder->c_str());
+  std::error_code ec;
+  if (r.mode == file_dialog_request::kind::save && p.has_filename() && !(p.is_absolute() && fs::is_directory(p, ec)))
     gtk_file_chooser_set_current_name(chooser, p.filename().c_str());
 }
 
@@ -86,6 +94,7 @@ struct gtk_desktop::impl {
   GtkWindow* parent = nullptr;
   std::mutex notify_mutex;  // libnotify is used from one thread at a time
   bool notify_ready = false;
+  std::optional<fs::path> last_folder;  // main thread only, like the dialogs
 };
 
 gtk_desktop::gtk_desktop(std::string app_name) : m_impl(std::make_unique<impl>()) {
@@ -99,13 +108,18 @@ gtk_desktop::~gtk_desktop() {
 
 void gtk_desktop::set_parent(GtkWindow* window) { m_impl->parent = window; }
 
+std::optional<fs::path> gtk_desktop::dialog_folder() const {
+  return dialog_start_folder(start_inputs("", m_impl->last_folder));
+}
+
 result<unit> gtk_desktop::notify(const std::string& title, const std::string& body) {
   std::lock_guard lock(m_impl->notify_mutex);
   if (!m_impl->notify_ready) {
     if (!notify_init(m_impl->app_name.c_str())) return fail("the notification service could not start");
     m_impl->notify_ready = true;
   }
-  g_object_ptr<NotifyNotification> n(notify_notification_new(title.c_str(), body.empty() ? nullptr : body.c_str(), nullptr));
+  g_object_ptr<NotifyNotification> n(
+      notify_notification_new(title.c_str(), body.empty() ? nullptr : body.c_str(), nullptr));
   GError* error = nullptr;
   if (!notify_notification_show(n.get(), &error)) return fail(take_error(error, "no notification daemon answered"));
   return unit{};
@@ -113,8 +127,9 @@ result<unit> gtk_desktop::notify(const std::string& title, const std::string& bo
 
 void gtk_desktop::show_file_dialog(const file_dialog_request& r, std::function<void(result<dialog_choice>)> done) {
   const bool save = r.mode == file_dialog_request::kind::save;
-  const GtkFileChooserAction action = save ? GTK_FILE_CHOOSER_ACTION_SAVE
-                                           : (r.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN);
+  const GtkFileChooserAction action =
+      save ? GTK_FILE_CHOOSER_ACTION_SAVE
+           : (r.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN);
   const char* title = !r.title.empty() ? r.title.c_str() : (save ? "Save File" : "Open File");
   GtkFileChooserNative* dialog =
       gtk_file_chooser_native_new(title, m_impl->parent, action, save ? "_Save" : "_Open", "_Cancel");
@@ -126,8 +141,8 @@ void gtk_desktop::show_file_dialog(const file_dialog_request& r, std::function<v
   // The file service replaces whatever the user chose, so ask before that.
   if (save) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   add_filters(chooser, r.filters);
-  apply_default_path(chooser, r);
-  auto* job = new dialog_job{dialog, save, std::move(done)};
+  apply_default_path(chooser, r, m_impl->last_folder);
+  auto* job = new dialog_job{dialog, !save && r.directory, &m_impl->last_folder, std::move(done)};
   g_signal_connect(dialog, "response", G_CALLBACK(on_dialog_response), job);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <atomic>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/desktop.h"
@@ -20,6 +22,9 @@ class gtk_desktop final : public desktop_backend {
 
   /// Main thread. The window dialogs are shown over (may be null).
   void set_parent(GtkWindow* window);
+  /// Main thread. The folder the next save, open or print dialog starts in: the folder of the
+  /// user's last choice, else Documents, else home; nothing when none of them exists.
+  std::optional<std::filesystem::path> dialog_folder() const;
   /// Whether a restart was asked for before the loop ended.
   bool restart_requested() const { return m_restart.load(); }
 

@@ -32,6 +32,7 @@ list(APPEND QEN_CORE_SOURCES
   src/platform/updater_service.cc
   src/platform/notification_service.cc
   src/platform/dialog_service.cc
+  src/platform/dialog_folder.cc
   src/platform/fs_service.cc
   src/platform/opener_service.cc
   src/platform/navigation_policy.cc)

@@ -701,7 +701,7 @@ void sql_service::set_aside(invocation& inv, app& application) {
   auto db = text_arg(inv.args, "db", "set_aside");
   if (!db) return inv.reply.reject(db.error());
   const std::string name = db.value();
-  if (!valid_database_name(name) || name == template_database)
+  if (!valid_database_name(name))
     return inv.reply.reject("Database name " + name + " cannot be set aside.");
   auto folder = m_folder();
   if (!folder) return inv.reply.reject("Could not resolve app data directory: " + folder.error());

@@ -128,6 +128,22 @@ struct webkit_window::impl {
     return TRUE;
   }
 
+  // The print dialog's "Print to File" would otherwise write into the folder the app was
+  // started from; it starts where the save dialogs do.
+  static gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer data) {
+    auto* self = static_cast<impl*>(data);
+    const auto folder = self->desktop ? self->desktop->dialog_folder() : std::nullopt;
+    if (!folder) return FALSE;
+    gchar* uri = g_filename_to_uri(folder->c_str(), nullptr, nullptr);
+    if (!uri) return FALSE;
+    GtkPrintSettings* current = webkit_print_operation_get_print_settings(operation);
+    g_object_ptr<GtkPrintSettings> settings(current ? gtk_print_settings_copy(current) : gtk_print_settings_new());
+    gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_DIR, uri);
+    g_free(uri);
+    webkit_print_operation_set_print_settings(operation, settings.get());
+    return FALSE;  // WebKit goes on to show its own dialog
+  }
+
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer) {
     gtk_main_quit();
     return TRUE;
@@ -246,9 +262,8 @@ result<std::unique_ptr<webkit_window>> webkit_window::create(app& application, g
        {local.value(), local.value() / "webview", std::filesystem::path(data_dir), std::filesystem::path(cache_dir)})
     if (auto made = make_private_folder(folder); !made)
       return fail("Could not create the web view's data folder " + folder.string() + ": " + made.error());
-  WebKitWebsiteDataManager* data_manager =
-      webkit_website_data_manager_new("base-data-directory", data_dir.c_str(), "base-cache-directory",
-                                      cache_dir.c_str(), nullptr);
+  WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
+      "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
   p->data_manager_ref.reset(data_manager);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data_manager);
   p->context_ref.reset(context);
@@ -261,8 +276,8 @@ result<std::unique_ptr<webkit_window>> webkit_window::create(app& application, g
                    G_CALLBACK(impl::on_script_message), p.get());
   webkit_user_content_manager_register_script_message_handler(p->content, handler_name);
 
-  p->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                         p->content, nullptr));
+  p->view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", p->content, nullptr));
   p->view_ref.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(p->view)));
   WebKitSettings* settings = webkit_web_view_get_settings(p->view);
   webkit_settings_set_enable_developer_extras(settings, cfg.window.devtools);
@@ -285,6 +300,7 @@ result<std::unique_ptr<webkit_window>> webkit_window::create(app& application, g
   p->signal_sources[1] = g_unix_signal_add(SIGINT, impl::on_stop_signal, nullptr);
   g_signal_connect(p->view, "permission-request", G_CALLBACK(impl::on_permission_request), nullptr);
   g_signal_connect(p->view, "decide-policy", G_CALLBACK(impl::on_decide_policy), p.get());
+  g_signal_connect(p->view, "print", G_CALLBACK(impl::on_print), p.get());
   if (cfg.window.file_drop)
     g_signal_connect(p->view, "drag-data-received", G_CALLBACK(impl::on_drag_data_received), p.get());
   p->desktop = desktop;

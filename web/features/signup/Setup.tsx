@@ -15,6 +15,17 @@ import type { StepProps } from './useStepSave';
 import { LAST_STEP, startingStep, wizardStepStates } from './wizardSteps';
 import styles from './Setup.module.css';
 import { adminLinks } from '@/core/app/routes/roleLinks';
+import { readAuthSession } from '@/core/app/session/authSession';
+
+/**
+ * Whether this school is signed in on this computer: its own stored session and an open
+ * database. An open database alone proves nothing: a sign-out empties it but leaves it open,
+ * and the administrator's frame would then ask for a session that a sign-up never stored.
+ */
+function signedInAs(schoolId: unknown): boolean {
+  const auth = readAuthSession();
+  return DB.isOpen() && auth !== null && auth.type === 'admin' && auth.id === String(schoolId ?? '');
+}
 
 export const SCHOOL_READY = 'Your school is set up. Sign in with your e-mail and password to start.';
 
@@ -37,18 +48,19 @@ export function Setup() {
   const [currentStep, setCurrentStep] = useState(() => startingStep(location.state, school as never));
   const [isMutating, setIsMutating] = useState(false);
 
+  const schoolId = school.id;
   useEffect(() => {
     setIsMutating(false);
     if (currentStep <= LAST_STEP) return;
     // Signed in already (set-up resumed after a sign-in): straight in. After a sign-up nobody is
     // signed in yet, so the sign-in page says why it is shown.
-    if (DB.isOpen()) {
+    if (signedInAs(schoolId)) {
       navigate(adminLinks.home());
       return;
     }
     dispatch(setNotification(notify('success', SCHOOL_READY)));
     navigate('/login/admin');
-  }, [currentStep, dispatch, navigate]);
+  }, [currentStep, dispatch, navigate, schoolId]);
 
   const states = wizardStepStates(school.accountSetup as Record<string, unknown> | undefined, currentStep, isMutating);
   const entry = SetupStepList.find(({ step }) => step === currentStep);

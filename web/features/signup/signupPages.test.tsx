@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { MockedProvider, type MockedResponse } from '@apollo/client/testing';
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import type { ReactElement } from 'react';
 import { Provider } from 'react-redux';
 import { MemoryRouter, Route, Routes } from 'react-router-dom';
@@ -15,7 +15,15 @@ vi.mock('@/core/app/routes/RegisteredScreen', async (importOriginal) => {
   const real = await importOriginal<typeof import('@/core/app/routes/RegisteredScreen')>();
   return { ...real, isScreenBuilt: (name: string) => name !== 'AttendanceSettingsSetup' && real.isScreenBuilt(name) };
 });
-import { FEES_STRUCTURE_SETUP, RESEND_SIGNUP_CODE, SCHOOL_BY_JOIN_CODE, SKIP_SETUP_STEP } from './signupDocuments';
+import {
+  FEES_STRUCTURE_SETUP,
+  REPORT_PREFERENCES_SETUP,
+  RESEND_SIGNUP_CODE,
+  SCHOOL_BY_JOIN_CODE,
+  SKIP_SETUP_STEP,
+} from './signupDocuments';
+import { DB } from '@/core/data/DB';
+import { SCHOOL_READY } from './Setup';
 import { TeacherSignupPage } from './TeacherSignup';
 import { VerifyEmail } from './VerifyEmail';
 import { Welcome } from './Welcome';
@@ -65,6 +73,7 @@ function renderPage(
           <Routes>
             <Route path="*" element={element} />
             <Route path="/admin" element={<p>admin frame</p>} />
+            <Route path="/login/admin" element={<p>sign-in page</p>} />
             <Route path="/welcome/setup" element={<p>wizard</p>} />
           </Routes>
         </MemoryRouter>
@@ -206,6 +215,96 @@ describe('Setup', () => {
     expect(store.getState().notification).toMatchObject({ result: 'error', message: notice });
     fireEvent.click(save);
     expect(store.getState().notification).toMatchObject({ result: 'error', message: notice });
+  });
+});
+
+describe('Basic Info, beside its button', () => {
+  const full = { street: '12 Allen Avenue', city: 'Ikeja', state: 'Lagos', country: 'Nigeria' };
+  it.each([
+    [
+      'nothing yet',
+      {},
+      {},
+      'a street of at least 6 characters, a city, a state, a country, a phone number of at least 10 digits, a theme colour, a logo and a banner',
+    ],
+    ['the address only', { address: full, phone: '08012345678' }, {}, 'a theme colour, a logo and a banner'],
+    [
+      'all but the banner',
+      { address: full, phone: '08012345678' },
+      { themeColor: '#112233', logo: 'https://x/l.png' },
+      'a banner',
+    ],
+    [
+      'a short street',
+      { address: { ...full, street: '12 Al' }, phone: '08012345678' },
+      { themeColor: '#112233', logo: 'l', banner: 'b' },
+      'a street of at least 6 characters',
+    ],
+  ])('with %s, says what is still needed', async (_, school, branding, needed) => {
+    renderPage(<Setup />, {
+      school: {
+        name: 'Wizard High School',
+        emailVerification: { verified: true },
+        accountSetup: accountSetup(0),
+        ...school,
+        branding,
+      },
+    });
+    const button = await screen.findByRole('button', { name: /Save and Continue/ });
+    const status = within(button.parentElement!).getByRole('status');
+    expect(status.textContent).toBe(`Still needed before saving: ${needed}.`);
+  });
+
+  it('says nothing once everything is given', async () => {
+    renderPage(<Setup />, {
+      school: {
+        name: 'Wizard High School',
+        emailVerification: { verified: true },
+        accountSetup: accountSetup(0),
+        address: full,
+        phone: '08012345678',
+        branding: { themeColor: '#112233', logo: 'l', banner: 'b' },
+      },
+    });
+    const button = await screen.findByRole('button', { name: /Save and Continue/ });
+    expect(within(button.parentElement!).queryByRole('status')).toBeNull();
+  });
+});
+
+describe('Setup, finished', () => {
+  afterEach(() => {
+    localStorage.clear();
+    vi.restoreAllMocks();
+  });
+
+  // A sign-out empties the database but leaves it open, so an open database says nothing of who is signed in.
+  it.each([
+    ['nobody signed in, no database open', null, false, 'sign-in page', SCHOOL_READY],
+    ['nobody signed in, a signed-out database still open', null, true, 'sign-in page', SCHOOL_READY],
+    [
+      'another school signed in',
+      { id: 'another-school', name: 'X', type: 'admin' },
+      true,
+      'sign-in page',
+      SCHOOL_READY,
+    ],
+    ['this school signed in', { id: SCHOOL_ID, name: 'Wizard', type: 'admin' }, true, 'admin frame', 'Saved'],
+  ])('with %s, ends where it should', async (_, auth, open, page, notice) => {
+    if (auth) localStorage.setItem('auth', JSON.stringify(auth));
+    vi.spyOn(DB, 'isOpen').mockReturnValue(open);
+    const store = renderPage(<Setup />, {
+      school: { name: 'Wizard High School', emailVerification: { verified: true }, accountSetup: accountSetup(6) },
+      mocks: [
+        {
+          request: { query: REPORT_PREFERENCES_SETUP },
+          variableMatcher: () => true,
+          result: { data: { reportPreferencesSetup: { id: SCHOOL_ID, accountSetup: accountSetup(7) } } },
+        },
+      ],
+    });
+    fireEvent.click(await screen.findByRole('button', { name: /Save and Finish/ }));
+    expect(await screen.findByText(page)).toBeTruthy();
+    expect(store.getState().notification).toMatchObject({ result: 'success', message: notice });
   });
 });
 

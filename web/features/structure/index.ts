@@ -11,7 +11,13 @@ export {
   type SessionTermChoice,
 } from './utils/sessions';
 export { ClassSelector, type ClassSelectorProps } from './components/ClassSelector';
-export { getCurrentLocation, type LocationFix, type LocationResult } from './utils/getCurrentLocation';
+export {
+  desktopSystem,
+  getCurrentLocation,
+  type DesktopSystem,
+  type LocationFix,
+  type LocationResult,
+} from './utils/getCurrentLocation';
 export { SessionTermFilter, type SessionTermFilterProps } from './components/SessionTermFilter';
 export { useSessionTermOptions, type SessionTermOptions } from './hooks/useSessionTermOptions';
 export {

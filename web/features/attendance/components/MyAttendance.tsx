@@ -199,6 +199,8 @@ function MyAttendance({ variant }: { variant: Variant }) {
     try {
       let location: { latitude: number; longitude: number } | null = null;
       if (withFix) {
+        // Finding the computer can take a while; the wait is said, and bounded by the fix itself.
+        notify('loading', 'Finding your location…');
         const fix = await getCurrentLocation();
         fixError = fix.error;
         if (fix.location) location = { latitude: fix.location.latitude, longitude: fix.location.longitude };

@@ -1,3 +1,4 @@
+import type { DesktopSystem } from '@/features/structure';
 import { describe, expect, it } from 'vitest';
 import { useTimeZone } from '@/testing/timeZone';
 import {
@@ -6,6 +7,7 @@ import {
   isGeofenceRadiusError,
   isLocationRequiredError,
   LOCATION_ACCURACY_NOTE,
+  locationAccuracyNote,
   monthGrid,
   myFigures,
   NO_HISTORY_FILTERS,
@@ -188,5 +190,17 @@ describe('the history query', () => {
     expect(list.items).toHaveLength(30);
     expect(list.items[0]).toBe(year[39]);
     expect(list.items[29]).toBe(year[10]);
+  });
+});
+
+describe('locationAccuracyNote', () => {
+  it.each<[DesktopSystem, RegExp]>([
+    ['Linux', /^Computers don't have GPS, so Linux estimates your location/],
+    ['Windows', /^Computers don't have GPS, so Windows estimates your location/],
+    [null, /^Computers don't have GPS, so your computer estimates your location/],
+  ])('on %s names that system only', (system, start) => {
+    const note = locationAccuracyNote(system);
+    expect(note).toMatch(start);
+    if (system !== 'Windows') expect(note).not.toMatch(/Windows/);
   });
 });

@@ -11,7 +11,7 @@ import {
   mdiShieldCheck,
 } from '@mdi/js';
 import { isSameUtcDay, toUtcDayKey } from '@/core/format/utcDay';
-import { sessionLabel, type SessionOption } from '@/features/structure';
+import { desktopSystem, sessionLabel, type DesktopSystem, type SessionOption } from '@/features/structure';
 
 export type StaffStatus = 'PRESENT' | 'ABSENT' | 'LATE' | 'EXCUSED' | 'ON_LEAVE' | 'NOT_MARKED';
 export type StaffTone = 'present' | 'absent' | 'late' | 'excused' | 'leave' | 'default';
@@ -26,8 +26,12 @@ export const STAFF_ATTENDANCE_STATUS: Readonly<Record<StaffStatus, { label: stri
     NOT_MARKED: { label: 'Not Marked', tone: 'default', icon: mdiHelpCircleOutline },
   };
 
-export const LOCATION_ACCURACY_NOTE =
-  "Computers don't have GPS, so Windows estimates your location from Wi-Fi or your internet connection. It can be off by hundreds of metres, so sign-in may say you're too far from school even when you're inside. If that happens, sign in from the QEN mobile app instead.";
+/** The note on desktop location accuracy, naming the system that does the estimating. */
+export function locationAccuracyNote(system: DesktopSystem = desktopSystem()): string {
+  return `Computers don't have GPS, so ${system ?? 'your computer'} estimates your location from Wi-Fi or your internet connection. It can be off by hundreds of metres, so sign-in may say you're too far from school even when you're inside. If that happens, sign in from the QEN mobile app instead.`;
+}
+
+export const LOCATION_ACCURACY_NOTE = locationAccuracyNote();
 
 /** A staff attendance record as the server answers it. */
 export interface StaffRecord {

@@ -3,7 +3,7 @@ import { isInActiveClass } from '@/core/format/activeClass';
 import { errorText } from '@/core/data/errors';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { useAdminWeeklyReports } from '../hooks/useAdminWeeklyReports';
-import { downloadWeeklyReportsPdf } from './WeeklyReportPdf';
+import { downloadWeeklyReportsPdf, PDF_FAILED_NOTICE } from './WeeklyReportPdf';
 import { printReport } from '../utils/reportPrint';
 import { REPORT_STATUS_LABELS, type WeeklyReport } from '../utils/weeklyReport';
 import { classLabelOf, type BulkAction } from '../utils/weeklyReportAdmin';
@@ -62,7 +62,7 @@ export function AdminWeeklyReports() {
       await downloadWeeklyReportsPdf({ reports: list, school, classLabelOf: labelOf });
     } catch (error) {
       console.error('[AdminWeeklyReport] download failed:', error);
-      notify('error', "Couldn't make the PDF. Try again.");
+      notify('error', PDF_FAILED_NOTICE);
     } finally {
       page.setPreparing(false);
     }

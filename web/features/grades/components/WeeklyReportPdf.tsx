@@ -182,6 +182,8 @@ export function renderWeeklyReportsPdf(props: WeeklyReportPdfProps): Promise<Uin
   return renderReactPdf((pdf) => <WeeklyReportPdf pdf={pdf} {...props} />);
 }
 
+export const PDF_FAILED_NOTICE = "Couldn't make the PDF. Try again.";
+
 /** Makes the reports' PDF and hands it to the download centre; answers the file name. */
 export async function downloadWeeklyReportsPdf(props: WeeklyReportPdfProps): Promise<string> {
   const bytes = await renderWeeklyReportsPdf(props);

@@ -4,11 +4,12 @@ import { Avatar } from '@/core/ui/lists/Avatar';
 import { Header, type ListView } from '@/core/ui/lists/Header';
 import { useAdminClassContext, useTeacherClass } from '@/features/structure';
 import { useWeeklyReports, type ReportFormValues } from '../hooks/useWeeklyReports';
-import { printReport } from '../utils/reportPrint';
+import { useNotify } from '@/core/ui/kit/useNotify';
 import { addDays, reportAttendancePercent, schoolWeekOf, type WeeklyReport } from '../utils/weeklyReport';
 import { performanceColour, ReportStatusChip } from './ReportStatusChip';
 import { isDeletable, isLocked, StudentReportCard, type ReportActions } from './StudentReportCard';
 import { WeeklyReportForm } from './WeeklyReportForm';
+import { downloadWeeklyReportsPdf, PDF_FAILED_NOTICE } from './WeeklyReportPdf';
 import styles from './WeeklyReports.module.css';
 
 type Rec = Record<string, unknown>;
@@ -31,6 +32,7 @@ export function WeeklyReports() {
   const [open, setOpen] = useState<{ student: Rec; report: WeeklyReport | null } | null>(null);
   const [confirming, setConfirming] = useState<WeeklyReport | null>(null);
   const { classSection, term, school, teacher, students } = context;
+  const notify = useNotify();
   const page = useWeeklyReports(
     {
       schoolId: idOf(school),
@@ -58,6 +60,16 @@ export function WeeklyReports() {
   const weekLabel = `Week of ${DAY.format(monday)} – ${DAY.format(addDays(monday, 4))}`;
   const studentOf = (report: WeeklyReport) =>
     students.find((s) => idOf(s) === (report.studentId ?? idOf(report.student))) ?? report.student;
+  const classLabel = `${String(classSection?.class?.name ?? '')} ${String(classSection?.section ?? '')}`.trim();
+  // The same file the administrator's list saves, through the download centre.
+  const downloadPdf = async (report: WeeklyReport) => {
+    try {
+      await downloadWeeklyReportsPdf({ reports: [report], school, classLabelOf: () => classLabel });
+    } catch (error) {
+      console.error('[WeeklyReport] download failed:', error);
+      notify('error', PDF_FAILED_NOTICE);
+    }
+  };
   const actions: ReportActions = {
     canChangeAcknowledged,
     generatingId: page.generatingId,
@@ -65,7 +77,7 @@ export function WeeklyReports() {
     deletingId: page.deletingId,
     onGenerate: (student) => void page.onGenerate(student),
     onEdit: (student, report) => setOpen({ student, report }),
-    onPrint: (report) => void printReport({ ...report, student: studentOf(report) as Rec }, school, 'weekly'),
+    onPrint: (report) => void downloadPdf({ ...report, student: studentOf(report) as Rec }),
     onDelete: (report) => setConfirming(report),
   };
 

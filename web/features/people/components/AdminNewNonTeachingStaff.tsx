@@ -24,6 +24,7 @@ import {
   type NewNonTeachingStaffForm,
 } from '../utils/nonTeachingStaff';
 import { Section, titleOptions } from './AdminNewTeacher';
+import { FirstPasswordDialog } from './FirstPasswordDialog';
 import { StaffTitleInput } from './StaffTitleInput';
 
 const CREATE_FAILED = 'Could not create the staff member.';
@@ -50,6 +51,7 @@ export function AdminNewNonTeachingStaff() {
   const [form, setForm] = useState<NewNonTeachingStaffForm>(emptyNewNonTeachingStaffForm);
   const [problem, setProblem] = useState<string | null>(null);
   const [creating, setCreating] = useState(false);
+  const [shown, setShown] = useState<{ id: string; name: string; password: string } | null>(null);
 
   const set = (key: keyof NewNonTeachingStaffForm, value: string) => setForm((f) => ({ ...f, [key]: value }));
   const setPart = (part: Part, key: string, value: string) =>
@@ -80,8 +82,11 @@ export function AdminNewNonTeachingStaff() {
       show('error', failure ?? CREATE_FAILED);
       return;
     }
-    show('success', createdStaffMessage(created));
-    navigate(adminLinks.nonTeachingStaffMember(created.id));
+    // The first password waits in its dialog until closed; the toast only says who was added.
+    show('success', createdStaffMessage({ ...created, firstPassword: null }));
+    const name = `${created.firstName ?? ''} ${created.lastName ?? ''}`.trim();
+    if (created.firstPassword) setShown({ id: created.id, name, password: created.firstPassword });
+    else navigate(adminLinks.nonTeachingStaffMember(created.id));
   };
 
   const text = (label: string, key: keyof NewNonTeachingStaffForm, type = 'text', extra = {}) => (
@@ -175,6 +180,13 @@ export function AdminNewNonTeachingStaff() {
           Cancel
         </KitButton>
       </div>
+      {shown && (
+        <FirstPasswordDialog
+          name={shown.name}
+          password={shown.password}
+          onClose={() => navigate(adminLinks.nonTeachingStaffMember(shown.id))}
+        />
+      )}
     </KitPage>
   );
 }

@@ -30,6 +30,7 @@ import {
   type NewTeacherForm,
   type SubjectRow,
 } from '../utils/newTeacher';
+import { FirstPasswordDialog } from './FirstPasswordDialog';
 import { StaffTitleInput } from './StaffTitleInput';
 
 type Rec = Record<string, unknown>;
@@ -64,6 +65,7 @@ export function AdminNewTeacher() {
   const [subjects, setSubjects] = useState<Rec[]>([]);
   const [problem, setProblem] = useState<string | null>(null);
   const [creating, setCreating] = useState(false);
+  const [shown, setShown] = useState<{ id: string; name: string; password: string } | null>(null);
 
   useEffect(() => {
     let live = true;
@@ -89,17 +91,23 @@ export function AdminNewTeacher() {
     const input = createTeacherInput(form, rows, schoolId);
     const [first, last] = [String(input.firstName), String(input.lastName)];
     setCreating(true);
+    let firstPassword: string | null = null;
     const saved = await save<{ createTeacher?: CreatedTeacher | null }>({
       mutate: () => client.mutate({ mutation: CREATE_TEACHER, variables: { input }, errorPolicy: 'all' }),
-      // The first password is shown once, in the toast, and never stored on this computer.
-      pickRecord: (data) => newTeacherServerCopy(input, data?.createTeacher),
+      // The first password is shown once, in its dialog, and never stored on this computer.
+      pickRecord: (data) => {
+        const shownOnce = data?.createTeacher?.firstPassword;
+        firstPassword = typeof shownOnce === 'string' && shownOnce ? shownOnce : null;
+        return newTeacherServerCopy(input, data?.createTeacher);
+      },
       localRecord: { ...input, ...NEW_TEACHER_DEFAULTS, id: newTeacherLocalId() },
-      successMessage: (data) => createdMessage(first, last, data?.createTeacher?.firstPassword),
+      successMessage: () => createdMessage(first, last, null),
       offlineMessage: savedLocallyMessage(first, last),
     });
     setCreating(false);
     if (saved && typeof saved === 'object' && typeof saved.id === 'string') {
-      navigate(adminLinks.teacher(saved.id));
+      if (firstPassword) setShown({ id: saved.id, name: `${first} ${last}`, password: firstPassword });
+      else navigate(adminLinks.teacher(saved.id));
       return;
     }
     setProblem('Could not create the teacher.');
@@ -229,6 +237,13 @@ export function AdminNewTeacher() {
           Cancel
         </KitButton>
       </div>
+      {shown && (
+        <FirstPasswordDialog
+          name={shown.name}
+          password={shown.password}
+          onClose={() => navigate(adminLinks.teacher(shown.id))}
+        />
+      )}
     </KitPage>
   );
 }

@@ -46,6 +46,32 @@ export function basicProblem(
   return null;
 }
 
+/** Everything the details still lack, in the form's order; empty when they can be saved. */
+export function basicMissing(
+  address: Address,
+  phone: string,
+  themeColor: string,
+  logo: string,
+  banner: string,
+): string[] {
+  const missing: Array<[boolean, string]> = [
+    [address.street.length < 6, 'a street of at least 6 characters'],
+    [address.city.length < 3, 'a city'],
+    [address.state.length < 3, 'a state'],
+    [address.country.length < 3, 'a country'],
+    [phone.length < 10, 'a phone number of at least 10 digits'],
+    [!themeColor, 'a theme colour'],
+    [!logo, 'a logo'],
+    [!banner, 'a banner'],
+  ];
+  return missing.filter(([lacking]) => lacking).map(([, what]) => what);
+}
+
+/** "a, b and c". */
+function listed(items: readonly string[]): string {
+  return items.length < 2 ? (items[0] ?? '') : `${items.slice(0, -1).join(', ')} and ${items[items.length - 1]}`;
+}
+
 /** Step 1: the school's address, phone, colour, logo and banner. */
 export function Basic(props: StepProps) {
   const { run, saving, progress, school } = useStepSave(props, 'basic setup progress');
@@ -101,6 +127,8 @@ export function Basic(props: StepProps) {
     images: Boolean(logo && banner),
   };
   const invalid = (ok: boolean) => touched && !ok;
+  // Said beside the button: the sections that lack something may be folded away.
+  const missing = basicMissing(address, phone, themeColor, logo, banner);
 
   return (
     <StepCard
@@ -218,6 +246,11 @@ export function Basic(props: StepProps) {
           </div>
         )}
         <div className={styles.buttons}>
+          {missing.length > 0 && (
+            <p className={styles.missing} role="status">
+              Still needed before saving: {listed(missing)}.
+            </p>
+          )}
           <Button type="submit" className={styles.primary}>
             Save and Continue <Icon path={mdiArrowRight} size={0.7} aria-hidden="true" />
           </Button>

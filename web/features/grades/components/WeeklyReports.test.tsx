@@ -1,0 +1,96 @@
+// @vitest-environment jsdom
+import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { Provider } from 'react-redux';
+import { MemoryRouter } from 'react-router-dom';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { createAppStore } from '@/core/app/store/store';
+import type { WeeklyReport } from '../utils/weeklyReport';
+
+const student = { id: 's1', firstName: 'Ada', lastName: 'Obi', studentId: 'ST-1' };
+const report = {
+  id: 'r1',
+  studentId: 's1',
+  student: { id: 's1' },
+  status: 'SUBMITTED',
+  weekStart: '2026-03-02',
+  weekEnd: '2026-03-06',
+} as unknown as WeeklyReport;
+const school = { id: 'school-1', name: 'Greenwood Academy' };
+
+vi.mock('@/features/structure', () => ({
+  useTeacherClass: () => ({
+    classSection: { id: 'c1', class: { name: 'JSS 1' }, section: 'A' },
+    term: { id: 't1' },
+    school,
+    teacher: { id: 'teacher-1' },
+    students: [student],
+    isOnline: true,
+  }),
+  useAdminClassContext: () => null,
+}));
+vi.mock('../hooks/useWeeklyReports', () => ({
+  useWeeklyReports: () => ({
+    reports: [report],
+    reportByStudent: new Map([['s1', report]]),
+    loading: false,
+    fetching: false,
+    generatingAll: false,
+    generatingId: null,
+    savingId: null,
+    deletingId: null,
+  }),
+}));
+const print = vi.hoisted(() => vi.fn());
+vi.mock('../utils/reportPrint', () => ({ printReport: print }));
+const download = vi.hoisted(() => vi.fn());
+vi.mock('./WeeklyReportPdf', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('./WeeklyReportPdf')>()),
+  downloadWeeklyReportsPdf: download,
+}));
+
+import { WeeklyReports } from './WeeklyReports';
+
+afterEach(() => {
+  cleanup();
+  vi.clearAllMocks();
+});
+
+function renderPage() {
+  const writer = { put: vi.fn(async () => {}), bulkPut: vi.fn(async () => {}), putTeacher: vi.fn(async () => {}) };
+  const { store } = createAppStore({ writer, clearDerivedKey: () => {} });
+  render(
+    <Provider store={store}>
+      <MemoryRouter>
+        <WeeklyReports />
+      </MemoryRouter>
+    </Provider>,
+  );
+  return store;
+}
+
+describe('WeeklyReports "PDF"', () => {
+  it('saves the report as a PDF file with its student and class, rather than printing', async () => {
+    download.mockResolvedValue('Weekly report - Ada Obi - 2026-03-02.pdf');
+    renderPage();
+    fireEvent.click(screen.getByTitle('Download report'));
+    await waitFor(() => expect(download).toHaveBeenCalledTimes(1));
+    const [{ reports, school: given, classLabelOf }] = download.mock.calls[0];
+    expect(reports).toEqual([{ ...report, student }]);
+    expect(given).toBe(school);
+    expect(classLabelOf(reports[0])).toBe('JSS 1 A');
+    expect(print).not.toHaveBeenCalled();
+  });
+
+  it('says so when the PDF cannot be made', async () => {
+    download.mockRejectedValue(new Error('font missing'));
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const store = renderPage();
+    fireEvent.click(screen.getByTitle('Download report'));
+    await waitFor(() =>
+      expect(store.getState().notification).toMatchObject({
+        result: 'error',
+        message: "Couldn't make the PDF. Try again.",
+      }),
+    );
+  });
+});
