@@ -216,6 +216,8 @@ struct loopback_host::impl {
     if (self->socket) {
       // A reloaded page opens its new socket before the old one is gone.
       soup_websocket_connection_close(self->socket.get(), 4000, "replaced by a newer page");
+      // Its close may end after this host does: it must not call back into it.
+      g_signal_handlers_disconnect_by_data(self->socket.get(), self);
       self->socket.reset();
     }
     self->socket.reset(static_cast<SoupWebsocketConnection*>(g_object_ref(conn)));
@@ -302,7 +304,12 @@ loopback_host::loopback_host(std::unique_ptr<impl> p) : m_impl(std::move(p)) {}
 
 loopback_host::~loopback_host() {
   m_impl->application->page().attach(nullptr);
-  if (m_impl->socket) soup_websocket_connection_close(m_impl->socket.get(), SOUP_WEBSOCKET_CLOSE_GOING_AWAY, nullptr);
+  if (m_impl->socket) {
+    soup_websocket_connection_close(m_impl->socket.get(), SOUP_WEBSOCKET_CLOSE_GOING_AWAY, nullptr);
+    // libsoup keeps a closing connection alive until the peer answers, and says "closed" then,
+    // after this host is gone.
+    g_signal_handlers_disconnect_by_data(m_impl->socket.get(), m_impl.get());
+  }
   if (m_impl->server) soup_server_disconnect(m_impl->server.get());
 }
 

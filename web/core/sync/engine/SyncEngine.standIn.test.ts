@@ -1,6 +1,7 @@
 /**
  * The engine against the stand-in school server on loopback, writing through the real SQL bridge.
  */
+import { randomBytes } from 'node:crypto';
 import { describe, expect, it, vi } from 'vitest';
 import type { LocalDatabase } from '@/core/data/DB';
 import { useBridgeDatabase } from '@/core/data/testing/bridgeDatabase';
@@ -116,7 +117,10 @@ describe('sync against the stand-in server', () => {
     const second = await openDatabase();
     const firstEngine = newEngine(first);
     const secondEngine = newEngine(second);
-    await first.put('terms', { id: `local_${Date.now()}_term`, name: 'First term', sessionId: 'sess' }, true);
+    // A term names a session of the school: the server refuses one that names no such record.
+    const sessionId = randomBytes(12).toString('hex');
+    await server.seedRecords('sessions', session.schoolId, [{ id: sessionId, name: '2031/2032' }]);
+    await first.put('terms', { id: `local_${Date.now()}_term`, name: 'First term', sessionId }, true);
     await firstEngine.syncOne('terms');
     await secondEngine.syncOne('terms');
     const term = (await second.getAll('terms')).find((t) => t.name === 'First term')!;
