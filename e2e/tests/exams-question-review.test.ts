@@ -9,6 +9,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import type { StoredRecord } from '../../server/src/storage/db';
+import { writtenBeforeLedger } from '../../server/src/features/ledger/ledgerWriteModes';
 import { advanceUntil, hostDoor, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { PAGE_WAIT_MS } from '../support/waits';
 
@@ -54,21 +55,24 @@ function seedGradedSet(): string {
   studentIds = live('students')
     .slice(0, 2)
     .map((s) => s.id);
+  // Stored as the school's own history, from before the ledger, as a seeded school's scores are.
   studentIds.forEach((studentId, i) =>
-    storage().saveDocument('grade_records', `e2e-grade-${i}`, schoolId, {
-      studentId,
-      subjectId: subjectId('Mathematics'),
-      questionId: id,
-      type: 'EXAM',
-      attempts: 1,
-      percentage: [40, 90][i],
-      totalPoints: 10,
-      totalQuestions: 2,
-      reviewStatus: 'APPROVED',
-      submittedAnswers: [],
-      aiAnswers: [],
-      createdAt: `2026-01-2${i}T09:00:00.000Z`,
-    }),
+    writtenBeforeLedger(() =>
+      storage().saveDocument('grade_records', `e2e-grade-${i}`, schoolId, {
+        studentId,
+        subjectId: subjectId('Mathematics'),
+        questionId: id,
+        type: 'EXAM',
+        attempts: 1,
+        percentage: [40, 90][i],
+        totalPoints: 10,
+        totalQuestions: 2,
+        reviewStatus: 'APPROVED',
+        submittedAnswers: [],
+        aiAnswers: [],
+        createdAt: `2026-01-2${i}T09:00:00.000Z`,
+      }),
+    ),
   );
   return id;
 }
