@@ -12,7 +12,6 @@ import {
   DEFAULT_STUDENT_FILTER,
   LIST_PERFORMANCE_COLOR,
   filterStudents,
-  isListedStudent,
   studentCountLabel,
   type StudentFilter,
 } from '../utils/studentList';
@@ -56,7 +55,7 @@ export function Students() {
   const { classes } = useStudentFormLists();
   const activeClasses = useMemo(() => classes.filter((c) => c.status === 'ACTIVE'), [classes]);
   const students = useMemo(() => {
-    const current = rows.items.filter(isListedStudent);
+    const current = rows.items.filter((s) => s.status !== 'GRADUATED');
     return filterStudents(withAcademicStats(current, stats.items) as StudentRow[], applied);
   }, [rows.items, stats.items, applied]);
 

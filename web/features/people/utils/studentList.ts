@@ -98,18 +98,6 @@ export function infractionsLine(infractions: unknown): { text: string; muted: bo
   return { text: '0 infractions', muted: true };
 }
 
-const isSet = (flag: unknown) => flag === true || flag === 1 || flag === '1' || flag === 'true';
-
-/**
- * Whether the school's student lists show a student: not a graduate (the alumni list has those) and
- * not a candidate registered only to sit the entrance paper (admissions has those), so the list's
- * count is the school's roll.
- */
-export function isListedStudent(student: object): boolean {
-  const { status, isExternalCandidate } = student as { status?: unknown; isExternalCandidate?: unknown };
-  return status !== 'GRADUATED' && !isSet(isExternalCandidate);
-}
-
 export const studentCountLabel = (count: number) => `${count} Student${count === 1 ? '' : 's'}`;
 export const alumniCountLabel = (count: number) => `${count} ${count === 1 ? 'Alumnus' : 'Alumni'}`;
 
