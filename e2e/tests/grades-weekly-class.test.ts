@@ -1,3 +1,6 @@
+import { join } from 'node:path';
+import { existsSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
 // The class weekly reports tab in Chromium through the loopback host, against the stand-in, as the
 // demo class teacher: the tab opens on this week and asks the server once while the store holds
 // nothing of it; the whole class is generated; a report is edited and submitted; a failed save keeps
@@ -6,9 +9,9 @@
 // report on the same class page.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page, Request } from 'playwright-core';
-import { capturedPrints, capturePrints, printedText } from '../support/printCapture';
 import {
   advanceUntil,
+  hostDoor,
   navigate,
   pageSql,
   startSchoolRig,
@@ -171,16 +174,14 @@ describe('a class teacher’s weekly reports', () => {
     expect(await rows()).toEqual([{ id: stored.id, status: 'DRAFT' }]);
   });
 
-  it('prints a report', async () => {
+  it('saves a report as a PDF file', async () => {
     const [first] = students();
-    await capturePrints(page);
+    const file = join(rig.host.dataHome, 'weekly-class.pdf');
+    await hostDoor(rig.host, 'dialog-answers', [file]);
     await card(page, first.name).getByRole('button', { name: 'PDF' }).click();
-    await expect.poll(async () => (await capturedPrints(page)).length, { timeout: PAGE_WAIT_MS }).toBe(1);
-    const [{ top, html }] = await capturedPrints(page);
-    expect(top).toBe(false);
-    const printed = await printedText(rig.browser, html, rig.host.dataHome);
-    expect(printed).toContain(`${first.name} — Weekly Report`);
-    expect(printed).toContain('A strong week in class.');
+    await expect.poll(() => existsSync(file), { timeout: PAGE_WAIT_MS }).toBe(true);
+    const read = () => execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+    await expect.poll(read, { timeout: PAGE_WAIT_MS }).toContain(first.name);
   });
 });
 

@@ -48,9 +48,7 @@ export function installLinkOpener(win: Window, invoke: InvokeFn): void {
     if (!newWindow && address.origin === win.location.origin) return;
     event.preventDefault();
     const args = newWindow ? { url: anchor.href } : { url: anchor.href, confirm: true };
-    invoke('plugin:opener|open_url', args).catch((err) =>
-      console.error('[opener] could not open link:', err),
-    );
+    invoke('plugin:opener|open_url', args).catch((err) => console.error('[opener] could not open link:', err));
   });
 }
 

@@ -62,7 +62,7 @@ describe('the database template', () => {
     await copied.db.close();
   });
 
-  it('is the shell\'s: the page can neither open it nor reach it through its own database', async () => {
+  it("is the shell's: the page can neither open it nor reach it through its own database", async () => {
     await expect(loadDatabase('sqlite:mirevald-template.db')).rejects.toThrow(/is not allowed/);
     const own = recordingDatabase();
     await own.db.init({ dbName: bridge.freshName() });

@@ -23,7 +23,6 @@ import {
   newSubjectRow,
   newTeacherLocalId,
   newTeacherServerCopy,
-  NEW_TEACHER_DEFAULTS,
   newTeacherProblem,
   offlineSubjectRefusal,
   savedLocallyMessage,
@@ -100,7 +99,8 @@ export function AdminNewTeacher() {
         firstPassword = typeof shownOnce === 'string' && shownOnce ? shownOnce : null;
         return newTeacherServerCopy(input, data?.createTeacher);
       },
-      localRecord: { ...input, ...NEW_TEACHER_DEFAULTS, id: newTeacherLocalId() },
+      // The server gives a new teacher its status; a push may not set one.
+      localRecord: { ...input, id: newTeacherLocalId(), role: 'TEACHER' },
       successMessage: () => createdMessage(first, last, null),
       offlineMessage: savedLocallyMessage(first, last),
     });

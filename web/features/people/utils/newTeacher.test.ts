@@ -3,7 +3,6 @@ import { validateRecord } from '@/core/data/mapping/recordValidation';
 import {
   EMPTY_NEW_TEACHER,
   OFFLINE_SUBJECT_REFUSAL,
-  NEW_TEACHER_DEFAULTS,
   createTeacherInput,
   newTeacherProblem,
   newTeacherServerCopy,
@@ -130,7 +129,6 @@ describe('the copies of a new teacher kept on this computer', () => {
       () => newTeacherServerCopy(input, { ...answer, status: 'APPROVED', firstPassword: 'x1y2z3' }),
     ],
     ['the server’s copy without a status', () => newTeacherServerCopy(input, answer)],
-    ['the copy saved offline', () => ({ ...input, ...NEW_TEACHER_DEFAULTS, id: 'tch_1' })],
   ])('%s is stored and counted among the approved staff', (_, copyOf) => {
     const copy = copyOf()!;
     expect(() => validateRecord('teachers', copy)).not.toThrow();
