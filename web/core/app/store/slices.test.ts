@@ -23,6 +23,17 @@ describe('toast contract', () => {
     expect(second.id).toBe(2000);
   });
 
+  it('gives two notifications set within one millisecond different ids', () => {
+    const store = newStore();
+    vi.useFakeTimers({ now: 5000 });
+    store.dispatch(setNotification(notify('success', 'Saved')));
+    const first = store.getState().notification.id;
+    store.dispatch(setNotification(notify('success', 'Saved')));
+    const second = store.getState().notification.id;
+    vi.useRealTimers();
+    expect(second).not.toBe(first);
+  });
+
   it.each([
     [
       'reset clears a loading overlay',
