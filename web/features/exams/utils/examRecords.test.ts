@@ -72,7 +72,11 @@ describe('server failures', () => {
     ['a server that says so only in words', { graphQLErrors: [{ message: 'Exam not found' }] }, true],
     ['"no … found" in any case', { graphQLErrors: [{ message: 'No question set FOUND' }] }, true],
     ['a plain error saying so', new Error('Record not found'), true],
-    ['a refusal for another reason', { graphQLErrors: [{ message: 'Not allowed', extensions: { code: 'FORBIDDEN' } }] }, false],
+    [
+      'a refusal for another reason',
+      { graphQLErrors: [{ message: 'Not allowed', extensions: { code: 'FORBIDDEN' } }] },
+      false,
+    ],
     ['a network error', { networkError: { message: 'Failed to fetch' } }, false],
     ['nothing', null, false],
   ])('isGoneOnServer: %s', (_, error, expected) => {
