@@ -16,6 +16,7 @@ import {
   isWeekday,
   live,
   liveRecord,
+  localInstant,
   localMoment,
   midnightOf,
   schoolDayOf,
@@ -33,14 +34,6 @@ const STAFF_ATTENDANCE = STORES.get('staff_attendance')?.collection ?? 'staff_at
 export const AWAY_STATUSES = ['ABSENT', 'ON_LEAVE', 'EXCUSED'];
 /** When the school day starts, in minutes after the school's midnight. */
 const DAY_STARTS = 8 * 60;
-
-/** The instant of a local clock time on a day, in the school's zone. */
-export function localInstant(dateKey: string, minutes: number, timeZone: string): number {
-  const utcMidnight = Date.parse(`${dateKey}T00:00:00.000Z`);
-  const seen = localMoment(utcMidnight, timeZone);
-  const offset = seen.dateKey === dateKey ? seen.minutes : seen.minutes - 1440;
-  return utcMidnight + (minutes - offset) * 60_000;
-}
 
 const fullName = (data: Record<string, unknown>) =>
   [data.firstName, data.lastName].filter((p) => typeof p === 'string' && p).join(' ');
