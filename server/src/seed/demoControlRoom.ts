@@ -4,7 +4,7 @@
  * one teacher marked away with two lessons still without cover; and three items closed yesterday.
  */
 import { recordOfLesson } from '../features/attendance/periodAttendance.js';
-import { coverItem, localInstant, sectionLabel } from '../features/control-room/detection.js';
+import { coverItem, sectionLabel } from '../features/control-room/detection.js';
 import { closeItem, openItem, saveItem, withHistory, type NewItem } from '../features/control-room/opsItems.js';
 import { SETTINGS } from '../features/control-room/opsKinds.js';
 import { seedCoverRules } from '../features/cover/index.js';
@@ -13,6 +13,7 @@ import { clockMinutes } from '../features/timetable/constraintWeek.js';
 import {
   approvedLessons,
   isWeekday,
+  localInstant,
   localMoment,
   schoolTimeZone,
   weekdayOfKey,

@@ -4,7 +4,6 @@
  * fortnight, its covers given out with a note and its history. Nobody is told: the demo's feeds
  * start empty.
  */
-import { localInstant } from '../features/control-room/detection.js';
 import {
   acceptPlan,
   historyLine,
@@ -14,7 +13,14 @@ import {
   savePlan,
   type CoverWrites,
 } from '../features/cover/coverPlanCore.js';
-import { isWeekday, live, localMoment, schoolTimeZone, weekdayOfKey } from '../features/timetable/schoolDay.js';
+import {
+  isWeekday,
+  live,
+  localInstant,
+  localMoment,
+  schoolTimeZone,
+  weekdayOfKey,
+} from '../features/timetable/schoolDay.js';
 import { PERIOD_ATTENDANCE } from '../features/timetable/teacherSchedule.js';
 import { refId } from '../sync/projection.js';
 import type { Storage } from '../storage/db.js';

@@ -333,6 +333,7 @@ export const LIST_QUERIES: Record<string, [string, string, boolean]> = {
 export function mayList(role: Role, store: string): boolean {
   if (role === 'admin') return true;
   if (role === 'teacher') return PULL_OPS.some((op) => op.role === 'teacher' && op.store === store);
-  // Non-teaching staff keep no local copy; their history filter asks for the school's sessions and terms.
-  return store === 'sessions' || store === 'terms';
+  // Non-teaching staff keep no local copy: their history filter asks for the school's sessions and
+  // terms, and the fees desk names its class columns and filter from the school's classes.
+  return store === 'sessions' || store === 'terms' || store === 'classes';
 }

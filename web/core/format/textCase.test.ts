@@ -10,6 +10,18 @@ describe('titleCase', () => {
     [undefined, false, 'Null'],
     [null, false, 'Null'],
     ['Null', true, 'Null'],
+    // Identifiers are shown as they were typed: e-mail addresses, admission numbers, class codes.
+    ['Admin@Demo.school', false, 'Admin@Demo.school'],
+    ['admin@demo.school', false, 'admin@demo.school'],
+    ['DMC/2025/060', false, 'DMC/2025/060'],
+    ['WALK/001', false, 'WALK/001'],
+    ['walk/001', false, 'walk/001'],
+    ['JSS 2 A', false, 'JSS 2 A'],
+    ['JSS 2 A', true, 'JSS 2 A'],
+    // Plain words beside a number are still words.
+    ['12 broad street', false, '12 Broad Street'],
+    ['primary 1', false, 'Primary 1'],
+    ['PENDING', false, 'Pending'],
   ])('%j (acronym %s) → %j', (text, acronym, expected) => {
     expect(titleCase(text, acronym)).toBe(expected);
   });

@@ -11,6 +11,8 @@ export { DetailChip, DetailField, DetailSection, type ChipTone } from './compone
 // The student page's disciplinary dialogs change the student and read its parents' links.
 export { UPDATE_STUDENT } from './api/studentDocuments';
 export { GET_PARENT_STUDENT_LINKS } from './api/parentLinks';
+// The home counts the sign-ups the pending approvals page lists, from the same answers.
+export { usePendingStaffCount } from './hooks/usePendingStaffCount';
 // The staff desk's terminal reports choose a class from every section of the school.
 export { CLASS_SECTION_OPTIONS } from './api/studentRecords';
 // Windows of other areas that pick one student from this computer's store.

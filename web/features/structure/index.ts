@@ -4,8 +4,10 @@ export { EDUCATION_SYSTEM_PRESETS, type EducationCategory, type EducationSystem 
 export { validateEducationSystem } from './utils/validateEducationSystem';
 export {
   NO_TERM,
+  nameWithSession,
   resolveTermFilter,
   sessionLabel,
+  termChoicesAcrossSessions,
   type SessionOption,
   type SessionTerm,
   type SessionTermChoice,

@@ -16,6 +16,7 @@ import {
   isWeekday,
   live,
   liveRecord,
+  localInstant,
   localMoment,
   midnightOf,
   schoolDayOf,
@@ -33,14 +34,6 @@ const STAFF_ATTENDANCE = STORES.get('staff_attendance')?.collection ?? 'staff_at
 export const AWAY_STATUSES = ['ABSENT', 'ON_LEAVE', 'EXCUSED'];
 /** When the school day starts, in minutes after the school's midnight. */
 const DAY_STARTS = 8 * 60;
-
-/** The instant of a local clock time on a day, in the school's zone. */
-export function localInstant(dateKey: string, minutes: number, timeZone: string): number {
-  const utcMidnight = Date.parse(`${dateKey}T00:00:00.000Z`);
-  const seen = localMoment(utcMidnight, timeZone);
-  const offset = seen.dateKey === dateKey ? seen.minutes : seen.minutes - 1440;
-  return utcMidnight + (minutes - offset) * 60_000;
-}
 
 const fullName = (data: Record<string, unknown>) =>
   [data.firstName, data.lastName].filter((p) => typeof p === 'string' && p).join(' ');
@@ -115,6 +108,63 @@ export function coverItem(
   };
 }
 
+/** How an item whose record was put right is closed. */
+const FIXED = (nowMs: number) => ({
+  status: 'RESOLVED',
+  how: 'FIXED',
+  byName: null,
+  action: 'RESOLVED',
+  text: 'The record behind it was put right.',
+  nowMs,
+});
+
+/** The class sections whose register holds at least one record for the day. */
+export function registersTaken(storage: Storage, schoolId: string, dateKey: string): Set<string | null> {
+  return new Set(
+    storage
+      .listLive({
+        collection: ATTENDANCE,
+        schoolId,
+        where: [{ paths: ['$.date'], value: midnightOf(dateKey) }],
+        offset: 0,
+        limit: 100_000,
+      })
+      .items.map((r) => refId(r.data.class) ?? refId(r.data.classId)),
+  );
+}
+
+/**
+ * Closes the open register items whose register has been taken since, whatever opened them. It
+ * needs no full check of the school, so every reading of the items runs it before time moves them
+ * on: a register saved is never passed on as not taken.
+ */
+function closeTakenRegisters(storage: Storage, schoolId: string, nowMs: number): void {
+  const open = itemsOf(storage, schoolId, true).filter((r) => r.data.kind === 'CLASS_ATTENDANCE');
+  if (open.length === 0) return;
+  const takenOn = new Map<string, Set<string | null>>();
+  const taken = (day: string) => {
+    let sections = takenOn.get(day);
+    if (!sections) takenOn.set(day, (sections = registersTaken(storage, schoolId, day)));
+    return sections;
+  };
+  storage.transaction(() => {
+    for (const record of open) {
+      const section = (record.data.target as { id?: string | null } | undefined)?.id ?? null;
+      if (!section || !taken(String(record.data.day)).has(section)) continue;
+      saveItem(storage, schoolId, closeItem(record.data, FIXED(nowMs)), record.id);
+    }
+  });
+}
+
+/**
+ * Brings the school's open items up to date before anyone reads them: the ones whose record is
+ * put right close first, then time moves the rest on (overdue, passed on, expired).
+ */
+export function settleItems(storage: Storage, schoolId: string, nowMs: number): void {
+  closeTakenRegisters(storage, schoolId, nowMs);
+  advanceItems(storage, schoolId, nowMs);
+}
+
 /** Problems found now, each as the item it would open and whether its record is already put right. */
 function findings(services: Services, schoolId: string, nowMs: number): NewItem[] {
   const { storage } = services;
@@ -149,17 +199,7 @@ function findings(services: Services, schoolId: string, nowMs: number): NewItem[
   if (!schoolDayOf(storage, schoolId, here.dateKey).isSchoolDay) return found;
 
   if (registers.enabled) {
-    const taken = new Set(
-      storage
-        .listLive({
-          collection: ATTENDANCE,
-          schoolId,
-          where: [{ paths: ['$.date'], value: midnightOf(here.dateKey) }],
-          offset: 0,
-          limit: 100_000,
-        })
-        .items.map((r) => refId(r.data.class) ?? refId(r.data.classId)),
-    );
+    const taken = registersTaken(storage, schoolId, here.dateKey);
     const withStudents = new Set(
       live(storage, 'students', schoolId)
         .filter((s) => s.data.isActive !== false)
@@ -216,7 +256,7 @@ export function checkSchool(services: Services, schoolId: string, nowMs: number)
   const { storage } = services;
   const settings = settingsOf(storage, schoolId);
   if (!settings.enabled) return;
-  advanceItems(storage, schoolId, nowMs);
+  settleItems(storage, schoolId, nowMs);
   storage.transaction(() => {
     const found = findings(services, schoolId, nowMs);
     const keys = new Set(found.map((f) => f.key));
@@ -225,15 +265,7 @@ export function checkSchool(services: Services, schoolId: string, nowMs: number)
     }
     for (const record of itemsOf(storage, schoolId, true)) {
       if (!isFixed(storage, schoolId, record.data, keys)) continue;
-      const fixed = closeItem(record.data, {
-        status: 'RESOLVED',
-        how: 'FIXED',
-        byName: null,
-        action: 'RESOLVED',
-        text: 'The record behind it was put right.',
-        nowMs,
-      });
-      saveItem(storage, schoolId, fixed, record.id);
+      saveItem(storage, schoolId, closeItem(record.data, FIXED(nowMs)), record.id);
     }
     const stored = storage.getRecord(SETTINGS, schoolId)?.data ?? {};
     storage.saveDocument(SETTINGS, schoolId, schoolId, { ...stored, lastRunAt: new Date(nowMs).toISOString() });

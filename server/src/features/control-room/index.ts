@@ -14,12 +14,10 @@ import { liveRecord, localMoment, schoolDayOf, schoolNow, schoolTimeZone, live }
 import { PERIOD_ATTENDANCE } from '../timetable/teacherSchedule.js';
 import { clockMinutes } from '../timetable/constraintWeek.js';
 import { refOf } from '../structure/records.js';
-import { refId } from '../../sync/projection.js';
-import { AWAY_STATUSES, checkSchool } from './detection.js';
+import { AWAY_STATUSES, checkSchool, registersTaken, settleItems } from './detection.js';
 import { effectiveKind, OPS_GROUPS, OPS_KINDS, settingsOf, SETTINGS } from './opsKinds.js';
 import {
   ADMIN_LABEL,
-  advanceItems,
   closeItem,
   isOpen,
   isStaffMember,
@@ -108,7 +106,6 @@ extend type Mutation {
 `;
 
 const STAFF_ATTENDANCE = STORES.get('staff_attendance')?.collection ?? 'staff_attendance';
-const ATTENDANCE = STORES.get('attendance')?.collection ?? 'attendance';
 const MAX_CLOSED = 200;
 const MAX_NOTE = 1000;
 const iso = (ms: number) => new Date(ms).toISOString();
@@ -122,7 +119,7 @@ function callerName(ctx: Context, identity: Identity): string {
 /** The item, brought up to date with the clock; NOT_FOUND for none of the caller's school. */
 function loadItem(ctx: Context, identity: Identity, id: string): StoredRecord {
   const { storage } = ctx.services;
-  advanceItems(storage, identity.schoolId, schoolNow(ctx.services));
+  settleItems(storage, identity.schoolId, schoolNow(ctx.services));
   const record = liveRecord(storage, OPS_ITEMS, identity.schoolId, id);
   if (!record) throw notFound('There is no such Control Room item.');
   return record;
@@ -168,7 +165,7 @@ function liveFigures(ctx: Context, schoolId: string, dateKey: string, minutes: n
   const sections = live(storage, 'class_sections', schoolId).filter(
     (s) => refOf(s.data, 'classTeacher') && withStudents.has(s.id),
   );
-  const taken = new Set(onDay(ATTENDANCE).map((r) => refId(r.data.class) ?? refId(r.data.classId)));
+  const taken = registersTaken(storage, schoolId, dateKey);
   return {
     lessonsNotStarted: onDay(PERIOD_ATTENDANCE).filter((r) => {
       const start = clockMinutes(r.data.timeStart as string | null);
@@ -187,7 +184,7 @@ function opsRoom(_: unknown, args: { refresh?: boolean | null }, ctx: Context) {
   const settings = settingsOf(storage, schoolId);
   if (settings.enabled) {
     if (args.refresh) checkSchool(ctx.services, schoolId, nowMs);
-    else advanceItems(storage, schoolId, nowMs);
+    else settleItems(storage, schoolId, nowMs);
   }
   const zone = schoolTimeZone(storage, schoolId);
   const here = localMoment(nowMs, zone);
@@ -222,7 +219,7 @@ function opsItems(_: unknown, args: { limit?: number | null }, ctx: Context) {
   const { schoolId } = requireIdentity(ctx, ['admin']);
   const { storage } = ctx.services;
   const nowMs = schoolNow(ctx.services);
-  advanceItems(storage, schoolId, nowMs);
+  settleItems(storage, schoolId, nowMs);
   const limit = Math.min(Math.max(Number.isInteger(args.limit) ? (args.limit as number) : 100, 1), MAX_CLOSED);
   return itemsOf(storage, schoolId)
     .filter((r) => !isOpen(r.data))
@@ -235,7 +232,7 @@ function myOpsItems(_: unknown, __: unknown, ctx: Context) {
   const identity = requireIdentity(ctx);
   const { storage } = ctx.services;
   const nowMs = schoolNow(ctx.services);
-  advanceItems(storage, identity.schoolId, nowMs);
+  settleItems(storage, identity.schoolId, nowMs);
   const mine = (data: Data) => (identity.role === 'admin' ? !data.ownerId : data.ownerId === identity.userId);
   return itemsOf(storage, identity.schoolId, true)
     .filter((r) => mine(r.data))

@@ -12,7 +12,7 @@ import { newId } from '../../storage/ids.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { recordOfLesson } from '../attendance/periodAttendance.js';
-import { AWAY_STATUSES, awayTeacherIds, localInstant, sectionLabel } from '../control-room/detection.js';
+import { AWAY_STATUSES, awayTeacherIds, sectionLabel } from '../control-room/detection.js';
 import {
   ADMIN_LABEL,
   closeItem,
@@ -29,6 +29,7 @@ import {
   approvedLessons,
   live,
   liveRecord,
+  localInstant,
   midnightOf,
   schoolNow,
   schoolTimeZone,

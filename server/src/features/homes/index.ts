@@ -10,7 +10,8 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import { isExamEvent, refOf } from '../exams/examRules.js';
 import { clockOf, dayOf, examTimetable, type TimetablePaper } from '../exams/examTimetable.js';
-import { live, liveRecord, localMoment, schoolNow, schoolTimeZone } from '../timetable/schoolDay.js';
+import { clockMinutes } from '../timetable/constraintWeek.js';
+import { live, liveRecord, localInstant, localMoment, schoolNow, schoolTimeZone } from '../timetable/schoolDay.js';
 import type { AppliedChange, PushWatcher } from '../../sync/pushRules.js';
 import { recordQuestionSetChange, teacherActivityLog, teacherActivityTypeDefs } from './teacherActivity.js';
 import { postAnswer, postsOfSchool } from '../social/index.js';
@@ -21,6 +22,7 @@ type UpcomingCalendarItem {
   "EXAM for an exam paper; EVENT for any other calendar event."
   kind: String!
   title: String!
+  "The instant it starts (ISO 8601, UTC); the calendar's clock times are the school's own."
   start: String!
   end: String
   allDay: Boolean!
@@ -88,8 +90,12 @@ function ownSchool(ctx: Context, named: unknown): Identity {
   return identity;
 }
 
-/** A day and a clock as the exam timetable writes them (the server's clock is UTC). */
-const moment = (day: string, clock: string | null) => `${day}T${clock ?? '00:00'}:00.000Z`;
+/**
+ * The instant a day and a clock of the school's calendar stand for: events and exam papers are
+ * written in the school's own time, so 14:00 is 14:00 where the school is, whatever zone reads it.
+ */
+const moment = (day: string, clock: string | null, zone: string) =>
+  new Date(localInstant(day, clockMinutes(clock) ?? 0, zone)).toISOString();
 
 /** The exam a paper's event belongs to, with that paper's subjects and classes from its timetable. */
 function paperOf(
@@ -119,6 +125,7 @@ function paperOf(
  */
 export function upcomingItems(storage: Storage, schoolId: string, today: string, days: number): UpcomingItem[] {
   const until = addDays(today, days);
+  const zone = schoolTimeZone(storage, schoolId);
   const timetables = new Map<string, { exam: StoredRecord; papers: TimetablePaper[] }>();
   const items: UpcomingItem[] = [];
   const windows: Array<{ examId: string; item: UpcomingItem }> = [];
@@ -135,8 +142,8 @@ export function upcomingItems(storage: Storage, schoolId: string, today: string,
       id: record.id,
       kind: paper ? 'EXAM' : 'EVENT',
       title: text(event.title) ?? 'Event',
-      start: moment(startDay, startClock),
-      end: endClock || dayOf(event.endDate) ? moment(endDay, endClock) : null,
+      start: moment(startDay, startClock, zone),
+      end: endClock || dayOf(event.endDate) ? moment(endDay, endClock, zone) : null,
       allDay: startClock === null,
       location: text(event.location),
       importance: text(event.importance),

@@ -71,6 +71,14 @@ export function localMoment(ms: number, timeZone: string): LocalMoment {
   return { dateKey, day: weekdayOfKey(dateKey), minutes: Number(parts.hour) * 60 + Number(parts.minute) };
 }
 
+/** The instant of a clock time (minutes after midnight) on a day, in the school's zone. */
+export function localInstant(dateKey: string, minutes: number, timeZone: string): number {
+  const utcMidnight = Date.parse(`${dateKey}T00:00:00.000Z`);
+  const seen = localMoment(utcMidnight, timeZone);
+  const offset = seen.dateKey === dateKey ? seen.minutes : seen.minutes - 1440;
+  return utcMidnight + (minutes - offset) * 60_000;
+}
+
 export function weekdayOfKey(dateKey: string): string {
   return ALL_DAYS[new Date(`${dateKey}T00:00:00.000Z`).getUTCDay()];
 }

@@ -52,7 +52,15 @@ type PeriodsOfClass { periods: Int!, classSection: ScheduleSectionRef }
 type PeriodsOfSubject { periods: Int!, subject: ScheduleRef }
 type TeacherWorkload { totalPeriods: Int!, totalHours: Float!, byDay: [HoursOfDay!]!, byClass: [PeriodsOfClass!]!, bySubject: [PeriodsOfSubject!]! }
 type TeacherAttendanceRate { present: Int!, absent: Int!, excused: Int!, cancelled: Int!, scheduled: Int!, rate: Float }
-type SchoolDayStatus { date: DateTime!, day: String!, isSchoolDay: Boolean!, reason: String, label: String }
+type SchoolDayStatus {
+  date: DateTime!
+  day: String!
+  isSchoolDay: Boolean!
+  reason: String
+  label: String
+  "The school's time zone (IANA name), in which its lessons, registers and calendar keep time."
+  timeZone: String!
+}
 type TeacherWorkloadRow { teacher: SchedulePerson!, totalPeriods: Int!, totalHours: Float!, byDay: [HoursOfDay!]! }
 type WorkloadStats { teacherCount: Int!, avgPeriods: Float!, maxPeriods: Int!, minPeriods: Int! }
 type SchoolWorkloadSummary { term: ScheduleTerm, teachers: [TeacherWorkloadRow!]!, stats: WorkloadStats }
@@ -264,8 +272,9 @@ function schoolWorkloadSummary(_: unknown, args: { term?: string | null }, ctx: 
 function schoolDayToday(_: unknown, __: unknown, ctx: Context) {
   const { schoolId } = requireIdentity(ctx);
   const { storage } = ctx.services;
-  const today = localMoment(schoolNow(ctx.services), schoolTimeZone(storage, schoolId));
-  return schoolDayOf(storage, schoolId, today.dateKey);
+  const timeZone = schoolTimeZone(storage, schoolId);
+  const today = localMoment(schoolNow(ctx.services), timeZone);
+  return { ...schoolDayOf(storage, schoolId, today.dateKey), timeZone };
 }
 
 export const teacherScheduleResolvers = {

@@ -11,11 +11,14 @@ export function corsPlugin(): HttpPlugin {
     async handle(req, res, next) {
       const origin = req.headers.origin;
       const allowed = isAllowedOrigin(origin);
+      // Every answer varies by Origin, not only the allowed ones: a browser that cached a picture
+      // fetched without CORS (an <img>) would otherwise reuse that copy, which lacks the header
+      // below, for the page's later CORS read of the same address, and refuse it.
+      res.setHeader('Vary', 'Origin');
       if (allowed) {
         res.setHeader('Access-Control-Allow-Origin', origin!);
         res.setHeader('Access-Control-Allow-Credentials', 'true');
         res.setHeader('Access-Control-Expose-Headers', 'Date');
-        res.setHeader('Vary', 'Origin');
       }
       if (req.method === 'OPTIONS') {
         if (!allowed) {

@@ -1,4 +1,5 @@
 import { titleCase } from '@/core/format/textCase';
+import { nameWithSession } from '@/features/structure';
 import { KitButton, KitField, KitInput, KitSelect, KitTextArea } from '@/core/ui/compact/kit';
 import {
   PAPER_CHOICES,
@@ -15,6 +16,8 @@ export type DetailsDialogStep = 'closed' | 'first' | 'save';
 
 export interface QuestionDetailsProps {
   exams: readonly EditorExam[];
+  /** The sessions the exams belong to: exams of one name in two sessions are told apart by them. */
+  sessions: ReadonlyArray<{ id: string; year?: number | null }>;
   subjects: readonly SubjectEntry[];
   classNames: readonly string[];
   details: EditorDetails;
@@ -35,6 +38,7 @@ export interface QuestionDetailsProps {
 /** The set's details: the page header with its totals and actions, and the details dialog. */
 export function QuestionDetails({
   exams,
+  sessions,
   subjects,
   classNames,
   details,
@@ -110,7 +114,16 @@ export function QuestionDetails({
                 <KitSelect
                   value={details.exam?.id ?? ''}
                   placeholder="Choose exam"
-                  options={exams.map((e) => [e.id, titleCase(e.name ?? '')] as const)}
+                  options={exams.map(
+                    (e) =>
+                      [
+                        e.id,
+                        nameWithSession(
+                          titleCase(e.name ?? ''),
+                          sessions.find((s) => s.id === e.sessionId),
+                        ),
+                      ] as const,
+                  )}
                   onChange={(e) => setDetails({ exam: exams.find((x) => x.id === e.target.value) ?? null, type: null })}
                 />
               </KitField>

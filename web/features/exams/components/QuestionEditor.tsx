@@ -71,6 +71,7 @@ export function QuestionEditor({ role, editId }: { role: EditorRole; editId?: st
   const { classNames } = useEducationSystemLevels();
   const subjects = useSubjectEntries(role, classNames.length);
   const exams = useLoadFromDB<ExamRow>({ store: 'exams_with_types', pageSize: 500 });
+  const sessions = useLoadFromDB<{ id: string; year?: number | null }>({ store: 'sessions', pageSize: 100 });
   useSyncReload('exams', exams.reload);
   useSyncReload('exam_types', exams.reload);
   const stored = useLoadFromDB<SetRow>({ store: 'questions_with_details', id: editId, enabled: isEdit });
@@ -201,6 +202,7 @@ export function QuestionEditor({ role, editId }: { role: EditorRole; editId?: st
     <div className={styles.page}>
       <QuestionDetails
         exams={exams.items}
+        sessions={sessions.items}
         subjects={subjects}
         classNames={classNames}
         details={details}

@@ -155,6 +155,7 @@ export function mergeSubjectEntries(entries: readonly (SubjectEntry | null | und
 export interface EditorExam {
   id: string;
   name?: string | null;
+  sessionId?: string | null;
   termId?: string | null;
   types?: Array<{ id: string; type?: string | null }> | null;
 }

@@ -260,9 +260,10 @@ describe('the score sheet', () => {
   };
 
   it('has one row per record with points scored of the total', () => {
+    // Admission numbers are shown as they were typed.
     expect(scoreSheetRows(records)).toEqual([
-      ['1', 'Stu-001', 'Ada Obi', '1', '9/20', '45'],
-      ['2', 'Stu-002', 'Bola Ade', '2', '0/20', ''],
+      ['1', 'stu-001', 'Ada Obi', '1', '9/20', '45'],
+      ['2', 'STU-002', 'Bola Ade', '2', '0/20', ''],
     ]);
   });
 

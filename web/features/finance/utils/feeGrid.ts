@@ -4,7 +4,7 @@
  * term's figures and the student list's filters.
  */
 import { isActiveClass } from '@/core/format/activeClass';
-import { classLevelName } from '@/features/structure';
+import { classLevelName, nameWithSession } from '@/features/structure';
 
 /** The column of the amounts every class pays unless it has its own. */
 export const ALL_CLASSES = '__all__';
@@ -186,8 +186,7 @@ export interface FeeTerm {
 }
 
 /** "First Term · 2026/2027", leaving out an empty part. */
-export const termLabel = (term: FeeTerm | null | undefined) =>
-  [term?.name, term?.sessionLabel].filter(Boolean).join(' · ');
+export const termLabel = (term: FeeTerm | null | undefined) => nameWithSession(term?.name, term?.sessionLabel);
 
 /** The term picked, else the current one, else the first. */
 export function chosenTerm(terms: readonly FeeTerm[], picked: string): FeeTerm | null {

@@ -77,7 +77,8 @@ describe('the sheet model', () => {
     const odd = buildCassScoreSheet(
       source({ subject: 'a\\b/c:d*e?f"g<h>i|j  k', className: '', term: null, sessionYear: null }),
     );
-    expect(cassSheetFileName(odd.info)).toBe('Scores A-b-c-d-e-f-g-h-i-j K');
+    // A word with a slash reads as an identifier, so its case is kept.
+    expect(cassSheetFileName(odd.info)).toBe('Scores a-b-c-d-e-f-g-h-i-j K');
   });
 
   it('titles the sheet, with stand-ins for what is missing', () => {

@@ -1,4 +1,5 @@
 /** The staff desk's terminal reports: its term and class choices and the order of its rows. */
+import { nameWithSession } from '@/features/structure';
 import type { ReportTermChoice, TerminalReportRow } from '../api/terminalReports';
 
 export interface SectionOption {
@@ -9,7 +10,7 @@ export interface SectionOption {
 
 /** "First Term · 2031/2032", leaving out what is missing. */
 export const termChoiceLabel = (term: Pick<ReportTermChoice, 'name' | 'sessionLabel'>): string =>
-  [term.name, term.sessionLabel].filter((part) => typeof part === 'string' && part.trim()).join(' · ');
+  nameWithSession(term.name, term.sessionLabel);
 
 /** The term shown: the user's choice, else the current one, else the first, else none. */
 export function chosenTermId(terms: readonly ReportTermChoice[], picked: string | null): string | null {

@@ -233,7 +233,7 @@ describe('labels and settings', () => {
   });
 
   it.each([
-    [{ section: 'A', class: { name: 'JSS 1' } }, 'Jss 1 A'],
+    [{ section: 'A', class: { name: 'JSS 1' } }, 'JSS 1 A'],
     [{ section: '', class: { name: 'jss 2' } }, 'Jss 2'],
     [{ section: 'B', class: { name: '' } }, ''],
     [null, ''],
@@ -255,6 +255,8 @@ describe('labels and settings', () => {
     [12, '12'],
     [0, ''],
     ['female', 'Female'],
+    ['DMC/2025/060', 'DMC/2025/060'],
+    ['JSS 2 A', 'JSS 2 A'],
     ['  ', ''],
     [null, ''],
   ])('a detail of %j reads "%s"', (value, expected) => {

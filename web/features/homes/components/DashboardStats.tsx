@@ -2,6 +2,7 @@ import { useMemo } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
+import { usePendingStaffCount } from '@/features/people';
 import { useDashboardFigures } from '../hooks/useDashboardFigures';
 import { currentTermOf, type SchoolLike, type SessionLike } from '../utils/currentTerm';
 import { glanceGroups, type GlanceGroup, type GlanceTile } from '../utils/dashboardTiles';
@@ -63,7 +64,11 @@ export function DashboardStats() {
   });
   const term = useMemo(() => currentTermOf(school, sessions), [school, sessions]);
   const figures = useDashboardFigures(schoolId, term.id);
-  const groups = useMemo(() => (figures ? glanceGroups(figures, term.id ? term.name : null) : []), [figures, term]);
+  const pendingStaff = usePendingStaffCount(schoolId);
+  const groups = useMemo(
+    () => (figures ? glanceGroups(figures, term.id ? term.name : null, pendingStaff) : []),
+    [figures, term, pendingStaff],
+  );
 
   return (
     <section className={styles.panel} aria-label="At a glance">

@@ -1,4 +1,5 @@
 import { useEffect, useMemo, useState } from 'react';
+import { useSchoolTimeZone } from '@/core/app/schoolClock/useSchoolTimeZone';
 import { titleCase } from '@/core/format/textCase';
 import { MyControlRoomItems } from '@/features/control-room';
 import { useTeacherHome } from '../hooks/useTeacherHome';
@@ -47,6 +48,7 @@ function signInChip(record: AnyRecord | null): string | null {
 export function TeacherDashboard() {
   useMinuteTick();
   const home = useTeacherHome();
+  const zone = useSchoolTimeZone();
   const now = new Date();
   const { teacher, assignments, questions, attendance, students, counts, classes } = home;
   const subjects = Array.isArray(teacher.subjects) ? (teacher.subjects as AnyRecord[]) : [];
@@ -54,7 +56,7 @@ export function TeacherDashboard() {
   const assignmentItems = assignments.items as AnyRecord[];
   const figures = useMemo(() => attendanceFigures(records), [records]);
   const today = todaysAttendance(records, now);
-  const lessons = todaysLessons(home.schedule?.days, now, home.closedDay !== null);
+  const lessons = todaysLessons(home.schedule?.days, now, home.closedDay !== null, zone);
   const activity = recentActivity(assignmentItems, home.activityLog, now);
 
   const counters = teacherCounters({

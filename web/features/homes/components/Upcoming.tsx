@@ -1,5 +1,7 @@
 import { useQuery } from '@apollo/client';
 import { useEffect, useState } from 'react';
+import { useSchoolTimeZone } from '@/core/app/schoolClock/useSchoolTimeZone';
+import { schoolDateTimeText } from '@/core/format/schoolClock';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import {
   UPCOMING_CALENDAR_ITEMS,
@@ -12,20 +14,25 @@ import { ExamTimetableDialog } from './ExamTimetableDialog';
 import styles from './Upcoming.module.css';
 
 const SHOWN = 6;
-const MONTH = new Intl.DateTimeFormat(undefined, { month: 'short' });
 
-function ItemRow({ item, onOpenExam }: { item: UpcomingItem; onOpenExam: (item: UpcomingItem) => void }) {
-  const start = new Date(item.start);
+interface ItemRowProps {
+  item: UpcomingItem;
+  /** The school's time zone: the calendar's days and clock times are the school's. */
+  zone: string;
+  onOpenExam: (item: UpcomingItem) => void;
+}
+
+function ItemRow({ item, zone, onOpenExam }: ItemRowProps) {
   const tag = itemTag(item);
   const body = (
     <>
       <span className={`${styles.chip} ${isExam(item) ? styles.examChip : ''}`} aria-hidden="true">
-        <strong>{start.getDate()}</strong>
-        <span>{MONTH.format(start).toUpperCase()}</span>
+        <strong>{schoolDateTimeText(item.start, zone, { day: 'numeric' })}</strong>
+        <span>{schoolDateTimeText(item.start, zone, { month: 'short' }).toUpperCase()}</span>
       </span>
       <span className={styles.itemText}>
         <span className={styles.itemTitle}>{item.title}</span>
-        <span className={styles.muted}>{itemDetailText(item)}</span>
+        <span className={styles.muted}>{itemDetailText(item, zone)}</span>
       </span>
       {tag && <span className={styles.tag}>{tag}</span>}
     </>
@@ -46,6 +53,7 @@ function ItemRow({ item, onOpenExam }: { item: UpcomingItem; onOpenExam: (item: 
 /** "Coming up": the school calendar's next two weeks from the server; absent offline. */
 export function Upcoming() {
   const online = useOnlineStatus();
+  const zone = useSchoolTimeZone(online);
   const { data } = useQuery(UPCOMING_CALENDAR_ITEMS, {
     variables: { days: UPCOMING_DAYS },
     fetchPolicy: 'cache-and-network',
@@ -63,7 +71,7 @@ export function Upcoming() {
   const [openExam, setOpenExam] = useState<{ id: string; name: string | null } | null>(null);
 
   if (!online || !items) return null;
-  const banner = examBanner(items);
+  const banner = examBanner(items, new Date(), zone);
   const shown = expanded ? items : items.slice(0, SHOWN);
   const open = (item: UpcomingItem) => item.examId && setOpenExam({ id: item.examId, name: item.examName });
 
@@ -89,7 +97,7 @@ export function Upcoming() {
         ) : (
           <ul className={styles.list}>
             {shown.map((item) => (
-              <ItemRow key={item.id} item={item} onOpenExam={open} />
+              <ItemRow key={item.id} item={item} zone={zone} onOpenExam={open} />
             ))}
           </ul>
         )}

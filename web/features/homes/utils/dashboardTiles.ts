@@ -61,8 +61,16 @@ function staffLine({ staff }: DashboardFigures): string {
     .join(' · ');
 }
 
-/** The three groups of the panel; `termName` is the current term's, or null without one. */
-export function glanceGroups(figures: DashboardFigures, termName: string | null): GlanceGroup[] {
+/**
+ * The three groups of the panel; `termName` is the current term's, or null without one.
+ * `pendingStaff` is the server's count of staff sign-ups waiting (the pending approvals page's
+ * source; this computer never keeps them), null while it is not known.
+ */
+export function glanceGroups(
+  figures: DashboardFigures,
+  termName: string | null,
+  pendingStaff: number | null = null,
+): GlanceGroup[] {
   const { students, staff, fees } = figures;
   return [
     {
@@ -138,9 +146,9 @@ export function glanceGroups(figures: DashboardFigures, termName: string | null)
         },
         {
           label: 'Awaiting approval',
-          value: formatCount(staff.pending),
-          tone: warnAbove(staff.pending),
-          line: 'Staff sign-ups',
+          value: pendingStaff === null ? '—' : formatCount(pendingStaff),
+          tone: warnAbove(pendingStaff ?? 0),
+          line: pendingStaff === null ? 'Staff sign-ups · counted online' : 'Staff sign-ups',
           to: 'staff/teachers/pending',
         },
         {

@@ -93,16 +93,37 @@ describe('lesson times', () => {
         periods: [slot(3, '10:00 AM', '10:40 AM'), slot(1, '08:00 AM', '08:40 AM'), slot(2, 'x', 'y')],
       },
     ];
-    // A Wednesday, 10:15 on this computer's clock.
-    const wednesday = new Date(2026, 2, 4, 10, 15);
-    const lessons = todaysLessons(days, wednesday, false);
+    // A Wednesday, 10:15 in Lagos.
+    const wednesday = new Date('2026-03-04T09:15:00Z');
+    const lessons = todaysLessons(days, wednesday, false, 'Africa/Lagos');
     expect(lessons.map((l) => [l.slot.period, l.state])).toEqual([
       [2, null],
       [1, 'done'],
       [3, 'now'],
     ]);
-    expect(todaysLessons(days, wednesday, true)).toEqual([]);
-    expect(todaysLessons(days, new Date(2026, 2, 7, 10, 15), false)).toEqual([]);
+    expect(todaysLessons(days, wednesday, true, 'Africa/Lagos')).toEqual([]);
+    expect(todaysLessons(days, new Date('2026-03-07T09:15:00Z'), false, 'Africa/Lagos')).toEqual([]);
+  });
+
+  // The check-in rules read the school's clock; so does the list, whatever zone this computer is in.
+  it.each([
+    ['Lagos, where 10:19 UTC is 11:19', 'Africa/Lagos', '2026-03-04T10:19:00Z', 'now', null],
+    ['UTC', 'UTC', '2026-03-04T10:19:00Z', null, null],
+    ['Lagos just before midnight UTC, already Thursday there', 'Africa/Lagos', '2026-03-04T23:30:00Z', null, 'x'],
+  ])("reads the lessons on the school's clock: %s", (_, zone, instant, fifth, thursday) => {
+    const days = [
+      {
+        day: 'WEDNESDAY',
+        periods: [{ period: 5, timeStart: '11:00', timeEnd: '11:40', day: 'WEDNESDAY' } as ScheduledSlot],
+      },
+      {
+        day: 'THURSDAY',
+        periods: [{ period: 1, timeStart: '08:00', timeEnd: '08:40', day: 'THURSDAY' } as ScheduledSlot],
+      },
+    ];
+    const lessons = todaysLessons(days, new Date(instant), false, zone);
+    expect(lessons.map((l) => l.slot.day)).toEqual([thursday ? 'THURSDAY' : 'WEDNESDAY']);
+    if (!thursday) expect(lessons[0].state).toBe(fifth);
   });
 });
 

@@ -4,6 +4,7 @@
  */
 import { teacherLinks } from '@/core/app/routes/roleLinks';
 import { formatPersonName } from '@/core/format/personName';
+import { schoolMoment } from '@/core/format/schoolClock';
 import { titleCase } from '@/core/format/textCase';
 import { parseClockTime, type ScheduledSlot } from '@/features/timetable';
 
@@ -76,18 +77,18 @@ export interface TodaysLesson {
 }
 
 /**
- * Today's lessons of the week by the computer's own weekday, in start order: none at a weekend or when
- * the day is closed (a holiday, outside the term).
+ * Today's lessons of the week by the school's clock (its weekday and time, as the check-in rules
+ * read them), in start order: none at a weekend or when the day is closed (a holiday, outside the term).
  */
 export function todaysLessons(
   days: ReadonlyArray<{ day: string; periods: readonly ScheduledSlot[] }> | null | undefined,
   now: Date,
   dayClosed: boolean,
+  zone: string | null | undefined,
 ): TodaysLesson[] {
-  const weekday = now.getDay();
+  const { weekday, minutes: nowMinutes } = schoolMoment(now, zone);
   if (dayClosed || weekday === 0 || weekday === 6 || !days) return [];
   const periods = days.find((d) => d.day === WEEKDAYS[weekday])?.periods ?? [];
-  const nowMinutes = now.getHours() * 60 + now.getMinutes() + now.getSeconds() / 60;
   return [...periods]
     .sort((a, b) => minutesOf(a.timeStart) - minutesOf(b.timeStart))
     .map((slot) => ({ slot, state: lessonState(slot, nowMinutes) }));

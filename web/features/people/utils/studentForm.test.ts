@@ -125,7 +125,7 @@ describe('guardianIsValid', () => {
 });
 
 describe('createStudentInput', () => {
-  it('sends an enrolled student lower-cased and trimmed, lists split, the section as class', () => {
+  it('sends an enrolled student trimmed, names lower-cased, the admission number as typed, lists split, the section as class', () => {
     expect(createStudentInput(complete(), 'school-1')).toEqual({
       address: { street: '12 palm avenue', city: 'ikeja', state: 'lagos' },
       class: 'section-a',
@@ -147,7 +147,7 @@ describe('createStudentInput', () => {
       nationality: 'nigerian',
       religion: 'christian',
       soo: 'lagos',
-      studentId: 'qen/001',
+      studentId: 'QEN/001',
       hobbies: ['chess', 'football'],
       house: 'house-1',
       image: 'http://127.0.0.1/images/a.png',

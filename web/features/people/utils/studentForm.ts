@@ -198,7 +198,8 @@ function commonFields(v: StudentFormValues, schoolId: string) {
     nationality: lowerTrim(v.nationality),
     religion: lowerTrim(v.religion),
     soo: lowerTrim(v.soo),
-    studentId: lowerTrim(v.studentId),
+    // An identifier is kept as typed; the server matches admission numbers without regard to case.
+    studentId: v.studentId.trim(),
     hobbies: splitCommaList(v.hobbies),
     house: v.house,
     image: v.image,

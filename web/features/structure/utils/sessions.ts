@@ -38,6 +38,39 @@ export function sessionLabel(session: { year?: number | null } | null | undefine
   return `${year}/${Number(year) + 1}`;
 }
 
+/**
+ * A term's or an exam's name with its session ("First Term · 2025/2026"), so that a list spanning
+ * sessions tells its entries apart. The session is a record with its year or a label already made;
+ * without one the name stands alone.
+ */
+export function nameWithSession(
+  name: string | null | undefined,
+  session: { year?: number | null } | string | null | undefined,
+): string {
+  const label =
+    typeof session === 'string'
+      ? session.trim()
+      : session?.year !== null && session?.year !== undefined
+        ? sessionLabel(session)
+        : '';
+  return [typeof name === 'string' ? name.trim() : '', label].filter(Boolean).join(' · ');
+}
+
+/**
+ * The choices of a select over terms of any session: each term named with its session, those of
+ * the newest session first and each session's terms in their order.
+ */
+export function termChoicesAcrossSessions(
+  terms: ReadonlyArray<{ id: string; name?: string | null; sessionId?: string | null; start?: string | null }>,
+  sessions: ReadonlyArray<{ id: string; year?: number | null }>,
+): Array<readonly [string, string]> {
+  const byId = new Map(sessions.map((session) => [session.id, session]));
+  const yearOf = (term: { sessionId?: string | null }) => Number(byId.get(term.sessionId ?? '')?.year ?? -Infinity);
+  return [...terms]
+    .sort((a, b) => yearOf(b) - yearOf(a) || String(a.start ?? '').localeCompare(String(b.start ?? '')))
+    .map((term) => [term.id, nameWithSession(term.name ?? term.id, byId.get(term.sessionId ?? ''))] as const);
+}
+
 export function toSessionOption(row: SessionRow): SessionOption {
   const terms = row.terms ?? [];
   const current = terms[row.currentTerm ?? 0] ?? terms[0];

@@ -1,7 +1,15 @@
 import { describe, expect, it } from 'vitest';
 import { classLevelName } from './classLevelName';
 import { EDUCATION_SYSTEM_PRESETS } from './educationSystem';
-import { NO_TERM, pickCurrentSessionId, resolveTermFilter, sessionLabel, toSessionOption } from './sessions';
+import {
+  NO_TERM,
+  nameWithSession,
+  pickCurrentSessionId,
+  resolveTermFilter,
+  sessionLabel,
+  termChoicesAcrossSessions,
+  toSessionOption,
+} from './sessions';
 
 describe('EDUCATION_SYSTEM_PRESETS', () => {
   it('offers the ten systems with their level counts, the Nigerian one first', () => {
@@ -59,6 +67,39 @@ describe('sessionLabel', () => {
     ['no session', null, 'Session'],
   ])('%s', (_case, session, expected) => {
     expect(sessionLabel(session)).toBe(expected);
+  });
+});
+
+describe('names in lists that span sessions', () => {
+  it.each<[string, string | null, { year?: number | null } | string | null, string]>([
+    ['a term with its session', 'First Term', { year: 2025 }, 'First Term · 2025/2026'],
+    ['an exam with a label already made', 'First Term Examination', '2024/2025', 'First Term Examination · 2024/2025'],
+    ['a session without a year', 'First Term', { year: null }, 'First Term'],
+    ['no session', 'First Term', null, 'First Term'],
+    ['a blank label', ' First Term ', '  ', 'First Term'],
+  ])('%s', (_case, name, session, expected) => {
+    expect(nameWithSession(name, session)).toBe(expected);
+  });
+
+  it("names each session's terms apart, the newest session first", () => {
+    const sessions = [
+      { id: 'old', year: 2024 },
+      { id: 'new', year: 2025 },
+    ];
+    const terms = ['old', 'new'].flatMap((sessionId) =>
+      ['First Term', 'Second Term'].map((name, i) => ({
+        id: `${sessionId}-${i}`,
+        name,
+        sessionId,
+        start: `${sessionId === 'old' ? 2024 : 2025}-0${i + 1}-01`,
+      })),
+    );
+    expect(termChoicesAcrossSessions(terms, sessions)).toEqual([
+      ['new-0', 'First Term · 2025/2026'],
+      ['new-1', 'Second Term · 2025/2026'],
+      ['old-0', 'First Term · 2024/2025'],
+      ['old-1', 'Second Term · 2024/2025'],
+    ]);
   });
 });
 

@@ -10,6 +10,7 @@ import { useLoadMoreSentinel } from '@/core/ui/lists/useLoadMoreSentinel';
 import { printHtml } from '@/core/ui/print';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { downloadCsv } from '@/features/csv';
+import { termChoicesAcrossSessions } from '@/features/structure';
 import { CLOSE_ASSIGNMENT, HARD_DELETE_ASSIGNMENT, PUBLISH_ASSIGNMENT } from '../api/assignments';
 import { useAssignmentSync, useSettled } from '../hooks/useAssignmentSync';
 import type { Assignment } from '../types';
@@ -49,23 +50,28 @@ const STATUS_OPTIONS = [
 interface RefData {
   teachers: PersonLike[];
   subjects: Array<{ id: string; name?: string | null }>;
-  terms: Array<{ id: string; name?: string | null }>;
+  /** Every session's terms, each named with its session. */
+  terms: Array<readonly [string, string]>;
   classes: ClassOption[];
 }
 
 const NO_REFS: RefData = { teachers: [], subjects: [], terms: [], classes: [] };
 
 async function readRefs(): Promise<RefData> {
-  const [teachers, subjects, terms, sections] = await Promise.all([
+  const [teachers, subjects, terms, sessions, sections] = await Promise.all([
     DB.getAll('teachers'),
     DB.getAll('subjects'),
     DB.getAll('terms'),
+    DB.getAll('sessions'),
     DB.getAll('class_sections_with_details'),
   ]);
   return {
     teachers: teachers as unknown as PersonLike[],
     subjects: subjects as unknown as RefData['subjects'],
-    terms: terms as unknown as RefData['terms'],
+    terms: termChoicesAcrossSessions(
+      terms as unknown as Parameters<typeof termChoicesAcrossSessions>[0],
+      sessions as unknown as Parameters<typeof termChoicesAcrossSessions>[1],
+    ),
     classes: classOptionsOf(sections as unknown as Parameters<typeof classOptionsOf>[0]),
   };
 }
@@ -329,7 +335,7 @@ export function AdminAssignments() {
             <KitSelect
               aria-label="Term"
               placeholder="All terms"
-              options={refs.terms.map((t) => [t.id, t.name ?? t.id] as const)}
+              options={refs.terms}
               value={filters.termId}
               onChange={(e) => setFilter('termId')(e.target.value)}
             />

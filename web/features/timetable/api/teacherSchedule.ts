@@ -132,6 +132,8 @@ export interface SchoolDayAnswer {
   isSchoolDay: boolean;
   reason: string | null;
   label: string | null;
+  /** The school's time zone, in which its lessons keep time. */
+  timeZone: string;
 }
 
 export const SCHOOL_DAY_TODAY: TypedDocumentNode<{ schoolDayToday: SchoolDayAnswer }, Record<string, never>> = gql`
@@ -142,6 +144,7 @@ export const SCHOOL_DAY_TODAY: TypedDocumentNode<{ schoolDayToday: SchoolDayAnsw
       isSchoolDay
       reason
       label
+      timeZone
     }
   }
 `;

@@ -1,5 +1,6 @@
 import { useApolloClient, useQuery, useSubscription } from '@apollo/client';
 import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useSchoolTimeZone } from '@/core/app/schoolClock/useSchoolTimeZone';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { errorText } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
@@ -18,7 +19,7 @@ import {
 import {
   localTeacherWeek,
   todaysClassesOf,
-  utcToday,
+  schoolToday,
   type ScheduledSlot,
   type TodaysClass,
 } from '../utils/teacherSchedule';
@@ -59,7 +60,8 @@ export function useTeacherSchedule() {
     });
   }, [serverSchedule, useLocal, teacherId, timetables, sections, classes, subjects]);
 
-  const today = useMemo(() => utcToday(new Date()), []);
+  const zone = useSchoolTimeZone(!!teacherId);
+  const today = useMemo(() => schoolToday(new Date(), zone), [zone]);
   const closedDay = useSchoolDayStatus(!!teacherId);
   const dayClosed = closedDay !== null;
   const [records, setRecords] = useState<LessonRecord[]>([]);

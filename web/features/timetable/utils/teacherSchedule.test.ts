@@ -8,7 +8,7 @@ import {
   localWorkloadRows,
   noClassesText,
   todaysClassesOf,
-  utcToday,
+  schoolToday,
   workloadStats,
 } from './teacherSchedule';
 import { useTimeZone } from '@/testing/timeZone';
@@ -41,13 +41,14 @@ describe.each(['America/Los_Angeles', 'Pacific/Kiritimati'])('in %s', (zone) => 
   });
 
   it.each([
-    // Late on Friday in Los Angeles is Saturday in UTC; early Monday in Kiritimati is still Sunday there.
-    ['2025-04-19T02:00:00.000Z', null, '2025-04-19T00:00:00.000Z'],
-    ['2025-04-20T23:00:00.000Z', null, '2025-04-20T00:00:00.000Z'],
-    ['2025-04-21T00:30:00.000Z', 'MONDAY', '2025-04-21T00:00:00.000Z'],
-    ['2025-04-18T23:59:00.000Z', 'FRIDAY', '2025-04-18T00:00:00.000Z'],
-  ])("today's school day follows the UTC weekday (%s)", (instant, day, date) => {
-    expect(utcToday(new Date(instant))).toEqual({ day, date });
+    // The school's clock decides, not UTC's nor this computer's: Lagos is an hour ahead of UTC.
+    ['2025-04-18T23:30:00.000Z', 'Africa/Lagos', null, '2025-04-19T00:00:00.000Z'],
+    ['2025-04-20T23:30:00.000Z', 'Africa/Lagos', 'MONDAY', '2025-04-21T00:00:00.000Z'],
+    ['2025-04-18T22:59:00.000Z', 'Africa/Lagos', 'FRIDAY', '2025-04-18T00:00:00.000Z'],
+    ['2025-04-19T02:00:00.000Z', 'America/Los_Angeles', 'FRIDAY', '2025-04-18T00:00:00.000Z'],
+    ['2025-04-21T00:30:00.000Z', 'UTC', 'MONDAY', '2025-04-21T00:00:00.000Z'],
+  ])("today's school day at %s follows the school's clock in %s", (instant, zone, day, date) => {
+    expect(schoolToday(new Date(instant), zone)).toEqual({ day, date });
   });
 });
 

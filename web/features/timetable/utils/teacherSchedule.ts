@@ -1,6 +1,7 @@
 import { SCHOOL_DAYS, parseClockTime, type SchoolDay } from './clockTime';
 import { fixedSchedulesOf, idOf, teacherIdOf } from './availability';
 import { parseJsonList, type TimetableDay } from './week';
+import { schoolMoment } from '@/core/format/schoolClock';
 
 type AnyRecord = Record<string, unknown>;
 
@@ -82,12 +83,14 @@ export function noClassesText(reason: string | null | undefined, label?: string 
   return 'No classes on weekends';
 }
 
-/** Today's school day by the UTC calendar (lesson records are kept by UTC day), and that day's midnight. */
-export function utcToday(now: Date): { day: SchoolDay | null; date: string } {
-  const utcDay = now.getUTCDay();
-  const day = utcDay >= 1 && utcDay <= 5 ? SCHOOL_DAYS[utcDay - 1] : null;
-  const date = new Date(Date.UTC(now.getUTCFullYear(), now.getUTCMonth(), now.getUTCDate())).toISOString();
-  return { day, date };
+/**
+ * Today's school day by the school's clock, and that day's midnight as the lesson records carry
+ * their date (the school's date at 00:00 UTC).
+ */
+export function schoolToday(now: Date, zone: string | null | undefined): { day: SchoolDay | null; date: string } {
+  const { dateKey, weekday } = schoolMoment(now, zone);
+  const day = weekday >= 1 && weekday <= 5 ? SCHOOL_DAYS[weekday - 1] : null;
+  return { day, date: `${dateKey}T00:00:00.000Z` };
 }
 
 const idOrRef = (record: AnyRecord, idField: string, refField: string) =>

@@ -9,7 +9,7 @@ let admin: { token: string; id: string };
 let teacher1: { token: string; id: string };
 let teacher2: { token: string; id: string };
 
-const SCHOOL_DAY = `{ schoolDayToday { date day isSchoolDay reason label } }`;
+const SCHOOL_DAY = `{ schoolDayToday { date day isSchoolDay reason label timeZone } }`;
 const MATERIALIZE = `mutation($d: DateTime!) { materializeDayAttendance(date: $d) { date created existing skippedWeekend outsideTerm } }`;
 const LIST = `query($input: PeriodAttendanceQueryInput!) { periodAttendances(input: $input) { total items { id day period date status late checkInAt checkInBy timeStart teacher { id } classSection { id section } subject { id name } } } }`;
 const CHECK_IN = `mutation($id: ID!) { checkInToPeriod(input: { periodAttendance: $id }) { id status late checkInAt } }`;
@@ -82,7 +82,8 @@ describe("the school's day", () => {
     [
       'Monday in Lagos, still Sunday in UTC',
       () => Date.parse(`${termDay('SUNDAY', 3)}T23:30:00Z`),
-      { isSchoolDay: true, day: 'MONDAY' },
+      // The page keeps its lesson clock in the zone the answer names.
+      { isSchoolDay: true, day: 'MONDAY', timeZone: 'Africa/Lagos' },
     ],
   ])('%s', async (_name, at, expected) => {
     await h.faults({ clockMs: at() });

@@ -219,6 +219,40 @@ describe('the clock', () => {
     const closed = (await h.gql(CLOSED, {}, admin.token)).data.opsItems.find((i: { id: string }) => i.id === id);
     expect(closed).toMatchObject({ status: 'EXPIRED', resolvedHow: 'EXPIRED' });
   });
+
+  // Whoever reads the items first after the register is saved, the item closes and is never passed on.
+  it.each([
+    ['the class teacher reads their items', () => h.gql(MINE, {}, teacher1.token)],
+    ['the administrator opens the room without a check', () => h.gql(ROOM, { refresh: false }, admin.token)],
+    ['the administrator reads the closed items', () => h.gql(CLOSED, {}, admin.token)],
+  ])('closes a register item once the register is saved: %s', async (_, read) => {
+    const day = schoolDay();
+    const section = demo.classSectionIds[0];
+    await h.faults({ clockMs: lagos(day, '09:00') });
+    const id = await openTestItem({
+      kind: 'CLASS_ATTENDANCE',
+      target: { kind: 'CLASS_ATTENDANCE', id: section },
+      ownerId: teacher1.id,
+      dueAt: new Date(lagos(day, '09:30')).toISOString(),
+    });
+    const student = storage()
+      .listLive({ collection: 'students', schoolId: demo.schoolId, where: [], offset: 0, limit: 10_000 })
+      .items.find((s) => (s.data.class as { id?: string } | undefined)?.id === section || s.data.classId === section)!;
+    const taken = await h.gql(
+      `mutation($input: BulkMarkAttendanceInput!) { bulkMarkAttendance(input: $input) { id } }`,
+      { input: { entries: [{ student: student.id, class: section, date: day, status: 'PRESENT' }] } },
+      teacher1.token,
+    );
+    expect(taken.errors).toBeUndefined();
+    // Long past the time it would have reached the administrator.
+    await h.faults({ clockMs: lagos(day, '11:00') });
+    expect((await read()).errors).toBeUndefined();
+    const item = (await h.gql(CLOSED, {}, admin.token)).data.opsItems.find((i: { id: string }) => i.id === id);
+    expect(item).toMatchObject({ status: 'RESOLVED', resolvedHow: 'FIXED', escalationLevel: 0 });
+    expect(item.history.map((l: { action: string }) => l.action)).toEqual(['OPENED', 'RESOLVED']);
+    const mine = (await h.gql(MINE, {}, teacher1.token)).data.myOpsItems;
+    expect(mine.find((i: { id: string }) => i.id === id)).toBeUndefined();
+  });
 });
 
 describe("the server's check", () => {

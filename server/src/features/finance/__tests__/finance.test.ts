@@ -148,6 +148,19 @@ describe('term fees', () => {
     throw new Error('every term has a structure');
   }
 
+  it("names the fee grid's classes for the bursar, who keeps no local copy of them", async () => {
+    const { classes } = await ok(
+      `query FeeClasses($input: ClassQueryInput!) { classes(input: $input) { items { id name classNum status } } }`,
+      { input: { school: schoolId, limit: 200 } },
+      bursar.token,
+    );
+    const stored = storage()
+      .listLive({ collection: 'classes', schoolId, where: [], offset: 0, limit: 1000 })
+      .items.map((c) => c.id);
+    expect(classes.items.map((c: { id: string }) => c.id).sort()).toEqual(stored.sort());
+    expect(classes.items.every((c: { name: string }) => !!c.name)).toBe(true);
+  });
+
   it('carries the positive balances of earlier bills as the previous balance', async () => {
     const rows = await rowsOf(currentTerm);
     const row = (n: number) => rows.find((r) => r.studentId === student(n))!;

@@ -91,8 +91,9 @@ describe('upcomingCalendarItems', () => {
       kind: 'EXAM',
       examId,
       examName: 'Mock Examination',
-      start: `${dayIn(3)}T09:00:00.000Z`,
-      end: `${dayIn(3)}T10:30:00.000Z`,
+      // The calendar's clock is the school's (Lagos, an hour ahead of UTC), whatever zone reads it.
+      start: `${dayIn(3)}T08:00:00.000Z`,
+      end: `${dayIn(3)}T09:30:00.000Z`,
       allDay: false,
       subjects: [expect.any(String)],
       classes: ['JSS 1'],
@@ -106,7 +107,10 @@ describe('upcomingCalendarItems', () => {
       eventType: 'GENERAL',
       subjects: [],
     });
-    expect(items.find((i) => i.id === ids.last)).toMatchObject({ allDay: true, start: `${dayIn(13)}T00:00:00.000Z` });
+    expect(items.find((i) => i.id === ids.last)).toMatchObject({
+      allDay: true,
+      start: `${dayIn(12)}T23:00:00.000Z`,
+    });
   });
 
   it('refuses no sign-in, another school and a window out of range', async () => {

@@ -100,6 +100,21 @@ describe('POST /image', () => {
     expect(new Uint8Array(await served.arrayBuffer())).toEqual(PNG);
   });
 
+  // A browser keeps a picture shown without CORS and hands that copy to a later read that needs
+  // CORS (ID cards, PDFs): every answer must say it varies by Origin, so the read asks again.
+  it.each([
+    ['no Origin (an <img>)', undefined, null],
+    ['the desktop app', 'app://localhost', 'app://localhost'],
+    ['a loopback page', 'http://127.0.0.1:5173', 'http://127.0.0.1:5173'],
+    ['a foreign page', 'https://example.com', null],
+  ])('serves a stored picture to %s, varying by Origin', async (_, origin, allowed) => {
+    const { body } = await post('/image', form({ image: new Blob([PNG]), folder: 'logos' }));
+    const served = await fetch(body.link!, { headers: origin ? { origin } : {} });
+    expect(served.status).toBe(200);
+    expect(served.headers.get('access-control-allow-origin')).toBe(allowed);
+    expect(served.headers.get('vary')).toMatch(/\bOrigin\b/i);
+  });
+
   it.each([
     ['../../etc', 'general'],
     ['', 'general'],
