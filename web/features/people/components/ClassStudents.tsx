@@ -2,7 +2,7 @@ import { useMemo } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { teacherLinks } from '@/core/app/routes/roleLinks';
 import { useAdminClassContext, useClassLevelName, useTeacherClass } from '@/features/structure';
-import { CLASS_PERFORMANCE_COLOR } from '../utils/studentList';
+import { CLASS_PERFORMANCE_COLOR, isListedStudent } from '../utils/studentList';
 import type { StudentRow } from './StudentCard';
 import { StudentsView } from './StudentsView';
 
@@ -13,7 +13,7 @@ export function ClassStudents() {
   const context = useAdminClassContext();
   const className = useClassLevelName(classSection?.class?.classNum);
   // Graduates keep the section they left; the tab lists those who sit in it now.
-  const current = useMemo(() => students.filter((s) => s.status !== 'GRADUATED') as StudentRow[], [students]);
+  const current = useMemo(() => students.filter(isListedStudent) as StudentRow[], [students]);
   const open = (id: string) =>
     navigate(context ? `${context.studentBasePath}/${encodeURIComponent(id)}` : teacherLinks.student(id));
   return (

@@ -12,7 +12,8 @@ import {
   DEFAULT_STUDENT_FILTER,
   LIST_PERFORMANCE_COLOR,
   filterStudents,
-  studentCountLabel,
+  isListedStudent,
+  rollCountLabel,
   type StudentFilter,
 } from '../utils/studentList';
 import { ListToolbar } from './ListToolbar';
@@ -55,7 +56,7 @@ export function Students() {
   const { classes } = useStudentFormLists();
   const activeClasses = useMemo(() => classes.filter((c) => c.status === 'ACTIVE'), [classes]);
   const students = useMemo(() => {
-    const current = rows.items.filter((s) => s.status !== 'GRADUATED');
+    const current = rows.items.filter(isListedStudent);
     return filterStudents(withAcademicStats(current, stats.items) as StudentRow[], applied);
   }, [rows.items, stats.items, applied]);
 
@@ -71,7 +72,7 @@ export function Students() {
             placeholder="Search students…"
             search={search}
             setSearch={setSearch}
-            countText={studentCountLabel(students.length)}
+            countText={rollCountLabel(students)}
             onFilter={() => setFilterOpen(true)}
             filterTitle="Filter students"
           />
