@@ -9,7 +9,7 @@ import { StudentsView } from './StudentsView';
 /** A class page's students tab: the section's students with their term figures. */
 export function ClassStudents() {
   const navigate = useNavigate();
-  const { isOnline, classSection, students, term } = useTeacherClass();
+  const { isOnline, classSection, students, term, loading } = useTeacherClass();
   const context = useAdminClassContext();
   const className = useClassLevelName(classSection?.class?.classNum);
   // Graduates keep the section they left; the tab lists those who sit in it now.
@@ -24,6 +24,7 @@ export function ClassStudents() {
       sectionName={classSection?.section ?? ''}
       term={term}
       isOnline={isOnline}
+      loading={loading && current.length === 0}
       onView={open}
     />
   );

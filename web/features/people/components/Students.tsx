@@ -59,6 +59,8 @@ export function Students() {
     const current = rows.items.filter(isListedStudent);
     return filterStudents(withAcademicStats(current, stats.items) as StudentRow[], applied);
   }, [rows.items, stats.items, applied]);
+  // Until the school and its first read are known, an empty list is not yet "no students".
+  const waiting = !schoolId || (rows.loading && rows.items.length === 0);
 
   return (
     <>
@@ -72,11 +74,12 @@ export function Students() {
             placeholder="Search students…"
             search={search}
             setSearch={setSearch}
-            countText={rollCountLabel(students)}
+            countText={waiting ? 'Loading…' : rollCountLabel(students)}
             onFilter={() => setFilterOpen(true)}
             filterTitle="Filter students"
           />
         }
+        loading={waiting}
         onView={(id) => navigate(adminLinks.student(id))}
         buttonText="Add Student"
         buttonTitle="Add Student"

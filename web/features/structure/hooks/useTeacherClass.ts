@@ -30,6 +30,8 @@ export interface ClassTerm extends Rec {
 
 export interface TeacherClass {
   school: Rec | null;
+  /** The section the page is about, known before its record is read; null when there is none. */
+  classSectionId: string | null;
   classSection: ClassSectionDetails | null;
   teacher: Rec | null;
   students: Rec[];
@@ -37,6 +39,7 @@ export interface TeacherClass {
   subjects: Rec[];
   events: Rec[];
   birthdays: BirthdayGroups;
+  /** True until every list above has been read (and, on a teacher's page, the teacher is known). */
   loading: boolean;
   isOnline: boolean;
 }
@@ -152,8 +155,11 @@ export function useTeacherClass(): TeacherClass {
   const birthdays = useMemo(() => birthdayGroups(studentList), [studentList]);
   const teacher = context ? ((classSection?.classTeacher as Rec | null | undefined) ?? null) : (signedIn ?? null);
 
+  // A teacher's own record comes from the sign-in: until it is there, "no class" is not known.
+  const teacherUnknown = !context && !signedIn;
   return {
     school: schoolRecord,
+    classSectionId: classSectionId ?? null,
     classSection,
     teacher,
     students: studentList,
@@ -162,7 +168,13 @@ export function useTeacherClass(): TeacherClass {
     events: events.items,
     birthdays,
     loading:
-      school.loading || section.loading || students.loading || stats.loading || events.loading || subjects.loading,
+      teacherUnknown ||
+      school.loading ||
+      section.loading ||
+      students.loading ||
+      stats.loading ||
+      events.loading ||
+      subjects.loading,
     isOnline,
   };
 }
