@@ -135,8 +135,11 @@ describe('reading', () => {
   // until then, never an empty list.
   it.each([
     ['a page', { store: 'students' }, () => pagedStore(0)],
-    ['a search', { store: 'students', search: 'ada', searchFields: ['first_name'] }, () =>
-      db.searchPage.mockResolvedValue({ items: [], total: 0, hasMore: false, consumed: 0 })],
+    [
+      'a search',
+      { store: 'students', search: 'ada', searchFields: ['first_name'] },
+      () => db.searchPage.mockResolvedValue({ items: [], total: 0, hasMore: false, consumed: 0 }),
+    ],
     ['one record', { store: 'students', id: 'x' }, () => db.get.mockResolvedValue(null)],
     ['a read that fails', { store: 'students' }, () => db.getPage.mockRejectedValue(new Error('locked'))],
   ] as const)('%s is loading from the first render until its read ends', async (_, options, arrange) => {
