@@ -7,7 +7,14 @@ import { MemoryRouter, Route, Routes, useNavigate, type NavigateFunction } from 
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { storeWithToasts } from '@/core/app/testing/toastStore';
 
-const efuru = { id: 'b1', title: 'Efuru', author: 'Flora Nwapa', totalCopies: 2, currentlyOnLoan: 0, availableCopies: 2 };
+const efuru = {
+  id: 'b1',
+  title: 'Efuru',
+  author: 'Flora Nwapa',
+  totalCopies: 2,
+  currentlyOnLoan: 0,
+  availableCopies: 2,
+};
 vi.mock('@/core/data/DB', () => ({
   DB: {
     get: vi.fn(async () => efuru),
