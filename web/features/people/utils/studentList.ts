@@ -3,7 +3,10 @@
  * mark, the conduct remark, the infractions line, the count chips, the department chip, the
  * attendance tooltip, the score circle and the filter dialog's narrowing of the read list.
  */
+import { isOnRoll } from '@/core/data/analytics/studentRoll';
 import { behaviourComment, type Range } from './staffList';
+
+export { isListedStudent, isOnRoll } from '@/core/data/analytics/studentRoll';
 
 /** Five colours, one a band, from the best band to the worst. */
 export type PerformanceColors = readonly [string, string, string, string, string];
@@ -96,37 +99,6 @@ export function infractionsLine(infractions: unknown): { text: string; muted: bo
   if (!Array.isArray(infractions)) return { text: 'infractions', muted: true };
   if (infractions.length > 0) return { text: `${infractions.length} Infractions`, muted: false };
   return { text: '0 infractions', muted: true };
-}
-
-const isSet = (flag: unknown) => flag === true || flag === 1 || flag === '1' || flag === 'true';
-const isCleared = (flag: unknown) => flag === false || flag === 0 || flag === '0' || flag === 'false';
-const upperText = (value: unknown) => (typeof value === 'string' ? value.trim().toUpperCase() : '');
-
-interface RollFields {
-  status?: unknown;
-  isExternalCandidate?: unknown;
-  isActive?: unknown;
-  graduatedAt?: unknown;
-}
-
-/**
- * Whether the school's student lists show a student: not a graduate (the alumni list has those) and
- * not a candidate registered only to sit the entrance paper (admissions has those). Deactivated and
- * withdrawn students stay listed, so they can still be opened and reinstated.
- */
-export function isListedStudent(student: object): boolean {
-  const { status, isExternalCandidate, graduatedAt } = student as RollFields;
-  return upperText(status) !== 'GRADUATED' && !graduatedAt && !isSet(isExternalCandidate);
-}
-
-/**
- * Whether a student counts on the school's roll, the figure the home, the classes and the lists
- * show: listed, not deactivated and not withdrawn. A copy saved offline carries neither flag yet
- * and counts.
- */
-export function isOnRoll(student: object): boolean {
-  const { status, isActive } = student as RollFields;
-  return isListedStudent(student) && !isCleared(isActive) && upperText(status) !== 'WITHDRAWN';
 }
 
 /** A list's count chip: the roll among the listed students, and how many listed are off it. */

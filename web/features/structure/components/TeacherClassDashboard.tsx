@@ -2,6 +2,7 @@ import { mdiAccountTie } from '@mdi/js';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 import { teacherLinks } from '@/core/app/routes/roleLinks';
+import { isOnRoll } from '@/core/data/analytics/studentRoll';
 import { DB } from '@/core/data/DB';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { formatPersonName } from '@/core/format/personName';
@@ -94,10 +95,12 @@ export function TeacherClassDashboard() {
     enabled: !!classId,
   });
 
-  const total = students.length;
+  // The class's figures count its roll, as the classes page does; the deactivated are left out.
+  const roll = useMemo(() => students.filter(isOnRoll), [students]);
+  const total = roll.length;
   const counts = weeklyReportCounts(
     reports ?? [],
-    students.map((s) => String(s.id)),
+    roll.map((s) => String(s.id)),
     now,
   );
   const upcoming = upcomingAssignments(assignments.items, now);
@@ -147,7 +150,7 @@ export function TeacherClassDashboard() {
           {waiting ? (
             <p className={styles.muted}>Loading…</p>
           ) : (
-            <DoughnutChart data={sexChart(students)} label="Students" />
+            <DoughnutChart data={sexChart(roll)} label="Students" />
           )}
         </section>
 

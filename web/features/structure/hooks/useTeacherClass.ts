@@ -5,6 +5,7 @@
  */
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useAppSelector } from '@/core/app/store/hooks';
+import { isListedStudent } from '@/core/data/analytics/studentRoll';
 import { DB } from '@/core/data/DB';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
@@ -148,8 +149,9 @@ export function useTeacherClass(): TeacherClass {
   const schoolRecord = (hasSchool ? (school.items[0] ?? null) : null) as DataRecord | null;
   const classSection = hasSection ? (section.items[0] ?? null) : null;
   const term = useCurrentTerm(schoolId, activeSessionId(schoolRecord));
+  // Graduates keep the section they left: the class's tabs are about those who sit in it now.
   const studentList = useMemo(
-    () => (hasSection ? withAcademicStats(students.items, stats.items) : []),
+    () => (hasSection ? withAcademicStats(students.items.filter(isListedStudent), stats.items) : []),
     [hasSection, students.items, stats.items],
   );
   const birthdays = useMemo(() => birthdayGroups(studentList), [studentList]);
