@@ -52,20 +52,24 @@ async function confirm(header: string) {
 }
 
 describe('the student lists', () => {
-  it('lists the students who have not graduated, with their term averages', async () => {
-    const current = demo().studentIds.length + demo().candidateIds.length;
-    await listed(current);
-    await page.getByText(`${current} Students`, { exact: true }).waitFor();
+  it('lists the students who have not graduated, counting the roll, with their term averages', async () => {
+    // Entrance candidates are not listed; the deactivated are listed but not on the roll.
+    const { studentIds, deactivatedIds } = demo();
+    await listed(studentIds.length);
+    const roll = `${studentIds.length - deactivatedIds.length} Students · ${deactivatedIds.length} not on roll`;
+    await page.getByText(roll, { exact: true }).waitFor();
     await card('Ada Okafor')
       .getByText(/^\d+\/100 Points$/)
       .waitFor();
   });
 
   it('searches once the typing pauses, and filters through the dialog', async () => {
-    // The candidate's admission number is its own; "Lawal" is another student's surname too.
-    await search().fill(admissionOf(demo().candidateIds[0]));
+    await search().fill(admissionOf(demo().studentIds[0]));
     await listed(1);
-    await card('Zainab Lawal').waitFor();
+    await card('Ada Okafor').waitFor();
+    // An entrance candidate is found by admissions, not here.
+    await search().fill(admissionOf(demo().candidateIds[0]));
+    await listed(0);
     await page.getByRole('button', { name: 'Clear search' }).click();
 
     await page.getByRole('button', { name: 'Filter students' }).click();
@@ -130,7 +134,7 @@ describe("a student's profile", () => {
     await page.waitForURL(/\/admin\/students$/);
     expect(stored(id).deleted).toBe(true);
     // The whole list first, so the empty search below is the search's and not a list still loading.
-    await listed(demo().studentIds.length + demo().candidateIds.length - 1);
+    await listed(demo().studentIds.length - 1);
     await search().fill('okafor');
     await listed(0);
     await page.getByText('No student records found', { exact: true }).waitFor();
@@ -141,7 +145,8 @@ describe('offline', () => {
   it('disables what needs the server and converts a candidate, which reaches the stand-in once back online', async () => {
     const [candidateId] = demo().candidateIds;
     const sectionId = demo().classSectionIds[0];
-    await openFromList(admissionOf(candidateId), 'Zainab Lawal');
+    await navigate(page, `/admin/students/${candidateId}`);
+    await page.getByRole('heading', { name: 'Zainab Lawal', level: 1 }).waitFor({ timeout: PAGE_WAIT_MS });
     await rig.faults({ serverDown: true });
     try {
       await advanceUntil(page, () => button('Send a message').isDisabled(), 'the page to be offline');

@@ -3,8 +3,10 @@
  * class and nearly all paid (a few balances carried over), this term's fee structure applied to
  * every current student with about half paid in full and a quarter in part, a handful of expenses,
  * next term left without a structure of its own, and the bursar holding MANAGE_FINANCES. Over the
- * last month the desk also took money for things outside the bills (two of those payments matched
- * to the bank statement since), and three students were charged for an excursion or a lost book.
+ * last month the desk also sold things the term's fees leave out, added to the buyer's bill for the
+ * term (set by hand since) and paid at once (two of those payments matched to the bank statement
+ * since), and three students were charged for an excursion or a lost book. Every payment is against
+ * a bill, so what a term's bills were paid is what was collected in the term.
  */
 import { grantDemoPermission } from './demoPermissions.js';
 import type { Storage } from '../storage/db.js';
@@ -166,9 +168,11 @@ export function seedDemoFinance(storage: Storage, put: Put, place: DemoFinancePl
     copiedFromTermId: null,
   });
   const daysIn = Math.max(1, Math.floor((today.getTime() - start) / DAY_MS));
+  const termBills = new Map<string, string>();
   place.students.forEach(({ id, classNum }, n) => {
     const fees = classNum >= 3 ? SENIOR : JUNIOR;
     const invoiceId = bill(id, place.thisTerm.id, place.thisTerm.sessionId, fees, dueDate);
+    termBills.set(id, invoiceId);
     const paidOn = start + (n % daysIn) * DAY_MS;
     if (n % 4 === 0 || n % 4 === 1)
       pay(id, invoiceId, place.thisTerm.id, place.thisTerm.sessionId, total(fees), paidOn);
@@ -189,15 +193,28 @@ export function seedDemoFinance(storage: Storage, put: Put, place: DemoFinancePl
     });
   }
 
-  // The desk's last month: money taken for things outside the bills, two payments matched to a
-  // statement since, and three charges of no term still unpaid.
+  // The desk's last month: things the term's fees leave out, each added to the buyer's term bill
+  // and paid at once, two payments matched to a statement since; and three charges of no term
+  // still unpaid.
   const now = today.getTime();
   const reconciledAt = iso(now - DEMO_RECONCILED_DAYS_AGO * DAY_MS);
   for (const [n, paymentType, amount, paymentMethod, daysAgo, reference] of RECENT) {
     const student = place.students[n % place.students.length];
+    const invoiceId = termBills.get(student.id)!;
+    const termBill = storage.getRecord('invoices', invoiceId)!.data;
+    const items = [
+      ...(termBill.items as Array<{ description: string; amount: number }>),
+      { description: paymentType, amount },
+    ];
+    put(
+      'invoices',
+      { ...termBill, items, totalAmount: items.reduce((sum, l) => sum + l.amount, 0), adjusted: true },
+      invoiceId,
+    );
     put('payments', {
       school: { id: schoolId },
       student: { id: student.id },
+      invoice: { id: invoiceId },
       term: { id: place.thisTerm.id },
       session: { id: place.thisTerm.sessionId },
       amount,

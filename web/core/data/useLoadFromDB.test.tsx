@@ -131,6 +131,69 @@ describe('reading', () => {
     expect(result.current.loading).toBe(false);
   });
 
+  // Empty items mean "none" only once the query they answer has been read: a screen shows "loading"
+  // until then, never an empty list.
+  it.each([
+    ['a page', { store: 'students' }, () => pagedStore(0)],
+    [
+      'a search',
+      { store: 'students', search: 'ada', searchFields: ['first_name'] },
+      () => db.searchPage.mockResolvedValue({ items: [], total: 0, hasMore: false, consumed: 0 }),
+    ],
+    ['one record', { store: 'students', id: 'x' }, () => db.get.mockResolvedValue(null)],
+    ['a read that fails', { store: 'students' }, () => db.getPage.mockRejectedValue(new Error('locked'))],
+  ] as const)('%s is loading from the first render until its read ends', async (_, options, arrange) => {
+    let finish!: () => void;
+    const gate = new Promise<void>((r) => (finish = r));
+    arrange();
+    for (const call of [db.getPage, db.searchPage, db.get]) {
+      const answer = call.getMockImplementation();
+      if (answer) call.mockImplementation(async (...args: unknown[]) => (await gate, answer(...args)));
+    }
+    // Every render is kept: the first is painted before any effect starts the read.
+    const seen: boolean[] = [];
+    const { result } = renderHook(() => {
+      const read = useLoadFromDB(options);
+      seen.push(read.loading);
+      return read;
+    });
+    expect(seen.every(Boolean)).toBe(true);
+    expect(result.current).toMatchObject({ items: [], loading: true });
+    await act(async () => finish());
+    await waitFor(() => expect(result.current.loading).toBe(false));
+    expect(result.current.items).toEqual([]);
+  });
+
+  it('is loading again when the query changes, until the new one is read', async () => {
+    let finish!: () => void;
+    db.getPage.mockImplementation(async (_s: string, _size: number, _offset: number, where?: { params: unknown[] }) => {
+      if (where?.params[0] === 'b') await new Promise<void>((r) => (finish = r));
+      return { items: [{ id: String(where?.params[0]) }], total: 1, hasMore: false, consumed: 1 };
+    });
+    const seen: boolean[] = [];
+    const { result, rerender } = renderHook(
+      ({ classId }) => {
+        const read = useLoadFromDB({ store: 'students', filters: { classId } });
+        seen.push(read.loading);
+        return read;
+      },
+      { initialProps: { classId: 'a' } },
+    );
+    await waitFor(() => expect(result.current).toMatchObject({ items: [{ id: 'a' }], loading: false }));
+    const before = seen.length;
+    rerender({ classId: 'b' });
+    expect(seen.slice(before).every(Boolean)).toBe(true);
+    await waitFor(() => expect(finish).toBeTypeOf('function'));
+    await act(async () => finish());
+    await waitFor(() => expect(result.current).toMatchObject({ items: [{ id: 'b' }], loading: false }));
+  });
+
+  it('is not loading while disabled', () => {
+    const { result } = renderHook(() => useLoadFromDB({ store: 'students', enabled: false }));
+    expect(result.current).toMatchObject({ items: [], loading: false });
+    expect(db.getPage).not.toHaveBeenCalled();
+  });
+
   it('reports a failed read in error and keeps what it showed', async () => {
     pagedStore(2);
     const { result } = renderHook(() => useLoadFromDB({ store: 'students' }));

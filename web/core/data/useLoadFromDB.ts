@@ -31,6 +31,11 @@ export interface LoadFromDBResult<T = DataRecord> {
   items: T[];
   total: number;
   hasMore: boolean;
+  /**
+   * True until the current query (store, filter, search, id, order) has been read once, and while a
+   * read that replaces the list runs: empty `items` mean "none" only when this is false. A disabled
+   * read is not loading.
+   */
   loading: boolean;
   error: string | null;
   reload: () => Promise<void>;
@@ -61,12 +66,15 @@ export function useLoadFromDB<T = DataRecord>(options: LoadFromDBOptions): LoadF
   } = options;
   const filtersKey = JSON.stringify(filters ?? {});
   const syncEvents = useContext(SyncEventsContext);
+  // What the items answer: the list is known only once a read of this very query has finished.
+  const queryKey = JSON.stringify([store, ftsStore ?? null, pageSize, filtersKey, search.trim(), id ?? null, orderBy]);
 
   const [items, setItems] = useState<T[]>([]);
   const [total, setTotal] = useState(0);
   const [hasMore, setHasMore] = useState(false);
   const [loading, setLoading] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  const [answered, setAnswered] = useState<string | null>(null);
 
   const loadedCount = useRef(0);
   const loadingMore = useRef(false);
@@ -101,6 +109,7 @@ export function useLoadFromDB<T = DataRecord>(options: LoadFromDBOptions): LoadF
           page = result as typeof page;
         }
         if (ticket !== latestTicket.current) return;
+        setAnswered(queryKey);
         loadedCount.current = offset + (page.consumed ?? page.items.length);
         hasMoreRef.current = page.hasMore;
         setTotal(page.total);
@@ -114,10 +123,11 @@ export function useLoadFromDB<T = DataRecord>(options: LoadFromDBOptions): LoadF
       } catch (failure) {
         if (ticket !== latestTicket.current) return;
         console.error(`[useLoadFromDB] read failed for "${store}":`, failure);
+        setAnswered(queryKey);
         setError(errorText(failure));
       }
     },
-    [store, ftsStore, pageSize, filtersKey, search, id, enabled, orderBy],
+    [store, ftsStore, pageSize, filtersKey, search, id, enabled, orderBy, queryKey],
   );
 
   const readRef = useRef(read);
@@ -171,5 +181,6 @@ export function useLoadFromDB<T = DataRecord>(options: LoadFromDBOptions): LoadF
     };
   }, [syncEvents, live, store, enabled]);
 
-  return { items, total, hasMore, loading, error, reload, loadPage, loadMore };
+  const reading = !!store && enabled && (loading || answered !== queryKey);
+  return { items, total, hasMore, loading: reading, error, reload, loadPage, loadMore };
 }

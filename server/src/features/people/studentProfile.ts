@@ -3,6 +3,7 @@ import { forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import { iso, markDeleted } from '../../sync/records.js';
+import { gradeLetterFor, gradeLetters, normalizeGradeSystem } from '@qen/contract';
 import { liveRecords } from '../exams/examRules.js';
 import { studentAnswer } from './students.js';
 
@@ -104,6 +105,51 @@ function gradesOf(storage: Storage, schoolId: string, studentId: string, termIds
   };
 }
 
+/** A grade record that counts towards a student's averages: none of an entrance paper's. */
+function counts(storage: Storage, grade: StoredRecord): boolean {
+  const paper = live(storage, 'questions', refId(grade.data.question ?? grade.data.questionId));
+  const exam = live(storage, 'exams', refId(paper?.data.exam ?? paper?.data.examId));
+  return exam?.data.examCategory !== 'ENTRANCE';
+}
+
+/**
+ * The figures the school keeps on a student: the current term's average over its counting grade
+ * records (as the page's statistics work it out, so the list and the profile agree), the grade
+ * point average of its subjects' term averages (the best band of the school's scale is worth one
+ * point fewer than there are bands, the last none), and the number of subjects it takes: those
+ * its record lists, else those it was graded in this term. The averages are null without a graded
+ * record this term.
+ */
+export function studentFigures(storage: Storage, schoolId: string, record: StoredRecord, termId: string | null) {
+  const graded = termId
+    ? liveRecords(storage, 'grade_records', schoolId, 'student', record.id).filter(
+        (g) => isNumber(g.data.percentage) && refId(g.data.term ?? g.data.termId) === termId && counts(storage, g),
+      )
+    : [];
+  const bySubject = new Map<string, number[]>();
+  for (const g of graded) {
+    const subject = refId(g.data.subject ?? g.data.subjectId) ?? '';
+    bySubject.set(subject, [...(bySubject.get(subject) ?? []), g.data.percentage as number]);
+  }
+  const listed = Array.isArray(record.data.subjects) ? record.data.subjects.length : 0;
+  const noOfSubjects = listed || [...bySubject.keys()].filter(Boolean).length;
+  if (graded.length === 0) return { averagePercentage: null, gpa: null, noOfSubjects };
+  const school = live(storage, 'schools', schoolId);
+  const system = normalizeGradeSystem(
+    (school?.data.reportPreferences as { gradeSystem?: unknown } | undefined)?.gradeSystem,
+  );
+  const letters = gradeLetters(system);
+  const points = [...bySubject.values()].map((marks) => {
+    const rank = letters.indexOf(gradeLetterFor(mean(marks), system));
+    return rank < 0 ? 0 : letters.length - 1 - rank;
+  });
+  return {
+    averagePercentage: mean(graded.map((g) => g.data.percentage as number)),
+    gpa: mean(points),
+    noOfSubjects,
+  };
+}
+
 /** One student as the profile reads it: the record, its section and the figures other areas keep. */
 function student(ctx: Context, id: string) {
   const identity = requireIdentity(ctx, ['admin', 'teacher']);
@@ -120,6 +166,7 @@ function student(ctx: Context, id: string) {
     documents: data.documents && typeof data.documents === 'object' ? data.documents : null,
     ...attendanceOf(storage, identity.schoolId, id, termIds[current] ?? null),
     ...gradesOf(storage, identity.schoolId, id, termIds, current),
+    ...studentFigures(storage, identity.schoolId, record, termIds[current] ?? null),
   };
 }
 

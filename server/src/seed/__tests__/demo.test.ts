@@ -284,6 +284,21 @@ describe('the demo school', () => {
     expect(new Set(submitted.map((r) => r.termId))).toEqual(new Set([demo.termIds[0]]));
   });
 
+  it("takes every payment against a bill, so a term's bills were paid what was collected in it", async () => {
+    const { storage } = await seeded();
+    const id = (ref: unknown) => (ref as { id?: string } | null | undefined)?.id ?? null;
+    const payments = records(storage, 'payments').filter((p) => p.status === 'SUCCESSFUL');
+    expect(payments.filter((p) => !id(p.invoice))).toEqual([]);
+    const termOf = new Map(records(storage, 'invoices').map((i) => [i.id as string, id(i.term)]));
+    for (const term of records(storage, 'terms').map((t) => t.id as string)) {
+      const collected = payments.filter((p) => id(p.term) === term).reduce((sum, p) => sum + Number(p.amount), 0);
+      const paidOnBills = payments
+        .filter((p) => termOf.get(id(p.invoice)!) === term)
+        .reduce((sum, p) => sum + Number(p.amount), 0);
+      expect(paidOnBills).toBe(collected);
+    }
+  });
+
   it('is the same school at every seeding', async () => {
     const [first, second] = [await seeded(), await seeded()];
     for (const collection of [

@@ -4,6 +4,7 @@
  */
 import type { SqlValue } from '../sqlBridge';
 import { analyticsDbOf, type AnalyticsDb } from './analyticsDb';
+import { notDeletedSql } from './sqlFragments';
 
 export interface AnalyticsContext {
   schoolId: string | null;
@@ -103,5 +104,18 @@ export function termOrDateFilter(context: AnalyticsContext, termColumn: string, 
   return {
     sql: ` AND ((${termColumn} IS NOT NULL${byTerm.sql}) OR (${termColumn} IS NULL${byDate.sql}))`,
     params: [...byTerm.params, ...byDate.params],
+  };
+}
+
+/**
+ * The money collected in the context's terms, as every screen that shows it counts it: the school's
+ * SUCCESSFUL payments that are not deleted, of those terms by their term, or by their date when they
+ * carry none. The condition starts with " AND"; its first parameter is the school id.
+ */
+export function collectedPaymentsSql(context: AnalyticsContext, alias = 'p'): SqlCondition {
+  const inTerms = termOrDateFilter(context, `${alias}.term_id`, `${alias}.date`);
+  return {
+    sql: ` AND ${alias}.school_id = ? AND ${notDeletedSql(alias)} AND UPPER(TRIM(COALESCE(${alias}.status, ''))) = 'SUCCESSFUL'${inTerms.sql}`,
+    params: [context.schoolId, ...inTerms.params],
   };
 }

@@ -6,6 +6,7 @@
 export { analyticsDbOf, type AnalyticsDb } from './analyticsDb';
 export {
   buildAnalyticsContext,
+  collectedPaymentsSql,
   termDateFilter,
   termFilter,
   termOrDateFilter,

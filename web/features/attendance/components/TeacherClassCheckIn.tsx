@@ -19,10 +19,13 @@ const idOf = (value: unknown): string | null => {
 export function TeacherClassCheckIn() {
   const context = useAdminClassContext();
   const teacherClass = useTeacherClass();
-  const classSectionId = context?.classSectionId ?? idOf(teacherClass.classSection);
+  const classSectionId = context?.classSectionId ?? teacherClass.classSectionId ?? idOf(teacherClass.classSection);
   const schoolId = context?.schoolId ?? idOf(teacherClass.school);
 
-  if (!classSectionId) return <p className={kitStyles.empty}>You are not assigned as a class teacher.</p>;
+  if (!classSectionId) {
+    if (teacherClass.loading) return <p>Loading…</p>;
+    return <p className={kitStyles.empty}>You are not assigned as a class teacher.</p>;
+  }
 
   const section = teacherClass.classSection;
   const label = classLabel(section);

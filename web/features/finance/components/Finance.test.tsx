@@ -151,6 +151,34 @@ describe('the Finance screen', () => {
     expect((field as HTMLInputElement).value).toBe('Ada Obi3 (ST-3)');
   });
 
+  // A payment recorded from the header goes against no bill: the window says so before it is sent.
+  it.each([
+    [
+      'owes on a bill',
+      [{ id: 'i1', student: { id: 's1' }, balance: 1500 }],
+      'Ada Obi1 owes ₦1,500 on bills, but this payment is against none of them',
+    ],
+    [
+      'owes nothing',
+      [
+        { id: 'i1', student: { id: 's1' }, balance: 0 },
+        { id: 'i2', student: { id: 's2' }, balance: 900 },
+      ],
+      'Ada Obi1 owes nothing on any bill, so this payment is against no bill',
+    ],
+  ])('warns of a payment against no bill for a student who %s', async (_, invoices, lead) => {
+    local.rows.students = STUDENTS;
+    local.rows.invoices_with_details = invoices;
+    open('/admin/finance?tab=payments');
+    fireEvent.click(screen.getByRole('button', { name: 'Record Payment' }));
+    const box = await dialog('Record Payment');
+    expect(within(box).queryByRole('note')).toBeNull();
+    await pickStudent(box);
+    expect(within(box).getByRole('note').textContent).toBe(
+      `${lead}: it lowers no balance and counts in no term's fees. To pay a bill, record the payment from that bill (Fees or Invoices tab).`,
+    );
+  });
+
   it.each([
     [0, false],
     [-500, false],

@@ -7,7 +7,7 @@ import { useFeeTypeNames } from '../hooks/useFeeTypeNames';
 import { useFinanceRecords } from '../hooks/useFinanceRecords';
 import { useFinanceTotals } from '../hooks/useFinanceTotals';
 import type { FinanceRow, PickedStudent } from '../types';
-import { tabFromQuery, type FinanceTab } from '../utils/financeScreen';
+import { owingOn, tabFromQuery, type FinanceTab } from '../utils/financeScreen';
 import { formatAmount } from '../utils/money';
 import {
   NewExpenseDialog,
@@ -182,6 +182,7 @@ export function Finance() {
           onClose={() => setCreating(null)}
           onCreate={(input) => onPayment(records.createPayment(input))}
           creating={records.creatingPayment}
+          owingOf={(studentId) => owingOn(records.invoices, studentId)}
         />
       )}
       {creating === 'expenses' && (

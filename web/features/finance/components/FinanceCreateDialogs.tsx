@@ -15,6 +15,7 @@ import {
   paymentProblem,
   typedAmount,
   typedTotal,
+  unbilledPaymentNotice,
   type LineText,
 } from '../utils/financeScreen';
 import { formatAmount } from '../utils/money';
@@ -145,6 +146,8 @@ export interface RecordPaymentDialogProps {
   onClose: () => void;
   onCreate: OnCreate;
   creating: boolean;
+  /** What a student owes on the bills this computer holds; for the notice of a payment against none. */
+  owingOf?: (studentId: string) => number;
 }
 
 export function RecordPaymentDialog({
@@ -156,8 +159,10 @@ export function RecordPaymentDialog({
   onClose,
   onCreate,
   creating,
+  owingOf,
 }: RecordPaymentDialogProps) {
   const [student, setStudent] = useState<PickedStudent | null>(presetStudent ?? null);
+  const notice = unbilledPaymentNotice(student, invoiceId, student && owingOf ? owingOf(student.id) : 0);
   const [amount, setAmount] = useState(presetAmount == null ? '' : String(presetAmount));
   const [type, setType] = useState(paymentTypes[0] ?? '');
   const [method, setMethod] = useState<string>('CASH');
@@ -203,6 +208,11 @@ export function RecordPaymentDialog({
       <KitField label="Receipt Number (optional)">
         <KitInput placeholder="e.g. RCP-0001" value={receipt} onChange={(e) => setReceipt(e.target.value)} />
       </KitField>
+      {notice && (
+        <p className={styles.warning} role="note">
+          {notice}
+        </p>
+      )}
     </FinanceModal>
   );
 }

@@ -1,6 +1,7 @@
 /** The Finance screen's rules that need no React: tabs, what a window sends or refuses, labels. */
 import type { KitTone } from '@/core/ui/compact/kit';
-import type { PickedStudent } from '../types';
+import type { FinanceRow, PickedStudent } from '../types';
+import { financeStudentName, formatNaira } from './money';
 
 export const FINANCE_TABS = ['fees', 'invoices', 'payments', 'expenses', 'analytics'] as const;
 export type FinanceTab = (typeof FINANCE_TABS)[number];
@@ -59,6 +60,34 @@ export function paymentProblem(student: PickedStudent | null, amount: string, ty
   if (!student || !Number.isFinite(value) || value <= 0) return 'Select a student and enter a valid amount.';
   if (!type) return 'Select a fee type.';
   return null;
+}
+
+/**
+ * What the window says of a payment about to be recorded against no bill: it lowers no balance and
+ * belongs to no term's fees, which a head teacher reading the term's figures must not miss. `owing`
+ * is what the student still owes on the bills on this computer. Null with a bill or no student.
+ */
+export function unbilledPaymentNotice(
+  student: PickedStudent | null,
+  invoiceId: string | null | undefined,
+  owing: number,
+): string | null {
+  if (invoiceId || !student) return null;
+  const name = financeStudentName(student);
+  const lead =
+    owing > 0
+      ? `${name} owes ${formatNaira(owing)} on bills, but this payment is against none of them`
+      : `${name} owes nothing on any bill, so this payment is against no bill`;
+  return `${lead}: it lowers no balance and counts in no term's fees. To pay a bill, record the payment from that bill (Fees or Invoices tab).`;
+}
+
+/** What a student owes on the invoices given: the sum of their balances above 0. */
+export function owingOn(invoices: readonly FinanceRow[], studentId: string): number {
+  return invoices.reduce((sum, invoice) => {
+    const student = (invoice.student as { id?: string } | null | undefined)?.id ?? invoice.studentId;
+    const balance = Number(invoice.balance);
+    return student === studentId && balance > 0 ? sum + balance : sum;
+  }, 0);
 }
 
 /** Why an expense cannot be sent yet, or null. */

@@ -19,6 +19,8 @@ export function MidTermReport() {
   const context = useTeacherClass();
   const canChangeAcknowledged = useAdminClassContext() !== null;
   const { classSection, school, teacher, students } = context;
+  // The class not read yet has no students to count: say so rather than "0 of 0".
+  const waiting = context.loading && students.length === 0;
   const { terms, currentTerm } = useTeacherTerms(context.term);
   // Follows the class's term until the user picks one; from then on the user's choice stays.
   const [picked, setPicked] = useState<string | null>(null);
@@ -141,7 +143,7 @@ export function MidTermReport() {
           </button>
         )}
         <span className={styles.muted}>
-          {shown.length} of {students.length} student{students.length === 1 ? '' : 's'}
+          {waiting ? 'Loading…' : `${shown.length} of ${students.length} student${students.length === 1 ? '' : 's'}`}
         </span>
       </div>
       <dl className={styles.stats}>
@@ -155,7 +157,7 @@ export function MidTermReport() {
         ).map(([label, value]) => (
           <div key={label}>
             <dt>{label}</dt>
-            <dd>{value}</dd>
+            <dd>{waiting ? '…' : value}</dd>
           </div>
         ))}
       </dl>

@@ -32,6 +32,8 @@ export function WeeklyReports() {
   const [open, setOpen] = useState<{ student: Rec; report: WeeklyReport | null } | null>(null);
   const [confirming, setConfirming] = useState<WeeklyReport | null>(null);
   const { classSection, term, school, teacher, students } = context;
+  // The class not read yet has no students to count: say so rather than "0 of 0".
+  const waiting = context.loading && students.length === 0;
   const notify = useNotify();
   const page = useWeeklyReports(
     {
@@ -143,7 +145,7 @@ export function WeeklyReports() {
           </button>
         )}
         <span className={styles.muted}>
-          {shown.length} of {students.length} student{students.length === 1 ? '' : 's'}
+          {waiting ? 'Loading…' : `${shown.length} of ${students.length} student${students.length === 1 ? '' : 's'}`}
         </span>
       </div>
       <dl className={styles.stats}>
@@ -157,7 +159,7 @@ export function WeeklyReports() {
         ).map(([label, value]) => (
           <div key={label}>
             <dt>{label}</dt>
-            <dd>{value}</dd>
+            <dd>{waiting ? '…' : value}</dd>
           </div>
         ))}
       </dl>

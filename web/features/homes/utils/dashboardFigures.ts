@@ -6,6 +6,7 @@ import {
   analyticsSelect,
   analyticsSelectOne,
   approvedStaffSql,
+  collectedPaymentsSql,
   lateSql,
   localDayKey,
   markedSql,
@@ -14,7 +15,6 @@ import {
   percentOf,
   presentSql,
   currentStudentSql,
-  termOrDateFilter,
   toNumber,
   type AnalyticsContext,
 } from '@/core/data/analytics/schoolAnalytics';
@@ -118,7 +118,7 @@ const SUCCESSFUL_PAYMENT = `${notDeletedSql('p')} AND UPPER(COALESCE(p.status, '
 export async function loadDashboardFigures(ctx: AnalyticsContext, today = localDayKey()): Promise<DashboardFigures> {
   const school = ctx.schoolId;
   const hasTerm = ctx.termId !== null && ctx.termIds !== null;
-  const termPayments = termOrDateFilter(ctx, 'p.term_id', 'p.date');
+  const collected = collectedPaymentsSql(ctx);
   const none = Promise.resolve({});
 
   const [
@@ -165,9 +165,8 @@ export async function loadDashboardFigures(ctx: AnalyticsContext, today = localD
     hasTerm
       ? analyticsSelectOne<Money>(
           ctx,
-          `SELECT SUM(p.amount) AS total, COUNT(*) AS count FROM payments p
-           WHERE p.school_id = ? AND ${SUCCESSFUL_PAYMENT}${termPayments.sql}`,
-          [school, ...termPayments.params],
+          `SELECT SUM(p.amount) AS total, COUNT(*) AS count FROM payments p WHERE 1 = 1${collected.sql}`,
+          collected.params,
         )
       : none,
     analyticsSelectOne<Money>(

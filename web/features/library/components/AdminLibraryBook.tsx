@@ -53,7 +53,11 @@ export function AdminLibraryBook() {
   const book = read.items.find((item) => String(item.id) === id) ?? null;
   const { save } = useOfflineSave({ store: 'library_books', reload: read.reload });
 
-  const [editing, setEditing] = useState(pathname.includes('/library/edit/'));
+  // The book's page and its edit address share this screen: going from one to the other keeps it
+  // mounted, so the mode follows the address rather than only starting from it.
+  const editAddress = pathname.includes('/library/edit/');
+  const [editing, setEditing] = useState(editAddress);
+  useEffect(() => setEditing(editAddress), [editAddress, id]);
   const [form, setForm] = useState<BookForm>(bookFormOf(book));
   const [saving, setSaving] = useState(false);
   const [confirming, setConfirming] = useState(false);

@@ -45,7 +45,7 @@ function borrowerOf(loan: BookLoan, byId: ReadonlyMap<string, LibraryPerson>) {
 export function AdminLibraryCatalog({ addOnOpen = false }: { addOnOpen?: boolean }) {
   const schoolId = useSchoolIdForRole('admin');
   const isOnline = useOnlineStatus();
-  const { books, directory, activeByBook, activeLoanCount, refresh } = useLibraryRecords();
+  const { books, directory, activeByBook, refresh } = useLibraryRecords();
   const stats = useQuery<{ libraryStats: LibraryStats | null }>(GET_LIBRARY_STATS, {
     variables: { schoolId },
     skip: !isOnline || !schoolId,
@@ -68,7 +68,7 @@ export function AdminLibraryCatalog({ addOnOpen = false }: { addOnOpen?: boolean
   const counts = useMemo(() => catalogCounts(books.items), [books.items]);
   const shown = useMemo(() => filterCatalog(books.items, filter, search), [books.items, filter, search]);
   const serverStats = isOnline ? stats.data?.libraryStats : null;
-  const figures = catalogFigures(books.items, activeLoanCount, serverStats);
+  const figures = useMemo(() => catalogFigures(books.items), [books.items]);
 
   return (
     <div className={styles.page}>
@@ -85,8 +85,8 @@ export function AdminLibraryCatalog({ addOnOpen = false }: { addOnOpen?: boolean
       <div className={styles.figures}>
         <Figure label="Titles" value={figures.titles} />
         <Figure label="Available copies" value={figures.available} />
-        <Figure label="On loan" value={figures.onLoan} />
-        <Figure label="Overdue" value={figures.overdue} amber />
+        <Figure label="Copies on loan" value={figures.onLoan} />
+        <Figure label="Copies overdue" value={figures.overdue} amber />
       </div>
       {serverStats && serverStats.mostBorrowedBooks.length > 0 && (
         <section className={styles.card} aria-label="Most borrowed">

@@ -31,10 +31,6 @@ export function useLibraryRecords() {
     }
     return byBook;
   }, [loans.items]);
-  const activeLoanCount = useMemo(
-    () => [...activeByBook.values()].reduce((sum, list) => sum + list.length, 0),
-    [activeByBook],
-  );
 
   const { reload: reloadBooks } = books;
   const { reload: reloadLoans } = loans;
@@ -43,5 +39,5 @@ export function useLibraryRecords() {
     await Promise.all([reloadBooks(), reloadLoans()]);
   }, [engine, reloadBooks, reloadLoans]);
 
-  return { books, loans, directory, activeByBook, activeLoanCount, refresh };
+  return { books, loans, directory, activeByBook, refresh };
 }

@@ -4,6 +4,7 @@ import {
   bookFormOf,
   borrowerDirectory,
   catalogCounts,
+  catalogFigures,
   defaultDeskDueDate,
   defaultDueDate,
   dueDateInstant,
@@ -90,6 +91,28 @@ describe('the catalogue filters', () => {
     [3, 'ALL', 'zzz', 'No books match.'],
   ] as const)('with %i books, %s and "%s" says nothing is there', (total, filter, search, text) => {
     expect(emptyCatalogText(total, filter as CatalogFilter, search)).toBe(text);
+  });
+});
+
+describe('the catalogue figures', () => {
+  // Counted from the rows the list shows: a book added here counts at once, whatever the server
+  // last said; the tiles count copies where the chips count titles.
+  const shelf = [
+    book('maths', { totalCopies: 6, currentlyOnLoan: 2, availableCopies: 4 }),
+    book('efuru', { totalCopies: 2, currentlyOnLoan: 1, availableCopies: 1, overdueCount: 1 }),
+    book('atlas'),
+  ];
+  it.each([
+    ['the shelf', shelf, { titles: 3, available: 7, onLoan: 3, overdue: 1 }],
+    [
+      'the shelf and a new book',
+      [...shelf, book('new', { totalCopies: 1, availableCopies: 1 })],
+      { titles: 4, available: 8, onLoan: 3, overdue: 1 },
+    ],
+    ['no books', [], { titles: 0, available: 0, onLoan: 0, overdue: 0 }],
+  ])('of %s', (_, books, figures) => {
+    expect(catalogFigures(books)).toEqual(figures);
+    expect(catalogFigures(books).titles).toBe(catalogCounts(books).ALL);
   });
 });
 

@@ -151,18 +151,18 @@ export interface CatalogFigures {
   overdue: number;
 }
 
-/** The four figures: the server's when it answered, else counted from this computer's records. */
-export function catalogFigures(
-  books: readonly LibraryBook[],
-  activeLoans: number,
-  stats?: Partial<Record<'totalTitles' | 'totalAvailableCopies' | 'activeLoans' | 'overdueLoans', number>> | null,
-): CatalogFigures {
+/**
+ * The four figures, counted from the very rows the list shows, so they agree with its cards and
+ * follow a new book, loan or return at once: the titles, and the copies available, out on loan and
+ * overdue. (The chips count titles; these count copies, and say so.)
+ */
+export function catalogFigures(books: readonly LibraryBook[]): CatalogFigures {
   const sum = (pick: (book: LibraryBook) => number) => books.reduce((total, book) => total + (pick(book) || 0), 0);
   return {
-    titles: stats?.totalTitles ?? books.length,
-    available: stats?.totalAvailableCopies ?? sum((b) => Number(b.availableCopies)),
-    onLoan: stats?.activeLoans ?? activeLoans,
-    overdue: stats?.overdueLoans ?? sum((b) => Number(b.overdueCount)),
+    titles: books.length,
+    available: sum((b) => Number(b.availableCopies)),
+    onLoan: sum((b) => Number(b.currentlyOnLoan)),
+    overdue: sum((b) => Number(b.overdueCount)),
   };
 }
 

@@ -80,6 +80,9 @@ export function Student({ readOnly = false }: { readOnly?: boolean }) {
   const schoolId = useSchoolIdForRole('admin') ?? '';
   const local = useLoadFromDB<Row>({ store: 'students_with_class', id, enabled: !!id });
   const localRow = local.items[0] ?? null;
+  // The term average as the students list shows it, for when the server's copy has none.
+  const stats = useLoadFromDB<Row>({ store: 'student_academic_stats', id, enabled: !!id });
+  const statsRow = stats.items[0] ?? null;
   const fetched = useSyncFetch('students', { id }, { skip: !id || local.loading || localRow !== null });
   const server = useServerRefresh<{ student?: Row | null }>(GET_STUDENT, {
     id,
@@ -93,7 +96,7 @@ export function Student({ readOnly = false }: { readOnly?: boolean }) {
   const [busy, setBusy] = useState<'status' | 'delete' | null>(null);
   const { isOnline } = server;
   const serverCopy = server.data?.student ?? null;
-  const profile = useMemo(() => mergeStudentProfile(localRow, serverCopy), [localRow, serverCopy]);
+  const profile = useMemo(() => mergeStudentProfile(localRow, serverCopy, statsRow), [localRow, serverCopy, statsRow]);
   const { reload } = local;
 
   // A student missing here is asked of the server once; once that is through the row is read again.

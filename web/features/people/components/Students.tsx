@@ -12,7 +12,8 @@ import {
   DEFAULT_STUDENT_FILTER,
   LIST_PERFORMANCE_COLOR,
   filterStudents,
-  studentCountLabel,
+  isListedStudent,
+  rollCountLabel,
   type StudentFilter,
 } from '../utils/studentList';
 import { ListToolbar } from './ListToolbar';
@@ -55,9 +56,11 @@ export function Students() {
   const { classes } = useStudentFormLists();
   const activeClasses = useMemo(() => classes.filter((c) => c.status === 'ACTIVE'), [classes]);
   const students = useMemo(() => {
-    const current = rows.items.filter((s) => s.status !== 'GRADUATED');
+    const current = rows.items.filter(isListedStudent);
     return filterStudents(withAcademicStats(current, stats.items) as StudentRow[], applied);
   }, [rows.items, stats.items, applied]);
+  // Until the school and its first read are known, an empty list is not yet "no students".
+  const waiting = !schoolId || (rows.loading && rows.items.length === 0);
 
   return (
     <>
@@ -71,11 +74,12 @@ export function Students() {
             placeholder="Search students…"
             search={search}
             setSearch={setSearch}
-            countText={studentCountLabel(students.length)}
+            countText={waiting ? 'Loading…' : rollCountLabel(students)}
             onFilter={() => setFilterOpen(true)}
             filterTitle="Filter students"
           />
         }
+        loading={waiting}
         onView={(id) => navigate(adminLinks.student(id))}
         buttonText="Add Student"
         buttonTitle="Add Student"

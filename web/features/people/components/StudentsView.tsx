@@ -22,6 +22,8 @@ export interface StudentsViewProps {
   buttonText?: string;
   buttonTitle?: string;
   buttonOnClick?: () => void;
+  /** The students are not read yet: an empty list says so instead of "none". */
+  loading?: boolean;
 }
 
 /** A student list page's body: the list header, then the students as cards or as a table. */
@@ -38,6 +40,7 @@ export function StudentsView({
   buttonText,
   buttonTitle,
   buttonOnClick,
+  loading = false,
 }: StudentsViewProps) {
   const { classNames } = useEducationSystemLevels();
   const [view, setView] = useState<ListView>('grid');
@@ -65,7 +68,11 @@ export function StudentsView({
         buttonText={buttonText}
         path={mdiPlus}
       />
-      {sorted.length === 0 ? (
+      {sorted.length === 0 && loading ? (
+        <p className={staff.empty} role="status">
+          Loading students…
+        </p>
+      ) : sorted.length === 0 ? (
         <p className={staff.empty}>No student records found</p>
       ) : view === 'grid' ? (
         <div className={staff.grid}>

@@ -3,7 +3,10 @@
  * mark, the conduct remark, the infractions line, the count chips, the department chip, the
  * attendance tooltip, the score circle and the filter dialog's narrowing of the read list.
  */
+import { isOnRoll } from '@/core/data/analytics/studentRoll';
 import { behaviourComment, type Range } from './staffList';
+
+export { isListedStudent, isOnRoll } from '@/core/data/analytics/studentRoll';
 
 /** Five colours, one a band, from the best band to the worst. */
 export type PerformanceColors = readonly [string, string, string, string, string];
@@ -96,6 +99,13 @@ export function infractionsLine(infractions: unknown): { text: string; muted: bo
   if (!Array.isArray(infractions)) return { text: 'infractions', muted: true };
   if (infractions.length > 0) return { text: `${infractions.length} Infractions`, muted: false };
   return { text: '0 infractions', muted: true };
+}
+
+/** A list's count chip: the roll among the listed students, and how many listed are off it. */
+export function rollCountLabel(listed: readonly object[]): string {
+  const onRoll = listed.filter(isOnRoll).length;
+  const off = listed.length - onRoll;
+  return off > 0 ? `${studentCountLabel(onRoll)} · ${off} not on roll` : studentCountLabel(onRoll);
 }
 
 export const studentCountLabel = (count: number) => `${count} Student${count === 1 ? '' : 's'}`;

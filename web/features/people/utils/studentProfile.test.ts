@@ -55,6 +55,42 @@ describe('mergeStudentProfile', () => {
     expect(mergeStudentProfile(local, server)).toMatchObject(expected);
   });
 
+  // The figures the server keeps, and where they come from when it has not answered them.
+  it.each<
+    [
+      string,
+      Record<string, unknown>,
+      Record<string, unknown> | null,
+      Record<string, unknown> | null,
+      Record<string, unknown>,
+    ]
+  >([
+    [
+      "the server's figures",
+      { subjectIds: ['a', 'b'], noOfSubjects: 0 },
+      { id: 's1', averagePercentage: 71.5, gpa: 4, noOfSubjects: 6 },
+      { averagePercentage: 50 },
+      { averagePercentage: 71.5, gpa: 4, noOfSubjects: 6 },
+    ],
+    [
+      'offline: the average of the local statistics and the subjects the row lists',
+      { subjectIds: ['a', 'b', 'c', 'd', 'e', 'f'], noOfSubjects: null, averagePercentage: null },
+      null,
+      { averagePercentage: 64.25 },
+      { averagePercentage: 64.25, noOfSubjects: 6 },
+    ],
+    [
+      'a server answer without figures',
+      { subjectIds: ['a'], noOfSubjects: 0 },
+      { id: 's1', averagePercentage: null, noOfSubjects: null },
+      { averagePercentage: 58 },
+      { averagePercentage: 58, noOfSubjects: 1 },
+    ],
+    ['nothing known', { noOfSubjects: null }, null, null, { averagePercentage: null, noOfSubjects: null }],
+  ])('%s', (_, row, server, stats, expected) => {
+    expect(mergeStudentProfile({ ...local, ...row }, server, stats)).toMatchObject(expected);
+  });
+
   it('with neither copy there is no profile', () => {
     expect(mergeStudentProfile(null, undefined)).toBeNull();
   });

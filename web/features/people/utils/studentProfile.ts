@@ -63,13 +63,32 @@ const isTrue = (value: unknown) => value === true || value === 1 || value === '1
 const isFalse = (value: unknown) => value === false || value === 0 || value === '0' || value === 'false';
 const listOr = (value: unknown): unknown[] => (Array.isArray(value) ? value : []);
 
+const isFigure = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value);
+
+/**
+ * The figures the school's server keeps on a student, where its answer lacks them (offline, or no
+ * answer yet): the term average as the student lists work it out from the local grades, else the
+ * local row's; and the number of subjects the local row lists, else its stored count.
+ */
+function figuresOf(server: Row, local: Row, stats: Row | null | undefined): Row {
+  const listed = Array.isArray(local.subjectIds) ? local.subjectIds.length : 0;
+  const stored = isFigure(local.noOfSubjects) ? local.noOfSubjects : null;
+  const first = (...values: unknown[]) => values.find(isFigure) ?? null;
+  return {
+    averagePercentage: first(server.averagePercentage, stats?.averagePercentage, local.averagePercentage),
+    noOfSubjects: first(server.noOfSubjects, listed || null, stored),
+  };
+}
+
 /**
  * The profile of a student from its local row and the server's answer; null with neither. A
- * server list, even an empty one, replaces the local list: the server's copy is the newer.
+ * server list, even an empty one, replaces the local list: the server's copy is the newer. `stats`
+ * is the student's row of the local academic statistics, for the figures the server did not give.
  */
 export function mergeStudentProfile(
   local: Row | null | undefined,
   server: Row | null | undefined,
+  stats?: Row | null,
 ): StudentProfile | null {
   if (!local && !server) return null;
   const mine = local ?? {};
@@ -83,6 +102,7 @@ export function mergeStudentProfile(
   const awards = listOr(merged.awards);
   return {
     ...merged,
+    ...figuresOf(theirs, mine, stats),
     id: String(merged.id ?? ''),
     isActive: !isFalse(merged.isActive),
     status: typeof merged.status === 'string' && merged.status ? merged.status : 'ACTIVE',

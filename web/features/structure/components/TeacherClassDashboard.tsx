@@ -2,6 +2,7 @@ import { mdiAccountTie } from '@mdi/js';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 import { teacherLinks } from '@/core/app/routes/roleLinks';
+import { isOnRoll } from '@/core/data/analytics/studentRoll';
 import { DB } from '@/core/data/DB';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { formatPersonName } from '@/core/format/personName';
@@ -53,9 +54,9 @@ function useTodaysAttendance(classId: string | null, isOnline: boolean) {
   return { records: read.items, today };
 }
 
-/** This week's weekly reports of the class, read again whenever a sync brings some. */
+/** This week's weekly reports of the class, read again whenever a sync brings some; null until first read. */
 function useWeeklyReports(classId: string | null) {
-  const [reports, setReports] = useState<Rec[]>([]);
+  const [reports, setReports] = useState<Rec[] | null>(null);
   const load = useCallback(() => {
     if (!classId) {
       setReports([]);
@@ -75,7 +76,9 @@ function useWeeklyReports(classId: string | null) {
 
 /** The class's first tab: its teacher, today's register, its students, this week's reports and what is due. */
 export function TeacherClassDashboard() {
-  const { classSection, teacher, students, term, isOnline } = useTeacherClass();
+  const { classSection, teacher, students, term, isOnline, loading } = useTeacherClass();
+  // Figures of a class not read yet would read "0": the panels say they are loading instead.
+  const waiting = loading && students.length === 0;
   const context = useAdminClassContext();
   const navigate = useNavigate();
   const { pathname } = useLocation();
@@ -92,10 +95,12 @@ export function TeacherClassDashboard() {
     enabled: !!classId,
   });
 
-  const total = students.length;
+  // The class's figures count its roll, as the classes page does; the deactivated are left out.
+  const roll = useMemo(() => students.filter(isOnRoll), [students]);
+  const total = roll.length;
   const counts = weeklyReportCounts(
-    reports,
-    students.map((s) => String(s.id)),
+    reports ?? [],
+    roll.map((s) => String(s.id)),
     now,
   );
   const upcoming = upcomingAssignments(assignments.items, now);
@@ -127,7 +132,11 @@ export function TeacherClassDashboard() {
               See all
             </button>
           </header>
-          <DoughnutChart data={attendanceChart(records, total)} total={total || undefined} label="Attendance" />
+          {waiting ? (
+            <p className={styles.muted}>Loading…</p>
+          ) : (
+            <DoughnutChart data={attendanceChart(records, total)} total={total || undefined} label="Attendance" />
+          )}
           <p className={styles.muted}>{today}</p>
         </section>
 
@@ -138,7 +147,11 @@ export function TeacherClassDashboard() {
               See all
             </button>
           </header>
-          <DoughnutChart data={sexChart(students)} label="Students" />
+          {waiting ? (
+            <p className={styles.muted}>Loading…</p>
+          ) : (
+            <DoughnutChart data={sexChart(roll)} label="Students" />
+          )}
         </section>
 
         <section className={styles.panel} aria-label="Weekly reports">
@@ -146,7 +159,7 @@ export function TeacherClassDashboard() {
             <h2>Weekly reports</h2>
             <span className={styles.muted}>Week of {monday}</span>
           </header>
-          <p>{weeklyReportText(counts)}</p>
+          <p>{waiting || (classId && reports === null) ? 'Loading…' : weeklyReportText(counts)}</p>
           <button type="button" className={styles.action} onClick={tab('weekly-reports')}>
             {counts.withReport === 0 ? "Write this week's reports" : "Open this week's reports"}
           </button>

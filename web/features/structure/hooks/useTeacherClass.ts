@@ -5,6 +5,7 @@
  */
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useAppSelector } from '@/core/app/store/hooks';
+import { isListedStudent } from '@/core/data/analytics/studentRoll';
 import { DB } from '@/core/data/DB';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
@@ -30,6 +31,8 @@ export interface ClassTerm extends Rec {
 
 export interface TeacherClass {
   school: Rec | null;
+  /** The section the page is about, known before its record is read; null when there is none. */
+  classSectionId: string | null;
   classSection: ClassSectionDetails | null;
   teacher: Rec | null;
   students: Rec[];
@@ -37,6 +40,7 @@ export interface TeacherClass {
   subjects: Rec[];
   events: Rec[];
   birthdays: BirthdayGroups;
+  /** True until every list above has been read (and, on a teacher's page, the teacher is known). */
   loading: boolean;
   isOnline: boolean;
 }
@@ -145,15 +149,19 @@ export function useTeacherClass(): TeacherClass {
   const schoolRecord = (hasSchool ? (school.items[0] ?? null) : null) as DataRecord | null;
   const classSection = hasSection ? (section.items[0] ?? null) : null;
   const term = useCurrentTerm(schoolId, activeSessionId(schoolRecord));
+  // Graduates keep the section they left: the class's tabs are about those who sit in it now.
   const studentList = useMemo(
-    () => (hasSection ? withAcademicStats(students.items, stats.items) : []),
+    () => (hasSection ? withAcademicStats(students.items.filter(isListedStudent), stats.items) : []),
     [hasSection, students.items, stats.items],
   );
   const birthdays = useMemo(() => birthdayGroups(studentList), [studentList]);
   const teacher = context ? ((classSection?.classTeacher as Rec | null | undefined) ?? null) : (signedIn ?? null);
 
+  // A teacher's own record comes from the sign-in: until it is there, "no class" is not known.
+  const teacherUnknown = !context && !signedIn;
   return {
     school: schoolRecord,
+    classSectionId: classSectionId ?? null,
     classSection,
     teacher,
     students: studentList,
@@ -162,7 +170,13 @@ export function useTeacherClass(): TeacherClass {
     events: events.items,
     birthdays,
     loading:
-      school.loading || section.loading || students.loading || stats.loading || events.loading || subjects.loading,
+      teacherUnknown ||
+      school.loading ||
+      section.loading ||
+      students.loading ||
+      stats.loading ||
+      events.loading ||
+      subjects.loading,
     isOnline,
   };
 }

@@ -231,7 +231,8 @@ describe('fee types', () => {
     expect(codeOf(await gql(Q.addType, { input: { name: 'books' } }))).toBe('CONFLICT');
     expect(codeOf(await gql(Q.renameType, { input: { oldName: 'Books', newName: 'Books' } }))).toBe('BAD_USER_INPUT');
 
-    const payment = (await ok(Q.pay, { input: { student: student(6), amount: 800, paymentType: 'Books' } }))
+    // A student whose bill holds only the term's lines (the demo added a uniform to student 6's).
+    const payment = (await ok(Q.pay, { input: { student: student(5), amount: 800, paymentType: 'Books' } }))
       .createPayment.id;
     const renamed = (await ok(Q.renameType, { input: { oldName: 'Books', newName: 'Textbooks' } })).renameFeeType;
     expect(renamed.map((t: { name: string }) => t.name)).toEqual([
@@ -242,7 +243,7 @@ describe('fee types', () => {
       'Practical',
     ]);
     expect(storage().getRecord('payments', payment)!.data.paymentType).toBe('Textbooks');
-    const bill = (await rowsOf(currentTerm)).find((r) => r.studentId === student(6))!;
+    const bill = (await rowsOf(currentTerm)).find((r) => r.studentId === student(5))!;
     const lines = storage().getRecord('invoices', bill.invoiceId)!.data.items as Array<{ description: string }>;
     expect(lines.map((l) => l.description)).toEqual(['Tuition', 'Textbooks', 'PTA Levy']);
 

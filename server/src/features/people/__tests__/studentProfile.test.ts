@@ -25,6 +25,7 @@ const STUDENT = `query($id: ID!) { student(id: $id) {
   attendanceStats { present absent late percentage } attendanceRate awards documents { birthCertificate }
   gradeTrends { termIndex average } recentGrades { subject percentage name }
   subjectGradeTrends { subject trends { termIndex average } } guardians { name } house
+  averagePercentage gpa noOfSubjects
 } }`;
 const DELETE = `mutation($id: ID!) { deleteStudent(id: $id) { success message id } }`;
 const UPDATE = `mutation($input: UpdateStudentInput!) {
@@ -106,6 +107,66 @@ describe('student', () => {
       recentGrades: [],
       subjectGradeTrends: [],
     });
+  });
+
+  // The demo's scale has six bands, A (70 and up) worth 5 points down to F worth none.
+  it.each([
+    ['no grades and no subjects', [], [], { averagePercentage: null, gpa: null, noOfSubjects: 0 }],
+    [
+      'six subjects registered, none graded yet',
+      [0, 1, 2, 3, 4, 5],
+      [],
+      { averagePercentage: null, gpa: null, noOfSubjects: 6 },
+    ],
+    [
+      'grades in two subjects this term, none listed',
+      [],
+      [
+        [0, 80],
+        [0, 60],
+        [1, 45],
+      ],
+      { averagePercentage: 61.67, gpa: 3.5, noOfSubjects: 2 },
+    ],
+    [
+      'grades and listed subjects',
+      [0, 1, 2],
+      [
+        [0, 90],
+        [1, 30],
+      ],
+      { averagePercentage: 60, gpa: 2.5, noOfSubjects: 3 },
+    ],
+  ])('keeps the figures of a student with %s', async (_, subjects, grades, figures) => {
+    const id = newStudent({ subjects: subjects.map((i) => demo.subjectIds[i]) });
+    const term = currentTermId();
+    const previous = (stored('sessions', demo.sessionId).data.termIds as string[]).find((t) => t !== term)!;
+    for (const [subject, percentage] of grades)
+      makeRecord(storage(), demo.schoolId, 'grade_records', {
+        studentId: id,
+        subjectId: demo.subjectIds[subject],
+        termId: term,
+        percentage,
+      });
+    // Neither another term's grade nor an entrance paper's counts.
+    makeRecord(storage(), demo.schoolId, 'grade_records', {
+      studentId: id,
+      subjectId: demo.subjectIds[0],
+      termId: previous,
+      percentage: 5,
+    });
+    const entrance = makeRecord(storage(), demo.schoolId, 'exams', { name: 'Entrance', examCategory: 'ENTRANCE' }).id;
+    const paper = makeRecord(storage(), demo.schoolId, 'questions', { exam: entrance }).id;
+    makeRecord(storage(), demo.schoolId, 'grade_records', {
+      studentId: id,
+      subjectId: demo.subjectIds[0],
+      termId: term,
+      questionId: paper,
+      percentage: 0,
+    });
+    const answer = await h.gql(STUDENT, { id }, admin.token);
+    expect(answer.errors).toBeUndefined();
+    expect(answer.data.student).toMatchObject(figures);
   });
 
   it("names a candidate's exam type", async () => {

@@ -10,6 +10,7 @@ import {
   classColumnsSql,
   classJoinSql,
   classLabel,
+  collectedPaymentsSql,
   countChart,
   detailTable,
   enumLabel,
@@ -32,7 +33,7 @@ import {
   type ClassRow,
   type NamedRow,
 } from '@/core/data/analytics/schoolAnalytics';
-import { byDescending, codeSql, dayText, labelOrSql, lastOfTwoOrMore, orDash, sumOf, toneOf } from './sectionSql';
+import { byDescending, dayText, labelOrSql, lastOfTwoOrMore, orDash, sumOf, toneOf } from './sectionSql';
 
 const MAX_ROWS = 1_000;
 const BILL_STATUSES = ['PAID', 'PARTIALLY_PAID', 'UNPAID', 'OVERDUE'] as const;
@@ -67,8 +68,10 @@ function readFinance(ctx: AnalyticsContext) {
   const spent = termOrDateFilter(ctx, 'e.term_id', 'e.date');
   const awarded = termDateFilter(ctx, 'sh.awarded_date');
   const payments = `FROM payments p WHERE p.school_id = ? AND ${notDeletedSql('p')}${paid.sql}`;
-  const successful = `${payments} AND ${codeSql('p.status', '')} = 'SUCCESSFUL'`;
   const paymentParams = [school, ...paid.params];
+  const collected = collectedPaymentsSql(ctx);
+  const successful = `FROM payments p WHERE 1 = 1${collected.sql}`;
+  const successfulParams = collected.params;
   return Promise.all([
     // The view already leaves out deleted bills and works out what was paid on each.
     analyticsSelect<BillRow>(
@@ -83,19 +86,19 @@ function readFinance(ctx: AnalyticsContext) {
       ctx,
       `SELECT COUNT(*) AS count, COALESCE(SUM(p.amount), 0) AS amount, COUNT(DISTINCT p.student_id) AS payers,
          COALESCE(MAX(p.amount), 0) AS largest ${successful}`,
-      paymentParams,
+      successfulParams,
     ),
     analyticsSelect<AmountRow>(
       ctx,
       `SELECT ${labelOrSql('p.payment_method', 'Not set')} AS label, COUNT(*) AS count, SUM(p.amount) AS amount
        ${successful} GROUP BY 1 ORDER BY amount DESC, label`,
-      paymentParams,
+      successfulParams,
     ),
     analyticsSelect<AmountRow>(
       ctx,
       `SELECT substr(p.date, 1, 7) AS label, COUNT(*) AS count, SUM(p.amount) AS amount
        ${successful} AND TRIM(COALESCE(p.date, '')) <> '' GROUP BY 1 ORDER BY 1`,
-      paymentParams,
+      successfulParams,
     ),
     analyticsSelect<AmountRow>(
       ctx,
