@@ -85,8 +85,9 @@ export function AdminLibraryCatalog({ addOnOpen = false }: { addOnOpen?: boolean
       <div className={styles.figures}>
         <Figure label="Titles" value={figures.titles} />
         <Figure label="Available copies" value={figures.available} />
-        <Figure label="Copies on loan" value={figures.onLoan} />
-        <Figure label="Copies overdue" value={figures.overdue} amber />
+        {/* These two count copies while the list's chips count titles: the unit says so. */}
+        <Figure label="On loan" value={figures.onLoan} unit="copies" />
+        <Figure label="Overdue" value={figures.overdue} unit="copies" amber />
       </div>
       {serverStats && serverStats.mostBorrowedBooks.length > 0 && (
         <section className={styles.card} aria-label="Most borrowed">
@@ -163,11 +164,22 @@ export function AdminLibraryCatalog({ addOnOpen = false }: { addOnOpen?: boolean
   );
 }
 
-function Figure({ label, value, amber = false }: { label: string; value: number; amber?: boolean }) {
+function Figure({
+  label,
+  value,
+  unit,
+  amber = false,
+}: {
+  label: string;
+  value: number;
+  unit?: string;
+  amber?: boolean;
+}) {
   return (
     <div className={`${styles.figure} ${amber ? styles.amber : ''}`} role="group" aria-label={label}>
       <span className={styles.hint}>{label}</span>
       <strong>{value}</strong>
+      {unit && <span className={styles.hint}>{unit}</span>}
     </div>
   );
 }
