@@ -4,6 +4,7 @@ import type { ReactNode } from 'react';
 import { Provider } from 'react-redux';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { createAppStore } from '@/core/app/store/store';
+import type { MutationResult } from './saveOutcome';
 
 // No SQL handle: the server copy is written with every field; the bridge test checks the cut to the table.
 const db = vi.hoisted(() => ({
@@ -285,7 +286,7 @@ describe('a call that never reached the server', () => {
     expect(toast()).toEqual({ kind: 'success', message: `Deleted${SUFFIX}` });
   });
 
-  it.each<[string, () => Promise<unknown>]>([
+  it.each<[string, () => Promise<MutationResult>]>([
     [
       'a server that answered with an error status',
       async () =>
