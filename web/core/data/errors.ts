@@ -64,13 +64,21 @@ const TRANSPORT_WORDS = /^(failed to fetch|fetch failed|load failed|network ?err
 
 /**
  * The transport's own report that a request found no connection: fetch's TypeError with the
- * browser's words (or none), or Apollo's network error without a status, with no server error
- * beside it. A TypeError with other words is a fault in our code and keeps them.
+ * browser's words (or none), thrown as it is or carried as Apollo's network error, with no server
+ * error beside it. A TypeError with other words is a fault in our code and keeps them; so does an
+ * error our own links raise, which says what it means.
  */
 function isTransportFailure(error: Record<string, unknown>): boolean {
-  if (graphQLErrorsOf(error).length > 0 || !neverReachedServer(error)) return false;
-  if (!(error instanceof TypeError)) return true;
-  return !hasText(error.message) || TRANSPORT_WORDS.test(error.message.trim());
+  if (graphQLErrorsOf(error).length > 0) return false;
+  const failure = error instanceof TypeError ? error : error.networkError;
+  if (!(failure instanceof TypeError)) return false;
+  return !hasText(failure.message) || TRANSPORT_WORDS.test(failure.message.trim());
+}
+
+/** Whether a failure is a request that found no connection at all (as opposed to any answer of the server). */
+export function isNoConnection(error: unknown): boolean {
+  const object = asObject(error);
+  return object !== null && isTransportFailure(object);
 }
 
 /** What a user reads for a request that found no connection, wherever it was made. */

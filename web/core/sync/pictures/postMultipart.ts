@@ -1,5 +1,5 @@
 /** The one call for multipart uploads to the school server. */
-import { ERROR_CODES, hasErrorCode } from '@/core/data/errors';
+import { isNoConnection } from '@/core/data/errors';
 import { reachability } from '@/core/sync/reachability';
 import { SERVER_URL } from '@/core/sync/serverSettings';
 
@@ -51,7 +51,7 @@ export async function postMultipart(
     return answer;
   } catch (error) {
     console.error('post error: ', error);
-    if (!hasErrorCode(error, ERROR_CODES.offline)) return error as UploadAnswer;
+    if (!isNoConnection(error)) return error as UploadAnswer;
     reachability.requestFailed();
     return Object.assign(error as UploadAnswer, { unsent: true, connectionError: true });
   }

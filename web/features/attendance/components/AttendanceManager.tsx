@@ -1,7 +1,7 @@
 import { useMutation } from '@apollo/client';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { DB } from '@/core/data/DB';
-import { ERROR_CODES, errorText, hasErrorCode } from '@/core/data/errors';
+import { errorText, isNoConnection } from '@/core/data/errors';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { useNoticeDispatch } from '@/core/ui/notices/noticeHooks';
@@ -166,7 +166,7 @@ export function AttendanceManager({
       onSaved?.();
     } catch (error) {
       dispatch(resetNotification());
-      const text = hasErrorCode(error, ERROR_CODES.offline)
+      const text = isNoConnection(error)
         ? REGISTER_NEEDS_CONNECTION
         : errorText(error, 'Failed to save attendance.');
       dispatch(setNotification(notify('error', text)));
