@@ -166,9 +166,7 @@ export function AttendanceManager({
       onSaved?.();
     } catch (error) {
       dispatch(resetNotification());
-      const text = isNoConnection(error)
-        ? REGISTER_NEEDS_CONNECTION
-        : errorText(error, 'Failed to save attendance.');
+      const text = isNoConnection(error) ? REGISTER_NEEDS_CONNECTION : errorText(error, 'Failed to save attendance.');
       dispatch(setNotification(notify('error', text)));
     } finally {
       setSaving(false);
