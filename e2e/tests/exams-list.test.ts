@@ -155,7 +155,7 @@ describe('the assessment list', () => {
       await page.getByLabel('Search assessments').fill('');
       await card('Mid-Term Test').getByRole('button', { name: 'Delete' }).click();
       await page.getByRole('button', { name: 'Ok' }).click();
-      await notice('Deleted locally — will sync when online');
+      await notice('Assessment deleted');
       await card('Mid-Term Test').waitFor({ state: 'detached' });
     } finally {
       await rig.faults({ probesDown: false });

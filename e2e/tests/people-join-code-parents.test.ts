@@ -111,15 +111,15 @@ describe('parent links', () => {
       await page.getByLabel('Email *').fill(email);
       await page.getByLabel('Temporary password *').fill('parent-pass-1');
       const search = page.getByPlaceholder('Search by name or student ID…');
-      // One letter asks nothing; two start the search.
-      await search.fill(String(student.firstName).slice(0, 1));
-      expect(await page.getByText(/^(Searching…|No one found\.)$/).count()).toBe(0);
-      await search.fill(String(student.firstName));
-      await page
-        .getByRole('button', {
-          name: new RegExp(`^${String(student.firstName)}.* ${String(student.lastName)} Student`),
-        })
-        .click();
+      // The admission number finds the student in this computer's store, and the choice shows it,
+      // so two students of one name cannot be mixed up. One character asks nothing; two search.
+      const admission = String(student.studentId);
+      const name = `${String(student.firstName)} ${String(student.lastName)}`;
+      await search.fill(admission.slice(0, 1));
+      expect(await page.getByText(/^(Searching…|No matches\.)$/).count()).toBe(0);
+      await search.fill(admission);
+      await page.getByRole('option', { name: `${name} — ${admission}`, exact: true }).click();
+      expect(await search.inputValue()).toBe(`${name} (${admission})`);
       await createLink.click();
     };
 

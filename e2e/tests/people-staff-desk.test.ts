@@ -105,12 +105,19 @@ describe('a teacher holding MANAGE_ADMISSIONS', () => {
     await dialog.getByLabel('Class').selectOption(demo.classSectionIds[2]);
     await dialog.getByLabel('First name').fill('Zara');
     await dialog.getByLabel('Last name').fill('Umeh');
+    await dialog.getByText('A random first password is made for them and shown once after saving.').waitFor();
     await dialog.getByLabel('Email').fill('zara.umeh@example.test');
     await dialog.getByRole('button', { name: 'Save' }).click();
 
-    const shown = admissions.getByText(/^Zara Umeh was added\. Their first password is \S+ — ask them/).first();
-    await shown.waitFor({ timeout: PAGE_WAIT_MS });
-    const password = /first password is (\S+) —/.exec(await shown.innerText())![1];
+    // The random first password waits in its dialog until it is closed: a fading toast could lose it.
+    await admissions.getByText('Student added', { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
+    const shown = admissions.getByRole('dialog', { name: 'First password' });
+    await shown.getByText(/^Zara Umeh was added\./).waitFor({ timeout: PAGE_WAIT_MS });
+    const password = await shown.getByRole('textbox').inputValue();
+    expect(password).toMatch(/^\S{8,}$/);
+    expect(password).not.toBe('umeh');
+    await shown.getByRole('button', { name: 'Close' }).click();
+    await shown.waitFor({ state: 'detached', timeout: PAGE_WAIT_MS });
     const added = storage()
       .listLive({ collection: 'students', schoolId: demo.schoolId, where: [], offset: 0, limit: 100_000 })
       .items.find((s) => s.data.studentId === 'ADM/DESK/1')!;

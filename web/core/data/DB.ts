@@ -799,9 +799,9 @@ export class LocalDatabase {
     return this.run(() => reads.getAll(this.ctx, storeName, orderBy));
   }
 
-  /** Per local row of a store, what a pull weighs its records against (see `getMergeFacts`). */
-  getMergeFacts(storeName: string): Promise<DataRecord[]> {
-    return this.run(async () => reads.getMergeFacts(this.ctx, storeName, await this.columnsOf(storeName)));
+  /** Per local row of a store (or of `scope`), what a pull weighs its records against (see `getMergeFacts`). */
+  getMergeFacts(storeName: string, scope?: reads.MergeFactsScope): Promise<DataRecord[]> {
+    return this.run(async () => reads.getMergeFacts(this.ctx, storeName, await this.columnsOf(storeName), scope));
   }
 
   getPage(

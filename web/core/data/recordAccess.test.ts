@@ -300,6 +300,14 @@ describe('reads', () => {
     expect(facts.get(clean.id)).toEqual({ id: clean.id, isDirty: 0, updatedAt: expect.any(String) });
     expect(facts.get(edited.id)).toMatchObject({ lastName: 'Byron', version: 3, isDirty: true });
     expect(facts.has(damaged.id)).toBe(false);
+
+    // A catch-up pull reads the rows its page names, and those made here under a temporary id.
+    const madeHere = student({ id: 'local_made-here' });
+    await db.put('students', madeHere, true);
+    const ids = async (scope: Parameters<typeof db.getMergeFacts>[1]) =>
+      (await db.getMergeFacts('students', scope)).map((fact) => fact.id).sort();
+    expect(await ids({ ids: [clean.id, edited.id, 'f'.repeat(24)] })).toEqual([clean.id, edited.id].sort());
+    expect(await ids({ temporary: true })).toEqual([madeHere.id]);
   });
 
   it('counts live rows and gives null for an unknown store', async () => {

@@ -204,18 +204,36 @@ export async function getAll(ctx: DataContext, storeName: string, orderBy?: stri
  * reads these columns as stored instead of opening every sealed payload; only the sealed rows with
  * unsent edits are opened, since their version may live in the payload alone, and those that do
  * not open are left out as a full read leaves them out.
+ *
+ * `scope` narrows the read: the rows of some ids (the records a pulled page carries), or the rows
+ * under a temporary id (records made here the server has not numbered yet). A catch-up pull reads
+ * only those, so its cost follows what changed rather than the size of the store.
  */
 export async function getMergeFacts(
   ctx: DataContext,
   storeName: string,
   columns: ReadonlySet<string>,
+  scope?: MergeFactsScope,
 ): Promise<DataRecord[]> {
   const table = tableOfStore(storeName);
   await requireKeyFor(ctx, storeName);
   const withVersion = columns.has('version');
-  const rows = await ctx
-    .handle()
-    .select<Row>(`SELECT id, is_dirty, updated_at${withVersion ? ', version' : ''} FROM ${quoteIdentifier(table)}`);
+  const select = `SELECT id, is_dirty, updated_at${withVersion ? ', version' : ''} FROM ${quoteIdentifier(table)}`;
+  const handle = ctx.handle();
+  let rows: Row[];
+  if (scope === undefined) {
+    rows = await handle.select<Row>(select);
+  } else if ('temporary' in scope) {
+    // A server id is 24 hexadecimal characters; anything else was made here (see isLocalId).
+    rows = await handle.select<Row>(`${select} WHERE id <> '' AND (length(id) <> 24 OR id GLOB '*[^0-9a-fA-F]*')`);
+  } else {
+    rows = [];
+    const ids = [...new Set(scope.ids)];
+    for (let at = 0; at < ids.length; at += 900) {
+      const chunk = ids.slice(at, at + 900);
+      rows.push(...(await handle.select<Row>(`${select} WHERE id IN (${placeholders(chunk.length)})`, chunk)));
+    }
+  }
   const facts = rows.map((row): DataRecord => {
     const fact: DataRecord = { id: row.id, isDirty: Number(row.is_dirty) === 1 ? 1 : 0, updatedAt: row.updated_at };
     if (withVersion) fact.version = row.version;
@@ -229,6 +247,9 @@ export async function getMergeFacts(
     fact.isDirty === 1 ? (opened.has(String(fact.id)) ? [opened.get(String(fact.id))!] : []) : [fact],
   );
 }
+
+/** Which rows `getMergeFacts` reads; all of the store when not given. */
+export type MergeFactsScope = { ids: readonly string[] } | { temporary: true };
 
 /** A page of a store, filtered by `where`; `total` counts the matching rows. */
 export async function getPage(

@@ -2,7 +2,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { EXPECTED_DATA_TABLES } from './schema/tables.fixture';
 import { VIEW_STEPS } from './schema/views';
 import type { SqlHandle } from './sqlBridge';
-import { STORE_MAP, tableNameOrSelf, tableOfStore, UnknownStoreError } from './storeMap';
+import { STORE_MAP, TEACHER_SCOPED_STORES, tableNameOrSelf, tableOfStore, UnknownStoreError } from './storeMap';
 import { useBridgeDatabase } from './testing/bridgeDatabase';
 import { openedHandle } from './testing/rawConnection';
 
@@ -37,6 +37,21 @@ describe('store lookup', () => {
   ])('has no store %j', (name) => {
     expect(() => tableOfStore(name)).toThrow(new UnknownStoreError(name));
     expect(tableNameOrSelf(name)).toBe(name);
+  });
+
+  it("re-pulls a teacher's scoped stores in a fixed order, the students first", () => {
+    expect(TEACHER_SCOPED_STORES).toEqual([
+      'students',
+      'attendance',
+      'grade_records',
+      'terminal_reports',
+      'mid_term_reports',
+      'weekly_reports',
+      'daily_reports',
+      'assignments',
+      'timetables',
+      'disciplinary_records',
+    ]);
   });
 
   it('names the unknown store in its error', () => {

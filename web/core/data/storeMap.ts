@@ -63,8 +63,10 @@ export function tableNameOrSelf(storeName: string): string {
 
 /**
  * Stores whose contents follow a teacher's classes and subjects; their pull
- * cursors are reset when that scope changes.
+ * cursors are reset when that scope changes, and they are pulled again in this
+ * order: the students first, whom every other one names, then the day's
+ * records and reports, then assignments, timetables and discipline.
  */
-export const TEACHER_SCOPED_STORES: readonly string[] = STORE_DEFINITIONS.filter((d) => d.teacherScoped).map(
-  (d) => d.name,
-);
+export const TEACHER_SCOPED_STORES: readonly string[] = STORE_DEFINITIONS.filter((d) => d.teacherScoped !== undefined)
+  .sort((a, b) => (a.teacherScoped ?? 0) - (b.teacherScoped ?? 0))
+  .map((d) => d.name);

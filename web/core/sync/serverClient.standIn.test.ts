@@ -4,7 +4,7 @@ import WebSocket from 'ws';
 import { ReachabilityTracker } from './reachability';
 import { SavingCounter } from './savingCounter';
 import { ServerClock } from './serverClock';
-import { createServerClient } from './serverClient';
+import { createServerClient, SERVER_NOT_SET } from './serverClient';
 import { SessionExpiry, SESSION_EXPIRED_HEADER, SESSION_EXPIRED_MESSAGE } from './sessionExpiry';
 import { memoryStorage } from '@/testing/memoryStorage';
 import { useSignedInStandInServer, type AdminSession, type StandInServer } from './testSupport/standInServer';
@@ -14,7 +14,12 @@ let admin: AdminSession;
 useSignedInStandInServer((started) => ({ server, admin } = started));
 afterEach(() => server.faults({ latencyMs: 0, clockSkewMs: 0, serverDown: false }));
 
-function clientFixture({ token = admin.token as string | null, auth = '{"id":"x","type":"admin"}' } = {}) {
+function clientFixture({
+  token = admin.token as string | null,
+  auth = '{"id":"x","type":"admin"}',
+  serverUrl = server.url,
+  fetch = undefined as typeof globalThis.fetch | undefined,
+} = {}) {
   const session = memoryStorage(token ? { token } : {});
   const local = memoryStorage(auth ? { auth } : {});
   const notify = vi.fn();
@@ -30,13 +35,14 @@ function clientFixture({ token = admin.token as string | null, auth = '{"id":"x"
     stopTokenRefresh: vi.fn(),
   });
   const client = createServerClient({
-    serverUrl: server.url,
+    serverUrl,
     reachability,
     saving,
     clock,
     sessionExpiry: expiry,
     getToken: () => session.getItem('token'),
     webSocketImpl: WebSocket,
+    fetch,
   });
   return { client, session, notify, loadPage, reachability, saving, clock };
 }
@@ -114,5 +120,15 @@ describe('server client against the stand-in server', () => {
     );
     expect(notify).not.toHaveBeenCalled();
     expect(loadPage).not.toHaveBeenCalled();
+  });
+
+  it('fails every request of a build without a server address, sending none of them', async () => {
+    const fetch = vi.fn(globalThis.fetch);
+    const { client, reachability } = clientFixture({ serverUrl: '', fetch });
+    await expect(client.query({ query: JOIN_CODE('GetAnnouncements'), fetchPolicy: 'network-only' })).rejects.toThrow(
+      SERVER_NOT_SET,
+    );
+    expect(fetch).not.toHaveBeenCalled();
+    expect(reachability.getUnreachablePath()).toBe('/admin/announcements');
   });
 });

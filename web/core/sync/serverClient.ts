@@ -113,10 +113,16 @@ const TYPE_POLICIES = {
   School: { fields: { emailVerification: { merge: true }, accountSetup: { merge: true } } },
 };
 
+/** Why every request fails in a build made without a server address. */
+export const SERVER_NOT_SET = 'REACT_APP_SERVER is not set: this build has no school server to send requests to.';
+
 /** Builds a client; the page uses the single `apolloClient`, tests build their own. */
 export function createServerClient(options: ServerClientOptions): ApolloClient<unknown> {
   const baseFetch = options.fetch ?? ((...args: Parameters<typeof fetch>) => fetch(...args));
   const timedFetch: typeof fetch = async (input, init) => {
+    // Without a server address "/graphql" would resolve against the page's own host and reach it:
+    // the request fails here instead, as one that never reached a server.
+    if (!options.serverUrl) throw new TypeError(SERVER_NOT_SET);
     const response = await baseFetch(input, init);
     options.clock.record(response.headers.get('date'));
     return response;

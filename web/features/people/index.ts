@@ -13,3 +13,6 @@ export { UPDATE_STUDENT } from './api/studentDocuments';
 export { GET_PARENT_STUDENT_LINKS } from './api/parentLinks';
 // The staff desk's terminal reports choose a class from every section of the school.
 export { CLASS_SECTION_OPTIONS } from './api/studentRecords';
+// Windows of other areas that pick one student from this computer's store.
+export { StudentSearchPicker, type StudentSearchPickerProps } from './components/StudentSearchPicker';
+export { pickedStudentText, searchesStudents, type PickedStudent } from './utils/studentPick';

@@ -32,8 +32,9 @@ function fullName(d: Record<string, unknown>): string {
 }
 
 /**
- * Finds people of the caller's school whose name contains `search` (case-insensitive):
- * staff as kind "STAFF", students as "STUDENT"; `kind` narrows to one of them.
+ * Finds people of the caller's school whose name contains `search` (case-insensitive), and students
+ * also by their admission number: staff as kind "STAFF", students as "STUDENT" with the admission
+ * number as detail, so two students of one name can be told apart; `kind` narrows to one of them.
  */
 function schoolPeople(ctx: Context, search: string, kind: string | null | undefined) {
   const identity = requireIdentity(ctx);
@@ -44,15 +45,22 @@ function schoolPeople(ctx: Context, search: string, kind: string | null | undefi
   const wantStudents = !kind || kind !== 'STAFF';
   const nameExpr =
     "lower(coalesce(json_extract(data, '$.firstName'), '') || ' ' || coalesce(json_extract(data, '$.otherNames'), '') || ' ' || coalesce(json_extract(data, '$.lastName'), ''))";
-  const find = (collection: string): Array<Record<string, unknown>> =>
-    (
+  const admissionExpr = "lower(coalesce(json_extract(data, '$.studentId'), ''))";
+  const find = (collection: string, alsoAdmission = false): Array<Record<string, unknown>> => {
+    const pattern = likePattern(term);
+    const matches = alsoAdmission
+      ? `(${nameExpr} LIKE ? ESCAPE '\\' OR ${admissionExpr} LIKE ? ESCAPE '\\')`
+      : `${nameExpr} LIKE ? ESCAPE '\\'`;
+    const patterns = alsoAdmission ? [pattern, pattern] : [pattern];
+    return (
       ctx.services.storage.db
         .prepare(
           `SELECT id, data FROM records WHERE collection = ? AND school_id = ? AND deleted = 0
-             AND ${nameExpr} LIKE ? ESCAPE '\\' ORDER BY ${nameExpr} LIMIT ?`,
+             AND ${matches} ORDER BY ${nameExpr} LIMIT ?`,
         )
-        .all(collection, identity.schoolId, likePattern(term), MAX_RESULTS) as PersonRow[]
+        .all(collection, identity.schoolId, ...patterns, MAX_RESULTS) as PersonRow[]
     ).map((r) => ({ ...(JSON.parse(r.data) as Record<string, unknown>), id: r.id }));
+  };
 
   const people: Array<{ id: string; kind: string; name: string; detail: string | null }> = [];
   if (wantStaff) {
@@ -65,8 +73,8 @@ function schoolPeople(ctx: Context, search: string, kind: string | null | undefi
     }
   }
   if (wantStudents) {
-    for (const d of find('students')) {
-      const admission = typeof d.admissionNumber === 'string' ? d.admissionNumber : null;
+    for (const d of find('students', true)) {
+      const admission = typeof d.studentId === 'string' && d.studentId ? d.studentId : null;
       people.push({ id: String(d.id), kind: 'STUDENT', name: fullName(d), detail: admission });
     }
   }

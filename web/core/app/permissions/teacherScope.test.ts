@@ -28,6 +28,8 @@ describe('teacherScopeKey', () => {
     [{}, '#'],
     [{ subjects: 'none' }, '#'],
     [{ class: 'c9', subjects: [null, { classes: ['k1'] }] }, 'c9#:|:k1'],
+    [{ class: 'c9', classSectionId: 'c2' }, 'c2#'],
+    [{ class: { id: 'c3' }, classSectionId: 'c2' }, 'c3#'],
   ])('reads the incomplete record %j', (record, key) => {
     expect(teacherScopeKey(record)).toBe(key);
   });

@@ -10,7 +10,9 @@ function idOrValue(value: unknown): string {
 
 /** Class and subject assignments as one text; the same assignments in another order give the same key. */
 export function teacherScopeKey(teacher: Record<string, unknown>): string {
-  const classId = idOrValue(teacher.class) || idOrValue(teacher.classSectionId);
+  // A class given as a plain value is the older record shape: the class section id, when present, is newer.
+  const classObject = teacher.class && typeof teacher.class === 'object' ? idOrValue(teacher.class) : '';
+  const classId = classObject || idOrValue(teacher.classSectionId) || idOrValue(teacher.class);
   const subjects = Array.isArray(teacher.subjects) ? teacher.subjects : [];
   const subjectsKey = subjects
     .map((entry) => {

@@ -136,6 +136,27 @@ describe('online sign-in', () => {
     },
   );
 
+  it("seals the token under the account's own key when another account's key is still in memory", async () => {
+    const first = await loginAndRefreshToken({
+      role: 'admin',
+      password: 'another password',
+      data: adminLoginData(
+        { id: serverId(), name: 'Earlier School', email: 'earlier@demo.school' },
+        tokenIssued(Date.now()),
+      ),
+    });
+    expect(first.error).toBeUndefined();
+    const id = serverId();
+    const token = tokenIssued(Date.now());
+    const second = await loginAndRefreshToken({
+      role: 'teacher',
+      password: PASSWORD,
+      data: teacherLoginData({ id, ...TEACHER_FIELDS }, token),
+    });
+    expect(second.success).toBe(true);
+    expect(await DB.getCurrentToken()).toBe(token);
+  });
+
   it("gives a staff member's record the role the answer carries beside it", async () => {
     const id = serverId();
     const staff = {

@@ -68,6 +68,9 @@ export async function loginAndRefreshToken({
     const damage = DB.takeDamageReport();
     signInPhaseDone('database opened');
     DB.setPassword(password);
+    // A key still in memory is another session's (an account signed in before without signing
+    // out): the token must wait for this account's own key, or the next unlock cannot open it.
+    DB.clearDerivedKey();
     await DB.setToken(token);
     await DB.deriveKey(id);
     signInPhaseDone('key derived');

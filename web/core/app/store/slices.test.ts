@@ -10,17 +10,31 @@ const quietWriter = { put: vi.fn(async () => {}), bulkPut: vi.fn(async () => {})
 const newStore = () => createAppStore({ writer: quietWriter, clearDerivedKey: () => {} }).store;
 
 describe('toast contract', () => {
-  it('stamps every notification, so the same message twice is two notifications', () => {
+  // Times far ahead of any stamp an earlier test took: the stamps only ever grow.
+  const LATER = 4_000_000_000_000;
+
+  it('stamps every notification with its time, so the same message twice is two notifications', () => {
     const store = newStore();
-    vi.useFakeTimers({ now: 1000 });
+    vi.useFakeTimers({ now: LATER });
     store.dispatch(setNotification(notify('success', 'Saved')));
     const first = store.getState().notification;
-    vi.setSystemTime(2000);
+    vi.setSystemTime(LATER + 1000);
     store.dispatch(setNotification(notify('success', 'Saved')));
     const second = store.getState().notification;
     vi.useRealTimers();
-    expect(first).toEqual({ notify: true, result: 'success', message: 'Saved', header: '', id: 1000 });
-    expect(second.id).toBe(2000);
+    expect(first).toEqual({ notify: true, result: 'success', message: 'Saved', header: '', id: LATER });
+    expect(second.id).toBe(LATER + 1000);
+  });
+
+  it('gives two notifications set within one millisecond different ids', () => {
+    const store = newStore();
+    vi.useFakeTimers({ now: LATER + 5000 });
+    store.dispatch(setNotification(notify('success', 'Saved')));
+    const first = store.getState().notification.id;
+    store.dispatch(setNotification(notify('success', 'Saved')));
+    const second = store.getState().notification.id;
+    vi.useRealTimers();
+    expect(second).not.toBe(first);
   });
 
   it.each([

@@ -46,8 +46,11 @@ export interface StoreDefinition {
   readonly merge?: 'VERSION_AWARE';
   /** What users see it called; its name made readable when left out. */
   readonly label?: string;
-  /** Its contents follow a teacher's classes and subjects: pull cursors reset when that scope changes. */
-  readonly teacherScoped?: true;
+  /**
+   * Its contents follow a teacher's classes and subjects: pull cursors reset when that scope changes,
+   * and the stores are pulled again one after another, this number giving the place (1 first).
+   */
+  readonly teacherScoped?: number;
   /** The roles that sync it; which operations serve it comes from the contract's sync rows. */
   readonly sync?: { readonly admin?: StoreSync; readonly teacher?: StoreSync };
 }

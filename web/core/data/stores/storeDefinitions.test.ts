@@ -49,6 +49,14 @@ describe('store definitions', () => {
       [{ name: 'students_view', view: { sources: ['students'] } }],
       'Store "students_view": source "students" is not a sealed store with its own table',
     ],
+    [
+      "two stores at the same place in a teacher's re-pull",
+      [
+        { name: 'students', teacherScoped: 1 },
+        { name: 'attendance', teacherScoped: 1 },
+      ],
+      'Stores "students" and "attendance" take the same place in a teacher\'s re-pull',
+    ],
   ] as const)('refuses %s', (_case, definitions, message) => {
     expect(() => checkStoreDefinitions(definitions as readonly StoreDefinition[])).toThrow(message);
   });

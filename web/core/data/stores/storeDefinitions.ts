@@ -33,13 +33,23 @@ export class StoreDefinitionError extends Error {
 /**
  * The list as given, once checked: names are unique; a store that borrows another's table names
  * a store with a table of its own and leaves the table's columns to that store; a view is neither
- * sealed nor synced, and its sources are sealed stores with a table of their own.
+ * sealed nor synced, and its sources are sealed stores with a table of their own; no two stores
+ * take the same place in a teacher's re-pull.
  */
 export function checkStoreDefinitions(definitions: readonly StoreDefinition[]): readonly StoreDefinition[] {
   const byName = new Map<string, StoreDefinition>();
   for (const definition of definitions) {
     if (byName.has(definition.name)) throw new StoreDefinitionError(`Store "${definition.name}" is defined twice`);
     byName.set(definition.name, definition);
+  }
+  const scopePlaces = new Map<number, string>();
+  for (const d of definitions) {
+    if (d.teacherScoped === undefined) continue;
+    const other = scopePlaces.get(d.teacherScoped);
+    if (other !== undefined) {
+      throw new StoreDefinitionError(`Stores "${other}" and "${d.name}" take the same place in a teacher's re-pull`);
+    }
+    scopePlaces.set(d.teacherScoped, d.name);
   }
   const ownsTable = (name: string) => {
     const other = byName.get(name);

@@ -89,19 +89,6 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
   const store = config.storeName;
   const strategy = mergeStrategyOf(store);
 
-  const local = new Map<string, DataRecord>();
-  try {
-    for (const record of await db.getMergeFacts(store)) local.set(String(record.id), record);
-  } catch (error) {
-    if (isLockError(error)) throw error;
-    console.warn(`[SyncEngine] reading the local rows of "${store}" failed:`, error);
-    return { pulled: 0, pages: 0, wentOffline: false, followUpStores: new Set() };
-  }
-  const own = await ownTemporaryIds(ctx, store, local);
-  const followUpStores = new Set<string>();
-  // Records moved to their server id whose local values stay: the user changed them since.
-  const keepLocal = new Set<string>();
-
   // The mark and the resume point in one read.
   const marks = await readMetaMany(db, [pullMarkKey(store), pullResumeKey(store)]).catch((error: unknown) => {
     if (isLockError(error)) throw error;
@@ -111,6 +98,35 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
   const storedResume = parseResumePoint(marks[pullResumeKey(store)] ?? null);
   // A mark reset since then (a scope change, a key rotation) asks for a fresh pull instead.
   const resume = storedResume?.since === since ? storedResume : null;
+
+  // A full pull weighs every local row against what it sees (what it does not see has gone); a
+  // catch-up starts from the records made here and reads the others as its pages name them, so
+  // a pull that brings nothing new costs little however large the store.
+  const everyRow = since === null && !resume;
+  const local = new Map<string, DataRecord>();
+  try {
+    const facts = await db.getMergeFacts(store, everyRow ? undefined : { temporary: true });
+    for (const record of facts) local.set(String(record.id), record);
+  } catch (error) {
+    if (isLockError(error)) throw error;
+    console.warn(`[SyncEngine] reading the local rows of "${store}" failed:`, error);
+    return { pulled: 0, pages: 0, wentOffline: false, followUpStores: new Set() };
+  }
+  // Ids read for a page and found absent here, so a later page does not ask again.
+  const absent = new Set<string>();
+  const readFactsOf = async (items: SyncItem[]): Promise<void> => {
+    if (everyRow) return;
+    const ids = [...new Set(items.filter((item) => item && hasId(item)).map((item) => String(item.id)))].filter(
+      (id) => !local.has(id) && !absent.has(id),
+    );
+    if (ids.length === 0) return;
+    for (const record of await db.getMergeFacts(store, { ids })) local.set(String(record.id), record);
+    for (const id of ids) if (!local.has(id)) absent.add(id);
+  };
+  const own = await ownTemporaryIds(ctx, store, local);
+  const followUpStores = new Set<string>();
+  // Records moved to their server id whose local values stay: the user changed them since.
+  const keepLocal = new Set<string>();
   let cursor: string | null = resume?.cursor ?? null;
   let timeToSave: string | null = resume?.lastSync ?? null;
 
@@ -166,6 +182,7 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
       // At most three pages in hand: the one being stored, this one, and the one asked for here.
       if (!offline && !stopped && hasMore && nextCursor && pages + 1 < MAX_PULL_PAGES) next = ask(nextCursor);
 
+      await readFactsOf(items);
       const adopting = items.filter((item) => createdHere(item, own));
       if (adopting.length > 0) {
         // The moves must land after the page before, and before this page is weighed and written.

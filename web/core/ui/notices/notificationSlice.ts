@@ -27,6 +27,17 @@ export function notify(result: NotificationResult, message: string, header?: str
 
 const initialState: NotificationState = { header: '', result: '', message: '', notify: false, id: null };
 
+let lastStamp = 0;
+
+/**
+ * The current time in milliseconds, but always past the last stamp: two notifications set within
+ * one millisecond (a save and its follow-up) would otherwise share an id and the second would not show.
+ */
+function nextStamp(): number {
+  lastStamp = Math.max(Date.now(), lastStamp + 1);
+  return lastStamp;
+}
+
 // The slice name is shared with the status slice below; their action names differ.
 const notificationSlice = createSlice({
   name: 'nofication',
@@ -41,7 +52,7 @@ const notificationSlice = createSlice({
         state.id = action.meta.at;
       },
       // The stamp is taken when the action is made, keeping the reducer pure.
-      prepare: (payload: NotificationPayload) => ({ payload, meta: { at: Date.now() } }),
+      prepare: (payload: NotificationPayload) => ({ payload, meta: { at: nextStamp() } }),
     },
     resetNotification: () => initialState,
   },

@@ -7,12 +7,12 @@ import { formatPersonName } from '@/core/format/personName';
 import { titleCase } from '@/core/format/textCase';
 import { startOfUtcDay } from '@/core/format/utcDay';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
-import { KitBadge, KitSelect, type KitTone } from '@/core/ui/compact/kit';
+import { KitBadge, KitSelect } from '@/core/ui/compact/kit';
 import { Spinner } from '@/core/ui/kit/Spinner';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { classLevelName, useEducationSystemLevels } from '@/features/structure';
 import { BULK_MARK_ATTENDANCE, UPDATE_ATTENDANCE } from '../api/attendanceOperations';
-import { attendanceTrend, frequentAbsenceNotes, localDayKey, rosterFigures } from '../utils/figures';
+import { attendanceTrend, frequentAbsenceNotes, localDayKey, rosterFigures, studentChipTone } from '../utils/figures';
 import { OFFLINE_MARKING_NOTE, recordStudentId, type Rec } from '../utils/register';
 import { studentCount } from '../utils/voiceAttendance';
 import styles from './AdminStudentAttendance.module.css';
@@ -20,7 +20,6 @@ import { AttendanceFigures } from './AttendanceFigures';
 
 const DAY_MS = 86_400_000;
 const STATUSES = ['PRESENT', 'ABSENT', 'EXCUSED'] as const;
-const TONES: Readonly<Record<string, KitTone>> = { PRESENT: 'ok', ABSENT: 'bad', NOT_MARKED: 'muted' };
 
 const isRetired = (section: Rec) =>
   section.classStatus === 'RETIRED' || (section.class as Rec | null | undefined)?.status === 'RETIRED';
@@ -223,7 +222,7 @@ export function AdminStudentAttendance() {
                         {status === 'EXCUSED' ? (
                           <span className={styles.excused}>{titleCase(status)}</span>
                         ) : (
-                          <KitBadge tone={TONES[status] ?? 'muted'}>{titleCase(status.replace(/_/g, ' '))}</KitBadge>
+                          <KitBadge tone={studentChipTone(status)}>{titleCase(status.replace(/_/g, ' '))}</KitBadge>
                         )}
                       </span>
                       <span className={styles.buttons}>

@@ -6,6 +6,7 @@ import {
   noRecordsText,
   rosterFigures,
   shownStatus,
+  studentChipTone,
   studentCounts,
   withLiveRecords,
 } from './figures';
@@ -170,5 +171,15 @@ describe('a class day for the administrator', () => {
     ['no students', 0, [], { present: 0, absent: 0, excused: 0, late: 0, notMarked: 0, presentShare: 0 }],
   ])('%s', (_case, people, records, expected) => {
     expect(rosterFigures(people, records)).toEqual(expected);
+  });
+
+  it.each([
+    ['PRESENT', 'ok'],
+    ['ABSENT', 'bad'],
+    ['EXCUSED', 'teal'],
+    ['NOT_MARKED', 'muted'],
+    ['SUSPENDED', 'muted'],
+  ])('a %s chip is %s', (status, tone) => {
+    expect(studentChipTone(status)).toBe(tone);
   });
 });

@@ -4,6 +4,7 @@
  * frequent absences.
  */
 import { startOfUtcDay } from '@/core/format/utcDay';
+import type { KitTone } from '@/core/ui/compact/kit';
 import { recordStudentId, type Rec } from './register';
 
 export interface ChartItem {
@@ -136,6 +137,13 @@ export function noRecordsText(termChosen: boolean): string {
 }
 
 /** The day's tiles of a class or a roster: marked statuses, late flags and how many have no record. */
+/** The tone of a student's status chip on the administrator's register; other statuses stay plain. */
+export function studentChipTone(status: string): KitTone {
+  return STUDENT_CHIP_TONES[status] ?? 'muted';
+}
+
+const STUDENT_CHIP_TONES: Readonly<Record<string, KitTone>> = { PRESENT: 'ok', ABSENT: 'bad', EXCUSED: 'teal' };
+
 export function rosterFigures(people: number, dayRecords: readonly Rec[]) {
   const count = (status: string) => dayRecords.filter((r) => r.status === status).length;
   const present = count('PRESENT');

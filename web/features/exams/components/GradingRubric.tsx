@@ -5,7 +5,7 @@ import { RenderHTML } from '@/core/ui/richText/RenderHTML';
 import { RichTextEditor } from '@/core/ui/richText/RichTextEditor';
 import { titleCase } from '@/core/format/textCase';
 import { useAlert } from '../hooks/useAlert';
-import { finishRubric, typedPoints } from '../utils/questionForm';
+import { fieldPlaceholder, finishRubric, typedPoints } from '../utils/questionForm';
 import { RUBRIC_LEVELS, normaliseRubric, type Rubric } from '../utils/questionSet';
 import kit from '@/core/ui/compact/kit.module.css';
 import styles from './QuestionEditor.module.css';
@@ -32,6 +32,7 @@ export function GradingRubric({
   const alert = useAlert();
   const [levels, setLevels] = useState<Rubric>(() => normaliseRubric(defaultRubric));
   const [answer, setAnswer] = useState(defaultAnswer);
+  const [touched, setTouched] = useState<ReadonlySet<string>>(() => new Set());
   const close = () => setShowRubricInput(false);
   const save = () => {
     const done = finishRubric(levels);
@@ -63,7 +64,8 @@ export function GradingRubric({
               type="number"
               min={0}
               aria-label={`${titleCase(level)} points`}
-              placeholder="Points"
+              placeholder={fieldPlaceholder('points', levels[level].points, touched.has(level))}
+              onBlur={() => setTouched((t) => new Set(t).add(level))}
               value={Number.isFinite(levels[level].points) ? levels[level].points : ''}
               onChange={(event) => {
                 const points = typedPoints(event.target.value);

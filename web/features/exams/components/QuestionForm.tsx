@@ -13,10 +13,12 @@ import {
   correctOptionProblem,
   correctOptionShown,
   cutOption,
+  fieldPlaceholder,
   finishQuestion,
   questionFormStart,
   typeForSection,
   typedPoints,
+  type PlaceholderField,
   type QuestionFormState,
 } from '../utils/questionForm';
 import {
@@ -74,6 +76,8 @@ export function QuestionForm({
   const [showCorrect, setShowCorrect] = useState(() => correctOptionShown(state.questionType, state.options));
   const [showRubric, setShowRubric] = useState(false);
   const [showUpload, setShowUpload] = useState(false);
+  const [touched, setTouched] = useState<Partial<Record<PlaceholderField, boolean>>>({});
+  const leave = (field: PlaceholderField) => () => setTouched((t) => ({ ...t, [field]: true }));
   const set = (patch: Partial<QuestionFormState>) => setState((s) => ({ ...s, ...patch }));
   const close = () => setShowQuestionInput(false);
 
@@ -191,7 +195,8 @@ export function QuestionForm({
           <KitField label="Topic ">
             <KitInput
               value={state.topic}
-              placeholder="Topic"
+              placeholder={fieldPlaceholder('topic', state.topic, !!touched.topic)}
+              onBlur={leave('topic')}
               onChange={(event) => set({ topic: event.target.value })}
             />
           </KitField>
@@ -206,7 +211,8 @@ export function QuestionForm({
             <KitInput
               type="number"
               min={0}
-              placeholder="Points"
+              placeholder={fieldPlaceholder('points', state.points, !!touched.points)}
+              onBlur={leave('points')}
               value={Number.isFinite(state.points) ? state.points : ''}
               readOnly={type === 'ESSAY'}
               onChange={(event) => {
@@ -342,7 +348,8 @@ export function QuestionForm({
           <KitField label="Explanation (optional)">
             <KitTextArea
               value={state.explanation}
-              placeholder="Answer Explanation (Optional)."
+              placeholder={fieldPlaceholder('explanation', state.explanation, !!touched.explanation)}
+              onBlur={leave('explanation')}
               onChange={(event) => set({ explanation: event.target.value })}
             />
           </KitField>

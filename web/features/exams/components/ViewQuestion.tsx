@@ -4,7 +4,7 @@ import { useNavigate } from 'react-router-dom';
 import { RegisteredScreen } from '@/core/app/routes/RegisteredScreen';
 import { readAuthSession } from '@/core/app/session/authSession';
 import { DB } from '@/core/data/DB';
-import { errorCode, errorText } from '@/core/data/errors';
+import { errorText } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { titleCase } from '@/core/format/textCase';
 import { useSyncReload } from '@/core/sync/hooks/useSyncReload';
@@ -17,6 +17,7 @@ import { enqueueDownload } from '@/features/downloads';
 import { QUESTION_DELETE } from '../api/questionBankOperations';
 import { useAlert } from '../hooks/useAlert';
 import { useOpenedRecord } from '../hooks/useOpenedRecord';
+import { isGoneOnServer } from '../utils/examRecords';
 import {
   computeQuestionStats,
   deleteSetText,
@@ -157,7 +158,7 @@ export function ViewQuestion({ question, classNames, reFetchQuestion }: ViewQues
     notify('loading', 'Deleting question...');
     try {
       await client.mutate({ mutation: QUESTION_DELETE, variables: { id: question.id } }).catch((failure: unknown) => {
-        if (errorCode(failure) !== 'NOT_FOUND') throw failure;
+        if (!isGoneOnServer(failure)) throw failure;
       });
       await DB.removeMany('questions', [question.id], { remoteDelete: false });
       notify('success', 'Question deleted successfully');

@@ -3,13 +3,13 @@ import { useCallback } from 'react';
 import { EXAM_NAME_TOO_LONG_TEXT, MAX_EXAM_NAME_LENGTH } from '@qen/contract';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { DB } from '@/core/data/DB';
-import { errorCode } from '@/core/data/errors';
 import { useSyncEngine } from '@/core/sync/provider/useSyncEngine';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { CREATE_EXAM, DELETE_EXAM, UPDATE_ACTIVE_EXAM } from '../api/examOperations';
 import {
   checkExamConflicts,
   graphQLErrorMessage,
+  isGoneOnServer,
   isNetworkError,
   newExamEventLocalId,
   newExamLocalId,
@@ -193,19 +193,16 @@ export function useExamActions(online: boolean) {
         }
       };
       try {
-        if (!online) {
-          await removeLocally();
-          notify('error', 'Deleted locally — will sync when online');
-          return;
-        }
-        await client.mutate({ mutation: DELETE_EXAM, variables: { id: examId } });
+        // Offline the local removal queues the deletion for the next sync, so it is done as far as
+        // this computer goes; only a call that was sent and went unanswered is worth a warning.
+        if (online) await client.mutate({ mutation: DELETE_EXAM, variables: { id: examId } });
         await removeLocally();
         notify('success', 'Assessment deleted');
       } catch (failure) {
         if (isNetworkError(failure)) {
           await removeLocally();
           notify('error', 'Deleted locally — will sync when online');
-        } else if (errorCode(failure) === 'NOT_FOUND') {
+        } else if (isGoneOnServer(failure)) {
           await removeLocally();
           notify('success', 'Assessment deleted');
         } else {

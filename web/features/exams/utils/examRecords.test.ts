@@ -4,6 +4,7 @@ import {
   checkExamConflicts,
   cleanExamSettings,
   graphQLErrorMessage,
+  isGoneOnServer,
   isNetworkError,
   newExamEventLocalId,
   newExamLocalId,
@@ -64,6 +65,22 @@ describe('server failures', () => {
     ['nothing', null, false],
   ])('isNetworkError: %s', (_, error, expected) => {
     expect(isNetworkError(error)).toBe(expected);
+  });
+
+  it.each([
+    ['the not-found code', { graphQLErrors: [{ message: 'Gone', extensions: { code: 'NOT_FOUND' } }] }, true],
+    ['a server that says so only in words', { graphQLErrors: [{ message: 'Exam not found' }] }, true],
+    ['"no … found" in any case', { graphQLErrors: [{ message: 'No question set FOUND' }] }, true],
+    ['a plain error saying so', new Error('Record not found'), true],
+    [
+      'a refusal for another reason',
+      { graphQLErrors: [{ message: 'Not allowed', extensions: { code: 'FORBIDDEN' } }] },
+      false,
+    ],
+    ['a network error', { networkError: { message: 'Failed to fetch' } }, false],
+    ['nothing', null, false],
+  ])('isGoneOnServer: %s', (_, error, expected) => {
+    expect(isGoneOnServer(error)).toBe(expected);
   });
 
   it.each([

@@ -2,8 +2,9 @@
  * The small functions every exam screen shares: the name and CASS checks before a save, reading
  * server failures, and the shapes settings and events take on their way to and from the server.
  */
+import { isNotFoundFailure } from '@/core/app/save/saveOutcome';
 import { DB } from '@/core/data/DB';
-import { ERROR_CODES, hasErrorCode } from '@/core/data/errors';
+import { ERROR_CODES, errorCode, hasErrorCode } from '@/core/data/errors';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import { toClockHHMM } from '@/core/format/utcDay';
 import { newLocalId } from '@/core/sync/hooks/localId';
@@ -66,6 +67,15 @@ export async function checkExamConflicts(
 /** A request that got no answer from the server, so a local save may stand in for it. */
 export function isNetworkError(error: unknown): boolean {
   return hasErrorCode(error, ERROR_CODES.offline);
+}
+
+/**
+ * A deletion the server refused because the record is no longer there: another computer removed it
+ * first, so the local copy goes too and the deletion counts as done. Servers say so by the code or
+ * only in words ("Exam not found", "No question set found").
+ */
+export function isGoneOnServer(error: unknown): boolean {
+  return errorCode(error) === 'NOT_FOUND' || isNotFoundFailure({ error, errors: [] });
 }
 
 type MessageList = Array<{ message?: unknown }> | undefined;

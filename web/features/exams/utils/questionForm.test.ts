@@ -6,6 +6,7 @@ import {
   correctOptionProblem,
   correctOptionShown,
   cutOption,
+  fieldPlaceholder,
   finishQuestion,
   finishRubric,
   questionFormStart,
@@ -87,6 +88,21 @@ describe('options', () => {
     ['negative', '-2', -2],
   ])('typed points: %s', (_, typed, points) => {
     expect(typedPoints(typed)).toBe(points);
+  });
+});
+
+describe('the plain fields’ placeholders', () => {
+  it.each([
+    ['an untouched empty topic', 'topic', '', false, 'Topic'],
+    ['a topic left empty', 'topic', '', true, 'Enter a valid topic'],
+    ['a topic left with a name', 'topic', 'Algebra', true, 'Topic'],
+    ['points left empty', 'points', Number.NaN, true, 'Enter a valid point'],
+    ['points left at 0', 'points', 0, true, 'Points'],
+    ['points left below 0', 'points', -1, true, 'Enter a valid point'],
+    ['an untouched empty explanation', 'explanation', '', false, 'Answer Explanation (Optional).'],
+    ['an explanation left empty', 'explanation', '', true, 'Enter a valid Explanation'],
+  ] as const)('%s', (_, field, value, touched, placeholder) => {
+    expect(fieldPlaceholder(field, value, touched)).toBe(placeholder);
   });
 });
 

@@ -3,6 +3,7 @@
  * the option-length cut, when the correct-option buttons show, the rubric's order check and the
  * question handed back.
  */
+import { isInputInvalid } from '@/core/ui/kit/inputRules';
 import {
   RUBRIC_LEVELS,
   hasRubric,
@@ -91,6 +92,26 @@ export function correctOptionProblem(options: readonly string[]): string | null 
 /** Whether the correct-option buttons show after a change of type or options. */
 export const correctOptionShown = (questionType: string, options: readonly string[]) =>
   questionType !== 'MCQ' || optionsReady(options);
+
+/**
+ * The plain fields' placeholders: the field's name, and once the author has left the field
+ * without a usable value, what it needs instead (the placeholder is all an empty field shows).
+ */
+const FIELD_PLACEHOLDERS = {
+  topic: { name: 'Topic', invalid: 'Enter a valid topic', kind: 'text' },
+  points: { name: 'Points', invalid: 'Enter a valid point', kind: 'number' },
+  explanation: { name: 'Answer Explanation (Optional).', invalid: 'Enter a valid Explanation', kind: 'text' },
+} as const;
+
+export type PlaceholderField = keyof typeof FIELD_PLACEHOLDERS;
+
+/** The placeholder a field shows: its name until it was left holding a value its kind refuses. */
+export function fieldPlaceholder(field: PlaceholderField, value: unknown, touched: boolean): string {
+  const { name, invalid, kind } = FIELD_PLACEHOLDERS[field];
+  // Points may be 0 (a question that carries no marks); any other number field starts at 1.
+  const refused = kind === 'number' ? isInputInvalid('number', value, 0) : isInputInvalid('text', value);
+  return touched && refused ? invalid : name;
+}
 
 /** The points a typed value gives; null when it is not a number (the field then keeps its value). */
 export function typedPoints(value: string): number | null {

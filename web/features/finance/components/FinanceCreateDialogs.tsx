@@ -2,6 +2,7 @@
 import { useQuery } from '@apollo/client';
 import { useEffect, useState } from 'react';
 import { KitButton, KitField, KitInput, KitSelect } from '@/core/ui/compact/kit';
+import { StudentSearchPicker } from '@/features/people';
 import { failureMessage } from '@/core/ui/compact/kitHelpers';
 import { SessionTermFilter } from '@/features/structure';
 import { GET_INVOICE_BALANCE } from '../api/financeOperations';
@@ -19,7 +20,6 @@ import {
 import { formatAmount } from '../utils/money';
 import { FinanceChips } from './FinanceChips';
 import { FinanceModal } from './FinanceModal';
-import { FinanceStudentPicker } from './FinanceStudentPicker';
 import styles from './Finance.module.css';
 
 type Input = Record<string, unknown>;
@@ -88,7 +88,7 @@ export function NewInvoiceDialog({ schoolId, onClose, onCreate, creating }: NewI
         </KitButton>
       }
     >
-      <FinanceStudentPicker value={student} onChange={setStudent} />
+      <StudentSearchPicker value={student} onChange={setStudent} />
       <p className={styles.summaryLabel}>Line Items</p>
       {lines.map((line, i) => (
         <div key={i} className={styles.lineRow}>
@@ -190,7 +190,7 @@ export function RecordPaymentDialog({
         </KitButton>
       }
     >
-      <FinanceStudentPicker value={student} onChange={setStudent} />
+      <StudentSearchPicker value={student} onChange={setStudent} />
       <KitField label="Amount">
         <KitInput {...AMOUNT} value={amount} onChange={(e) => setAmount(e.target.value)} />
       </KitField>

@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { KitButton, KitField, KitInput, KitTextArea } from '@/core/ui/compact/kit';
+import { StudentSearchPicker } from '@/features/people';
 import type { ScholarshipAnswer } from '../hooks/useScholarships';
 import {
   SCHOLARSHIP_TYPES,
@@ -10,7 +11,6 @@ import {
 } from '../utils/scholarships';
 import { FinanceChips } from './FinanceChips';
 import { FinanceModal } from './FinanceModal';
-import { FinanceStudentPicker } from './FinanceStudentPicker';
 
 export interface ScholarshipDialogProps {
   title: string;
@@ -58,7 +58,7 @@ export function ScholarshipDialog({
         </KitButton>
       }
     >
-      {!initial && <FinanceStudentPicker value={form.student} onChange={(student) => set('student', student)} />}
+      {!initial && <StudentSearchPicker value={form.student} onChange={(student) => set('student', student)} />}
       <KitField label="Scholarship Name">
         <KitInput
           placeholder="e.g. Merit Scholarship"

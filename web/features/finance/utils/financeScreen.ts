@@ -37,12 +37,6 @@ export const dotted = (...parts: Array<string | null | undefined | false>) => pa
 /** A typed amount as a number, or NaN when it is not one. */
 export const typedAmount = (text: string) => (text.trim() === '' ? NaN : Number(text));
 
-/** The student as the picker shows a choice: "Ada Obi (ST-001)", brackets only with a student ID. */
-export function pickedStudentText(student: PickedStudent): string {
-  const name = `${student.firstName ?? ''} ${student.lastName ?? ''}`.trim();
-  return student.studentId ? `${name} (${student.studentId})` : name;
-}
-
 export interface LineText {
   description: string;
   amount: string;

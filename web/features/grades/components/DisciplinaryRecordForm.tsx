@@ -10,10 +10,10 @@ import {
 } from '@qen/contract';
 import { titleCase } from '@/core/format/textCase';
 import { KitButton, KitField, KitInput, KitSelect, KitTextArea, kitStyles } from '@/core/ui/compact/kit';
+import { pickedStudentText, StudentSearchPicker } from '@/features/people';
 import { SessionTermFilter, useSessionTermOptions, type SessionTermOptions } from '@/features/structure';
 import {
   canSubmitRecord,
-  pickedStudentText,
   recordValues,
   utcDay,
   witnessList,
@@ -22,7 +22,6 @@ import {
   type RecordStudent,
   type RecordValues,
 } from '../utils/discipline';
-import { StudentSearchPicker } from './StudentSearchPicker';
 import { Tick } from './DisciplineParts';
 import styles from './Discipline.module.css';
 
@@ -131,7 +130,11 @@ function Form({
               <KitInput value={pickedStudentText(fixed)} disabled readOnly />
             </KitField>
           ) : (
-            <StudentSearchPicker value={form.student} onChange={(student) => set('student', student)} />
+            <StudentSearchPicker
+              label="Student *"
+              value={form.student}
+              onChange={(student) => set('student', student)}
+            />
           )}
           <div className={styles.pair}>
             <SessionTermFilter

@@ -12,7 +12,6 @@ import {
   pointsDeductionOf,
   recordValues,
   runDisciplinaryAction,
-  searchesStudents,
   sendToEach,
   statusChoices,
   studentHouse,
@@ -55,15 +54,6 @@ describe('the record form', () => {
     [{}, true, false],
   ])('with %j and saving %s may be sent: %s', (overrides, saving, enabled) => {
     expect(canSubmitRecord(form(overrides), saving)).toBe(enabled);
-  });
-
-  it.each([
-    ['a', false],
-    [' a ', false],
-    ['ad', true],
-    ['%_', true],
-  ])('searches students for %j: %s', (text, searches) => {
-    expect(searchesStudents(text)).toBe(searches);
   });
 
   it('sends trimmed texts, leaves empty ones out and the day as midnight UTC', () => {

@@ -111,9 +111,6 @@ export function parseWitnesses(text: string): string[] {
     .filter(Boolean);
 }
 
-/** A search text long enough to look students up: 2 characters, surrounding spaces aside. */
-export const searchesStudents = (text: string) => text.trim().length >= 2;
-
 /** Whether the form may be sent: a student, a term, a title that is not blank, nothing saving. */
 export function canSubmitRecord(form: Pick<RecordFormState, 'student' | 'termId' | 'title'>, saving: boolean): boolean {
   return Boolean(form.student && form.termId && form.title.trim() && !saving);
@@ -165,10 +162,6 @@ export const nameOf = (person: object) => formatPersonName(person as Row);
 /** "Student name" for a record's student, or the words for none. */
 export const studentNameOf = (student: RecordStudent | null | undefined) =>
   student ? nameOf(student) : 'Unknown student';
-
-/** A student as the fixed field and the picker show them: "First Last (ID)". */
-export const pickedStudentText = (student: RecordStudent) =>
-  `${student.firstName ?? ''} ${student.lastName ?? ''} (${student.studentId ?? ''})`;
 
 /** Who reported a record, as the card shows it; null when not known. */
 export function reporterText(reportedBy: DisciplinaryRecord['reportedBy']): string | null {

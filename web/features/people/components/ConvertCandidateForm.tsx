@@ -32,7 +32,9 @@ const ADDRESS_LABELS: ReadonlyArray<[AddressField, string]> = [
 
 /** Gives an exam-only candidate a section, subjects and a home address; works offline too. */
 export function ConvertCandidateForm({ student, onClose, onConverted }: ConvertCandidateFormProps) {
-  const lists = useStudentFormLists();
+  // Offline-first like the other student saves: the dialog shows what this computer holds and
+  // asks the server for nothing but the save itself.
+  const lists = useStudentFormLists({ fetchWhenEmpty: false });
   const { save } = useOfflineSave({ store: 'students' });
   const [values, setValues] = useState<ConversionValues>(EMPTY_CONVERSION);
   const [tried, setTried] = useState(false);

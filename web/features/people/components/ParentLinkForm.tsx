@@ -1,13 +1,5 @@
 import { useState } from 'react';
-import {
-  KitButton,
-  KitField,
-  KitInput,
-  KitSelect,
-  KitTabs,
-  PersonPicker,
-  type PickedPerson,
-} from '@/core/ui/compact/kit';
+import { KitButton, KitField, KitInput, KitSelect, KitTabs } from '@/core/ui/compact/kit';
 import {
   DEFAULT_RELATIONSHIP,
   EMPTY_NEW_PARENT,
@@ -18,6 +10,8 @@ import {
   type ParentSummary,
   type Relationship,
 } from '../utils/parentLinks';
+import type { PickedStudent } from '../utils/studentPick';
+import { StudentSearchPicker } from './StudentSearchPicker';
 import styles from './StaffDesk.module.css';
 
 export interface ParentLinkFormProps {
@@ -41,7 +35,7 @@ export function ParentLinkForm({
   const [mode, setMode] = useState<Mode>('existing');
   const [parentId, setParentId] = useState('');
   const [fields, setFields] = useState<NewParentFields>(EMPTY_NEW_PARENT);
-  const [student, setStudent] = useState<PickedPerson | undefined>();
+  const [student, setStudent] = useState<PickedStudent | null>(null);
   const [relationship, setRelationship] = useState<Relationship>(DEFAULT_RELATIONSHIP);
   const busy = creatingParent || creatingLink;
   const ready = canCreateLink({ studentId: student?.id, mode, parentId, fields, busy });
@@ -60,7 +54,7 @@ export function ParentLinkForm({
     await onCreateLink(linkParent, student.id, relationship);
     setParentId('');
     setFields(EMPTY_NEW_PARENT);
-    setStudent(undefined);
+    setStudent(null);
   };
 
   return (
@@ -104,15 +98,7 @@ export function ParentLinkForm({
             </KitField>
           </>
         )}
-        <div>
-          <span>Student</span>
-          <PersonPicker
-            kind="STUDENT"
-            value={student}
-            onChange={setStudent}
-            placeholder="Search by name or student ID…"
-          />
-        </div>
+        <StudentSearchPicker value={student} onChange={setStudent} />
         <KitField label="Relationship">
           <KitSelect
             value={relationship}

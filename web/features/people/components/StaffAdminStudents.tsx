@@ -5,7 +5,8 @@ import { EntranceExamCodes } from '@/features/exams';
 import { KitButton, KitPage, KitTabs } from '@/core/ui/compact/kit';
 import { CLASS_SECTION_OPTIONS } from '../api/studentRecords';
 import { sectionOptions, type SectionItem } from '../utils/staffDesk';
-import { NewStudentDialog } from './StaffStudentDialogs';
+import { FirstPasswordDialog } from './FirstPasswordDialog';
+import { NewStudentDialog, type IssuedPassword } from './StaffStudentDialogs';
 import { StaffStudentRecords } from './StaffStudentRecords';
 
 type AdmissionsTab = 'enrolled' | 'candidates' | 'codes';
@@ -26,6 +27,8 @@ export function StaffAdminStudents({ role, mode = 'students' }: { role: string; 
   const sections = useMemo(() => sectionOptions(sectionsQuery.data?.classSections.items), [sectionsQuery.data]);
   const [tab, setTab] = useState<AdmissionsTab>('enrolled');
   const [adding, setAdding] = useState(false);
+  // A toast that fades could lose the only copy: the password stays until it is closed.
+  const [issued, setIssued] = useState<IssuedPassword | null>(null);
   // A new key after each new student: the table is made afresh and asks the server again.
   const [generation, setGeneration] = useState(0);
 
@@ -61,12 +64,14 @@ export function StaffAdminStudents({ role, mode = 'students' }: { role: string; 
           schoolId={schoolId}
           sections={sections}
           onClose={() => setAdding(false)}
-          onSaved={() => {
+          onSaved={(password) => {
             setAdding(false);
+            setIssued(password ?? null);
             setGeneration((n) => n + 1);
           }}
         />
       )}
+      {issued && <FirstPasswordDialog name={issued.name} password={issued.password} onClose={() => setIssued(null)} />}
     </KitPage>
   );
 }

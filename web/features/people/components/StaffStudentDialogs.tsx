@@ -1,7 +1,7 @@
 import { useApolloClient } from '@apollo/client';
 import { useState } from 'react';
 import { KitField, KitInput, KitModal, KitSelect } from '@/core/ui/compact/kit';
-import { useNotify, useRunMutation } from '@/core/ui/compact/kitHelpers';
+import { useRunMutation } from '@/core/ui/compact/kitHelpers';
 import { CREATE_STUDENT_RECORD, UPDATE_STUDENT_RECORD } from '../api/studentRecords';
 import {
   EMPTY_NEW_STUDENT,
@@ -10,7 +10,6 @@ import {
   editFormOf,
   editStudentInput,
   newStudentInput,
-  newStudentMessage,
   type EditStudentForm,
   type NewStudentForm,
   type SectionOption,
@@ -18,6 +17,12 @@ import {
 } from '../utils/staffDesk';
 
 type Change = { target: { value: string } };
+
+/** A new student's first password, for the dialog that shows it until it is closed. */
+export interface IssuedPassword {
+  name: string;
+  password: string;
+}
 
 export function EditStudentDialog({
   student,
@@ -93,11 +98,11 @@ export function NewStudentDialog({
   schoolId: string;
   sections: ReadonlyArray<SectionOption>;
   onClose: () => void;
-  onSaved: () => void;
+  /** Called with the first password the server made, when it answered one. */
+  onSaved: (issued?: IssuedPassword) => void;
 }) {
   const client = useApolloClient();
   const run = useRunMutation();
-  const notify = useNotify();
   const [form, setForm] = useState<NewStudentForm>(EMPTY_NEW_STUDENT);
   const [saving, setSaving] = useState(false);
   const set = (name: keyof NewStudentForm) => (event: Change) =>
@@ -112,12 +117,12 @@ export function NewStudentDialog({
           variables: { input: newStudentInput(form, schoolId) },
           errorPolicy: 'all',
         }),
+        'Student added',
       );
       if (!done) return;
       // The first password is in this answer only: it is shown now or never.
       const password = 'createStudent' in done ? done.createStudent?.firstPassword : null;
-      notify('success', password ? newStudentMessage(form.firstName, form.lastName, password) : 'Student added');
-      onSaved();
+      onSaved(password ? { name: `${form.firstName} ${form.lastName}`.trim(), password } : undefined);
     } finally {
       setSaving(false);
     }
@@ -140,7 +145,7 @@ export function NewStudentDialog({
       <KitField label="First name">
         <KitInput value={form.firstName} onChange={set('firstName')} />
       </KitField>
-      <KitField label="Last name" hint="Their first password is shown once after saving.">
+      <KitField label="Last name" hint="A random first password is made for them and shown once after saving.">
         <KitInput value={form.lastName} onChange={set('lastName')} />
       </KitField>
       <KitField label="Email">

@@ -71,12 +71,17 @@ function useLocalList(store: string, schoolId: string, fetchStore: string | null
   return list.items;
 }
 
+export interface StudentFormListsOptions {
+  /** Ask the server for classes and subjects when their store is empty (the default). */
+  fetchWhenEmpty?: boolean;
+}
+
 /** The classes, subjects, exam types, houses and activities the student form offers. */
-export function useStudentFormLists(): StudentFormLists {
+export function useStudentFormLists({ fetchWhenEmpty = true }: StudentFormListsOptions = {}): StudentFormLists {
   const school = useAppSelector((state) => state.school.school) as Record<string, unknown>;
   const schoolId = typeof school?.id === 'string' ? school.id : '';
-  const classRows = useLocalList('classes_with_sections', schoolId, 'classes');
-  const subjectRows = useLocalList('subjects', schoolId, 'subjects');
+  const classRows = useLocalList('classes_with_sections', schoolId, fetchWhenEmpty ? 'classes' : null);
+  const subjectRows = useLocalList('subjects', schoolId, fetchWhenEmpty ? 'subjects' : null);
   const examTypeRows = useLocalList('exam_types', schoolId, null);
 
   return useMemo(

@@ -112,9 +112,6 @@ export function newStudentInput(form: NewStudentForm, schoolId: string) {
   };
 }
 
-export const newStudentMessage = (firstName: string, lastName: string, password: string) =>
-  `${firstName} ${lastName} was added. Their first password is ${password} — ask them to change it on first login.`;
-
 export interface EditStudentForm {
   firstName: string;
   lastName: string;

@@ -3,10 +3,19 @@ import { startHarness, type Harness } from '../../../testing/harness.js';
 
 let h: Harness;
 let admin: { token: string; id: string };
+/** Halima Musa's admission number, as the seed made it. */
+let admission: string;
+// Stands for that admission number in the table below, which is written before the seed runs.
+const ADMISSION = '<admission>';
 
 beforeAll(async () => {
   h = await startHarness();
   admin = await h.signIn('admin');
+  const { storage } = h.server.services;
+  const halima = storage
+    .listLive({ collection: 'students', schoolId: h.server.demo!.schoolId, where: [], offset: 0, limit: 100_000 })
+    .items.find((s) => s.data.firstName === 'Halima' && s.data.lastName === 'Musa')!;
+  admission = String(halima.data.studentId);
 });
 afterAll(async () => {
   await h.close();
@@ -26,16 +35,21 @@ describe('schoolPeople', () => {
       undefined,
       [
         ['STAFF', 'Musa Ibrahim', 'Teacher'],
-        ['STUDENT', 'Halima Musa', null],
+        ['STUDENT', 'Halima Musa', ADMISSION],
       ],
     ],
     ['MUSA', 'STAFF', [['STAFF', 'Musa Ibrahim', 'Teacher']]],
-    ['musa', 'STUDENT', [['STUDENT', 'Halima Musa', null]]],
+    ['musa', 'STUDENT', [['STUDENT', 'Halima Musa', ADMISSION]]],
+    // A student is found by admission number too, and shows it, so two of one name differ.
+    [ADMISSION, 'STUDENT', [['STUDENT', 'Halima Musa', ADMISSION]]],
+    [ADMISSION, undefined, [['STUDENT', 'Halima Musa', ADMISSION]]],
     ['tunde', undefined, [['STAFF', 'Tunde Bakare', 'BURSAR']]],
     ['m', undefined, []], // one letter searches nothing
     ['%', undefined, []], // wildcards mean themselves
     ["'; DROP TABLE records; --", undefined, []],
-  ])('%s (%s) finds the right people', async (text, kind, expected) => {
+  ])('%s (%s) finds the right people', async (typed, kind, rows) => {
+    const text = typed === ADMISSION ? admission : typed;
+    const expected = rows.map((row) => row.map((cell) => (cell === ADMISSION ? admission : cell)));
     const answer = await search(text, kind);
     expect(answer.errors).toBeUndefined();
     const found = (answer.data.schoolPeople as Array<{ kind: string; name: string; detail: string | null }>)

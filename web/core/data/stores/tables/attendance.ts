@@ -7,7 +7,7 @@ export const ATTENDANCE_STORES: readonly StoreDefinition[] = [
     encrypted: ['teacher'],
     required: ['id', 'studentId'],
     pullRequired: ['id', 'studentId'],
-    teacherScoped: true,
+    teacherScoped: 2,
     sync: { admin: { list: ['GET_ATTENDANCE', 'attendance'] }, teacher: { list: ['GET_ATTENDANCE', 'attendance'] } },
   },
   {

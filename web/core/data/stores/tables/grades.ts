@@ -38,13 +38,13 @@ export const GRADES_STORES: readonly StoreDefinition[] = [
       extracurricularActivities: 'extracurriculars',
       attendance: 'attendance_summary',
     },
-    teacherScoped: true,
+    teacherScoped: 4,
     sync: { admin: {}, teacher: {} },
   },
   {
     name: 'disciplinary_records',
     json: ['witnesses', 'attachments', 'reported_by'],
-    teacherScoped: true,
+    teacherScoped: 10,
     sync: { admin: { list: ['GET_DISCIPLINARY_RECORDS', 'disciplinaryRecords'] }, teacher: {} },
   },
   {
@@ -58,7 +58,7 @@ export const GRADES_STORES: readonly StoreDefinition[] = [
       'acknowledged_by',
     ],
     rawJson: ['academic_progress'],
-    teacherScoped: true,
+    teacherScoped: 6,
     sync: {
       admin: { list: ['GET_WEEKLY_REPORTS', 'weeklyReports'] },
       teacher: { list: ['GET_WEEKLY_REPORTS', 'weeklyReports'] },
@@ -79,14 +79,14 @@ export const GRADES_STORES: readonly StoreDefinition[] = [
     rawJson: ['academic_progress', 'academic_goals'],
     columns: { overallGPA: 'overall_gpa' },
     label: 'Mid-term reports',
-    teacherScoped: true,
+    teacherScoped: 5,
     sync: { admin: {}, teacher: {} },
   },
   {
     name: 'daily_reports',
     json: ['class_ids', 'teacher_ids', 'academic_progress', 'date'],
     columns: { class: 'class_ids', teacher: 'teacher_ids' },
-    teacherScoped: true,
+    teacherScoped: 7,
     sync: { admin: {}, teacher: {} },
   },
   {
@@ -97,7 +97,7 @@ export const GRADES_STORES: readonly StoreDefinition[] = [
     columns: { terminalReport: 'terminal_report_id' },
     pullRequired: ['id', 'student'],
     label: 'Scores',
-    teacherScoped: true,
+    teacherScoped: 3,
     sync: { admin: {}, teacher: {} },
   },
 ];

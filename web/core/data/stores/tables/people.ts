@@ -135,7 +135,7 @@ export const PEOPLE_STORES: readonly StoreDefinition[] = [
     required: ['id', 'firstName', 'lastName'],
     numeric: ['age'],
     pullRequired: ['id', 'firstName', 'lastName'],
-    teacherScoped: true,
+    teacherScoped: 1,
     sync: { admin: { list: ['GET_STUDENTS', 'students'] }, teacher: { list: ['GET_STUDENTS', 'students'] } },
   },
   {

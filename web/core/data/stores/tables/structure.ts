@@ -81,7 +81,7 @@ export const STRUCTURE_STORES: readonly StoreDefinition[] = [
     name: 'timetables',
     json: ['schedule'],
     columns: { constraints: 'schedule' },
-    teacherScoped: true,
+    teacherScoped: 9,
     sync: { admin: {}, teacher: {} },
   },
   { name: 'class_timetables' },

@@ -12,7 +12,7 @@ export const TEACHING_STORES: readonly StoreDefinition[] = [
     columns: { class: 'class_id' },
     required: ['id', 'classId'],
     pullRequired: ['id', 'classId'],
-    teacherScoped: true,
+    teacherScoped: 8,
     sync: { admin: {}, teacher: {} },
   },
   {

@@ -7,6 +7,7 @@ import type { DocumentNode } from 'graphql';
 import { Kind } from 'graphql';
 import { isLocalId, type ChangeRecord, type FailureKind } from '@/core/data/changeLog';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
+import type { MergeFactsScope } from '@/core/data/recordReads';
 import type { SyncClient, SyncDatabase } from '../ports';
 
 let sequence = 0;
@@ -216,7 +217,13 @@ export class FakeDatabase implements SyncDatabase {
     if (this.locked && this.encryptedStores.has(store)) throw Object.assign(new Error('locked'), { code: 'DB_LOCKED' });
     return [...this.store(store).values()].map((r) => ({ ...r }));
   };
-  getMergeFacts = this.getAll;
+  getMergeFacts = async (store: string, scope?: MergeFactsScope) => {
+    const rows = await this.getAll(store);
+    if (!scope) return rows;
+    if ('temporary' in scope) return rows.filter((row) => isLocalId(row.id));
+    const ids = new Set(scope.ids);
+    return rows.filter((row) => ids.has(String(row.id)));
+  };
   getUnansweredDeletionIds = async (store: string) =>
     new Set(
       this.changes

@@ -6,7 +6,7 @@ export const exams: readonly FaqSource[] = [
     'An exam type is a kind of assessment, such as a mid-term test or an end-of-term exam, with its share of the total score. An exam is one sitting of that type for a class and subject on a date. Questions come from the question bank and are placed into an exam.',
   ],
   [
-    'How do I monitor an exam while it is running?',
+    "How do I monitor an exam while it's running?",
     'Open the exam and choose Monitor. You see each student who has started, how far they are and when they finished, live. You need to be online for the monitor.',
   ],
   [

@@ -1,30 +1,39 @@
 import { useState } from 'react';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { KitField, KitInput, kitStyles } from '@/core/ui/compact/kit';
-import { pickedStudentText, searchesStudents, type RecordStudent } from '../utils/discipline';
+import { pickedStudentText, searchesStudents, studentResultText, type PickedStudent } from '../utils/studentPick';
 
-const STUDENT_SEARCH_FIELDS = ['firstName', 'lastName', 'studentId'] as const;
+// The store's full-text table covers these; the names serve the plain match where it is missing.
+const SEARCHED_FIELDS = ['first_name', 'last_name', 'student_id'] as const;
 const MAX_RESULTS = 10;
 
-export interface StudentSearchPickerProps {
-  value: RecordStudent | null;
-  onChange: (student: RecordStudent | null) => void;
+export interface StudentSearchPickerProps<T extends PickedStudent> {
+  value: T | null;
+  onChange: (student: T | null) => void;
+  label?: string;
 }
 
-/** A student of the local store found by name or admission number; typing drops the choice. */
-export function StudentSearchPicker({ value, onChange }: StudentSearchPickerProps) {
+/**
+ * A student of this computer's store, found by name or admission number; typing again drops the
+ * choice. It works offline and shows the admission number, so two students of one name differ.
+ */
+export function StudentSearchPicker<T extends PickedStudent = PickedStudent>({
+  value,
+  onChange,
+  label = 'Student',
+}: StudentSearchPickerProps<T>) {
   const [text, setText] = useState('');
   const searching = !value && searchesStudents(text);
-  const found = useLoadFromDB<RecordStudent>({
+  const found = useLoadFromDB<T>({
     store: 'students',
     search: text.trim(),
-    searchFields: STUDENT_SEARCH_FIELDS,
+    searchFields: SEARCHED_FIELDS,
     pageSize: MAX_RESULTS,
     enabled: searching,
   });
   return (
     <div>
-      <KitField label="Student *">
+      <KitField label={label}>
         <KitInput
           value={value ? pickedStudentText(value) : text}
           placeholder="Search by name or student ID…"
@@ -53,7 +62,7 @@ export function StudentSearchPicker({ value, onChange }: StudentSearchPickerProp
                   setText('');
                 }}
               >
-                {`${student.firstName ?? ''} ${student.lastName ?? ''} — ${student.studentId ?? ''}`}
+                {studentResultText(student)}
               </button>
             ))
           )}
