@@ -17,7 +17,7 @@
 import { rmSync } from 'node:fs';
 import { dirname } from 'node:path';
 import { expect } from 'vitest';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { Browser, BrowserContext, Page, Route } from 'playwright-core';
 import { startServer, type RunningServer } from '../../server/src/index';
 import { fileBrowser, openHostPage, releaseFileBrowser } from './browser';
 import { NO_SCHOOL_SERVER, startHost, type LoopbackHost } from './host';
@@ -94,8 +94,33 @@ export async function reloadAndUnlock(page: Page, account: DemoAccount): Promise
   await submitUnlockForm(page, account);
 }
 
-/** Sets the browser's own online flag and tells the page, as the machine going off or on line would. */
+/** The pages whose requests to their school server are cut off, with the handler that refuses them. */
+const cutOff = new WeakMap<Page, { matches: (url: URL) => boolean; refuse: (route: Route) => Promise<void> }>();
+
+/**
+ * Sets the browser's own online flag and tells the page, as the machine going off or on line would.
+ * Going off line also cuts the page's requests to its school server, as a machine without a network
+ * finds it: the page probes the server whatever the flag says, and an answer would bring it back on.
+ */
 export async function setBrowserOnline(page: Page, online: boolean): Promise<void> {
+  const cut = cutOff.get(page);
+  if (!online && !cut) {
+    const server = await page.evaluate(
+      () => document.querySelector<HTMLMetaElement>('meta[name="qen-server"]')?.content ?? '',
+    );
+    if (server) {
+      const origin = new URL(server).origin;
+      const entry = {
+        matches: (url: URL) => url.origin === origin,
+        refuse: (route: Route) => route.abort('internetdisconnected'),
+      };
+      cutOff.set(page, entry);
+      await page.route(entry.matches, entry.refuse);
+    }
+  } else if (online && cut) {
+    cutOff.delete(page);
+    await page.unroute(cut.matches, cut.refuse);
+  }
   await page.evaluate((value) => {
     Object.defineProperty(navigator, 'onLine', { configurable: true, get: () => value });
     dispatchEvent(new Event(value ? 'online' : 'offline'));

@@ -1,7 +1,15 @@
 import { describe, expect, it } from 'vitest';
 import { DB_LOCKED_ERROR, DB_LOCKED_MESSAGE } from './crypto/keyRing';
 import { DatabaseBusyError, DatabaseNotOpenError } from './DB';
-import { describeServerError, errorCode, errorText, hasErrorCode, signInFailureText, syncFailureText } from './errors';
+import {
+  describeServerError,
+  errorCode,
+  errorText,
+  hasErrorCode,
+  NO_CONNECTION_TEXT,
+  signInFailureText,
+  syncFailureText,
+} from './errors';
 import { RecordValidationError } from './mapping/recordValidation';
 import { DISK_FULL_MESSAGE, STORAGE_FAILED_MESSAGE, StorageFailureError } from './storageFailure';
 import { ReadOnlyStoreError } from './storeMap';
@@ -93,6 +101,41 @@ describe('errorText', () => {
   ])('%s', (_name, error, fallback, text) => {
     expect(errorText(error, fallback)).toBe(text);
   });
+
+  // The transport's words ("Failed to fetch") tell a user nothing: every screen that shows a failure
+  // through this module says the connection was the matter instead.
+  it.each([
+    ["Chromium's fetch", new TypeError('Failed to fetch'), NO_CONNECTION_TEXT],
+    ["Firefox's fetch", new TypeError('NetworkError when attempting to fetch resource.'), NO_CONNECTION_TEXT],
+    ["WebKit's fetch", new TypeError('Load failed'), NO_CONNECTION_TEXT],
+    ["Node's fetch", new TypeError('fetch failed'), NO_CONNECTION_TEXT],
+    [
+      "Apollo's network error without an answer",
+      apolloError({ message: 'Failed to fetch', networkError: new TypeError('Failed to fetch') }),
+      NO_CONNECTION_TEXT,
+    ],
+    [
+      'a server that answered with a status keeps its words',
+      apolloError({ message: 'Received status code 500', networkError: { statusCode: 500 } }),
+      'Received status code 500',
+    ],
+    [
+      "the server's refusal beside a network error keeps its words",
+      apolloError({ message: 'x', networkError: { result: { errors: [{ message: 'Term closed' }] } } }),
+      'x',
+    ],
+    [
+      'a fault in our code keeps its words',
+      new TypeError("Cannot read properties of undefined (reading 'id')"),
+      "Cannot read properties of undefined (reading 'id')",
+    ],
+  ])('a request that found no connection: %s', (_name, error, text) => {
+    expect(errorText(error, 'Fallback')).toBe(text);
+  });
+
+  it('describeServerError says the same for no connection', () => {
+    expect(describeServerError(new TypeError('Failed to fetch'), 'Something went wrong.')).toBe(NO_CONNECTION_TEXT);
+  });
 });
 
 describe('describeServerError', () => {
@@ -133,6 +176,11 @@ describe('the texts users see', () => {
     [
       'no connection',
       apolloError({ networkError: new TypeError('Failed to fetch') }),
+      'Could not log in. Check your internet connection and try again.',
+    ],
+    [
+      "the transport's own words",
+      apolloError({ message: 'Failed to fetch', networkError: new TypeError('Failed to fetch') }),
       'Could not log in. Check your internet connection and try again.',
     ],
     [

@@ -36,6 +36,8 @@ interface GraphQLErrorLike {
   extensions?: { code?: unknown } | null;
 }
 
+const hasText = (value: unknown): value is string => typeof value === 'string' && value.trim() !== '';
+
 function asObject(value: unknown): Record<string, unknown> | null {
   return value !== null && typeof value === 'object' ? (value as Record<string, unknown>) : null;
 }
@@ -56,6 +58,31 @@ function neverReachedServer(error: Record<string, unknown>): boolean {
   const network = asObject(error.networkError);
   return network !== null && typeof network.statusCode !== 'number';
 }
+
+// What browsers and Node say when a fetch found no connection; nothing in these words helps a user.
+const TRANSPORT_WORDS = /^(failed to fetch|fetch failed|load failed|network ?error\b.*|network request failed)$/i;
+
+/**
+ * The transport's own report that a request found no connection: fetch's TypeError with the
+ * browser's words (or none), thrown as it is or carried as Apollo's network error, with no server
+ * error beside it. A TypeError with other words is a fault in our code and keeps them; so does an
+ * error our own links raise, which says what it means.
+ */
+function isTransportFailure(error: Record<string, unknown>): boolean {
+  if (graphQLErrorsOf(error).length > 0) return false;
+  const failure = error instanceof TypeError ? error : error.networkError;
+  if (!(failure instanceof TypeError)) return false;
+  return !hasText(failure.message) || TRANSPORT_WORDS.test(failure.message.trim());
+}
+
+/** Whether a failure is a request that found no connection at all (as opposed to any answer of the server). */
+export function isNoConnection(error: unknown): boolean {
+  const object = asObject(error);
+  return object !== null && isTransportFailure(object);
+}
+
+/** What a user reads for a request that found no connection, wherever it was made. */
+export const NO_CONNECTION_TEXT = 'Could not reach the server. Check your connection and try again.';
 
 /**
  * The code of a failure: the error's own `code` (a text), else the first server error's
@@ -78,16 +105,16 @@ export function hasErrorCode(error: unknown, ...codes: readonly ErrorCode[]): bo
 
 export const isLockError = (error: unknown): boolean => hasErrorCode(error, ERROR_CODES.databaseLocked);
 
-const hasText = (value: unknown): value is string => typeof value === 'string' && value.trim() !== '';
-
 /**
- * The text a user sees for any failure: a text thrown as it is, else the error's message, else the
- * server's first message; else the fallback when given, else whatever the value prints as ('' for none).
+ * The text a user sees for any failure: a text thrown as it is; for a request that found no
+ * connection, `NO_CONNECTION_TEXT` instead of the transport's words; else the error's message, else
+ * the server's first message; else the fallback when given, else whatever the value prints as ('' for none).
  */
 export function errorText(error: unknown, fallback?: string): string {
   if (hasText(error)) return error;
   const object = asObject(error);
   if (object) {
+    if (isTransportFailure(object)) return NO_CONNECTION_TEXT;
     if (hasText(object.message)) return object.message;
     const first = graphQLErrorsOf(object)[0]?.message;
     if (hasText(first)) return first;
@@ -109,6 +136,8 @@ export const SYSTEM_ERROR_TEXT = 'System error — please try again.';
 
 /** The text of a failed sign-in request: the server's own words, else what kind of failure it was. */
 export function signInFailureText(error: unknown): string {
+  const object = asObject(error);
+  if (object && isTransportFailure(object)) return SIGN_IN_OFFLINE_TEXT;
   const withoutWords = hasErrorCode(error, ERROR_CODES.offline) ? SIGN_IN_OFFLINE_TEXT : SYSTEM_ERROR_TEXT;
   return errorText(error, withoutWords);
 }
@@ -121,6 +150,7 @@ export function signInFailureText(error: unknown): string {
 export function describeServerError(error: unknown, fallback: string): string {
   const object = asObject(error);
   if (!object) return hasText(error) ? error : fallback;
+  if (isTransportFailure(object)) return NO_CONNECTION_TEXT;
   for (const key of ['errors', 'graphQLErrors'] as const) {
     const list = object[key];
     const first = Array.isArray(list) ? asObject(list[0])?.message : undefined;

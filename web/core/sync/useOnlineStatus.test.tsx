@@ -6,7 +6,9 @@ import { ReachabilityTracker } from './reachability';
 import { useOnlineStatus } from './useOnlineStatus';
 
 let visibility: DocumentVisibilityState = 'visible';
+let tracker: ReachabilityTracker;
 beforeEach(() => {
+  tracker = new ReachabilityTracker(() => '/');
   vi.useFakeTimers();
   visibility = 'visible';
   vi.spyOn(document, 'visibilityState', 'get').mockImplementation(() => visibility);
@@ -43,25 +45,49 @@ describe('useOnlineStatus', () => {
     expect(result.current).toBe(false);
   });
 
-  it('stays offline while the browser says so, however the probes answer, and probes again once it is back', async () => {
-    let browserOnline = true;
-    vi.spyOn(navigator, 'onLine', 'get').mockImplementation(() => browserOnline);
+  it('is online whenever the server answers a probe, even while the browser reports no network', async () => {
+    // A machine whose only route leads to the school's server: the browser sees no network.
+    vi.spyOn(navigator, 'onLine', 'get').mockImplementation(() => false);
     const { result, probe } = mount(() => true);
-    await flush();
-    browserOnline = false;
-    act(() => void window.dispatchEvent(new Event('offline')));
-    const probes = probe.mock.calls.length;
-    await act(async () => void (await vi.advanceTimersByTimeAsync(30_000)));
     expect(result.current).toBe(false);
-    expect(probe).toHaveBeenCalledTimes(probes);
-    browserOnline = true;
-    await act(async () => void window.dispatchEvent(new Event('online')));
     await flush();
+    expect(result.current).toBe(true);
+
+    // The browser's offline event turns it off at once, and the probe that follows brings it back.
+    act(() => void window.dispatchEvent(new Event('offline')));
+    expect(result.current).toBe(false);
+    await flush();
+    expect(result.current).toBe(true);
+    const probes = probe.mock.calls.length;
+    await act(async () => void (await vi.advanceTimersByTimeAsync(10_000)));
+    expect(probe).toHaveBeenCalledTimes(probes + 1);
+  });
+
+  it.each<[string, () => void]>([
+    ['the browser loses its network', () => void window.dispatchEvent(new Event('offline'))],
+    ['a request never reaches the server', () => tracker.requestFailed()],
+  ])('does not let a probe answered before %s turn it back on', async (_, loseConnection) => {
+    const answers: Array<(reachable: boolean) => void> = [];
+    const probe = vi.fn(() => new Promise<boolean>((resolve) => answers.push(resolve)));
+    const { result } = renderHook(() =>
+      useOnlineStatus(10_000, () => new ConnectivityChecker(probe, ['https://a.example']), tracker),
+    );
+    expect(answers).toHaveLength(1);
+    act(loseConnection);
+    expect(result.current).toBe(false);
+    // The probe sent before the loss answers: it speaks for the time before.
+    await act(async () => answers[0](true));
+    expect(result.current).toBe(false);
+    // A fresh probe goes out at once, and its answer holds.
+    expect(answers).toHaveLength(2);
+    await act(async () => answers[1](false));
+    expect(result.current).toBe(false);
+    await act(async () => void (await vi.advanceTimersByTimeAsync(10_000)));
+    await act(async () => answers[2](true));
     expect(result.current).toBe(true);
   });
 
   it('turns offline at the first request that never reached the server, and the probes bring it back', async () => {
-    const tracker = new ReachabilityTracker(() => '/');
     let reachable = true;
     const probe = vi.fn(async () => reachable);
     const { result } = renderHook(() =>

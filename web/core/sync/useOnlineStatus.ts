@@ -8,11 +8,13 @@ export const HIDDEN_POLL_MS = 30_000;
 const browserOnline = () => (typeof navigator === 'undefined' ? true : navigator.onLine !== false);
 
 /**
- * Whether the machine can reach the internet right now: the browser's flag,
- * confirmed by probes every `pollMs` while the window is visible and every
- * 30 s while it is hidden; while the browser says it has no network, no probe
- * runs and the answer stays offline. Each caller probes on its own. A request that never
- * reached the server turns the flag off at once; the probes turn it on again.
+ * Whether the school's server can be reached right now: probes every `pollMs` while the window is
+ * visible and every 30 s while it is hidden. The browser's offline event turns the flag off at once,
+ * but the probes go on: a machine whose only route leads to the school's server has no network in the
+ * browser's eyes and still reaches the server, so an answered probe turns the flag on whatever the
+ * browser says. A check that was under way when the connection was lost answers for the time before
+ * and is not heeded. Each caller probes on its own. A request that never reached the server turns
+ * the flag off at once; the probes turn it on again.
  */
 export function useOnlineStatus(
   pollMs = VISIBLE_POLL_MS,
@@ -27,20 +29,29 @@ export function useOnlineStatus(
     let timer: ReturnType<typeof setInterval> | undefined;
     let interval = pollMs;
 
+    // Counts the losses of connection; a check answers only for the count it started under.
+    let losses = 0;
+
     const runCheck = () => {
-      // A machine the browser knows to have no network is offline whatever a probe says: a probe
-      // answered on its way out (or by a server on this computer) must not turn it back on.
-      if (!browserOnline()) {
-        setOnline(false);
-        return;
-      }
+      const startedAt = losses;
       checker
         .check()
         .then((answer) => {
-          // A check under way when the browser lost its network answers for the time before.
-          if (active && answer !== null) setOnline(answer && browserOnline());
+          if (!active) return;
+          if (startedAt !== losses) {
+            // Answered for the time before the loss, so an outage must not be undone by it. The
+            // check the loss asked for could not start beside this one: it runs now.
+            runCheck();
+            return;
+          }
+          if (answer !== null) setOnline(answer);
         })
         .catch(() => {});
+    };
+    const connectionLost = () => {
+      losses += 1;
+      setOnline(false);
+      runCheck();
     };
     const restartTimer = (ms: number) => {
       clearInterval(timer);
@@ -57,24 +68,20 @@ export function useOnlineStatus(
         restartTimer(HIDDEN_POLL_MS);
       }
     };
-    const onBrowserOffline = () => setOnline(false);
-    const stopHearingFailures = failedRequests.onRequestFailed(() => {
-      setOnline(false);
-      runCheck();
-    });
+    const stopHearingFailures = failedRequests.onRequestFailed(connectionLost);
 
     runCheck();
     restartTimer(pollMs);
     document.addEventListener('visibilitychange', onVisibility);
     window.addEventListener('online', runCheck);
-    window.addEventListener('offline', onBrowserOffline);
+    window.addEventListener('offline', connectionLost);
     return () => {
       active = false;
       stopHearingFailures();
       clearInterval(timer);
       document.removeEventListener('visibilitychange', onVisibility);
       window.removeEventListener('online', runCheck);
-      window.removeEventListener('offline', onBrowserOffline);
+      window.removeEventListener('offline', connectionLost);
     };
     // The checker is made once per mount; callers pass a fresh factory each render.
     // eslint-disable-next-line react-hooks/exhaustive-deps

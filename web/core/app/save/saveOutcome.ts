@@ -1,5 +1,5 @@
 /** Reading a GraphQL answer or a thrown error for the save hooks. */
-import { errorText } from '@/core/data/errors';
+import { errorText, isNoConnection } from '@/core/data/errors';
 
 export const OFFLINE_SUFFIX = " — offline, will sync when you're back online";
 export const COULD_NOT_SAVE = 'Could not save changes.';
@@ -35,6 +35,14 @@ export function failureMessage(
   fallback: string,
 ): string {
   return errorText(failure.error, '') || errorText(failure.errors[0], fallback);
+}
+
+/**
+ * The call never reached the server (no answer at all, not a refusal): the connection dropped
+ * before the online flag heard of it, and the save is to be kept here like any offline one.
+ */
+export function isUnsentFailure(failure: { error: unknown; errors: readonly GraphQLErrorLike[] }): boolean {
+  return failure.errors.length === 0 && isNoConnection(failure.error);
 }
 
 const NOT_FOUND_PATTERN = /not found|no .+ found/i;

@@ -4,6 +4,7 @@ import type { ReactNode } from 'react';
 import { Provider } from 'react-redux';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { createAppStore } from '@/core/app/store/store';
+import type { MutationResult } from './saveOutcome';
 
 // No SQL handle: the server copy is written with every field; the bridge test checks the cut to the table.
 const db = vi.hoisted(() => ({
@@ -238,6 +239,77 @@ describe('removeRecord', () => {
     expect(mutate).not.toHaveBeenCalled();
     expect(db.remove).toHaveBeenCalledWith('announcements', SERVER_ID);
     expect(toast()).toEqual({ kind: 'success', message: `Deleted${SUFFIX}` });
+  });
+});
+
+describe('a call that never reached the server', () => {
+  // The online flag still says online: the connection dropped a moment before the save.
+  const unsent: ReadonlyArray<[string, () => Promise<never>]> = [
+    ["fetch's own failure", async () => Promise.reject(new TypeError('Failed to fetch'))],
+    [
+      "Apollo's network error without an answer",
+      async () =>
+        Promise.reject(Object.assign(new Error('Failed to fetch'), { networkError: new TypeError('Failed to fetch') })),
+    ],
+  ];
+
+  it.each(unsent)('after %s, save keeps the record here and says it will sync', async (_label, mutate) => {
+    const { hook, reload, toast } = renderSave(true);
+    const record = { id: newLocalId(), title: 'Sports day' };
+    const saved = await act(() => hook().save({ mutate, localRecord: record, successMessage: 'Subject created' }));
+    expect(saved).toBe(record);
+    expect(db.put).toHaveBeenCalledWith('announcements', record, true);
+    expect(reload).toHaveBeenCalled();
+    expect(toast()).toEqual({ kind: 'success', message: `Subject created${SUFFIX}` });
+  });
+
+  it.each(unsent)('after %s, saveMany keeps the unsent items here', async (_label, failing) => {
+    const { hook, toast } = renderSave(true);
+    const result = await act(() =>
+      hook().saveMany({
+        items: ['a', 'b'],
+        mutateOne: async (item) => (item === 'a' ? { data: { id: 'a'.repeat(24) } } : failing()),
+        pickRecord: (data) => data as { id: string },
+        localRecordFor: (item) => ({ id: `local_${item}` }),
+        successMessage: 'Marks saved',
+      }),
+    );
+    expect(result).toEqual({ succeeded: ['a', 'b'], failed: [] });
+    expect(db.bulkPut).toHaveBeenCalledWith('announcements', [{ id: 'local_b' }], true);
+    expect(toast()).toEqual({ kind: 'success', message: `Marks saved${SUFFIX}` });
+  });
+
+  it.each(unsent)('after %s, removeRecord queues the deletion', async (_label, mutate) => {
+    const { hook, toast } = renderSave(true);
+    expect(await act(() => hook().removeRecord({ mutate, id: SERVER_ID, successMessage: 'Deleted' }))).toBe(true);
+    expect(db.remove).toHaveBeenCalledWith('announcements', SERVER_ID);
+    expect(toast()).toEqual({ kind: 'success', message: `Deleted${SUFFIX}` });
+  });
+
+  it.each<[string, () => Promise<MutationResult>]>([
+    [
+      'a server that answered with an error status',
+      async () =>
+        Promise.reject(
+          Object.assign(new Error('Response not successful: Received status code 500'), {
+            networkError: { statusCode: 500 },
+          }),
+        ),
+    ],
+    ['a refusal in the answer', async () => ({ errors: [{ message: 'Name taken' }] })],
+  ])('after %s, save shows the error and keeps nothing', async (_label, mutate) => {
+    const { hook, toast } = renderSave(true);
+    expect(await act(() => hook().save({ mutate, localRecord: { id: newLocalId() } }))).toBe(false);
+    expect(db.put).not.toHaveBeenCalled();
+    expect(toast().kind).toBe('error');
+  });
+
+  it('with no record to keep here, save shows the failure', async () => {
+    const { hook, toast } = renderSave(true);
+    const mutate = async () => Promise.reject(new TypeError('Failed to fetch'));
+    expect(await act(() => hook().save({ mutate }))).toBe(false);
+    expect(db.put).not.toHaveBeenCalled();
+    expect(toast().kind).toBe('error');
   });
 });
 

@@ -1,7 +1,10 @@
 /**
  * The save helper of feature screens: server first while online, the local
- * change log while offline, and a toast saying which happened. Pictures picked
- * offline are uploaded before an online save sends the record that names them.
+ * change log while offline, and a toast saying which happened. A call that
+ * never reached the server (the connection dropped before the online flag
+ * noticed) is kept like an offline save; only the server's refusals are errors.
+ * Pictures picked offline are uploaded before an online save sends the record
+ * that names them.
  */
 import { useCallback, useMemo } from 'react';
 import { DB } from '@/core/data/DB';
@@ -21,6 +24,7 @@ import {
   failureOf,
   hasId,
   isNotFoundFailure,
+  isUnsentFailure,
   type MutationResult,
 } from './saveOutcome';
 import { errorText } from '@/core/data/errors';
@@ -147,16 +151,19 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
       if (links && mutate) {
         const { result, thrown } = await settle(() => mutate(links.withLinks));
         const failure = failureOf(result, thrown);
-        if (failure) {
+        if (failure && (!isUnsentFailure(failure) || !hasId(localRecord))) {
           show('error', failureMessage(failure, COULD_NOT_SAVE));
           return false;
         }
-        const serverCopy = pickRecord ? pickRecord(result?.data) : null;
-        if (hasId(serverCopy)) await cacheServerCopies(store, [serverCopy]);
-        if (links.uploaded) afterUploads();
-        reload?.();
-        show('success', typeof successMessage === 'function' ? successMessage(result?.data) : successMessage);
-        return serverCopy ?? true;
+        if (!failure) {
+          const serverCopy = pickRecord ? pickRecord(result?.data) : null;
+          if (hasId(serverCopy)) await cacheServerCopies(store, [serverCopy]);
+          if (links.uploaded) afterUploads();
+          reload?.();
+          show('success', typeof successMessage === 'function' ? successMessage(result?.data) : successMessage);
+          return serverCopy ?? true;
+        }
+        // Never reached the server: kept here below, like any save made offline.
       }
       if (!hasId(localRecord)) {
         show('error', COULD_NOT_SAVE_OFFLINE);
@@ -192,10 +199,14 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
         const succeeded: TItem[] = [];
         const failed: TItem[] = [];
         const serverCopies: DataRecord[] = [];
+        const unsent: Array<{ item: TItem; record: DataRecord }> = [];
         outcomes.forEach(({ result, thrown }, index) => {
           const item = items[index];
-          if (failureOf(result, thrown)) {
-            failed.push(item);
+          const failure = failureOf(result, thrown);
+          if (failure) {
+            const record = localRecordFor?.(item);
+            if (isUnsentFailure(failure) && hasId(record)) unsent.push({ item, record });
+            else failed.push(item);
             return;
           }
           succeeded.push(item);
@@ -203,10 +214,25 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
           if (hasId(copy)) serverCopies.push(copy);
         });
         await cacheServerCopies(store, serverCopies);
+        // Items whose call never reached the server are kept here, to be sent with the next sync.
+        if (unsent.length > 0) {
+          try {
+            await DB.bulkPut(
+              store,
+              unsent.map(({ record }) => record),
+              true,
+            );
+            succeeded.push(...unsent.map(({ item }) => item));
+          } catch (error) {
+            console.error('[useOfflineSave] unsent items not kept offline:', error);
+            failed.push(...unsent.map(({ item }) => item));
+          }
+        }
         if (links.uploaded && succeeded.length > 0) afterUploads();
         reload?.();
-        if (failed.length > 0) show('error', `${successMessage} — ${failed.length} failed`);
-        else show('success', successMessage);
+        const text = unsent.length > 0 ? offlineText(successMessage, offlineMessage) : successMessage;
+        if (failed.length > 0) show('error', `${text} — ${failed.length} failed`);
+        else show('success', text);
         return { succeeded, failed };
       }
 
@@ -244,10 +270,13 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
 
   const removeRecord = useCallback(
     async ({ mutate, id, successMessage = 'Removed' }: RemoveRequest) => {
+      let reached = isOnline;
       if (isOnline && mutate) {
         const { result, thrown } = await settle(mutate);
         const failure = failureOf(result, thrown);
-        if (failure && !isNotFoundFailure(failure)) {
+        if (failure && isUnsentFailure(failure)) {
+          reached = false;
+        } else if (failure && !isNotFoundFailure(failure)) {
           show('error', failureMessage(failure, COULD_NOT_REMOVE));
           return false;
         }
@@ -255,7 +284,7 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
       // Queued even after an online deletion: the push sends it, or it only cancels a never-sent record.
       await DB.remove(store, id).catch(() => {});
       reload?.();
-      show('success', isOnline ? successMessage : `${successMessage}${OFFLINE_SUFFIX}`);
+      show('success', reached ? successMessage : `${successMessage}${OFFLINE_SUFFIX}`);
       return true;
     },
     [isOnline, reload, show, store],

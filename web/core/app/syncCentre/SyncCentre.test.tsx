@@ -50,8 +50,7 @@ const conflict = (payload: Record<string, unknown>, serverCopy: Record<string, u
 
 class FakeEngine extends SyncEventEmitter {
   storeNames = ['students', 'teachers'];
-  online = true;
-  isOnline = () => this.online;
+  isOnline = () => online.value;
   isSyncing = () => false;
   isAuthExpired = () => false;
   lastFailure = (): string | null => null;

@@ -29,6 +29,7 @@ class FakeEngine extends SyncEventEmitter {
   expired = false;
   failure: string | null = null;
   isSyncing = () => this.syncing;
+  isOnline = () => online.value;
   isAuthExpired = () => this.expired;
   lastFailure = () => this.failure;
 }
@@ -41,6 +42,8 @@ function renderStatus(engine: FakeEngine | null) {
   );
   return renderHook(() => useSyncStatus(), { wrapper });
 }
+
+const STORE_RESULT = { store: 'students', pushed: 1, pulled: 0, pages: 1, wentOffline: false };
 
 let queueListener: (() => void) | null = null;
 beforeEach(() => {
@@ -118,5 +121,44 @@ describe('useSyncStatus', () => {
     db.getSyncQueueCounts.mockRejectedValue(new Error('locked'));
     await act(async () => vi.advanceTimersByTime(RECOUNT_INTERVAL_MS));
     expect(result.current.waiting).toBe(2);
+  });
+
+  it('tells the pill and the Sync Centre one story: a save pushed on its own ends as synced in both', async () => {
+    db.getMeta.mockResolvedValue('2026-01-01T00:00:00.000Z');
+    const engine = new FakeEngine();
+    const pill = renderStatus(engine);
+    await flush();
+
+    // The push after a save: its store's success comes while the run still counts as syncing.
+    engine.syncing = true;
+    act(() => void engine.emit('syncStart', { store: 'students', attempt: 0 }));
+    await act(async () => void engine.emit('syncSuccess', STORE_RESULT));
+    const centre = renderStatus(engine);
+    await flush();
+    expect([pill.result.current.state, centre.result.current.state]).toEqual(['syncing', 'syncing']);
+
+    engine.syncing = false;
+    await act(async () => void engine.emit('syncIdle', undefined));
+    expect([pill.result.current.state, centre.result.current.state]).toEqual(['synced', 'synced']);
+  });
+
+  it('lets no missed word keep "Syncing…" past the next recount', async () => {
+    const engine = new FakeEngine();
+    const { result } = renderStatus(engine);
+    await flush();
+    engine.syncing = true;
+    act(() => void engine.emit('syncStart', { store: 'students', attempt: 0 }));
+    engine.syncing = false;
+    await act(async () => vi.advanceTimersByTime(RECOUNT_INTERVAL_MS));
+    expect(result.current.syncing).toBe(false);
+  });
+
+  it("goes by the engine's online flag", async () => {
+    const engine = new FakeEngine();
+    const { result } = renderStatus(engine);
+    await flush();
+    online.value = false;
+    await act(async () => void engine.emit('offline', undefined));
+    expect(result.current.state).toBe('offline');
   });
 });

@@ -1,9 +1,7 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
-import { DB } from '@/core/data/DB';
-import type { QueueCounts } from '@/core/data/changeLog';
-import type { SyncEventName } from '@/core/sync/engine/syncEvents';
+import { useCallback, useMemo, useSyncExternalStore } from 'react';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
+import { RECOUNT_INTERVAL_MS, syncStatusSourceOf } from './syncStatusSource';
 
 export type SyncState =
   'online-only' | 'attention' | 'offline' | 'signin' | 'syncing' | 'failed' | 'waiting' | 'synced' | 'never';
@@ -23,20 +21,7 @@ export interface SyncStatus {
   refresh: () => Promise<void>;
 }
 
-export const RECOUNT_INTERVAL_MS = 30_000;
-
-const ENGINE_STATE_EVENTS: readonly SyncEventName[] = [
-  'syncComplete',
-  'syncSuccess',
-  'syncPartial',
-  'syncPushError',
-  'syncError',
-  'syncConflict',
-  'online',
-  'offline',
-  'authExpired',
-  'authRestored',
-];
+export { RECOUNT_INTERVAL_MS };
 
 type StatusFacts = Omit<SyncStatus, 'state' | 'refresh'>;
 
@@ -53,91 +38,35 @@ export function syncStateOf(facts: StatusFacts): SyncState {
   return 'never';
 }
 
-/** The local change queue and the engine summed up, for the pill and the Sync Centre. */
+const NO_ENGINE = (): (() => void) => () => {};
+
+/**
+ * The local change queue and the engine summed up, for the pill and the Sync Centre. Every caller
+ * under one engine reads the same account of it (`syncStatusSourceOf`), so they never disagree.
+ */
 export function useSyncStatus(): SyncStatus {
   const engine = useOptionalSyncEngine();
-  const online = useOnlineStatus();
+  // Only a role without an engine goes by a flag of its own: the others by the engine's.
+  const probedOnline = useOnlineStatus();
   const hasLocalData = Boolean(engine && engine.storeNames.length > 0);
-  const [counts, setCounts] = useState<QueueCounts>({ waiting: 0, attention: 0, oldestWaiting: null });
-  const [lastFullSync, setLastFullSync] = useState<string | null>(null);
-  const [syncing, setSyncing] = useState(false);
-  const [authExpired, setAuthExpired] = useState(() => engine?.isAuthExpired() ?? false);
-  const [failure, setFailure] = useState<string | null>(() => engine?.lastFailure() ?? null);
-  const mounted = useRef(true);
-
-  useEffect(() => {
-    mounted.current = true;
-    return () => {
-      mounted.current = false;
-    };
-  }, []);
-
-  // A full sync announces every store it finishes; recounts asked for while one runs share one
-  // follow-up recount instead of each adding two reads to the bridge's queue during the sync.
-  const recount = useRef<{ running: Promise<void> | null; again: boolean }>({ running: null, again: false });
-
-  const readCounts = useCallback(async () => {
-    try {
-      // A background read: the periodic recount must not keep the session unlocked.
-      const [nextCounts, fullSync] = await Promise.all([
-        DB.background.getSyncQueueCounts(),
-        DB.background.getMeta('lastFullSync'),
-      ]);
-      if (!mounted.current) return;
-      setCounts(nextCounts);
-      setLastFullSync(fullSync);
-    } catch {
-      // The last counts stay shown; the next notice or tick tries again.
-    }
-  }, []);
-
+  const source = useMemo(() => (engine && hasLocalData ? syncStatusSourceOf(engine) : null), [engine, hasLocalData]);
+  const shared = useSyncExternalStore(source?.subscribe ?? NO_ENGINE, () => source?.getSnapshot() ?? null);
   const refresh = useCallback(async () => {
-    if (!hasLocalData) return;
-    const state = recount.current;
-    if (state.running) {
-      state.again = true;
-      return state.running;
-    }
-    state.running = (async () => {
-      do {
-        state.again = false;
-        await readCounts();
-      } while (state.again);
-      state.running = null;
-    })();
-    return state.running;
-  }, [hasLocalData, readCounts]);
+    await source?.refresh();
+  }, [source]);
 
-  useEffect(() => {
-    if (!hasLocalData) return undefined;
-    void refresh();
-    const timer = setInterval(() => void refresh(), RECOUNT_INTERVAL_MS);
-    const stopListening = DB.onQueueChange(() => void refresh());
-    return () => {
-      clearInterval(timer);
-      stopListening();
-    };
-  }, [hasLocalData, refresh]);
-
-  useEffect(() => {
-    if (!engine) return undefined;
-    setAuthExpired(engine.isAuthExpired());
-    setFailure(engine.lastFailure());
-    const onStart = () => setSyncing(true);
-    const onChange = () => {
-      setSyncing(engine.isSyncing());
-      setAuthExpired(engine.isAuthExpired());
-      setFailure(engine.lastFailure());
-      void refresh();
-    };
-    engine.on('syncStart', onStart);
-    for (const event of ENGINE_STATE_EVENTS) engine.on(event, onChange);
-    return () => {
-      engine.off('syncStart', onStart);
-      for (const event of ENGINE_STATE_EVENTS) engine.off(event, onChange);
-    };
-  }, [engine, refresh]);
-
-  const facts: StatusFacts = { online, syncing, ...counts, lastFullSync, failure, hasLocalData, authExpired };
+  const facts: StatusFacts = shared
+    ? { ...shared, hasLocalData }
+    : {
+        online: probedOnline,
+        syncing: false,
+        waiting: 0,
+        attention: 0,
+        oldestWaiting: null,
+        lastFullSync: null,
+        failure: null,
+        hasLocalData,
+        authExpired: engine?.isAuthExpired() ?? false,
+      };
   return { ...facts, state: syncStateOf(facts), refresh };
 }

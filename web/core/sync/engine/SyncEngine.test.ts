@@ -723,6 +723,22 @@ describe('engine triggers and retries', () => {
     expect(events.map(([name]) => name)).toEqual(['authRestored', 'syncComplete']);
   });
 
+  it('says when a store run outside a full run has let go, once it no longer counts as syncing', async () => {
+    const db = new FakeDatabase();
+    const client = new FakeClient({ getSubjectChanges: pagedPull([1]) });
+    const engine = newEngine(db, client);
+    const seen: Array<[SyncEventName, boolean]> = [];
+    for (const name of ['syncStart', 'syncSuccess', 'syncIdle'] as const)
+      engine.on(name, () => seen.push([name, engine.isSyncing()]));
+    expect(await engine.syncOne('subjects')).toBe(true);
+    // The store's own success comes while its run is still in hand: only the last word says it ended.
+    expect(seen.slice(1)).toEqual([
+      ['syncSuccess', true],
+      ['syncIdle', false],
+    ]);
+    expect(engine.isSyncing()).toBe(false);
+  });
+
   it('joins a second sync of a store to the one in flight', async () => {
     const db = new FakeDatabase();
     const client = new FakeClient({ getSubjectChanges: pagedPull([1]) });

@@ -394,6 +394,7 @@ export class SyncEngine extends SyncEventEmitter {
       const run = this.attemptLoop(this._configMap.get(storeName)!).finally(() => {
         this._inFlightSyncs.delete(storeName);
         void this.scheduleRetry(storeName);
+        if (!this.isSyncing()) this.emit('syncIdle', undefined);
       });
       this._inFlightSyncs.set(storeName, run);
       return run;

@@ -40,6 +40,11 @@ export interface SyncEventPayloads {
   syncComplete: SyncRunResult;
   syncPushError: { store: string; error: string; count: number };
   syncConflict: { store: string; count: number; conflicts: SyncConflictEntry[] };
+  /**
+   * Nothing syncs any more: the last store run outside a full run has let go. A store's own events
+   * come while its run still counts as syncing, so this is the word that it has ended.
+   */
+  syncIdle: undefined;
   online: undefined;
   offline: undefined;
   locked: undefined;

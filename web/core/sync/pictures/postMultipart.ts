@@ -1,4 +1,6 @@
 /** The one call for multipart uploads to the school server. */
+import { isNoConnection } from '@/core/data/errors';
+import { reachability } from '@/core/sync/reachability';
 import { SERVER_URL } from '@/core/sync/serverSettings';
 
 /** What an upload answers: the server's JSON, marked `ok` on success. */
@@ -9,6 +11,8 @@ export interface UploadAnswer {
   message?: string;
   /** The server could not be reached by name. */
   connectionError?: boolean;
+  /** The request never reached the server (no connection): the caller may keep what it sent for later. */
+  unsent?: boolean;
   [field: string]: unknown;
 }
 
@@ -24,7 +28,8 @@ function bearerHeader(): Record<string, string> {
 /**
  * Sends `body` to the school server at `path`. Never throws: a refused upload answers the
  * server's JSON, and a failure to send or read answers the error itself, whose `message` the
- * caller can show.
+ * caller can show; one that never reached the server is marked `unsent`, and the online flag
+ * hears of it at once, as it does of any other request that found no connection.
  */
 export async function postMultipart(
   body: FormData,
@@ -46,7 +51,9 @@ export async function postMultipart(
     return answer;
   } catch (error) {
     console.error('post error: ', error);
-    return error as UploadAnswer;
+    if (!isNoConnection(error)) return error as UploadAnswer;
+    reachability.requestFailed();
+    return Object.assign(error as UploadAnswer, { unsent: true, connectionError: true });
   }
 }
 

@@ -5,8 +5,9 @@
  */
 import { DOCUMENT_KINDS, DOCUMENT_UPLOADS, megabytes, type DocumentUploadName } from '@qen/contract';
 import { postMultipart, type UploadAnswer } from './postMultipart';
+import { NO_CONNECTION_TEXT } from '@/core/data/errors';
 
-export const COULD_NOT_REACH = 'Could not reach the server. Check your connection and try again.';
+export const COULD_NOT_REACH = NO_CONNECTION_TEXT;
 export const COULD_NOT_UPLOAD = 'Could not upload the file.';
 
 /** Why an upload failed: no answer at all, or an answer that refused the file. */

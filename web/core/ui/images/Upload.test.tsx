@@ -123,6 +123,24 @@ describe('Upload', () => {
     expect(kept).toMatchObject({ key: addHandler.mock.calls[0][0], folder: 'students' });
   });
 
+  it('keeps the picture offline when the upload never reaches the server, though the flag still said online', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const fetchMock = vi.fn(async () => Promise.reject(new TypeError('Failed to fetch')));
+    vi.stubGlobal('fetch', fetchMock);
+    const addHandler = vi.fn();
+    const { store } = renderUpload({ enableCrop: false, folder: 'students', addHandler });
+    choose(png(100));
+    expect((await screen.findByRole('img')).getAttribute('src')).toMatch(/^blob:test\//);
+    expect(fetchMock).toHaveBeenCalledTimes(1);
+    expect(store.getState().notification).toMatchObject({
+      result: 'info',
+      message: "You're offline — image saved locally and will be uploaded when back online.",
+    });
+    fireEvent.click(screen.getByRole('button', { name: 'Add' }));
+    expect(addHandler.mock.calls[0][0]).toMatch(/^local_img_/);
+    expect(await listOfflineImages()).toHaveLength(1);
+  });
+
   it('shows the value a screen passes as added, and Remove clears it and tells the screen', async () => {
     const cancelHandler = vi.fn();
     renderUpload({ image: LINK, cancelHandler });

@@ -90,19 +90,23 @@ export function Upload({
     [cropSource],
   );
 
+  const keepOffline = async (picture: Blob) => {
+    try {
+      const key = await saveOfflineImage(picture, folder);
+      if (!mounted.current) return;
+      setCurrent(key);
+      setAdded(false);
+      notify('info', "You're offline — image saved locally and will be uploaded when back online.");
+    } catch {
+      notify('error', 'Failed to save image locally.');
+    }
+  };
+
   const store = async (picture: Blob, name: string) => {
     setStoring(true);
     try {
       if (!isOnline) {
-        try {
-          const key = await saveOfflineImage(picture, folder);
-          if (!mounted.current) return;
-          setCurrent(key);
-          setAdded(false);
-          notify('info', "You're offline — image saved locally and will be uploaded when back online.");
-        } catch {
-          notify('error', 'Failed to save image locally.');
-        }
+        await keepOffline(picture);
         return;
       }
       const body = new FormData();
@@ -114,6 +118,11 @@ export function Upload({
       if (link) {
         setCurrent(link);
         setAdded(false);
+        return;
+      }
+      // The connection dropped before the online flag noticed: kept here like any picture picked offline.
+      if (answer?.unsent) {
+        await keepOffline(picture);
         return;
       }
       setPlaceholder(RETRY_PLACEHOLDER);

@@ -20,6 +20,12 @@ export interface InputProps {
   path?: string;
   IsTouched?: boolean;
   setIsTouched?: (touched: boolean) => void;
+  /**
+   * The caller's own verdict on the value, for rules the field cannot know (a count of characters
+   * without the blanks, a list): null when the value is fine, else the words shown under a field
+   * that holds a value. Without it the field judges by its kind.
+   */
+  problem?: string | null;
   /** Pass the value as typed instead of trimmed. */
   useValue?: boolean;
   className?: string;
@@ -56,6 +62,7 @@ export function Input({
   path,
   IsTouched = false,
   setIsTouched,
+  problem,
   useValue = false,
   className,
   activeStyle,
@@ -67,10 +74,10 @@ export function Input({
   const notify = useNotify();
   const errorId = `${useId()}-error`;
   const [focused, setFocused] = useState(false);
-  const invalid = IsTouched && isInputInvalid(type, value, min);
+  const invalid = IsTouched && (problem === undefined ? isInputInvalid(type, value, min) : Boolean(problem));
   // NaN and absent values show as an empty field rather than the text "NaN".
   const shown = value == null || (typeof value === 'number' && Number.isNaN(value)) ? '' : value;
-  const error = invalid && placeholderIfInvalid ? placeholderIfInvalid : '';
+  const error = invalid ? (shown !== '' && problem) || placeholderIfInvalid : '';
   const [lineHeld, setLineHeld] = useState(false);
   const releaseLine = useRef<(() => void) | null>(null);
 

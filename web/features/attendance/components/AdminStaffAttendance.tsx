@@ -19,7 +19,7 @@ import {
   UPDATE_STAFF_ATTENDANCE,
 } from '../api/staffAttendance';
 import { attendanceTrend, localDayKey } from '../utils/figures';
-import type { Rec } from '../utils/register';
+import { OFFLINE_MARKING_NOTE, type Rec } from '../utils/register';
 import { staffLocalCopy, type StaffRecord } from '../utils/staffAttendance';
 import {
   mayPlanCover,
@@ -41,7 +41,6 @@ const TONES: Readonly<Record<string, KitTone>> = {
 };
 /** "On Leave" for ON_LEAVE: a status in title case, word by word. */
 const statusText = (status: string) => titleCase(status.replace(/_/g, ' '));
-const OFFLINE_NOTE = 'Marking attendance requires a connection — records shown are from the last sync.';
 const TYPE_CHOICES: ReadonlyArray<readonly [StaffTypeFilter, string]> = [
   ['ALL', 'All staff'],
   ['TEACHERS', 'Teachers'],
@@ -210,7 +209,7 @@ export function AdminStaffAttendance() {
           </ul>
         )}
       </section>
-      {!isOnline && <p className={styles.note}>{OFFLINE_NOTE}</p>}
+      {!isOnline && <p className={styles.note}>{OFFLINE_MARKING_NOTE}</p>}
       {coverFor && (
         <OptionalScreen
           name="CoverPlanDialog"

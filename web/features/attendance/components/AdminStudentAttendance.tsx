@@ -13,14 +13,13 @@ import { useNotify } from '@/core/ui/kit/useNotify';
 import { classLevelName, useEducationSystemLevels } from '@/features/structure';
 import { BULK_MARK_ATTENDANCE, UPDATE_ATTENDANCE } from '../api/attendanceOperations';
 import { attendanceTrend, frequentAbsenceNotes, localDayKey, rosterFigures, studentChipTone } from '../utils/figures';
-import { recordStudentId, type Rec } from '../utils/register';
+import { OFFLINE_MARKING_NOTE, recordStudentId, type Rec } from '../utils/register';
 import { studentCount } from '../utils/voiceAttendance';
 import styles from './AdminStudentAttendance.module.css';
 import { AttendanceFigures } from './AttendanceFigures';
 
 const DAY_MS = 86_400_000;
 const STATUSES = ['PRESENT', 'ABSENT', 'EXCUSED'] as const;
-const OFFLINE_NOTE = 'Marking attendance requires a connection — records shown are from the last sync.';
 
 const isRetired = (section: Rec) =>
   section.classStatus === 'RETIRED' || (section.class as Rec | null | undefined)?.status === 'RETIRED';
@@ -248,7 +247,7 @@ export function AdminStudentAttendance() {
           </section>
         </>
       )}
-      {!isOnline && <p className={styles.note}>{OFFLINE_NOTE}</p>}
+      {!isOnline && <p className={styles.note}>{OFFLINE_MARKING_NOTE}</p>}
     </div>
   );
 }

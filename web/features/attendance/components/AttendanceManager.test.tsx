@@ -3,8 +3,14 @@ import { MockedProvider } from '@apollo/client/testing';
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { Provider } from 'react-redux';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { MockedResponse } from '@apollo/client/testing';
 import { storeWithToasts } from '@/core/app/testing/toastStore';
+import { BULK_MARK_ATTENDANCE } from '../api/attendanceOperations';
+import { REGISTER_NEEDS_CONNECTION } from '../utils/register';
 import { AttendanceManager } from './AttendanceManager';
+
+const online = vi.hoisted(() => ({ value: true }));
+vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => online.value }));
 
 /** What the next stop of the capture answers: a transcript, or null with the capture's error. */
 const capture: { transcript: string | null; error: string } = { transcript: '', error: '' };
@@ -35,6 +41,7 @@ vi.mock('@/features/voice', async () => {
 
 afterEach(cleanup);
 beforeEach(() => {
+  online.value = true;
   capture.transcript = '';
   capture.error = '';
 });
@@ -47,6 +54,7 @@ const STUDENTS = [
 const GATE_SCAN = { id: 'r1', student: { id: 's3' }, status: 'PRESENT', source: 'GATE_QR', late: false };
 
 type RegisterProps = {
+  mocks?: MockedResponse[];
   termId?: string | null;
   records?: Record<string, unknown>[];
   canOverrideGate?: boolean;
@@ -58,7 +66,7 @@ function renderRegister(props: RegisterProps = {}) {
   const { store, toasts } = storeWithToasts();
   const tree = (p: RegisterProps) => (
     <Provider store={store}>
-      <MockedProvider mocks={[]}>
+      <MockedProvider mocks={p.mocks ?? []} addTypename={false}>
         <AttendanceManager
           students={STUDENTS}
           classId="c1"
@@ -142,12 +150,61 @@ describe('saving the register', () => {
   });
 });
 
-describe('marks not saved yet', () => {
-  const mark = (name: string, status: string) =>
-    fireEvent.click(
-      [...screen.getByRole('listitem', { name }).querySelectorAll('button')].find((b) => b.textContent === status)!,
-    );
+const mark = (name: string, status: string) =>
+  fireEvent.click(
+    [...screen.getByRole('listitem', { name }).querySelectorAll('button')].find((b) => b.textContent === status)!,
+  );
 
+describe('saving the register without a connection', () => {
+  const savedRecord = {
+    id: 'r9',
+    date: '2025-03-14T00:00:00.000Z',
+    status: 'ABSENT',
+    late: false,
+    markedBy: 'TEACHER',
+    source: 'TEACHER',
+    reason: null,
+    timein: null,
+    timeout: null,
+    createdAt: '2025-03-14T08:00:00.000Z',
+    updatedAt: '2025-03-14T08:00:00.000Z',
+    student: { id: 's1', firstName: 'Musa', lastName: 'Garba', studentId: 'A/1' },
+    class: { id: 'c1', section: 'A' },
+    term: { id: 't1', name: 'First term' },
+    school: { id: 'sch' },
+  };
+  const answered: MockedResponse = {
+    request: { query: BULK_MARK_ATTENDANCE },
+    variableMatcher: () => true,
+    result: { data: { bulkMarkAttendance: [savedRecord] } },
+  };
+  const neverReached: MockedResponse = {
+    request: { query: BULK_MARK_ATTENDANCE },
+    variableMatcher: () => true,
+    error: new TypeError('Failed to fetch'),
+  };
+
+  it.each<[string, boolean, MockedResponse[]]>([
+    ['the flag already says offline', false, [answered]],
+    ['the call finds the connection gone', true, [neverReached, answered]],
+  ])('when %s, says so, keeps the marks and saves them at the next press online', async (_, flag, mocks) => {
+    online.value = flag;
+    const toasts = renderRegister({ mocks });
+    mark('Musa Garba', 'Absent');
+    fireEvent.click(screen.getByRole('button', { name: 'Save attendance' }));
+    await waitFor(() => expect(toasts).toContain(`error: ${REGISTER_NEEDS_CONNECTION}`));
+    expect(toasts.join('\n')).not.toMatch(/Failed to fetch/);
+    expect(pressed('Musa Garba', 'Absent')).toBe(true);
+
+    online.value = true;
+    renderRegister.again({ mocks });
+    fireEvent.click(screen.getByRole('button', { name: 'Save attendance' }));
+    await waitFor(() => expect(toasts).toContain('success: Attendance saved for 1 student.'));
+    expect(pressed('Musa Garba', 'Absent')).toBe(true);
+  });
+});
+
+describe('marks not saved yet', () => {
   it('stay when the stored records reload, while the marks nobody touched follow the reload', async () => {
     renderRegister();
     mark('Musa Garba', 'Absent');

@@ -1,8 +1,9 @@
 import { useMutation } from '@apollo/client';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { DB } from '@/core/data/DB';
-import { errorText } from '@/core/data/errors';
+import { errorText, isNoConnection } from '@/core/data/errors';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
+import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { useNoticeDispatch } from '@/core/ui/notices/noticeHooks';
 import { notify, resetNotification, setNotification } from '@/core/ui/notices/notificationSlice';
 import { useVoiceCapture } from '@/features/voice';
@@ -16,6 +17,7 @@ import {
   isLocked,
   markAllPresent,
   PILL_LABELS,
+  REGISTER_NEEDS_CONNECTION,
   withStatus,
   withTime,
   type EntryStatus,
@@ -69,6 +71,7 @@ export function AttendanceManager({
 }: AttendanceManagerProps) {
   const dispatch = useNoticeDispatch();
   const voice = useVoiceCapture();
+  const isOnline = useOnlineStatus();
   const [bulkMark] = useMutation(BULK_MARK_ATTENDANCE);
   const [entries, setEntries] = useState<Record<string, RegisterEntry>>({});
   const [savedIds, setSavedIds] = useState<Set<string>>(new Set());
@@ -140,6 +143,12 @@ export function AttendanceManager({
       dispatch(setNotification(notify('error', built.error)));
       return;
     }
+    // One server call saves the whole register; nothing of it can wait in the outbox, so the marks
+    // stay on screen (untouched below) for the press that finds the connection back.
+    if (!isOnline) {
+      dispatch(setNotification(notify('error', REGISTER_NEEDS_CONNECTION)));
+      return;
+    }
     setSaving(true);
     dispatch(setNotification(notify('loading', 'Saving attendance…')));
     try {
@@ -157,7 +166,8 @@ export function AttendanceManager({
       onSaved?.();
     } catch (error) {
       dispatch(resetNotification());
-      dispatch(setNotification(notify('error', errorText(error, 'Failed to save attendance.'))));
+      const text = isNoConnection(error) ? REGISTER_NEEDS_CONNECTION : errorText(error, 'Failed to save attendance.');
+      dispatch(setNotification(notify('error', text)));
     } finally {
       setSaving(false);
     }

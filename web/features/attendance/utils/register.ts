@@ -146,6 +146,15 @@ export function localDateTimeIso(dateText: string, time: string): string | undef
 
 export const MISSING_CONTEXT = 'Missing class, term, or school context.';
 
+/** The attendance pages' words for the saves they can only make online. */
+export const MARKING_NEEDS_CONNECTION = 'Marking attendance requires a connection';
+
+/** The register is saved in one server call: offline, the marks wait on screen for the next press. */
+export const REGISTER_NEEDS_CONNECTION = `${MARKING_NEEDS_CONNECTION} — your marks stay on this screen. Press Save again when you're back online.`;
+
+/** The note of the pages that show the stored records while offline. */
+export const OFFLINE_MARKING_NOTE = `${MARKING_NEEDS_CONNECTION} — records shown are from the last sync.`;
+
 /** The entries of one bulk save, or the reason nothing can be sent. */
 export function bulkEntries(
   entries: readonly RegisterEntry[],

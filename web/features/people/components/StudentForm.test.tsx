@@ -6,6 +6,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { storeWithToasts } from '@/core/app/testing/toastStore';
 import type { StudentFormLists } from '../hooks/useStudentFormLists';
 import { EMPTY_STUDENT_FORM, type StudentFormMode, type StudentFormValues } from '../utils/studentForm';
+import { completeStudentForm } from '../testing/studentFormValues';
 import { StudentForm } from './StudentForm';
 
 afterEach(cleanup);
@@ -140,5 +141,82 @@ describe('StudentForm', () => {
     screen.getByText("You're offline — changes will be saved locally and synced when you're back online.");
     screen.getByRole('button', { name: 'Update student' });
     expect(screen.queryByRole('checkbox', { name: /External/ })).toBeNull();
+  });
+});
+
+describe('a refused registration', () => {
+  const summary = () => screen.queryByRole('alert');
+  const named = () => [...(summary()?.querySelectorAll('li strong') ?? [])].map((b) => b.textContent);
+
+  it.each<[string, Partial<StudentFormValues>, string, string[], string, () => void]>([
+    [
+      'a two-letter first name',
+      { firstName: 'Ng' },
+      'Complete basic info',
+      ['First name'],
+      'At least 3 characters.',
+      () => type('First Name', 'Ngozi'),
+    ],
+    [
+      '"nil" for allergies',
+      { allergies: 'nil' },
+      'Complete health info',
+      ['Allergies'],
+      'More than 3 characters; write "none" when there are none.',
+      () => type('Allergies (Separate allergies using comma)', 'none'),
+    ],
+    [
+      'no sex chosen',
+      { sex: '' },
+      'Complete basic info',
+      ['Sex'],
+      'Choose Male or Female.',
+      () => fireEvent.click(screen.getByRole('radio', { name: 'Female' })),
+    ],
+    [
+      'no section, and no genotype',
+      { sectionId: '', classId: 'jss1', genotype: '' },
+      'Complete academic info',
+      ['Section', 'Genotype'],
+      'Choose a class and its section.',
+      () => {
+        fireEvent.change(screen.getByRole('combobox', { name: 'Section' }), { target: { value: 'jss1-a' } });
+        fireEvent.change(screen.getByRole('combobox', { name: 'Genotype' }), { target: { value: 'AS' } });
+      },
+    ],
+  ])(
+    'with %s names each field beside it and above the button, until it is fixed',
+    (_case, faults, toast, fields, need, fix) => {
+      const { toasts, onSave } = setUp('register', completeStudentForm(faults));
+      fireEvent.click(screen.getByRole('button', { name: 'Register student' }));
+      expect(toasts).toEqual([`error: ${toast}`]);
+      expect(named()).toEqual(fields);
+      // Beside the field, and in the summary.
+      screen.getByText(need);
+      expect(summary()?.textContent).toContain(need);
+      expect(onSave).not.toHaveBeenCalled();
+
+      fix();
+      expect(summary()).toBeNull();
+      expect(screen.queryByText(need)).toBeNull();
+      fireEvent.click(screen.getByRole('button', { name: 'Register student' }));
+      expect(onSave).toHaveBeenCalledTimes(1);
+    },
+  );
+
+  it('marks a typed field beside it with what it needs', () => {
+    setUp('register', completeStudentForm({ firstName: 'Ng' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Register student' }));
+    const field = screen.getByRole('textbox', { name: 'First Name' });
+    expect(field.getAttribute('aria-invalid')).toBe('true');
+    expect(document.getElementById(field.getAttribute('aria-describedby') ?? '')?.textContent).toBe(
+      'At least 3 characters.',
+    );
+  });
+
+  it('counts the subjects chosen so far', () => {
+    setUp('register', completeStudentForm({ subjects: ['s1', 's2', 's3', 's4', 's5'] }));
+    fireEvent.click(screen.getByRole('button', { name: 'Register student' }));
+    screen.getByText('Choose at least 6 subjects. 5 chosen so far.');
   });
 });

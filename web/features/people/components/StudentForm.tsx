@@ -12,7 +12,8 @@ import {
   BLOOD_GROUPS,
   GENOTYPES,
   INCOMPLETE_MESSAGES,
-  firstIncompleteGroup,
+  studentFormProblems,
+  type FieldProblem,
   type StudentFormMode,
   type StudentFormValues,
 } from '../utils/studentForm';
@@ -50,7 +51,36 @@ const OFFLINE_TEXT: Readonly<Record<StudentFormMode, string>> = {
   edit: "You're offline — changes will be saved locally and synced when you're back online.",
 };
 
-/** The student form of both the registration and the edit page; saving is the page's. */
+/** What a field still needs, beside it, once a save was tried; gone as soon as the field is right. */
+function FieldNote({ problem }: { problem: FieldProblem | undefined }) {
+  if (!problem) return null;
+  return (
+    <p className={styles.problem} id={`student-problem-${problem.field}`}>
+      {problem.need}
+    </p>
+  );
+}
+
+/** Every field still wanting, by name, kept under the form until the last one is right. */
+function ProblemSummary({ problems }: { problems: readonly FieldProblem[] }) {
+  return (
+    <div role="alert" className={styles.summary}>
+      <p>Not saved yet. Still needed:</p>
+      <ul>
+        {problems.map((problem) => (
+          <li key={problem.field}>
+            <strong>{problem.label}</strong>: {problem.need}
+          </li>
+        ))}
+      </ul>
+    </div>
+  );
+}
+
+/**
+ * The student form of both the registration and the edit page; saving is the page's. A refused
+ * save marks each field beside it and names them all above the button, until they are right.
+ */
 export function StudentForm({
   mode,
   lists,
@@ -70,6 +100,10 @@ export function StudentForm({
   const external = mode === 'register' && values.isExternalCandidate;
   const set = <K extends keyof StudentFormValues>(key: K, value: StudentFormValues[K]) =>
     setValues((current) => ({ ...current, [key]: value }));
+  const problems = studentFormProblems(values, mode);
+  const problemOf = (field: keyof StudentFormValues) => problems.find((p) => p.field === field);
+  // Fields without a text of their own are marked once a save was tried.
+  const noteOf = (field: keyof StudentFormValues) => touched && <FieldNote problem={problemOf(field)} />;
 
   const text = (key: TextField, label: string, invalid: string, options: { min?: number; len?: number } = {}) => (
     <Input
@@ -84,15 +118,16 @@ export function StudentForm({
       placeholderIfInvalid={invalid}
       IsTouched={touched || fieldsTouched.has(key)}
       setIsTouched={(on) => on && setFieldsTouched((s) => new Set(s).add(key))}
+      problem={problemOf(key)?.need ?? null}
     />
   );
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
     setTouched(true);
-    const incomplete = firstIncompleteGroup(values, mode);
-    if (incomplete) {
-      notify('error', INCOMPLETE_MESSAGES[incomplete]);
+    const [first] = problems;
+    if (first) {
+      notify('error', INCOMPLETE_MESSAGES[first.group]);
       return;
     }
     setBusy(true);
@@ -126,6 +161,7 @@ export function StudentForm({
               placeholderIfInvalid="Enter a valid Date of Birth"
               IsTouched={touched || fieldsTouched.has('dob')}
               setIsTouched={(on) => on && setFieldsTouched((s) => new Set(s).add('dob'))}
+              problem={problemOf('dob')?.need ?? null}
               onFocus={() => setDobFocused(true)}
               onBlur={() => setDobFocused(false)}
             />
@@ -146,6 +182,7 @@ export function StudentForm({
                 onChange={() => set('sex', sex)}
               />
             ))}
+            {noteOf('sex')}
           </fieldset>
         </section>
 
@@ -160,6 +197,7 @@ export function StudentForm({
             addHandler={(image) => set('image', image)}
             cancelHandler={() => set('image', '')}
           />
+          {noteOf('image')}
         </section>
 
         <section className={styles.group} aria-labelledby="student-contact">
@@ -241,6 +279,7 @@ export function StudentForm({
                     </option>
                   ))}
                 </select>
+                {noteOf('sectionId')}
               </>
             )}
             <select
@@ -295,6 +334,11 @@ export function StudentForm({
               <Button onClick={() => setShowSubjects(true)}>
                 {values.subjects.length > 0 ? 'Edit subjects' : 'Add subjects'}
               </Button>
+              {touched && problemOf('subjects') && (
+                <p className={styles.problem} id="student-problem-subjects">
+                  {`${problemOf('subjects')!.need} ${values.subjects.length} chosen so far.`}
+                </p>
+              )}
             </div>
           )}
         </section>
@@ -315,6 +359,7 @@ export function StudentForm({
                   </option>
                 ))}
               </select>
+              {noteOf('bloodType')}
               <select aria-label="Genotype" value={values.genotype} onChange={(e) => set('genotype', e.target.value)}>
                 <option value="">Select</option>
                 {GENOTYPES.map((g) => (
@@ -323,6 +368,7 @@ export function StudentForm({
                   </option>
                 ))}
               </select>
+              {noteOf('genotype')}
               {text('allergies', 'Allergies (Separate allergies using comma)', 'Enter valid allergies', {
                 min: 4,
                 len: 200,
@@ -341,6 +387,7 @@ export function StudentForm({
                 placeholderIfInvalid="Enter a valid phone number"
                 IsTouched={touched || fieldsTouched.has('emergencyContact')}
                 setIsTouched={(on) => on && setFieldsTouched((s) => new Set(s).add('emergencyContact'))}
+                problem={problemOf('emergencyContact')?.need ?? null}
               />
             </div>
           </section>
@@ -383,9 +430,11 @@ export function StudentForm({
               </div>
             ))}
             <Button onClick={() => setShowGuardian(true)}>Add</Button>
+            {noteOf('guardians')}
           </section>
         )}
 
+        {touched && problems.length > 0 && <ProblemSummary problems={problems} />}
         <Button type="submit" className={styles.submit} disabled={busy}>
           {busy ? saving : idle}
         </Button>

@@ -4,6 +4,7 @@ import {
   createStudentInput,
   dateOfBirthField,
   firstIncompleteGroup,
+  studentFormProblems,
   formValuesFromStudent,
   guardianIsValid,
   splitCommaList,
@@ -12,50 +13,7 @@ import {
   type Guardian,
   type StudentFormValues,
 } from './studentForm';
-
-const GUARDIAN: Guardian = {
-  name: 'Bola Ade',
-  email: 'bola@example.test',
-  phone: '08030000000',
-  address: '4 Oak Road',
-  relationship: 'mother',
-};
-
-/** A registration that passes every group; tests take away one thing at a time. */
-function complete(overrides: Partial<StudentFormValues> = {}): StudentFormValues {
-  return {
-    ...EMPTY_STUDENT_FORM,
-    firstName: ' ADA ',
-    lastName: 'Obi',
-    nationality: 'Nigerian',
-    soo: 'Lagos',
-    dob: '2012-04-09',
-    religion: 'Christian',
-    preferredLanguage: 'English',
-    hobbies: 'chess, ,football',
-    sex: 'FEMALE',
-    image: 'http://127.0.0.1/images/a.png',
-    street: '12 Palm Avenue',
-    city: 'Ikeja',
-    state: 'Lagos',
-    email: ' Ada@Example.TEST ',
-    phone: '0801 234 5678',
-    studentId: ' QEN/001 ',
-    classId: 'class-1',
-    sectionId: 'section-a',
-    extracurricular: 'club-1',
-    house: 'house-1',
-    department: 'Science',
-    subjects: ['s1', 's2', 's3', 's4', 's5', 's6'],
-    bloodType: 'O+',
-    genotype: 'AA',
-    allergies: 'peanuts, ,dust',
-    medicalConditions: 'asthma',
-    emergencyContact: '08011112222',
-    guardians: [GUARDIAN],
-    ...overrides,
-  };
-}
+import { completeStudentForm as complete, GUARDIAN } from '../testing/studentFormValues';
 
 describe('firstIncompleteGroup', () => {
   it.each<[string, Partial<StudentFormValues>, string | null]>([
@@ -96,6 +54,43 @@ describe('firstIncompleteGroup', () => {
     expect(firstIncompleteGroup({ ...candidate, image: '' }, 'register')).toBe('basic');
     // An edit checks every group, whatever the flag says.
     expect(firstIncompleteGroup(candidate, 'edit')).toBe('academic');
+  });
+});
+
+describe('studentFormProblems', () => {
+  it.each<[string, Partial<StudentFormValues>, string[]]>([
+    ['everything filled', {}, []],
+    ['a two-letter first name', { firstName: 'Ng' }, ['firstName']],
+    ['"nil" for allergies', { allergies: 'nil' }, ['allergies']],
+    [
+      'five subjects and no section',
+      { subjects: ['s1', 's2', 's3', 's4', 's5'], sectionId: '' },
+      ['sectionId', 'subjects'],
+    ],
+    [
+      'no photograph, no genotype and no guardian',
+      { image: '', genotype: '', guardians: [] },
+      ['image', 'genotype', 'guardians'],
+    ],
+    [
+      'an empty candidate registration',
+      { ...EMPTY_STUDENT_FORM, isExternalCandidate: true },
+      [
+        'firstName',
+        'lastName',
+        'nationality',
+        'soo',
+        'dob',
+        'religion',
+        'preferredLanguage',
+        'hobbies',
+        'sex',
+        'image',
+        'studentId',
+      ],
+    ],
+  ])('%s: names every field still wanting, in the order of the form', (_case, overrides, fields) => {
+    expect(studentFormProblems(complete(overrides), 'register').map((p) => p.field)).toEqual(fields);
   });
 });
 

@@ -113,41 +113,102 @@ export function isDateText(text: string): boolean {
 const externalIn = (values: StudentFormValues, mode: StudentFormMode) =>
   mode === 'register' && values.isExternalCandidate;
 
-const GROUP_CHECKS: ReadonlyArray<readonly [CompletenessGroup, (v: StudentFormValues, external: boolean) => boolean]> =
+/** A field the form refuses, with what it needs, in the words shown beside it and in the summary. */
+export interface FieldProblem {
+  field: keyof StudentFormValues;
+  group: CompletenessGroup;
+  /** The field's name as the form shows it. */
+  label: string;
+  /** What the field needs, as a sentence. */
+  need: string;
+}
+
+type FieldRule = readonly [
+  field: keyof StudentFormValues,
+  group: CompletenessGroup,
+  label: string,
+  need: string,
+  ok: (v: StudentFormValues) => boolean,
+  /** Whether an exam-only candidate's registration asks for it. */
+  forCandidates: boolean,
+];
+
+const text3 = (field: keyof StudentFormValues, label: string): FieldRule => [
+  field,
+  'basic',
+  label,
+  'At least 3 characters.',
+  (v) => atLeast(String(v[field]), 3),
+  true,
+];
+
+// In the order the groups are reported; within a group, in the order of the form.
+const FIELD_RULES: readonly FieldRule[] = [
+  text3('firstName', 'First name'),
+  text3('lastName', 'Last name'),
+  text3('nationality', 'Nationality'),
+  text3('soo', 'State of origin'),
+  ['dob', 'basic', 'Date of birth', 'Enter a date.', (v) => isDateText(v.dob), true],
+  text3('religion', 'Religion'),
+  text3('preferredLanguage', 'Preferred language'),
+  text3('hobbies', 'Hobbies'),
+  ['sex', 'basic', 'Sex', 'Choose Male or Female.', (v) => v.sex !== '', true],
+  ['image', 'basic', 'Passport photograph', 'Upload a photograph.', (v) => v.image.trim() !== '', true],
+  ['studentId', 'academic', 'Student Id', 'At least 4 characters.', (v) => atLeast(v.studentId, 4), true],
+  ['sectionId', 'academic', 'Section', 'Choose a class and its section.', (v) => v.sectionId !== '', false],
+  ['subjects', 'academic', 'Subjects', 'Choose at least 6 subjects.', (v) => v.subjects.length > 5, false],
+  ['street', 'contact', 'Street', 'At least 5 characters.', (v) => atLeast(v.street, 5), false],
+  ['city', 'contact', 'City', 'At least 3 characters.', (v) => atLeast(v.city, 3), false],
+  ['state', 'contact', 'State', 'At least 3 characters.', (v) => atLeast(v.state, 3), false],
+  ['bloodType', 'health', 'Blood type', 'Choose a blood type.', (v) => v.bloodType !== '', false],
+  ['genotype', 'health', 'Genotype', 'Choose a genotype.', (v) => v.genotype !== '', false],
   [
-    [
-      'basic',
-      (v) =>
-        [v.firstName, v.lastName, v.nationality, v.soo, v.religion, v.preferredLanguage, v.hobbies].every((text) =>
-          atLeast(text, 3),
-        ) &&
-        isDateText(v.dob) &&
-        v.sex !== '' &&
-        v.image.trim() !== '',
-    ],
-    [
-      'academic',
-      (v, external) => atLeast(v.studentId, 4) && (external || (v.subjects.length > 5 && v.sectionId !== '')),
-    ],
-    ['contact', (v, external) => external || (atLeast(v.street, 5) && atLeast(v.city, 3) && atLeast(v.state, 3))],
-    [
-      'health',
-      (v, external) =>
-        external ||
-        (v.bloodType !== '' &&
-          v.genotype !== '' &&
-          v.allergies.trim().length > 3 &&
-          v.medicalConditions.trim().length > 3 &&
-          atLeast(v.emergencyContact, 10)),
-    ],
-    ['guardians', (v, external) => external || v.guardians.length > 0],
-  ];
+    'allergies',
+    'health',
+    'Allergies',
+    'More than 3 characters; write "none" when there are none.',
+    (v) => v.allergies.trim().length > 3,
+    false,
+  ],
+  [
+    'medicalConditions',
+    'health',
+    'Medical conditions',
+    'More than 3 characters; write "none" when there are none.',
+    (v) => v.medicalConditions.trim().length > 3,
+    false,
+  ],
+  [
+    'emergencyContact',
+    'health',
+    'Emergency contact',
+    'A phone number of at least 10 characters.',
+    (v) => atLeast(v.emergencyContact, 10),
+    false,
+  ],
+  ['guardians', 'guardians', 'Guardians', 'Add at least one guardian.', (v) => v.guardians.length > 0, false],
+];
+
+/**
+ * Every field the form refuses, in the order the groups are reported and, within a group, the
+ * order of the form; empty when the form can be sent. An exam-only candidate's registration asks
+ * only for the basic fields and the student id.
+ */
+export function studentFormProblems(values: StudentFormValues, mode: StudentFormMode): FieldProblem[] {
+  const external = externalIn(values, mode);
+  return FIELD_RULES.filter(([, , , , ok, forCandidates]) => (forCandidates || !external) && !ok(values)).map(
+    ([field, group, label, need]) => ({ field, group, label, need }),
+  );
+}
 
 /** The first incomplete group in the order basic, academic, contact, health, guardians; null when all are complete. */
 export function firstIncompleteGroup(values: StudentFormValues, mode: StudentFormMode): CompletenessGroup | null {
-  const external = externalIn(values, mode);
-  for (const [group, complete] of GROUP_CHECKS) if (!complete(values, external)) return group;
-  return null;
+  return studentFormProblems(values, mode)[0]?.group ?? null;
+}
+
+/** The summary under the form after a refused save: every field still wanting, by name. */
+export function problemsSummary(problems: readonly FieldProblem[]): string {
+  return `Not saved yet. Still needed: ${problems.map((p) => p.label).join(', ')}.`;
 }
 
 /** A comma list as typed ("peanuts, ,dust") to its parts, trimmed, without the empty ones. */
