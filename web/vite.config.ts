@@ -58,6 +58,49 @@ function schemaTemplateFile(): Plugin {
   };
 }
 
+const ICON_MODULE = '\0qen-icon:';
+const ICON_IMPORT = /import\s*\{([^}]*)\}\s*from\s*['"]@mdi\/js['"];?/g;
+
+/**
+ * Each Material Design icon as a module of its own. The icon package is one module of some 7,000
+ * paths: the build keeps only the ones the page names, but all of them go wherever that one module
+ * goes, and the sign-in page's few icons brought the other two hundred into the script the window
+ * starts with. As modules of their own, each icon goes with the screens that draw it.
+ */
+function iconModules(): Plugin {
+  let icons: Record<string, unknown> | null = null;
+  return {
+    name: 'qen-icon-modules',
+    apply: 'build',
+    enforce: 'pre',
+    transform(code, id) {
+      if (id.includes('/node_modules/') || !/\.tsx?$/.test(id) || !code.includes('@mdi/js')) return null;
+      const next = code.replace(ICON_IMPORT, (statement: string, names: string) => {
+        const imports = names
+          .split(',')
+          .map((name) => name.trim())
+          .filter(Boolean)
+          .map((name) => {
+            const [icon, local = icon] = name.split(/\s+as\s+/);
+            return `import ${local} from '${ICON_MODULE}${icon}';`;
+          });
+        // As many lines as the statement it replaces, so the rest of the file keeps its lines.
+        return imports.join(' ') + '\n'.repeat(statement.split('\n').length - 1);
+      });
+      return next === code ? null : { code: next, map: null };
+    },
+    resolveId: (id) => (id.startsWith(ICON_MODULE) ? id : null),
+    async load(id) {
+      if (!id.startsWith(ICON_MODULE)) return null;
+      icons ??= (await import('@mdi/js')) as Record<string, unknown>;
+      const icon = id.slice(ICON_MODULE.length);
+      const path = icons[icon];
+      if (typeof path !== 'string') this.error(`@mdi/js has no icon named ${icon}`);
+      return `export default ${JSON.stringify(path)};`;
+    },
+  };
+}
+
 function testProjects(): TestProjectConfiguration[] {
   const root = fileURLToPath(new URL('.', import.meta.url));
   const replacing = filesReplacingModules(root);
@@ -73,7 +116,13 @@ function testProjects(): TestProjectConfiguration[] {
 export default defineConfig(({ mode }) => {
   const testBuild = mode === TEST_BUILD_MODE;
   return {
-    plugins: [react(), serverOriginsFile(), schemaTemplateFile(), ...(testBuild ? [testBuildEntry()] : [])],
+    plugins: [
+      iconModules(),
+      react(),
+      serverOriginsFile(),
+      schemaTemplateFile(),
+      ...(testBuild ? [testBuildEntry()] : []),
+    ],
     resolve: {
       alias: {
         '@': fileURLToPath(new URL('.', import.meta.url)),
@@ -84,7 +133,15 @@ export default defineConfig(({ mode }) => {
     },
     // Only REACT_APP_* settings reach the page.
     envPrefix: 'REACT_APP_',
-    build: { outDir: testBuild ? 'dist-loopback' : 'dist', emptyOutDir: true, sourcemap: false },
+    build: {
+      outDir: testBuild ? 'dist-loopback' : 'dist',
+      emptyOutDir: true,
+      sourcemap: false,
+      // A lazy screen's style sheets load before it shows, so it never flashes unstyled; its
+      // scripts load with it from the embedded assets anyway. Listing every screen's scripts to
+      // fetch ahead took some 60 KB of file names and indexes in the script the window starts with.
+      modulePreload: { resolveDependencies: (_file, deps) => deps.filter((dep) => dep.endsWith('.css')) },
+    },
     server: { port: 3000, strictPort: true },
     test: {
       // Web Crypto tests need Node's; component tests opt into jsdom per file

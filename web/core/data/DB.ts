@@ -14,8 +14,6 @@ import {
 } from './databaseName';
 import { normaliseForServer } from './mapping/normaliseForServer';
 import { SCHEMA_SCRIPT_KEY } from './schema/runSchemaScript';
-import { upgradeDatabase } from './schema/upgradeDatabase';
-import { schemaScript } from './schema/schemaScript';
 import { errorText } from './errors';
 import {
   closeAllDatabases,
@@ -45,6 +43,19 @@ import { META_METHODS, QUEUE_METHODS, RECORD_METHODS, SESSION_METHODS, narrowVie
 import { rekeyRecord, replaceTempId, requeueUnmovedCreations, type RekeyOutcome } from './replaceTempId';
 import { TokenKeeper, type TokenClaims } from './tokenStore';
 import { columnsOfTable, forgetColumns } from './tableColumns';
+
+/**
+ * The upgrade every open runs and the product's schema script, loaded with the first open: some
+ * 120 KB of statements and fixes that the sign-in page never needs, so they stay out of the script
+ * the window starts with.
+ */
+async function schemaUpgrade() {
+  const [{ upgradeDatabase }, { schemaScript }] = await Promise.all([
+    import('./schema/upgradeDatabase'),
+    import('./schema/schemaScript'),
+  ]);
+  return { upgradeDatabase, schemaScript };
+}
 
 export const DB_NOT_INITIALISED_MESSAGE = 'DB not initialised — call DB.init() first';
 export const DB_BUSY_MESSAGE = 'The database is busy. Try the backup again in a moment.';
@@ -83,7 +94,7 @@ export interface LocalDatabaseDependencies {
   closeAll?: () => Promise<void>;
   /** Closes a damaged database and renames its file aside, answering the new name; the SQL bridge by default. */
   setAside?: (connection: string) => Promise<string>;
-  /** The schema script; the full script by default. */
+  /** The schema script; the product's full script by default. */
   script?: string;
   /** Called whenever a foreground operation takes the handle. */
   onHandleTaken?: () => void;
@@ -157,7 +168,8 @@ class DatabaseState {
   readonly setAside: (connection: string) => Promise<string>;
   /** The damaged database the last open set aside, until the sign-in or unlock that opened it tells the user. */
   damage: DamageReport | null = null;
-  readonly script: string;
+  /** A service's own schema script; null for the product's, which the shell's template holds. */
+  readonly script: string | null;
   readonly onHandleTaken: () => void;
   readonly isOffline: () => boolean;
 
@@ -165,7 +177,7 @@ class DatabaseState {
     this.load = dependencies.load ?? loadDatabase;
     this.closeAll = dependencies.closeAll ?? closeAllDatabases;
     this.setAside = dependencies.setAside ?? setDatabaseAside;
-    this.script = dependencies.script ?? schemaScript;
+    this.script = dependencies.script ?? null;
     this.onHandleTaken = dependencies.onHandleTaken ?? (() => {});
     this.isOffline = dependencies.isOffline ?? webViewOffline;
     // Decrypted records do not outlive the key that opened them.
@@ -265,7 +277,7 @@ export class LocalDatabase {
     state.encrypted = new Set(encryptedStores);
     const connection = connectionStringOf(dbName);
     // The shell's template holds the product's schema: a service built on another script builds its own.
-    const fromTemplate = state.script === schemaScript;
+    const fromTemplate = state.script === null;
     let handle = await state.load(connection, { fromTemplate });
     state.damage = null;
     // A damaged file is found before anything is written to it, and is never written to: it is
@@ -283,7 +295,8 @@ export class LocalDatabase {
     state.handle = handle;
     this.forgetCatalogue();
     state.readCache.clear();
-    await upgradeDatabase(handle, dbName, state.script);
+    const { upgradeDatabase, schemaScript } = await schemaUpgrade();
+    await upgradeDatabase(handle, dbName, state.script ?? schemaScript);
     if (saved) {
       let recoveredChanges = 0;
       try {

@@ -23,8 +23,14 @@ CREATE INDEX IF NOT EXISTS idx_att_date ON attendance (date);
 CREATE INDEX IF NOT EXISTS idx_att_term ON attendance (term_id);
 `;
 
+/**
+ * `idx_att_marks` holds every column the registers' summaries read, in the order they count a
+ * school's marks by term and day: a year of a large school's registers is counted from the index
+ * alone, in order, where reading the rows themselves took seconds.
+ */
 export const ATTENDANCE_STEP_113 = `
 ALTER TABLE attendance ADD COLUMN source TEXT;
+CREATE INDEX IF NOT EXISTS idx_att_marks ON attendance (school_id, term_id, date, status, late, source, student_id, class_id, _deleted);
 `;
 
 /**

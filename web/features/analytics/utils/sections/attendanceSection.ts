@@ -3,7 +3,6 @@ import {
   analyticsSelect,
   analyticsSelectOne,
   best,
-  classColumnsSql,
   classJoinSql,
   classLabel,
   countChart,
@@ -52,8 +51,76 @@ type PeriodMarks = Marks & { period: number | string | null; firstDate?: string 
 
 const day = (column: string) => `substr(${column}, 1, 10)`;
 
-/** Runs the nine statements at once. */
-function readAttendance(ctx: AnalyticsContext) {
+/** The summaries' kinds, in the order the statements hand them back. */
+const TOTAL = 0;
+const STATUS = 1;
+const SOURCE = 2;
+const WEEKDAY = 3;
+const WEEK = 4;
+const CLASS = 1;
+const STUDENT = 2;
+
+interface DayRow extends Marks {
+  kind: number;
+  label: string | number | null;
+  days?: number;
+  firstDate?: string | null;
+}
+type MarksRow = Marks & ClassRow & Partial<NamedRow> & { kind: number; id: string | null; sectionId: string | null };
+
+/**
+ * The marks counted by day, status and source in one pass, then summed five ways (the totals, by
+ * status, by source, by weekday, by week). The pass groups the stored values as they lie in the
+ * register's index, so it reads no row and sorts nothing; the labels are worked out on its few
+ * thousand groups.
+ */
+function dayTotalsSql(where: string): string {
+  const status = `UPPER(COALESCE(m.status, ''))`;
+  return `WITH marks AS (
+      SELECT a.term_id, a.date, a.status, a.late, a.source, COUNT(*) AS n FROM attendance a
+      WHERE ${where} GROUP BY a.term_id, a.date, a.status, a.late, a.source),
+    g AS MATERIALIZED (
+      SELECT ${day('m.date')} AS day, ${status} AS status, ${labelOrSql('m.source', 'TEACHER')} AS source, m.n AS n,
+        CASE WHEN ${presentSql('m')} THEN m.n ELSE 0 END AS present,
+        CASE WHEN ${lateSql('m')} THEN m.n ELSE 0 END AS late
+      FROM marks m)
+    SELECT ${TOTAL} AS kind, NULL AS sortKey, NULL AS label, SUM(n) AS records, SUM(present) AS present,
+      SUM(late) AS late, COUNT(DISTINCT day) AS days, NULL AS firstDate FROM g
+    UNION ALL SELECT ${STATUS}, -SUM(n), status, SUM(n), NULL, NULL, NULL, NULL FROM g GROUP BY status
+    UNION ALL SELECT ${SOURCE}, -SUM(n), source, SUM(n), NULL, NULL, NULL, NULL FROM g GROUP BY source
+    UNION ALL SELECT ${WEEKDAY}, NULL, CAST(strftime('%w', day) AS INTEGER), SUM(n), SUM(present), NULL, NULL, NULL
+      FROM g GROUP BY 3
+    UNION ALL SELECT ${WEEK}, NULL, strftime('%Y-%W', day), SUM(n), SUM(present), NULL, NULL, MIN(day) FROM g GROUP BY 3
+    ORDER BY kind, sortKey, label`;
+}
+
+/**
+ * The marks counted per student and class in one pass, then summed by class (the class the mark
+ * was taken in) and by student (with the class they are in now), and the number of students.
+ */
+function studentTotalsSql(where: string): string {
+  // The column names are the first part's.
+  const classColumns = 'cs.id, c.class_num, c.name, cs.section';
+  const sum = (column: string) => `SUM(m.${column})`;
+  return `WITH m AS MATERIALIZED (
+      SELECT a.student_id AS studentId, a.class_id AS classId, COUNT(*) AS records,
+        ${countWhen(presentSql('a'))} AS present, ${countWhen(lateSql('a'))} AS late
+      FROM attendance a WHERE ${where} GROUP BY a.student_id, a.class_id)
+    SELECT ${TOTAL} AS kind, NULL AS id, NULL AS firstName, NULL AS lastName, NULL AS sectionId, NULL AS classNum,
+      NULL AS className, NULL AS section, COUNT(DISTINCT m.studentId) AS records, NULL AS present, NULL AS late FROM m
+    UNION ALL SELECT ${CLASS}, COALESCE(cs.id, m.classId), NULL, NULL, ${classColumns},
+      ${sum('records')}, ${sum('present')}, NULL
+      FROM m ${classJoinSql('m.classId')} WHERE m.classId IS NOT NULL GROUP BY COALESCE(cs.id, m.classId)
+    UNION ALL SELECT ${STUDENT}, s.id, s.first_name, s.last_name, ${classColumns},
+      ${sum('records')}, ${sum('present')}, ${sum('late')}
+      FROM m JOIN students s ON s.id = m.studentId ${classJoinSql('s.class_id')} WHERE ${notDeletedSql('s')} GROUP BY s.id
+    ORDER BY kind, id`;
+}
+
+const ofKind = <T extends { kind: number }>(rows: T[], kind: number) => rows.filter((r) => Number(r.kind) === kind);
+
+/** Runs the four statements at once. */
+async function readAttendance(ctx: AnalyticsContext) {
   const terms = termFilter(ctx, 'a.term_id');
   const where = `a.school_id = ? AND ${notDeletedSql('a')} AND ${markedSql('a')}${terms.sql}`;
   const params = [ctx.schoolId, ...terms.params];
@@ -62,49 +129,9 @@ function readAttendance(ctx: AnalyticsContext) {
   const staffParams = [ctx.schoolId, ...staffTerms.params];
   const marks = (alias: string) =>
     `COUNT(*) AS records, ${countWhen(presentSql(alias))} AS present, ${countWhen(lateSql(alias))} AS late`;
-  const byLabel = (label: string) =>
-    analyticsSelect<LabelRow>(
-      ctx,
-      `SELECT ${label} AS label, COUNT(*) AS count FROM attendance a WHERE ${where} GROUP BY 1 ORDER BY count DESC, label`,
-      params,
-    );
-  return Promise.all([
-    analyticsSelectOne<Marks & { days: number; students: number }>(
-      ctx,
-      `SELECT ${marks('a')}, COUNT(DISTINCT ${day('a.date')}) AS days, COUNT(DISTINCT a.student_id) AS students
-       FROM attendance a WHERE ${where}`,
-      params,
-    ),
-    byLabel(`UPPER(COALESCE(a.status, ''))`),
-    byLabel(labelOrSql('a.source', 'TEACHER')),
-    analyticsSelect<ClassMarks>(
-      ctx,
-      `SELECT ${classColumnsSql}, COUNT(*) AS records, ${countWhen(presentSql('a'))} AS present
-       FROM attendance a ${classJoinSql('a.class_id')}
-       WHERE ${where} AND a.class_id IS NOT NULL GROUP BY COALESCE(cs.id, a.class_id)`,
-      params,
-    ),
-    analyticsSelect<StudentMarks>(
-      ctx,
-      `SELECT s.id, s.first_name AS firstName, s.last_name AS lastName, ${classColumnsSql}, ${marks('a')}
-       FROM attendance a JOIN students s ON s.id = a.student_id ${classJoinSql('s.class_id')}
-       WHERE ${where} AND ${notDeletedSql('s')} GROUP BY s.id`,
-      params,
-    ),
-    analyticsSelect<PeriodMarks>(
-      ctx,
-      `SELECT CAST(strftime('%w', ${day('a.date')}) AS INTEGER) AS period, COUNT(*) AS records,
-         ${countWhen(presentSql('a'))} AS present
-       FROM attendance a WHERE ${where} GROUP BY 1 ORDER BY 1`,
-      params,
-    ),
-    analyticsSelect<PeriodMarks>(
-      ctx,
-      `SELECT strftime('%Y-%W', ${day('a.date')}) AS period, MIN(${day('a.date')}) AS firstDate, COUNT(*) AS records,
-         ${countWhen(presentSql('a'))} AS present
-       FROM attendance a WHERE ${where} GROUP BY 1 ORDER BY 1`,
-      params,
-    ),
+  const [dayRows, markRows, staffTotals, staffRows] = await Promise.all([
+    analyticsSelect<DayRow>(ctx, dayTotalsSql(where), params),
+    analyticsSelect<MarksRow>(ctx, studentTotalsSql(where), params),
     analyticsSelectOne<Marks & { leftEarly: number }>(
       ctx,
       `SELECT ${marks('sa')}, ${countWhen('sa.early_departure = 1')} AS leftEarly
@@ -120,6 +147,35 @@ function readAttendance(ctx: AnalyticsContext) {
       staffParams,
     ),
   ]);
+  const [dayTotals = {}] = ofKind(dayRows, TOTAL);
+  const [studentCount] = ofKind(markRows, TOTAL);
+  const labels = (kind: number): LabelRow[] =>
+    ofKind(dayRows, kind).map((r) => ({
+      label: r.label === null ? null : String(r.label),
+      count: toNumber(r.records),
+    }));
+  const periods = (kind: number): PeriodMarks[] =>
+    ofKind(dayRows, kind).map((r) => ({
+      period: r.label,
+      firstDate: r.firstDate,
+      records: r.records,
+      present: r.present,
+    }));
+  const totals: Marks & { days?: number; students?: number } = {
+    ...dayTotals,
+    students: studentCount?.records,
+  };
+  return [
+    totals,
+    labels(STATUS),
+    labels(SOURCE),
+    ofKind(markRows, CLASS) as ClassMarks[],
+    ofKind(markRows, STUDENT).map((r) => ({ ...r, id: String(r.id) })) as StudentMarks[],
+    periods(WEEKDAY),
+    periods(WEEK),
+    staffTotals,
+    staffRows,
+  ] as const;
 }
 
 const staffLink = (row: StaffMarks) =>
