@@ -5,7 +5,7 @@ import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/re
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 const rows = ['Essay', 'Fractions', 'Poem'].map((title, i) => ({ id: `a${i}`, title, status: 'DRAFT' }));
-const failing = vi.hoisted(() => ({ when: () => false }));
+const failing = vi.hoisted(() => ({ when: (): boolean => false }));
 
 vi.mock('@/core/data/DB', () => ({
   DB: {
