@@ -111,7 +111,9 @@ describe('the teacher’s assignments page', () => {
       await card('Written offline').waitFor();
 
       await action(projectTitle, 'Reopen').click();
+      // The waiting is told, and then the outcome.
       await toast('Will reopen when online');
+      await toast('Assignment reopened. Students can submit again.');
     } finally {
       await rig.faults({ serverDown: false });
     }

@@ -150,6 +150,15 @@ describe('useRunMutation', () => {
     expect(store.getState().notification).toMatchObject({ result: 'error', message: 'Fee type exists' });
   });
 
+  it.each([
+    ['without a fallback', undefined, 'Something went wrong.'],
+    ['with the screen’s fallback', 'Could not save settings.', 'Could not save settings.'],
+  ])('shows an answer whose errors carry no message as a failure, %s', async (_, fallback, shown) => {
+    const { store, run } = setup();
+    expect(await run(Promise.resolve({ data: null, errors: [{ message: '' }] }), 'Saved', fallback)).toBeUndefined();
+    expect(store.getState().notification).toMatchObject({ result: 'error', message: shown });
+  });
+
   it('shows a rejection as an error', async () => {
     const { store, run } = setup();
     expect(await run(Promise.reject(new Error('Failed to fetch')))).toBeUndefined();

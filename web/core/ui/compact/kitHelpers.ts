@@ -32,6 +32,7 @@ export function useRunMutation() {
     async <T>(
       promise: Promise<OperationAnswer<T>>,
       successMessage?: string,
+      failureFallback = 'Something went wrong.',
     ): Promise<T | Record<string, never> | undefined> => {
       let answer: OperationAnswer<T> & { error?: unknown };
       try {
@@ -39,9 +40,9 @@ export function useRunMutation() {
       } catch (error) {
         answer = { error: error ?? new Error('The request failed.') };
       }
-      const message = failureMessage(answer);
-      if (message) {
-        notify('error', message);
+      // An answer with errors but no message is still a failure, never a success.
+      if (answer.error || answer.errors?.length) {
+        notify('error', failureMessage(answer) || failureFallback);
         return undefined;
       }
       if (successMessage) notify('success', successMessage);

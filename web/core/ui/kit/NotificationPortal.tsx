@@ -1,7 +1,8 @@
-import { useEffect, type CSSProperties } from 'react';
+import { useEffect, useRef, type CSSProperties } from 'react';
+import { useStore } from 'react-redux';
 import { toast, Toaster } from 'sonner';
-import { useNoticeDispatch, useNoticeSelector } from '@/core/ui/notices/noticeHooks';
-import { resetNotification } from '@/core/ui/notices/notificationSlice';
+import { useNoticeDispatch, useNoticeSelector, type NoticesState } from '@/core/ui/notices/noticeHooks';
+import { resetNotification, type NotificationState } from '@/core/ui/notices/notificationSlice';
 import { Alert } from './Alert';
 import { Button } from './Button';
 import styles from './NotificationPortal.module.css';
@@ -31,14 +32,39 @@ const TOAST_TONES = {
 /** Draws the current notification: a toast, the busy overlay or the alert card. */
 export function NotificationPortal() {
   const dispatch = useNoticeDispatch();
+  const store = useStore<NoticesState>();
   const { id, message, notify, result, header } = useNoticeSelector((state) => state.notification);
+  // Two notices set in one moment (an offline save and its outcome) reach the screen as one render;
+  // each is kept as it is set so that the first is not lost behind the second.
+  const waiting = useRef<Pick<NotificationState, 'id' | 'message' | 'result'>[]>([]);
+  const shown = useRef<number | null>(null);
+
+  useEffect(
+    () =>
+      store.subscribe(() => {
+        const now = store.getState().notification;
+        if (!now.notify) waiting.current = [];
+        else if (now.id !== shown.current && now.id !== waiting.current.at(-1)?.id) waiting.current.push(now);
+      }),
+    [store],
+  );
 
   useEffect(() => {
     if (!notify) {
+      waiting.current = [];
+      shown.current = null;
       toast.dismiss();
       return;
     }
-    if (TOAST_RESULTS.has(result)) toast[result as 'success' | 'error' | 'warning' | 'info'](message);
+    const due = waiting.current.some((n) => n.id === id)
+      ? waiting.current
+      : [...waiting.current, { id, message, result }];
+    waiting.current = [];
+    for (const n of due) {
+      if (n.id === shown.current || !TOAST_RESULTS.has(n.result)) continue;
+      toast[n.result as 'success' | 'error' | 'warning' | 'info'](n.message);
+    }
+    shown.current = id;
   }, [id, message, notify, result]);
 
   return (

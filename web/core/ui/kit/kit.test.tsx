@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { Provider } from 'react-redux';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createNoticesStore } from '@/core/ui/notices/testing';
-import { notify, resetNotification, setNotification } from '@/core/ui/notices/notificationSlice';
+import { clearNotification, notify, resetNotification, setNotification } from '@/core/ui/notices/notificationSlice';
 import { CardCarousel } from './CardCarousel';
 import { FormContainer } from './FormContainer';
 import { Input } from './Input';
@@ -251,6 +251,29 @@ describe('NotificationPortal', () => {
     await vi.waitFor(() => expect(screen.getAllByText('Saved')).toHaveLength(2));
     act(() => void store.dispatch(resetNotification()));
     await vi.waitFor(() => expect(screen.queryAllByText('Saved')).toHaveLength(0));
+  });
+
+  it('raises a toast for each of two notices set in one moment', async () => {
+    const { store } = renderWithStore(<NotificationPortal />);
+    act(() => {
+      store.dispatch(setNotification(notify('info', 'Will reopen when online')));
+      store.dispatch(setNotification(notify('success', 'Assignment reopened. Students can submit again.')));
+    });
+    await vi.waitFor(() => expect(screen.getByText('Will reopen when online')).toBeTruthy());
+    expect(screen.getByText('Assignment reopened. Students can submit again.')).toBeTruthy();
+  });
+
+  it('clears a notification by its id, but not one set after it', async () => {
+    const { store } = renderWithStore(<NotificationPortal />);
+    const syncing = setNotification(notify('info', 'Syncing assignments…'));
+    act(() => void store.dispatch(syncing));
+    await vi.waitFor(() => expect(screen.getByText('Syncing assignments…')).toBeTruthy());
+    act(() => void store.dispatch(clearNotification(syncing.meta.at)));
+    await vi.waitFor(() => expect(screen.queryByText('Syncing assignments…')).toBeNull());
+    const failed = setNotification(notify('error', 'Sync failed'));
+    act(() => void store.dispatch(failed));
+    act(() => void store.dispatch(clearNotification(syncing.meta.at)));
+    expect(store.getState().notification.id).toBe(failed.meta.at);
   });
 
   it('shows the alert card until "Ok" clears the notification', () => {

@@ -55,8 +55,11 @@ const notificationSlice = createSlice({
       prepare: (payload: NotificationPayload) => ({ payload, meta: { at: nextStamp() } }),
     },
     resetNotification: () => initialState,
+    /** Clears the notification set with this id, and nothing set after it. */
+    clearNotification: (state, action: PayloadAction<number | null>) =>
+      state.id === action.payload ? initialState : state,
   },
 });
 
-export const { setNotification, resetNotification } = notificationSlice.actions;
+export const { setNotification, resetNotification, clearNotification } = notificationSlice.actions;
 export const notificationReducer = notificationSlice.reducer;

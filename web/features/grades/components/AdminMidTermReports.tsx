@@ -109,6 +109,7 @@ function MidTermCard({ report, reload }: { report: AdminReport; reload: () => un
       />
       <StatusActions
         status={report.status}
+        history={{ model: 'MidTermReport', id }}
         onSubmit={() =>
           void step(() => client.mutate({ mutation: SUBMIT_MID_TERM_REPORT, variables: { id } }), 'Report submitted')
         }

@@ -83,6 +83,7 @@ export function AdminReportSettings() {
           fetchPolicy: 'no-cache',
         }),
         'Report settings saved',
+        'Could not save settings.',
       );
       // Without this the school record keeps the old values: reopening the screen would show them
       // and a later save (here or in Settings) would send them back.

@@ -253,6 +253,7 @@ function TerminalCard({
       {disciplinary > 0 && <DisciplinaryLines report={report} />}
       <StatusActions
         status={report.status}
+        history={{ model: 'TerminalReport', id }}
         onSubmit={() =>
           void step(() => client.mutate({ mutation: SUBMIT_TERMINAL_REPORT, variables: { id } }), 'Report submitted')
         }

@@ -5,6 +5,14 @@ import { GenerateSchoolReportsDialog } from './GenerateSchoolReportsDialog';
 import { GenerationResultBanner } from './GenerationResultBanner';
 import { WeeklyReportDrawer } from './WeeklyReportDrawer';
 
+vi.mock('@/features/ledger', () => ({
+  HistoryButton: ({ model, title }: { model: string; title: string }) => (
+    <button type="button" title={`${model}: ${title}`}>
+      History
+    </button>
+  ),
+}));
+
 const sessions = [
   { id: 's1', year: 2024, terms: [{ id: 't1', name: 'First Term' }] },
   {
@@ -95,7 +103,11 @@ describe('the drawer', () => {
     const buttons = drawer(status, sent);
     for (const label of shown) expect(buttons).toContain(label);
     for (const label of hidden) expect(buttons).not.toContain(label);
-    expect(buttons).toEqual(expect.arrayContaining(['↓ Download PDF', 'Print', '✎ Edit', 'Close']));
+    // The record's history sits after the approval and before every other action.
+    const footer = buttons.slice(buttons.indexOf(status === 'SUBMITTED' ? '✓ Approve' : 'History'));
+    expect(footer[status === 'SUBMITTED' ? 1 : 0]).toBe('History');
+    expect(footer).toEqual(expect.arrayContaining(['↓ Download PDF', 'Print', '✎ Edit', 'Close']));
+    expect(screen.getByTitle('WeeklyReport: History of this report')).toBeTruthy();
     expect(screen.getByText('No subject data recorded this week.')).toBeTruthy();
   });
 });

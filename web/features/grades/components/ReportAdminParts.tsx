@@ -8,6 +8,7 @@ import { errorText } from '@/core/data/errors';
 import { formatPersonName } from '@/core/format/personName';
 import { KitBadge, KitButton } from '@/core/ui/compact/kit';
 import { useNotify } from '@/core/ui/kit/useNotify';
+import { HistoryButton } from '@/features/ledger';
 import { SessionTermFilter } from '@/features/structure';
 import type { useReportAdminList } from '../hooks/useReportAdminList';
 import { statusChipOf } from '../utils/reportAdministration';
@@ -164,14 +165,17 @@ export async function keepAnswered(store: 'mid_term_reports' | 'terminal_reports
   );
 }
 
+/** A report card's status steps, then what the list adds, then the report's ledger history. */
 export function StatusActions({
   status,
+  history,
   onSubmit,
   onReview,
   onAcknowledge,
   children,
 }: {
   status: unknown;
+  history: { model: 'MidTermReport' | 'TerminalReport'; id: string };
   onSubmit: () => void;
   onReview: () => void;
   onAcknowledge: () => void;
@@ -183,6 +187,7 @@ export function StatusActions({
       {status === 'SUBMITTED' && <KitButton onClick={onReview}>Mark reviewed</KitButton>}
       {status === 'REVIEWED' && <KitButton onClick={onAcknowledge}>Acknowledge</KitButton>}
       {children}
+      <HistoryButton model={history.model} id={history.id} title="History of this report" />
     </div>
   );
 }

@@ -19,6 +19,21 @@ vi.mock('@/core/data/useLoadFromDB', () => ({
   useLoadFromDB: () => ({ items: [], total: 0, hasMore: false, loading: false, error: null }),
 }));
 
+// The ledger's windows only show to users who may read it; here each stands as its button.
+vi.mock('@/features/ledger', () => {
+  const stand =
+    (what: (props: Record<string, unknown>) => string) =>
+    ({ children, ...props }: { children: string } & Record<string, unknown>) => (
+      <button type="button" title={what(props)}>
+        {children}
+      </button>
+    );
+  return {
+    HistoryButton: stand((p) => `${p.model} ${p.id}: ${p.title}`),
+    StudentRecordHistoryButton: stand((p) => `${p.student} ${p.term}: ${p.title}`),
+  };
+});
+
 import { TerminalReport } from './TerminalReport';
 
 afterEach(() => {
@@ -77,6 +92,17 @@ describe('TerminalReport', () => {
     await waitFor(() => expect(scoredRow().textContent).toBe('Total Marks Scored64'));
     expect(document.querySelector('[data-report-style="CLASSIC"]')).not.toBeNull();
     expect(screen.getByRole('button', { name: 'Publish' })).toBeTruthy();
+    const bar = screen.getByRole('navigation', { name: 'Report actions' });
+    expect([...bar.querySelectorAll('button')].map((b) => b.textContent)).toEqual([
+      'Back',
+      'Publish',
+      'Print',
+      'Download PDF',
+      'Report history',
+      'Scores history',
+    ]);
+    expect(screen.getByTitle('TerminalReport r1: History of this report')).toBeTruthy();
+    expect(screen.getByTitle('s t: Scores and records behind this report')).toBeTruthy();
   });
 
   it('offers no Publish on a read-only card', async () => {

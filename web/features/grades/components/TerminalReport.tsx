@@ -12,6 +12,7 @@ import { KitButton } from '@/core/ui/compact/kit';
 import { downloadBase64Pdf, useNotify } from '@/core/ui/compact/kitHelpers';
 import { resetNotification } from '@/core/ui/notices/notificationSlice';
 import { useOverrideReason } from '@/features/exams';
+import { HistoryButton, StudentRecordHistoryButton } from '@/features/ledger';
 import { CASS_SCORE_RULES } from '../api/cassScoreRules';
 import { GENERATE_TERMINAL_REPORT_PDF, GET_TERMINAL_REPORT, REVIEW_TERMINAL_REPORT } from '../api/terminalReports';
 import {
@@ -288,6 +289,16 @@ export function TerminalReport({
         <KitButton kind="ghost" onClick={() => void downloadPdf()} disabled={!id}>
           {downloading ? 'Generating…' : 'Download PDF'}
         </KitButton>
+        <HistoryButton model="TerminalReport" id={id} title="History of this report">
+          Report history
+        </HistoryButton>
+        <StudentRecordHistoryButton
+          student={report.student?.id}
+          term={report.term?.id}
+          title="Scores and records behind this report"
+        >
+          Scores history
+        </StudentRecordHistoryButton>
       </nav>
       {dialog}
       <div className={styles.printable}>

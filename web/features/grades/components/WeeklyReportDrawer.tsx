@@ -1,5 +1,6 @@
 import { humanizeEnum } from '@/core/ui/compact/kitHelpers';
 import { RenderHTML } from '@/core/ui/richText/RenderHTML';
+import { HistoryButton } from '@/features/ledger';
 import type { AcademicProgressEntry, WeeklyReport } from '../utils/weeklyReport';
 import { drawerActions } from '../utils/weeklyReportAdmin';
 import {
@@ -161,6 +162,7 @@ export function WeeklyReportDrawer(props: WeeklyReportDrawerProps) {
             ✓ Approve
           </button>
         )}
+        <HistoryButton model="WeeklyReport" id={report.id} title="History of this report" />
         {actions.includes('acknowledge') && (
           <button type="button" className={styles.primaryButton} onClick={() => props.onAcknowledge(report)}>
             Acknowledge

@@ -94,6 +94,7 @@ export function AdminAssignments() {
   const [hasMore, setHasMore] = useState(false);
   const [loading, setLoading] = useState(true);
   const [loadingMore, setLoadingMore] = useState(false);
+  const [readError, setReadError] = useState<string | null>(null);
   const [stats, setStats] = useState<AssignmentStats | null>(null);
   const [refs, setRefs] = useState<RefData>(NO_REFS);
   const [deleting, setDeleting] = useState<Assignment | null>(null);
@@ -107,8 +108,8 @@ export function AdminAssignments() {
       // A newer first page (another filter, search or sort) makes the answer of this one stale.
       const generation = offset === 0 ? ++loadGeneration.current : loadGeneration.current;
       const where = filterClause(schoolId, filters);
-      const page = settledSearch
-        ? await DB.searchPage(
+      const read = settledSearch
+        ? DB.searchPage(
             'assignments_with_details',
             settledSearch,
             ['title', 'description'],
@@ -117,8 +118,13 @@ export function AdminAssignments() {
             'assignments',
             where,
           )
-        : await DB.getPage('assignments_with_details', PAGE_SIZE, offset, where, orderOf(sort));
-      if (generation !== loadGeneration.current) return;
+        : DB.getPage('assignments_with_details', PAGE_SIZE, offset, where, orderOf(sort));
+      // A stale read's failure says nothing about the filters now chosen.
+      const page = await read.catch((error: unknown) => {
+        if (generation === loadGeneration.current) throw error;
+        return null;
+      });
+      if (!page || generation !== loadGeneration.current) return;
       const items = (page.items as unknown as Assignment[]).map(adminRowOf);
       setRows((before) => (offset === 0 ? items : [...before, ...items]));
       setTotal(page.total);
@@ -131,8 +137,14 @@ export function AdminAssignments() {
   const loadFirst = useCallback(async () => {
     try {
       await loadPage(0);
+      setReadError(null);
     } catch (error) {
       console.error(`${LOG} loadFromDB failed:`, error);
+      // Rows of an earlier read would pass for the answer to the filters now chosen.
+      setRows([]);
+      setTotal(0);
+      setHasMore(false);
+      setReadError((error as Error)?.message || String(error));
     }
   }, [loadPage]);
 
@@ -370,6 +382,10 @@ export function AdminAssignments() {
           </div>
           {loading ? (
             <Spinner message="Loading assignments…" />
+          ) : readError ? (
+            <p className={styles.empty} role="alert">
+              {`Could not read the assignments: ${readError}`}
+            </p>
           ) : rows.length === 0 ? (
             <p className={styles.empty}>No assignments match your filters.</p>
           ) : (

@@ -13,10 +13,10 @@ import type { Assignment, RosterStudent } from '../types';
 import { assignmentTypeIcon, formatOpensLabel, rosterOf, shortDate, toLocalAssignment } from '../utils/assignments';
 import {
   chosenDay,
+  classDayWhere,
   classDueLabel,
   classRowOf,
   classRowOverdue,
-  dayBounds,
   dayLabel,
   localDayText,
   type DayChoice,
@@ -61,15 +61,12 @@ export function ClassAssignments() {
   const readPage = useCallback(
     async (from: number): Promise<number> => {
       if (!sectionId) return 0;
-      const { from: start, until } = dayBounds(chosenDay('custom', dayText));
-      const clause = ['class_id = ?', 'due_date >= ?', 'due_date < ?', ...(subject ? ['subject_id = ?'] : [])];
-      const params = [sectionId, start, until, ...(subject ? [subject] : [])];
       try {
         const page = await DB.getPage(
           'assignments_with_details',
           PAGE_SIZE,
           from,
-          { clause: clause.join(' AND '), params },
+          classDayWhere(sectionId, dayText, subject),
           'updated_at DESC',
         );
         const items = (page.items as unknown as Assignment[]).map(classRowOf);

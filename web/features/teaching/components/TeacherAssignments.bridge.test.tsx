@@ -102,12 +102,16 @@ beforeAll(async () => {
 });
 afterAll(() => DB.close());
 
+/** The notice the page last set. */
+let shownNotice = () => '';
+
 function renderPage() {
   const { store } = createAppStore({
     writer: { put: async () => undefined, bulkPut: async () => undefined, putTeacher: async () => undefined },
     clearDerivedKey: () => undefined,
   });
   store.dispatch(teacherActions.setTeacher({ id: teacherId, schoolId, subjects: [] }));
+  shownNotice = () => store.getState().notification.message;
   return render(
     <ApolloProvider client={createFakeServer().client}>
       <Provider store={store}>
@@ -206,6 +210,8 @@ describe('the dialogs', () => {
     ]);
     expect(Date.parse(String(stored.gradeEntries[1].gradedAt))).toBeGreaterThanOrEqual(now);
     expect(await DB.getPendingChanges('assignments')).toHaveLength(1);
+    // The waiting is told first, then the outcome.
+    expect(shownNotice()).toBe('2 grade(s) saved');
     connection.online = true;
     view.unmount();
   });

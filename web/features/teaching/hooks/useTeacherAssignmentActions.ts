@@ -105,18 +105,17 @@ export function useTeacherAssignmentActions({ isOnline, schoolId, teacherId, rel
           );
         }
         reload();
-        // Offline only the change's waiting is told: students cannot submit before it reaches the server.
+        // Offline the change's waiting is told first: students cannot submit before it reaches the server.
         if (!isOnline && kind === 'publish')
           notify('info', reopening ? 'Will reopen when online' : 'Will publish when online');
-        else
-          notify(
-            'success',
-            kind === 'close'
-              ? 'Assignment closed'
-              : reopening
-                ? 'Assignment reopened. Students can submit again.'
-                : 'Assignment published',
-          );
+        notify(
+          'success',
+          kind === 'close'
+            ? 'Assignment closed'
+            : reopening
+              ? 'Assignment reopened. Students can submit again.'
+              : 'Assignment published',
+        );
       } catch (error) {
         notify('error', errorText(error, kind === 'close' ? 'Failed to close' : 'Failed to publish'));
       } finally {
@@ -187,9 +186,8 @@ export function useTeacherAssignmentActions({ isOnline, schoolId, teacherId, rel
           );
         }
         reload();
-        // One notice shows at a time, so offline it is the one saying the grades wait for the connection.
-        if (isOnline) notify('success', `${entries.length} grade(s) saved`);
-        else notify('info', 'Grades saved locally — will sync when online');
+        if (!isOnline) notify('info', 'Grades saved locally — will sync when online');
+        notify('success', `${entries.length} grade(s) saved`);
         return true;
       } catch (error) {
         notify('error', errorText(error, 'Failed to save grades'));

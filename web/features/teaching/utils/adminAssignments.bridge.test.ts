@@ -4,12 +4,14 @@ import { DB } from '@/core/data/DB';
 import { randomServerId, useBridgeDatabase } from '@/core/data/testing/bridgeDatabase';
 import { recordOf } from '@/core/data/testing/records';
 import { NO_FILTERS, computeStats, filterClause, orderOf, rowOverdue } from './adminAssignments';
-import { chosenDay, dayBounds } from './assignmentViews';
+import { chosenDay, classDayWhere, localDayText } from './assignmentViews';
 
 const bridge = useBridgeDatabase();
 const schoolId = randomServerId();
 const sectionId = randomServerId();
 const [grace, gone] = [randomServerId(), randomServerId()];
+const [maths, english] = [randomServerId(), randomServerId()];
+const [first, second] = [randomServerId(), randomServerId()];
 const HOUR = 3_600_000;
 const now = Date.now();
 const iso = (ms: number) => new Date(ms).toISOString();
@@ -18,11 +20,18 @@ const earlierToday = iso(Math.max(new Date().setUTCHours(0, 0, 1, 0), now - HOUR
 const today = iso(now).slice(0, 10);
 
 const fixture = [
-  { title: 'Due earlier today', status: 'PUBLISHED', dueDate: earlierToday, teacherId: grace },
-  { title: 'Two days late', status: 'PUBLISHED', dueDate: iso(now - 48 * HOUR), teacherId: grace },
-  { title: 'Draft one', status: 'DRAFT', dueDate: iso(now + 48 * HOUR), teacherId: gone },
-  { title: 'Draft two', status: 'DRAFT', dueDate: iso(now + 96 * HOUR), teacherId: grace },
-  { title: 'Closed', status: 'CLOSED', dueDate: iso(now - 240 * HOUR), teacherId: grace },
+  { title: 'Due earlier today', status: 'PUBLISHED', dueDate: earlierToday, teacherId: grace, subjectId: maths },
+  { title: 'Two days late', status: 'PUBLISHED', dueDate: iso(now - 48 * HOUR), teacherId: grace, termId: first },
+  { title: 'Draft one', status: 'DRAFT', dueDate: iso(now + 48 * HOUR), teacherId: gone, subjectId: english },
+  {
+    title: 'Draft two',
+    status: 'DRAFT',
+    dueDate: iso(now + 96 * HOUR),
+    teacherId: grace,
+    subjectId: maths,
+    termId: second,
+  },
+  { title: 'Closed', status: 'CLOSED', dueDate: iso(now - 240 * HOUR), teacherId: grace, termId: first },
   { title: 'Elsewhere', status: 'PUBLISHED', dueDate: iso(now - 48 * HOUR), teacherId: grace, schoolId: 'other' },
 ];
 
@@ -76,6 +85,10 @@ describe('the table read', () => {
     // The stored date-time sorts after the bare date, so a due-to day leaves that day's work out.
     ['due to today', { dueTo: today }, ['Closed', 'Two days late']],
     ['due from today', { dueFrom: today }, ['Draft one', 'Draft two', 'Due earlier today']],
+    ['one subject', { subjectId: maths }, ['Draft two', 'Due earlier today']],
+    ['one term', { termId: first }, ['Closed', 'Two days late']],
+    ['one subject in one term', { subjectId: maths, termId: second }, ['Draft two']],
+    ['one class', { classId: sectionId }, ['Closed', 'Draft one', 'Draft two', 'Due earlier today', 'Two days late']],
   ])('%s', async (_, filters, expected) => {
     expect(await titles(filters)).toEqual(expected);
   });
@@ -86,16 +99,14 @@ describe('the table read', () => {
     expect(await titles({}, 'Due date ↓')).toEqual([...up].reverse());
   });
 
-  it('reads the class day between local midnights', async () => {
-    const { from, until } = dayBounds(chosenDay('today', ''));
-    const page = await DB.getPage(
-      'assignments_with_details',
-      15,
-      0,
-      { clause: 'class_id = ? AND due_date >= ? AND due_date < ?', params: [sectionId, from, until] },
-      'updated_at DESC',
-    );
-    const expected = new Date(earlierToday).toDateString() === new Date().toDateString() ? ['Due earlier today'] : [];
+  it.each([
+    ['every subject', null, ['Due earlier today']],
+    ['the subject of the day’s work', maths, ['Due earlier today']],
+    ['another subject', english, []],
+  ])('reads the class day between local midnights, %s', async (_, subject, titlesOfToday) => {
+    const where = classDayWhere(sectionId, localDayText(chosenDay('today', '')), subject ?? '');
+    const page = await DB.getPage('assignments_with_details', 15, 0, where, 'updated_at DESC');
+    const expected = new Date(earlierToday).toDateString() === new Date().toDateString() ? titlesOfToday : [];
     expect(page.items.map((a) => a.title)).toEqual(expected);
   });
 });

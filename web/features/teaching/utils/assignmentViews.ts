@@ -35,6 +35,13 @@ export function dayBounds(day: Date): { from: string; until: string } {
   return { from: day.toISOString(), until: next.toISOString() };
 }
 
+/** The class view's read of one local day, narrowed to one subject when one is chosen. */
+export function classDayWhere(sectionId: string, dayText: string, subject: string) {
+  const { from, until } = dayBounds(chosenDay('custom', dayText));
+  const clause = ['class_id = ?', 'due_date >= ?', 'due_date < ?', ...(subject ? ['subject_id = ?'] : [])];
+  return { clause: clause.join(' AND '), params: [sectionId, from, until, ...(subject ? [subject] : [])] };
+}
+
 /** "Wed, 10 Mar 2031" */
 export const dayLabel = (day: Date) =>
   new Intl.DateTimeFormat('en-GB', { weekday: 'short', day: '2-digit', month: 'short', year: 'numeric' }).format(day);

@@ -251,7 +251,7 @@ SELECT a.id, a.school_id, a.course_id, a.created_at, a.title, a.description, a.a
   a.instructions, a.questions, a.resources, a.due_date, a.allow_late_submissions, a.allow_responses, a.total_points,
   a.is_graded, a.is_overdue, a.grade_entries, a.submissions, a.submission_count, a.submission_rate, a.graded_count,
   a.average_score, a.updated_at, a.is_dirty, a.class_id, a.teacher_id, a.week_number, a.scheme_of_work_week_id,
-  a.opens_at,
+  a.opens_at, a.subject_id, a.term_id,
   (SELECT json_object('id', sb.id, 'name', sb.name) FROM subjects sb WHERE sb.id = a.subject_id) AS subject,
   ${teacherWithImage('a.teacher_id')} AS teacher,
   ${sectionWithClass('a.class_id')} AS class,

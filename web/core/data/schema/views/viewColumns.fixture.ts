@@ -776,6 +776,8 @@ export const VIEW_COLUMNS: Readonly<Record<string, readonly string[]>> = {
     'week_number',
     'scheme_of_work_week_id',
     'opens_at',
+    'subject_id',
+    'term_id',
     'subject',
     'teacher',
     'class',
