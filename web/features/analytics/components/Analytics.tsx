@@ -8,6 +8,7 @@ import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { KitButton, KitField, KitPage, KitSelect } from '@/core/ui/compact/kit';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { downloadCsv } from '@/features/csv';
+import { usePendingStaffCount } from '@/features/people';
 import { AnalyticsDownloadButton, useSchoolLogo } from '@/features/exams';
 import { sessionLabel, useEducationSystemLevels } from '@/features/structure';
 import { SCHOOL_ANALYTICS_ONLINE } from '../api/analyticsQueries';
@@ -23,6 +24,7 @@ import {
 } from '../utils/analyticsCatalogue';
 import { termsOf, type FilterSessionRow } from '../utils/analyticsFilter';
 import { analyticsSectionsCsv } from '../utils/analyticsSectionsCsv';
+import { withPendingStaff } from '../utils/sections/peopleSection';
 import { adminPersonRoute, normaliseOnlineSection } from '../utils/normaliseOnlineSection';
 import { fileBaseOf } from '../utils/sectionText';
 import { analyticsPdf } from './AnalyticsPdfDocument';
@@ -61,6 +63,12 @@ export function Analytics({ catalogue = analyticsSections }: { catalogue?: reado
   const filter = useAnalyticsFilter(schoolId, idOf(school.session) || idOf(school.sessionId), sessions);
   const { sessionId, termId } = filter.choice;
   const runs = useSectionRuns({ schoolId, ready: filter.ready, sessionId, termId, classNames, catalogue });
+  const pendingStaff = usePendingStaffCount(schoolId);
+  const states = useMemo(() => {
+    const people = runs.states.people;
+    if (!people?.data) return runs.states;
+    return { ...runs.states, people: { ...people, data: withPendingStaff(people.data, pendingStaff) } };
+  }, [runs.states, pendingStaff]);
   const logo = useSchoolLogo(school);
   const [openDetail, setOpenDetail] = useState<OpenDetail | null>(null);
 
@@ -92,7 +100,7 @@ export function Analytics({ catalogue = analyticsSections }: { catalogue?: reado
     [answer, online, query.loading, query.error],
   );
 
-  const localData = catalogue.map((entry) => runs.states[entry.key]?.data);
+  const localData = catalogue.map((entry) => states[entry.key]?.data);
   const withData = [...localData, ...onlineStates.map((s) => s.data)].filter((s): s is AnalyticsSection => !!s);
   const headline = headlineTiles(localData);
   const fileBase = fileBaseOf('analytics', filter.label);
@@ -170,7 +178,7 @@ export function Analytics({ catalogue = analyticsSections }: { catalogue?: reado
         <AnalyticsSectionView
           key={entry.key}
           title={entry.title}
-          state={runs.states[entry.key] ?? { key: entry.key, loading: true }}
+          state={states[entry.key] ?? { key: entry.key, loading: true }}
           onOpenDetail={setOpenDetail}
         />
       ))}

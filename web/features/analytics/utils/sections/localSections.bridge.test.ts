@@ -7,7 +7,7 @@ import { loadAcademicsSection } from './academicsSection';
 import { loadAssignmentsSection } from './assignmentsSection';
 import { loadAttendanceSection } from './attendanceSection';
 import { loadExamsSection } from './examsSection';
-import { loadPeopleSection } from './peopleSection';
+import { loadPeopleSection, withPendingStaff } from './peopleSection';
 
 // One database over the bridge; each school id is one small school built for the cases about it.
 const db = useFreshDatabase();
@@ -262,7 +262,8 @@ describe('People', () => {
       // Approved but inactive still counts; no status counts as approved.
       ['Teachers', '2'],
       ['Non-teaching staff', '1'],
-      ['Awaiting approval', '2'],
+      // Pending sign-ups live on the school server only: unknown until the page adds its count.
+      ['Awaiting approval', '—'],
       ['Classes', '1'],
       ['Sections', '2'],
       ['Subjects', '1'],
@@ -270,7 +271,13 @@ describe('People', () => {
       ['Sections without a class teacher', '1'],
     ];
     expect(expected.map(([label]) => [label, tileValue(section, label)])).toEqual(expected);
-    expect(tileOf(section, 'Awaiting approval')).toMatchObject({ tone: 'amber', to: '/admin/staff/teachers/pending' });
+    expect(tileOf(section, 'Awaiting approval')).toMatchObject({ to: '/admin/staff/teachers/pending' });
+    const awaiting = (pending: number | null) => tileOf(withPendingStaff(section, pending), 'Awaiting approval');
+    expect([awaiting(null), awaiting(0), awaiting(3)].map((t) => [t?.value, t?.tone, t?.hint])).toEqual([
+      ['—', undefined, 'Staff sign-ups · counted online'],
+      ['0', undefined, undefined],
+      ['3', 'amber', undefined],
+    ]);
     expect(section.details.sections.rows).toEqual([
       { section: 'JSS 1 A', students: 2, classTeacher: 'Chidi Eze', to: '/admin/classes/section-1a' },
       { section: 'JSS 1 B', students: 1, classTeacher: 'None', to: '/admin/classes/section-1b' },

@@ -134,9 +134,6 @@ export async function loadPeopleSection(ctx: AnalyticsContext): Promise<Analytic
   const noTeacher = sections.filter((s) => !s.classTeacherId);
   const approvedTeachers = teachers.filter((t) => staffStatus(t) === 'APPROVED').length;
   const approvedStaff = nonTeaching.filter((t) => staffStatus(t) === 'APPROVED').length;
-  const pending = [...teachers, ...nonTeaching].filter(
-    (t) => String(t.status ?? '').toUpperCase() === 'PENDING',
-  ).length;
   const perTeacher = approvedTeachers > 0 ? String(Math.round((onRoll / approvedTeachers) * 10) / 10) : '—';
   const sectionLink = (s: { sectionId: string }) => adminLinks.classPage(s.sectionId);
   const studentsOf = (s: { students: number }) => `${formatCount(s.students)} students`;
@@ -163,7 +160,8 @@ export async function loadPeopleSection(ctx: AnalyticsContext): Promise<Analytic
       tile('Exam candidates', formatCount(roll.external), { hint: 'External, not enrolled' }),
       tile('Teachers', formatCount(approvedTeachers), { detail: 'teachers' }),
       tile('Non-teaching staff', formatCount(approvedStaff), { detail: 'staff' }),
-      tile('Awaiting approval', formatCount(pending), { tone: amberAbove0(pending), to: adminLinks.pendingTeachers() }),
+      // Known only to the school server (see withPendingStaff): unknown until the page adds it.
+      tile('Awaiting approval', '—', { hint: COUNTED_ONLINE, to: adminLinks.pendingTeachers() }),
       tile('Classes', formatCount(counts.classes), { to: adminLinks.classes() }),
       tile('Sections', formatCount(sections.length), { detail: 'sections' }),
       tile('Subjects', formatCount(counts.subjects), { to: adminLinks.subjects() }),
@@ -244,4 +242,24 @@ export async function loadPeopleSection(ctx: AnalyticsContext): Promise<Analytic
     },
     headline: { students: onRoll, staff: approvedTeachers + approvedStaff },
   });
+}
+
+const COUNTED_ONLINE = 'Staff sign-ups · counted online';
+
+/**
+ * The people section with "Awaiting approval" from the school server's sign-up lists, the ones the
+ * pending approvals page shows: sign-ups reach this computer only once approved, so its records
+ * never hold one, and a count of them would always read 0. Unknown (offline, no answer yet) stays "—".
+ */
+export function withPendingStaff(section: AnalyticsSection, pending: number | null): AnalyticsSection {
+  return {
+    ...section,
+    tiles: section.tiles.map((t) =>
+      t.label !== 'Awaiting approval'
+        ? t
+        : pending === null
+          ? { ...t, value: '—', hint: COUNTED_ONLINE, tone: undefined }
+          : { ...t, value: formatCount(pending), hint: undefined, tone: amberAbove0(pending) },
+    ),
+  };
 }
