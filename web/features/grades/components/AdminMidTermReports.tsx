@@ -1,5 +1,6 @@
 import { useApolloClient } from '@apollo/client';
 import { useState } from 'react';
+import { OptionalScreen } from '@/core/app/routes/RegisteredScreen';
 import { Spinner } from '@/core/ui/kit/Spinner';
 import { KitButton } from '@/core/ui/compact/kit';
 import {
@@ -133,6 +134,7 @@ function MidTermCard({ report, reload }: { report: AdminReport; reload: () => un
         >
           Save comment
         </KitButton>
+        <OptionalScreen name="HistoryButton" props={{ model: 'MidTermReport', id, title: 'History of this report' }} />
       </StatusActions>
     </ReportCard>
   );

@@ -1,6 +1,7 @@
 import { useApolloClient } from '@apollo/client';
 import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
+import { OptionalScreen } from '@/core/app/routes/RegisteredScreen';
 import { adminLinks } from '@/core/app/routes/roleLinks';
 import { errorText } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
@@ -272,6 +273,7 @@ function TerminalCard({
             Who has seen it
           </KitButton>
         )}
+        <OptionalScreen name="HistoryButton" props={{ model: 'TerminalReport', id, title: 'History of this report' }} />
       </StatusActions>
     </ReportCard>
   );

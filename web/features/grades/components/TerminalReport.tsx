@@ -2,6 +2,7 @@ import { useApolloClient } from '@apollo/client';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useNavigate, useParams } from 'react-router-dom';
 import { DEFAULT_CASS_SCORE_POLICY, normalizeCassScorePolicy, type CassScorePolicy } from '@qen/contract';
+import { OptionalScreen } from '@/core/app/routes/RegisteredScreen';
 import { useAppDispatch, useAppSelector } from '@/core/app/store/hooks';
 import { errorText } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
@@ -288,6 +289,19 @@ export function TerminalReport({
         <KitButton kind="ghost" onClick={() => void downloadPdf()} disabled={!id}>
           {downloading ? 'Generating…' : 'Download PDF'}
         </KitButton>
+        <OptionalScreen
+          name="HistoryButton"
+          props={{ model: 'TerminalReport', id, title: 'History of this report', children: 'Report history' }}
+        />
+        <OptionalScreen
+          name="StudentRecordHistoryButton"
+          props={{
+            student: report.student?.id,
+            term: report.term?.id,
+            title: 'Scores and records behind this report',
+            children: 'Scores history',
+          }}
+        />
       </nav>
       {dialog}
       <div className={styles.printable}>

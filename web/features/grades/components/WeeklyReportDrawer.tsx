@@ -1,3 +1,4 @@
+import { OptionalScreen } from '@/core/app/routes/RegisteredScreen';
 import { humanizeEnum } from '@/core/ui/compact/kitHelpers';
 import { RenderHTML } from '@/core/ui/richText/RenderHTML';
 import type { AcademicProgressEntry, WeeklyReport } from '../utils/weeklyReport';
@@ -185,6 +186,10 @@ export function WeeklyReportDrawer(props: WeeklyReportDrawerProps) {
             Delete
           </button>
         )}
+        <OptionalScreen
+          name="HistoryButton"
+          props={{ model: 'WeeklyReport', id: report.id, title: 'History of this report' }}
+        />
         <button type="button" className={styles.ghostButton} onClick={onClose}>
           Close
         </button>
