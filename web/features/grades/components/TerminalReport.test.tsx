@@ -19,6 +19,15 @@ vi.mock('@/core/data/useLoadFromDB', () => ({
   useLoadFromDB: () => ({ items: [], total: 0, hasMore: false, loading: false, error: null }),
 }));
 
+// The ledger's buttons ask the server whether the user may read it; here each shows what it was handed.
+vi.mock('@/core/app/routes/RegisteredScreen', () => ({
+  OptionalScreen: ({ name, props }: { name: string; props: Record<string, unknown> }) => (
+    <button type="button" data-screen={name} data-props={JSON.stringify(props)}>
+      {String(props.children)}
+    </button>
+  ),
+}));
+
 import { TerminalReport } from './TerminalReport';
 
 afterEach(() => {
@@ -77,6 +86,23 @@ describe('TerminalReport', () => {
     await waitFor(() => expect(scoredRow().textContent).toBe('Total Marks Scored64'));
     expect(document.querySelector('[data-report-style="CLASSIC"]')).not.toBeNull();
     expect(screen.getByRole('button', { name: 'Publish' })).toBeTruthy();
+  });
+
+  it("offers the report's own history and the scores behind it, for its student and term", async () => {
+    open({ GetTerminalReport: () => ({ terminalReport: REPORT }) }, {}, true);
+    await waitFor(() => expect(scoredRow().textContent).toBe('Total Marks Scored64'));
+    const handed = (label: string) => {
+      const button = screen.getByRole('button', { name: label });
+      return [button.dataset.screen, JSON.parse(button.dataset.props ?? '{}')];
+    };
+    expect(handed('Report history')).toEqual([
+      'HistoryButton',
+      { model: 'TerminalReport', id: 'r1', title: 'History of this report', children: 'Report history' },
+    ]);
+    expect(handed('Scores history')).toEqual([
+      'StudentRecordHistoryButton',
+      { student: 's', term: 't', title: 'Scores and records behind this report', children: 'Scores history' },
+    ]);
   });
 
   it('offers no Publish on a read-only card', async () => {
