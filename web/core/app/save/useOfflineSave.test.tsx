@@ -69,12 +69,25 @@ describe('save online', () => {
       'a GraphQL error entry',
       async () => ({ data: null, errors: [{ message: 'Title is required' }] }),
       'Title is required',
+      undefined,
     ],
-    ['a thrown error', async () => Promise.reject(new Error('Network down')), 'Network down'],
-    ['an error without a message', async () => ({ errors: [{}] }), 'Could not save changes.'],
-  ])('shows %s and stores nothing', async (_label, mutate, message) => {
+    ['a thrown error', async () => Promise.reject(new Error('Network down')), 'Network down', undefined],
+    ['an error without a message', async () => ({ errors: [{}] }), 'Could not save changes.', undefined],
+    [
+      "an error without a message, in the screen's words",
+      async () => ({ errors: [{}] }),
+      'Failed to create vote session',
+      'Failed to create vote session',
+    ],
+    [
+      "a server message over the screen's words",
+      async () => ({ data: null, errors: [{ message: 'Title is required' }] }),
+      'Title is required',
+      'Failed to create vote session',
+    ],
+  ])('shows %s and stores nothing', async (_label, mutate, message, failureMessage) => {
     const { hook, reload, toast } = renderSave(true);
-    const saved = await act(() => hook().save({ mutate, localRecord: { id: newLocalId() } }));
+    const saved = await act(() => hook().save({ mutate, localRecord: { id: newLocalId() }, failureMessage }));
     expect(saved).toBe(false);
     expect(db.put).not.toHaveBeenCalled();
     expect(reload).not.toHaveBeenCalled();

@@ -46,6 +46,8 @@ export interface SaveRequest<TData = unknown> {
    */
   successMessage?: string | ((data: TData | null | undefined) => string);
   offlineMessage?: string;
+  /** Shown when the server refuses without saying why; names what failed, in the screen's words. */
+  failureMessage?: string;
 }
 
 export interface BulkSaveRequest<TItem, TData = unknown> {
@@ -62,6 +64,8 @@ export interface RemoveRequest {
   mutate?: () => Promise<MutationResult>;
   id: string;
   successMessage?: string;
+  /** As `SaveRequest.failureMessage`. */
+  failureMessage?: string;
 }
 
 export interface BulkResult<TItem> {
@@ -146,13 +150,14 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
       localRecord,
       successMessage = 'Saved',
       offlineMessage,
+      failureMessage: fallback = COULD_NOT_SAVE,
     }: SaveRequest<TData>) => {
       const links = isOnline && mutate ? await linksForSave([localRecord]) : null;
       if (links && mutate) {
         const { result, thrown } = await settle(() => mutate(links.withLinks));
         const failure = failureOf(result, thrown);
         if (failure && (!isUnsentFailure(failure) || !hasId(localRecord))) {
-          show('error', failureMessage(failure, COULD_NOT_SAVE));
+          show('error', failureMessage(failure, fallback));
           return false;
         }
         if (!failure) {
@@ -269,7 +274,7 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
   );
 
   const removeRecord = useCallback(
-    async ({ mutate, id, successMessage = 'Removed' }: RemoveRequest) => {
+    async ({ mutate, id, successMessage = 'Removed', failureMessage: fallback = COULD_NOT_REMOVE }: RemoveRequest) => {
       let reached = isOnline;
       if (isOnline && mutate) {
         const { result, thrown } = await settle(mutate);
@@ -277,7 +282,7 @@ export function useOfflineSave({ store, reload }: OfflineSaveOptions) {
         if (failure && isUnsentFailure(failure)) {
           reached = false;
         } else if (failure && !isNotFoundFailure(failure)) {
-          show('error', failureMessage(failure, COULD_NOT_REMOVE));
+          show('error', failureMessage(failure, fallback));
           return false;
         }
       }

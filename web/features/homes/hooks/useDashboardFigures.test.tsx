@@ -55,6 +55,18 @@ describe('useDashboardFigures', () => {
     expect(load).toHaveBeenLastCalledWith('school', 'term');
   });
 
+  it.each([
+    ['a pull cut short by going offline', 'syncPartial', synced('teachers', 0, 12), 2],
+    ['a cut-short pull that wrote nothing', 'syncPartial', synced('teachers', 0, 0), 1],
+    ['a cut-short pull of a store not counted', 'syncPartial', synced('announcements', 0, 3), 1],
+  ])('recounts or not after %s', async (_case, event, payload, times) => {
+    const load = vi.fn(async () => figures(1));
+    const { emit } = setup(load);
+    await waitFor(() => expect(load).toHaveBeenCalledTimes(1));
+    act(() => emit(event, { ...payload, wentOffline: true }));
+    expect(load).toHaveBeenCalledTimes(times);
+  });
+
   it('recounts every minute and stops listening when closed', async () => {
     vi.useFakeTimers();
     const load = vi.fn(async () => figures(1));
@@ -66,6 +78,7 @@ describe('useDashboardFigures', () => {
     await act(async () => vi.advanceTimersByTime(RECOUNT_MS * 3));
     expect(load).toHaveBeenCalledTimes(2);
     expect(listeners.get('syncSuccess')?.size ?? 0).toBe(0);
+    expect(listeners.get('syncPartial')?.size ?? 0).toBe(0);
   });
 
   it('keeps the last figures when a count fails, and the last count to finish wins', async () => {

@@ -15,7 +15,8 @@ const messageOf = (error: unknown) => (error instanceof Error ? error.message : 
 
 /**
  * The figures of "At a glance", null until the first count: counted on opening, when the school or
- * the term changes, every minute, and after a sync that brought or sent one of the counted stores.
+ * the term changes, every minute, and after a sync (finished or cut short) that brought or sent one of
+ * the counted stores.
  * Counts may overlap; each replaces the figures when it finishes.
  */
 export function useDashboardFigures(
@@ -45,10 +46,14 @@ export function useDashboardFigures(
       if (DASHBOARD_STORES.has(event.store) && (event.pushed > 0 || event.pulled > 0)) count();
     };
     engine?.on('syncSuccess', onSynced);
+    // A first pull cut short by going offline has still written its pages: without a recount the
+    // staff tile would read nothing for the teachers already on this computer until the next minute.
+    engine?.on('syncPartial', onSynced);
     return () => {
       open = false;
       clearInterval(timer);
       engine?.off('syncSuccess', onSynced);
+      engine?.off('syncPartial', onSynced);
     };
   }, [schoolId, termId, engine]);
 

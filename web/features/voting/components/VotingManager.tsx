@@ -88,11 +88,13 @@ export function VotingManager() {
     mutation: Parameters<typeof client.mutate>[0]['mutation'],
     input: unknown,
     message: string,
+    failureMessage: string,
   ) =>
     save<VoteSessionAnswer>({
       mutate: () => client.mutate<VoteSessionAnswer>({ mutation, variables: { input }, errorPolicy: 'all' }),
       pickRecord: (data) => (data?.[field] ? { ...voteSessionFromServer(data[field]!, schoolId) } : null),
       successMessage: message,
+      failureMessage,
     });
 
   // The table's own fields only: the view adds the session and term objects, which it has no column for.
@@ -139,6 +141,7 @@ export function VotingManager() {
         },
         successMessage: 'Vote session opened',
         offlineMessage: 'Vote session saved offline — will sync when online',
+        failureMessage: 'Failed to create vote session',
       });
       if (saved) setCreating(false);
     });
@@ -147,7 +150,13 @@ export function VotingManager() {
     running(async () => {
       if (isOnline) {
         const input = { voteSessionId: session.id, nominee: personRefOf(entry.nominee), reason };
-        await sendOnline('disqualifyNominee', DISQUALIFY_NOMINEE, input, 'Nominee disqualified');
+        await sendOnline(
+          'disqualifyNominee',
+          DISQUALIFY_NOMINEE,
+          input,
+          'Nominee disqualified',
+          'Failed to disqualify nominee',
+        );
         return;
       }
       const changed = disqualifiedOffline(stripLive(session, stored), personRefOf(entry.nominee).id, reason);
@@ -171,6 +180,7 @@ export function VotingManager() {
           CONCLUDE_VOTE_SESSION,
           input,
           'Session concluded — winner declared',
+          'Failed to conclude session',
         );
         if (!done) return;
         if (linked)
@@ -212,6 +222,7 @@ export function VotingManager() {
             UPDATE_VOTE_SESSION,
             { id: session.id, status: 'CANCELLED' },
             'Session cancelled',
+            'Failed to cancel session',
           )
         : await save({
             localRecord: asStored({
@@ -237,6 +248,7 @@ export function VotingManager() {
           client.mutate({ mutation: DELETE_VOTE_SESSION, variables: { id: session.id }, errorPolicy: 'all' }),
         id: session.id,
         successMessage: 'Vote session deleted',
+        failureMessage: 'Failed to delete session',
       });
       if (done) setOpenId(null);
     });
