@@ -4,7 +4,12 @@ import { titleCase } from '@/core/format/textCase';
 import { useSyncReload } from '@/core/sync/hooks/useSyncReload';
 import { Spinner } from '@/core/ui/kit/Spinner';
 import type { PdfDocument } from '@/core/ui/pdf/usePdfDownload';
-import { SessionTermFilter, useSessionTermOptions, type SessionTermOptions } from '@/features/structure';
+import {
+  SessionTermFilter,
+  nameWithSession,
+  useSessionTermOptions,
+  type SessionTermOptions,
+} from '@/features/structure';
 import { useExamAnalytics, type ExamAnalyticsData } from '../hooks/useExamAnalytics';
 import { useSchoolLogo } from '../hooks/useSchoolLogo';
 import {
@@ -122,7 +127,7 @@ function AnalyticsBody({ data, subjects }: { data: ExamAnalyticsData; subjects: 
           badge={<TrendBadge trend={termTrend.trend} />}
           emptyText="Not enough graded exams yet to chart a trend."
           kind="line"
-          labels={termTrend.points.map((p) => titleCase(p.termName ?? ''))}
+          labels={termTrend.points.map((p) => nameWithSession(titleCase(p.termName ?? ''), { year: p.sessionYear }))}
           dataset="Average score (%)"
           values={termTrend.points.map((p) => p.avgScore ?? 0)}
         />
@@ -151,7 +156,7 @@ function AnalyticsBody({ data, subjects }: { data: ExamAnalyticsData; subjects: 
               return (
                 <li key={exam.id} className={`${styles.row} ${styles.line}`} data-testid="exam-analytics-row">
                   <ToneBadge tone={status.tone}>{status.text}</ToneBadge>
-                  <strong>{titleCase(exam.name)}</strong>
+                  <strong>{nameWithSession(titleCase(exam.name), { year: exam.sessionYear })}</strong>
                   <span>{`${exam.sessionsSubmitted}/${exam.sessionsRegistered} taken`}</span>
                   <span>{`Avg ${percentText(exam.avgScore)}`}</span>
                   <PassBadge rate={exam.passRate} />

@@ -183,6 +183,13 @@ describe('school-wide figures', () => {
     expect(result.trend).toBe(trend);
   });
 
+  it('gives each term point and listed exam the year of its session, as names recur each session', async () => {
+    const years = (await analytics.getTermTrend({ schoolId: SCHOOL })).points.map((p) => p.sessionYear);
+    expect(years).toEqual([2022, 2022, 2022, 2023, 2023, 2023, 2024, 2024]);
+    const list = await analytics.getExamList({ schoolId: SCHOOL, sessionId: ids.sessions.C });
+    expect(new Set(list.map((e) => e.sessionYear))).toEqual(new Set([2024]));
+  });
+
   it('counts exams by state, sittings and violations, leaving deleted ones out', async () => {
     expect(await analytics.getExamOverview({ schoolId: SCHOOL, sessionId: ids.sessions.C })).toEqual({
       totalExams: 3,

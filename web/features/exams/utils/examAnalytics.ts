@@ -49,6 +49,8 @@ export interface ExamOverview {
 export interface TermPoint {
   termId: string;
   termName: string | null;
+  /** The year its session starts in: terms of one name recur each session. */
+  sessionYear: number | null;
   termStart: string | null;
   avgScore: number | null;
   sample: number;
@@ -108,6 +110,8 @@ export interface DifficultyRow {
 export interface ExamListRow {
   id: string;
   name: string;
+  /** The year its session starts in: exams of one name recur each session. */
+  sessionYear: number | null;
   status: ExamStatus;
   totalTypes: number;
   sessionsRegistered: number;
@@ -256,6 +260,7 @@ export function createExamAnalytics(db: AnalyticsDatabase) {
   async function termPointsOf(schoolId: string, sessionId: string | null): Promise<TermPoint[]> {
     const rows = await select<Record<string, unknown>>(
       `SELECT t.id AS termId, t.name AS termName, t.start AS termStart,
+         (SELECT se.year FROM sessions se WHERE se.id = t.session_id) AS sessionYear,
          ROUND(AVG(${pct()}), 1) AS avgScore, COUNT(*) AS sample
        ${GRADED.replace('WHERE', 'JOIN terms t ON e.term_id = t.id\n  WHERE')}
          AND e.school_id = ? AND ${SESSION_FILTER}
@@ -508,6 +513,7 @@ export function createExamAnalytics(db: AnalyticsDatabase) {
     return guarded('getExamList', [] as ExamListRow[], async () => {
       const rows = await select<Record<string, unknown>>(
         `SELECT e.id, e.name, e.is_finalized AS finalized, e.accept_responses AS accepting,
+           (SELECT se.year FROM sessions se WHERE se.id = e.session_id) AS sessionYear,
            (SELECT COUNT(*) FROM exam_types et WHERE et.exam_id = e.id AND ${live('et')}) AS totalTypes,
            ss.registered, ss.submitted, ss.avgViolations, gg.avgScore, gg.passRate
          FROM exams e
@@ -529,6 +535,7 @@ export function createExamAnalytics(db: AnalyticsDatabase) {
       return rows.map((r): ExamListRow => ({
         id: String(r.id),
         name: String(r.name ?? ''),
+        sessionYear: numOrNull(r.sessionYear),
         status: num(r.finalized) === 1 ? 'finalized' : num(r.accepting) === 1 ? 'open' : 'closed',
         totalTypes: num(r.totalTypes),
         sessionsRegistered: num(r.registered),
@@ -588,6 +595,7 @@ function toTermPoint(r: Record<string, unknown>): TermPoint {
   return {
     termId: String(r.termId),
     termName: textOrNull(r.termName),
+    sessionYear: numOrNull(r.sessionYear),
     termStart: textOrNull(r.termStart),
     avgScore: numOrNull(r.avgScore),
     sample: num(r.sample),
