@@ -62,7 +62,7 @@ describe('the school-wide analytics', () => {
       .waitFor();
     await page
       .getByRole('region', { name: 'Score Trend' })
-      .getByRole('img', { name: /^Average score \(%\): First Term/ })
+      .getByRole('img', { name: /^Average score \(%\): First Term · \d{4}\/\d{4}/ })
       .waitFor();
   });
 
@@ -77,7 +77,7 @@ describe('the school-wide analytics', () => {
       .poll(() => rows().allInnerTexts(), { timeout: PAGE_WAIT_MS })
       .toEqual([
         expect.stringMatching(
-          /^Finalized\s+First Term Examination\s+480\/480 taken\s+Avg [\d.]+%\s+Pass [\d.]+%\s+4 types$/,
+          /^Finalized\s+First Term Examination · \d{4}\/\d{4}\s+480\/480 taken\s+Avg [\d.]+%\s+Pass [\d.]+%\s+4 types$/,
         ),
       ]);
     // Every subject card compares with no term before the first.
@@ -124,7 +124,8 @@ describe('one exam’s analytics', () => {
 
   it('saves its report under the exam’s own name', async () => {
     const { text, offered } = await downloadReport('entrance.pdf');
-    expect(offered).toBe('Entrance Examination (jss 1 Intake)-type-analytics.pdf');
+    // The name as typed: an identifier such as "JSS" keeps its capitals.
+    expect(offered).toBe('Entrance Examination (JSS 1 Intake)-type-analytics.pdf');
     expect(text).toContain('Exam Type Analytics');
     expect(text).toContain('PER-TYPE BREAKDOWN');
   });
