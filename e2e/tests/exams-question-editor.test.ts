@@ -112,7 +112,10 @@ describe('a teacher’s new question set', () => {
     expect(await save.isDisabled()).toBe(true);
     // The term's examination holds a paper for each subject.
     const exam = details.getByLabel('Exam *');
-    const examName = (await exam.locator('option').allInnerTexts()).find((t) => /Term Examination$/.test(t))!;
+    // Exams are named with their session ("First Term Examination · 2025/2026"): names recur each session.
+    const examName = (await exam.locator('option').allInnerTexts()).find((t) =>
+      /Term Examination · \d{4}\/\d{4}$/.test(t),
+    )!;
     await exam.selectOption({ label: examName });
     expect(await save.isDisabled()).toBe(true);
     await details.getByLabel('Exam Type *').selectOption({ label: 'Mathematics' });

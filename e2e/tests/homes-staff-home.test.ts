@@ -8,12 +8,12 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { navigate, pageSql, setBrowserOnline, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { DEFAULT_SCHOOL_TIME_ZONE, localInstant } from '../../server/src/features/timetable/schoolDay';
 import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
 let schoolId: string;
 
-const MINUTE_MS = 60_000;
 const TEACHER_ITEM = 'Hand in the JSS 1 A lesson plan';
 const STAFF_ITEM = 'Restock the science store';
 
@@ -26,10 +26,14 @@ function minutesOf(text: string): number {
   return hour * 60 + minute;
 }
 
-/** Midnight of this week's Monday on this computer's clock (the page's clock reads the same zone). */
-function thisMonday(): number {
+/**
+ * A time of this week's Monday on the school's clock: lessons are read in the school's zone, which
+ * need not be this computer's.
+ */
+function mondayAt(minutes: number): number {
   const now = new Date();
-  return new Date(now.getFullYear(), now.getMonth(), now.getDate() - ((now.getDay() + 6) % 7)).getTime();
+  const monday = new Date(Date.UTC(now.getFullYear(), now.getMonth(), now.getDate() - ((now.getDay() + 6) % 7)));
+  return localInstant(monday.toISOString().slice(0, 10), minutes, DEFAULT_SCHOOL_TIME_ZONE);
 }
 
 const live = (collection: string) =>
@@ -89,10 +93,10 @@ describe("the teacher's home", () => {
     );
     expect(periods.length).toBeGreaterThanOrEqual(2);
     // Five minutes into the teacher's second lesson of the day.
-    await rig.faults({ clockMs: thisMonday() + (minutesOf(periods[1].timeStart) + 5) * MINUTE_MS });
+    await rig.faults({ clockMs: mondayAt(minutesOf(periods[1].timeStart) + 5) });
     await openItem(teacherId, TEACHER_ITEM);
     ({ context, page } = await rig.openApp({ clock: true, as: 'teacher' }));
-    await setClock(page, thisMonday() + (minutesOf(periods[1].timeStart) + 5) * MINUTE_MS);
+    await setClock(page, mondayAt(minutesOf(periods[1].timeStart) + 5));
     await rig.signInToRoot(page, 'teacher');
     await home().waitFor({ timeout: LONG_WAIT_MS });
   });
@@ -149,7 +153,8 @@ describe("the teacher's home", () => {
   });
 
   it('says why there are no classes on a Saturday and on the holiday, though the timetable has lessons', async () => {
-    await setClock(page, thisMonday() + 5 * 86_400_000 + 10 * 60 * MINUTE_MS);
+    // Saturday, ten in the morning.
+    await setClock(page, mondayAt(5 * 24 * 60 + 10 * 60));
     await revisit();
     await schedule().getByText('No classes on weekends', { exact: true }).waitFor({ timeout: PAGE_WAIT_MS });
 
