@@ -24,6 +24,7 @@ const db = () => `sqlite:mirevald-admin-${adminId}.db`;
 const notice = (text: string) => page.getByText(text, { exact: true }).first().waitFor({ timeout: PAGE_WAIT_MS });
 const field = (name: string) => page.getByRole('textbox', { name, exact: true });
 const section = (name: string) => page.getByRole('region', { name, exact: true });
+// Looked up exactly as typed: the form keeps an admission number's case, and so does the stored record.
 const serverStudents = (admission: string) =>
   rig.server.services.storage.db
     .prepare("SELECT id, data FROM records WHERE collection = 'students' AND json_extract(data, '$.studentId') = ?")
@@ -116,7 +117,7 @@ describe('registering a student', () => {
     await notice('Registered student successfully');
     await page.waitForURL(/\/admin\/students\/[0-9a-f]{24}$/);
     expect(uploads.length).toBeGreaterThan(0);
-    const [stored] = serverStudents('qen/e2e/001');
+    const [stored] = serverStudents('QEN/E2E/001');
     const data = JSON.parse(stored.data);
     expect(page.url()).toMatch(new RegExp(`/admin/students/${stored.id}$`));
     expect(data).toMatchObject({
@@ -174,8 +175,8 @@ describe('registering a student', () => {
     } finally {
       await rig.faults({ probesDown: false });
     }
-    await advanceUntil(page, async () => serverStudents('qen/e2e/002').length === 1, 'the push to reach the server');
-    const serverId = serverStudents('qen/e2e/002')[0].id;
+    await advanceUntil(page, async () => serverStudents('QEN/E2E/002').length === 1, 'the push to reach the server');
+    const serverId = serverStudents('QEN/E2E/002')[0].id;
     await advanceUntil(
       page,
       async () =>
@@ -188,7 +189,7 @@ describe('registering a student', () => {
 
 describe('editing a student', () => {
   it('saves a new section and date of birth', async () => {
-    const [stored] = serverStudents('qen/e2e/001');
+    const [stored] = serverStudents('QEN/E2E/001');
     await navigate(page, `/admin/students/${stored.id}/edit`);
     await advanceUntil(
       page,
@@ -204,7 +205,7 @@ describe('editing a student', () => {
     await page.getByRole('button', { name: 'Update student' }).click();
     await notice('Student updated successfully');
     await page.waitForURL(new RegExp(`/admin/students/${stored.id}$`));
-    const data = JSON.parse(serverStudents('qen/e2e/001')[0].data);
+    const data = JSON.parse(serverStudents('QEN/E2E/001')[0].data);
     expect(data.dob).toBe('2011-02-03');
     expect(data.classId).not.toBe(JSON.parse(stored.data).classId);
     expect(data.firstName).toBe('ada');
