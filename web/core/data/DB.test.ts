@@ -330,6 +330,37 @@ describe('narrow views', () => {
 });
 
 describe('wiping and checkpoints', () => {
+  it('waits for an open still building the schema, so no view is built again after the drops', async () => {
+    let viewsHeld: () => void = () => {};
+    let viewsReached: () => void = () => {};
+    const reached = new Promise<void>((resolve) => (viewsReached = resolve));
+    const held = new Promise<void>((resolve) => (viewsHeld = resolve));
+    const db = bridge.newDatabase({
+      script: `${CREATE_META}\n${CREATE_SYNC_LOG}\nCREATE VIEW pending_changes AS SELECT id FROM sync_log;`,
+      load: async (connection) => {
+        const handle = await loadDatabase(connection);
+        return {
+          ...handle,
+          batch: async (statements) => {
+            if (statements.some((s) => s.query.startsWith('CREATE VIEW'))) {
+              viewsReached();
+              await held;
+            }
+            return handle.batch(statements);
+          },
+        };
+      },
+    });
+    const opening = db.init({ dbName: bridge.freshName() });
+    await reached;
+    const wiping = db.wipeAll();
+    viewsHeld();
+    await opening;
+    await wiping;
+    const left = await db._getDb()!.select("SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'");
+    expect(left).toEqual([]);
+  });
+
   it('drops everything, and the next open builds the same schema with key version 1', async () => {
     const { db, dbName, handle } = await openFresh();
     const fresh = await catalogue(handle);

@@ -498,9 +498,13 @@ export class LocalDatabase {
    * Drops every view and table of the open database (the change log and
    * `_meta` included). The connection stays open; the next `init` builds the
    * schema afresh. Fails after trying them all when any could not be dropped.
+   *
+   * It waits for every call in flight, an open's upgrade above all: an upgrade still running
+   * beside the drops would build views again after them, leaving a database that is neither
+   * empty nor whole, which the next sign-in then fails to open.
    */
   wipeAll(): Promise<void> {
-    return this.run(async () => {
+    return this.state.gate.exclusive(async () => {
       const handle = this.takeHandle();
       const objects = await handle.select<{ name: string; type: string; sql: string | null }>(
         "SELECT name, type, sql FROM sqlite_master WHERE type IN ('table', 'view')",
