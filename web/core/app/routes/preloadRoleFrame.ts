@@ -1,10 +1,11 @@
 /**
- * Loads a role's frame and home screen while its sign-in or unlock form is on screen, so the
+ * Loads a role's root, frame and home screen while its sign-in or unlock form is on screen, so the
  * press that opens them does not wait for their code. Off until the application turns it on:
  * a test that renders a form alone loads no frame.
  */
 import type { Role } from '@/core/app/session/loginRoles';
 import { BUILT_SCREENS } from './builtScreens';
+import { loadRoleRoots } from './lazyRoleRoots';
 import { adminTree, ROLE_LAYOUTS, staffTree, teacherTree } from './routeDeclarations';
 
 let enabled = false;
@@ -27,6 +28,7 @@ const homeScreen = (role: Role) => ROUTE_TREES[role]().find((route) => route.ind
 export function preloadRoleFrame(role: Role): void {
   if (!enabled || preloaded.has(role)) return;
   preloaded.add(role);
+  loadRoleRoots().catch(() => preloaded.delete(role));
   for (const name of [ROLE_LAYOUTS[role], homeScreen(role)]) {
     // A chunk that fails to load here fails again, with its message, when the frame opens.
     if (name) BUILT_SCREENS[name]?.().catch(() => preloaded.delete(role));

@@ -16,19 +16,11 @@ import type { ServerRecord } from '@/core/app/store/records';
 import { LockScreen } from '@/core/app/signin/LockScreen';
 import { OfflineImageUploads } from '@/core/sync/pictures/useOfflineImageUploads';
 import { UNLOCK_FORMS } from '@/core/app/signin/unlockForms';
+import { idOf } from './idOf';
 import { RequireOpenDatabase } from './RequireOpenDatabase';
 
 /** A full sync every hour from the role roots. */
 export const SYNC_INTERVAL_MS = 3_600_000;
-
-/** The id of a reference that may be an object with an id or the id itself. */
-export function idOf(reference: unknown): string | null {
-  if (reference && typeof reference === 'object') {
-    const id = (reference as { id?: unknown }).id;
-    return id == null || id === '' ? null : String(id);
-  }
-  return reference == null || reference === '' ? null : String(reference);
-}
 
 interface RoleRootProps {
   role: SyncRole;

@@ -10,7 +10,7 @@ import { FallbackComponent } from './FallbackComponent';
 import { NotFound } from './NotFound';
 import { RegisteredScreen } from './RegisteredScreen';
 import { RouteErrorText } from './RouteErrorText';
-import { AdminRoot, NonTeachingStaffRoot, TeacherRoot } from './roleRoots';
+import { AdminRoot, NonTeachingStaffRoot, TeacherRoot } from './lazyRoleRoots';
 import {
   adminTree,
   ADMIN_SIGN_IN_SCREEN,

@@ -1,5 +1,5 @@
 import { useAppSelector } from '@/core/app/store/hooks';
-import { idOf } from '@/core/app/routes/roleRoots';
+import { idOf } from '@/core/app/routes/idOf';
 
 /** The school whose live room the page joins: the school account's own, else the teacher's school. */
 export function useSchoolRoomId(): string | null {
