@@ -27,7 +27,12 @@ const book = (id: string, title: string, availableCopies: number, category = 'FI
 const LIST: MockedResponse = {
   request: { query: LIBRARY_BOOKS, variables: { input: { school: 'sch', limit: 200 } } },
   result: {
-    data: { libraries: { __typename: 'LibraryPage', items: [book('b1', 'Efuru', 0), book('b2', 'Arrow of God', 1, 'NON_FICTION')] } },
+    data: {
+      libraries: {
+        __typename: 'LibraryPage',
+        items: [book('b1', 'Efuru', 0), book('b2', 'Arrow of God', 1, 'NON_FICTION')],
+      },
+    },
   },
 };
 
