@@ -31,6 +31,7 @@ export function FacilityImages({
               <KitButton
                 kind="danger"
                 className={styles.thumbRemove}
+                title="Remove image"
                 aria-label="Remove image"
                 disabled={busy}
                 onClick={() => onRemove(image)}

@@ -1,12 +1,9 @@
 import { useApolloClient } from '@apollo/client';
 import { useState } from 'react';
-import { titleCase } from '@/core/format/textCase';
 import { KitField, KitInput, KitModal, KitRow, KitSelect } from '@/core/ui/compact/kit';
 import { useRunMutation } from '@/core/ui/compact/kitHelpers';
 import { CREATE_LIBRARY, UPDATE_LIBRARY, type DeskBook } from '../api/libraryOperations';
 import { LIBRARY_CATEGORIES, copiesOrOne } from '../utils/libraryRules';
-
-const CATEGORY_OPTIONS = LIBRARY_CATEGORIES.map((c) => [c, titleCase(c)] as const);
 
 /** Adds a title to the server's catalogue, or edits one. */
 export function StaffBookDialog({
@@ -78,7 +75,7 @@ export function StaffBookDialog({
       <KitRow>
         <KitField label="Category">
           <KitSelect
-            options={CATEGORY_OPTIONS}
+            options={LIBRARY_CATEGORIES}
             value={form.category}
             onChange={(e) => set('category')(e.target.value)}
           />

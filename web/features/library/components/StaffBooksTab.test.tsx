@@ -13,13 +13,13 @@ vi.mock('@/core/ui/kit/confirmDialog', () => ({ confirmDialog: async () => state
 
 afterEach(cleanup);
 
-const book = (id: string, title: string, availableCopies: number) => ({
+const book = (id: string, title: string, availableCopies: number, category = 'FICTION') => ({
   __typename: 'Library',
   id,
   title,
   author: null,
   isbn: null,
-  category: 'FICTION',
+  category,
   totalCopies: 2,
   availableCopies,
   status: 'ACTIVE',
@@ -27,7 +27,12 @@ const book = (id: string, title: string, availableCopies: number) => ({
 const LIST: MockedResponse = {
   request: { query: LIBRARY_BOOKS, variables: { input: { school: 'sch', limit: 200 } } },
   result: {
-    data: { libraries: { __typename: 'LibraryPage', items: [book('b1', 'Efuru', 0), book('b2', 'Arrow of God', 1)] } },
+    data: {
+      libraries: {
+        __typename: 'LibraryPage',
+        items: [book('b1', 'Efuru', 0), book('b2', 'Arrow of God', 1, 'NON_FICTION')],
+      },
+    },
   },
 };
 
@@ -57,6 +62,16 @@ describe('the desk catalogue', () => {
     expect(within(await rowOf('Efuru')).queryByRole('button', { name: 'Lend' })).toBeNull();
     expect(within(await rowOf('Arrow of God')).getByRole('button', { name: 'Lend' })).toBeTruthy();
     expect(within(await rowOf('Efuru')).getByText('0 of 2 in')).toBeTruthy();
+  });
+
+  it('names a category in words, as every desk names its enumerations', async () => {
+    renderDesk(vi.fn());
+    expect(within(await rowOf('Arrow of God')).getByText('Non fiction')).toBeTruthy();
+    fireEvent.click(within(await rowOf('Arrow of God')).getByRole('button', { name: 'Edit' }));
+    const category = within(await screen.findByRole('dialog', { name: 'Edit book' })).getByRole('combobox', {
+      name: 'Category',
+    }) as HTMLSelectElement;
+    expect(category.selectedOptions[0].textContent).toBe('Non fiction');
   });
 
   it('sends nothing when the delete is declined', async () => {

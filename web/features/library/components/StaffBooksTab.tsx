@@ -1,8 +1,7 @@
 import { useApolloClient, useQuery } from '@apollo/client';
 import { useState } from 'react';
-import { titleCase } from '@/core/format/textCase';
 import { KitBadge, KitButton, KitField, KitInput, KitTable, KitToolbar, type KitColumn } from '@/core/ui/compact/kit';
-import { confirmDelete, useNotify, useRunMutation } from '@/core/ui/compact/kitHelpers';
+import { confirmDelete, humanizeEnum, useNotify, useRunMutation } from '@/core/ui/compact/kitHelpers';
 import { DELETE_LIBRARY, LIBRARY_BOOKS, type DeskBook, type LibraryAnswers } from '../api/libraryOperations';
 import { LendBookDialog } from './LendBookDialog';
 import { StaffBookDialog } from './StaffBookDialog';
@@ -44,7 +43,7 @@ export function StaffBooksTab({ schoolId }: { schoolId: string | undefined }) {
         </div>
       ),
     },
-    { head: 'Category', cell: (book) => titleCase(book.category ?? 'OTHER') },
+    { head: 'Category', cell: (book) => humanizeEnum(book.category ?? 'OTHER') },
     {
       head: 'Copies',
       cell: (book) => (

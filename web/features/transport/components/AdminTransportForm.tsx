@@ -5,6 +5,7 @@ import { adminLinks } from '@/core/app/routes/roleLinks';
 import { useOfflineSave } from '@/core/app/save/useOfflineSave';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
+import { isLocalId } from '@/core/data/changeLog';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { newLocalId } from '@/core/sync/hooks/localId';
 import { KitButton, KitField, KitInput, KitSelect, KitTextArea, kitStyles } from '@/core/ui/compact/kit';
@@ -88,12 +89,16 @@ export function AdminTransportForm() {
         : null;
     setSaving(true);
     const kept = await save<Answers>({
-      mutate: () =>
-        client.mutate<Answers>({
-          mutation: editing ? UPDATE_TRANSPORTATION : CREATE_TRANSPORTATION,
-          variables: { input: editing ? { id, ...vehicle } : { ...vehicle, school: schoolId } },
-          errorPolicy: 'all',
-        }),
+      // A vehicle not yet pushed is unknown to the server: its changes join the queued record.
+      mutate:
+        editing && isLocalId(id)
+          ? undefined
+          : () =>
+              client.mutate<Answers>({
+                mutation: editing ? UPDATE_TRANSPORTATION : CREATE_TRANSPORTATION,
+                variables: { input: editing ? { id, ...vehicle } : { ...vehicle, school: schoolId } },
+                errorPolicy: 'all',
+              }),
       pickRecord: (data) => fromAnswer(editing ? data?.updateTransportation : data?.createTransportation),
       localRecord: { id: localId, ...vehicle, school: schoolId },
       successMessage: editing ? 'Vehicle updated' : `${vehicle.name} added`,
