@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { MockedProvider, type MockedResponse } from '@apollo/client/testing';
-import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { Provider } from 'react-redux';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { storeWithToasts } from '@/core/app/testing/toastStore';
@@ -9,7 +9,8 @@ import { StaffBooksTab } from './StaffBooksTab';
 import { deskLoansInput } from './StaffLoansTab';
 
 const state = vi.hoisted(() => ({ confirm: false }));
-vi.mock('@/core/ui/kit/confirmDialog', () => ({ confirmDialog: async () => state.confirm }));
+const confirmDialog = vi.hoisted(() => vi.fn(async () => state.confirm));
+vi.mock('@/core/ui/kit/confirmDialog', () => ({ confirmDialog }));
 
 afterEach(cleanup);
 
@@ -81,7 +82,9 @@ describe('the desk catalogue', () => {
     }));
     const toasts = renderDesk(answer);
     fireEvent.click(within(await rowOf('Efuru')).getByRole('button', { name: 'Delete' }));
-    await new Promise((r) => setTimeout(r, 20));
+    await waitFor(() => expect(confirmDialog).toHaveBeenCalled());
+    // The declined answer settles on the next turn; whatever it would send is sent by then.
+    await act(async () => {});
     expect(answer).not.toHaveBeenCalled();
     expect(toasts).toEqual([]);
   });
