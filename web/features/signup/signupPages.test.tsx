@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { MockedProvider, type MockedResponse } from '@apollo/client/testing';
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import type { ReactElement } from 'react';
 import { Provider } from 'react-redux';
 import { MemoryRouter, Route, Routes } from 'react-router-dom';
@@ -192,8 +192,9 @@ describe('Setup', () => {
       ],
     });
     fireEvent.click(await screen.findByRole('button', { name: 'Skip — use default fees (all 0)' }));
-    await act(async () => new Promise((resolve) => setTimeout(resolve, 20)));
-    expect(store.getState().notification).toMatchObject({ result: 'error', message: 'Fees could not be saved.' });
+    await waitFor(() =>
+      expect(store.getState().notification).toMatchObject({ result: 'error', message: 'Fees could not be saved.' }),
+    );
     expect(screen.getByText('Set Up Your Fees Structure')).toBeTruthy();
   });
 

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { MockedProvider, type MockedResponse } from '@apollo/client/testing';
-import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { Provider } from 'react-redux';
 import { describe, expect, it, vi } from 'vitest';
 import { storeWithToasts } from '@/core/app/testing/toastStore';
@@ -8,7 +8,8 @@ import { CREATE_EQUIPMENT_ITEM, DELETE_EQUIPMENT_ITEM, SCHOOL_EQUIPMENT } from '
 import { StaffEquipment } from './StaffEquipment';
 
 const state = vi.hoisted(() => ({ confirm: false }));
-vi.mock('@/core/ui/kit/confirmDialog', () => ({ confirmDialog: async () => state.confirm }));
+const confirmDialog = vi.hoisted(() => vi.fn(async () => state.confirm));
+vi.mock('@/core/ui/kit/confirmDialog', () => ({ confirmDialog }));
 
 const LIST: MockedResponse = {
   request: { query: SCHOOL_EQUIPMENT },
@@ -58,7 +59,9 @@ describe('the laboratory desk', () => {
     const toasts = renderDesk([{ request: { query: DELETE_EQUIPMENT_ITEM, variables: { id: 'e1' } }, result: answer }]);
     const row = (await screen.findByText('Microscope')).closest('tr') as HTMLElement;
     fireEvent.click(within(row).getByRole('button', { name: 'Delete' }));
-    await new Promise((r) => setTimeout(r, 20));
+    await waitFor(() => expect(confirmDialog).toHaveBeenCalled());
+    // The declined answer settles on the next turn; whatever it would send is sent by then.
+    await act(async () => {});
     expect(answer).not.toHaveBeenCalled();
     expect(toasts).toEqual([]);
   });

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { MockedProvider, type MockedResponse } from '@apollo/client/testing';
-import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { Provider } from 'react-redux';
 import { describe, expect, it, vi } from 'vitest';
 import { storeWithToasts } from '@/core/app/testing/toastStore';
@@ -9,7 +9,8 @@ import { SCHOOL_VEHICLES } from '../api/staffDesk';
 import { StaffTransport } from './StaffTransport';
 
 const state = vi.hoisted(() => ({ confirm: false }));
-vi.mock('@/core/ui/kit/confirmDialog', () => ({ confirmDialog: async () => state.confirm }));
+const confirmDialog = vi.hoisted(() => vi.fn(async () => state.confirm));
+vi.mock('@/core/ui/kit/confirmDialog', () => ({ confirmDialog }));
 
 const BUS = {
   __typename: 'TransportationProfile',
@@ -51,7 +52,9 @@ describe('deleting a vehicle at the transport desk', () => {
       { request: { query: DELETE_TRANSPORTATION, variables: { id: 'bus1' } }, result: answer },
     ]);
     fireEvent.click(within(await busRow()).getByRole('button', { name: 'Delete' }));
-    await new Promise((r) => setTimeout(r, 20));
+    await waitFor(() => expect(confirmDialog).toHaveBeenCalled());
+    // The declined answer settles on the next turn; whatever it would send is sent by then.
+    await act(async () => {});
     expect(answer).not.toHaveBeenCalled();
     expect(toasts).toEqual([]);
   });

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { MockedProvider, type MockedResponse } from '@apollo/client/testing';
-import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { Provider } from 'react-redux';
 import { describe, expect, it, vi } from 'vitest';
 import { storeWithToasts } from '@/core/app/testing/toastStore';
@@ -8,7 +8,8 @@ import { DELETE_SUPPORT_REQUEST, SAVE_SUPPORT_REQUEST, SUPPORT_REQUESTS } from '
 import { GeneralSupport } from './GeneralSupport';
 
 const state = vi.hoisted(() => ({ confirm: false }));
-vi.mock('@/core/ui/kit/confirmDialog', () => ({ confirmDialog: async () => state.confirm }));
+const confirmDialog = vi.hoisted(() => vi.fn(async () => state.confirm));
+vi.mock('@/core/ui/kit/confirmDialog', () => ({ confirmDialog }));
 
 const request = (id: string, title: string, status: string, resolution: string | null = null) => ({
   __typename: 'SupportRequest',
@@ -79,7 +80,9 @@ describe('general support', () => {
       { request: { query: DELETE_SUPPORT_REQUEST, variables: { id: 'r1' } }, result: answer },
     ]);
     fireEvent.click(within(await rowOf('Fix the tap')).getByRole('button', { name: 'Delete' }));
-    await new Promise((r) => setTimeout(r, 20));
+    await waitFor(() => expect(confirmDialog).toHaveBeenCalled());
+    // The declined answer settles on the next turn; whatever it would send is sent by then.
+    await act(async () => {});
     expect(answer).not.toHaveBeenCalled();
     expect(toasts).toEqual([]);
   });

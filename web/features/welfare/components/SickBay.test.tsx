@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { MockedProvider, type MockedResponse } from '@apollo/client/testing';
-import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { Provider } from 'react-redux';
 import { describe, expect, it, vi } from 'vitest';
 import { storeWithToasts } from '@/core/app/testing/toastStore';
@@ -8,7 +8,8 @@ import { DELETE_HEALTH_VISIT, HEALTH_VISITS, SAVE_HEALTH_VISIT } from '../api/we
 import { SickBay } from './SickBay';
 
 const state = vi.hoisted(() => ({ confirm: false }));
-vi.mock('@/core/ui/kit/confirmDialog', () => ({ confirmDialog: async () => state.confirm }));
+const confirmDialog = vi.hoisted(() => vi.fn(async () => state.confirm));
+vi.mock('@/core/ui/kit/confirmDialog', () => ({ confirmDialog }));
 
 const visit = (id: string, patientName: string, overrides: Record<string, unknown> = {}) => ({
   __typename: 'HealthVisit',
@@ -75,7 +76,9 @@ describe('the sick bay list', () => {
       { request: { query: DELETE_HEALTH_VISIT, variables: { id: 'v1' } }, result: answer },
     ]);
     fireEvent.click(within(await rowOf('Ada Obi')).getByRole('button', { name: 'Delete' }));
-    await new Promise((r) => setTimeout(r, 20));
+    await waitFor(() => expect(confirmDialog).toHaveBeenCalled());
+    // The declined answer settles on the next turn; whatever it would send is sent by then.
+    await act(async () => {});
     expect(answer).not.toHaveBeenCalled();
     expect(toasts).toEqual([]);
   });

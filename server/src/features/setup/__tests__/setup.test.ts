@@ -1,6 +1,6 @@
 import { io as connect, type Socket } from 'socket.io-client';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startHarness, type Harness } from '../../../testing/harness.js';
+import { startHarness, waitFor, type Harness } from '../../../testing/harness.js';
 
 let h: Harness;
 let admin: { token: string; id: string };
@@ -18,7 +18,7 @@ beforeAll(async () => {
   socket = connect(h.url, { path: '/socket-io', transports: ['websocket'] });
   await new Promise<void>((resolve) => socket.on('connect', () => resolve()));
   socket.emit('authenticate', { token: admin.token });
-  await new Promise((r) => setTimeout(r, 100));
+  await waitFor(() => h.server.userRoomSize(admin.id) > 0);
 });
 afterAll(async () => {
   socket.close();
@@ -50,7 +50,7 @@ describe('set-up steps', () => {
       phone: '+2348012345678',
       accountSetup: { basicSetupCompleted: true, sessionSetupCompleted: false },
     });
-    await new Promise((r) => setTimeout(r, 100));
+    await waitFor(() => events.at(-1)?.stage === 'Done');
     expect(events.at(-1)).toEqual({ stage: 'Done', progress: 100 });
   });
 
@@ -125,7 +125,7 @@ describe('set-up steps', () => {
     );
     expect(answer.errors).toBeUndefined();
     expect(answer.data.skipSetupStep.accountSetup.sessionSetupCompleted).toBe(true);
-    await new Promise((r) => setTimeout(r, 100));
+    await waitFor(() => events.at(-1)?.stage === 'Done');
     expect(events.map((e) => e.stage)).toEqual(['Skipping this step', 'Done']);
   });
 
