@@ -61,6 +61,9 @@ describe('the lesson-note queue', () => {
     });
     expect(approveAll() !== null).toBe(offered);
     if (notes.length === 0) expect(screen.getByText('No lesson notes waiting for approval.')).toBeTruthy();
+    screen.getByText(
+      "Students and parents see a lesson note only after you approve it. Assignments made from a note reach students at the same time. A teacher's edit brings the note back here.",
+    );
   });
 
   it('closes the reader once the note it shows is approved out of the queue', async () => {

@@ -33,7 +33,7 @@ export interface AdminLessonNoteSpotCheckProps {
 }
 
 const QUEUE_TEXT =
-  'Students and parents see a lesson note only after you approve it. Assignments made from a note reach students at the same time. A teacher’s edit brings the note back here.';
+  "Students and parents see a lesson note only after you approve it. Assignments made from a note reach students at the same time. A teacher's edit brings the note back here.";
 
 /** The administrator's lesson-note review: the waiting queue, the open flags, and browsing with filters. */
 export function AdminLessonNoteSpotCheck({

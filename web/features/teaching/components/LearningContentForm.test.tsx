@@ -63,6 +63,14 @@ describe('the learning content form', () => {
     expect(onSave).toHaveBeenCalledWith(expect.objectContaining({ title: 'Tides', gradeFrom: '6', gradeTo: '' }));
   });
 
+  it.each([
+    ['BOOK', "Full text (used as the book's content — no separate upload needed)"],
+    ['FACT', 'Body / description'],
+  ] as const)('labels the body of a %s', (type, label) => {
+    const dialog = renderForm({ type, title: 'Tides' });
+    expect(dialog.getByLabelText(label).tagName).toBe('TEXTAREA');
+  });
+
   it('keeps a module without items from being saved, and says why', () => {
     const dialog = renderForm({ type: 'MODULE', title: 'Shapes', items: [] });
     const save = saveButton(dialog, 'Save Changes');

@@ -153,7 +153,7 @@ export function LearningContentForm({
         <KitField
           label={
             type === 'BOOK'
-              ? 'Full text (used as the book’s content — no separate upload needed)'
+              ? "Full text (used as the book's content — no separate upload needed)"
               : 'Body / description'
           }
         >

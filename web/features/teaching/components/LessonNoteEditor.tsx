@@ -115,16 +115,8 @@ export function LessonNoteEditor(props: LessonNoteEditorProps) {
               onTopic={setTopic}
               onObjective={setObjective}
             />
-          ) : planWeek?.topicTitle ? (
-            <p className={styles.muted}>
-              Scheme of work: {planWeek.topicTitle}
-              {planWeek.objective ? `. ${htmlToSnippet(planWeek.objective)}` : ''}
-            </p>
           ) : (
-            planWeek &&
-            (planWeek.needsTopic || planWeek.needsObjective) &&
-            weekNumber !== null &&
-            schemeNote && <p className={styles.muted}>{schemeNote}</p>
+            planWeek && <SchemeWeekNotice week={planWeek} forWeek={weekNumber !== null} schemeNote={schemeNote} />
           )}
           <div className={styles.contentHead}>
             <span>Content</span>
@@ -200,6 +192,33 @@ function AttachmentBlock({ note }: { note: LocalLessonNote }) {
       <KitBadge>{attachmentKindLabel(attachment)}</KitBadge>
       <span>{attachment.fileName || 'Uploaded file'}</span>
     </FileCopyControls>
+  );
+}
+
+/**
+ * What the editor says of a week of the scheme it may not fill: the week's topic as the scheme has
+ * it, and, when the week still lacks a part, the server's reason it cannot be filled from here.
+ */
+function SchemeWeekNotice({
+  week,
+  forWeek,
+  schemeNote,
+}: {
+  week: SchemeFillWeek;
+  forWeek: boolean;
+  schemeNote: string | null;
+}) {
+  const lacking = week.needsTopic || week.needsObjective;
+  return (
+    <>
+      {week.topicTitle && (
+        <p className={styles.muted}>
+          Scheme of work: {week.topicTitle}
+          {week.objective ? `. ${htmlToSnippet(week.objective)}` : ''}
+        </p>
+      )}
+      {lacking && forWeek && schemeNote && <p className={styles.muted}>{schemeNote}</p>}
+    </>
   );
 }
 

@@ -298,7 +298,7 @@ export function LessonNoteUploadDialog(props: LessonNoteUploadDialogProps) {
                   })}
                 </fieldset>
               )}
-              {rows.length > 0 && mode === 'WEEKS' && (
+              {rows.length > 0 && (
                 <fieldset>
                   <legend>
                     <label>
