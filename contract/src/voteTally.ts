@@ -18,14 +18,26 @@ export interface VoteTally<N extends TallyNominee> {
   tie: boolean;
 }
 
-/** The id of a person reference: the text itself, or the `id` (else `_id`) of the object held there. */
+/**
+ * The id of a person reference: the text itself, or its `id` (else `_id`). A server that fills the
+ * reference in holds the person object in place of the id, {id: {_id, firstName, …}, model}: then the
+ * id is that object's `id` (else `_id`).
+ */
 export function votePersonId(ref: unknown): string | null {
   if (typeof ref === 'string') return ref || null;
   if (!ref || typeof ref !== 'object') return null;
   const { id, _id } = ref as { id?: unknown; _id?: unknown };
   if (typeof id === 'string' && id) return id;
+  if (id && typeof id === 'object') return votePersonId(id);
   if (typeof _id === 'string' && _id) return _id;
   return null;
+}
+
+/** The person object a filled-in reference holds in place of its id, else null. */
+export function heldPerson(ref: unknown): { firstName?: unknown; lastName?: unknown } | null {
+  if (!ref || typeof ref !== 'object') return null;
+  const { id } = ref as { id?: unknown };
+  return id && typeof id === 'object' ? (id as { firstName?: unknown; lastName?: unknown }) : null;
 }
 
 /**

@@ -8,7 +8,6 @@ import { errorText } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { newLocalId } from '@/core/sync/hooks/localId';
 import { useSyncEngine } from '@/core/sync/provider/useSyncEngine';
-import { confirmDialog } from '@/core/ui/confirm/confirmDialog';
 import { CatalogueHeader } from '@/core/ui/lists/CatalogueHeader';
 import {
   CREATE_AWARD,
@@ -43,6 +42,7 @@ import {
 import { applicableRolesOf, metricForAward } from '../utils/metrics';
 import { AssignDialog, type AssignChoice, type PollChoice } from './AssignDialog';
 import { AwardForm, type SubjectOption } from './AwardForm';
+import { DeleteConfirmDialog } from './DeleteConfirmDialog';
 import styles from './Awards.module.css';
 
 /** The school's award catalogue: who received each award, and the four ways of giving one. */
@@ -90,6 +90,7 @@ export function AwardsManager() {
   const [category, setCategory] = useState('');
   const [editing, setEditing] = useState<AwardRecord | 'new' | null>(null);
   const [assigning, setAssigning] = useState<AwardRecord | null>(null);
+  const [toDelete, setToDelete] = useState<AwardRecord | null>(null);
   const [openCard, setOpenCard] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
 
@@ -153,23 +154,19 @@ export function AwardsManager() {
       setEditing(null);
     });
 
-  const deleteAward = async (award: AwardRecord) => {
-    const given = byAward.get(award.id) ?? [];
-    const confirmed = await confirmDialog(
-      `Delete “${award.title}”?\n\nThis removes the award and all ${given.length} of its assignments. This cannot be undone.`,
-      { confirmLabel: 'Delete Award', cancelLabel: 'Cancel' },
-    );
-    if (!confirmed) return;
-    await running(async () => {
+  const deleteAward = (award: AwardRecord) =>
+    running(async () => {
+      const given = byAward.get(award.id) ?? [];
       const done = await remove({
         mutate: () => client.mutate({ mutation: DELETE_AWARD, variables: { id: award.id }, errorPolicy: 'all' }),
         local: [['awards', award.id], ...given.map((row) => ['award_assignments', row.id] as const)],
         success: 'Award removed',
         fallback: 'Failed to delete award',
       });
-      if (done) await reloadBoth();
+      if (!done) return;
+      setToDelete(null);
+      await reloadBoth();
     });
-  };
 
   const assign = (award: AwardRecord, { awardee, sessionId, termId }: AssignChoice) =>
     running(async () => {
@@ -288,6 +285,16 @@ export function AwardsManager() {
           busy={busy}
         />
       )}
+      {toDelete && (
+        <DeleteConfirmDialog
+          title={`Delete “${toDelete.title}”?`}
+          text={`This removes the award and all ${byAward.get(toDelete.id)?.length ?? 0} of its assignments. This cannot be undone.`}
+          confirmLabel="Delete Award"
+          deleting={busy}
+          onCancel={() => setToDelete(null)}
+          onConfirm={() => void deleteAward(toDelete)}
+        />
+      )}
       {awards.loading && awards.items.length === 0 ? (
         <p className={styles.muted}>Loading awards…</p>
       ) : shown.length === 0 ? (
@@ -303,7 +310,7 @@ export function AwardsManager() {
               onToggle={() => setOpenCard((current) => (current === award.id ? null : award.id))}
               onAssign={() => setAssigning(award)}
               onEdit={() => setEditing(award)}
-              onDelete={() => void deleteAward(award)}
+              onDelete={() => setToDelete(award)}
               onRemoveAssignment={(row) => void removeAssignment(row)}
               busy={busy}
             />

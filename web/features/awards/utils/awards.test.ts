@@ -53,6 +53,11 @@ describe('an assignment row', () => {
       'Mrs Eze',
     ],
     [
+      'a person object held in place of the id',
+      row({ awardee: '{"id":{"_id":"p","firstName":"Musa","lastName":"Bello"},"model":"Parent"}' }),
+      'Musa Bello',
+    ],
+    [
       'a parent kept nowhere here',
       row({ awardee: '{"id":"p","model":"Parent"}', awardeeResolved: '{"id":"p"}' }),
       'Awardee',

@@ -1,4 +1,5 @@
 /** Awards and their assignments as the awards screen keeps and shows them. */
+import { heldPerson } from '@qen/contract';
 import { applicableRolesOf, criteriaOf, parsedJson, type RankableAward } from './metrics';
 
 export interface AwardRecord extends RankableAward {
@@ -184,7 +185,8 @@ const fullName = (person: NamedPerson | null | undefined) =>
 export function awardeeName(row: AssignmentRow): string {
   const resolved = parsedJson(row.awardeeResolved) as NamedPerson | null;
   const reference = parsedJson(row.awardee) as (PersonRef & { person?: NamedPerson }) | null;
-  return fullName(resolved) || fullName(reference?.person) || 'Awardee';
+  const held = heldPerson(reference) as NamedPerson | null;
+  return fullName(resolved) || fullName(held) || fullName(reference?.person) || 'Awardee';
 }
 
 /** "Second Term · 2024", or the term alone. */

@@ -9,9 +9,8 @@ import { errorText } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { newLocalId } from '@/core/sync/hooks/localId';
 import { useSyncEngine } from '@/core/sync/provider/useSyncEngine';
-import { confirmDialog } from '@/core/ui/confirm/confirmDialog';
 import { CatalogueHeader } from '@/core/ui/lists/CatalogueHeader';
-import { useAwardWrites, useFetchWhenEmpty } from '@/features/awards';
+import { DeleteConfirmDialog, useAwardWrites, useFetchWhenEmpty } from '@/features/awards';
 import { CREATE_CLUB, DELETE_CLUB, UPDATE_CLUB, type ClubAnswer } from '../api/clubs';
 import { usePeople } from '../hooks/usePeople';
 import type { Club, ClubFormValues, NamedPerson } from '../types';
@@ -53,6 +52,7 @@ export function ClubsManager() {
   const [category, setCategory] = useState('');
   const [editing, setEditing] = useState<Club | 'new' | null>(null);
   const [busy, setBusy] = useState(false);
+  const [toDelete, setToDelete] = useState<Club | null>(null);
   const shown = useMemo(() => visibleClubs(clubs.items, { category, search }), [clubs.items, category, search]);
   const categories = useMemo(() => categoriesOf(clubs.items), [clubs.items]);
 
@@ -95,11 +95,6 @@ export function ClubsManager() {
   };
 
   const deleteClub = async (club: Club) => {
-    const confirmed = await confirmDialog(
-      `Delete "${club.name}"?\n\nThis removes the club and its membership/dues records. Linked activities stay on the calendar, unlinked from the club. This cannot be undone.`,
-      { confirmLabel: 'Delete Club', cancelLabel: 'Cancel' },
-    );
-    if (!confirmed) return;
     setBusy(true);
     try {
       const done = await remove({
@@ -108,7 +103,9 @@ export function ClubsManager() {
         success: 'Club removed',
         fallback: 'Failed to delete club',
       });
-      if (done) await clubs.reload();
+      if (!done) return;
+      setToDelete(null);
+      await clubs.reload();
     } finally {
       setBusy(false);
     }
@@ -142,6 +139,16 @@ export function ClubsManager() {
           saving={busy}
         />
       )}
+      {toDelete && (
+        <DeleteConfirmDialog
+          title={`Delete "${toDelete.name}"?`}
+          text="This removes the club and its membership/dues records. Linked activities stay on the calendar, unlinked from the club. This cannot be undone."
+          confirmLabel="Delete Club"
+          deleting={busy}
+          onCancel={() => setToDelete(null)}
+          onConfirm={() => void deleteClub(toDelete)}
+        />
+      )}
       {clubs.loading && clubs.items.length === 0 ? (
         <p className={styles.muted}>Loading clubs…</p>
       ) : shown.length === 0 ? (
@@ -155,7 +162,7 @@ export function ClubsManager() {
               advisor={advisorOf(club, teachers.byId)}
               onRoster={() => navigate(`${adminLinks.clubMembership()}?clubId=${encodeURIComponent(club.id)}`)}
               onEdit={() => setEditing(club)}
-              onDelete={() => void deleteClub(club)}
+              onDelete={() => setToDelete(club)}
             />
           ))}
         </ul>

@@ -9,9 +9,8 @@ import { errorText } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { newLocalId } from '@/core/sync/hooks/localId';
 import { useSyncEngine } from '@/core/sync/provider/useSyncEngine';
-import { confirmDialog } from '@/core/ui/confirm/confirmDialog';
 import { useNotify } from '@/core/ui/kit/useNotify';
-import { useFetchWhenEmpty } from '@/features/awards';
+import { DeleteConfirmDialog, useFetchWhenEmpty } from '@/features/awards';
 import {
   CONCLUDE_VOTE_SESSION,
   CREATE_VOTE_SESSION,
@@ -65,6 +64,7 @@ export function VotingManager() {
   const [creating, setCreating] = useState(false);
   const [openId, setOpenId] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
+  const [toDelete, setToDelete] = useState<VoteSession | null>(null);
   const shown = useMemo(() => visibleSessions(sessions.items, status, search), [sessions.items, status, search]);
   const stored = sessions.items.find((s) => s.id === openId) ?? null;
   const live = useLiveTally(stored?.id ?? null, isOnline);
@@ -236,13 +236,8 @@ export function VotingManager() {
       if (done) setOpenId(null);
     });
 
-  const remove = async (session: VoteSession) => {
-    const confirmed = await confirmDialog(
-      `Delete “${session.title}”?\n\nThis permanently removes the session, its ballot, and all vote records. This cannot be undone.`,
-      { confirmLabel: 'Delete Session', cancelLabel: 'Cancel' },
-    );
-    if (!confirmed) return;
-    await running(async () => {
+  const remove = (session: VoteSession) =>
+    running(async () => {
       const done = await removeRecord({
         mutate: () =>
           client.mutate({ mutation: DELETE_VOTE_SESSION, variables: { id: session.id }, errorPolicy: 'all' }),
@@ -250,9 +245,10 @@ export function VotingManager() {
         successMessage: 'Vote session deleted',
         failureMessage: 'Failed to delete session',
       });
-      if (done) setOpenId(null);
+      if (!done) return;
+      setToDelete(null);
+      setOpenId(null);
     });
-  };
 
   return (
     <div className={styles.page}>
@@ -318,7 +314,17 @@ export function VotingManager() {
           onDisqualify={(entry, reason) => void disqualify(open, entry, reason)}
           onConclude={(picked) => void conclude(open, picked)}
           onCancel={() => void cancel(open)}
-          onDelete={() => void remove(open)}
+          onDelete={() => setToDelete(open)}
+        />
+      )}
+      {toDelete && (
+        <DeleteConfirmDialog
+          title={`Delete “${toDelete.title}”?`}
+          text="This permanently removes the session, its ballot, and all vote records. This cannot be undone."
+          confirmLabel="Delete Session"
+          deleting={busy}
+          onCancel={() => setToDelete(null)}
+          onConfirm={() => void remove(toDelete)}
         />
       )}
       {sessions.loading && sessions.items.length === 0 ? (

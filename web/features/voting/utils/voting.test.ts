@@ -132,6 +132,12 @@ describe('reading sessions', () => {
   it.each([
     ['a person in the local tables', ref('p1'), 'Ada Obi'],
     ['a person object held in the reference', { _id: 'p2', firstName: 'Bola', lastName: 'Ade' }, 'Bola Ade'],
+    [
+      'a person object held in place of the id',
+      { id: { _id: 'p5', firstName: 'Chidi', lastName: 'Eke' }, model: 'Student' },
+      'Chidi Eke',
+    ],
+    ['a filled-in reference whose person is in the local tables', { id: { _id: 'p1' }, model: 'Student' }, 'Ada Obi'],
     ['a person found nowhere', ref('p3'), 'Unknown'],
     ['an id alone found nowhere', 'p4', 'Unknown'],
   ])('names %s', (_case, nominee, name) => {

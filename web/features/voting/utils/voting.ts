@@ -3,7 +3,7 @@
  * what the detail shows, and what may be done offline (no disqualification once voting started, no
  * conclusion before a closing time that has passed, no tie without a picked winner).
  */
-import { tallyVotes, votePersonId } from '@qen/contract';
+import { heldPerson, tallyVotes, votePersonId } from '@qen/contract';
 import { withoutTypenames } from '@/features/awards';
 
 export { tallyVotes, votePersonId };
@@ -248,7 +248,9 @@ export interface NamedPerson {
 export function nomineeName(ref: unknown, people: ReadonlyMap<string, NamedPerson>): string {
   const id = refId(ref);
   const known = id ? people.get(id) : undefined;
-  const held = ref && typeof ref === 'object' ? (ref as { firstName?: unknown; lastName?: unknown }) : null;
+  // The person object may stand in the reference's id, or be the reference itself.
+  const held =
+    heldPerson(ref) ?? (ref && typeof ref === 'object' ? (ref as { firstName?: unknown; lastName?: unknown }) : null);
   const parts = known
     ? [known.firstName, known.lastName]
     : held && (typeof held.firstName === 'string' || typeof held.lastName === 'string')
