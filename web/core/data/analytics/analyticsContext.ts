@@ -62,9 +62,7 @@ export async function buildAnalyticsContext(input: AnalyticsContextInput): Promi
   // as no terms, so the choice matches nothing instead of leaving every section counting forever.
   if (context.termId) {
     // The one chosen term, even when deleted since: a report of it still has its dates.
-    rows = await analyticsSelect<TermRow>(context, 'SELECT id, start, "end" FROM terms WHERE id = ?', [
-      context.termId,
-    ]);
+    rows = await analyticsSelect<TermRow>(context, 'SELECT id, start, "end" FROM terms WHERE id = ?', [context.termId]);
   } else if (context.sessionId) {
     rows = await analyticsSelect<TermRow>(
       context,
