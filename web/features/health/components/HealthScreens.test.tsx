@@ -85,7 +85,15 @@ describe('the month each screen opens on', () => {
 
 describe('stepping between months', () => {
   it("never shows an earlier month's late answer under the month now chosen", async () => {
-    const issue = (title: string) => ({ key: 'k', group: 'students', rank: 1, title, evidence: [], unit: 'PERCENT' });
+    const issue = (title: string) => ({
+      key: 'k',
+      group: 'students',
+      rank: 1,
+      records: false,
+      title,
+      evidence: [],
+      unit: 'PERCENT',
+    });
     let answerMarch: (value: unknown) => void = () => undefined;
     const march = new Promise((resolve) => (answerMarch = resolve));
     open(
