@@ -4,6 +4,7 @@
  */
 import type { SqlValue } from '../sqlBridge';
 import { analyticsDbOf, type AnalyticsDb } from './analyticsDb';
+import { analyticsSelect } from './analyticsSelect';
 import { notDeletedSql } from './sqlFragments';
 
 export interface AnalyticsContext {
@@ -57,11 +58,14 @@ export async function buildAnalyticsContext(input: AnalyticsContextInput): Promi
   };
   if (!db || !context.schoolId) return context;
   let rows: TermRow[];
+  // Read like every other statement of the kit: a failing read (a locked or closing database) counts
+  // as no terms, so the choice matches nothing instead of leaving every section counting forever.
   if (context.termId) {
     // The one chosen term, even when deleted since: a report of it still has its dates.
-    rows = await db.select<TermRow>('SELECT id, start, "end" FROM terms WHERE id = ?', [context.termId]);
+    rows = await analyticsSelect<TermRow>(context, 'SELECT id, start, "end" FROM terms WHERE id = ?', [context.termId]);
   } else if (context.sessionId) {
-    rows = await db.select<TermRow>(
+    rows = await analyticsSelect<TermRow>(
+      context,
       'SELECT id, start, "end" FROM terms WHERE session_id = ? AND (_deleted IS NULL OR _deleted = 0)',
       [context.sessionId],
     );

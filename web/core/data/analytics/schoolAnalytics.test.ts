@@ -91,6 +91,15 @@ describe('buildAnalyticsContext', () => {
     expect(termDateFilter(built, 'x.date')).toEqual({ sql: ' AND 1 = 0', params: [] });
   });
 
+  it('a terms read that fails is logged and the choice counts nothing, never throwing to the screen', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const { db } = fakeDb([[/FROM terms/, new Error('database is locked')]]);
+    const built = await buildAnalyticsContext({ schoolId: 'school', termId: 't1', db });
+    expect(built).toMatchObject({ termIds: [], from: null, to: null });
+    expect(termFilter(built, 'x.term_id').sql).toBe(' AND 1 = 0');
+    expect(warn).toHaveBeenCalledWith('[schoolAnalytics] query failed:', 'database is locked');
+  });
+
   it('without a connection or a school the context stays unfiltered', async () => {
     const { db, calls } = fakeDb();
     expect((await buildAnalyticsContext({ schoolId: 'school', termId: 't1', db: null })).termIds).toBeNull();

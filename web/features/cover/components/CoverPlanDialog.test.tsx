@@ -123,6 +123,32 @@ describe('CoverPlanDialog', () => {
     );
   });
 
+  it('sends a lesson whose note alone was edited with its choice as it stands', async () => {
+    const { server } = open(
+      plan({
+        lessons: [
+          lesson({}),
+          lesson({ key: 'sec-2:3', period: 3, status: 'NO_COVER', chosenId: null, chosenName: null }),
+        ],
+      }),
+    );
+    for (const period of [1, 3]) {
+      const row = (await screen.findByRole('combobox', { name: `Cover for period ${period}` })).closest('li')!;
+      const note = within(row as HTMLElement).getByPlaceholderText('Note for the cover teacher (optional)');
+      fireEvent.change(note, { target: { value: `Page ${period}` } });
+    }
+    fireEvent.click(screen.getByRole('button', { name: 'Save changes' }));
+    await vi.waitFor(() =>
+      expect(sent(server, 'SaveCoverPlan')).toEqual({
+        id: 'plan-1',
+        lessons: [
+          { key: 'sec-1:1', teacher: 't-ada', note: 'Page 1' },
+          { key: 'sec-2:3', noCover: true, note: 'Page 3' },
+        ],
+      }),
+    );
+  });
+
   it('keeps a chosen teacher no longer offered selectable under the chosen name, and marks those over a limit', async () => {
     open(plan());
     const select = await screen.findByRole('combobox', { name: 'Cover for period 3' });

@@ -117,11 +117,15 @@ export function CoverPlanDialog({ planId, teacherId, date, onClose, onChanged }:
   const acceptPlan = () =>
     void act(
       'acceptCoverPlan',
-      () => accept({ variables: { id: plan!.id, lessons: touched ? choicesOf(edits) : null } }),
+      () => accept({ variables: { id: plan!.id, lessons: touched ? choicesOf(edits, plan!.lessons) : null } }),
       'Cover plan accepted. The cover teachers have been told.',
     );
   const savePlan = () =>
-    void act('saveCoverPlan', () => save({ variables: { id: plan!.id, lessons: choicesOf(edits) } }), 'Plan saved');
+    void act(
+      'saveCoverPlan',
+      () => save({ variables: { id: plan!.id, lessons: choicesOf(edits, plan!.lessons) } }),
+      'Plan saved',
+    );
   const cancelPlan = async () => {
     const question = plan!.status === 'ACCEPTED' ? ACCEPTED_CANCEL : 'Cancel this plan?';
     if (!(await confirmDelete(question, 'Cancel plan'))) return;

@@ -72,12 +72,20 @@ export function choiceOptions(lesson: CoverPlanLesson): Array<readonly [string, 
   return entries;
 }
 
-/** The choices to send: one a touched lesson, each with what was touched. */
-export function choicesOf(edits: Readonly<Record<string, LessonEdit>>): CoverPlanChoice[] {
+/**
+ * The choices to send: one per touched lesson, each naming its cover (no cover, or a teacher or none)
+ * and its note when that was edited. A lesson whose note alone was edited goes with its choice as it
+ * stands, so the server never reads the missing choice as "none chosen".
+ */
+export function choicesOf(
+  edits: Readonly<Record<string, LessonEdit>>,
+  lessons: readonly CoverPlanLesson[],
+): CoverPlanChoice[] {
   return Object.entries(edits).map(([key, edit]) => {
     const note = edit.note !== undefined ? { note: edit.note } : {};
-    if (edit.pick === NO_COVER) return { key, noCover: true, ...note };
-    if (edit.pick !== undefined) return { key, teacher: edit.pick || null, ...note };
-    return { key, ...note };
+    const lesson = lessons.find((l) => l.key === key);
+    const pick = edit.pick ?? (lesson ? selectedValue(lesson, undefined) : '');
+    if (pick === NO_COVER) return { key, noCover: true, ...note };
+    return { key, teacher: pick || null, ...note };
   });
 }

@@ -83,6 +83,43 @@ describe('the month each screen opens on', () => {
   });
 });
 
+describe('stepping between months', () => {
+  it("never shows an earlier month's late answer under the month now chosen", async () => {
+    const issue = (title: string) => ({
+      key: 'k',
+      group: 'students',
+      rank: 1,
+      records: false,
+      title,
+      evidence: [],
+      unit: 'PERCENT',
+    });
+    let answerMarch: (value: unknown) => void = () => undefined;
+    const march = new Promise((resolve) => (answerMarch = resolve));
+    open(
+      <SchoolHealthReportDashboard />,
+      {
+        GetSchoolHealthReport: ({ month }) =>
+          month === 3
+            ? march
+            : { schoolHealthReport: healthReport({ year: 2025, month: 2, issues: [issue('February issue')] }) },
+        GetSchoolHealthReportHistory: () => ({ schoolHealthReportHistory: [] }),
+        HealthReportActions: () => ({ healthReportActions: [] }),
+      },
+      '/?year=2025&month=3',
+    );
+    await settle();
+    fireEvent.click(screen.getByRole('button', { name: 'Previous month' }));
+    await settle();
+    expect(screen.getByText('February issue')).toBeTruthy();
+    answerMarch({ schoolHealthReport: healthReport({ year: 2025, month: 3, issues: [issue('March issue')] }) });
+    await settle();
+    await settle();
+    expect(screen.getByText('February issue')).toBeTruthy();
+    expect(screen.queryByText('March issue')).toBeNull();
+  });
+});
+
 describe('a report', () => {
   it('without final actions: no Actions tab, and the action is set later', async () => {
     const report = healthReport({

@@ -1,5 +1,5 @@
 import { useApolloClient } from '@apollo/client';
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useAppDispatch, useAppSelector } from '@/core/app/store/hooks';
 import { schoolActions } from '@/core/app/store/schoolSlice';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
@@ -49,7 +49,11 @@ export function useSchoolHealthReport({
   const [savingSettings, setSavingSettings] = useState(false);
   const [triggering, setTriggering] = useState(false);
 
+  // Months are stepped through faster than the server answers: only the latest request may show.
+  const currentRequest = useRef(0);
   const refetchCurrent = useCallback(async () => {
+    const request = ++currentRequest.current;
+    const latest = () => request === currentRequest.current;
     setCurrent({ value: null, loading: true, error: null });
     try {
       const answer = await client.query({
@@ -59,10 +63,11 @@ export function useSchoolHealthReport({
         errorPolicy: 'all',
       });
       const report = answer.data?.schoolHealthReport ?? null;
+      // A late answer is still this month's report: kept for reading offline, not shown.
       if (report) void keepLocalReports([report]);
-      setCurrent({ value: report, loading: false, error: report ? null : firstError(answer) });
+      if (latest()) setCurrent({ value: report, loading: false, error: report ? null : firstError(answer) });
     } catch (error) {
-      setCurrent({ value: null, loading: false, error: error as Error });
+      if (latest()) setCurrent({ value: null, loading: false, error: error as Error });
     }
   }, [client, key]);
 

@@ -75,7 +75,7 @@ const ASSIGNMENT_COLUMNS: DetailColumn[] = [
   { key: 'class', label: 'Class' },
   { key: 'teacher', label: 'Teacher' },
   { key: 'due', label: 'Due' },
-  { key: 'handedIn', label: 'Handed in' },
+  { key: 'handedIn', label: 'Handed in', align: 'right' },
   { key: 'rate', label: 'Rate', align: 'right' },
   { key: 'average', label: 'Average', align: 'right' },
 ];

@@ -478,6 +478,12 @@ describe('Assignments', () => {
       teacher: '—',
       subject: 'Basic science',
     });
+    // The figures of the assignment tables sit to the right, the hand-in count among them.
+    expect(section.details.all.columns.filter((c) => c.align === 'right').map((c) => c.label)).toEqual([
+      'Handed in',
+      'Rate',
+      'Average',
+    ]);
   });
 
   it('the same assignments seen from the day before: nothing is past due but the flagged one', async () => {
