@@ -78,12 +78,14 @@ export function ReviewQueue({
             aria-current={scheme.id === openId ? 'true' : undefined}
             onClick={() => onOpen(scheme.id)}
           >
-            <span>{scheme.displayName}</span>
+            <span className={styles.queueName}>
+              {scheme.displayName}
+              {!!scheme.openConflictCount && <KitBadge tone="bad">{conflictTag(scheme.openConflictCount)}</KitBadge>}
+            </span>
             <span className={styles.muted}>
               {scheme.completedWeeks ?? 0}/{scheme.totalWeeks ?? 0} weeks
             </span>
           </button>
-          {!!scheme.openConflictCount && <KitBadge tone="bad">{conflictTag(scheme.openConflictCount)}</KitBadge>}
         </div>
       ))}
     </>
