@@ -230,18 +230,6 @@ export const GET_CURRICULUM_TOPICS: TypedDocumentNode<
   ${CURRICULUM_TOPIC_SUMMARY_FIELDS}
 `;
 
-export const CREATE_CURRICULUM_TOPIC: TypedDocumentNode<
-  { createCurriculumTopic: WeekTopicObject | null },
-  { input: { school: string; subject: string; classGrade: number; title: string; objective?: string } }
-> = gql`
-  mutation CreateCurriculumTopic($input: CreateCurriculumTopicInput!) {
-    createCurriculumTopic(input: $input) {
-      ...CurriculumTopicSummaryFields
-    }
-  }
-  ${CURRICULUM_TOPIC_SUMMARY_FIELDS}
-`;
-
 export const ON_SCHEME_OF_WORK_UPDATED: TypedDocumentNode<
   { schemeOfWorkUpdated: SchemeOfWork | null },
   { schemeOfWorkId: string }

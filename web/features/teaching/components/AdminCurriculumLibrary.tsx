@@ -4,6 +4,7 @@ import { errorText } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { KitButton, KitField, KitInput, KitPage, KitSelect } from '@/core/ui/compact/kit';
 import { useNotify } from '@/core/ui/compact/kitHelpers';
+import { Spinner } from '@/core/ui/kit/Spinner';
 import { useCurriculumLibrary } from '../hooks/useCurriculumLibrary';
 import {
   nationalImportMessage,
@@ -221,9 +222,7 @@ export function AdminCurriculumLibrary(props: AdminCurriculumLibraryProps) {
         classGrades={classGrades}
       />
       {loading && topics.length === 0 ? (
-        <p className={styles.empty} role="status">
-          <span aria-hidden="true">⟳ </span>Loading topics…
-        </p>
+        <Spinner message="Loading topics…" />
       ) : topics.length === 0 ? (
         <p className={styles.empty}>No curriculum topics match the current filters.</p>
       ) : (

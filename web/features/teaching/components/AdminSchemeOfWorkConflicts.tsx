@@ -3,6 +3,7 @@ import { useCallback, useEffect, useState } from 'react';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { errorText } from '@/core/data/errors';
 import { KitBadge, KitPage } from '@/core/ui/compact/kit';
+import { Spinner } from '@/core/ui/kit/Spinner';
 import { useNotify } from '@/core/ui/compact/kitHelpers';
 import { GET_CONFLICT_WEEKS, RESOLVE_SCHEME_OF_WORK_WEEK_CONFLICT } from '../api/schemeReview';
 import { editorName, localDateTime, type ConflictResolutionInput, type ReviewWeek } from '../utils/schemeReview';
@@ -68,9 +69,7 @@ export function AdminSchemeOfWorkConflicts({
   return (
     <KitPage title="Week Conflicts" hint={loading ? 'Loading…' : `${weeks.length} unresolved`}>
       {loading && weeks.length === 0 ? (
-        <p className={styles.muted} role="status">
-          Loading conflicts…
-        </p>
+        <Spinner message="Loading conflicts…" />
       ) : weeks.length === 0 ? (
         <p className={styles.muted}>
           No open conflicts. Teachers are signed off and ready for review when their schemes hit you.

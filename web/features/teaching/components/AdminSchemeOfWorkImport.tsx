@@ -182,7 +182,8 @@ export function AdminSchemeOfWorkImport() {
             <KitButton kind="ghost" onClick={document.reset}>
               Cancel
             </KitButton>
-            <KitButton disabled={data.applyingImport || topics === 0} onClick={() => void importWeeks()}>
+            {/* Without an open scheme nothing can be applied, and the corrected review would be thrown away. */}
+            <KitButton disabled={data.applyingImport || topics === 0 || !scheme} onClick={() => void importWeeks()}>
               {data.applyingImport ? 'Importing…' : importButtonLabel(topics)}
             </KitButton>
           </div>

@@ -1,6 +1,7 @@
 import { KitButton } from '@/core/ui/compact/kit';
 import type { SchemeOfWork } from '../utils/schemeOfWork';
 import { conflictHint } from '../utils/schemeReview';
+import { SmallSpinner } from './AssignmentBadges';
 import styles from './CurriculumReview.module.css';
 
 /** The open scheme's progress and its approval, or what became of it. */
@@ -27,7 +28,13 @@ export function ReviewActionsBar({
           </>
         ) : (
           <KitButton disabled={approving} onClick={onApprove}>
-            {approving ? 'Approving…' : 'Approve Scheme'}
+            {approving ? (
+              <>
+                <SmallSpinner /> Approving…
+              </>
+            ) : (
+              'Approve Scheme'
+            )}
           </KitButton>
         )
       ) : (

@@ -1,5 +1,6 @@
 import { KitBadge, KitButton } from '@/core/ui/compact/kit';
 import { conflictTag, type SchemeSummary } from '../utils/schemeReview';
+import { SmallSpinner } from './AssignmentBadges';
 import styles from './CurriculumReview.module.css';
 
 /** The schemes awaiting approval, with the selection for approving several at once. */
@@ -47,7 +48,15 @@ export function ReviewQueue({
           Select all
         </label>
         <KitButton disabled={chosen.length === 0 || bulkApproving} onClick={onBulkApprove}>
-          {bulkApproving ? 'Approving…' : chosen.length > 0 ? `Approve ${chosen.length} selected` : 'Approve selected'}
+          {bulkApproving ? (
+            <>
+              <SmallSpinner /> Approving…
+            </>
+          ) : chosen.length > 0 ? (
+            `Approve ${chosen.length} selected`
+          ) : (
+            'Approve selected'
+          )}
         </KitButton>
       </div>
       {queue.map((scheme) => (
@@ -69,12 +78,14 @@ export function ReviewQueue({
             aria-current={scheme.id === openId ? 'true' : undefined}
             onClick={() => onOpen(scheme.id)}
           >
-            <span>{scheme.displayName}</span>
+            <span className={styles.queueName}>
+              {scheme.displayName}
+              {!!scheme.openConflictCount && <KitBadge tone="bad">{conflictTag(scheme.openConflictCount)}</KitBadge>}
+            </span>
             <span className={styles.muted}>
               {scheme.completedWeeks ?? 0}/{scheme.totalWeeks ?? 0} weeks
             </span>
           </button>
-          {!!scheme.openConflictCount && <KitBadge tone="bad">{conflictTag(scheme.openConflictCount)}</KitBadge>}
         </div>
       ))}
     </>

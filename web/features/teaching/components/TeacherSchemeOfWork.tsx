@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { KitBadge, KitButton, KitPage } from '@/core/ui/compact/kit';
+import { Spinner } from '@/core/ui/kit/Spinner';
 import { useTeacherSchemeOfWork } from '../hooks/useTeacherSchemeOfWork';
 import type { SchemeWeek, WeekSaveInput } from '../utils/schemeOfWork';
 import { RevisionNotesBanner } from './RevisionNotesBanner';
@@ -40,9 +41,7 @@ export function TeacherSchemeOfWork() {
   return (
     <KitPage title="Scheme of Work" actions={!isOnline && <KitBadge tone="warn">Offline</KitBadge>}>
       {data.refLoading ? (
-        <p className={styles.muted} role="status">
-          Loading your subjects…
-        </p>
+        <Spinner message="Loading your subjects…" />
       ) : (
         <SchemeOfWorkOpener
           subjects={data.subjects}

@@ -8,7 +8,6 @@ import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import {
   ACQUIRE_WEEK_LOCK,
   APPLY_NATIONAL_CURRICULUM_TEMPLATE,
-  CREATE_CURRICULUM_TOPIC,
   GET_CURRICULUM_TOPICS,
   GET_OR_CREATE_SCHEME_OF_WORK,
   GET_SCHEME_OF_WORK,
@@ -18,6 +17,7 @@ import {
   SIGN_OFF_SCHEME_OF_WORK,
   UPDATE_SCHEME_OF_WORK_WEEK,
 } from '../api/schemeOfWork';
+import { CREATE_LIBRARY_TOPIC } from '../api/curriculumLibrary';
 import {
   OFFLINE_UNOPENED_TEXT,
   SCHEME_WEEK_STORE,
@@ -303,7 +303,7 @@ export function useTeacherSchemeOfWork() {
     async (input: { school: string; subject: string; classGrade: number; title: string; objective?: string }) => {
       setCreatingTopic(true);
       try {
-        const { data } = await client.mutate({ mutation: CREATE_CURRICULUM_TOPIC, variables: { input } });
+        const { data } = await client.mutate({ mutation: CREATE_LIBRARY_TOPIC, variables: { input } });
         return (data?.createCurriculumTopic as WeekTopicObject | null) ?? null;
       } catch {
         return null;
