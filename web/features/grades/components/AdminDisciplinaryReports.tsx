@@ -5,7 +5,7 @@ import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { titleCase } from '@/core/format/textCase';
 import { KitButton, KitInput, KitPage, KitSelect, kitStyles } from '@/core/ui/compact/kit';
-import { failureMessage, useNotify } from '@/core/ui/compact/kitHelpers';
+import { useNotify, useRunMutation, type OperationAnswer } from '@/core/ui/compact/kitHelpers';
 import { Prompt } from '@/core/ui/kit/Prompt';
 import { Spinner } from '@/core/ui/kit/Spinner';
 import { resolveTermFilter, SessionTermFilter, useSessionTermOptions } from '@/features/structure';
@@ -16,17 +16,8 @@ import { DisciplinaryRecordForm } from './DisciplinaryRecordForm';
 import styles from './Discipline.module.css';
 
 const SEARCH_FIELDS = ['title', 'description'] as const;
+const DELETE_FAILED = 'Failed to delete disciplinary record.';
 const titled = (values: readonly string[]) => values.map((value) => [value, titleCase(value)] as const);
-
-/** Whatever a run answered: its data, or the failure's message. */
-async function attempt<T>(run: () => Promise<{ data?: T | null; errors?: ReadonlyArray<{ message: string }> }>) {
-  try {
-    const answer = await run();
-    return { data: answer.data ?? null, error: failureMessage(answer) };
-  } catch (error) {
-    return { data: null, error: failureMessage({ error }) ?? String(error) };
-  }
-}
 
 /**
  * The school's disciplinary records from the local store, filtered by text, session and term and
@@ -35,6 +26,7 @@ async function attempt<T>(run: () => Promise<{ data?: T | null; errors?: Readonl
 export function AdminDisciplinaryReports() {
   const client = useApolloClient();
   const notify = useNotify();
+  const run = useRunMutation();
   const schoolId = useSchoolIdForRole('admin') ?? '';
   const sessionTerms = useSessionTermOptions();
   const [search, setSearch] = useState('');
@@ -63,38 +55,40 @@ export function AdminDisciplinaryReports() {
   const save = async (values: RecordValues) => {
     setSaving(true);
     const isNew = !values.id;
-    const { error } = isNew
-      ? await attempt(() =>
-          client.mutate({
-            mutation: CREATE_DISCIPLINARY_RECORD,
-            variables: { input: { ...values, school: schoolId } },
-            errorPolicy: 'all',
-          }),
-        )
-      : await attempt(() =>
-          client.mutate({
-            mutation: UPDATE_DISCIPLINARY_RECORD,
-            variables: { input: { ...values } },
-            errorPolicy: 'all',
-          }),
-        );
+    const sent: Promise<OperationAnswer<unknown>> = isNew
+      ? client.mutate({
+          mutation: CREATE_DISCIPLINARY_RECORD,
+          variables: { input: { ...values, school: schoolId } },
+          errorPolicy: 'all',
+        })
+      : client.mutate({
+          mutation: UPDATE_DISCIPLINARY_RECORD,
+          variables: { input: { ...values } },
+          errorPolicy: 'all',
+        });
+    const answer = await run(
+      sent,
+      isNew ? 'Disciplinary record created' : 'Disciplinary record updated',
+      'Failed to save disciplinary record.',
+    );
     setSaving(false);
-    if (error) {
-      notify('error', error || 'Failed to save disciplinary record.');
-      return;
-    }
-    notify('success', isNew ? 'Disciplinary record created' : 'Disciplinary record updated');
+    if (!answer) return;
     setEditing(null);
     void list.reload();
   };
 
   const remove = async (record: DisciplinaryRecord) => {
     setDeleting(null);
-    const { error } = await attempt(() =>
+    const answer = await run(
       client.mutate({ mutation: DELETE_DISCIPLINARY_RECORD, variables: { id: record.id }, errorPolicy: 'all' }),
+      undefined,
+      DELETE_FAILED,
     );
-    if (error) {
-      notify('error', error || 'Failed to delete disciplinary record.');
+    if (!answer) return;
+    // A refusal comes as success false: the record is still there, so it is no deletion.
+    const result = 'deleteDisciplinaryRecord' in answer ? answer.deleteDisciplinaryRecord : null;
+    if (result?.success === false) {
+      notify('error', result.message || DELETE_FAILED);
       return;
     }
     notify('success', 'Disciplinary record deleted');

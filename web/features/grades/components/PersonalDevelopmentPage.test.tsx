@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
-import { MockedProvider } from '@apollo/client/testing';
-import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { MockedProvider, type MockedResponse } from '@apollo/client/testing';
+import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { Provider } from 'react-redux';
-import { describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { storeWithToasts } from '@/core/app/testing/toastStore';
 import { CLASS_TERMINAL_REPORTS, MODIFY_TERMINAL_REPORTS } from '../api/personalDevelopment';
 import { PERSONAL_DEVELOPMENT_GROUPS, reportInput } from '../utils/personalDevelopment';
@@ -13,10 +13,13 @@ const students = [
   { id: 's2', firstName: 'Bayo', lastName: 'Ade' },
   { id: 's3', firstName: 'Chi', lastName: 'Eze' },
 ];
+const FIRST_TERM = { id: 't1', name: 'First Term', start: '2025-01-06', end: '2025-03-28' };
+// The class page's term; a test may move it on.
+let classTerm = FIRST_TERM;
 vi.mock('@/features/structure', () => ({
   useTeacherClass: () => ({
     students,
-    term: { id: 't1', name: 'First Term', start: '2025-01-06', end: '2025-03-28' },
+    term: classTerm,
     classSection: { id: 'c1', section: 'A', class: { name: 'JSS 1' } },
   }),
 }));
@@ -36,9 +39,10 @@ const report = (id: string, student: (typeof students)[number], honesty: number)
   };
 };
 
-function renderPage() {
+function renderPage(extraMocks: MockedResponse[] = []) {
   const { store, toasts } = storeWithToasts();
-  const mocks = [
+  const mocks: MockedResponse[] = [
+    ...extraMocks,
     {
       request: { query: CLASS_TERMINAL_REPORTS, variables: { input: { class: 'c1', term: 't1', limit: 500 } } },
       result: {
@@ -64,15 +68,21 @@ function renderPage() {
       result: { data: { modifyTerminalReports: [report('r1', students[0], 4), report('r2', students[1], 4)] } },
     },
   ];
-  render(
+  const page = () => (
     <Provider store={store}>
       <MockedProvider mocks={mocks} addTypename={false}>
         <PersonalDevelopmentPage />
       </MockedProvider>
-    </Provider>,
+    </Provider>
   );
-  return toasts;
+  const { rerender } = render(page());
+  return Object.assign(toasts, { rerender: () => rerender(page()) });
 }
+
+afterEach(() => {
+  cleanup();
+  classTerm = FIRST_TERM;
+});
 
 const pressed = (name: string) => screen.getByRole('button', { name }).getAttribute('aria-pressed');
 
@@ -102,5 +112,25 @@ describe('personal development', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Save 2 changed' }));
     await waitFor(() => expect(toasts).toContain('success: Personal development saved for 2 students'));
     expect(screen.getByRole('button', { name: 'Saved' })).toBeTruthy();
+  });
+
+  it("leaves no report of the term before when the next term's reports cannot be read", async () => {
+    const second = { id: 't2', name: 'Second Term', start: '2025-04-28', end: '2025-07-18' };
+    const toasts = renderPage([
+      {
+        request: { query: CLASS_TERMINAL_REPORTS, variables: { input: { class: 'c1', term: 't2', limit: 500 } } },
+        error: new Error('The school server did not answer.'),
+      },
+    ]);
+    await waitFor(() =>
+      expect((screen.getByRole('checkbox', { name: 'Tick Ada Obi' }) as HTMLInputElement).disabled).toBe(false),
+    );
+    classTerm = second;
+    toasts.rerender();
+    await waitFor(() => expect(toasts).toContain('error: The school server did not answer.'));
+    // Nothing of the first term is left to edit and save under the second.
+    expect(screen.getAllByText(/No terminal report yet/)).toHaveLength(3);
+    expect((screen.getByRole('checkbox', { name: 'Tick Ada Obi' }) as HTMLInputElement).disabled).toBe(true);
+    screen.getByText(/No terminal reports for this class and term yet/);
   });
 });

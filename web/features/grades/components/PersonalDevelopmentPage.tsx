@@ -53,6 +53,10 @@ export function PersonalDevelopmentPage() {
   useEffect(() => {
     if (!sectionId || !termId) return;
     const asked = ++request.current;
+    // Another class or term: the reports of the one before must not stay to be edited under it,
+    // also when this read fails.
+    setReports([]);
+    setSaved([]);
     setLoading(true);
     client
       .query({

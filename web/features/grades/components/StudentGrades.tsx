@@ -245,7 +245,13 @@ function StudentGradesPage({ studentId }: { studentId: string }) {
       actions={
         <>
           {filtering && (
-            <KitButton kind="ghost" onClick={() => setFilters(NO_FILTERS)}>
+            <KitButton
+              kind="ghost"
+              onClick={() => {
+                setFilters(NO_FILTERS);
+                setShown(GRADE_PAGE_ROWS);
+              }}
+            >
               Clear filters
             </KitButton>
           )}

@@ -146,7 +146,7 @@ export function StudentPerformance(props: StudentPerformanceProps) {
     );
   }, [classNames, grade, logo, question, school?.name]);
 
-  if (!grade) return <p className={styles.empty}>No grades found</p>;
+  if (!grade?.id) return <p className={styles.empty}>No grades found</p>;
 
   const role = signedInRole();
   const locked = isLockedFor(grade, role);

@@ -70,6 +70,11 @@ describe('a grade row', () => {
       { percentage: null, score: null, letter: null },
     ],
     ['NaN', { percentage: Number.NaN }, { percentage: null, letter: null }],
+    [
+      'a percentage shown as 69.5: the letter of what is shown',
+      { percentage: 69.45 },
+      { percentage: 69.5, letter: 'A' },
+    ],
     ['an unreadable date', { createdAt: 'soon', updatedAt: null }, { time: 0 }],
     ['no subject and no review status', { subject: null }, { subject: '—', review: 'APPROVED' }],
   ])('%s', (_, record, expected) => {

@@ -100,13 +100,15 @@ export function gradeRowOf(record: Rec, lookups: GradeLookups): GradeRow {
   const isAssignment = type.toLowerCase() === 'assignment';
   const hasQuestionSet = !!(refIdOf(record.questionId) ?? refIdOf(question));
   const percentage = numberOrNull(record.percentage);
+  // The letter is that of the percentage as shown (69.45 shows 69.5, an A), never of the raw figure.
+  const shown = percentage === null ? null : round1(percentage);
   const outOf = isAssignment ? null : (numberOrNull(record.totalPoints) ?? numberOrNull(question?.totalPoints));
   const score = isAssignment
     ? numberOrNull(record.totalPoints)
     : percentage !== null && outOf !== null
       ? round1((percentage / 100) * outOf)
       : null;
-  const letter = percentage === null ? '' : gradeLetterFor(percentage, lookups.gradeSystem);
+  const letter = shown === null ? '' : gradeLetterFor(shown, lookups.gradeSystem);
   const review = text(record.reviewStatus) || 'APPROVED';
   return {
     id: text(record.id),
@@ -120,7 +122,7 @@ export function gradeRowOf(record: Rec, lookups: GradeLookups): GradeRow {
     termId: term ? termId : '',
     termName: text(term?.name),
     periodOrder: periodOrderOf(sessionYear, term),
-    percentage: percentage === null ? null : round1(percentage),
+    percentage: shown,
     outOf,
     score,
     letter: letter || null,
