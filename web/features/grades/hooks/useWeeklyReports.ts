@@ -57,6 +57,7 @@ export interface ReportFormValues {
 
 export const NO_TEACHER = 'This class has no class teacher assigned. Assign one before generating reports.';
 export const NOT_LOADED = "Class, term or school details aren't loaded yet. Wait for sync to finish and try again.";
+export const LOCAL_DRAFT_NOTICE = 'Draft created locally — will auto-generate when online';
 export const GENERATE_NEEDS_CONNECTION = 'Generating needs a connection. Edit the existing report instead.';
 
 const idOf = (value: unknown): string => {
@@ -272,7 +273,7 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
           return;
         } else {
           await writeLocalDraft(student);
-          notifyUser('info', 'Draft created locally — will auto-generate when online');
+          notifyUser('info', LOCAL_DRAFT_NOTICE);
         }
         await loadReports();
         notifyUser(
@@ -327,7 +328,10 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
       } else {
         const missing = students.filter((s) => !reportByStudent.has(idOf(s)));
         if (missing.length === 0) notifyUser('info', 'All students already have a report');
-        else await Promise.all(missing.map((s) => writeLocalDraft(s)));
+        else {
+          await Promise.all(missing.map((s) => writeLocalDraft(s)));
+          notifyUser('info', LOCAL_DRAFT_NOTICE);
+        }
       }
       await loadReports();
     } catch (error) {
