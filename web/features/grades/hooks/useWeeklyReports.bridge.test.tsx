@@ -3,6 +3,7 @@
 import type { ReactNode } from 'react';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DB } from '@/core/data/DB';
+import type { OperationHandler } from '@/core/app/testing/fakeServer';
 import type { SyncEngine } from '@/core/sync/engine/SyncEngine';
 import { randomServerId, useBridgeDatabase } from '@/core/data/testing/bridgeDatabase';
 import { installNodeDocument, nodeTestingLibrary } from '@/testing/nodeDocument';
@@ -22,6 +23,22 @@ beforeAll(() => bridge.openUnlocked(DB, 'admin'));
 afterAll(() => DB.close());
 
 const monday = schoolWeekOf(new Date(2031, 2, 5)).weekStart;
+
+/** The page's surroundings: a fake school server (answering by `handlers`), a store, and no sync. */
+function harness(handlers: Record<string, OperationHandler> = {}) {
+  const { store } = createAppStore({ clearDerivedKey: () => {} });
+  const server = createFakeServer(handlers);
+  // No sync runs here: the page only listens for one.
+  const engine = { on: () => undefined, off: () => undefined } as unknown as SyncEngine;
+  const wrapper = ({ children }: { children: ReactNode }) => (
+    <ApolloProvider client={server.client}>
+      <Provider store={store}>
+        <SyncEngineContext.Provider value={engine}>{children}</SyncEngineContext.Provider>
+      </Provider>
+    </ApolloProvider>
+  );
+  return { store, server, wrapper };
+}
 
 describe('generating the week’s reports without a connection', () => {
   it('queues an empty draft for each student without a report, says so, and then that all have one', async () => {
@@ -52,17 +69,7 @@ describe('generating the week’s reports without a connection', () => {
       },
       false,
     );
-    const { store } = createAppStore({ clearDerivedKey: () => {} });
-    const server = createFakeServer();
-    // No sync runs here: the page only listens for one.
-    const engine = { on: () => undefined, off: () => undefined } as unknown as SyncEngine;
-    const wrapper = ({ children }: { children: ReactNode }) => (
-      <ApolloProvider client={server.client}>
-        <Provider store={store}>
-          <SyncEngineContext.Provider value={engine}>{children}</SyncEngineContext.Provider>
-        </Provider>
-      </ApolloProvider>
-    );
+    const { store, server, wrapper } = harness();
     const view = renderHook(() => useWeeklyReports(context, monday), { wrapper });
     await waitFor(() => expect(view.result.current.reports.map((r) => r.id)).toEqual([existing]));
 
@@ -84,5 +91,60 @@ describe('generating the week’s reports without a connection', () => {
       message: 'All students already have a report',
     });
     expect(server.calls).toEqual([]);
+  });
+});
+
+describe('opening a week online', () => {
+  it('fetches a week the store holds nothing of, each time it is opened while that stays so', async () => {
+    const context = {
+      schoolId: randomServerId(),
+      sectionId: randomServerId(),
+      termId: randomServerId(),
+      teacherId: randomServerId(),
+      students: [],
+      isOnline: true,
+    };
+    const [first, second] = [monday, schoolWeekOf(new Date(2031, 2, 12)).weekStart];
+    // The server has a report of the first week only.
+    const { server, wrapper } = harness({
+      GetClassWeeklyReports: (variables) => {
+        const input = variables.input as { weekStart: string };
+        const items =
+          input.weekStart === '2031-03-03'
+            ? [
+                {
+                  id: randomServerId(),
+                  weekStart: '2031-03-03',
+                  weekEnd: '2031-03-07',
+                  status: 'SUBMITTED',
+                  updatedAt: new Date().toISOString(),
+                  student: { id: randomServerId() },
+                  class: { id: context.sectionId },
+                  term: { id: context.termId },
+                },
+              ]
+            : [];
+        return { classWeeklyReports: { items, total: items.length, page: 1, limit: 200, hasMore: false } };
+      },
+    });
+    const fetchedWeeks = () =>
+      server.calls
+        .filter((c) => c.name === 'GetClassWeeklyReports')
+        .map((c) => (c.variables.input as { weekStart: string }).weekStart);
+    const view = renderHook(({ week }) => useWeeklyReports(context, week), {
+      wrapper,
+      initialProps: { week: first },
+    });
+    await waitFor(() => expect(view.result.current.reports).toHaveLength(1));
+    expect(fetchedWeeks()).toEqual(['2031-03-03']);
+
+    view.rerender({ week: second });
+    await waitFor(() => expect(fetchedWeeks()).toHaveLength(2));
+    await waitFor(() => expect(view.result.current.loading).toBe(false));
+    view.rerender({ week: first });
+    await waitFor(() => expect(view.result.current.reports).toHaveLength(1));
+    view.rerender({ week: second });
+    // The first week is held here now; the second is still empty, so it is asked for again.
+    await waitFor(() => expect(fetchedWeeks()).toEqual(['2031-03-03', '2031-03-10', '2031-03-10']));
   });
 });

@@ -94,7 +94,9 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
   const [generatingId, setGeneratingId] = useState<string | null>(null);
   const [savingId, setSavingId] = useState<string | null>(null);
   const [deletingId, setDeletingId] = useState<string | null>(null);
-  const fetched = useRef(new Set<string>());
+  // The week selection open now, and whether it was fetched: a selection is fetched at most once,
+  // and opening a week again is a new selection, fetched again while the store still holds none of it.
+  const selection = useRef({ key: '', fetched: false });
   const inFlight = useRef(false);
   const { schoolId, sectionId, termId, teacherId, students, isOnline } = context;
   const weekKey = localDateText(monday);
@@ -169,16 +171,18 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
     let live = true;
     const week = mondayRef.current;
     const key = `${sectionId}:${weekKey}`;
+    if (selection.current.key !== key) selection.current = { key, fetched: false };
+    const opened = selection.current;
     void (async () => {
       setLoading(true);
       await loadReports(week);
       if (live) setLoading(false);
-      if (!live || fetched.current.has(key) || !isOnline || !termId) return;
+      if (!live || opened.fetched || !isOnline || !termId) return;
       const count = await DB.getPage(STORE, 1, 0, where(week))
         .then((page) => page.total)
         .catch(() => 0);
       if (count === 0 && live) {
-        fetched.current.add(key);
+        opened.fetched = true;
         await fetchClassReports(week, false);
       }
     })();
