@@ -77,7 +77,7 @@ beforeAll(async () => {
 afterAll(() => rig?.stop());
 
 describe('a class teacher’s weekly reports', () => {
-  it('opens on this week, asking the server once while the store holds none of it', async () => {
+  it('opens on this week, asking the server while the store holds none of it, and again when reopened empty', async () => {
     await navigate(page, `/teacher/class/${sectionId}/weekly-reports`);
     await page.getByRole('heading', { name: 'Weekly Reports' }).waitFor({ timeout: PAGE_WAIT_MS });
     const thisWeek = () => fetches.filter((week) => week === thisMonday());
@@ -87,7 +87,8 @@ describe('a class teacher’s weekly reports', () => {
     await card(page, students()[0].name).getByRole('button', { name: 'Edit' }).waitFor({ timeout: PAGE_WAIT_MS });
     await page.getByRole('button', { name: 'Next week' }).click();
     await card(page, students()[0].name).getByText('No report this week').waitFor();
-    expect(thisWeek()).toHaveLength(1);
+    // Opening this week again is a new selection of it, and the store still holds none of it.
+    await expect.poll(() => thisWeek().length, { timeout: PAGE_WAIT_MS }).toBe(2);
   });
 
   it('generates the whole class', async () => {

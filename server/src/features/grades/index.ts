@@ -24,6 +24,7 @@ import { GRADE_RECORD_SYNC_RULE } from './gradeAccess.js';
 import { gradeReviewResolvers, gradeReviewTypeDefs } from './gradeReview.js';
 import { reportListResolvers } from './reportLists.js';
 import { weeklyReportReviewResolvers, weeklyReportReviewTypeDefs } from './weeklyReportReview.js';
+import { weeklyReportRecordResolvers, weeklyReportRecordTypeDefs } from './weeklyReportRecords.js';
 import { addFindingMarker } from '../exams/questionBank.js';
 import { markResultsFinding, resultsQualityResolvers, resultsQualityTypeDefs } from './resultsQuality.js';
 import { parentSignalsResolvers, parentSignalsTypeDefs } from './parentSignals.js';
@@ -96,6 +97,7 @@ export function gradesModule(): FeatureModule {
       midTermReportTypeDefs,
       gradeReviewTypeDefs,
       weeklyReportReviewTypeDefs,
+      weeklyReportRecordTypeDefs,
       resultsQualityTypeDefs,
       parentSignalsTypeDefs,
       terminalReportEditTypeDefs,
@@ -111,6 +113,7 @@ export function gradesModule(): FeatureModule {
         ...midTermReportResolvers.Query,
         ...gradeReviewResolvers.Query,
         ...reportListResolvers.Query,
+        ...weeklyReportRecordResolvers.Query,
         ...resultsQualityResolvers.Query,
         ...parentSignalsResolvers.Query,
       },
@@ -126,6 +129,7 @@ export function gradesModule(): FeatureModule {
         ...midTermReportResolvers.Mutation,
         ...gradeReviewResolvers.Mutation,
         ...weeklyReportReviewResolvers.Mutation,
+        ...weeklyReportRecordResolvers.Mutation,
         ...parentSignalsResolvers.Mutation,
         ...terminalReportEditResolvers.Mutation,
       },

@@ -11,13 +11,13 @@ import { WEEKLY_REPORTS } from './weeklyReportRules.js';
 
 const MAX_PAGE = 200;
 
-function inputOf(input: unknown): Data {
+export function inputOf(input: unknown): Data {
   if (input == null) return {};
   if (typeof input !== 'object' || Array.isArray(input)) throw badInput('input must be an object.');
   return input as Data;
 }
 
-function pageOf(input: Data, defaultLimit: number): { page: number; limit: number } {
+export function pageOf(input: Data, defaultLimit: number): { page: number; limit: number } {
   const limit = input.limit == null ? defaultLimit : Number(input.limit);
   const page = input.page == null ? 1 : Number(input.page);
   if (!Number.isInteger(limit) || limit < 1) throw badInput('limit must be a positive whole number.');
@@ -25,7 +25,11 @@ function pageOf(input: Data, defaultLimit: number): { page: number; limit: numbe
   return { page, limit: Math.min(limit, MAX_PAGE) };
 }
 
-function paged<T>(all: readonly T[], { page, limit }: { page: number; limit: number }, expand: (item: T) => Data) {
+export function paged<T>(
+  all: readonly T[],
+  { page, limit }: { page: number; limit: number },
+  expand: (item: T) => Data,
+) {
   const items = all.slice((page - 1) * limit, page * limit).map(expand);
   return { items, total: all.length, page, limit, hasMore: page * limit < all.length };
 }
@@ -48,7 +52,7 @@ function withRecords(
 }
 
 /** A filter value as text, or null when the input leaves it out; anything but text matches nothing. */
-function wanted(input: Data, key: string): string | null {
+export function wanted(input: Data, key: string): string | null {
   const value = input[key];
   if (value === undefined || value === null || value === '') return null;
   return typeof value === 'string' ? value : '\u0000';

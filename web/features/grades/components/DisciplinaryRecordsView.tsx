@@ -8,8 +8,14 @@ import { useSyncReload } from '@/core/sync/hooks/useSyncReload';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { TEACHER_DISCIPLINARY_RECORDS, type DisciplinaryRecordQueryInput } from '../api/discipline';
 import { useKeptSelection } from '../hooks/useKeptSelection';
-import { witnessList, type DisciplinaryRecord } from '../utils/discipline';
-import { formatShortDate, humanizeLabel, localDisciplinaryRecords, studentSortName } from '../utils/readOnlyReports';
+import type { DisciplinaryRecord } from '../utils/discipline';
+import {
+  formatShortDate,
+  humanizeLabel,
+  localDisciplinaryRecords,
+  studentSortName,
+  witnessesText,
+} from '../utils/readOnlyReports';
 import { IncidentAcknowledgmentList } from './IncidentAcknowledgmentList';
 import {
   DetailField,
@@ -180,7 +186,7 @@ export function DisciplinaryRecordDetail({
 }) {
   const { pathname } = useLocation();
   const notified = record.parentNotified === true || record.parentNotified === 1;
-  const witnesses = witnessList(record.witnesses).join(', ');
+  const witnesses = witnessesText(record.witnesses);
   return (
     <article className={styles.detail} aria-label="Disciplinary record detail">
       <header>

@@ -1,5 +1,6 @@
 import { formatPersonName } from '@/core/format/personName';
 import { Avatar } from '@/core/ui/lists/Avatar';
+import { refIdOf } from '../utils/midTermReport';
 import { reportAttendancePercent, type WeeklyReport } from '../utils/weeklyReport';
 import { AttendanceRing } from './AttendanceRing';
 import { performanceColour, ReportStatusChip } from './ReportStatusChip';
@@ -37,7 +38,7 @@ export function StudentReportCard({
   report: WeeklyReport | null;
   actions: ReportActions;
 }) {
-  const id = text(student.id);
+  const id = refIdOf(student) ?? '';
   const locked = isLocked(report, actions.canChangeAcknowledged);
   const attendance = report?.behavioralNotes?.attendance;
   const comments = text(report?.teacherComments);

@@ -2,7 +2,7 @@
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { Provider } from 'react-redux';
 import { MemoryRouter } from 'react-router-dom';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createAppStore } from '@/core/app/store/store';
 import type { WeeklyReport } from '../utils/weeklyReport';
 
@@ -16,6 +16,8 @@ const report = {
   weekEnd: '2026-03-06',
 } as unknown as WeeklyReport;
 const school = { id: 'school-1', name: 'Greenwood Academy' };
+// The class's student records as the class context gives them; a test may swap in others.
+const roll = vi.hoisted(() => ({ students: [] as Array<Record<string, unknown>> }));
 
 vi.mock('@/features/structure', () => ({
   useTeacherClass: () => ({
@@ -23,7 +25,7 @@ vi.mock('@/features/structure', () => ({
     term: { id: 't1' },
     school,
     teacher: { id: 'teacher-1' },
-    students: [student],
+    students: roll.students,
     isOnline: true,
   }),
   useAdminClassContext: () => null,
@@ -49,6 +51,10 @@ vi.mock('./WeeklyReportPdf', async (importOriginal) => ({
 }));
 
 import { WeeklyReports } from './WeeklyReports';
+
+beforeEach(() => {
+  roll.students = [student];
+});
 
 afterEach(() => {
   cleanup();
@@ -92,5 +98,19 @@ describe('WeeklyReports "PDF"', () => {
         message: "Couldn't make the PDF. Try again.",
       }),
     );
+  });
+});
+
+describe('WeeklyReports students', () => {
+  it.each([
+    ['id', { id: 's1' }],
+    ['_id only', { _id: 's1' }],
+  ])('finds the week’s report of a student known by %s', (_, key) => {
+    const { id: _id, ...rest } = student;
+    roll.students = [{ ...rest, ...key }];
+    renderPage();
+    const card = screen.getByRole('article', { name: 'Ada Obi' });
+    expect(card.textContent).toContain('Submitted');
+    expect(card.textContent).not.toContain('No report this week');
   });
 });

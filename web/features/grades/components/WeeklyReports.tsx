@@ -4,8 +4,15 @@ import { Avatar } from '@/core/ui/lists/Avatar';
 import { Header, type ListView } from '@/core/ui/lists/Header';
 import { useAdminClassContext, useTeacherClass } from '@/features/structure';
 import { useWeeklyReports, type ReportFormValues } from '../hooks/useWeeklyReports';
+import { refIdOf } from '../utils/midTermReport';
 import { useNotify } from '@/core/ui/kit/useNotify';
-import { addDays, reportAttendancePercent, schoolWeekOf, type WeeklyReport } from '../utils/weeklyReport';
+import {
+  addDays,
+  reportAttendancePercent,
+  reportStudentId,
+  schoolWeekOf,
+  type WeeklyReport,
+} from '../utils/weeklyReport';
 import { performanceColour, ReportStatusChip } from './ReportStatusChip';
 import { isDeletable, isLocked, StudentReportCard, type ReportActions } from './StudentReportCard';
 import { WeeklyReportForm } from './WeeklyReportForm';
@@ -21,6 +28,8 @@ const idOf = (value: unknown): string | null => {
   const id = v?.id ?? v?._id;
   return typeof id === 'string' && id ? id : null;
 };
+/** A student's key in the lists and the week's reports: the `id`, else the `_id`. */
+const studentKey = (student: Rec) => refIdOf(student) ?? '';
 
 /** The "Weekly Reports" tab of a class: each student with this week's report, and the report form. */
 export function WeeklyReports() {
@@ -61,7 +70,7 @@ export function WeeklyReports() {
 
   const weekLabel = `Week of ${DAY.format(monday)} – ${DAY.format(addDays(monday, 4))}`;
   const studentOf = (report: WeeklyReport) =>
-    students.find((s) => idOf(s) === (report.studentId ?? idOf(report.student))) ?? report.student;
+    students.find((s) => studentKey(s) === reportStudentId(report)) ?? report.student;
   const classLabel = `${String(classSection?.class?.name ?? '')} ${String(classSection?.section ?? '')}`.trim();
   // The same file the administrator's list saves, through the download centre.
   const downloadPdf = async (report: WeeklyReport) => {
@@ -168,9 +177,9 @@ export function WeeklyReports() {
         <div className={styles.grid}>
           {shown.map((student) => (
             <StudentReportCard
-              key={String(student.id)}
+              key={studentKey(student)}
               student={student}
-              report={page.reportByStudent.get(String(student.id)) ?? null}
+              report={page.reportByStudent.get(studentKey(student)) ?? null}
               actions={actions}
             />
           ))}
@@ -228,10 +237,10 @@ function ReportTable({
       </thead>
       <tbody>
         {students.map((student) => {
-          const report = byStudent.get(String(student.id)) ?? null;
+          const report = byStudent.get(studentKey(student)) ?? null;
           const locked = isLocked(report, actions.canChangeAcknowledged);
           return (
-            <tr key={String(student.id)}>
+            <tr key={studentKey(student)}>
               <td>
                 <Avatar
                   firstName={String(student.firstName ?? '')}

@@ -57,6 +57,7 @@ export interface ReportFormValues {
 
 export const NO_TEACHER = 'This class has no class teacher assigned. Assign one before generating reports.';
 export const NOT_LOADED = "Class, term or school details aren't loaded yet. Wait for sync to finish and try again.";
+export const LOCAL_DRAFT_NOTICE = 'Draft created locally — will auto-generate when online';
 export const GENERATE_NEEDS_CONNECTION = 'Generating needs a connection. Edit the existing report instead.';
 
 const idOf = (value: unknown): string => {
@@ -93,7 +94,9 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
   const [generatingId, setGeneratingId] = useState<string | null>(null);
   const [savingId, setSavingId] = useState<string | null>(null);
   const [deletingId, setDeletingId] = useState<string | null>(null);
-  const fetched = useRef(new Set<string>());
+  // The week selection open now, and whether it was fetched: a selection is fetched at most once,
+  // and opening a week again is a new selection, fetched again while the store still holds none of it.
+  const selection = useRef({ key: '', fetched: false });
   const inFlight = useRef(false);
   const { schoolId, sectionId, termId, teacherId, students, isOnline } = context;
   const weekKey = localDateText(monday);
@@ -168,16 +171,18 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
     let live = true;
     const week = mondayRef.current;
     const key = `${sectionId}:${weekKey}`;
+    if (selection.current.key !== key) selection.current = { key, fetched: false };
+    const opened = selection.current;
     void (async () => {
       setLoading(true);
       await loadReports(week);
       if (live) setLoading(false);
-      if (!live || fetched.current.has(key) || !isOnline || !termId) return;
+      if (!live || opened.fetched || !isOnline || !termId) return;
       const count = await DB.getPage(STORE, 1, 0, where(week))
         .then((page) => page.total)
         .catch(() => 0);
       if (count === 0 && live) {
-        fetched.current.add(key);
+        opened.fetched = true;
         await fetchClassReports(week, false);
       }
     })();
@@ -272,7 +277,7 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
           return;
         } else {
           await writeLocalDraft(student);
-          notifyUser('info', 'Draft created locally — will auto-generate when online');
+          notifyUser('info', LOCAL_DRAFT_NOTICE);
         }
         await loadReports();
         notifyUser(
@@ -327,7 +332,10 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
       } else {
         const missing = students.filter((s) => !reportByStudent.has(idOf(s)));
         if (missing.length === 0) notifyUser('info', 'All students already have a report');
-        else await Promise.all(missing.map((s) => writeLocalDraft(s)));
+        else {
+          await Promise.all(missing.map((s) => writeLocalDraft(s)));
+          notifyUser('info', LOCAL_DRAFT_NOTICE);
+        }
       }
       await loadReports();
     } catch (error) {

@@ -10,6 +10,7 @@ import {
   ordinal,
   shortCaps,
   studentSortName,
+  witnessesText,
 } from './readOnlyReports';
 
 describe('read-only report texts', () => {
@@ -46,6 +47,13 @@ describe('read-only report texts', () => {
     [{ firstName: 'Ada' }, 'Unknown student'],
     [null, 'Unknown student'],
   ])('studentSortName(%j) is %s', (student, text) => expect(studentSortName(student)).toBe(text));
+
+  it.each<[unknown, string]>([
+    [['Ada', '', '  ', ' Bayo '], 'Ada, Bayo'],
+    ['["Chi",""]', 'Chi'],
+    [[], ''],
+    [null, ''],
+  ])('witnessesText(%j) is %j', (value, text) => expect(witnessesText(value)).toBe(text));
 
   it.each<[string[], string | null, string | null]>([
     [['a', 'b'], null, 'a'],

@@ -3,6 +3,7 @@
  * places, and the few rules their lists share.
  */
 import { titleCase } from '@/core/format/textCase';
+import { witnessList } from './discipline';
 
 type Rec = Record<string, unknown>;
 
@@ -59,6 +60,14 @@ export function ordinal(n: unknown): string {
   const teen = whole % 100 >= 11 && whole % 100 <= 13;
   const suffix = teen ? 'th' : (['th', 'st', 'nd', 'rd'][whole % 10] ?? 'th');
   return `${value}${suffix}`;
+}
+
+/** A record's witnesses as one line: the names that are there, joined by ", ". */
+export function witnessesText(value: unknown): string {
+  return witnessList(value)
+    .map((name) => name.trim())
+    .filter(Boolean)
+    .join(', ');
 }
 
 /** The texts of a list that are there: other values as JSON text. */
