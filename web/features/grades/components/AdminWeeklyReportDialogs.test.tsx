@@ -78,19 +78,17 @@ describe('the generation banner', () => {
 });
 
 describe('the drawer', () => {
-  const drawer = (status: string, isSent: boolean) => {
+  const show = (report: Parameters<typeof WeeklyReportDrawer>[0]['report']) => {
     const acts = Object.fromEntries(
       ['onClose', 'onReview', 'onAcknowledge', 'onSend', 'onDownload', 'onPrint', 'onEdit', 'onDelete'].map((k) => [
         k,
         vi.fn(),
       ]),
     ) as unknown as Parameters<typeof WeeklyReportDrawer>[0];
-    render(
-      <WeeklyReportDrawer
-        {...acts}
-        report={{ id: 'r1', status, isSent, student: { firstName: 'Ada', lastName: 'Obi' }, weekStart: '2025-03-03' }}
-      />,
-    );
+    render(<WeeklyReportDrawer {...acts} report={report} />);
+  };
+  const drawer = (status: string, isSent: boolean) => {
+    show({ id: 'r1', status, isSent, student: { firstName: 'Ada', lastName: 'Obi' }, weekStart: '2025-03-03' });
     return screen.getAllByRole('button').map((b) => b.textContent);
   };
 
@@ -109,5 +107,14 @@ describe('the drawer', () => {
     expect(footer).toEqual(expect.arrayContaining(['↓ Download PDF', 'Print', '✎ Edit', 'Close']));
     expect(screen.getByTitle('WeeklyReport: History of this report')).toBeTruthy();
     expect(screen.getByText('No subject data recorded this week.')).toBeTruthy();
+  });
+
+  it.each([
+    ['NEEDS_IMPROVEMENT', 'Needs improvement'],
+    [null, '—'],
+  ])('shows the conduct %s as "%s"', (conduct, shown) => {
+    show({ id: 'r1', status: 'DRAFT', behavioralNotes: { conduct, behavioralPoints: 0 } });
+    const line = screen.getByText(/^Conduct:/);
+    expect(line.textContent).toBe(`Conduct: ${shown} · Points: 0`);
   });
 });

@@ -1,5 +1,5 @@
 import { Mail, MapPin, Phone } from 'react-feather';
-import { titleCase } from '@/core/format/textCase';
+import { sentenceCase, titleCase } from '@/core/format/textCase';
 import { addressLine, buildTraitTable, gradeSystemRows, percentText, termHeading } from '../utils/terminalReport';
 import { Block, CassNote, Detail, GetDate, LongText, Table, type CardModel } from './ReportCardParts';
 import styles from './TerminalReport.module.css';
@@ -125,7 +125,7 @@ export function ClassicReportCard({ model }: { model: CardModel }) {
               {showGrade && <td>{row.grade}</td>}
               {showRemark && <td>{row.remark}</td>}
               {showTeacher && <td>{row.teacherName}</td>}
-              {showComment && <td>{row.comment}</td>}
+              {showComment && <td>{sentenceCase(row.comment)}</td>}
             </tr>
           ))}
           {summary('Total Marks Scored', totals.scored)}

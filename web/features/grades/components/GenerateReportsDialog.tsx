@@ -110,7 +110,12 @@ export function GenerateReportsDialog({
 
   return (
     <Overlay label={texts.title} onClose={onClose} locked={busy}>
-      <h2 className={styles.title}>{texts.title}</h2>
+      <div className={styles.head}>
+        <h2 className={styles.title}>{texts.title}</h2>
+        <KitButton kind="ghost" aria-label="Close" onClick={onClose} disabled={busy}>
+          ✕
+        </KitButton>
+      </div>
       <div className={styles.tabs} role="tablist">
         {(
           [

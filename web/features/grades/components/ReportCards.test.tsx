@@ -74,6 +74,16 @@ describe('the Classic card', () => {
     expect(screen.getByText('Third Term Report 2025/2026 Academic Session')).toBeTruthy();
   });
 
+  it.each([
+    ['WELL DONE. keep practising', 'Well done. Keep practising'],
+    ['  ', 'Nill'],
+  ])('prints the subject teacher comment %j in sentence case as %j', (comment, shown) => {
+    const report = { ...REPORT, grades: [{ ...REPORT.grades![0], comment }] };
+    render(<ClassicReportCard model={modelOf(report, { remarksSettings: { showSubjectTeacherComment: true } })} />);
+    const cells = within(screen.getByRole('row', { name: /Mathematics/ })).getAllByRole('cell');
+    expect(cells.at(-1)!.textContent).toBe(shown);
+  });
+
   it('shows an empty table, zero totals and no percentage for a report with no grades', () => {
     render(<ClassicReportCard model={modelOf({ ...REPORT, grades: [] }, SHOWN)} />);
     expect(screen.queryByRole('row', { name: /Mathematics/ })).toBeNull();

@@ -119,7 +119,7 @@ export function WeeklyReportDrawer(props: WeeklyReportDrawerProps) {
       <section className={styles.drawerSection} aria-label="Behaviour & Conduct">
         <h3>Behaviour &amp; Conduct</h3>
         <p>
-          Conduct: <b>{notes.conduct || '—'}</b> · Points:{' '}
+          Conduct: <b>{humanizeEnum(notes.conduct) || '—'}</b> · Points:{' '}
           <b>{filled(notes.behavioralPoints) ? notes.behavioralPoints : '—'}</b>
         </p>
         {filled(notes.notes) && <p>{notes.notes}</p>}

@@ -7,6 +7,7 @@ import {
   cardTotals,
   cassColumnCount,
   cassColumnHeads,
+  cassHeadsOver,
   cassNote,
   cellKind,
   describeNotEntered,
@@ -139,6 +140,17 @@ describe('subject rows', () => {
   it('totals a term without components from the components its grades name', () => {
     const rows = rowsOf(reportOf([grade(MATHS, CA1, 50), grade(MATHS, EXAM, 50)], { ...TERM, cass: [] }), 0);
     expect(rows[0]).toMatchObject({ cells: ['10', '30'], total: 40 });
+  });
+
+  it.each([
+    ['the term’s components', TERM, ['First CA', 'Second CA', 'Exam']],
+    ['the components its grades name', { ...TERM, cass: [] }, ['CASS 1', 'CASS 2']],
+  ])('heads every CASS cell without the education system’s weights, the cells being %s', (_, term, heads) => {
+    const report = reportOf([grade(MATHS, CA1, 50), grade(MATHS, EXAM, 50)], term);
+    const rows = rowsOf(report, cassColumnCount(report));
+    expect(cassHeadsOver(0, rows, term)).toEqual(heads);
+    expect(rows[0].cells).toHaveLength(heads.length);
+    expect(cassHeadsOver(0, [], term)).toEqual([]);
   });
 
   it('takes the comment of the first grade and the teacher by subject', () => {

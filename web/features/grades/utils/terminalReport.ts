@@ -163,6 +163,20 @@ export function cassColumnHeads(count: number, term: ReportTerm | null | undefin
   });
 }
 
+/**
+ * The heads over the subject table's CASS cells: one per column of the education system's weights;
+ * without weights, one per cell the rows hold, so the total and the columns after it stay under
+ * their own heads.
+ */
+export function cassHeadsOver(
+  columns: number,
+  rows: ReadonlyArray<{ cells: readonly string[] }>,
+  term: ReportTerm | null | undefined,
+): string[] {
+  const count = columns > 0 ? columns : Math.max(0, ...rows.map((row) => row.cells.length));
+  return cassColumnHeads(count, term);
+}
+
 function cellOf(status: CassComponentStatus | undefined, score: number | null | undefined): string {
   if (status === 'SCORED') return String(score ?? 0);
   if (status === 'ABSENT') return 'ABS';

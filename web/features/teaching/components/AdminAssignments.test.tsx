@@ -24,16 +24,33 @@ vi.mock('@apollo/client', async (actual) => ({
 vi.mock('@/core/app/store/hooks', () => ({ useAppSelector: () => ({ id: 'school', name: 'School' }) }));
 vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => false }));
 vi.mock('@/core/ui/compact/kitHelpers', () => ({ useNotify: () => () => {} }));
-vi.mock('@/core/app/save/useOfflineSave', () => ({ useOfflineSave: () => ({ removeRecord: vi.fn() }) }));
+const removals = vi.hoisted(() => [] as Array<Record<string, unknown>>);
+vi.mock('@/core/app/save/useOfflineSave', () => ({
+  useOfflineSave: () => ({
+    removeRecord: async (request: Record<string, unknown>) => {
+      removals.push(request);
+      return true;
+    },
+  }),
+}));
 vi.mock('../hooks/useAssignmentSync', () => ({
   useAssignmentSync: () => ({ sync: vi.fn(), userSyncing: false, engine: null }),
   useSettled: (text: string) => text,
 }));
 vi.mock('./AdminAssignmentsTable', () => ({
-  AdminAssignmentsTable: ({ rows }: { rows: Array<{ title: string }> }) => (
+  AdminAssignmentsTable: ({
+    rows,
+    onDelete,
+  }: {
+    rows: Array<{ title: string }>;
+    onDelete: (row: { title: string }) => void;
+  }) => (
     <ul>
       {rows.map((r) => (
-        <li key={r.title}>{r.title}</li>
+        <li key={r.title}>
+          {r.title}
+          <button type="button" onClick={() => onDelete(r)}>{`Delete ${r.title}`}</button>
+        </li>
       ))}
     </ul>
   ),
@@ -65,5 +82,22 @@ describe('a failed read of the table', () => {
     fireEvent.change(screen.getByRole('combobox', { name: filter }), { target: { value: '' } });
     await waitFor(() => expect(screen.getByText('Essay')).toBeTruthy());
     expect(screen.queryByRole('alert')).toBeNull();
+  });
+});
+
+describe('the permanent deletion', () => {
+  it('removes the record with its own notice texts and closes the prompt', async () => {
+    failing.when = () => false;
+    render(<AdminAssignments />);
+    fireEvent.click(await screen.findByRole('button', { name: 'Delete Poem' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Delete Permanently' }));
+    await waitFor(() => expect(screen.queryByRole('dialog', { name: 'Permanently Delete?' })).toBeNull());
+    expect(removals).toEqual([
+      expect.objectContaining({
+        id: 'a2',
+        successMessage: 'Assignment permanently deleted',
+        failureMessage: 'Failed to delete',
+      }),
+    ]);
   });
 });

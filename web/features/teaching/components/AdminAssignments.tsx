@@ -240,6 +240,7 @@ export function AdminAssignments() {
       await removeRecord({
         id: deleting.id,
         successMessage: 'Assignment permanently deleted',
+        failureMessage: 'Failed to delete',
         mutate: () => client.mutate({ mutation: HARD_DELETE_ASSIGNMENT, variables: { id: deleting.id } }),
       });
       await Promise.all([loadFirst(), loadStats()]);

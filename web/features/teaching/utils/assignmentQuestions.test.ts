@@ -58,6 +58,8 @@ describe('validateAssignmentQuestion', () => {
     expect(renamed.answer).toBe('<p>Bee</p>');
     expect(validateAssignmentQuestion(renamed).valid).toBe(true);
     expect(withOptionText(mcq(), 2, '<p>See</p>').answer).toBe('<p>B</p>');
+    // No answer chosen yet: typing the first option must not choose it for the teacher.
+    expect(withOptionText(mcq({ answer: '', options: options('', '', '', '') }), 0, '<p>A</p>').answer).toBe('');
   });
 });
 
