@@ -1,4 +1,5 @@
 /** How analytics figures read, the same on every screen. */
+import { ShownFigure } from '@/core/format/shownFigure';
 import { titleCase } from '@/core/format/textCase';
 
 const GROUPING = new Intl.NumberFormat('en-NG', { maximumFractionDigits: 0 });
@@ -21,6 +22,12 @@ export function formatPercent(value: number | null | undefined): string {
 
 /** Naira, to the whole: 1249.5 → "₦1,250". */
 export const formatMoney = (value: unknown) => `₦${GROUPING.format(Math.round(toNumber(value)))}`;
+
+/** An amount as `formatMoney` shows it, with the whole naira kept beside the text for sorting and spreadsheets. */
+export function moneyFigure(value: unknown): ShownFigure {
+  const whole = Math.round(toNumber(value));
+  return new ShownFigure(formatMoney(whole), whole);
+}
 
 /** A percentage with one decimal, or null when there is no whole to take it of. */
 export function percentOf(part: unknown, whole: unknown): number | null {

@@ -1,4 +1,5 @@
 /** The record an analytics section loader returns, and its constructors. */
+import { ShownFigure } from '@/core/format/shownFigure';
 import { enumLabel, toNumber } from './analyticsFormat';
 
 export type TileTone = 'green' | 'amber' | 'red';
@@ -6,6 +7,8 @@ export type TileTone = 'green' | 'amber' | 'red';
 export interface AnalyticsTile {
   label: string;
   value: string;
+  /** The number `value` shows, where it shows an amount: what a spreadsheet gets. */
+  figure?: number;
   hint?: string;
   tone?: TileTone;
   detail?: string;
@@ -16,6 +19,8 @@ export interface AnalyticsBest {
   label: string;
   name: string;
   value: string;
+  /** The number `value` shows, where it shows an amount: what a spreadsheet gets. */
+  figure?: number;
   tone: 'best' | 'worst';
   neutral?: boolean;
   to?: string;
@@ -68,23 +73,31 @@ export interface AnalyticsSection {
   headline?: AnalyticsHeadline;
 }
 
-type Extras<T> = Partial<Omit<T, 'label' | 'value' | 'name'>>;
+type Extras<T> = Partial<Omit<T, 'label' | 'value' | 'name' | 'figure'>>;
 
-export const tile = (label: string, value: string, extras: Extras<AnalyticsTile> = {}): AnalyticsTile => ({
+/** The text a tile or best shows, and the number beside it when it is a figure. */
+const shownValue = (value: string | ShownFigure): { value: string; figure?: number } =>
+  value instanceof ShownFigure ? { value: value.text, figure: value.value } : { value };
+
+export const tile = (
+  label: string,
+  value: string | ShownFigure,
+  extras: Extras<AnalyticsTile> = {},
+): AnalyticsTile => ({
   label,
-  value,
+  ...shownValue(value),
   ...extras,
 });
 
 export const best = (
   label: string,
   name: string,
-  value: string,
+  value: string | ShownFigure,
   extras: Extras<AnalyticsBest> = {},
 ): AnalyticsBest => ({
   label,
   name,
-  value,
+  ...shownValue(value),
   ...extras,
   tone: 'best',
 });
@@ -92,9 +105,9 @@ export const best = (
 export const worst = (
   label: string,
   name: string,
-  value: string,
+  value: string | ShownFigure,
   extras: Extras<AnalyticsBest> = {},
-): AnalyticsBest => ({ label, name, value, ...extras, tone: 'worst' });
+): AnalyticsBest => ({ label, name, ...shownValue(value), ...extras, tone: 'worst' });
 
 export const detailTable = (title: string, columns: DetailColumn[], rows: DetailRow[]): DetailTable => ({
   title,

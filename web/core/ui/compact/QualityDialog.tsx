@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { KitButton, kitStyles } from './kit';
+import { KitButton, KitDialogFrame } from './kit';
 import styles from './QualityDialog.module.css';
 
 /** A wide dialog of the quality screens: the title, the body, and the given buttons followed by "Close". */
@@ -15,23 +15,22 @@ export function QualityDialog({
   children?: ReactNode;
 }) {
   return (
-    <div
-      className={styles.backdrop}
-      onKeyDown={(event) => {
-        if (event.key === 'Escape') onClose();
-      }}
-    >
-      <div className={styles.dialog} role="dialog" aria-modal="true" aria-label={title}>
-        <h2 className={kitStyles.modalTitle}>{title}</h2>
-        <div className={kitStyles.modalBody}>{children}</div>
-        <div className={kitStyles.modalFoot}>
+    <KitDialogFrame
+      title={title}
+      onClose={onClose}
+      backdropClass={styles.backdrop}
+      dialogClass={styles.dialog}
+      footer={
+        <>
           {footer}
           <KitButton kind="ghost" onClick={onClose}>
             Close
           </KitButton>
-        </div>
-      </div>
-    </div>
+        </>
+      }
+    >
+      {children}
+    </KitDialogFrame>
   );
 }
 

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { ApolloClient, ApolloLink, ApolloProvider, InMemoryCache, Observable } from '@apollo/client';
 import { act, cleanup, fireEvent, render, renderHook, screen } from '@testing-library/react';
-import type { ReactNode } from 'react';
+import { useState, type ReactNode } from 'react';
 import { Provider } from 'react-redux';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createNoticesStore } from '@/core/ui/notices/testing';
@@ -50,6 +50,69 @@ describe('KitModal', () => {
     const save = screen.getByRole('button', { name: 'Saving…' }) as HTMLButtonElement;
     expect(save.disabled).toBe(true);
     expect(screen.getByRole('button', { name: 'Cancel' })).toBeTruthy();
+  });
+
+  /** A screen whose dialog, like many, will not close while it is busy. */
+  function Screen({ busy = false }: { busy?: boolean }) {
+    const [open, setOpen] = useState(false);
+    return (
+      <>
+        <button type="button" onClick={() => setOpen(true)}>
+          Edit class
+        </button>
+        {open && (
+          <KitModal title={<em>Edit class</em>} onClose={() => !busy && setOpen(false)} onSave={() => {}} saving={busy}>
+            <KitField label="Name">
+              <KitInput />
+            </KitField>
+          </KitModal>
+        )}
+      </>
+    );
+  }
+
+  it('is named by its title, takes focus in, keeps Tab inside and gives focus back when Escape closes it', () => {
+    render(<Screen />);
+    const opener = screen.getByRole('button', { name: 'Edit class' });
+    opener.focus();
+    fireEvent.click(opener);
+    const dialog = screen.getByRole('dialog', { name: 'Edit class' });
+    expect(dialog.getAttribute('aria-modal')).toBe('true');
+    const name = screen.getByRole('textbox', { name: 'Name' });
+    const save = screen.getByRole('button', { name: 'Save' });
+    expect(document.activeElement).toBe(name);
+
+    save.focus();
+    expect(fireEvent.keyDown(save, { key: 'Tab' })).toBe(false);
+    expect(document.activeElement).toBe(name);
+    expect(fireEvent.keyDown(name, { key: 'Tab', shiftKey: true })).toBe(false);
+    expect(document.activeElement).toBe(save);
+
+    fireEvent.keyDown(save, { key: 'Escape' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(document.activeElement).toBe(opener);
+  });
+
+  it('stays open on Escape while the screen refuses to close it, as it does for "Cancel"', () => {
+    render(<Screen busy />);
+    fireEvent.click(screen.getByRole('button', { name: 'Edit class' }));
+    fireEvent.keyDown(screen.getByRole('textbox', { name: 'Name' }), { key: 'Escape' });
+    fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+    expect(screen.getByRole('dialog', { name: 'Edit class' })).toBeTruthy();
+  });
+
+  it('closes only the innermost of two dialogs on Escape', () => {
+    const outer = vi.fn();
+    const inner = vi.fn();
+    render(
+      <KitModal title="Outer" onClose={outer}>
+        <KitModal title="Inner" onClose={inner} />
+      </KitModal>,
+    );
+    const innerClose = screen.getAllByRole('button', { name: 'Close' })[0];
+    fireEvent.keyDown(innerClose, { key: 'Escape' });
+    expect(inner).toHaveBeenCalledTimes(1);
+    expect(outer).not.toHaveBeenCalled();
   });
 });
 

@@ -7,6 +7,7 @@ import {
   createContext,
   useContext,
   useEffect,
+  useId,
   useState,
   type ButtonHTMLAttributes,
   type InputHTMLAttributes,
@@ -17,6 +18,7 @@ import {
 import { humanizeEnum } from './kitHelpers';
 import styles from './kit.module.css';
 import { errorText } from '@/core/data/errors';
+import { useContainedFocus } from '@/core/ui/kit/useContainedFocus';
 
 /** The kit's style classes, for screens that lay out their own cards and rows. */
 export const kitStyles = styles;
@@ -171,6 +173,50 @@ export interface KitModalProps {
   children?: ReactNode;
 }
 
+/**
+ * The frame of the compact kit's modals: named by its title, focus taken in when it opens and
+ * given back when it closes, Tab kept inside, and Escape going the way of the close button.
+ */
+export function KitDialogFrame({
+  title,
+  label,
+  onClose,
+  backdropClass,
+  dialogClass,
+  footer,
+  children,
+}: {
+  title: ReactNode;
+  label?: string;
+  onClose: () => void;
+  backdropClass: string;
+  dialogClass: string;
+  footer: ReactNode;
+  children?: ReactNode;
+}) {
+  const titleId = useId();
+  const { ref, onKeyDown } = useContainedFocus<HTMLDivElement>(true, false, onClose);
+  return (
+    <div className={backdropClass} onKeyDown={onKeyDown}>
+      <div
+        ref={ref}
+        tabIndex={-1}
+        className={dialogClass}
+        role="dialog"
+        aria-modal="true"
+        aria-label={label}
+        aria-labelledby={label === undefined ? titleId : undefined}
+      >
+        <h2 id={titleId} className={styles.modalTitle}>
+          {title}
+        </h2>
+        <div className={styles.modalBody}>{children}</div>
+        <div className={styles.modalFoot}>{footer}</div>
+      </div>
+    </div>
+  );
+}
+
 /** A modal with a save button; Escape closes it like "Cancel". */
 export function KitModal({
   title,
@@ -184,36 +230,29 @@ export function KitModal({
   children,
 }: KitModalProps) {
   return (
-    <div
-      className={styles.backdrop}
-      onKeyDown={(event) => {
-        if (event.key === 'Escape') onClose();
-      }}
-    >
-      <div
-        className={styles.modal}
-        role="dialog"
-        aria-modal="true"
-        aria-label={label ?? (typeof title === 'string' ? title : undefined)}
-      >
-        <h2 className={styles.modalTitle}>{title}</h2>
-        <div className={styles.modalBody}>{children}</div>
-        <div className={styles.modalFoot}>
-          {footer ?? (
-            <>
-              <KitButton kind="ghost" onClick={onClose}>
-                {onSave ? 'Cancel' : 'Close'}
+    <KitDialogFrame
+      title={title}
+      label={label}
+      onClose={onClose}
+      backdropClass={styles.backdrop}
+      dialogClass={styles.modal}
+      footer={
+        footer ?? (
+          <>
+            <KitButton kind="ghost" onClick={onClose}>
+              {onSave ? 'Cancel' : 'Close'}
+            </KitButton>
+            {onSave && (
+              <KitButton onClick={onSave} disabled={saving || !canSave}>
+                {saving ? 'Saving…' : saveLabel}
               </KitButton>
-              {onSave && (
-                <KitButton onClick={onSave} disabled={saving || !canSave}>
-                  {saving ? 'Saving…' : saveLabel}
-                </KitButton>
-              )}
-            </>
-          )}
-        </div>
-      </div>
-    </div>
+            )}
+          </>
+        )
+      }
+    >
+      {children}
+    </KitDialogFrame>
   );
 }
 

@@ -26,6 +26,26 @@ describe('confirmDialog', () => {
     expect(dialog()).toBeNull();
   });
 
+  it('is named by its question, keeps Tab inside and gives focus back to where it was', async () => {
+    const opener = document.createElement('button');
+    document.body.append(opener);
+    opener.focus();
+    const answer = confirmDialog('Delete the class?');
+    expect(dialog()?.getAttribute('aria-labelledby')).toBe(dialog()!.querySelector('p')!.id);
+    expect(document.getElementById(dialog()!.getAttribute('aria-labelledby')!)?.textContent).toBe('Delete the class?');
+    const [cancel, confirm] = buttons();
+    confirm.focus();
+    const tab = new KeyboardEvent('keydown', { key: 'Tab', bubbles: true, cancelable: true });
+    confirm.dispatchEvent(tab);
+    expect(tab.defaultPrevented).toBe(true);
+    expect(document.activeElement).toBe(cancel);
+    cancel.dispatchEvent(new KeyboardEvent('keydown', { key: 'Tab', shiftKey: true, bubbles: true, cancelable: true }));
+    expect(document.activeElement).toBe(confirm);
+    confirm.click();
+    await expect(answer).resolves.toBe(true);
+    expect(document.activeElement).toBe(opener);
+  });
+
   it('takes its own labels and answers true from the confirm button', async () => {
     const answer = confirmDialog('Delete the class?', { confirmLabel: 'Delete', cancelLabel: 'Keep' });
     expect(buttons().map((b) => b.textContent)).toEqual(['Keep', 'Delete']);

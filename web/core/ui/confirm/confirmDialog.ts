@@ -1,3 +1,5 @@
+import { enterFocus, keepKeysInside } from '../kit/containFocus';
+
 /**
  * A yes/no question that any handler can await: the dialog builds its own
  * elements on the document body, outside the component tree, and removes
@@ -25,6 +27,8 @@ function button(label: string, filled: boolean): HTMLButtonElement {
   return element;
 }
 
+let nextId = 0;
+
 /** Resolves to true when the user confirms, false otherwise; never rejects. */
 export function confirmDialog(message: string, options: ConfirmDialogOptions = {}): Promise<boolean> {
   const { confirmLabel = 'Yes, continue', cancelLabel = 'Cancel' } = options;
@@ -32,6 +36,9 @@ export function confirmDialog(message: string, options: ConfirmDialogOptions = {
     const backdrop = document.createElement('div');
     backdrop.setAttribute('role', 'alertdialog');
     backdrop.setAttribute('aria-modal', 'true');
+    // The question is the dialog's only text, and so its name.
+    const textId = `confirm-dialog-${(nextId += 1)}`;
+    backdrop.setAttribute('aria-labelledby', textId);
     Object.assign(backdrop.style, {
       position: 'fixed',
       inset: '0',
@@ -56,6 +63,7 @@ export function confirmDialog(message: string, options: ConfirmDialogOptions = {
     });
 
     const text = document.createElement('p');
+    text.id = textId;
     text.textContent = String(message ?? ''); // plain text: markup in a message is shown, never parsed
     Object.assign(text.style, { margin: '0', fontSize: '14px', lineHeight: '1.5', color: 'var(--ink)' });
 
@@ -68,20 +76,20 @@ export function confirmDialog(message: string, options: ConfirmDialogOptions = {
     backdrop.append(panel);
 
     let answered = false;
+    let giveFocusBack = () => {};
     const answer = (value: boolean) => {
       if (answered) return;
       answered = true;
       document.removeEventListener('keydown', onKey, true);
       backdrop.remove();
+      giveFocusBack();
       resolve(value);
     };
-    // Capturing on the document, so a modal underneath never sees this Escape.
+    // Capturing on the document, so a modal underneath never sees this Escape, nor a Tab that
+    // would take focus out to it.
     const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
-      event.stopPropagation();
-      event.stopImmediatePropagation();
-      event.preventDefault();
-      answer(false);
+      if (event.key === 'Escape') event.stopImmediatePropagation();
+      keepKeysInside(backdrop, event, () => answer(false));
     };
 
     confirm.addEventListener('click', () => answer(true));
@@ -91,6 +99,6 @@ export function confirmDialog(message: string, options: ConfirmDialogOptions = {
     });
     document.addEventListener('keydown', onKey, true);
     document.body.append(backdrop);
-    cancel.focus();
+    giveFocusBack = enterFocus(backdrop);
   });
 }

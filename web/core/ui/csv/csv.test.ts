@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { csvCell, csvFormulaGuard, quotedCsvCell, toCsv } from './csv';
+import { ShownFigure } from '@/core/format/shownFigure';
+import { csvCell, csvFormulaGuard, quotedCsv, quotedCsvCell, readCsv, toCsv } from './csv';
 
 describe('csvCell', () => {
   it.each<[string, unknown, string]>([
@@ -8,13 +9,14 @@ describe('csvCell', () => {
     ['a number', 12500.5, '12500.5'],
     ['a negative number', -5, '-5'],
     ['a boolean', true, 'true'],
-    ['a naira amount', '₦12,500.00', '12500.00'],
-    ['a negative naira amount with a blank', '-₦ 1,000', '-1000'],
-    ['a naira amount with the minus inside', '₦-1,250', '-1250'],
+    ['an amount as shown, with its number beside it', new ShownFigure('₦12,500', 12500), '12500'],
+    ['a negative amount as shown', new ShownFigure('₦-1,250', -1250), '-1250'],
+    // Text is never read back as an amount: only the number kept beside it says what it is.
+    ['text that looks like an amount, kept as text', '₦12,500.00', '"₦12,500.00"'],
     ['thousands separators', '1,234,567.5', '1234567.5'],
     ['commas not in groups of three', '12,50', '"12,50"'],
     ['the dash shown for a missing value', '—', ''],
-    ['a dash and a blank', '— ', '— '],
+    ['a dash and a blank, its blank kept inside quotes', '— ', '"— "'],
     ['a negative number as text', '-5', '-5'],
     ['a negative decimal as text', '-12.75', '-12.75'],
     ['a formula', '=SUM(A1:A9)', "'=SUM(A1:A9)"],
@@ -74,11 +76,50 @@ describe('toCsv', () => {
   ];
 
   it('writes the header, then the columns of each row, with CR LF between rows', () => {
-    const rows = [{ name: 'Ada', fee: '₦1,250', extra: 'not exported' }, { name: 'Bola' }];
+    const rows = [{ name: 'Ada', fee: new ShownFigure('₦1,250', 1250), extra: 'not exported' }, { name: 'Bola' }];
     expect(toCsv(columns, rows)).toBe('Name,"Fee, ₦"\r\nAda,1250\r\nBola,');
   });
 
   it('writes the header alone for no rows, with no line break after it', () => {
     expect(toCsv(columns, [])).toBe('Name,"Fee, ₦"');
+  });
+});
+
+describe('quotedCsv', () => {
+  it('quotes and guards every cell, with the line ends asked for', () => {
+    const rows = [
+      ['Name', 'Note'],
+      ['Ada, Obi', '=1+1'],
+      [null, 'two\nlines'],
+    ];
+    expect(quotedCsv(rows, '\n')).toBe(`"Name","Note"\n"Ada, Obi","'=1+1"\n"","two\nlines"`);
+    expect(quotedCsv([['a'], ['b']])).toBe('"a"\r\n"b"');
+  });
+});
+
+describe('readCsv', () => {
+  it.each<[string, string, string[][]]>([
+    [
+      'commas, quotes and line breaks in quoted cells',
+      '"a, b","say ""hi""","one\ntwo"\r\nc,d,e',
+      [
+        ['a, b', 'say "hi"', 'one\ntwo'],
+        ['c', 'd', 'e'],
+      ],
+    ],
+    ['blank lines left out', 'a\n\n  \nb\n', [['a'], ['b']]],
+    ['a quote inside an unquoted cell, kept', '5" ruler,x', [['5" ruler', 'x']]],
+    ['nothing', '', []],
+  ])('reads %s', (_name, text, rows) => {
+    expect(readCsv(text)).toEqual(rows);
+  });
+
+  it('reads back what the writers write', () => {
+    const rows = [
+      ['Name', 'Fee, ₦'],
+      ['Ada "Jnr"', '1250'],
+    ];
+    expect(readCsv(quotedCsv(rows))).toEqual(rows);
+    expect(readCsv(toCsv([{ key: 'a', label: 'A, B' }], [{ a: 'x\ny' }]))).toEqual([['A, B'], ['x\ny']]);
   });
 });

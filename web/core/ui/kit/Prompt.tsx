@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import { useId, type ReactNode } from 'react';
 import { Button } from './Button';
 import { FormContainer } from './FormContainer';
 import styles from './Prompt.module.css';
@@ -15,27 +15,37 @@ export interface PromptProps {
   children?: ReactNode;
 }
 
-/** A confirmation card with "Cancel" and "Ok". */
+/** A confirmation card with "Cancel" and "Ok"; Escape cancels. */
 export function Prompt({ header, text, show, setShow, onClick, cancel, children }: PromptProps) {
+  const headerId = useId();
+  const textId = useId();
+  const dismiss = () => {
+    setShow(false);
+    cancel?.();
+  };
   return (
-    <FormContainer showForm={show}>
+    <FormContainer showForm={show} onEscape={dismiss}>
       <div
         className={styles.card}
         role="dialog"
         aria-modal="true"
-        aria-label={typeof header === 'string' ? header : undefined}
+        // Without a header the question itself names the card.
+        aria-labelledby={header ? headerId : text ? textId : undefined}
+        aria-describedby={header && text ? textId : undefined}
       >
-        {header && <h2 className={styles.header}>{header}</h2>}
-        {text && <p className={styles.text}>{text}</p>}
+        {header && (
+          <h2 id={headerId} className={styles.header}>
+            {header}
+          </h2>
+        )}
+        {text && (
+          <p id={textId} className={styles.text}>
+            {text}
+          </p>
+        )}
         {children}
         <div className={styles.actions}>
-          <Button
-            className={styles.cancel}
-            onClick={() => {
-              setShow(false);
-              cancel?.();
-            }}
-          >
+          <Button className={styles.cancel} onClick={dismiss}>
             Cancel
           </Button>
           <Button onClick={onClick}>Ok</Button>

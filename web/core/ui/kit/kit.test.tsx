@@ -8,6 +8,7 @@ import { clearNotification, notify, resetNotification, setNotification } from '@
 import { CardCarousel } from './CardCarousel';
 import { FormContainer } from './FormContainer';
 import { Input } from './Input';
+import { Prompt } from './Prompt';
 import { NotificationPortal } from './NotificationPortal';
 import { Radio } from './Radio';
 import type { InputKind } from './inputRules';
@@ -229,6 +230,35 @@ describe('FormContainer', () => {
     // Between the ends the browser moves focus as usual.
     password.focus();
     expect(fireEvent.keyDown(password, { key: 'Tab' })).toBe(true);
+  });
+});
+
+describe('Prompt', () => {
+  function Screen({ onCancel }: { onCancel: () => void }) {
+    const [show, setShow] = useState(false);
+    return (
+      <>
+        <button type="button" onClick={() => setShow(true)}>
+          Remove
+        </button>
+        <Prompt header="Remove the club?" text="Its members stay." show={show} setShow={setShow} cancel={onCancel} />
+      </>
+    );
+  }
+
+  it('is named by its header, takes focus, and cancels on Escape, giving focus back', () => {
+    const onCancel = vi.fn();
+    render(<Screen onCancel={onCancel} />);
+    const opener = screen.getByRole('button', { name: 'Remove' });
+    opener.focus();
+    fireEvent.click(opener);
+    const dialog = screen.getByRole('dialog', { name: 'Remove the club?' });
+    expect(dialog.getAttribute('aria-describedby')).toBe(screen.getByText('Its members stay.').id);
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Cancel' }));
+    fireEvent.keyDown(document.activeElement!, { key: 'Escape' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(onCancel).toHaveBeenCalledTimes(1);
+    expect(document.activeElement).toBe(opener);
   });
 });
 

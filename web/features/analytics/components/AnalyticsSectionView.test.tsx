@@ -2,7 +2,7 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { AnalyticsSection } from '@/core/data/analytics/schoolAnalytics';
+import { moneyFigure, type AnalyticsSection } from '@/core/data/analytics/schoolAnalytics';
 
 vi.mock('@/core/ui/charts/Chart', () => ({
   Chart: ({ type }: { type: string }) => <canvas data-type={type} />,
@@ -123,8 +123,8 @@ describe('AnalyticsDetailDrawer', () => {
       { key: 'owed', label: 'Owed', align: 'right' as const },
     ],
     rows: [
-      { name: 'Bola', class: 'JSS 1 A', owed: '₦900', to: '/admin/students/b' },
-      { name: 'ada', class: 'SS 1 A', owed: '₦1,200' },
+      { name: 'Bola', class: 'JSS 1 A', owed: moneyFigure(900), to: '/admin/students/b' },
+      { name: 'ada', class: 'SS 1 A', owed: moneyFigure(1200) },
       { name: 'Chidi', class: 'JSS 2 B', owed: null },
     ],
   };

@@ -8,12 +8,13 @@ describe('analyticsSectionsCsv', () => {
         {
           title: 'Fees and finance',
           tiles: [
-            { label: 'Collected', value: '₦1,250', hint: 'This term' },
+            { label: 'Collected', value: '₦1,250', figure: 1250, hint: 'This term' },
             { label: 'Rate', value: '—' },
           ],
           bests: [
             { label: 'Top class', name: 'JSS 1 A', value: '90%', tone: 'best' },
             { label: 'Lowest', name: 'SS 1, B', value: '40%', tone: 'worst' },
+            { label: 'Owes the most', name: 'Ada', value: '₦30,000', figure: 30000, tone: 'worst' },
           ],
           charts: [
             {
@@ -37,6 +38,7 @@ describe('analyticsSectionsCsv', () => {
       'Fees and finance,Number,Rate,,',
       'Fees and finance,Best,Top class,JSS 1 A,90%',
       'Fees and finance,Needs attention,Lowest,"SS 1, B",40%',
+      'Fees and finance,Needs attention,Owes the most,Ada,30000',
       'Fees and finance,By week,W1,1,In',
       'Fees and finance,By week,W1,3,Out',
       'Fees and finance,By week,W2,2,In',

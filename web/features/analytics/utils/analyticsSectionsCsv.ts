@@ -12,11 +12,17 @@ export function analyticsSectionsCsv(sections: readonly CsvSection[], filterLabe
   const rows: CsvRow[] = [];
   for (const section of sections) {
     for (const tile of section.tiles ?? [])
-      rows.push(row(section.title, 'Number', tile.label, tile.value, tile.hint ?? ''));
+      rows.push(row(section.title, 'Number', tile.label, tile.figure ?? tile.value, tile.hint ?? ''));
     for (const item of section.bests ?? []) {
       if (!item) continue;
       rows.push(
-        row(section.title, item.tone === 'best' ? 'Best' : 'Needs attention', item.label, item.name, item.value),
+        row(
+          section.title,
+          item.tone === 'best' ? 'Best' : 'Needs attention',
+          item.label,
+          item.name,
+          item.figure ?? item.value,
+        ),
       );
     }
     for (const chart of section.charts ?? []) {

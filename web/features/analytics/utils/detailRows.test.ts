@@ -1,4 +1,6 @@
 import { describe, expect, it } from 'vitest';
+import { moneyFigure } from '@/core/data/analytics/analyticsFormat';
+import { ShownFigure } from '@/core/format/shownFigure';
 import { countLine, nextSort, searchRows, sortRows, sortValue, type DetailSort } from './detailRows';
 
 const columns = [
@@ -7,15 +9,15 @@ const columns = [
   { key: 'owed', label: 'Owed', align: 'right' as const },
 ];
 const rows = [
-  { name: 'bola Ade', class: 'JSS 1 A', owed: '₦900' },
-  { name: 'Ada Obi', class: 'SS 2 B', owed: '₦1,200' },
+  { name: 'bola Ade', class: 'JSS 1 A', owed: moneyFigure(900) },
+  { name: 'Ada Obi', class: 'SS 2 B', owed: moneyFigure(1200) },
   { name: 'Chidi Jss', class: 'SS 1 A', owed: '—' },
   { name: 'Dayo', class: 'JSS 3 B', owed: 50 },
 ];
 
 describe('detail rows', () => {
   it('orders money by amount, ₦1,200 before ₦900 descending, and names ignoring case', () => {
-    const money = sortRows(rows.slice(0, 2), { key: 'owed', direction: 'desc' }).map((r) => r.owed);
+    const money = sortRows(rows.slice(0, 2), { key: 'owed', direction: 'desc' }).map((r) => String(r.owed));
     expect(money).toEqual(['₦1,200', '₦900']);
     expect(sortRows(rows, { key: 'name', direction: 'asc' }).map((r) => r.name)).toEqual([
       'Ada Obi',
@@ -27,7 +29,11 @@ describe('detail rows', () => {
 
   it.each<[unknown, number | string]>([
     [12, 12],
-    ['₦1,200', 1200],
+    [moneyFigure(1200), 1200],
+    // The number beside the text decides, whatever the text says.
+    [new ShownFigure('₦1.2m', 1_200_000), 1_200_000],
+    // An amount's text alone is text: it is never read back as a number.
+    ['₦1,200', '₦1,200'],
     ['87.5%', 87.5],
     [' 1 000 ', 1000],
     ['—', '—'],

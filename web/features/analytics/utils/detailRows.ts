@@ -1,5 +1,6 @@
 /** Searching and sorting the rows of a detail table, as its drawer does. */
 import type { DetailColumn, DetailRow } from '@/core/data/analytics/schoolAnalytics';
+import { ShownFigure } from '@/core/format/shownFigure';
 
 export type SortDirection = 'desc' | 'asc';
 export interface DetailSort {
@@ -16,11 +17,15 @@ export function searchRows(rows: readonly DetailRow[], columns: readonly DetailC
   return rows.filter((row) => columns.some((c) => cellText(row[c.key]).toLowerCase().includes(needle)));
 }
 
-/** A number for "₦1,200", "87.5%" or 12; otherwise the lower-cased text. */
+/**
+ * A number for 12, an amount shown with its number beside it, "87.5%" or "1,200"; otherwise the
+ * lower-cased text. An amount's text is never read: "₦1,200" alone sorts as text.
+ */
 export function sortValue(value: unknown): number | string {
   if (typeof value === 'number') return value;
+  if (value instanceof ShownFigure) return value.value;
   const text = cellText(value);
-  const bare = text.replace(/[₦,%\s]/g, '');
+  const bare = text.replace(/[,%\s]/g, '');
   if (bare !== '' && Number.isFinite(Number(bare))) return Number(bare);
   return text.toLowerCase();
 }

@@ -87,6 +87,25 @@ describe('the equipment list', () => {
   });
 });
 
+describe('the quick-create dialog', () => {
+  it('says in the dialog why the item was not written, and keeps what was typed', async () => {
+    const log = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const put = vi.spyOn(DB, 'put').mockRejectedValue(new Error('disk is full'));
+    const view = renderAt('/admin/assets/equipment');
+    fireEvent.click(await screen.findByRole('button', { name: '+ New Equipment' }));
+    const dialog = screen.getByRole('dialog', { name: 'New Equipment' });
+    fireEvent.change(within(dialog).getByLabelText('Equipment Name *'), { target: { value: 'Tripod' } });
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Create Equipment' }));
+    const notice = await within(dialog).findByRole('alert');
+    expect(notice.textContent).toBe('Failed to create equipment: disk is full');
+    expect((within(dialog).getByLabelText('Equipment Name *') as HTMLInputElement).value).toBe('Tripod');
+    expect(within(dialog).getByRole('button', { name: 'Create Equipment' })).toBeTruthy();
+    put.mockRestore();
+    log.mockRestore();
+    view.unmount();
+  });
+});
+
 describe('an issue reported offline in the editor', () => {
   const item = hexId(100);
   const unit = hexId(101);

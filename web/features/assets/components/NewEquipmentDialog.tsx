@@ -25,12 +25,15 @@ export function NewEquipmentDialog({
 }) {
   const [form, setForm] = useState<QuickEquipmentForm>(EMPTY);
   const [creating, setCreating] = useState(false);
+  // Shown in the dialog, which stays open with what was typed, so the person can mend it and try again.
+  const [failure, setFailure] = useState('');
   const set = (field: keyof QuickEquipmentForm) => (value: string | boolean) =>
     setForm((f) => ({ ...f, [field]: value }));
   const quantity = parseQuantity(form.quantity, 0);
 
   const create = async () => {
     setCreating(true);
+    setFailure('');
     try {
       const record = quickEquipmentRecord(form, newLocalId('eq'), new Date());
       await DB.put('equipment', record, true);
@@ -38,7 +41,7 @@ export function NewEquipmentDialog({
       onClose();
     } catch (error) {
       console.error('[EquipmentManager] create failed:', error);
-      window.alert(`Failed to create equipment: ${errorText(error)}`);
+      setFailure(`Failed to create equipment: ${errorText(error)}`);
     } finally {
       setCreating(false);
     }
@@ -79,6 +82,11 @@ export function NewEquipmentDialog({
             <input type="checkbox" checked={form.isGrouped} onChange={(e) => set('isGrouped')(e.target.checked)} />{' '}
             Grouped equipment (has units)
           </label>
+          {failure && (
+            <p className={kitStyles.error} role="alert">
+              {failure}
+            </p>
+          )}
         </div>
         <div className={kitStyles.modalFoot}>
           <KitButton kind="ghost" disabled={creating} onClick={onClose}>

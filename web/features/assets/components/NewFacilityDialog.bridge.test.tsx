@@ -1,6 +1,6 @@
 // The quick-create dialog over the real SQL bridge: online or not, the new facility is written into the
 // local store as a queued change, its card marked "Pending sync" until the push has taken it; a name
-// another facility has is refused with the blocking alert and nothing is written. The bridge helpers need
+// another facility has is refused in the dialog, which keeps what was typed, and nothing is written. The bridge helpers need
 // Node's module URLs, so the document comes from jsdom by hand.
 import { installNodeDocument, nodeTestingLibrary } from '@/testing/nodeDocument';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
@@ -70,18 +70,17 @@ describe('the quick-create dialog', () => {
     view.unmount();
   });
 
-  it('refuses a name another facility has with the blocking alert, and writes nothing', async () => {
-    const alert = vi.fn();
-    Object.defineProperty(window, 'alert', { value: alert, configurable: true, writable: true });
+  it('refuses a name another facility has in the dialog, which keeps what was typed, and writes nothing', async () => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const view = renderList();
     await screen.findByRole('button', { name: /Robotics Lab/ });
     await createThroughDialog('Robotics Lab');
-    await waitFor(() =>
-      expect(alert).toHaveBeenCalledWith('Failed to create facility: A facility named "Robotics Lab" already exists.'),
-    );
+    const dialog = screen.getByRole('dialog', { name: 'New Facility' });
+    const notice = await within(dialog).findByRole('alert');
+    expect(notice.textContent).toBe('Failed to create facility: A facility named "Robotics Lab" already exists.');
+    expect((within(dialog).getByLabelText('Facility Name *') as HTMLInputElement).value).toBe('Robotics Lab');
+    expect((within(dialog).getByLabelText('Capacity') as HTMLInputElement).value).toBe('24');
     expect(log.mock.calls[0][0]).toBe('[FacilitiesManager] create failed:');
-    expect(screen.getByRole('dialog', { name: 'New Facility' })).toBeTruthy();
     expect(await DB.getByField('facilities', 'name', 'Robotics Lab')).toHaveLength(1);
     log.mockRestore();
     view.unmount();

@@ -30,11 +30,14 @@ async function refuseTakenName(name: string): Promise<void> {
 export function NewFacilityDialog({ onClose, onCreated }: { onClose: () => void; onCreated: () => void }) {
   const [form, setForm] = useState<QuickForm>(EMPTY);
   const [creating, setCreating] = useState(false);
+  // Shown in the dialog, which stays open with what was typed, so the person can mend it and try again.
+  const [failure, setFailure] = useState('');
   const set = (field: keyof QuickForm) => (value: string | boolean) => setForm((f) => ({ ...f, [field]: value }));
   const capacity = parseCapacity(form.capacity);
 
   const create = async () => {
     setCreating(true);
+    setFailure('');
     try {
       const record = quickFacilityRecord(form, globalThis.crypto.randomUUID(), new Date());
       await refuseTakenName(String(record.name));
@@ -43,7 +46,7 @@ export function NewFacilityDialog({ onClose, onCreated }: { onClose: () => void;
       onClose();
     } catch (error) {
       console.error('[FacilitiesManager] create failed:', error);
-      window.alert(`Failed to create facility: ${errorText(error)}`);
+      setFailure(`Failed to create facility: ${errorText(error)}`);
     } finally {
       setCreating(false);
     }
@@ -100,6 +103,11 @@ export function NewFacilityDialog({ onClose, onCreated }: { onClose: () => void;
             <input type="checkbox" checked={form.available} onChange={(e) => set('available')(e.target.checked)} />{' '}
             Available for booking
           </label>
+          {failure && (
+            <p className={kitStyles.error} role="alert">
+              {failure}
+            </p>
+          )}
         </div>
         <div className={kitStyles.modalFoot}>
           <KitButton kind="ghost" disabled={creating} onClick={onClose}>

@@ -3,7 +3,7 @@
  * the report's cells and its CSV file.
  */
 import { formatPersonName } from '@/core/format/personName';
-import { quotedCsvCell } from '@/core/ui/csv/csv';
+import { quotedCsv } from '@/core/ui/csv/csv';
 
 export type AccountabilityTone = 'ok' | 'warn' | 'bad' | 'info' | 'muted' | 'plain';
 
@@ -208,29 +208,23 @@ const REPORT_HEADINGS = [
  * lines joined by line feeds with none after the last.
  */
 export function accountabilityCsv(rows: readonly ReportRow[]): string {
-  const lines = [REPORT_HEADINGS.join(',')];
-  for (const row of rows) {
-    lines.push(
-      [
-        formatPersonName(row.staff),
-        row.lessons,
-        row.present,
-        row.late,
-        row.missed,
-        row.excused,
-        row.disputed,
-        row.attendanceRate,
-        row.duties,
-        row.dutiesDone,
-        row.dutiesVerified,
-        row.dutiesMissed,
-        row.flags.map((f) => f.message).join(' | '),
-      ]
-        .map(quotedCsvCell)
-        .join(','),
-    );
-  }
-  return lines.join('\n');
+  const cells = rows.map((row) => [
+    formatPersonName(row.staff),
+    row.lessons,
+    row.present,
+    row.late,
+    row.missed,
+    row.excused,
+    row.disputed,
+    row.attendanceRate,
+    row.duties,
+    row.dutiesDone,
+    row.dutiesVerified,
+    row.dutiesMissed,
+    row.flags.map((f) => f.message).join(' | '),
+  ]);
+  const heading = REPORT_HEADINGS.join(',');
+  return cells.length > 0 ? `${heading}\n${quotedCsv(cells, '\n')}` : heading;
 }
 
 export const accountabilityFileName = (from: string, to: string) => `staff-accountability-${from}-to-${to}.csv`;

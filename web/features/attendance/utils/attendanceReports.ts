@@ -2,7 +2,7 @@
  * The student attendance reports read from the school server: tab sets, labels, the register's
  * range and its CSV file. Nothing here is kept locally.
  */
-import { quotedCsvCell } from '@/core/ui/csv/csv';
+import { quotedCsv } from '@/core/ui/csv/csv';
 import { formatPersonName } from '@/core/format/personName';
 
 export type ReportTab = 'today' | 'register' | 'flags' | 'gate' | 'sms';
@@ -112,27 +112,22 @@ const REGISTER_HEADINGS = [
  * feeds, no line feed after the last one (the file's own format; no byte-order mark).
  */
 export function registerCsv(rows: readonly RegisterRow[]): string {
-  const lines = [REGISTER_HEADINGS.map(quotedCsvCell).join(',')];
-  for (const row of rows) {
+  const cells = rows.map((row) => {
     const student = row.student ?? {};
-    lines.push(
-      [
-        formatPersonName(student),
-        student.studentId,
-        student.classLabel,
-        row.present,
-        row.late,
-        row.absent,
-        row.excused,
-        row.total,
-        row.percentage,
-        row.absenceRun,
-      ]
-        .map(quotedCsvCell)
-        .join(','),
-    );
-  }
-  return lines.join('\n');
+    return [
+      formatPersonName(student),
+      student.studentId,
+      student.classLabel,
+      row.present,
+      row.late,
+      row.absent,
+      row.excused,
+      row.total,
+      row.percentage,
+      row.absenceRun,
+    ];
+  });
+  return quotedCsv([REGISTER_HEADINGS, ...cells], '\n');
 }
 
 export const registerFileName = (from: string, to: string) => `attendance-${from}-to-${to}.csv`;

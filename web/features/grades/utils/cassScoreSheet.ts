@@ -5,7 +5,7 @@
  */
 import { formatPersonName } from '@/core/format/personName';
 import { titleCase } from '@/core/format/textCase';
-import { quotedCsvCell, toCsv, type CsvColumn } from '@/core/ui/csv/csv';
+import { quotedCsv, toCsv, type CsvColumn } from '@/core/ui/csv/csv';
 import { html, htmlDocument, type SafeHtml } from '@/core/ui/print';
 import {
   CASS_STATUS_LABELS,
@@ -117,8 +117,8 @@ export function cassSheetSubtitle(info: CassSheetInfo): string {
 
 /** The spreadsheet: four heading lines (school, title, subtitle, blank), then the table. */
 export function cassSheetCsv(sheet: CassScoreSheet): string {
-  const heading = [sheet.info.school, cassSheetTitle(sheet.info), cassSheetSubtitle(sheet.info), ''].map(quotedCsvCell);
-  return `${heading.join('\r\n')}\r\n${toCsv(sheet.columns, sheet.rows)}`;
+  const heading = quotedCsv([[sheet.info.school], [cassSheetTitle(sheet.info)], [cassSheetSubtitle(sheet.info)], ['']]);
+  return `${heading}\r\n${toCsv(sheet.columns, sheet.rows)}`;
 }
 
 const PRINT_CSS = `

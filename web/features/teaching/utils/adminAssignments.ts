@@ -6,7 +6,7 @@
 import type { SqlValue } from '@/core/data/sqlBridge';
 import { isInActiveClass } from '@/core/format/activeClass';
 import { titleCase } from '@/core/format/textCase';
-import { quotedCsvCell } from '@/core/ui/csv/csv';
+import { quotedCsv } from '@/core/ui/csv/csv';
 import { html, htmlDocument, type SafeHtml } from '@/core/ui/print';
 import type { Assignment } from '../types';
 import { assignmentStatusBadge, isOverdue, readDateMs } from './assignments';
@@ -236,8 +236,7 @@ export const CSV_HEADER = [
 
 /** The CSV text of the rows: every cell quoted and guarded against formulas, rows joined by a line feed. */
 export function assignmentsCsv(rows: readonly Assignment[]): string {
-  const lines = [CSV_HEADER, ...rows.map(csvRowOf)].map((cells) => cells.map(quotedCsvCell).join(','));
-  return lines.join('\n');
+  return quotedCsv([CSV_HEADER, ...rows.map(csvRowOf)], '\n');
 }
 
 function csvRowOf(a: Assignment): unknown[] {

@@ -21,7 +21,29 @@ describe('parseTopicCsv', () => {
     ['a line starting with a comma dropped', ', orphan objective\nAngles', [{ title: 'Angles' }]],
     ['CR LF line ends', 'Sets, sort\r\nGraphs\r\n', [{ title: 'Sets', objective: 'sort' }, { title: 'Graphs' }]],
     ['only the first comma splits', 'Area, length, width', [{ title: 'Area', objective: 'length, width' }]],
-    ['quotes mean nothing', '"Fractions, halves", quarters', [{ title: '"Fractions', objective: 'halves", quarters' }]],
+    [
+      'a quoted title keeps its comma',
+      '"Fractions, decimals",Compare them',
+      [{ title: 'Fractions, decimals', objective: 'Compare them' }],
+    ],
+    [
+      'quoted cells as spreadsheets write them, doubled quotes and all',
+      'Title,Objective\r\n"Ratio, ""part"" and whole","Share, compare"\r\n',
+      [{ title: 'Ratio, "part" and whole', objective: 'Share, compare' }],
+    ],
+    ['a quoted title alone', '"Sets, Venn diagrams"', [{ title: 'Sets, Venn diagrams' }]],
+    ['a quoted header', '"Title","Objective"\nAngles', [{ title: 'Angles' }]],
+    [
+      'a line break inside quotes stays in the cell',
+      '"Lines","Draw\nmeasure"',
+      [{ title: 'Lines', objective: 'Draw\nmeasure' }],
+    ],
+    [
+      'unquoted, everything after the first comma is the objective',
+      'Fractions, Add and subtract, more',
+      [{ title: 'Fractions', objective: 'Add and subtract, more' }],
+    ],
+    ['a blank-only line ignored', 'Ratio\n   \nAngles', [{ title: 'Ratio' }, { title: 'Angles' }]],
     ['a word merely starting with "title" is not a header', 'Titles of books', [{ title: 'Titles of books' }]],
     ['only a header gives nothing', 'title, objective\n', []],
   ])('%s', (_, text, rows) => {

@@ -1,4 +1,5 @@
 /** The rules of the administrator's curriculum library: its CSV rows, labels and messages. */
+import { readCsv } from '@/core/ui/csv/csv';
 
 /** A curriculum topic as the library reads it in full. */
 export interface CurriculumTopic {
@@ -44,21 +45,18 @@ export interface ClassGradeChoice {
 }
 
 /**
- * The rows of CSV text: one per non-blank line, split at the first comma into title and objective.
- * A first line beginning with the word "title" is a header and skipped; quotes mean nothing, so a
- * comma always ends the title; rows without a title are dropped.
+ * The rows of CSV text: one per record, the first cell the title and the rest the objective. A
+ * quoted cell is read as spreadsheets write it, so a title with a comma stays whole; unquoted, the
+ * text after the first comma is the objective, commas and all. A first record beginning with the
+ * word "title" is a header and skipped; blank lines and records without a title are dropped.
  */
 export function parseTopicCsv(text: string): TopicRow[] {
-  const lines = text
-    .split(/\r?\n/)
-    .map((line) => line.trim())
-    .filter(Boolean);
-  if (lines.length > 0 && /^title\b/i.test(lines[0])) lines.shift();
+  const records = readCsv(text);
+  if (records.length > 0 && /^title\b/i.test(records[0][0]?.trim() ?? '')) records.shift();
   const rows: TopicRow[] = [];
-  for (const line of lines) {
-    const comma = line.indexOf(',');
-    const title = (comma < 0 ? line : line.slice(0, comma)).trim();
-    const objective = comma < 0 ? '' : line.slice(comma + 1).trim();
+  for (const [first = '', ...rest] of records) {
+    const title = first.trim();
+    const objective = rest.join(',').trim();
     if (!title) continue;
     rows.push(objective ? { title, objective } : { title });
   }

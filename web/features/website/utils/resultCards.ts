@@ -3,7 +3,7 @@
  * printed form. Both files carry only the one batch's answer, which is the only time the PINs exist
  * outside the server's hashes.
  */
-import { quotedCsvCell } from '@/core/ui/csv/csv';
+import { quotedCsv } from '@/core/ui/csv/csv';
 import { html, htmlDocument, type SafeHtml } from '@/core/ui/print';
 
 /** The frame lays out for 200 ms before its print starts. */
@@ -35,7 +35,7 @@ export function resultCardsCsv({ schoolName, siteUrl, pins }: CardSheet): string
     ['School', 'Website', 'Serial', 'PIN'],
     ...pins.map(({ serial, pin }) => [schoolName, csvAddress(siteUrl), serial, pin]),
   ];
-  return rows.map((row) => row.map(quotedCsvCell).join(',')).join('\n');
+  return quotedCsv(rows, '\n');
 }
 
 /** The file the CSV is saved as: the batch identifier and ".csv". */

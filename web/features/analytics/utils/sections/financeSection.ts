@@ -18,6 +18,7 @@ import {
   formatCount,
   formatMoney,
   formatPercent,
+  moneyFigure,
   notDeletedSql,
   percentOf,
   personName,
@@ -233,9 +234,9 @@ export async function loadFinanceSection(ctx: AnalyticsContext): Promise<Analyti
     route: adminLinks.finance(),
     routeLabel: 'Open finance',
     tiles: [
-      tile('Fees billed', formatMoney(billed), { hint: `${formatCount(bills.length)} bills` }),
-      tile('Collected', formatMoney(collected), { hint: `${formatCount(payments.count)} payments` }),
-      tile('Outstanding', formatMoney(outstanding), {
+      tile('Fees billed', moneyFigure(billed), { hint: `${formatCount(bills.length)} bills` }),
+      tile('Collected', moneyFigure(collected), { hint: `${formatCount(payments.count)} payments` }),
+      tile('Outstanding', moneyFigure(outstanding), {
         ...(outstanding > 0 ? { tone: 'red' as const } : {}),
         detail: 'debtors',
       }),
@@ -246,9 +247,9 @@ export async function loadFinanceSection(ctx: AnalyticsContext): Promise<Analyti
       tile('Overdue bills', formatCount(overdueBills), overdueBills > 0 ? { tone: 'red' } : {}),
       tile('Students owing', formatCount(debtors.length), { detail: 'debtors' }),
       tile('Students who paid', formatCount(payments.payers)),
-      tile('Largest payment', formatMoney(payments.largest)),
-      tile('Expenses', formatMoney(spent), { hint: `${formatCount(expenses.length)} entries`, detail: 'expenses' }),
-      tile('Collected less expenses', formatMoney(net), { tone: net < 0 ? 'red' : 'green' }),
+      tile('Largest payment', moneyFigure(payments.largest)),
+      tile('Expenses', moneyFigure(spent), { hint: `${formatCount(expenses.length)} entries`, detail: 'expenses' }),
+      tile('Collected less expenses', moneyFigure(net), { tone: net < 0 ? 'red' : 'green' }),
       tile('Scholarships', formatCount(active.length), {
         hint: formatMoney(sumOf(active, (s) => s.amount)),
         to: adminLinks.scholarships(),
@@ -264,11 +265,11 @@ export async function loadFinanceSection(ctx: AnalyticsContext): Promise<Analyti
           to: classLink(lowClass),
         }),
       topDebtor &&
-        worst('Owes the most', personName(topDebtor), formatMoney(topDebtor.owed), {
+        worst('Owes the most', personName(topDebtor), moneyFigure(topDebtor.owed), {
           to: adminLinks.studentFees(topDebtor.studentId),
         }),
       topCategory &&
-        worst('Largest expense category', topCategory.label, formatMoney(topCategory.amount), { neutral: true }),
+        worst('Largest expense category', topCategory.label, moneyFigure(topCategory.amount), { neutral: true }),
     ],
     charts: [
       moneyChart('line', 'Collected by month', byMonth, 'Collected (₦)'),
@@ -309,7 +310,7 @@ export async function loadFinanceSection(ctx: AnalyticsContext): Promise<Analyti
           student: personName(d),
           class: classLabel(d, ctx.classNames),
           bills: d.bills,
-          owed: formatMoney(d.owed),
+          owed: moneyFigure(d.owed),
           to: adminLinks.studentFees(d.studentId),
         })),
       ),
@@ -326,9 +327,9 @@ export async function loadFinanceSection(ctx: AnalyticsContext): Promise<Analyti
         classes.map((c) => ({
           class: c.label,
           bills: c.bills,
-          billed: formatMoney(c.billed),
-          paid: formatMoney(c.paid),
-          owed: formatMoney(c.owed),
+          billed: moneyFigure(c.billed),
+          paid: moneyFigure(c.paid),
+          owed: moneyFigure(c.owed),
           collected: formatPercent(c.rate),
           ...(classLink(c) ? { to: classLink(c) } : {}),
         })),
@@ -345,7 +346,7 @@ export async function loadFinanceSection(ctx: AnalyticsContext): Promise<Analyti
           date: dayText(e.date),
           category: enumLabel(e.category?.trim() || null),
           payee: orDash(e.payee),
-          amount: formatMoney(e.amount),
+          amount: moneyFigure(e.amount),
           to: adminLinks.finance(),
         })),
       ),

@@ -1,6 +1,6 @@
 // The reports, discipline, risk and finance sections over the real SQL bridge.
 import { describe, expect, it } from 'vitest';
-import { analyticsDbOf, buildAnalyticsContext } from '@/core/data/analytics/schoolAnalytics';
+import { analyticsDbOf, buildAnalyticsContext, moneyFigure } from '@/core/data/analytics/schoolAnalytics';
 import { randomServerId } from '@/core/data/testing/bridgeDatabase';
 import { rawConnection } from '@/core/data/testing/rawConnection';
 import { recordOf } from '@/core/data/testing/records';
@@ -472,6 +472,7 @@ describe('Fees and finance', () => {
     expect(bestOf(section, 'Owes the most')).toMatchObject({
       name: 'Bayo Ade',
       value: '₦30,000',
+      figure: 30_000,
       to: `/admin/students/${bayo.id}/fees`,
     });
     expect(bestOf(section, 'Best paying class')).toMatchObject({
@@ -513,22 +514,34 @@ describe('Fees and finance', () => {
     });
 
     expect(rowsOf(section, 'debtors')).toEqual([
-      { student: 'Bayo Ade', class: 'JSS 2 A', bills: 1, owed: '₦30,000', to: `/admin/students/${bayo.id}/fees` },
-      expect.objectContaining({ student: 'Chi Eze', class: '—', bills: 2, owed: '₦25,000' }),
+      {
+        student: 'Bayo Ade',
+        class: 'JSS 2 A',
+        bills: 1,
+        owed: moneyFigure(30_000),
+        to: `/admin/students/${bayo.id}/fees`,
+      },
+      expect.objectContaining({ student: 'Chi Eze', class: '—', bills: 2, owed: moneyFigure(25_000) }),
     ]);
     expect(rowsOf(section, 'classes')[1]).toEqual({
       class: 'JSS 2 A',
       bills: 1,
-      billed: '₦40,000',
-      paid: '₦10,000',
-      owed: '₦30,000',
+      billed: moneyFigure(40_000),
+      paid: moneyFigure(10_000),
+      owed: moneyFigure(30_000),
       collected: '25%',
       to: expect.stringMatching(/^\/admin\/classes\//),
     });
     expect(rowsOf(section, 'expenses')).toEqual([
-      { date: '2026-01-20', category: 'Utilities', payee: 'Ikeja Electric', amount: '₦50,000', to: '/admin/finance' },
-      { date: '—', category: 'Not set', payee: '—', amount: '₦40,000', to: '/admin/finance' },
-      { date: '2026-02-20', category: 'Utilities', payee: 'Diesel', amount: '₦10,000', to: '/admin/finance' },
+      {
+        date: '2026-01-20',
+        category: 'Utilities',
+        payee: 'Ikeja Electric',
+        amount: moneyFigure(50_000),
+        to: '/admin/finance',
+      },
+      { date: '—', category: 'Not set', payee: '—', amount: moneyFigure(40_000), to: '/admin/finance' },
+      { date: '2026-02-20', category: 'Utilities', payee: 'Diesel', amount: moneyFigure(10_000), to: '/admin/finance' },
     ]);
   });
 
