@@ -32,8 +32,8 @@ import { seedDemoWebsite } from './seed/demoWebsite.js';
 import { seedDemoSocial } from './seed/demoSocial.js';
 import { UploadStore } from './features/uploads/uploadStore.js';
 import type { OutgoingMail } from './features/accounts/accounts.js';
-import { SignInThrottle } from './features/accounts/throttle.js';
-import { SessionEvents } from './features/sessions/sessionEvents.js';
+import { SignInThrottle } from './shared/throttle.js';
+import { SessionEvents } from './shared/sessionEvents.js';
 import { followLedgerWrites, writtenBeforeLedger } from './features/ledger/index.js';
 
 export interface ServerOptions {

@@ -1,4 +1,4 @@
-import { APPROVED_STAFF, DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
+import { APPROVED_STAFF, DEFAULT_TEACHER_ROLE } from '../shared/roles.js';
 import { seedDemoAttendanceRegister } from './demoAttendanceRegister.js';
 import { seedDemoStaffAttendance } from './demoStaffAttendance.js';
 import { seedDemoExams } from './demoExams.js';

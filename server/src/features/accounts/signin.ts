@@ -3,7 +3,7 @@ import { badInput, coded, forbidden } from '../../graphql/errors.js';
 import { hashPassword, verifyPassword } from '../../storage/password.js';
 import { toItem } from '../../sync/records.js';
 import { findCredential, normaliseEmail, PROFILE_COLLECTION } from './accounts.js';
-import { lockoutPolicyOf } from './throttle.js';
+import { lockoutPolicyOf } from '../../shared/throttle.js';
 
 let dummyHash: Promise<string> | null = null;
 const dummy = () => (dummyHash ??= hashPassword('not-a-password'));

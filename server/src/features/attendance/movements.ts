@@ -12,7 +12,7 @@ import { newId } from '../../storage/ids.js';
 import { addNotification } from '../notifications/feed.js';
 import { announce } from '../notifications/liveFeed.js';
 import { heldPermissions, requirePermission } from '../permissions/index.js';
-import { live, schoolNow } from '../timetable/schoolDay.js';
+import { live, schoolNow } from '../../shared/schoolDay.js';
 
 export const MOVEMENT_LOGS = 'staff_movement_logs';
 export const MOVEMENT_REQUESTS = 'movement_requests';

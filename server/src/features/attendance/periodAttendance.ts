@@ -11,7 +11,7 @@ import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import { KeyedPubSub } from '../../graphql/pubsub.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { clockMinutes } from '../timetable/constraintWeek.js';
+import { clockMinutes } from '../../shared/constraintWeek.js';
 import {
   approvedLessons,
   holidayOn,
@@ -25,7 +25,7 @@ import {
   utcDayKeyOf,
   weekdayOfKey,
   type Lesson,
-} from '../timetable/schoolDay.js';
+} from '../../shared/schoolDay.js';
 import { PERIOD_ATTENDANCE } from '../timetable/teacherSchedule.js';
 
 const DEFAULT_GRACE_MINUTES = 10;

@@ -10,7 +10,7 @@ import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
 import { recordOfLesson } from '../attendance/periodAttendance.js';
 import { refOf } from '../structure/records.js';
-import { clockMinutes } from '../timetable/constraintWeek.js';
+import { clockMinutes } from '../../shared/constraintWeek.js';
 import {
   approvedLessons,
   isWeekday,
@@ -23,7 +23,7 @@ import {
   schoolTimeZone,
   termOfDay,
   type Lesson,
-} from '../timetable/schoolDay.js';
+} from '../../shared/schoolDay.js';
 import { PERIOD_ATTENDANCE } from '../timetable/teacherSchedule.js';
 import { effectiveKind, settingsOf, SETTINGS, waitMs } from './opsKinds.js';
 import { advanceItems, closeItem, itemsOf, openItem, openItemByKey, saveItem, type NewItem } from './opsItems.js';

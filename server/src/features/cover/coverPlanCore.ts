@@ -24,7 +24,7 @@ import {
 import { effectiveKind, settingsOf } from '../control-room/opsKinds.js';
 import { addNotification } from '../notifications/feed.js';
 import { announce } from '../notifications/liveFeed.js';
-import { clockMinutes } from '../timetable/constraintWeek.js';
+import { clockMinutes } from '../../shared/constraintWeek.js';
 import {
   approvedLessons,
   live,
@@ -36,7 +36,7 @@ import {
   termOfDay,
   weekdayOfKey,
   type Lesson,
-} from '../timetable/schoolDay.js';
+} from '../../shared/schoolDay.js';
 import { PERIOD_ATTENDANCE } from '../timetable/teacherSchedule.js';
 import { nameOf, span, type Data } from './coverShared.js';
 import { assessTeachers, freeTeachers, PLANS, type Booking, type Candidate } from './freeTeachers.js';

@@ -9,7 +9,7 @@ import type { Services } from '../../graphql/context.js';
 import { badInput } from '../../graphql/errors.js';
 import type { Storage } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
-import { localMoment, schoolTimeZone } from '../timetable/schoolDay.js';
+import { localMoment, schoolTimeZone } from '../../shared/schoolDay.js';
 import { allActions, recordResult, setActionsFor, type ActionData } from './healthActions.js';
 import {
   compareMonths,

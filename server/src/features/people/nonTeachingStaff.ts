@@ -23,7 +23,7 @@ import { announce } from '../notifications/liveFeed.js';
 import { endSessions } from '../sessions/index.js';
 import { newStaffProfile, staffEmailTaken, storeNewStaff, trimmedText, type StaffKind } from './newStaff.js';
 import { EMPLOYMENT_TYPES } from './teachers.js';
-import { APPROVED_STAFF } from '../accounts/roles.js';
+import { APPROVED_STAFF } from '../../shared/roles.js';
 
 export const nonTeachingStaffTypeDefs = `
 input CreateNonTeachingStaffInput {

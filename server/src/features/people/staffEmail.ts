@@ -10,7 +10,7 @@ import { notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import type { HttpPlugin } from '../../transport/plugins/types.js';
 import { normaliseEmail, sendMail } from '../accounts/accounts.js';
-import { schoolNow } from '../timetable/schoolDay.js';
+import { schoolNow } from '../../shared/schoolDay.js';
 
 export const staffEmailTypeDefs = `
 type StaffEmailStatus { staffId: ID!, email: String, verified: Boolean!, verifiedAt: String, lastSentAt: String }

@@ -15,7 +15,7 @@ import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
 import { refOf } from '../structure/records.js';
 import { allowed, availabilityOf, classLabelOf, live, liveRecord, type Times } from './classTimetables.js';
-import { clockMinutes } from './constraintWeek.js';
+import { clockMinutes } from '../../shared/constraintWeek.js';
 
 export const availabilityTypeDefs = `
 type AvailabilityWindow { day: String!, start: Int!, end: Int! }

@@ -18,7 +18,7 @@ import {
   type WeekDay,
   type WeekEvent,
   type WeekPeriod,
-} from './constraintWeek.js';
+} from '../../shared/constraintWeek.js';
 
 type Data = Record<string, unknown>;
 

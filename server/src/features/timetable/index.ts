@@ -19,7 +19,7 @@ import {
   WeekError,
   type DayInput,
   type WeekDay,
-} from './constraintWeek.js';
+} from '../../shared/constraintWeek.js';
 import { teacherScheduleResolvers, teacherScheduleTypeDefs } from './teacherSchedule.js';
 import { reviewResolvers, reviewTypeDefs } from './review.js';
 

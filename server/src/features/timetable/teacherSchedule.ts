@@ -20,7 +20,7 @@ import {
   termOrCurrent,
   WEEKDAYS,
   type Lesson,
-} from './schoolDay.js';
+} from '../../shared/schoolDay.js';
 
 export const PERIOD_ATTENDANCE = 'period_attendance';
 

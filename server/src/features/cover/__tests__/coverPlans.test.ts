@@ -3,7 +3,7 @@ import type { DemoSchool } from '../../../seed/demo.js';
 import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
 import { recordOfLesson } from '../../attendance/periodAttendance.js';
 import { unreadCount } from '../../notifications/feed.js';
-import { approvedLessons, live } from '../../timetable/schoolDay.js';
+import { approvedLessons, live } from '../../../shared/schoolDay.js';
 import { overlaps, span } from '../coverShared.js';
 
 let h: Harness;
