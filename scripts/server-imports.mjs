@@ -4,6 +4,8 @@
 // imports included, since they tie the files together just as well for a reader).
 //   node scripts/server-imports.mjs            counts
 //   node scripts/server-imports.mjs --list     every offending arrow and cycle
+//   node scripts/server-imports.mjs --reach-ins  the other areas' files each area reads, as JSON
+//     (the shape of server/src/features/reachIns.json, which lint allows and which only shrinks)
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -14,11 +16,12 @@ const SRC = path.join(ROOT, 'server/src');
 /** Folders below the areas: they may not import an area. */
 const LOW = ['shared', 'graphql', 'sync', 'storage', 'transport'];
 const list = process.argv.includes('--list');
+const reachIns = {};
 
 function walk(dir) {
   return fs.readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
     const full = path.join(dir, entry.name);
-    if (entry.isDirectory()) return entry.name === 'node_modules' ? [] : walk(full);
+    if (entry.isDirectory()) return ['node_modules', 'lintFixtures'].includes(entry.name) ? [] : walk(full);
     return /\.ts$/.test(entry.name) ? [full] : [];
   });
 }
@@ -55,6 +58,7 @@ for (const file of files) {
     const rel = `${path.relative(ROOT, file)} -> ${path.relative(ROOT, target)}`;
     if (from.area && from.area !== to.area && to.rest !== 'index.ts') {
       crossArea += 1;
+      (reachIns[from.area] ??= new Set()).add(`${to.area}/${to.rest}`);
       if (list) console.log(`cross-area   ${rel}`);
     }
     if (from.low) {
@@ -98,6 +102,15 @@ if (list) {
     console.log(`cycle (${component.length} files): ${component.map((f) => path.relative(SRC, f)).join(', ')}`);
 }
 
+if (process.argv.includes('--reach-ins')) {
+  const sorted = Object.fromEntries(
+    Object.keys(reachIns)
+      .sort()
+      .map((area) => [area, [...reachIns[area]].sort()]),
+  );
+  console.log(JSON.stringify(sorted, null, 2));
+  process.exit(0);
+}
 console.log(`imports past another area's index.ts: ${crossArea}`);
 console.log(`imports from low modules (${LOW.join(', ')}) into areas: ${lowToArea}`);
 console.log(

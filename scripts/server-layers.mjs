@@ -23,6 +23,13 @@ const MOVES = [
   ['features/accounts/__tests__/throttle.test.ts', 'shared/__tests__/throttle.test.ts'],
   ['features/sessions/sessionVersions.ts', 'shared/sessionVersions.ts'],
   ['features/sessions/sessionEvents.ts', 'shared/sessionEvents.ts'],
+  ['features/accounts/accounts.ts', 'shared/accounts.ts'],
+  ['features/people/schoolMember.ts', 'shared/schoolMember.ts'],
+  ['features/structure/records.ts', 'shared/records.ts'],
+  ['features/notifications/feed.ts', 'shared/feed.ts'],
+  ['features/notifications/liveFeed.ts', 'shared/liveFeed.ts'],
+  // It starts the whole server, so it sits with the server's own tests rather than below the areas.
+  ['storage/__tests__/privateFiles.test.ts', '__tests__/privateFiles.test.ts'],
 ].map(([from, to]) => [path.join(SRC, from), path.join(SRC, to)]);
 const newPlace = new Map(MOVES);
 const oldPlace = new Map(MOVES.map(([from, to]) => [to, from]));

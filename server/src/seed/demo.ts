@@ -67,7 +67,7 @@ import {
   seedDemoTeachingAids,
 } from './demoStaffDetails.js';
 import type { Role } from '../graphql/context.js';
-import { insertCredential } from '../features/accounts/accounts.js';
+import { insertCredential } from '../shared/accounts.js';
 import type { Storage } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
 import { hashPassword } from '../storage/password.js';

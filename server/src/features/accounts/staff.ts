@@ -11,7 +11,7 @@ import {
   normaliseEmail,
   schoolByJoinCode,
   setCredentialStatus,
-} from './accounts.js';
+} from '../../shared/accounts.js';
 import { MIN_PASSWORD_LENGTH } from './signup.js';
 import { endSessions } from '../sessions/index.js';
 

@@ -13,7 +13,7 @@ import { toItem } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
 import { planCoverIfAway } from '../cover/coverPlanCore.js';
-import { refOf } from '../structure/records.js';
+import { refOf } from '../../shared/records.js';
 import { clockMinutes } from '../../shared/constraintWeek.js';
 import { live, localMoment, midnightOf, schoolNow, schoolTimeZone, termOfDay } from '../../shared/schoolDay.js';
 import { attendanceDay, dayKey } from './rules.js';

@@ -9,7 +9,7 @@ import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
 import { recordOfLesson } from '../attendance/periodAttendance.js';
-import { refOf } from '../structure/records.js';
+import { refOf } from '../../shared/records.js';
 import { clockMinutes } from '../../shared/constraintWeek.js';
 import {
   approvedLessons,

@@ -13,7 +13,7 @@ import { STORES } from '../../sync/stores.js';
 import { liveRecord, localMoment, schoolDayOf, schoolNow, schoolTimeZone, live } from '../../shared/schoolDay.js';
 import { PERIOD_ATTENDANCE } from '../timetable/teacherSchedule.js';
 import { clockMinutes } from '../../shared/constraintWeek.js';
-import { refOf } from '../structure/records.js';
+import { refOf } from '../../shared/records.js';
 import { AWAY_STATUSES, checkSchool, registersTaken, settleItems } from './detection.js';
 import { effectiveKind, OPS_GROUPS, OPS_KINDS, settingsOf, SETTINGS } from './opsKinds.js';
 import {

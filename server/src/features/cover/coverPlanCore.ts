@@ -22,8 +22,8 @@ import {
   type HistoryLine,
 } from '../control-room/opsItems.js';
 import { effectiveKind, settingsOf } from '../control-room/opsKinds.js';
-import { addNotification } from '../notifications/feed.js';
-import { announce } from '../notifications/liveFeed.js';
+import { addNotification } from '../../shared/feed.js';
+import { announce } from '../../shared/liveFeed.js';
 import { clockMinutes } from '../../shared/constraintWeek.js';
 import {
   approvedLessons,

@@ -4,7 +4,7 @@
  * live from the records and marked provisional. Finalising sets the month's actions, judges the
  * actions of the month before, and e-mails a digest.
  */
-import { sendMail } from '../accounts/accounts.js';
+import { sendMail } from '../../shared/accounts.js';
 import type { Services } from '../../graphql/context.js';
 import { badInput } from '../../graphql/errors.js';
 import type { Storage } from '../../storage/db.js';

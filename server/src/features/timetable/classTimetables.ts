@@ -10,7 +10,7 @@ import type { PushRule } from '../../sync/pushRules.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
-import { refOf } from '../structure/records.js';
+import { refOf } from '../../shared/records.js';
 import {
   clockMinutes,
   rewriteTimetable,

@@ -4,7 +4,7 @@ import { badInput } from '../../graphql/errors.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
-import { refOf } from '../structure/records.js';
+import { refOf } from '../../shared/records.js';
 import {
   categoryOfClass,
   classTimetableResolvers,

@@ -6,7 +6,7 @@
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
-import { refOf } from '../structure/records.js';
+import { refOf } from '../../shared/records.js';
 import {
   approvedLessons,
   live,

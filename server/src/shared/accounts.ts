@@ -1,7 +1,7 @@
 import { createHash, randomInt } from 'node:crypto';
-import type { Role, Services } from '../../graphql/context.js';
-import type { StoredRecord, Storage } from '../../storage/db.js';
-import type { OutgoingMail } from '../../shared/mail.js';
+import type { Role, Services } from '../graphql/context.js';
+import type { StoredRecord, Storage } from '../storage/db.js';
+import type { OutgoingMail } from './mail.js';
 
 /** A sign-in account: who may sign in with which e-mail and password, and whether they may yet. */
 export interface Credential {
