@@ -28,6 +28,7 @@ const MOVES = [
   ['features/structure/records.ts', 'shared/records.ts'],
   ['features/notifications/feed.ts', 'shared/feed.ts'],
   ['features/notifications/liveFeed.ts', 'shared/liveFeed.ts'],
+  ['features/timetable/teacherSchedule.ts', 'shared/teacherSchedule.ts'],
   // It starts the whole server, so it sits with the server's own tests rather than below the areas.
   ['storage/__tests__/privateFiles.test.ts', '__tests__/privateFiles.test.ts'],
 ].map(([from, to]) => [path.join(SRC, from), path.join(SRC, to)]);

@@ -13,7 +13,7 @@ import { saveDocument } from '../../sync/saveDocument.js';
 import { requirePermission } from '../permissions/index.js';
 import { clockMinutes } from '../../shared/constraintWeek.js';
 import { isWeekday, live, liveRecord, midnightOf, schoolNow, utcDayKeyOf } from '../../shared/schoolDay.js';
-import { PERIOD_ATTENDANCE } from '../timetable/teacherSchedule.js';
+import { PERIOD_ATTENDANCE } from '../../shared/teacherSchedule.js';
 import { dutyView, personOf, staffMember } from './duties.js';
 import { schoolMoment, STAFF_DUTIES } from './dutyRules.js';
 import { answerOf, materializeDay } from './periodAttendance.js';

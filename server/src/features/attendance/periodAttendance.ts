@@ -26,7 +26,7 @@ import {
   weekdayOfKey,
   type Lesson,
 } from '../../shared/schoolDay.js';
-import { PERIOD_ATTENDANCE } from '../timetable/teacherSchedule.js';
+import { PERIOD_ATTENDANCE } from '../../shared/teacherSchedule.js';
 
 const DEFAULT_GRACE_MINUTES = 10;
 const DEFAULT_OPENS_MINUTES_BEFORE = 5;

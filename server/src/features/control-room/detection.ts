@@ -24,7 +24,7 @@ import {
   termOfDay,
   type Lesson,
 } from '../../shared/schoolDay.js';
-import { PERIOD_ATTENDANCE } from '../timetable/teacherSchedule.js';
+import { PERIOD_ATTENDANCE } from '../../shared/teacherSchedule.js';
 import { effectiveKind, settingsOf, SETTINGS, waitMs } from './opsKinds.js';
 import { advanceItems, closeItem, itemsOf, openItem, openItemByKey, saveItem, type NewItem } from './opsItems.js';
 

@@ -37,7 +37,7 @@ import {
   weekdayOfKey,
   type Lesson,
 } from '../../shared/schoolDay.js';
-import { PERIOD_ATTENDANCE } from '../timetable/teacherSchedule.js';
+import { PERIOD_ATTENDANCE } from '../../shared/teacherSchedule.js';
 import { nameOf, span, type Data } from './coverShared.js';
 import { assessTeachers, freeTeachers, PLANS, type Booking, type Candidate } from './freeTeachers.js';
 

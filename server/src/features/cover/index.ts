@@ -10,7 +10,7 @@ import type { FeatureModule } from '../../graphql/feature.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { ADMIN_LABEL } from '../control-room/opsItems.js';
 import { liveRecord, schoolNow } from '../../shared/schoolDay.js';
-import { PERIOD_ATTENDANCE } from '../timetable/teacherSchedule.js';
+import { PERIOD_ATTENDANCE } from '../../shared/teacherSchedule.js';
 import { coverPlanModule } from './coverPlans.js';
 import { DEFAULT_COVER_RULES, RULE_LIMITS, RULES, recoveryAccess, rulesOf, span } from './coverShared.js';
 import { assessTeachers, freeTeachers } from './freeTeachers.js';

@@ -20,7 +20,7 @@ import {
   type DayInput,
   type WeekDay,
 } from '../../shared/constraintWeek.js';
-import { teacherScheduleResolvers, teacherScheduleTypeDefs } from './teacherSchedule.js';
+import { teacherScheduleResolvers, teacherScheduleTypeDefs } from '../../shared/teacherSchedule.js';
 import { reviewResolvers, reviewTypeDefs } from './review.js';
 
 const typeDefs = `

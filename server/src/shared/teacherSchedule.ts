@@ -3,10 +3,10 @@
  * teacher and of the school, a teacher's lesson attendance rate, and whether today has classes.
  * A teacher reads only their own; the administrator reads any teacher of the school.
  */
-import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
-import { forbidden, notFound } from '../../graphql/errors.js';
-import type { Storage, StoredRecord } from '../../storage/db.js';
-import { refOf } from '../../shared/records.js';
+import { requireIdentity, type Context, type Identity } from '../graphql/context.js';
+import { forbidden, notFound } from '../graphql/errors.js';
+import type { Storage, StoredRecord } from '../storage/db.js';
+import { refOf } from './records.js';
 import {
   approvedLessons,
   live,
@@ -20,7 +20,7 @@ import {
   termOrCurrent,
   WEEKDAYS,
   type Lesson,
-} from '../../shared/schoolDay.js';
+} from './schoolDay.js';
 
 export const PERIOD_ATTENDANCE = 'period_attendance';
 
