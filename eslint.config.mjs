@@ -35,9 +35,45 @@ const areaZones = areas.map((area) => ({
   message: `Import another area only through its index.ts.`,
 }));
 
+// The stand-in server: its areas register themselves (graphql/areas.ts finds their operations.ts), so the
+// modules below them never name one.
+const SERVER_LOW = ['shared', 'storage', 'sync', 'graphql', 'transport'];
+
+const serverAreas = fs
+  .readdirSync(path.join(ROOT, 'server/src/features'), { withFileTypes: true })
+  .filter((entry) => entry.isDirectory())
+  .map((entry) => entry.name);
+
+/**
+ * The files of other areas that a server area still reads directly, by reading area: each is to be
+ * moved down into server/src/shared or exported through its index.ts, and its line then removed.
+ * Nothing may be added here (scripts/server-imports.mjs --list shows every such import).
+ */
+const SERVER_REACH_INS = JSON.parse(fs.readFileSync(path.join(ROOT, 'server/src/features/reachIns.json'), 'utf8'));
+
+const serverZones = [
+  {
+    target: SERVER_LOW.map((low) => `./server/src/${low}`),
+    from: './server/src/features',
+    message:
+      'This module sits below the areas: move what it needs into server/src/shared, or let the area register it.',
+  },
+  ...serverAreas.map((area) => ({
+    target: `./server/src/features/${area}`,
+    from: './server/src/features',
+    except: [
+      `./${area}`,
+      ...serverAreas.filter((other) => other !== area).map((other) => `./${other}/index.ts`),
+      ...(SERVER_REACH_INS[area] ?? []).map((file) => `./${file}`),
+    ],
+    message: 'Import another area only through its index.ts, or move the shared piece into server/src/shared.',
+  })),
+];
+
 const fenceZones = [
   ...layerZones,
   ...areaZones,
+  ...serverZones,
   // The test pages and loopback hooks exist only in the test build; nothing in the product reaches them.
   {
     target: ['./web/core', './web/features', './web/testing', './web/scripts', './web/main.tsx'],
@@ -103,6 +139,7 @@ export default tseslint.config(
       // Planted faults for the fence test; linted there on purpose (with
       // --no-ignore), and they come and go while a lint of the tree runs beside it.
       'web/testing/lintFixtures/**',
+      'server/src/testing/lintFixtures/**',
       '**/*.planted-*.ts',
     ],
   },
@@ -130,6 +167,11 @@ export default tseslint.config(
       // import is resolved after both modules have run, so such a loop is by design.
       'import-x/no-cycle': ['error', { ignoreExternal: true, allowUnsafeDynamicCyclicDependency: true }],
     },
+  },
+  {
+    // The server counts type-only imports too: a loop of types ties the files together just as much.
+    files: ['server/src/**/*.ts'],
+    rules: { 'import-x/no-cycle': ['error', { ignoreExternal: true, includeTypes: true }] },
   },
   // The local database's raw connection stays inside core/data (tests that check raw rows use
   // core/data/testing); rich text is shown only by RichTextView. Later entries narrow the list for the

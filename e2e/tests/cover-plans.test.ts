@@ -7,7 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Locator, Page } from 'playwright-core';
 import { span } from '../../server/src/features/cover/coverShared';
 import { freeTeachers, PLANS } from '../../server/src/features/cover/freeTeachers';
-import { approvedLessons, live, weekdayOfKey } from '../../server/src/features/timetable/schoolDay';
+import { approvedLessons, live, weekdayOfKey } from '../../server/src/shared/schoolDay';
 import { navigate, startAdminAndTeacher, type AdminAndTeacherRig } from '../support/schoolRig';
 import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 

@@ -8,7 +8,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Locator, Page } from 'playwright-core';
-import { currentTerm } from '../../server/src/features/timetable/schoolDay';
+import { currentTerm } from '../../server/src/shared/schoolDay';
 import { makeRecord } from '../../server/src/testing/factories';
 import { capturePrints, printedPages, printedText } from '../support/printCapture';
 import { hostDoor, navigate, reloadAndUnlock, startSchoolRig, type SchoolRig } from '../support/schoolRig';

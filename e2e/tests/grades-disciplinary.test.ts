@@ -6,7 +6,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { GAMIFICATION_SETTINGS } from '../../server/src/features/grades/houses';
-import { unreadCount } from '../../server/src/features/notifications/feed';
+import { unreadCount } from '../../server/src/shared/feed';
 import { newId } from '../../server/src/storage/ids';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';

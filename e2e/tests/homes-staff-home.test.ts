@@ -8,7 +8,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { navigate, pageSql, setBrowserOnline, startSchoolRig, type SchoolRig } from '../support/schoolRig';
-import { DEFAULT_SCHOOL_TIME_ZONE, localInstant } from '../../server/src/features/timetable/schoolDay';
+import { DEFAULT_SCHOOL_TIME_ZONE, localInstant } from '../../server/src/shared/schoolDay';
 import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;

@@ -7,7 +7,7 @@
 // booked twice, who leads the losing class, then sees both results on her own pages.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { constraintChanges, type WeekDay } from '../../server/src/features/timetable/constraintWeek';
+import { constraintChanges, type WeekDay } from '../../server/src/shared/constraintWeek';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 

@@ -1,6 +1,6 @@
 import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
-import type { OutgoingMail } from './features/accounts/accounts.js';
+import type { OutgoingMail } from './shared/accounts.js';
 import { DEMO_ACCOUNTS } from './seed/demo.js';
 import { startServer } from './server.js';
 

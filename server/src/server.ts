@@ -31,9 +31,9 @@ import { websitePreviewPlugin, websitePublicPlugin } from './features/website/in
 import { seedDemoWebsite } from './seed/demoWebsite.js';
 import { seedDemoSocial } from './seed/demoSocial.js';
 import { UploadStore } from './features/uploads/uploadStore.js';
-import type { OutgoingMail } from './features/accounts/accounts.js';
-import { SignInThrottle } from './features/accounts/throttle.js';
-import { SessionEvents } from './features/sessions/sessionEvents.js';
+import type { OutgoingMail } from './shared/accounts.js';
+import { SignInThrottle } from './shared/throttle.js';
+import { SessionEvents } from './shared/sessionEvents.js';
 import { followLedgerWrites, writtenBeforeLedger } from './features/ledger/index.js';
 
 export interface ServerOptions {

@@ -46,6 +46,21 @@ const REFUSED: readonly Case[] = [
   ],
   ['the stand-in reaching into the page', 'server/src/planted.ts', "import { DB } from '../../web/core/data/DB';"],
   [
+    "the stand-in's sync reaching up to an area",
+    'server/src/sync/plantedUp.ts',
+    "import { endSessions } from '../features/sessions/index.js';",
+  ],
+  [
+    "the stand-in's shared layer reaching up to an area",
+    'server/src/shared/planted.ts',
+    "import { operations } from '../features/clubs/operations.js';",
+  ],
+  [
+    'a server area reaching into another past its index',
+    'server/src/features/clubs/planted.ts',
+    "import { EMPLOYMENT_TYPES } from '../people/teachers.js';",
+  ],
+  [
     "a screen taking the local database's raw connection",
     'web/features/settings/planted.ts',
     "import { DB } from '@/core/data/DB';\nvoid DB._getDb()?.select('SELECT 1');",
@@ -78,9 +93,20 @@ const ALLOWED: readonly Case[] = [
     "import { DB } from './DB';\nvoid DB._getDb();",
   ],
   ['the stand-in using the contract', 'server/src/sync/planted.ts', "import { PERMISSION_KEYS } from '@qen/contract';"],
+  [
+    'a server area using another through its index',
+    'server/src/features/welfare/planted.ts',
+    "import { endSessions } from '../sessions/index.js';",
+  ],
+  [
+    'a server area using the shared layer',
+    'server/src/features/welfare/plantedShared.ts',
+    "import { schoolNow } from '../../shared/schoolDay.js';",
+  ],
 ];
 
-const CYCLE = 'web/testing/lintFixtures/cycle/first.ts';
+/** Files in an import loop: the page's, and the server's, whose loop is made of type imports alone. */
+const CYCLES = ['web/testing/lintFixtures/cycle/first.ts', 'server/src/testing/lintFixtures/typeCycle/first.ts'];
 
 /** Each planted file's own name: unique per run, so a parallel run cannot lint ours. */
 const plantedPath = (file: string) => `${ROOT}${file.replace(/\.ts$/, `.planted-${process.pid}.ts`)}`;
@@ -96,7 +122,7 @@ beforeAll(async () => {
   try {
     const lint = promisify(execFile)(
       `${ROOT}node_modules/.bin/eslint`,
-      ['--no-ignore', '--format', 'json', ...planted, `${ROOT}${CYCLE}`],
+      ['--no-ignore', '--format', 'json', ...planted, ...CYCLES.map((file) => `${ROOT}${file}`)],
       { cwd: ROOT, maxBuffer: 16 * 1024 * 1024 },
     );
     // ESLint exits 1 when it reports errors; the report is on stdout either way.
@@ -132,7 +158,7 @@ describe('the import fences', () => {
     expect(rulesByFile.get(plantedPath(file))).toEqual([]);
   });
 
-  it('refuses an import cycle', () => {
-    expect(rulesByFile.get(`${ROOT}${CYCLE}`)).toContain('import-x/no-cycle');
+  it.each(CYCLES)('refuses the import cycle through %s', (file) => {
+    expect(rulesByFile.get(`${ROOT}${file}`)).toContain('import-x/no-cycle');
   });
 });

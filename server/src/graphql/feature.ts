@@ -17,3 +17,14 @@ export interface FeatureModule {
   /** What the area records after the generic push applied a change of a store, by store. */
   pushWatchers?: Readonly<Record<string, PushWatcher>>;
 }
+
+/**
+ * What an area registers in its `operations.ts`, which `areas.ts` finds by itself: adding an area
+ * edits nothing outside it.
+ */
+export interface AreaOperations {
+  /** The area's modules, made afresh for each server. */
+  modules: () => FeatureModule[];
+  /** Areas whose modules go on first, because this area's resolvers replace some of theirs. */
+  after?: readonly string[];
+}

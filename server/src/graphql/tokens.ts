@@ -1,8 +1,8 @@
 import { SignJWT, jwtVerify, errors as joseErrors } from 'jose';
 import { randomBytes } from 'node:crypto';
-import { isCurrentSession, sessionState } from '../features/sessions/sessionVersions.js';
+import { isCurrentSession, sessionState } from '../shared/sessionVersions.js';
 import type { Storage } from '../storage/db.js';
-import type { Identity, Role } from './context.js';
+import type { Identity, Role } from '../shared/identity.js';
 
 const ISSUER = 'qen-stand-in-server';
 

@@ -1,4 +1,4 @@
-import { APPROVED_STAFF, DEFAULT_TEACHER_ROLE } from '../features/accounts/roles.js';
+import { APPROVED_STAFF, DEFAULT_TEACHER_ROLE } from '../shared/roles.js';
 import { seedDemoAttendanceRegister } from './demoAttendanceRegister.js';
 import { seedDemoStaffAttendance } from './demoStaffAttendance.js';
 import { seedDemoExams } from './demoExams.js';
@@ -67,7 +67,7 @@ import {
   seedDemoTeachingAids,
 } from './demoStaffDetails.js';
 import type { Role } from '../graphql/context.js';
-import { insertCredential } from '../features/accounts/accounts.js';
+import { insertCredential } from '../shared/accounts.js';
 import type { Storage } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
 import { hashPassword } from '../storage/password.js';

@@ -9,7 +9,7 @@ import { closeItem, openItem, saveItem, withHistory, type NewItem } from '../fea
 import { SETTINGS } from '../features/control-room/opsKinds.js';
 import { seedCoverRules } from '../features/cover/index.js';
 import { seedDemoCoverPlans } from './demoCoverPlans.js';
-import { clockMinutes } from '../features/timetable/constraintWeek.js';
+import { clockMinutes } from '../shared/constraintWeek.js';
 import {
   approvedLessons,
   isWeekday,
@@ -17,7 +17,7 @@ import {
   localMoment,
   schoolTimeZone,
   weekdayOfKey,
-} from '../features/timetable/schoolDay.js';
+} from '../shared/schoolDay.js';
 import type { Storage } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
 

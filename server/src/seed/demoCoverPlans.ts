@@ -13,15 +13,8 @@ import {
   savePlan,
   type CoverWrites,
 } from '../features/cover/coverPlanCore.js';
-import {
-  isWeekday,
-  live,
-  localInstant,
-  localMoment,
-  schoolTimeZone,
-  weekdayOfKey,
-} from '../features/timetable/schoolDay.js';
-import { PERIOD_ATTENDANCE } from '../features/timetable/teacherSchedule.js';
+import { isWeekday, live, localInstant, localMoment, schoolTimeZone, weekdayOfKey } from '../shared/schoolDay.js';
+import { PERIOD_ATTENDANCE } from '../shared/teacherSchedule.js';
 import { refId } from '../sync/projection.js';
 import type { Storage } from '../storage/db.js';
 import { newId } from '../storage/ids.js';

@@ -8,8 +8,8 @@ import { randomBytes } from 'node:crypto';
 import { DUTY_ASSIGNMENTS, STAFF_DUTIES } from '../features/attendance/dutyRules.js';
 import { rotaDays } from '../features/attendance/duties.js';
 import { STAFF_DEVICES } from '../features/attendance/accountability.js';
-import { midnightOf } from '../features/timetable/schoolDay.js';
-import { PERIOD_ATTENDANCE } from '../features/timetable/teacherSchedule.js';
+import { midnightOf } from '../shared/schoolDay.js';
+import { PERIOD_ATTENDANCE } from '../shared/teacherSchedule.js';
 import type { Storage } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
 

@@ -1,7 +1,7 @@
 import type { Storage } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
-import { clockMinutes } from '../features/timetable/constraintWeek.js';
-import { approvedLessons, midnightOf, weekdayOfKey, isWeekday } from '../features/timetable/schoolDay.js';
+import { clockMinutes } from '../shared/constraintWeek.js';
+import { approvedLessons, midnightOf, weekdayOfKey, isWeekday } from '../shared/schoolDay.js';
 
 export interface DemoLessonPlace {
   schoolId: string;

@@ -1,6 +1,6 @@
 import type { Storage } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
-import { clockMinutes, rewriteTimetable, type WeekDay, type WeekEvent } from '../features/timetable/constraintWeek.js';
+import { clockMinutes, rewriteTimetable, type WeekDay, type WeekEvent } from '../shared/constraintWeek.js';
 
 export interface DemoSection {
   id: string;

@@ -1,4 +1,4 @@
-import { currentTerm, live } from '../features/timetable/schoolDay.js';
+import { currentTerm, live } from '../shared/schoolDay.js';
 import { seedResultPinBatch } from '../features/website/resultPins.js';
 import { createSubmission, updateSubmission, type SubmissionStatus } from '../features/website/siteSubmissions.js';
 import { setWebsiteVisibility } from '../features/website/websiteItems.js';

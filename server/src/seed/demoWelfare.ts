@@ -6,7 +6,7 @@
  * the transport desk and the laboratory desk the demo staff account.
  */
 import type { Storage } from '../storage/db.js';
-import { schoolStaff, schoolStudent } from '../features/people/schoolMember.js';
+import { schoolStaff, schoolStudent } from '../shared/schoolMember.js';
 import { grantDemoPermission } from './demoPermissions.js';
 
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;

@@ -9,7 +9,7 @@ import { foreignReferenceProblem, referenceTargetProblem } from './references.js
 import type { StoreDef, SyncOp } from './stores.js';
 import type { AppliedChange, PushRule } from './pushRules.js';
 import { refusedFields } from './writableFields.js';
-import { endSessions, STAFF_COLLECTIONS } from '../features/sessions/index.js';
+import { endSessions, STAFF_COLLECTIONS } from '../shared/sessions.js';
 
 /** One change as the page sends it. */
 export interface SyncChange {

@@ -74,3 +74,20 @@ export function referenceTargetProblem(
   }
   return null;
 }
+
+// Records keep references as the page sent them: `termId`, `term: "…"` or `term: {id}`.
+const refPaths = (name: string) => [`$.${name}Id`, `$.${name}`, `$.${name}.id`];
+
+/** The id a record holds for one reference, whichever way it was stored. */
+export const refOf = (record: Record<string, unknown>, name: string): string | null =>
+  refId(record[`${name}Id`]) ?? refId(record[name]);
+
+export function liveRecords(storage: Storage, collection: string, schoolId: string, ref: string, id: string) {
+  return storage.listLive({
+    collection,
+    schoolId,
+    where: [{ paths: refPaths(ref), value: id }],
+    offset: 0,
+    limit: 10_000,
+  }).items;
+}

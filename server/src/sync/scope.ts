@@ -1,4 +1,4 @@
-import type { Identity } from '../graphql/context.js';
+import type { Identity } from '../shared/identity.js';
 import type { StoredRecord } from '../storage/db.js';
 import { teacherPullSelection } from '@qen/contract';
 import type { StoreDef } from './stores.js';

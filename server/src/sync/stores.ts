@@ -1,5 +1,5 @@
 import { ADMIN_SYNC_ROWS, TEACHER_SYNC_ROWS } from '@qen/contract';
-import type { Role } from '../graphql/context.js';
+import type { Role } from '../shared/identity.js';
 
 /**
  * The store table: every store the page syncs, the collection its records live in, the GraphQL

@@ -1,4 +1,4 @@
-import type { Role } from '../graphql/context.js';
+import type { Role } from '../shared/identity.js';
 import { refId } from './projection.js';
 
 /**

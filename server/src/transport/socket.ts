@@ -4,7 +4,7 @@ import { EXAM_ROOM_EVENT, JOIN_EXAM_ROOM, LEAVE_EXAM_ROOM } from '@qen/contract'
 import type { Identity, ProgressMessage } from '../graphql/context.js';
 import { InputRefused, isRecord, plainCopy } from '../graphql/plainInput.js';
 import type { TokenService } from '../graphql/tokens.js';
-import type { SessionEvents } from '../features/sessions/sessionEvents.js';
+import type { SessionEvents } from '../shared/sessionEvents.js';
 import type { Storage } from '../storage/db.js';
 import { isAllowedOrigin } from './origins.js';
 

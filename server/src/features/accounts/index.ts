@@ -1,4 +1,4 @@
-import { DEFAULT_TEACHER_ROLE } from './roles.js';
+import { DEFAULT_TEACHER_ROLE } from '../../shared/roles.js';
 import type { Context } from '../../graphql/context.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { refresh, signIn } from './signin.js';

@@ -2,8 +2,8 @@ import { requireIdentity, type Context, type Identity, type Role } from '../../g
 import { badInput, coded, forbidden } from '../../graphql/errors.js';
 import { hashPassword, verifyPassword } from '../../storage/password.js';
 import { toItem } from '../../sync/records.js';
-import { findCredential, normaliseEmail, PROFILE_COLLECTION } from './accounts.js';
-import { lockoutPolicyOf } from './throttle.js';
+import { findCredential, normaliseEmail, PROFILE_COLLECTION } from '../../shared/accounts.js';
+import { lockoutPolicyOf } from '../../shared/throttle.js';
 
 let dummyHash: Promise<string> | null = null;
 const dummy = () => (dummyHash ??= hashPassword('not-a-password'));

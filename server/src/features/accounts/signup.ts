@@ -12,7 +12,7 @@ import {
   newJoinCode,
   normaliseEmail,
   sendMail,
-} from './accounts.js';
+} from '../../shared/accounts.js';
 
 const CODE_LIFETIME_MS = 30 * 60_000;
 const MAX_CODE_ATTEMPTS = 5;

@@ -1,4 +1,4 @@
-import { APPROVED_STAFF, DEFAULT_TEACHER_ROLE } from './roles.js';
+import { APPROVED_STAFF, DEFAULT_TEACHER_ROLE } from '../../shared/roles.js';
 import { requireIdentity, type Context, type Role } from '../../graphql/context.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import { newId } from '../../storage/ids.js';
@@ -11,7 +11,7 @@ import {
   normaliseEmail,
   schoolByJoinCode,
   setCredentialStatus,
-} from './accounts.js';
+} from '../../shared/accounts.js';
 import { MIN_PASSWORD_LENGTH } from './signup.js';
 import { endSessions } from '../sessions/index.js';
 

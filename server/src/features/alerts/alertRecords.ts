@@ -10,7 +10,7 @@ import type { Storage } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { callerName } from '../exams/questionBank.js';
 import { heldPermissions } from '../permissions/index.js';
-import { live } from '../timetable/schoolDay.js';
+import { live } from '../../shared/schoolDay.js';
 import {
   ALERT_RULES,
   findAlerts,

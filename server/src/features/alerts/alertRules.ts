@@ -6,7 +6,7 @@
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import { personName, studentDirectory } from '../analytics/sectionParts.js';
-import { live } from '../timetable/schoolDay.js';
+import { live } from '../../shared/schoolDay.js';
 
 export const ALERT_RULES = [
   'CLASS_ATTENDANCE_DECLINE',

@@ -1,7 +1,7 @@
 import { requireIdentity, type Context } from '../../graphql/context.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { requirePermission } from '../permissions/index.js';
-import { schoolNow } from '../timetable/schoolDay.js';
+import { schoolNow } from '../../shared/schoolDay.js';
 import {
   alertAccess,
   ALERT_STATUSES,

@@ -10,7 +10,7 @@ import { HOUSE_POINT_AWARDS, SCHOOL_HOUSES } from '../grades/houses.js';
 import { PARENT_LINKS, PARENTS } from '../people/parents.js';
 import { meetStandings, partsOf, SPORTS_ATHLETES, SPORTS_MEETS, SPORTS_RESULTS } from '../sports/sportsRecords.js';
 import { LEARNING_CONTENT } from '../teaching/learningContent.js';
-import { live } from '../timetable/schoolDay.js';
+import { live } from '../../shared/schoolDay.js';
 import {
   count,
   countChart,

@@ -5,7 +5,7 @@
 import { badInput } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
-import { live, liveRecord } from '../timetable/schoolDay.js';
+import { live, liveRecord } from '../../shared/schoolDay.js';
 
 export interface Tile {
   label: string;

@@ -3,7 +3,7 @@ import type { Identity } from '../../graphql/context.js';
 import type { Storage } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import type { PushRule } from '../../sync/pushRules.js';
-import { liveRecord } from '../timetable/schoolDay.js';
+import { liveRecord } from '../../shared/schoolDay.js';
 import { isLockedRecord } from './rules.js';
 
 type Data = Record<string, unknown>;

@@ -5,7 +5,7 @@
 import { createHash, createHmac, randomBytes } from 'node:crypto';
 import { classroomCodeCounter, classroomCodeFromMac } from '@qen/contract';
 import type { Storage, StoredRecord } from '../../storage/db.js';
-import { liveRecords } from '../exams/examRules.js';
+import { liveRecords } from '../../sync/references.js';
 
 /** Each class section's reps, under the section's id. */
 export const CLASS_REPS = 'class_reps';

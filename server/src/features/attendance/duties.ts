@@ -13,7 +13,7 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { permissionKeysProblem, grantedKeys } from '../permissions/index.js';
-import { clockMinutes } from '../timetable/constraintWeek.js';
+import { clockMinutes } from '../../shared/constraintWeek.js';
 import {
   live,
   liveRecord,
@@ -22,7 +22,7 @@ import {
   utcDayKeyOf,
   weekdayOfKey,
   WEEKDAYS,
-} from '../timetable/schoolDay.js';
+} from '../../shared/schoolDay.js';
 import { DUTY_ASSIGNMENTS, dutyPhase, effectiveDutyStatus, schoolMoment, STAFF_DUTIES } from './dutyRules.js';
 
 const PROOF_KEYS = ['location', 'postCode', 'photo', 'supervisorSignOff'] as const;

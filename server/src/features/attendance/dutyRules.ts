@@ -4,8 +4,8 @@
  * operations so the permission check can read it without importing them.
  */
 import type { Storage, StoredRecord } from '../../storage/db.js';
-import { clockMinutes } from '../timetable/constraintWeek.js';
-import { live, localMoment, schoolTimeZone, type LocalMoment } from '../timetable/schoolDay.js';
+import { clockMinutes } from '../../shared/constraintWeek.js';
+import { live, localMoment, schoolTimeZone, type LocalMoment } from '../../shared/schoolDay.js';
 
 export const STAFF_DUTIES = 'staff_duties';
 export const DUTY_ASSIGNMENTS = 'duty_assignments';

@@ -4,7 +4,7 @@ import type { FeatureModule } from '../../graphql/feature.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { toItem } from '../../sync/records.js';
-import { refOf } from '../exams/examRules.js';
+import { refOf } from '../../sync/references.js';
 import {
   CLASS_REPS,
   createClassroomDevice,

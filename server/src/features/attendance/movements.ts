@@ -9,10 +9,10 @@ import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
-import { addNotification } from '../notifications/feed.js';
-import { announce } from '../notifications/liveFeed.js';
+import { addNotification } from '../../shared/feed.js';
+import { announce } from '../../shared/liveFeed.js';
 import { heldPermissions, requirePermission } from '../permissions/index.js';
-import { live, schoolNow } from '../timetable/schoolDay.js';
+import { live, schoolNow } from '../../shared/schoolDay.js';
 
 export const MOVEMENT_LOGS = 'staff_movement_logs';
 export const MOVEMENT_REQUESTS = 'movement_requests';

@@ -11,7 +11,7 @@ import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import { KeyedPubSub } from '../../graphql/pubsub.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { clockMinutes } from '../timetable/constraintWeek.js';
+import { clockMinutes } from '../../shared/constraintWeek.js';
 import {
   approvedLessons,
   holidayOn,
@@ -25,8 +25,8 @@ import {
   utcDayKeyOf,
   weekdayOfKey,
   type Lesson,
-} from '../timetable/schoolDay.js';
-import { PERIOD_ATTENDANCE } from '../timetable/teacherSchedule.js';
+} from '../../shared/schoolDay.js';
+import { PERIOD_ATTENDANCE } from '../../shared/teacherSchedule.js';
 
 const DEFAULT_GRACE_MINUTES = 10;
 const DEFAULT_OPENS_MINUTES_BEFORE = 5;

@@ -13,9 +13,9 @@ import { toItem } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
 import { planCoverIfAway } from '../cover/coverPlanCore.js';
-import { refOf } from '../structure/records.js';
-import { clockMinutes } from '../timetable/constraintWeek.js';
-import { live, localMoment, midnightOf, schoolNow, schoolTimeZone, termOfDay } from '../timetable/schoolDay.js';
+import { refOf } from '../../shared/records.js';
+import { clockMinutes } from '../../shared/constraintWeek.js';
+import { live, localMoment, midnightOf, schoolNow, schoolTimeZone, termOfDay } from '../../shared/schoolDay.js';
 import { attendanceDay, dayKey } from './rules.js';
 
 export const STAFF_ATTENDANCE = STORES.get('staff_attendance')!.collection;

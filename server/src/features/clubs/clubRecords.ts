@@ -2,7 +2,7 @@ import { badInput } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { refId } from '../../sync/projection.js';
-import { currentTerm } from '../timetable/schoolDay.js';
+import { currentTerm } from '../../shared/schoolDay.js';
 import { DUES_FREQUENCIES, withTermDues, type DuesRecord, type TermRef } from './dues.js';
 
 /** What the club form sets, online through the mutations or pushed from an offline save. */

@@ -9,7 +9,7 @@ import { requireIdentity, type Context, type Identity } from '../../graphql/cont
 import type { FeatureModule } from '../../graphql/feature.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { heldPermissions, requirePermission } from '../permissions/index.js';
-import { schoolNow } from '../timetable/schoolDay.js';
+import { schoolNow } from '../../shared/schoolDay.js';
 import { recordIncidentChange } from './continuityLedger.js';
 import { continuityPushRule } from './continuityMerge.js';
 import {

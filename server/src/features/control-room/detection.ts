@@ -9,8 +9,8 @@ import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
 import { recordOfLesson } from '../attendance/periodAttendance.js';
-import { refOf } from '../structure/records.js';
-import { clockMinutes } from '../timetable/constraintWeek.js';
+import { refOf } from '../../shared/records.js';
+import { clockMinutes } from '../../shared/constraintWeek.js';
 import {
   approvedLessons,
   isWeekday,
@@ -23,8 +23,8 @@ import {
   schoolTimeZone,
   termOfDay,
   type Lesson,
-} from '../timetable/schoolDay.js';
-import { PERIOD_ATTENDANCE } from '../timetable/teacherSchedule.js';
+} from '../../shared/schoolDay.js';
+import { PERIOD_ATTENDANCE } from '../../shared/teacherSchedule.js';
 import { effectiveKind, settingsOf, SETTINGS, waitMs } from './opsKinds.js';
 import { advanceItems, closeItem, itemsOf, openItem, openItemByKey, saveItem, type NewItem } from './opsItems.js';
 

@@ -10,10 +10,10 @@ import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { STORES } from '../../sync/stores.js';
-import { liveRecord, localMoment, schoolDayOf, schoolNow, schoolTimeZone, live } from '../timetable/schoolDay.js';
-import { PERIOD_ATTENDANCE } from '../timetable/teacherSchedule.js';
-import { clockMinutes } from '../timetable/constraintWeek.js';
-import { refOf } from '../structure/records.js';
+import { liveRecord, localMoment, schoolDayOf, schoolNow, schoolTimeZone, live } from '../../shared/schoolDay.js';
+import { PERIOD_ATTENDANCE } from '../../shared/teacherSchedule.js';
+import { clockMinutes } from '../../shared/constraintWeek.js';
+import { refOf } from '../../shared/records.js';
 import { AWAY_STATUSES, checkSchool, registersTaken, settleItems } from './detection.js';
 import { effectiveKind, OPS_GROUPS, OPS_KINDS, settingsOf, SETTINGS } from './opsKinds.js';
 import {

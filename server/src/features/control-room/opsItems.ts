@@ -5,7 +5,7 @@
  */
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
-import { live, localMoment, schoolTimeZone } from '../timetable/schoolDay.js';
+import { live, localMoment, schoolTimeZone } from '../../shared/schoolDay.js';
 import { effectiveKind, settingsOf, waitMs, type OpsSettings } from './opsKinds.js';
 
 type Data = Record<string, unknown>;

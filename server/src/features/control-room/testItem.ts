@@ -3,7 +3,7 @@
  * journey can drive an item's life without waiting for a real problem.
  */
 import type { Storage } from '../../storage/db.js';
-import { localMoment, schoolTimeZone } from '../timetable/schoolDay.js';
+import { localMoment, schoolTimeZone } from '../../shared/schoolDay.js';
 import { openItem } from './opsItems.js';
 
 const ID = /^[A-Za-z0-9_-]{1,64}$/;

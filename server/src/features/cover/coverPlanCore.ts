@@ -22,9 +22,9 @@ import {
   type HistoryLine,
 } from '../control-room/opsItems.js';
 import { effectiveKind, settingsOf } from '../control-room/opsKinds.js';
-import { addNotification } from '../notifications/feed.js';
-import { announce } from '../notifications/liveFeed.js';
-import { clockMinutes } from '../timetable/constraintWeek.js';
+import { addNotification } from '../../shared/feed.js';
+import { announce } from '../../shared/liveFeed.js';
+import { clockMinutes } from '../../shared/constraintWeek.js';
 import {
   approvedLessons,
   live,
@@ -36,8 +36,8 @@ import {
   termOfDay,
   weekdayOfKey,
   type Lesson,
-} from '../timetable/schoolDay.js';
-import { PERIOD_ATTENDANCE } from '../timetable/teacherSchedule.js';
+} from '../../shared/schoolDay.js';
+import { PERIOD_ATTENDANCE } from '../../shared/teacherSchedule.js';
 import { nameOf, span, type Data } from './coverShared.js';
 import { assessTeachers, freeTeachers, PLANS, type Booking, type Candidate } from './freeTeachers.js';
 

@@ -8,7 +8,7 @@ import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { ADMIN_LABEL } from '../control-room/opsItems.js';
-import { liveRecord } from '../timetable/schoolDay.js';
+import { liveRecord } from '../../shared/schoolDay.js';
 import {
   acceptPlan,
   applyChoices,

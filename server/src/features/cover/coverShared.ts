@@ -4,7 +4,7 @@
  */
 import type { Identity } from '../../graphql/context.js';
 import type { Storage } from '../../storage/db.js';
-import { clockMinutes } from '../timetable/constraintWeek.js';
+import { clockMinutes } from '../../shared/constraintWeek.js';
 
 export type Data = Record<string, unknown>;
 

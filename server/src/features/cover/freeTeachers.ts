@@ -6,8 +6,8 @@
  */
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { awayTeacherIds } from '../control-room/detection.js';
-import { approvedLessons, live, liveRecord, weekdayOfKey } from '../timetable/schoolDay.js';
-import { PERIOD_ATTENDANCE } from '../timetable/teacherSchedule.js';
+import { approvedLessons, live, liveRecord, weekdayOfKey } from '../../shared/schoolDay.js';
+import { PERIOD_ATTENDANCE } from '../../shared/teacherSchedule.js';
 import { nameOf, overlaps, rulesOf, span, weekOf, type Data, type Span } from './coverShared.js';
 
 /** Server-only records of cover plans, one an absent teacher's day. */

@@ -9,7 +9,7 @@ import type { Storage } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { markDeleted } from '../../sync/records.js';
 import { SCHOOL_HOUSES } from '../grades/houses.js';
-import { live, liveRecord } from '../timetable/schoolDay.js';
+import { live, liveRecord } from '../../shared/schoolDay.js';
 import { adminOf, answerOf, checkedDays, checkedText, newestFirst, oneOf, ownRecord, wholeIn } from './checks.js';
 
 export const SCHOOL_CHALLENGES = 'school_challenges';

@@ -5,7 +5,7 @@
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
-import { liveRecord } from '../timetable/schoolDay.js';
+import { liveRecord } from '../../shared/schoolDay.js';
 
 /** The caller's identity when `schoolId` is their own school. */
 export function ofSchool(ctx: Context, schoolId: string, roles?: Identity['role'][]): Identity {

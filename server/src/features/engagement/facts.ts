@@ -7,7 +7,7 @@ import { badInput } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { markDeleted } from '../../sync/records.js';
-import { live } from '../timetable/schoolDay.js';
+import { live } from '../../shared/schoolDay.js';
 import { adminOf, checkedText, newestFirst, ownRecord, wholeIn } from './checks.js';
 
 export const SCHOOL_FACTS = 'school_facts';

@@ -11,7 +11,7 @@ import type { FeatureModule } from '../../graphql/feature.js';
 import type { Storage } from '../../storage/db.js';
 import { markDeleted } from '../../sync/records.js';
 import { GAMIFICATION_SETTINGS, HOUSE_POINT_AWARDS, SCHOOL_HOUSES } from '../grades/houses.js';
-import { currentTerm, live, liveRecord } from '../timetable/schoolDay.js';
+import { currentTerm, live, liveRecord } from '../../shared/schoolDay.js';
 import { activityByStudent, activityOf, engagementOverview } from './activity.js';
 import { checkedRules, settingsOf, SWITCH_KEYS, type SettingsInput } from './pointRules.js';
 import { studentDirectory } from '../analytics/sectionParts.js';

@@ -7,7 +7,7 @@ import { coded } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { markDeleted } from '../../sync/records.js';
-import { live, liveRecord } from '../timetable/schoolDay.js';
+import { live, liveRecord } from '../../shared/schoolDay.js';
 import { adminOf, answerOf, checkedText, newestFirst, ownRecord, wholeIn } from './checks.js';
 
 export const SHOP_PRIZES = 'shop_prizes';

@@ -7,7 +7,7 @@ import { badInput } from '../../graphql/errors.js';
 import type { Storage } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { markDeleted } from '../../sync/records.js';
-import { live } from '../timetable/schoolDay.js';
+import { live } from '../../shared/schoolDay.js';
 import { ENGAGEMENT_ACTIONS } from './challenges.js';
 import { adminOf, answerOf, checkedDays, checkedText, newestFirst, oneOf, ownRecord } from './checks.js';
 

@@ -1,25 +1,10 @@
 import { ENTRANCE_CASS_TEXT, EXAM_NAME_TOO_LONG_TEXT, MAX_EXAM_NAME_LENGTH } from '@qen/contract';
 import type { Storage, StoredRecord } from '../../storage/db.js';
-import { refId } from '../../sync/projection.js';
+import { liveRecords, refOf } from '../../sync/references.js';
+
+export { liveRecords, refOf };
 
 export const EXAM_CATEGORIES = ['INTERNAL', 'ENTRANCE'] as const;
-
-// Records keep references as the page sent them: `termId`, `term: "…"` or `term: {id}`.
-const refPaths = (name: string) => [`$.${name}Id`, `$.${name}`, `$.${name}.id`];
-
-/** The id a record holds for one reference, whichever way it was stored. */
-export const refOf = (record: Record<string, unknown>, name: string): string | null =>
-  refId(record[`${name}Id`]) ?? refId(record[name]);
-
-export function liveRecords(storage: Storage, collection: string, schoolId: string, ref: string, id: string) {
-  return storage.listLive({
-    collection,
-    schoolId,
-    where: [{ paths: refPaths(ref), value: id }],
-    offset: 0,
-    limit: 10_000,
-  }).items;
-}
 
 function ownRecord(storage: Storage, collection: string, schoolId: string, id: string | null): StoredRecord | null {
   if (!id) return null;

@@ -10,7 +10,7 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { refId } from '../../sync/projection.js';
 import { recordQuestionSetChange } from '../homes/teacherActivity.js';
-import { schoolNow } from '../timetable/schoolDay.js';
+import { schoolNow } from '../../shared/schoolDay.js';
 import { liveRecords, refOf } from './examRules.js';
 import { QUESTION_STATUSES } from './questionBank.js';
 

@@ -14,7 +14,7 @@ import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { calendarTerms } from '../grades/terminalReports.js';
 import { requirePermission } from '../permissions/index.js';
-import { live, liveRecord, schoolNow } from '../timetable/schoolDay.js';
+import { live, liveRecord, schoolNow } from '../../shared/schoolDay.js';
 import {
   FEE_STRUCTURES,
   INVOICES,

@@ -5,7 +5,7 @@
  */
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
-import { live } from '../timetable/schoolDay.js';
+import { live } from '../../shared/schoolDay.js';
 
 export const INVOICES = 'invoices';
 export const PAYMENTS = 'payments';

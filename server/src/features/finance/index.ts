@@ -12,7 +12,7 @@ import type { PushRule } from '../../sync/pushRules.js';
 import { markDeleted } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { requirePermission } from '../permissions/index.js';
-import { liveRecord, schoolNow } from '../timetable/schoolDay.js';
+import { liveRecord, schoolNow } from '../../shared/schoolDay.js';
 import {
   EXPENSES,
   EXPENSE_CATEGORIES,

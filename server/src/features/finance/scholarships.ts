@@ -12,7 +12,7 @@ import type { StoredRecord } from '../../storage/db.js';
 import type { PushRule } from '../../sync/pushRules.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { liveRecord, schoolNow } from '../timetable/schoolDay.js';
+import { liveRecord, schoolNow } from '../../shared/schoolDay.js';
 import { AMOUNT_TOO_LARGE, amountTooLarge, money } from './financeRecords.js';
 
 export const SCHOLARSHIPS = 'scholarships';

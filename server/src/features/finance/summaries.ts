@@ -10,7 +10,7 @@ import type { StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import { calendarTerms } from '../grades/terminalReports.js';
 import { requirePermission } from '../permissions/index.js';
-import { live, liveRecord, schoolNow } from '../timetable/schoolDay.js';
+import { live, liveRecord, schoolNow } from '../../shared/schoolDay.js';
 import { billAnswer, termsOldestFirst } from './fees.js';
 import { EXPENSES, INVOICES, MANAGE_FINANCES, PAYMENTS, money, paidByInvoice } from './financeRecords.js';
 

@@ -4,7 +4,7 @@ import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { refId } from '../../sync/projection.js';
-import { currentTerm } from '../timetable/schoolDay.js';
+import { currentTerm } from '../../shared/schoolDay.js';
 import { liveOf, numberOf, ownRecord, refOf, textOf, type Data } from './reportRecords.js';
 
 export const cassGradeTypeDefs = `

@@ -1,9 +1,9 @@
 import { requireIdentity, type Context } from '../../graphql/context.js';
 import { badInput, coded, notFound } from '../../graphql/errors.js';
 import { refId } from '../../sync/projection.js';
-import { addNotification } from '../notifications/feed.js';
+import { addNotification } from '../../shared/feed.js';
 import { notificationContent } from '../notifications/index.js';
-import { announce } from '../notifications/liveFeed.js';
+import { announce } from '../../shared/liveFeed.js';
 import { PARENT_LINKS, PARENTS } from '../people/parents.js';
 import { ownRecord, textOf } from './reportRecords.js';
 

@@ -4,12 +4,12 @@
  * live from the records and marked provisional. Finalising sets the month's actions, judges the
  * actions of the month before, and e-mails a digest.
  */
-import { sendMail } from '../accounts/accounts.js';
+import { sendMail } from '../../shared/accounts.js';
 import type { Services } from '../../graphql/context.js';
 import { badInput } from '../../graphql/errors.js';
 import type { Storage } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
-import { localMoment, schoolTimeZone } from '../timetable/schoolDay.js';
+import { localMoment, schoolTimeZone } from '../../shared/schoolDay.js';
 import { allActions, recordResult, setActionsFor, type ActionData } from './healthActions.js';
 import {
   compareMonths,

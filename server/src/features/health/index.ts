@@ -10,7 +10,7 @@ import type { PushRule } from '../../sync/pushRules.js';
 import { forbidden, notFound } from '../../graphql/errors.js';
 import { callerName } from '../exams/questionBank.js';
 import { heldPermissions, requirePermission } from '../permissions/index.js';
-import { schoolNow } from '../timetable/schoolDay.js';
+import { schoolNow } from '../../shared/schoolDay.js';
 import { checkBenchmarkMonth, crossSchoolBenchmark, optInOf, setOptIn } from './benchmark.js';
 import {
   actionView,

@@ -13,7 +13,7 @@ import type { PushRule } from '../../sync/pushRules.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { requirePermission } from '../permissions/index.js';
-import { localMoment, schoolNow, schoolTimeZone } from '../timetable/schoolDay.js';
+import { localMoment, schoolNow, schoolTimeZone } from '../../shared/schoolDay.js';
 import {
   ACTIVE,
   ALLOCATIONS,

@@ -10,8 +10,8 @@ import { badInput, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import { sectionLabels } from '../attendance/reports.js';
-import { isApprovedStaff } from '../accounts/roles.js';
-import { live, schoolNow } from '../timetable/schoolDay.js';
+import { isApprovedStaff } from '../../shared/roles.js';
+import { live, schoolNow } from '../../shared/schoolDay.js';
 
 /** One record per person under the person's id: { kind, cardText, cardToken, cardIssuedAt }. */
 export const ID_CARDS = 'id_cards';

@@ -11,7 +11,7 @@ import type { StoredRecord } from '../../storage/db.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { refOf, textOf, type Data } from '../grades/reportRecords.js';
 import { requirePermission } from '../permissions/index.js';
-import { liveRecord, schoolNow } from '../timetable/schoolDay.js';
+import { liveRecord, schoolNow } from '../../shared/schoolDay.js';
 import {
   FOLLOWED,
   GRADES,

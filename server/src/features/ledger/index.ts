@@ -11,7 +11,7 @@ import type { FeatureModule } from '../../graphql/feature.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { textOf, type Data } from '../grades/reportRecords.js';
 import { heldPermissions, requirePermission } from '../permissions/index.js';
-import { schoolNow } from '../timetable/schoolDay.js';
+import { schoolNow } from '../../shared/schoolDay.js';
 import { correctGrade, grades, reconcilePayments, reversePayment, unreconcilePayment } from './corrections.js';
 import type { LedgerEntry } from './ledgerChain.js';
 import { actorOf, FOLLOWED, INCIDENTS, recordLedgerEntry, studentOf } from './ledgerRecords.js';

@@ -7,7 +7,7 @@ import type { LedgerProblem, LedgerVerification } from '@qen/contract';
 import type { Services } from '../../graphql/context.js';
 import type { Storage } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
-import { sendMail } from '../accounts/accounts.js';
+import { sendMail } from '../../shared/accounts.js';
 import { GENESIS, entryCode, entryOfRow, keyIdOf, ledgerHead, type LedgerRow } from './ledgerChain.js';
 
 export interface LedgerCheckpoint {

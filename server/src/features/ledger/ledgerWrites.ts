@@ -8,7 +8,7 @@ import { currentCaller } from '../../graphql/caller.js';
 import type { Services } from '../../graphql/context.js';
 import type { StoredRecord } from '../../storage/db.js';
 import type { LedgerActor, LedgerInput } from './ledgerChain.js';
-import { schoolNow } from '../timetable/schoolDay.js';
+import { schoolNow } from '../../shared/schoolDay.js';
 import { actorOf, describeChange, FOLLOWED, recordLedgerEntry } from './ledgerRecords.js';
 import { currentWriteMode, recordKey } from './ledgerWriteModes.js';
 

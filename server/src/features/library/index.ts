@@ -12,7 +12,7 @@ import { markDeleted } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { refId } from '../../sync/projection.js';
 import { requirePermission } from '../permissions/index.js';
-import { live, liveRecord, schoolNow } from '../timetable/schoolDay.js';
+import { live, liveRecord, schoolNow } from '../../shared/schoolDay.js';
 import {
   BOOKS,
   BOOK_WRITABLE,

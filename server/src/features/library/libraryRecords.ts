@@ -7,7 +7,7 @@ import { LIBRARY_CATEGORIES, RETURN_CONDITIONS, isLoanOverdue, shownLoanStatus }
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { iso } from '../../sync/records.js';
 import { refId } from '../../sync/projection.js';
-import { live, liveRecord } from '../timetable/schoolDay.js';
+import { live, liveRecord } from '../../shared/schoolDay.js';
 
 export const BOOKS = 'library_books';
 export const LOANS = 'book_loans';

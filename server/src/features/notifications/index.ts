@@ -10,8 +10,8 @@ import {
   pageFeed,
   unreadCount,
   type FeedNotification,
-} from './feed.js';
-import { announce, follow } from './liveFeed.js';
+} from '../../shared/feed.js';
+import { announce, follow } from '../../shared/liveFeed.js';
 
 const typeDefs = `
 extend type Notification { entity: JSON }

@@ -7,8 +7,8 @@ import { randomInt } from 'node:crypto';
 import { badInput } from '../../graphql/errors.js';
 import type { Storage } from '../../storage/db.js';
 import { hashPasswordSync } from '../../storage/password.js';
-import { findCredential, insertCredential, normaliseEmail } from '../accounts/accounts.js';
-import { APPROVED_STAFF } from '../accounts/roles.js';
+import { findCredential, insertCredential, normaliseEmail } from '../../shared/accounts.js';
+import { APPROVED_STAFF } from '../../shared/roles.js';
 
 type Input = Record<string, unknown>;
 

@@ -14,16 +14,16 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { markDeleted, toItem } from '../../sync/records.js';
-import { isEmail, normaliseEmail } from '../accounts/accounts.js';
+import { isEmail, normaliseEmail } from '../../shared/accounts.js';
 import { grantedKeys, permissionKeysProblem } from '../permissions/index.js';
-import { referring, refOf } from '../structure/records.js';
+import { referring, refOf } from '../../shared/records.js';
 import { setClassTeacher } from '../structure/classSections.js';
-import { addNotification } from '../notifications/feed.js';
-import { announce } from '../notifications/liveFeed.js';
+import { addNotification } from '../../shared/feed.js';
+import { announce } from '../../shared/liveFeed.js';
 import { endSessions } from '../sessions/index.js';
 import { newStaffProfile, staffEmailTaken, storeNewStaff, trimmedText, type StaffKind } from './newStaff.js';
 import { EMPLOYMENT_TYPES } from './teachers.js';
-import { APPROVED_STAFF } from '../accounts/roles.js';
+import { APPROVED_STAFF } from '../../shared/roles.js';
 
 export const nonTeachingStaffTypeDefs = `
 input CreateNonTeachingStaffInput {

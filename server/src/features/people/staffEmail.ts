@@ -9,8 +9,8 @@ import { requireIdentity, type Context, type Services } from '../../graphql/cont
 import { notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import type { HttpPlugin } from '../../transport/plugins/types.js';
-import { normaliseEmail, sendMail } from '../accounts/accounts.js';
-import { schoolNow } from '../timetable/schoolDay.js';
+import { normaliseEmail, sendMail } from '../../shared/accounts.js';
+import { schoolNow } from '../../shared/schoolDay.js';
 
 export const staffEmailTypeDefs = `
 type StaffEmailStatus { staffId: ID!, email: String, verified: Boolean!, verifiedAt: String, lastSentAt: String }

@@ -4,7 +4,7 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import { iso, markDeleted } from '../../sync/records.js';
 import { gradeLetterFor, gradeLetters, normalizeGradeSystem } from '@qen/contract';
-import { liveRecords } from '../exams/examRules.js';
+import { liveRecords } from '../../sync/references.js';
 import { studentAnswer } from './students.js';
 
 export const studentProfileTypeDefs = `

@@ -11,10 +11,10 @@ import { hashPasswordSync } from '../../storage/password.js';
 import { toItem } from '../../sync/records.js';
 import type { PushRule, RuleChange } from '../../sync/pushRules.js';
 import { TEACHER_OWN_PROFILE_FIELDS } from '../../sync/writableFields.js';
-import { insertCredential, isEmail, normaliseEmail, sendMail } from '../accounts/accounts.js';
-import { APPROVED_STAFF, DEFAULT_TEACHER_ROLE } from '../accounts/roles.js';
+import { insertCredential, isEmail, normaliseEmail, sendMail } from '../../shared/accounts.js';
+import { APPROVED_STAFF, DEFAULT_TEACHER_ROLE } from '../../shared/roles.js';
 import { grantedKeys, permissionKeysProblem } from '../permissions/index.js';
-import { referring, refOf } from '../structure/records.js';
+import { referring, refOf } from '../../shared/records.js';
 import { assignmentProblem } from '../structure/subjects.js';
 import { setClassTeacher } from '../structure/classSections.js';
 import {

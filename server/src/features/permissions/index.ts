@@ -3,7 +3,7 @@ import { requireIdentity, type Context, type Identity } from '../../graphql/cont
 import type { FeatureModule } from '../../graphql/feature.js';
 import type { Storage } from '../../storage/db.js';
 import { dutyKeys } from '../attendance/dutyRules.js';
-import { schoolNow } from '../timetable/schoolDay.js';
+import { schoolNow } from '../../shared/schoolDay.js';
 import { PERMISSION_KEYS } from './keys.js';
 
 const typeDefs = `

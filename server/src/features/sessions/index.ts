@@ -1,7 +1,9 @@
-import { requireIdentity, type Context, type Services } from '../../graphql/context.js';
+import { requireIdentity, type Context } from '../../graphql/context.js';
 import { notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
-import { accountsOfSchool, raiseSessionVersions } from './sessionVersions.js';
+import { endSessions, STAFF_COLLECTIONS } from '../../shared/sessions.js';
+
+export { endSchoolSessions, endSessions, STAFF_COLLECTIONS } from '../../shared/sessions.js';
 
 const typeDefs = `
 extend type Mutation {
@@ -9,28 +11,6 @@ extend type Mutation {
   endStaffSessions(staffId: ID!): Boolean!
 }
 `;
-
-/**
- * Ends every session of these accounts but `keep`: their tokens and refreshes are refused from
- * now on and their live connections are dropped. Answers the ids that had an account.
- */
-export function endSessions(
-  services: Pick<Services, 'storage' | 'sessions'>,
-  userIds: readonly string[],
-  keep: string | null = null,
-): string[] {
-  const ended = raiseSessionVersions(services.storage, userIds, keep);
-  services.sessions.ended(ended);
-  return ended;
-}
-
-/** Ends the sessions of every account of a school (its deletion). */
-export function endSchoolSessions(services: Pick<Services, 'storage' | 'sessions'>, schoolId: string): void {
-  endSessions(services, accountsOfSchool(services.storage, schoolId));
-}
-
-/** Where the records of accounts other than the school's own live. */
-export const STAFF_COLLECTIONS: readonly string[] = ['teachers', 'non_teaching_staff'];
 
 function endStaffSessions(ctx: Context, staffId: string): boolean {
   const identity = requireIdentity(ctx, ['admin']);

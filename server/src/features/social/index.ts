@@ -9,7 +9,7 @@ import { checkedChanges, forbidden, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
-import { schoolNow } from '../timetable/schoolDay.js';
+import { schoolNow } from '../../shared/schoolDay.js';
 import { postChanges, updateOf, type PostInput } from './socialInput.js';
 import {
   canRead,

@@ -10,7 +10,7 @@ import type { FeatureModule } from '../../graphql/feature.js';
 import { newId } from '../../storage/ids.js';
 import { SCHOOL_HOUSES } from '../grades/houses.js';
 import { followMeet } from '../social/meetPost.js';
-import { live, liveRecord, schoolNow } from '../timetable/schoolDay.js';
+import { live, liveRecord, schoolNow } from '../../shared/schoolDay.js';
 import {
   isSportsOfficial,
   onSportsDutyToday,

@@ -9,7 +9,7 @@ import { forbidden } from '../../graphql/errors.js';
 import type { Storage } from '../../storage/db.js';
 import { DUTY_ASSIGNMENTS, STAFF_DUTIES, schoolMoment } from '../attendance/dutyRules.js';
 import { heldPermissions } from '../permissions/index.js';
-import { live, schoolNow } from '../timetable/schoolDay.js';
+import { live, schoolNow } from '../../shared/schoolDay.js';
 
 /** Server-only: one record per staff member the administrator marked an official, by their id. */
 export const SPORTS_OFFICIALS = 'sports_officials';

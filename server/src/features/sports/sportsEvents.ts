@@ -11,7 +11,7 @@ import { newId } from '../../storage/ids.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { sectionLabels } from '../attendance/reports.js';
 import { refId } from '../../sync/projection.js';
-import { live } from '../timetable/schoolDay.js';
+import { live } from '../../shared/schoolDay.js';
 import { announceMeetChange } from './sportsFeed.js';
 import {
   athleteGender,

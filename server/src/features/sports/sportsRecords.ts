@@ -7,7 +7,7 @@
 import { houseKey } from '@qen/contract';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { SCHOOL_HOUSES } from '../grades/houses.js';
-import { live } from '../timetable/schoolDay.js';
+import { live } from '../../shared/schoolDay.js';
 
 export const SPORTS_MEETS = 'sports_meets';
 export const SPORTS_EVENTS = 'sports_events';

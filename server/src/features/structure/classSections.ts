@@ -3,7 +3,7 @@ import { badInput } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { markDeleted } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { adminOnly, isReferred, ownRecord, personRef, referring, refOf } from './records.js';
+import { adminOnly, isReferred, ownRecord, personRef, referring, refOf } from '../../shared/records.js';
 
 export const classSectionTypeDefs = `
 type StructureRef { id: ID! }

@@ -11,7 +11,7 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import type { PushRule } from '../../sync/pushRules.js';
 import { markDeleted } from '../../sync/records.js';
-import { refOf } from '../exams/examRules.js';
+import { refOf } from '../../sync/references.js';
 import { readSystem, sessionYearProblem, type SchoolSystem } from './sessionRules.js';
 
 export const sessionTypeDefs = `

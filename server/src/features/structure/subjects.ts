@@ -4,7 +4,16 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import type { PushRule, RuleChange } from '../../sync/pushRules.js';
 import { iso, markDeleted } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { adminOnly, isReferred, mentions, ownRecord, personRef, referring, refOf, schoolLevels } from './records.js';
+import {
+  adminOnly,
+  isReferred,
+  mentions,
+  ownRecord,
+  personRef,
+  referring,
+  refOf,
+  schoolLevels,
+} from '../../shared/records.js';
 
 export const subjectTypeDefs = `
 type SubjectAnswer {

@@ -13,7 +13,7 @@ import { refId } from '../../sync/projection.js';
 import type { PushRule, RuleChange } from '../../sync/pushRules.js';
 import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { schoolNow } from '../timetable/schoolDay.js';
+import { schoolNow } from '../../shared/schoolDay.js';
 import { COMPUTED_FIELDS, studentOf, timeOf, totalPointsOf, withFigures } from './assignmentFigures.js';
 import { liveRecord, refOf } from './teachingRecords.js';
 

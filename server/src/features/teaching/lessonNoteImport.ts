@@ -9,7 +9,7 @@ import { badInput, coded } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { localInstant, schoolNow, schoolTimeZone } from '../timetable/schoolDay.js';
+import { localInstant, schoolNow, schoolTimeZone } from '../../shared/schoolDay.js';
 import { withFigures } from './assignmentFigures.js';
 import { ASSIGNMENTS, questionsOf } from './assignments.js';
 import { attachmentOf, contentOf, LESSON_NOTES, MAX_WEEK, noteAnswer, teachingPlaceProblem } from './lessonNotes.js';

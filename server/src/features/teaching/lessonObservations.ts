@@ -11,7 +11,7 @@ import { newId } from '../../storage/ids.js';
 import { iso, markDeleted } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { callerName } from '../exams/questionBank.js';
-import { live } from '../timetable/schoolDay.js';
+import { live } from '../../shared/schoolDay.js';
 import { tellTeacher } from './lessonNoteReview.js';
 import { accessOf, classLabelOf, dayKey, list, nowOf, requireLead, requireOpen, text } from './qualityRecords.js';
 import { liveRecord, personName } from './teachingRecords.js';

@@ -10,7 +10,7 @@ import { newId } from '../../storage/ids.js';
 import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { callerName } from '../exams/questionBank.js';
-import { live } from '../timetable/schoolDay.js';
+import { live } from '../../shared/schoolDay.js';
 import { OBSERVATIONS } from './lessonObservations.js';
 import { classLabelOf, dayKey, nameOfPerson, nowOf, requireOpen, text, type QualityAccess } from './qualityRecords.js';
 import { CURRICULUM_TOPICS, liveRecord, personName } from './teachingRecords.js';

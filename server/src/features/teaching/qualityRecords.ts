@@ -9,7 +9,7 @@ import { forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { heldPermissions, requirePermission } from '../permissions/index.js';
 import { SCHEME_WEEKS, SCHEMES } from '../exams/schemeTopics.js';
-import { live, schoolNow } from '../timetable/schoolDay.js';
+import { live, schoolNow } from '../../shared/schoolDay.js';
 import { levelsTaught, liveRecord, liveRecords, personName, refOf } from './teachingRecords.js';
 
 type Data = Record<string, unknown>;

@@ -4,8 +4,8 @@
  */
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
-import { liveRecords, refOf } from '../exams/examRules.js';
-import { liveRecord } from '../timetable/schoolDay.js';
+import { liveRecords, refOf } from '../../sync/references.js';
+import { liveRecord } from '../../shared/schoolDay.js';
 
 export { liveRecord, liveRecords, refOf };
 

@@ -13,7 +13,7 @@ import { badInput, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { markDeleted } from '../../sync/records.js';
-import { live } from '../timetable/schoolDay.js';
+import { live } from '../../shared/schoolDay.js';
 import { studentOf } from './assignmentFigures.js';
 import {
   dayKey,

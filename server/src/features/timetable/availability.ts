@@ -6,16 +6,16 @@
 import { GraphQLError } from 'graphql';
 import { requireIdentity, type Context } from '../../graphql/context.js';
 import { badInput, notFound } from '../../graphql/errors.js';
-import { addNotification, type FeedNotification } from '../notifications/feed.js';
-import { announce } from '../notifications/liveFeed.js';
+import { addNotification, type FeedNotification } from '../../shared/feed.js';
+import { announce } from '../../shared/liveFeed.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import type { PushRule } from '../../sync/pushRules.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
-import { refOf } from '../structure/records.js';
+import { refOf } from '../../shared/records.js';
 import { allowed, availabilityOf, classLabelOf, live, liveRecord, type Times } from './classTimetables.js';
-import { clockMinutes } from './constraintWeek.js';
+import { clockMinutes } from '../../shared/constraintWeek.js';
 
 export const availabilityTypeDefs = `
 type AvailabilityWindow { day: String!, start: Int!, end: Int! }

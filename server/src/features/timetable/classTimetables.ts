@@ -10,7 +10,7 @@ import type { PushRule } from '../../sync/pushRules.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
-import { refOf } from '../structure/records.js';
+import { refOf } from '../../shared/records.js';
 import {
   clockMinutes,
   rewriteTimetable,
@@ -18,7 +18,7 @@ import {
   type WeekDay,
   type WeekEvent,
   type WeekPeriod,
-} from './constraintWeek.js';
+} from '../../shared/constraintWeek.js';
 
 type Data = Record<string, unknown>;
 

@@ -1,4 +1,4 @@
-import type { WeekDay, WeekPeriod } from './constraintWeek.js';
+import type { WeekDay, WeekPeriod } from '../../shared/constraintWeek.js';
 
 const DAYS = ['MONDAY', 'TUESDAY', 'WEDNESDAY', 'THURSDAY', 'FRIDAY'];
 const LESSON_MINUTES = 40;

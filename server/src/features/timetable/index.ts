@@ -4,7 +4,7 @@ import { badInput } from '../../graphql/errors.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
-import { refOf } from '../structure/records.js';
+import { refOf } from '../../shared/records.js';
 import {
   categoryOfClass,
   classTimetableResolvers,
@@ -19,8 +19,8 @@ import {
   WeekError,
   type DayInput,
   type WeekDay,
-} from './constraintWeek.js';
-import { teacherScheduleResolvers, teacherScheduleTypeDefs } from './teacherSchedule.js';
+} from '../../shared/constraintWeek.js';
+import { teacherScheduleResolvers, teacherScheduleTypeDefs } from '../../shared/teacherSchedule.js';
 import { reviewResolvers, reviewTypeDefs } from './review.js';
 
 const typeDefs = `

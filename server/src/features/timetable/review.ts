@@ -10,9 +10,9 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
-import { addNotification } from '../notifications/feed.js';
-import { announce } from '../notifications/liveFeed.js';
-import { refOf } from '../structure/records.js';
+import { addNotification } from '../../shared/feed.js';
+import { announce } from '../../shared/liveFeed.js';
+import { refOf } from '../../shared/records.js';
 import { classTeachersOf } from './availability.js';
 import {
   answer,

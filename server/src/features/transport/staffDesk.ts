@@ -9,7 +9,7 @@ import { badInput, coded, notFound } from '../../graphql/errors.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { schoolStaff } from '../people/schoolMember.js';
+import { schoolStaff } from '../../shared/schoolMember.js';
 import { requirePermission } from '../permissions/index.js';
 import { VEHICLES, vehicleProfile } from './vehicleRecords.js';
 

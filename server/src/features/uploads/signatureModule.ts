@@ -1,7 +1,7 @@
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { badInput, notFound } from '../../graphql/errors.js';
-import { PROFILE_COLLECTION } from '../accounts/accounts.js';
+import { PROFILE_COLLECTION } from '../../shared/accounts.js';
 import { SIGNATURE_FOLDER } from './uploadRoutes.js';
 
 const typeDefs = `

@@ -26,7 +26,7 @@ import {
   type WebsiteData,
 } from './websiteRecords.js';
 
-import { schoolNow } from '../timetable/schoolDay.js';
+import { schoolNow } from '../../shared/schoolDay.js';
 import {
   generateResultPins,
   resultPinBatches,

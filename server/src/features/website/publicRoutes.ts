@@ -5,7 +5,7 @@ import type { Services } from '../../graphql/context.js';
 import { InputRefused, plainCopy } from '../../graphql/plainInput.js';
 import { sendJson } from '../../transport/body.js';
 import type { HttpPlugin } from '../../transport/plugins/types.js';
-import { schoolNow } from '../timetable/schoolDay.js';
+import { schoolNow } from '../../shared/schoolDay.js';
 import { checkResult } from './resultPins.js';
 import { createSubmission } from './siteSubmissions.js';
 import { SCHOOL_WEBSITES } from './websiteRecords.js';

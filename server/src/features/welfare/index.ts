@@ -9,7 +9,7 @@ import type { FeatureModule } from '../../graphql/feature.js';
 import { newId } from '../../storage/ids.js';
 import { markDeleted } from '../../sync/records.js';
 import { callerName } from '../exams/questionBank.js';
-import { schoolStaff, schoolStudent } from '../people/schoolMember.js';
+import { schoolStaff, schoolStudent } from '../../shared/schoolMember.js';
 import { requirePermission } from '../permissions/index.js';
 import {
   HEALTH_VISITS,

@@ -1,6 +1,6 @@
 import { afterAll, describe, expect, it, vi } from 'vitest';
 import { Storage } from '../../storage/db.js';
-import { clockMinutes } from '../../features/timetable/constraintWeek.js';
+import { clockMinutes } from '../../shared/constraintWeek.js';
 import { schoolYearOf, seedDemoSchool, type DemoSchool } from '../demo.js';
 
 // Seeding the whole demo school takes seconds, and longer beside the other suites' work.

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { DemoSchool } from '../../../seed/demo.js';
 import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
-import { schoolDayOf, weekdayOfKey } from '../../timetable/schoolDay.js';
+import { schoolDayOf, weekdayOfKey } from '../../../shared/schoolDay.js';
 
 let h: Harness;
 let demo: DemoSchool;

@@ -11,7 +11,7 @@ import { badInput, notFound } from '../../../graphql/errors.js';
 import type { FeatureModule } from '../../../graphql/feature.js';
 import type { StoredRecord } from '../../../storage/db.js';
 import { saveDocument } from '../../../sync/saveDocument.js';
-import { schoolNow } from '../../timetable/schoolDay.js';
+import { schoolNow } from '../../../shared/schoolDay.js';
 import { AMOUNT_TOO_LARGE, amountTooLarge, money } from '../financeRecords.js';
 import { PROVIDER_BANKS, ProviderRefusal, providerBank, resolveAccountName, subaccountCode } from './fakePaystack.js';
 

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { makeRecord } from '../../../testing/factories.js';
 import { startHarness, type Harness } from '../../../testing/harness.js';
-import { currentTerm } from '../../timetable/schoolDay.js';
+import { currentTerm } from '../../../shared/schoolDay.js';
 
 const CLASS_GRADES = `query($input: ClassCassGradesQueryInput!) {
   classCassGrades(input: $input) {

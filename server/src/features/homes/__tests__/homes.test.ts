@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { newId } from '../../../storage/ids.js';
 import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
-import { localMoment, schoolTimeZone } from '../../timetable/schoolDay.js';
+import { localMoment, schoolTimeZone } from '../../../shared/schoolDay.js';
 
 let h: Harness;
 let schoolId: string;

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { newId } from '../../../storage/ids.js';
-import { localMoment } from '../../timetable/schoolDay.js';
+import { localMoment } from '../../../shared/schoolDay.js';
 import { codeOf, pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
 
 const ALLOCATION =

@@ -2,7 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { newId } from '../../../storage/ids.js';
 import { makeRecord } from '../../../testing/factories.js';
 import { pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
-import { currentTerm } from '../../timetable/schoolDay.js';
+import { currentTerm } from '../../../shared/schoolDay.js';
 import { FOLLOWED } from '../ledgerRecords.js';
 
 const HISTORY = `query($model: String!, $id: ID!) {

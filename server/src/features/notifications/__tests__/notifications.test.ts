@@ -2,7 +2,7 @@ import { createClient } from 'graphql-ws';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import WebSocket from 'ws';
 import { startHarness, type Harness } from '../../../testing/harness.js';
-import { followerCount } from '../liveFeed.js';
+import { followerCount } from '../../../shared/liveFeed.js';
 
 let h: Harness;
 let admin: { token: string; id: string };

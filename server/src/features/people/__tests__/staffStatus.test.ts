@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { isApprovedStaff } from '../../accounts/roles.js';
+import { isApprovedStaff } from '../../../shared/roles.js';
 import { staffTestSetup } from './staffTestSetup.js';
 
 const rig = staffTestSetup();

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
 import { saveDocument } from '../../../sync/saveDocument.js';
-import { unreadCount } from '../../notifications/feed.js';
+import { unreadCount } from '../../../shared/feed.js';
 
 const NOTE = `id reviewStatus reviewNote hasOpenFlag flags { comment resolved } teacher { id }`;
 const NOTES = `query($input: LessonNoteQueryInput!) { lessonNotes(input: $input) { total items { ${NOTE} updatedAt } } }`;

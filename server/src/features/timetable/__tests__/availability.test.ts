@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { makeRecord } from '../../../testing/factories.js';
-import { pageFeed } from '../../notifications/feed.js';
+import { pageFeed } from '../../../shared/feed.js';
 import { pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
 
 const SET_TEACHER = `mutation($input: SetTeacherAvailabilityInput!) { setTeacherAvailability(input: $input) {

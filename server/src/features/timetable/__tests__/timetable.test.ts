@@ -6,7 +6,7 @@ import {
   rewriteTimetable,
   type PeriodInput,
   type WeekDay,
-} from '../constraintWeek.js';
+} from '../../../shared/constraintWeek.js';
 
 const SELECTION = `category version constraints { day periods { number name timeStart timeEnd fixed events { event note subject { id } teacher { id } facility { id } } } } createdAt updatedAt`;
 const ONE = `mutation one($input: TimetableConstraintInput!) { modifyTimetableConstraint(input: $input) { ${SELECTION} } }`;

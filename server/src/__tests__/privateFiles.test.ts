@@ -2,8 +2,8 @@ import { chmodSync, mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } fr
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
-import { startServer } from '../../server.js';
-import { UploadStore } from '../../features/uploads/uploadStore.js';
+import { startServer } from '../server.js';
+import { UploadStore } from '../features/uploads/uploadStore.js';
 
 const root = mkdtempSync(join(tmpdir(), 'qen-private-'));
 afterAll(() => rmSync(root, { recursive: true, force: true }));

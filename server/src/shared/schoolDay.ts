@@ -3,11 +3,11 @@
  * weekday in the school's time zone, the term a date falls in, holidays, and the lessons the approved
  * class timetables put on a weekday.
  */
-import type { Services } from '../../graphql/context.js';
-import type { Storage, StoredRecord } from '../../storage/db.js';
-import { refId } from '../../sync/projection.js';
-import { STORES } from '../../sync/stores.js';
-import { refOf } from '../structure/records.js';
+import type { Services } from '../graphql/context.js';
+import type { Storage, StoredRecord } from '../storage/db.js';
+import { refId } from '../sync/projection.js';
+import { refOf } from '../sync/references.js';
+import { STORES } from '../sync/stores.js';
 import { clockMinutes, type WeekDay } from './constraintWeek.js';
 
 export const DEFAULT_SCHOOL_TIME_ZONE = 'Africa/Lagos';

@@ -1,5 +1,5 @@
 import { RateLimiterMemory, RateLimiterRes } from 'rate-limiter-flexible';
-import { coded } from '../../graphql/errors.js';
+import { coded } from '../graphql/errors.js';
 
 /** The school's lockout policy, or the defaults its settings page shows. */
 export interface LockoutPolicy {

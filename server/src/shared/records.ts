@@ -1,7 +1,7 @@
-import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
-import { forbidden, notFound } from '../../graphql/errors.js';
-import type { Storage, StoredRecord } from '../../storage/db.js';
-import { liveRecords, refOf as storedRef } from '../exams/examRules.js';
+import { requireIdentity, type Context, type Identity } from '../graphql/context.js';
+import { forbidden, notFound } from '../graphql/errors.js';
+import type { Storage, StoredRecord } from '../storage/db.js';
+import { liveRecords, refOf as storedRef } from '../sync/references.js';
 
 /** The id a record holds for one reference, whichever way it was stored (`classId`, `class` or `class.id`). */
 export const refOf = (record: Record<string, unknown> | null | undefined, name: string): string | null =>

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DEMO_PASSWORDS } from '../../../seed/demo.js';
-import { startHarness, type Harness } from '../../../testing/harness.js';
+import { DEMO_PASSWORDS } from '../../seed/demo.js';
+import { startHarness, type Harness } from '../../testing/harness.js';
 
 let h: Harness;
 

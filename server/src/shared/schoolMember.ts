@@ -2,8 +2,8 @@
  * A person of the caller's school looked up by id, for operations that record who something is
  * about or given to: the name and the line that goes with it are always the server's own.
  */
-import type { Storage, StoredRecord } from '../../storage/db.js';
-import { refId } from '../../sync/projection.js';
+import type { Storage, StoredRecord } from '../storage/db.js';
+import { refId } from '../sync/projection.js';
 
 export interface SchoolMember {
   id: string;

@@ -3,8 +3,8 @@
  * only through its operations, never through the synced stores, so one
  * user's notices never reach another user's pull.
  */
-import type { Storage } from '../../storage/db.js';
-import { newId } from '../../storage/ids.js';
+import type { Storage } from '../storage/db.js';
+import { newId } from '../storage/ids.js';
 
 export interface FeedNotification {
   id: string;

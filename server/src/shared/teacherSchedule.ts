@@ -3,10 +3,10 @@
  * teacher and of the school, a teacher's lesson attendance rate, and whether today has classes.
  * A teacher reads only their own; the administrator reads any teacher of the school.
  */
-import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
-import { forbidden, notFound } from '../../graphql/errors.js';
-import type { Storage, StoredRecord } from '../../storage/db.js';
-import { refOf } from '../structure/records.js';
+import { requireIdentity, type Context, type Identity } from '../graphql/context.js';
+import { forbidden, notFound } from '../graphql/errors.js';
+import type { Storage, StoredRecord } from '../storage/db.js';
+import { refOf } from './records.js';
 import {
   approvedLessons,
   live,

@@ -1,6 +1,7 @@
 import { createHash, randomInt } from 'node:crypto';
-import type { Role, Services } from '../../graphql/context.js';
-import type { StoredRecord, Storage } from '../../storage/db.js';
+import type { Role, Services } from '../graphql/context.js';
+import type { StoredRecord, Storage } from '../storage/db.js';
+import type { OutgoingMail } from './mail.js';
 
 /** A sign-in account: who may sign in with which e-mail and password, and whether they may yet. */
 export interface Credential {
@@ -77,13 +78,7 @@ export function newJoinCode(storage: Storage): string {
 export const hashCode = (schoolId: string, code: string) =>
   createHash('sha256').update(`${schoolId}:${code}`).digest('hex');
 
-/** One message the stand-in "sends": it never leaves the machine. */
-export interface OutgoingMail {
-  to: string;
-  subject: string;
-  body: string;
-  code: string | null;
-}
+export type { OutgoingMail };
 
 /**
  * Puts a message in the outbox (read by tests and the test controls) and hands it to the

@@ -1,4 +1,4 @@
-import type { Storage } from '../../storage/db.js';
+import type { Storage } from '../storage/db.js';
 
 /**
  * Each account's session version: every token carries the version current when it was issued,

@@ -1,6 +1,6 @@
 /** New notifications announced to their recipient's open subscriptions, per running server. */
-import { KeyedPubSub } from '../../graphql/pubsub.js';
-import type { Storage } from '../../storage/db.js';
+import { KeyedPubSub } from '../graphql/pubsub.js';
+import type { Storage } from '../storage/db.js';
 import type { FeedNotification } from './feed.js';
 
 const byServer = new WeakMap<Storage, KeyedPubSub<FeedNotification>>();

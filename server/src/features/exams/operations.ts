@@ -1,0 +1,8 @@
+import type { AreaOperations } from '../../graphql/feature.js';
+import { examDetailModule } from './examDetail.js';
+import { examsModule } from './index.js';
+import { questionReviewModule } from './questionReview.js';
+
+export const operations: AreaOperations = {
+  modules: () => [examsModule(), examDetailModule(), questionReviewModule()],
+};
