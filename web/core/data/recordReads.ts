@@ -306,10 +306,10 @@ export async function getPage(
   return decodedPage(ctx, storeName, table, rows, total, offset);
 }
 
+/** Whether the database has the table, answered from the connection's column catalogue (no query once it is read). */
 async function tableExists(ctx: DataContext, name: string): Promise<boolean> {
   try {
-    const rows = await ctx.handle().select('SELECT 1 AS found FROM sqlite_master WHERE name = ?', [name]);
-    return rows.length > 0;
+    return (await columnsOfTable(ctx.handle(), name)).size > 0;
   } catch {
     return false;
   }
