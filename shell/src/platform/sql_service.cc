@@ -396,9 +396,13 @@ class sql_service::connection {
     // checkpointing after every 1,000 WAL pages (SQLite's default) copied those pages back after
     // nearly every page of the pull. 8,192 pages (32 MiB) lets a checkpoint carry many commits,
     // and the size limit gives the disk back once one has run.
+    // A page of a large sealed store, filtered or searched, reads rows scattered over the whole
+    // file; SQLite's default 2 MiB cache kept almost none of them from one page to the next, so
+    // each was read from the file again. 32 MiB holds the rows of a store's usual screens.
     sqlite3_exec(db,
                  "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
-                 "PRAGMA wal_autocheckpoint = 8192; PRAGMA journal_size_limit = 67108864;",
+                 "PRAGMA wal_autocheckpoint = 8192; PRAGMA journal_size_limit = 67108864; "
+                 "PRAGMA cache_size = -32768;",
                  nullptr, nullptr, nullptr);
     add_page_sql_functions(db);
     m_confinement.apply(db);

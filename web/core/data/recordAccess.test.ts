@@ -284,6 +284,26 @@ describe('reads', () => {
     expect(await db.getPage('students', 3, 6, where)).toEqual({ items: [], total: 6, hasMore: false, consumed: 0 });
   });
 
+  it.each([
+    ['the default order', undefined, 'updated_at DESC, rowid DESC'],
+    ['a column that ties', 'last_name ASC', 'last_name ASC, rowid ASC'],
+  ])('pages rows that tie on %s in one order, each row once', async (_, orderBy, sqlOrder) => {
+    const classId = aClass();
+    const records = Array.from({ length: 7 }, (_, i) => student({ classId, lastName: `Tie${i % 2}` }));
+    await db.bulkPutAtomic('students', records, false);
+    await raw.execute('UPDATE students SET updated_at = ? WHERE class_id = ?', ['2026-03-01T08:00:00.000Z', classId]);
+    const expected = await raw.select<{ id: string }>(
+      `SELECT id FROM students WHERE class_id = ? ORDER BY ${sqlOrder}`,
+      [classId],
+    );
+    const where = { clause: 'class_id = ?', params: [classId] };
+    const paged: unknown[] = [];
+    for (let offset = 0; offset < 7; offset += 3) {
+      paged.push(...(await db.getPage('students', 3, offset, where, orderBy)).items.map((r) => r.id));
+    }
+    expect(paged).toEqual(expected.map((r) => r.id));
+  });
+
   it('gives a pull its merge facts without opening clean sealed rows; edited ones open, damaged ones stay out', async () => {
     quiet();
     const [clean, edited, damaged] = [student(), student(), student()];
@@ -388,6 +408,37 @@ describe('searchPage', () => {
     const second = await db.searchPage('students', 'zel', null, 2, 2, null, inClass());
     expect(second.items).toHaveLength(1);
     expect(new Set([...first.items, ...second.items].map((r) => r.id)).size).toBe(3);
+  });
+
+  it('pages a search with a filter in rank order over the matches the filter keeps', async () => {
+    const otherClass = aClass();
+    await db.bulkPutAtomic(
+      'students',
+      Array.from({ length: 12 }, (_, i) =>
+        student({ firstName: 'Quillon', lastName: `Quill${'a'.repeat(i % 3)}`, classId: i % 2 ? classId : otherClass }),
+      ),
+      false,
+    );
+    // Every match joined to its row and then filtered: what the page must agree with.
+    const expected = await raw.select<{ id: string }>(
+      `SELECT t.id FROM students AS t JOIN (SELECT id, rank FROM students_fts WHERE students_fts MATCH ?) AS m
+       ON m.id = t.id WHERE class_id = ? ORDER BY m.rank, t.rowid`,
+      ['"quill"*', classId],
+    );
+    expect(expected).toHaveLength(6);
+    const paged: unknown[] = [];
+    for (const offset of [0, 4]) {
+      const page = await db.searchPage('students', 'quill', null, 4, offset, null, inClass());
+      expect(page).toMatchObject({ total: 6, hasMore: offset === 0 });
+      paged.push(...page.items.map((r) => r.id));
+    }
+    expect(paged).toEqual(expected.map((r) => r.id));
+    expect(await db.searchPage('students', 'quill', null, 4, 8, null, inClass())).toEqual({
+      items: [],
+      total: 6,
+      hasMore: false,
+      consumed: 0,
+    });
   });
 
   it("searches a view store through its source store's full-text table", async () => {

@@ -152,7 +152,7 @@ describe('sealed rows', () => {
     expect((await db.getAll('students')).find((r) => r.id === id)).toMatchObject(plain);
     const page = await db.getPage('students', 5, 0, { clause: 'id IN (?, ?)', params: [id, sealed.id] });
     expect(page.items).toEqual(expect.arrayContaining([expect.objectContaining(plain)]));
-    expect((await db.searchPage('students', lastName, ['last_name'])).items).toMatchObject([plain]);
+    expect(await db.searchPage('students', lastName, ['last_name'])).toMatchObject({ total: 1, items: [plain] });
   });
 
   it.each([

@@ -62,6 +62,16 @@ export function acceptedOrder(orderBy: unknown): string {
   return typeof orderBy === 'string' && ORDER_PATTERN.test(orderBy) ? orderBy.trim() : DEFAULT_ORDER;
 }
 
+/**
+ * `order` with the rowid after it in the same direction, so rows that tie on the sort column keep
+ * one order from page to page (an offset then never shows a row twice or skips one), and an index
+ * on the column alone gives the whole order: a deep page walks the index instead of sorting every
+ * row of the table.
+ */
+function pageOrder(order: string): string {
+  return `${order}, rowid ${/\sDESC\s*$/i.test(order) ? 'DESC' : 'ASC'}`;
+}
+
 function emptyPage(total: number): PageResult {
   return { items: [], total, hasMore: false, consumed: 0 };
 }
@@ -287,7 +297,7 @@ export async function getPage(
         (columns) =>
           handle.select<Row>(
             `SELECT ${columns} FROM (SELECT rowid AS page_rowid, row_number() OVER () AS page_position FROM
-               (SELECT rowid FROM ${quoteIdentifier(table)}${filter} ORDER BY ${order} LIMIT ? OFFSET ?)) AS p
+               (SELECT rowid FROM ${quoteIdentifier(table)}${filter} ORDER BY ${pageOrder(order)} LIMIT ? OFFSET ?)) AS p
              JOIN ${quoteIdentifier(table)} AS t ON t.rowid = p.page_rowid ORDER BY p.page_position`,
             [...params, pageSize, offset],
           ),
@@ -296,13 +306,65 @@ export async function getPage(
   return decodedPage(ctx, storeName, table, rows, total, offset);
 }
 
+/** Whether the database has the table, answered from the connection's column catalogue (no query once it is read). */
 async function tableExists(ctx: DataContext, name: string): Promise<boolean> {
   try {
-    const rows = await ctx.handle().select('SELECT 1 AS found FROM sqlite_master WHERE name = ?', [name]);
-    return rows.length > 0;
+    return (await columnsOfTable(ctx.handle(), name)).size > 0;
   } catch {
     return false;
   }
+}
+
+/**
+ * A full-text page of a table, counted and chosen in one query. The filter narrows the matches to
+ * the ids it keeps before any match meets its row: the filter's index gives those ids from the
+ * table alone, where joining every match to its stored row first read one sealed row per match (a
+ * common word with a class filter read thousands to keep fifty). Ties on the rank keep rowid order,
+ * and only the page's rows are read whole.
+ */
+async function fullTextTablePage(
+  ctx: DataContext,
+  storeName: string,
+  table: string,
+  fts: string,
+  match: string,
+  where: WhereClause | null | undefined,
+  pageSize: number,
+  offset: number,
+): Promise<PageResult> {
+  const source = quoteIdentifier(table);
+  const search = quoteIdentifier(fts);
+  const narrowed = hasClause(where) ? ` AND id IN (SELECT id FROM ${source} WHERE ${where.clause})` : '';
+  const values = [match, ...(hasClause(where) ? (where.params ?? []) : [])];
+  const matches = `(SELECT id AS match_id, rank AS match_rank FROM ${search} WHERE ${search} MATCH ?${narrowed}) AS m
+    JOIN ${source} AS s ON s.id = m.match_id`;
+  const handle = ctx.handle();
+  let total = 0;
+  const rows = await rowsToDecode(
+    ctx,
+    storeName,
+    table,
+    async (columns) => {
+      const found = await handle.select<Row>(
+        `SELECT ${columns}, p.page_total FROM (SELECT page_rowid, page_total, row_number() OVER () AS page_position FROM
+           (SELECT s.rowid AS page_rowid, COUNT(*) OVER () AS page_total FROM ${matches}
+            ORDER BY m.match_rank, s.rowid LIMIT ? OFFSET ?)) AS p
+         JOIN ${source} AS t ON t.rowid = p.page_rowid ORDER BY p.page_position`,
+        [...values, pageSize, offset],
+      );
+      total = Number(found[0]?.page_total ?? 0);
+      for (const row of found) delete row.page_total;
+      return found;
+    },
+    't.',
+  );
+  if (rows.length === 0 && offset > 0) {
+    // Past the last match the page is empty and carries no count.
+    const [counted] = await handle.select<{ total: number }>(`SELECT COUNT(*) AS total FROM ${matches}`, values);
+    total = Number(counted?.total ?? 0);
+  }
+  if (rows.length === 0) return emptyPage(total);
+  return decodedPage(ctx, storeName, table, rows, total, offset);
 }
 
 /**
@@ -332,6 +394,7 @@ export async function searchPage(
   if (await tableExists(ctx, fts)) {
     const match = buildFtsQuery(trimmed);
     if (match === null) return emptyPage(0);
+    if (!isViewStore(storeName)) return fullTextTablePage(ctx, storeName, table, fts, match, where, pageSize, offset);
     const joined = `${quoteIdentifier(table)} AS t JOIN (SELECT id AS _fts_id, rank AS _fts_rank FROM ${quoteIdentifier(fts)}
         WHERE ${quoteIdentifier(fts)} MATCH ?) AS m ON m._fts_id = t.id${filter}`;
     const [counted] = await handle.select<{ total: number }>(`SELECT COUNT(*) AS total FROM ${joined}`, [

@@ -9,7 +9,10 @@
  */
 import { serverAddresses } from './serverAddresses';
 
-const addresses = serverAddresses(import.meta.env as Record<string, string | undefined>);
+// Outside a Vite build (the benchmarks run the page's modules in Node) there are no build settings.
+const buildSettings = import.meta.env as Record<string, string | undefined> | undefined;
+
+const addresses = serverAddresses(buildSettings ?? {});
 
 /** The server the serving host named, if any (test build only). */
 function hostNamedServer(): string | undefined {
@@ -17,7 +20,7 @@ function hostNamedServer(): string | undefined {
   return document.querySelector<HTMLMetaElement>('meta[name="qen-server"]')?.content || undefined;
 }
 
-const HOST_SERVER = hostNamedServer();
+const HOST_SERVER = buildSettings ? hostNamedServer() : undefined;
 
 /** Base address of the school server; empty means the build is misconfigured. */
 export const SERVER_URL: string = HOST_SERVER ?? addresses.server;

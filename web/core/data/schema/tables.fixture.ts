@@ -285,6 +285,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'idx_students_class (class_id)',
       'idx_students_status (school_id, status)',
       'idx_students_dirty (is_dirty, updated_at)',
+      'idx_students_updated (updated_at)',
       'idx_students_external_exam_type (external_exam_type_id)',
     ],
   },

@@ -245,6 +245,7 @@ CREATE INDEX IF NOT EXISTS idx_students_school ON students (school_id);
 CREATE INDEX IF NOT EXISTS idx_students_class ON students (class_id);
 CREATE INDEX IF NOT EXISTS idx_students_status ON students (school_id, status);
 CREATE INDEX IF NOT EXISTS idx_students_dirty ON students (is_dirty, updated_at);
+CREATE INDEX IF NOT EXISTS idx_students_updated ON students (updated_at);
 `;
 
 export const STUDENTS_STEP_83 = `
