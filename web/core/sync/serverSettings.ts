@@ -9,11 +9,12 @@
  */
 import { serverAddresses } from './serverAddresses';
 
-const addresses = serverAddresses(import.meta.env as Record<string, string | undefined>);
+// Programs run outside the build (the benchmarks under tsx) have no build settings: the stand-in's defaults.
+const addresses = serverAddresses((import.meta.env ?? {}) as Record<string, string | undefined>);
 
 /** The server the serving host named, if any (test build only). */
 function hostNamedServer(): string | undefined {
-  if (import.meta.env.MODE !== 'loopback' || typeof document === 'undefined') return undefined;
+  if (typeof document === 'undefined' || import.meta.env.MODE !== 'loopback') return undefined;
   return document.querySelector<HTMLMetaElement>('meta[name="qen-server"]')?.content || undefined;
 }
 
