@@ -384,6 +384,108 @@ describe('push', () => {
   });
 });
 
+describe('a catch-up with little or nothing queued', () => {
+  /** Counts the calls of the named database methods, by the store each was for. */
+  function countCalls(db: FakeDatabase, ...methods: Array<'getPushBatch' | 'getUnsentRecordIds' | 'getMergeFacts'>) {
+    const calls: string[] = [];
+    for (const method of methods) {
+      const original = db[method] as (store: string, ...rest: unknown[]) => Promise<unknown>;
+      (db as unknown as Record<string, unknown>)[method] = (store: string, ...rest: unknown[]) => {
+        calls.push(`${method} ${store}`);
+        return original(store, ...rest);
+      };
+    }
+    return calls;
+  }
+
+  it('a store with a queued change among stores without one still pushes; the others read nothing of their queue', async () => {
+    const db = new FakeDatabase();
+    for (const store of ['subjects', 'sessions', 'terms']) db.meta.set(pullMarkKey(store), 'MARK');
+    db.store('sessions').set(serverId(7), { id: serverId(7), year: '2023', isDirty: 0 });
+    const queued = db.queue('sessions', { id: serverId(7), year: '2024' });
+    const client = new FakeClient({
+      getSubjectChanges: pagedPull([0]),
+      getSessionChanges: pagedPull([0]),
+      getTermChanges: pagedPull([0]),
+      syncSession: acceptAll(),
+    });
+    const calls = countCalls(db, 'getPushBatch', 'getUnsentRecordIds', 'getMergeFacts');
+    const retryReads: string[] = [];
+    const nextRetry = db.nextRetryDelayMs;
+    db.nextRetryDelayMs = (store) => (retryReads.push(store), nextRetry(store));
+    const writes: Array<Record<string, unknown>> = [];
+    const setMetaEntries = db.setMetaEntries;
+    db.setMetaEntries = (entries) => (writes.push(entries), setMetaEntries(entries));
+    const engine = newEngine(db, client, ['subjects', 'sessions', 'terms']);
+    // Started, as in the application: a store's retry wake-up is looked at only while the engine runs.
+    const done = new Promise((resolve) => engine.on('syncComplete', resolve));
+    engine.start();
+    expect(await done).toEqual({ succeeded: ['subjects', 'sessions', 'terms'], failed: [], offline: false });
+    engine.stop();
+
+    expect(client.calls.map((c) => c.field)).toEqual([
+      'getSubjectChanges',
+      'syncSession',
+      'getSessionChanges',
+      'getTermChanges',
+    ]);
+    expect(db.changeOf(queued.changeId).status).toBe('synced');
+    expect(calls.filter((call) => !call.endsWith(' sessions'))).toEqual([]);
+    expect(calls).toContain('getPushBatch sessions');
+    expect(retryReads).toEqual(['sessions']);
+    // Each store's new mark goes with its success stamp, in one write.
+    for (const store of ['subjects', 'sessions', 'terms']) {
+      expect(writes.filter((w) => pullMarkKey(store) in w)).toEqual([
+        {
+          [pullMarkKey(store)]: 'END',
+          [`lastSuccess_${store}`]: expect.any(String),
+          lastOnlineCheck: expect.any(String),
+        },
+      ]);
+    }
+  });
+
+  it("a push that makes the store's own mark go (its rows were rewritten) is followed by a full pull", async () => {
+    const db = new FakeDatabase();
+    db.meta.set(pullMarkKey('subjects'), 'OLD');
+    db.queue('subjects', { id: 'local_1_maths', name: 'Maths' });
+    const settle = db.settleNewRecord;
+    db.settleNewRecord = async (...args) => {
+      db.meta.delete(pullMarkKey('subjects'));
+      return settle(...args);
+    };
+    const client = new FakeClient({ syncSubject: acceptAll(), getSubjectChanges: pagedPull([1]) });
+    expect(await newEngine(db, client).syncOne('subjects')).toBe(true);
+    const pull = client.calls.find((c) => c.field === 'getSubjectChanges')!;
+    expect((pull.variables.input as { since: unknown }).since).toBeNull();
+  });
+
+  it('when the first read of a store fails, the store still pushes its queue and pulls from its mark', async () => {
+    const db = new FakeDatabase();
+    db.meta.set(pullMarkKey('subjects'), 'MARK');
+    db.store('subjects').set('local_1_orphan', { id: 'local_1_orphan', isDirty: 0 });
+    const queued = db.queue('subjects', { id: serverId(3), name: 'Edited' });
+    db.getSyncStepFacts = () => Promise.reject(new Error('disk I/O error'));
+    const client = new FakeClient({ syncSubject: acceptAll(), getSubjectChanges: pagedPull([0]) });
+    expect(await newEngine(db, client).syncOne('subjects')).toBe(true);
+    expect(db.changeOf(queued.changeId).status).toBe('synced');
+    expect((client.calls[1].variables.input as { since: unknown }).since).toBe('MARK');
+    expect(db.store('subjects').has('local_1_orphan')).toBe(false);
+  });
+
+  it('a lock met while saving the new mark ends the store as locked, without announcing a success', async () => {
+    const db = new FakeDatabase();
+    db.meta.set(pullMarkKey('subjects'), 'MARK');
+    db.setMetaEntries = () => Promise.reject(Object.assign(new Error('locked'), { code: 'DB_LOCKED' }));
+    const engine = newEngine(db, new FakeClient({ getSubjectChanges: pagedPull([1]) }));
+    const events = record(engine, 'syncSuccess');
+    expect(await engine.syncOne('subjects')).toBe(false);
+    expect(engine.isLocked()).toBe(true);
+    expect(events).toEqual([]);
+    expect(db.meta.get(pullMarkKey('subjects'))).toBe('MARK');
+  });
+});
+
 describe('one sync sends the whole queue', () => {
   it.each([
     { name: 'in pages until it is empty', failOn: null, pushes: [50, 50, 20], left: 0 },

@@ -8,7 +8,7 @@ import { ERROR_CODES, errorText, hasErrorCode, isLockError, syncFailureText } fr
 import type { SyncAuth, SyncConfig } from '../wire';
 import { fetchStore, type FetchStatusListener } from './fetchStore';
 import type { SyncClient, SyncDatabase } from './ports';
-import { syncStore } from './storeStep';
+import { syncStore, type StoreStepOutcome } from './storeStep';
 import { type StoreStepContext } from './storeStepContext';
 import { DEFAULT_PULL_PAGE_SIZE } from './pullPageSize';
 import { SyncEventEmitter, type StoreSyncResult, type SyncRunResult } from './syncEvents';
@@ -99,6 +99,8 @@ export class SyncEngine extends SyncEventEmitter {
   private readonly _pullSent = new Set<string>();
   /** The one run that follows a store's run in flight, for callers who came after its pull was asked. */
   private readonly _reruns = new Map<string, Promise<boolean>>();
+  /** Stores whose last step began with no change to settle: none can be waiting for a retry. */
+  private readonly _settledStores = new Set<string>();
   /** Stores whose last attempt loop ended in failure, with what the user is told about it. */
   private readonly _failedStores = new Map<string, string>();
   private readonly _pushTimers = new Map<string, ReturnType<typeof setTimeout>>();
@@ -422,7 +424,7 @@ export class SyncEngine extends SyncEventEmitter {
     if (!this._started || !this._configMap.get(storeName)?.syncMutation) return;
     let delay: number | null = null;
     try {
-      delay = await this._db.nextRetryDelayMs(storeName);
+      delay = this._settledStores.has(storeName) ? null : await this._db.nextRetryDelayMs(storeName);
     } catch {
       delay = null;
     }
@@ -453,16 +455,12 @@ export class SyncEngine extends SyncEventEmitter {
         return false;
       }
       this.emit('syncStart', { store, attempt });
-      let result: StoreSyncResult;
+      this._settledStores.delete(store);
+      let outcome: StoreStepOutcome;
       try {
-        result = await syncStore(this.stepContext(), config);
+        outcome = await syncStore(this.stepContext(), config);
       } catch (error) {
-        if (isLockError(error)) {
-          this._lastErrorWasLock = true;
-          if (!this._db.isKeyPending()) this._locked = true;
-          console.warn(`[SyncEngine] "${store}" — DB locked, sync paused`);
-          return false;
-        }
+        if (isLockError(error)) return this.pausedByLock(store);
         const isLast = attempt >= this._maxRetries || isNonRetryable(error);
         if (isLast) this.noteFailure(store, error);
         this.emit('syncError', { store, error, attempt, isLast });
@@ -471,17 +469,33 @@ export class SyncEngine extends SyncEventEmitter {
         await wait(backoffDelay(attempt));
         continue;
       }
+      const result: StoreSyncResult = outcome.result;
+      if (outcome.nothingOpen) this._settledStores.add(store);
       if (result.wentOffline) {
         console.warn(`[SyncEngine] "${store}" — partial sync (went offline mid-pull), not marking fully synced`);
         this.emit('syncPartial', { store, ...result });
         return false;
       }
       const now = new Date().toISOString();
-      await this._db.setMetaEntries({ [`lastSuccess_${store}`]: now, lastOnlineCheck: now }).catch(() => {});
+      try {
+        // The pull's new mark and the success stamps in one write.
+        await this._db.setMetaEntries({ ...outcome.marks, [`lastSuccess_${store}`]: now, lastOnlineCheck: now });
+      } catch (error) {
+        if (isLockError(error)) return this.pausedByLock(store);
+        console.warn('[SyncEngine] _saveLastSync failed:', error);
+      }
       this._failedStores.delete(store);
       this.emit('syncSuccess', { store, ...result });
       return true;
     }
+    return false;
+  }
+
+  /** A store step met the lock: the store's sync ends, and the engine waits for the unlock. */
+  private pausedByLock(store: string): false {
+    this._lastErrorWasLock = true;
+    if (!this._db.isKeyPending()) this._locked = true;
+    console.warn(`[SyncEngine] "${store}" — DB locked, sync paused`);
     return false;
   }
 

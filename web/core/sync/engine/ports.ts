@@ -25,6 +25,7 @@ export type SyncDatabase = Pick<
   | 'mergeQueuedChanges'
   | 'cancelUnsentTempRecord'
   | 'getMergeFacts'
+  | 'getSyncStepFacts'
   | 'getUnsentRecordIds'
   | 'getUnansweredDeletionIds'
   | 'bulkPutAtomic'

@@ -1,16 +1,43 @@
 /** One store step: push the store's queued changes, pull the server's, then sync the stores a new server id touched. */
+import { isLockError } from '@/core/data/errors';
+import type { SyncStepFacts } from '@/core/data/recordReads';
 import type { SyncConfig } from '../wire';
-import { pullPhase } from './pullPhase';
-import { pushPhase } from './pushPhase';
+import { pullMarkKey, pullPhase, pullResumeKey } from './pullPhase';
+import { pushPhase, type PushOutcome } from './pushPhase';
 import type { StoreStepContext } from './storeStepContext';
 import type { StoreSyncResult } from './syncEvents';
 
-export async function syncStore(ctx: StoreStepContext, config: SyncConfig): Promise<StoreSyncResult> {
-  const { pushed, followUpStores } = await pushPhase(ctx, config);
-  const pull = await pullPhase(ctx, config);
+export interface StoreStepOutcome {
+  result: StoreSyncResult;
+  /** `_meta` values the step leaves for the attempt loop to save with its own (null deletes). */
+  marks: Record<string, string | null>;
+  /** The store had no change to settle when the step began, so the step sent and settled nothing. */
+  nothingOpen: boolean;
+}
+
+/**
+ * The store's pull mark, open changes and temporary rows in one read, or null when that read
+ * fails for another reason than the lock: the step then reads each on its own, as it always can.
+ */
+async function stepFacts(ctx: StoreStepContext, store: string): Promise<SyncStepFacts | null> {
+  try {
+    return await ctx.db.getSyncStepFacts(store, [pullMarkKey(store), pullResumeKey(store)]);
+  } catch (error) {
+    if (isLockError(error)) throw error;
+    console.warn(`[SyncEngine] reading what "${store}" has to send failed:`, error);
+    return null;
+  }
+}
+
+export async function syncStore(ctx: StoreStepContext, config: SyncConfig): Promise<StoreStepOutcome> {
+  const facts = await stepFacts(ctx, config.storeName);
+  // Nothing queued: the push has nothing to read, and nothing it does can move the pull mark first.
+  const nothingOpen = facts !== null && facts.openChanges === 0;
+  const push: PushOutcome = nothingOpen ? { pushed: 0, followUpStores: new Set() } : await pushPhase(ctx, config);
+  const pull = await pullPhase(ctx, config, nothingOpen ? facts : null);
 
   if (ctx.isOnline()) {
-    for (const other of new Set([...followUpStores, ...pull.followUpStores])) {
+    for (const other of new Set([...push.followUpStores, ...pull.followUpStores])) {
       if (other === config.storeName || !ctx.hasConfig(other)) continue;
       console.info(`[SyncEngine] follow-up sync for "${other}" (FK corrected by replaceTempId)`);
       try {
@@ -20,5 +47,9 @@ export async function syncStore(ctx: StoreStepContext, config: SyncConfig): Prom
       }
     }
   }
-  return { pushed, pulled: pull.pulled, pages: pull.pages, wentOffline: pull.wentOffline };
+  return {
+    result: { pushed: push.pushed, pulled: pull.pulled, pages: pull.pages, wentOffline: pull.wentOffline },
+    marks: pull.marks,
+    nothingOpen,
+  };
 }

@@ -90,8 +90,11 @@ export class FakeDatabase implements SyncDatabase {
     return () => void this.queueListeners.delete(listener);
   };
   hasExpiredToken = async () => this.tokenExpired;
-  setMetaEntries = async (entries: Readonly<Record<string, string | number>>) => {
-    for (const [key, value] of Object.entries(entries)) this.meta.set(key, String(value));
+  setMetaEntries = async (entries: Readonly<Record<string, string | number | null>>) => {
+    for (const [key, value] of Object.entries(entries)) {
+      if (value === null) this.meta.delete(key);
+      else this.meta.set(key, String(value));
+    }
   };
   setMeta = async (key: string, value: unknown) => {
     if (value === null || value === undefined) this.meta.delete(key);
@@ -223,6 +226,14 @@ export class FakeDatabase implements SyncDatabase {
     if ('temporary' in scope) return rows.filter((row) => isLocalId(row.id));
     const ids = new Set(scope.ids);
     return rows.filter((row) => ids.has(String(row.id)));
+  };
+  getSyncStepFacts = async (store: string, metaKeys: readonly string[]) => {
+    if (this.locked && this.encryptedStores.has(store)) throw Object.assign(new Error('locked'), { code: 'DB_LOCKED' });
+    return {
+      meta: Object.fromEntries(metaKeys.map((key) => [key, this.meta.get(key) ?? null])),
+      openChanges: this.changes.filter((c) => c.storeName === store && c.status !== 'synced').length,
+      temporaryRows: [...this.store(store).keys()].some((id) => isLocalId(id)),
+    };
   };
   getUnansweredDeletionIds = async (store: string) =>
     new Set(
