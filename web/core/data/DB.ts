@@ -1032,6 +1032,10 @@ export class LocalDatabase {
     return this.run(() => changeLog.getUnansweredDeletionIds(this.ctx, storeName));
   }
 
+  getStoresWithOpenChanges(): Promise<Set<string>> {
+    return this.run(() => changeLog.getStoresWithOpenChanges(this.ctx));
+  }
+
   getUnsentRecordIds(storeName: string): Promise<Set<string>> {
     return this.run(() => changeLog.getUnsentRecordIds(this.ctx, storeName));
   }

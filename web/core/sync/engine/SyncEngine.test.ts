@@ -399,15 +399,17 @@ describe('a catch-up with little or nothing queued', () => {
   }
 
   it('a store with a queued change among stores without one still pushes; the others read nothing of their queue', async () => {
+    const stores = ['subjects', 'sessions', 'terms', 'classes'];
     const db = new FakeDatabase();
-    for (const store of ['subjects', 'sessions', 'terms']) db.meta.set(pullMarkKey(store), 'MARK');
-    db.store('sessions').set(serverId(7), { id: serverId(7), year: '2023', isDirty: 0 });
-    const queued = db.queue('sessions', { id: serverId(7), year: '2024' });
+    for (const store of stores) db.meta.set(pullMarkKey(store), 'MARK');
+    db.store('terms').set(serverId(7), { id: serverId(7), name: 'First', isDirty: 0 });
+    const queued = db.queue('terms', { id: serverId(7), name: 'Second' });
     const client = new FakeClient({
       getSubjectChanges: pagedPull([0]),
       getSessionChanges: pagedPull([0]),
       getTermChanges: pagedPull([0]),
-      syncSession: acceptAll(),
+      getClassChanges: pagedPull([0]),
+      syncTerm: acceptAll(),
     });
     const calls = countCalls(db, 'getPushBatch', 'getUnsentRecordIds', 'getMergeFacts');
     const retryReads: string[] = [];
@@ -416,25 +418,26 @@ describe('a catch-up with little or nothing queued', () => {
     const writes: Array<Record<string, unknown>> = [];
     const setMetaEntries = db.setMetaEntries;
     db.setMetaEntries = (entries) => (writes.push(entries), setMetaEntries(entries));
-    const engine = newEngine(db, client, ['subjects', 'sessions', 'terms']);
+    const engine = newEngine(db, client, stores);
     // Started, as in the application: a store's retry wake-up is looked at only while the engine runs.
     const done = new Promise((resolve) => engine.on('syncComplete', resolve));
     engine.start();
-    expect(await done).toEqual({ succeeded: ['subjects', 'sessions', 'terms'], failed: [], offline: false });
+    expect(await done).toEqual({ succeeded: stores, failed: [], offline: false });
     engine.stop();
 
-    expect(client.calls.map((c) => c.field)).toEqual([
-      'getSubjectChanges',
-      'syncSession',
-      'getSessionChanges',
-      'getTermChanges',
+    // The stores before the one with a change to send share one request; from it on, each asks alone.
+    expect(client.requests).toEqual([
+      ['getSubjectChanges', 'getSessionChanges'],
+      ['syncTerm'],
+      ['getTermChanges'],
+      ['getClassChanges'],
     ]);
     expect(db.changeOf(queued.changeId).status).toBe('synced');
-    expect(calls.filter((call) => !call.endsWith(' sessions'))).toEqual([]);
-    expect(calls).toContain('getPushBatch sessions');
-    expect(retryReads).toEqual(['sessions']);
+    expect(calls.filter((call) => !call.endsWith(' terms'))).toEqual([]);
+    expect(calls).toContain('getPushBatch terms');
+    expect(retryReads).toEqual(['terms']);
     // Each store's new mark goes with its success stamp, in one write.
-    for (const store of ['subjects', 'sessions', 'terms']) {
+    for (const store of stores) {
       expect(writes.filter((w) => pullMarkKey(store) in w)).toEqual([
         {
           [pullMarkKey(store)]: 'END',
@@ -443,6 +446,63 @@ describe('a catch-up with little or nothing queued', () => {
         },
       ]);
     }
+  });
+
+  it('shares the first pages in one request, each store with its own mark; a store whose field fails asks alone and fails as before', async () => {
+    const db = new FakeDatabase();
+    db.meta.set(pullMarkKey('subjects'), 'M-subjects');
+    db.meta.set(pullMarkKey('sessions'), 'M-sessions');
+    db.meta.set(pullMarkKey('terms'), 'M-terms');
+    const client = new FakeClient({
+      getSubjectChanges: pagedPull([1]),
+      getSessionChanges: () => {
+        throw new Error('the sessions collection is unavailable');
+      },
+      getTermChanges: pagedPull([0]),
+      // No mark: a first sync of the store asks alone.
+      getClassChanges: pagedPull([0]),
+    });
+    const engine = newEngine(db, client, ['subjects', 'sessions', 'terms', 'classes'], { maxRetries: 0 });
+    const errors = record(engine, 'syncError');
+    expect(await engine.syncAll()).toEqual({
+      succeeded: ['subjects', 'terms', 'classes'],
+      failed: ['sessions'],
+      offline: false,
+    });
+    expect(client.requests).toEqual([
+      ['getSubjectChanges', 'getSessionChanges', 'getTermChanges'],
+      ['getSessionChanges'],
+      ['getClassChanges'],
+    ]);
+    const since = (field: string) =>
+      client.calls.filter((c) => c.field === field).map((c) => (c.variables.input as { since: unknown }).since);
+    expect(since('getSubjectChanges')).toEqual(['M-subjects']);
+    expect(since('getSessionChanges')).toEqual(['M-sessions', 'M-sessions']);
+    expect(since('getTermChanges')).toEqual(['M-terms']);
+    expect(since('getClassChanges')).toEqual([null]);
+    expect(errors).toEqual([
+      ['syncError', expect.objectContaining({ store: 'sessions', attempt: 0, isLast: true, error: expect.any(Error) })],
+    ]);
+    expect(db.store('subjects').has(serverId(1))).toBe(true);
+    expect(db.meta.get(pullMarkKey('subjects'))).toBe('END');
+    expect(db.meta.get(pullMarkKey('sessions'))).toBe('M-sessions');
+  });
+
+  it("a first page asked ahead is dropped when the store's mark moved since, and the store asks from the mark it has now", async () => {
+    const db = new FakeDatabase();
+    db.meta.set(pullMarkKey('subjects'), 'M-subjects');
+    db.meta.set(pullMarkKey('terms'), 'M-terms');
+    const client = new FakeClient({
+      getSubjectChanges: (variables) => {
+        // The terms are to be pulled whole again (a scope change), after their page was asked for.
+        db.meta.delete(pullMarkKey('terms'));
+        return pagedPull([0])(variables);
+      },
+      getTermChanges: pagedPull([1]),
+    });
+    expect((await newEngine(db, client, ['subjects', 'terms']).syncAll()).succeeded).toEqual(['subjects', 'terms']);
+    expect(client.requests).toEqual([['getSubjectChanges', 'getTermChanges'], ['getTermChanges']]);
+    expect((client.calls[2].variables.input as { since: unknown }).since).toBeNull();
   });
 
   it("a push that makes the store's own mark go (its rows were rewritten) is followed by a full pull", async () => {

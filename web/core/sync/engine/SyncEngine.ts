@@ -7,6 +7,8 @@
 import { ERROR_CODES, errorText, hasErrorCode, isLockError, syncFailureText } from '@/core/data/errors';
 import type { SyncAuth, SyncConfig } from '../wire';
 import { fetchStore, type FetchStatusListener } from './fetchStore';
+import { askFirstPages, type AskedPage } from './pullBundle';
+import { pullInput, pullMarkKey, pullResumeKey } from './pullPhase';
 import type { SyncClient, SyncDatabase } from './ports';
 import { syncStore, type StoreStepOutcome } from './storeStep';
 import { type StoreStepContext } from './storeStepContext';
@@ -330,6 +332,7 @@ export class SyncEngine extends SyncEventEmitter {
     const failed: string[] = [];
     try {
       if (await this.tokenExpired()) return { succeeded: [], failed: [], offline: false, authExpired: true };
+      const ahead = await this.askFirstPagesAhead();
       for (const config of this._configs) {
         if (!this.isOnline()) {
           console.warn('[SyncEngine] went offline mid-sync, aborting remaining stores');
@@ -339,7 +342,7 @@ export class SyncEngine extends SyncEventEmitter {
           return result;
         }
         if (this._stopped || this._pauses > 0) break;
-        ((await this.runStore(config.storeName)) ? succeeded : failed).push(config.storeName);
+        ((await this.runStore(config.storeName, false, ahead)) ? succeeded : failed).push(config.storeName);
         if (this._lastErrorWasLock || this._locked) {
           console.warn('[SyncEngine] DB locked — aborting sync, waiting for re-auth');
           const result: SyncRunResult = { succeeded, failed: [], offline: false, locked: true };
@@ -383,17 +386,46 @@ export class SyncEngine extends SyncEventEmitter {
   }
 
   /**
+   * The first pull page of every store that pulls from a mark, asked for in as few requests as
+   * fit, for a run over all stores: a catch-up then costs a few round trips rather than one per
+   * store. Only stores before the first with changes to send: what it sends may change what the
+   * server answers the stores after it. None when the marks or the queue cannot be read, or when
+   * fewer than two stores would share.
+   */
+  private async askFirstPagesAhead(): Promise<Map<string, AskedPage>> {
+    const keys = this._configs.flatMap((c) => [pullMarkKey(c.storeName), pullResumeKey(c.storeName)]);
+    let marks: Record<string, string | null>;
+    let sending: Set<string>;
+    try {
+      marks = await this._db.getMetaManyQuietly(keys);
+      sending = await this._db.getStoresWithOpenChanges();
+    } catch {
+      return new Map();
+    }
+    const ctx = this.stepContext();
+    const inputs = new Map<string, ReturnType<typeof pullInput> & { since: string }>();
+    for (const { storeName } of this._configs) {
+      if (sending.has(storeName)) break;
+      const since = marks[pullMarkKey(storeName)];
+      if (!since || marks[pullResumeKey(storeName)]) continue;
+      inputs.set(storeName, { ...pullInput(ctx, storeName, since, null), since });
+    }
+    if (inputs.size < 2) return new Map();
+    return askFirstPages(this._client, this._configs, inputs);
+  }
+
+  /**
    * The attempt loop of a store; a caller arriving while it runs joins it. With `fresh` (a caller
    * who may know of a change on the server, or has just queued one of its own) joining is not
    * enough once the run in flight has asked the server for its changes: the server may have
    * answered before that change, which would then wait for the next full run. Such callers share
    * one more run after the one in flight.
    */
-  private runStore(storeName: string, fresh = false): Promise<boolean> {
+  private runStore(storeName: string, fresh = false, ahead?: Map<string, AskedPage>): Promise<boolean> {
     const inFlight = this._inFlightSyncs.get(storeName);
     if (!inFlight) {
       this._pullSent.delete(storeName);
-      const run = this.attemptLoop(this._configMap.get(storeName)!).finally(() => {
+      const run = this.attemptLoop(this._configMap.get(storeName)!, ahead).finally(() => {
         this._inFlightSyncs.delete(storeName);
         void this.scheduleRetry(storeName);
         if (!this.isSyncing()) this.emit('syncIdle', undefined);
@@ -445,8 +477,15 @@ export class SyncEngine extends SyncEventEmitter {
     );
   }
 
-  private async attemptLoop(config: SyncConfig): Promise<boolean> {
+  /**
+   * `ahead`: the first pages the run asked for ahead, of which this store takes its own. Once a
+   * store of the run had changes to send, the server may answer differently since: the run's pages
+   * asked for ahead are dropped, and the stores after it ask for their own.
+   */
+  private async attemptLoop(config: SyncConfig, ahead?: Map<string, AskedPage>): Promise<boolean> {
     const store = config.storeName;
+    const ownAhead = ahead?.get(store);
+    ahead?.delete(store);
     for (let attempt = 0; attempt <= this._maxRetries; attempt++) {
       this._lastErrorWasLock = false;
       if (attempt > 0 && this._pauses > 0) return false;
@@ -458,7 +497,8 @@ export class SyncEngine extends SyncEventEmitter {
       this._settledStores.delete(store);
       let outcome: StoreStepOutcome;
       try {
-        outcome = await syncStore(this.stepContext(), config);
+        const ctx = { ...this.stepContext(), willSend: () => ahead?.clear() };
+        outcome = await syncStore(ctx, config, attempt === 0 ? ownAhead : undefined);
       } catch (error) {
         if (isLockError(error)) return this.pausedByLock(store);
         const isLast = attempt >= this._maxRetries || isNonRetryable(error);

@@ -20,6 +20,7 @@ import type { SyncChangesPage, SyncConfig, SyncInput, SyncItem } from '../wire';
 import { PULL_CREATION_FIELD } from '../documents/documentBuilders';
 import { dropFieldsWithoutColumn } from './localColumns';
 import { isRecentlySaved, mergeStrategyOf, missingRequiredFields, shouldAcceptServerItem } from './mergeRules';
+import type { AskedPage } from './pullBundle';
 import { pullPageLimit } from './pullPageSize';
 import { readMetaMany, writeMeta, type StoreStepContext } from './storeStepContext';
 
@@ -87,15 +88,34 @@ async function saveMeta(ctx: StoreStepContext, key: string, value: string | null
   }
 }
 
+/** The `SyncInput` of one page of a store's pull. */
+export function pullInput(
+  ctx: Pick<StoreStepContext, 'auth' | 'pullPageSize' | 'db'>,
+  store: string,
+  since: string | null,
+  cursor: string | null,
+): SyncInput {
+  return {
+    storeName: store,
+    since,
+    cursor,
+    limit: pullPageLimit(ctx.pullPageSize, ctx.db.encryptedStores.has(store)),
+    auth: { id: ctx.auth.id, type: ctx.auth.type },
+  };
+}
+
 /**
  * Pulls the store. `facts`, when the step read them just before and nothing since could have moved
  * them (the store had no change to send), stand in for the pull's own reads of the mark, of the
- * rows under temporary ids and of the records with unsent changes.
+ * rows under temporary ids and of the records with unsent changes. `ahead` is the first page asked
+ * for earlier in the run; it is taken only with such facts and when it was asked from the mark
+ * read now.
  */
 export async function pullPhase(
   ctx: StoreStepContext,
   config: SyncConfig,
   facts: SyncStepFacts | null = null,
+  ahead?: AskedPage,
 ): Promise<PullOutcome> {
   const { db, emit } = ctx;
   const store = config.storeName;
@@ -155,15 +175,8 @@ export async function pullPhase(
   let reachedEnd = false;
   let refusedRows = 0;
 
-  const limit = pullPageLimit(ctx.pullPageSize, ctx.db.encryptedStores.has(store));
   const ask = (from: string | null): Promise<Partial<SyncChangesPage>> => {
-    const input: SyncInput = {
-      storeName: store,
-      since,
-      cursor: from,
-      limit,
-      auth: { id: ctx.auth.id, type: ctx.auth.type },
-    };
+    const input = pullInput(ctx, store, since, from);
     ctx.pullSent?.(store);
     const answer = ctx.client
       .query<Record<string, SyncChangesPage | null>>({
@@ -176,7 +189,15 @@ export async function pullPhase(
     answer.catch(() => {});
     return answer;
   };
-  let next = ask(cursor);
+  let next: Promise<Partial<SyncChangesPage>>;
+  if (ahead && facts && !resume && ahead.since === since) {
+    ctx.pullSent?.(store);
+    // A page that did not come with the others is asked for alone, so its failure is met as ever.
+    next = ahead.page.then((page) => page ?? ask(null));
+    next.catch(() => {});
+  } else {
+    next = ask(cursor);
+  }
 
   try {
     for (;;) {

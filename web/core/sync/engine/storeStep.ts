@@ -2,6 +2,7 @@
 import { isLockError } from '@/core/data/errors';
 import type { SyncStepFacts } from '@/core/data/recordReads';
 import type { SyncConfig } from '../wire';
+import type { AskedPage } from './pullBundle';
 import { pullMarkKey, pullPhase, pullResumeKey } from './pullPhase';
 import { pushPhase, type PushOutcome } from './pushPhase';
 import type { StoreStepContext } from './storeStepContext';
@@ -29,12 +30,18 @@ async function stepFacts(ctx: StoreStepContext, store: string): Promise<SyncStep
   }
 }
 
-export async function syncStore(ctx: StoreStepContext, config: SyncConfig): Promise<StoreStepOutcome> {
+/** `ahead`: the store's first pull page asked for earlier in the run, used when still valid. */
+export async function syncStore(
+  ctx: StoreStepContext,
+  config: SyncConfig,
+  ahead?: AskedPage,
+): Promise<StoreStepOutcome> {
   const facts = await stepFacts(ctx, config.storeName);
   // Nothing queued: the push has nothing to read, and nothing it does can move the pull mark first.
   const nothingOpen = facts !== null && facts.openChanges === 0;
+  if (!nothingOpen) ctx.willSend?.();
   const push: PushOutcome = nothingOpen ? { pushed: 0, followUpStores: new Set() } : await pushPhase(ctx, config);
-  const pull = await pullPhase(ctx, config, nothingOpen ? facts : null);
+  const pull = nothingOpen ? await pullPhase(ctx, config, facts, ahead) : await pullPhase(ctx, config);
 
   if (ctx.isOnline()) {
     for (const other of new Set([...push.followUpStores, ...pull.followUpStores])) {
