@@ -488,6 +488,24 @@ describe('a catch-up with little or nothing queued', () => {
     expect(db.meta.get(pullMarkKey('sessions'))).toBe('M-sessions');
   });
 
+  it('a change queued in a store the role only pulls is never sent and keeps no store from sharing', async () => {
+    const stores = ['subjects', 'lesson_notes', 'lesson_summaries'];
+    const db = new FakeDatabase();
+    for (const store of stores) db.meta.set(pullMarkKey(store), 'MARK');
+    const queued = db.queue('lesson_notes', { id: serverId(4), content: 'Kept here' });
+    const client = new FakeClient({
+      getSubjectChanges: pagedPull([0]),
+      getAdminLessonNoteChanges: pagedPull([0]),
+      getAdminLessonSummaryChanges: pagedPull([0]),
+    });
+    expect((await newEngine(db, client, stores).syncAll()).succeeded).toEqual(stores);
+    expect(client.requests).toEqual([
+      ['getSubjectChanges', 'getAdminLessonNoteChanges', 'getAdminLessonSummaryChanges'],
+    ]);
+    expect(db.changeOf(queued.changeId).status).toBe('pending');
+    expect(db.store('lesson_notes').has(serverId(4))).toBe(true);
+  });
+
   it("a first page asked ahead is dropped when the store's mark moved since, and the store asks from the mark it has now", async () => {
     const db = new FakeDatabase();
     db.meta.set(pullMarkKey('subjects'), 'M-subjects');

@@ -404,8 +404,8 @@ export class SyncEngine extends SyncEventEmitter {
     }
     const ctx = this.stepContext();
     const inputs = new Map<string, ReturnType<typeof pullInput> & { since: string }>();
-    for (const { storeName } of this._configs) {
-      if (sending.has(storeName)) break;
+    for (const { storeName, syncMutation } of this._configs) {
+      if (syncMutation && sending.has(storeName)) break;
       const since = marks[pullMarkKey(storeName)];
       if (!since || marks[pullResumeKey(storeName)]) continue;
       inputs.set(storeName, { ...pullInput(ctx, storeName, since, null), since });

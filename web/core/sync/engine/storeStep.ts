@@ -12,7 +12,7 @@ export interface StoreStepOutcome {
   result: StoreSyncResult;
   /** `_meta` values the step leaves for the attempt loop to save with its own (null deletes). */
   marks: Record<string, string | null>;
-  /** The store had no change to settle when the step began, so the step sent and settled nothing. */
+  /** The store had no change to settle when the step began, so none can be waiting for a retry after it. */
   nothingOpen: boolean;
 }
 
@@ -37,11 +37,16 @@ export async function syncStore(
   ahead?: AskedPage,
 ): Promise<StoreStepOutcome> {
   const facts = await stepFacts(ctx, config.storeName);
-  // Nothing queued: the push has nothing to read, and nothing it does can move the pull mark first.
   const nothingOpen = facts !== null && facts.openChanges === 0;
-  if (!nothingOpen) ctx.willSend?.();
-  const push: PushOutcome = nothingOpen ? { pushed: 0, followUpStores: new Set() } : await pushPhase(ctx, config);
-  const pull = nothingOpen ? await pullPhase(ctx, config, facts, ahead) : await pullPhase(ctx, config);
+  // With nothing to send (nothing queued, or a store the role only pulls) the push reads nothing,
+  // and nothing before the pull can move what the facts say.
+  const sends = config.syncMutation !== null && !nothingOpen;
+  let push: PushOutcome = { pushed: 0, followUpStores: new Set() };
+  if (sends) {
+    ctx.willSend?.();
+    push = await pushPhase(ctx, config);
+  }
+  const pull = sends ? await pullPhase(ctx, config) : await pullPhase(ctx, config, facts, ahead);
 
   if (ctx.isOnline()) {
     for (const other of new Set([...push.followUpStores, ...pull.followUpStores])) {
