@@ -5,7 +5,10 @@
  * all stores are timed with nothing changed in between. Prints, per run, the time, the bridge calls
  * and the GraphQL requests, and the CPU each process used; then the statements run most often.
  *
- *   npm run bench:sync-catch-up [-- --runs N]      (from the repository root)
+ *   npm run bench:sync-catch-up [-- --runs N --latency-ms N]      (from the repository root)
+ *
+ * --latency-ms holds every answer of the stand-in back that long during the timed runs, as a slow
+ * link does.
  *
  * Needs shell/build/qen-loopback-host.
  */
@@ -26,6 +29,7 @@ import { BusyClock, noBridgeCalls, timedHandle } from './bridgeClock';
 import { processTreeCpuMs } from './processCpu';
 
 const RUNS = numberArg('--runs') ?? 3;
+const LATENCY_MS = numberArg('--latency-ms') ?? 0;
 
 /** Statements by their text with the runs of placeholders folded, to show what the calls are. */
 const statements = new Map<string, number>();
@@ -95,7 +99,10 @@ async function main(): Promise<void> {
     });
     if (first.failed.length > 0) throw new Error(`The first sync failed for ${first.failed.join(', ')}`);
     console.log(`First sync of ${ADMIN_CONFIGS.length} stores done.\n`);
-    console.log('Catch-up runs with nothing new on the server:');
+    if (LATENCY_MS > 0) await server.faults({ latencyMs: LATENCY_MS });
+    console.log(
+      `Catch-up runs with nothing new on the server${LATENCY_MS > 0 ? `, answers held ${LATENCY_MS} ms` : ''}:`,
+    );
     for (let run = 1; run <= RUNS; run++) {
       Object.assign(calls, noBridgeCalls());
       Object.assign(requests, { query: 0, mutate: 0 });
