@@ -488,6 +488,24 @@ describe('a catch-up with little or nothing queued', () => {
     expect(db.meta.get(pullMarkKey('sessions'))).toBe('M-sessions');
   });
 
+  it('a caller who knows of a newer change, arriving as a store with a page asked ahead begins, gets a run after it', async () => {
+    const db = new FakeDatabase();
+    db.meta.set(pullMarkKey('subjects'), 'MARK');
+    db.meta.set(pullMarkKey('terms'), 'MARK');
+    const client = new FakeClient({ getSubjectChanges: pagedPull([0]), getTermChanges: pagedPull([0]) });
+    const engine = newEngine(db, client, ['subjects', 'terms']);
+    const readFacts = db.getSyncStepFacts;
+    let notice: Promise<boolean> | null = null;
+    db.getSyncStepFacts = (store, keys) => {
+      // A server notice for the terms, as their step begins.
+      if (store === 'terms' && !notice) notice = engine.syncOne('terms');
+      return readFacts(store, keys);
+    };
+    await engine.syncAll();
+    expect(await notice).toBe(true);
+    expect(client.requests).toEqual([['getSubjectChanges', 'getTermChanges'], ['getTermChanges']]);
+  });
+
   it('a change queued in a store the role only pulls is never sent and keeps no store from sharing', async () => {
     const stores = ['subjects', 'lesson_notes', 'lesson_summaries'];
     const db = new FakeDatabase();

@@ -486,6 +486,8 @@ export class SyncEngine extends SyncEventEmitter {
     const store = config.storeName;
     const ownAhead = ahead?.get(store);
     ahead?.delete(store);
+    // Its first page was asked for when the run began: a caller who knows of a newer change gets a run after this one.
+    if (ownAhead) this._pullSent.add(store);
     for (let attempt = 0; attempt <= this._maxRetries; attempt++) {
       this._lastErrorWasLock = false;
       if (attempt > 0 && this._pauses > 0) return false;
