@@ -506,6 +506,37 @@ describe('a catch-up with little or nothing queued', () => {
     expect(client.requests).toEqual([['getSubjectChanges', 'getTermChanges'], ['getTermChanges']]);
   });
 
+  it('a change sent by a sync outside the run drops the pages the run asked for ahead', async () => {
+    const db = new FakeDatabase();
+    for (const store of ['subjects', 'sessions', 'terms']) db.meta.set(pullMarkKey(store), 'MARK');
+    const client = new FakeClient({
+      getSubjectChanges: pagedPull([0]),
+      getSessionChanges: pagedPull([0]),
+      getTermChanges: pagedPull([0]),
+      syncTerm: acceptAll(),
+    });
+    const engine = newEngine(db, client, ['subjects', 'sessions', 'terms']);
+    const readFacts = db.getSyncStepFacts;
+    let edit: Promise<boolean> | null = null;
+    db.getSyncStepFacts = async (store, keys) => {
+      if (store === 'sessions' && !edit) {
+        // The user edits a term meanwhile, and its push goes out before the run reaches the terms.
+        db.queue('terms', { id: serverId(5), name: 'Edited' });
+        edit = engine.syncOne('terms');
+        await edit;
+      }
+      return readFacts(store, keys);
+    };
+    await engine.syncAll();
+    expect(client.requests).toEqual([
+      ['getSubjectChanges', 'getSessionChanges', 'getTermChanges'],
+      ['syncTerm'],
+      ['getTermChanges'],
+      ['getSessionChanges'],
+      ['getTermChanges'],
+    ]);
+  });
+
   it('a change queued in a store the role only pulls is never sent and keeps no store from sharing', async () => {
     const stores = ['subjects', 'lesson_notes', 'lesson_summaries'];
     const db = new FakeDatabase();

@@ -101,6 +101,11 @@ export class SyncEngine extends SyncEventEmitter {
   private readonly _pullSent = new Set<string>();
   /** The one run that follows a store's run in flight, for callers who came after its pull was asked. */
   private readonly _reruns = new Map<string, Promise<boolean>>();
+  /**
+   * The first pull pages the run in progress asked for ahead, until a store's step takes its own.
+   * A step of any store that sends changes drops them all: the server may answer differently since.
+   */
+  private _pagesAhead = new Map<string, AskedPage>();
   /** Stores whose last step began with no change to settle: none can be waiting for a retry. */
   private readonly _settledStores = new Set<string>();
   /** Stores whose last attempt loop ended in failure, with what the user is told about it. */
@@ -332,7 +337,7 @@ export class SyncEngine extends SyncEventEmitter {
     const failed: string[] = [];
     try {
       if (await this.tokenExpired()) return { succeeded: [], failed: [], offline: false, authExpired: true };
-      const ahead = await this.askFirstPagesAhead();
+      this._pagesAhead = await this.askFirstPagesAhead();
       for (const config of this._configs) {
         if (!this.isOnline()) {
           console.warn('[SyncEngine] went offline mid-sync, aborting remaining stores');
@@ -342,7 +347,7 @@ export class SyncEngine extends SyncEventEmitter {
           return result;
         }
         if (this._stopped || this._pauses > 0) break;
-        ((await this.runStore(config.storeName, false, ahead)) ? succeeded : failed).push(config.storeName);
+        ((await this.runStore(config.storeName, false, true)) ? succeeded : failed).push(config.storeName);
         if (this._lastErrorWasLock || this._locked) {
           console.warn('[SyncEngine] DB locked — aborting sync, waiting for re-auth');
           const result: SyncRunResult = { succeeded, failed: [], offline: false, locked: true };
@@ -354,6 +359,7 @@ export class SyncEngine extends SyncEventEmitter {
       }
     } finally {
       this._syncing = false;
+      this._pagesAhead = new Map();
     }
     if (this._stopped) return { succeeded, failed: [], offline: false, stopped: true };
     if (failed.length === 0) {
@@ -421,11 +427,11 @@ export class SyncEngine extends SyncEventEmitter {
    * answered before that change, which would then wait for the next full run. Such callers share
    * one more run after the one in flight.
    */
-  private runStore(storeName: string, fresh = false, ahead?: Map<string, AskedPage>): Promise<boolean> {
+  private runStore(storeName: string, fresh = false, fromRun = false): Promise<boolean> {
     const inFlight = this._inFlightSyncs.get(storeName);
     if (!inFlight) {
       this._pullSent.delete(storeName);
-      const run = this.attemptLoop(this._configMap.get(storeName)!, ahead).finally(() => {
+      const run = this.attemptLoop(this._configMap.get(storeName)!, fromRun).finally(() => {
         this._inFlightSyncs.delete(storeName);
         void this.scheduleRetry(storeName);
         if (!this.isSyncing()) this.emit('syncIdle', undefined);
@@ -478,16 +484,18 @@ export class SyncEngine extends SyncEventEmitter {
   }
 
   /**
-   * `ahead`: the first pages the run asked for ahead, of which this store takes its own. Once a
-   * store of the run had changes to send, the server may answer differently since: the run's pages
-   * asked for ahead are dropped, and the stores after it ask for their own.
+   * `fromRun`: the loop belongs to a run over all stores, and may take the first page the run
+   * asked for ahead, while that page is still there when its pull begins.
    */
-  private async attemptLoop(config: SyncConfig, ahead?: Map<string, AskedPage>): Promise<boolean> {
+  private async attemptLoop(config: SyncConfig, fromRun = false): Promise<boolean> {
     const store = config.storeName;
-    const ownAhead = ahead?.get(store);
-    ahead?.delete(store);
     // Its first page was asked for when the run began: a caller who knows of a newer change gets a run after this one.
-    if (ownAhead) this._pullSent.add(store);
+    if (fromRun && this._pagesAhead.has(store)) this._pullSent.add(store);
+    const takeAhead = () => {
+      const page = this._pagesAhead.get(store);
+      this._pagesAhead.delete(store);
+      return page;
+    };
     for (let attempt = 0; attempt <= this._maxRetries; attempt++) {
       this._lastErrorWasLock = false;
       if (attempt > 0 && this._pauses > 0) return false;
@@ -499,8 +507,7 @@ export class SyncEngine extends SyncEventEmitter {
       this._settledStores.delete(store);
       let outcome: StoreStepOutcome;
       try {
-        const ctx = { ...this.stepContext(), willSend: () => ahead?.clear() };
-        outcome = await syncStore(ctx, config, attempt === 0 ? ownAhead : undefined);
+        outcome = await syncStore(this.stepContext(), config, fromRun && attempt === 0 ? takeAhead : undefined);
       } catch (error) {
         if (isLockError(error)) return this.pausedByLock(store);
         const isLast = attempt >= this._maxRetries || isNonRetryable(error);
@@ -561,6 +568,7 @@ export class SyncEngine extends SyncEventEmitter {
       hasConfig: (store) => this._configMap.has(store),
       followUp: (store) => (this.isOnline() ? this.runStore(store) : Promise.resolve(false)),
       pullSent: (store) => void this._pullSent.add(store),
+      willSend: () => this._pagesAhead.clear(),
     };
   }
 

@@ -107,15 +107,15 @@ export function pullInput(
 /**
  * Pulls the store. `facts`, when the step read them just before and nothing since could have moved
  * them (the store had no change to send), stand in for the pull's own reads of the mark, of the
- * rows under temporary ids and of the records with unsent changes. `ahead` is the first page asked
- * for earlier in the run; it is taken only with such facts and when it was asked from the mark
- * read now.
+ * rows under temporary ids and of the records with unsent changes. `takeAhead` hands over the first
+ * page asked for earlier in the run; it is taken only with such facts, as the pull begins, and used
+ * only when it was asked from the mark read now.
  */
 export async function pullPhase(
   ctx: StoreStepContext,
   config: SyncConfig,
   facts: SyncStepFacts | null = null,
-  ahead?: AskedPage,
+  takeAhead?: () => AskedPage | undefined,
 ): Promise<PullOutcome> {
   const { db, emit } = ctx;
   const store = config.storeName;
@@ -190,7 +190,8 @@ export async function pullPhase(
     return answer;
   };
   let next: Promise<Partial<SyncChangesPage>>;
-  if (ahead && facts && !resume && ahead.since === since) {
+  const ahead = facts && !resume ? takeAhead?.() : undefined;
+  if (ahead && ahead.since === since) {
     ctx.pullSent?.(store);
     // A page that did not come with the others is asked for alone, so its failure is met as ever.
     next = ahead.page.then((page) => page ?? ask(null));

@@ -30,11 +30,11 @@ async function stepFacts(ctx: StoreStepContext, store: string): Promise<SyncStep
   }
 }
 
-/** `ahead`: the store's first pull page asked for earlier in the run, used when still valid. */
+/** `takeAhead`: hands over the store's first pull page asked for earlier in the run, if still there. */
 export async function syncStore(
   ctx: StoreStepContext,
   config: SyncConfig,
-  ahead?: AskedPage,
+  takeAhead?: () => AskedPage | undefined,
 ): Promise<StoreStepOutcome> {
   const facts = await stepFacts(ctx, config.storeName);
   const nothingOpen = facts !== null && facts.openChanges === 0;
@@ -46,7 +46,7 @@ export async function syncStore(
     ctx.willSend?.();
     push = await pushPhase(ctx, config);
   }
-  const pull = sends ? await pullPhase(ctx, config) : await pullPhase(ctx, config, facts, ahead);
+  const pull = sends ? await pullPhase(ctx, config) : await pullPhase(ctx, config, facts, takeAhead);
 
   if (ctx.isOnline()) {
     for (const other of new Set([...push.followUpStores, ...pull.followUpStores])) {
