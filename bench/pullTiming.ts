@@ -7,7 +7,7 @@ import { randomBytes, webcrypto } from 'node:crypto';
 import { performance } from 'node:perf_hooks';
 import { LocalDatabase } from '../web/core/data/DB';
 import { ADMIN_ENCRYPTED_STORES } from '../web/core/data/encryptedStores';
-import { loadDatabase, type SqlHandle } from '../web/core/data/sqlBridge';
+import { loadDatabase } from '../web/core/data/sqlBridge';
 import { adminSyncConfigs } from '../web/core/sync/configs/syncConfigs';
 import { ADMIN_SYNC_DOCUMENTS } from '../web/core/sync/documents/adminSyncDocuments';
 import { pullPageLimit } from '../web/core/sync/engine/pullPageSize';
@@ -16,28 +16,10 @@ import { httpSyncClient } from '../web/core/sync/engine/testing/httpSyncClient';
 import type { SyncAuth, SyncChangesPage, SyncConfig } from '../web/core/sync/wire';
 import { startStandInServer, type AdminSession, type StandInServer } from '../web/core/sync/testSupport/standInProcess';
 import { startLoopbackHost } from '../web/testing/loopbackHost';
+import { BusyClock, noBridgeCalls, timedHandle } from './bridgeClock';
 import { processTreeCpuMs } from './processCpu';
 
 export { numberArg } from './args';
-
-/**
- * Wall-clock time during which at least one call of a kind was in flight: calls of one kind
- * overlap (a page's records are sealed concurrently), so their durations must not be summed.
- */
-class BusyClock {
-  ms = 0;
-  private active = 0;
-  private since = 0;
-
-  async time<T>(work: () => Promise<T>): Promise<T> {
-    if (this.active++ === 0) this.since = performance.now();
-    try {
-      return await work();
-    } finally {
-      if (--this.active === 0) this.ms += performance.now() - this.since;
-    }
-  }
-}
 
 /** Times every Web Crypto call on `clock`. */
 function timeWebCrypto(clock: BusyClock): void {
@@ -59,16 +41,7 @@ function timeWebCrypto(clock: BusyClock): void {
 }
 
 /** Bridge calls by kind, counted by `timedHandle`. */
-const bridgeCalls = { select: 0, execute: 0, batch: 0 };
-
-function timedHandle(handle: SqlHandle, clock: BusyClock): SqlHandle {
-  return {
-    path: handle.path,
-    select: (query, values) => (bridgeCalls.select++, clock.time(() => handle.select(query, values))),
-    execute: (query, values) => (bridgeCalls.execute++, clock.time(() => handle.execute(query, values))),
-    batch: (statements) => (bridgeCalls.batch++, clock.time(() => handle.batch(statements))),
-  };
-}
+const bridgeCalls = noBridgeCalls();
 
 function storeConfig(store: string): SyncConfig {
   const [config] = adminSyncConfigs(ADMIN_SYNC_DOCUMENTS).filter((c) => c.storeName === store);
@@ -156,7 +129,9 @@ async function timePull(
 
   const bridge = new BusyClock();
   const crypto = new BusyClock();
-  const db = new LocalDatabase({ load: async (connection) => timedHandle(await loadDatabase(connection), bridge) });
+  const db = new LocalDatabase({
+    load: async (connection) => timedHandle(await loadDatabase(connection), bridge, bridgeCalls),
+  });
   await db.init({
     dbName: `mirevald-admin-${randomBytes(12).toString('hex')}`,
     encryptedStores: ADMIN_ENCRYPTED_STORES,

@@ -16,6 +16,7 @@ import { normaliseForServer } from './mapping/normaliseForServer';
 import { SCHEMA_SCRIPT_KEY } from './schema/runSchemaScript';
 import { errorText } from './errors';
 import {
+  type BatchStatement,
   closeAllDatabases,
   loadDatabase,
   setDatabaseAside,
@@ -568,15 +569,27 @@ export class LocalDatabase {
     });
   }
 
-  /** Stores several values as text at once, in one statement (as `setMeta`, without deletions). */
-  setMetaEntries(entries: Readonly<Record<string, string | number>>): Promise<void> {
+  /**
+   * Stores several values as text at once, all or none, in one round trip; null deletes, as with
+   * `setMeta`.
+   */
+  setMetaEntries(entries: Readonly<Record<string, string | number | null>>): Promise<void> {
     const pairs = Object.entries(entries);
+    const gone = pairs.filter(([, value]) => value === null).map(([key]) => key);
+    const kept = pairs.filter(([, value]) => value !== null);
     if (pairs.length === 0) return Promise.resolve();
+    const write: BatchStatement = {
+      query: `INSERT OR REPLACE INTO _meta (key, value) VALUES ${kept.map(() => '(?, ?)').join(', ')}`,
+      values: kept.flatMap(([key, value]) => [key, String(value)]),
+    };
     return this.run(async () => {
-      await this.takeHandle().execute(
-        `INSERT OR REPLACE INTO _meta (key, value) VALUES ${pairs.map(() => '(?, ?)').join(', ')}`,
-        pairs.flatMap(([key, value]) => [key, String(value)]),
-      );
+      const handle = this.takeHandle();
+      if (gone.length === 0) {
+        await handle.execute(write.query, write.values);
+        return;
+      }
+      const remove = { query: `DELETE FROM _meta WHERE key IN (${changeLog.placeholders(gone.length)})`, values: gone };
+      await handle.batch(kept.length > 0 ? [remove, write] : [remove]);
     });
   }
 
@@ -816,6 +829,11 @@ export class LocalDatabase {
     return this.run(() => reads.getAll(this.ctx, storeName, orderBy));
   }
 
+  /** A sync step's first read of a store: `_meta` values, open changes, temporary rows (see `getSyncStepFacts`). */
+  getSyncStepFacts(storeName: string, metaKeys: readonly string[]): Promise<reads.SyncStepFacts> {
+    return this.run(() => reads.getSyncStepFacts(this.ctx, storeName, metaKeys));
+  }
+
   /** Per local row of a store (or of `scope`), what a pull weighs its records against (see `getMergeFacts`). */
   getMergeFacts(storeName: string, scope?: reads.MergeFactsScope): Promise<DataRecord[]> {
     return this.run(async () => reads.getMergeFacts(this.ctx, storeName, await this.columnsOf(storeName), scope));
@@ -1012,6 +1030,10 @@ export class LocalDatabase {
 
   getUnansweredDeletionIds(storeName: string): Promise<Set<string>> {
     return this.run(() => changeLog.getUnansweredDeletionIds(this.ctx, storeName));
+  }
+
+  getStoresWithOpenChanges(): Promise<Set<string>> {
+    return this.run(() => changeLog.getStoresWithOpenChanges(this.ctx));
   }
 
   getUnsentRecordIds(storeName: string): Promise<Set<string>> {

@@ -628,6 +628,16 @@ export async function getUnansweredDeletionIds(ctx: DataContext, storeName: stri
   return new Set(rows.map((r) => String(r.record_id)));
 }
 
+/** The stores with changes not settled yet: pending, being sent or failed, whatever the reason. */
+export async function getStoresWithOpenChanges(ctx: DataContext): Promise<Set<string>> {
+  const rows = await ctx
+    .handle()
+    .select<{ store_name: string }>(
+      `SELECT DISTINCT store_name FROM sync_log WHERE status IN ('pending', 'syncing', 'failed')`,
+    );
+  return new Set(rows.map((r) => r.store_name));
+}
+
 export async function getUnsentRecordIds(ctx: DataContext, storeName: string): Promise<Set<string>> {
   const rows = await ctx
     .handle()

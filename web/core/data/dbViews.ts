@@ -45,6 +45,7 @@ export const QUEUE_METHODS = [
   'replaceTempId',
   'settleAccepted',
   'settleNewRecord',
+  'getStoresWithOpenChanges',
   'getUnsentRecordIds',
   'getUnansweredDeletionIds',
   'getSyncQueue',

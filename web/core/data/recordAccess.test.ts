@@ -330,6 +330,28 @@ describe('reads', () => {
     expect(await ids({ temporary: true })).toEqual([madeHere.id]);
   });
 
+  it("reads in one statement a sync step's start: its marks, its open changes and whether a row was made here", async () => {
+    const facts = () => db.getSyncStepFacts('classes', ['lastSync_classes', 'pullResume_classes']);
+    await db.setMetaEntries({ lastSync_classes: 'OLD', pullResume_classes: 'R' });
+    // One write sets one value and deletes another.
+    await db.setMetaEntries({ lastSync_classes: 'MARK', pullResume_classes: null });
+    const fair = { id: randomServerId(), name: 'Fair' };
+    await db.put('classes', fair, false);
+    expect(await facts()).toEqual({
+      meta: { lastSync_classes: 'MARK', pullResume_classes: null },
+      openChanges: 0,
+      temporaryRows: false,
+    });
+
+    await db.put('classes', { ...fair, name: 'Fete' }, true);
+    await db.put('classes', { id: `local_${randomServerId()}`, name: 'Made here' }, true);
+    expect(await facts()).toMatchObject({ openChanges: 2, temporaryRows: true });
+    await raw.execute("UPDATE sync_log SET status = 'failed', failure_kind = 'CONFLICT' WHERE store_name = 'classes'");
+    expect((await facts()).openChanges).toBe(2);
+    await raw.execute("UPDATE sync_log SET status = 'synced' WHERE store_name = 'classes'");
+    expect((await facts()).openChanges).toBe(0);
+  });
+
   it('counts live rows and gives null for an unknown store', async () => {
     const classId = aClass();
     await db.bulkPutAtomic('students', [student({ classId }), student({ classId })], false);

@@ -234,8 +234,7 @@ export async function getMergeFacts(
   if (scope === undefined) {
     rows = await handle.select<Row>(select);
   } else if ('temporary' in scope) {
-    // A server id is 24 hexadecimal characters; anything else was made here (see isLocalId).
-    rows = await handle.select<Row>(`${select} WHERE id <> '' AND (length(id) <> 24 OR id GLOB '*[^0-9a-fA-F]*')`);
+    rows = await handle.select<Row>(`${select} WHERE ${TEMPORARY_ID_SQL}`);
   } else {
     rows = [];
     const ids = [...new Set(scope.ids)];
@@ -260,6 +259,51 @@ export async function getMergeFacts(
 
 /** Which rows `getMergeFacts` reads; all of the store when not given. */
 export type MergeFactsScope = { ids: readonly string[] } | { temporary: true };
+
+/** Rows under a temporary id: a server id is 24 hexadecimal characters, anything else was made here (see isLocalId). */
+const TEMPORARY_ID_SQL = `id <> '' AND (length(id) <> 24 OR id GLOB '*[^0-9a-fA-F]*')`;
+
+/** What a sync step of a store looks at before anything else (see `getSyncStepFacts`). */
+export interface SyncStepFacts {
+  /** The `_meta` values asked for, null where absent. */
+  meta: Record<string, string | null>;
+  /** The store's changes not settled yet: pending, being sent or failed, whatever the reason. */
+  openChanges: number;
+  /** Whether a row of the store is under a temporary id. */
+  temporaryRows: boolean;
+}
+
+/**
+ * In one statement, what a sync step of a store needs to know before it reads anything else: the
+ * `_meta` values of `metaKeys` (its pull mark), whether it has any change to settle, and whether
+ * any of its rows was made here and not yet numbered by the server. A step for a store with
+ * neither, the usual case many times a day, then needs no other read. Throws the lock error for a
+ * sealed store while locked, as its other reads do.
+ */
+export async function getSyncStepFacts(
+  ctx: DataContext,
+  storeName: string,
+  metaKeys: readonly string[],
+): Promise<SyncStepFacts> {
+  const table = tableOfStore(storeName);
+  await requireKeyFor(ctx, storeName);
+  const columns = [
+    ...metaKeys.map((_, i) => `(SELECT value FROM _meta WHERE key = ?) AS meta${i}`),
+    `(SELECT COUNT(*) FROM sync_log WHERE store_name = ? AND status IN ('pending', 'syncing', 'failed')) AS open_changes`,
+    `EXISTS (SELECT 1 FROM ${quoteIdentifier(table)} WHERE ${TEMPORARY_ID_SQL}) AS temporary_rows`,
+  ];
+  const [row] = await ctx.handle().select<Row>(`SELECT ${columns.join(', ')}`, [...metaKeys, storeName]);
+  const meta: Record<string, string | null> = {};
+  metaKeys.forEach((key, i) => {
+    const value = row?.[`meta${i}`];
+    meta[key] = value === null || value === undefined ? null : String(value);
+  });
+  return {
+    meta,
+    openChanges: Number(row?.open_changes ?? 0),
+    temporaryRows: Number(row?.temporary_rows ?? 0) === 1,
+  };
+}
 
 /** A page of a store, filtered by `where`; `total` counts the matching rows. */
 export async function getPage(

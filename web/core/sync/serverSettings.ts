@@ -16,7 +16,7 @@ const addresses = serverAddresses(buildSettings ?? {});
 
 /** The server the serving host named, if any (test build only). */
 function hostNamedServer(): string | undefined {
-  if (import.meta.env.MODE !== 'loopback' || typeof document === 'undefined') return undefined;
+  if (typeof document === 'undefined' || import.meta.env.MODE !== 'loopback') return undefined;
   return document.querySelector<HTMLMetaElement>('meta[name="qen-server"]')?.content || undefined;
 }
 

@@ -111,6 +111,50 @@ describe('sync against the stand-in server', () => {
     expect((await cut.getAll('subjects')).length).toBe(100);
   });
 
+  it('a catch-up over every store asks the first pages in a few requests, and each store gets what its own mark misses', async () => {
+    quiet();
+    const db = await openDatabase();
+    const client = httpSyncClient(server.url, session.token);
+    const engine = newEngine(db, { client });
+    expect((await engine.syncAll()).failed).toEqual([]);
+    const marks = await db.getMetaPrefix('lastSync_');
+
+    // Written on the server since: a subject and a class of this school, and a subject of another.
+    const subjectId = randomBytes(12).toString('hex');
+    const classId = randomBytes(12).toString('hex');
+    const elsewhere = randomBytes(12).toString('hex');
+    await server.seedRecords('subjects', session.schoolId, [
+      { id: subjectId, name: 'Catch-up Latin', type: 'GENERAL' },
+    ]);
+    await server.seedRecords('classes', session.schoolId, [{ id: classId, name: 'Catch-up class', classNum: 9 }]);
+    await server.seedRecords('subjects', randomBytes(12).toString('hex'), [
+      { id: elsewhere, name: 'Not ours', type: 'GENERAL' },
+    ]);
+
+    const requests: string[] = [];
+    const query = client.query;
+    client.query = ((options: Parameters<typeof query>[0]) => {
+      requests.push(JSON.stringify(options.variables));
+      return query(options);
+    }) as typeof query;
+    const result = await engine.syncAll();
+    expect(result.failed).toEqual([]);
+    expect(result.succeeded).toHaveLength(CONFIGS.length);
+    expect(requests.length).toBeLessThan(CONFIGS.length / 4);
+    // Each store asked from its own mark.
+    for (const request of requests) {
+      for (const input of Object.values(JSON.parse(request) as Record<string, { storeName: string; since: string }>)) {
+        expect(input.since).toBe(marks[input.storeName]);
+      }
+    }
+    expect(await db.get('subjects', subjectId)).toMatchObject({ name: 'Catch-up Latin' });
+    expect(await db.get('classes', classId)).toMatchObject({ name: 'Catch-up class' });
+    expect(await db.get('subjects', elsewhere)).toBeNull();
+    const after = await db.getMetaPrefix('lastSync_');
+    for (const { storeName } of CONFIGS)
+      expect(Date.parse(after[storeName]!)).toBeGreaterThan(Date.parse(marks[storeName]!));
+  });
+
   it('two computers editing one record: the later push becomes a CONFLICT in the change log', async () => {
     quiet();
     const first = await openDatabase();

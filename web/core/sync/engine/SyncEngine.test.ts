@@ -384,6 +384,235 @@ describe('push', () => {
   });
 });
 
+describe('a catch-up with little or nothing queued', () => {
+  /** Counts the calls of the named database methods, by the store each was for. */
+  function countCalls(db: FakeDatabase, ...methods: Array<'getPushBatch' | 'getUnsentRecordIds' | 'getMergeFacts'>) {
+    const calls: string[] = [];
+    for (const method of methods) {
+      const original = db[method] as (store: string, ...rest: unknown[]) => Promise<unknown>;
+      (db as unknown as Record<string, unknown>)[method] = (store: string, ...rest: unknown[]) => {
+        calls.push(`${method} ${store}`);
+        return original(store, ...rest);
+      };
+    }
+    return calls;
+  }
+
+  it('a store with a queued change among stores without one still pushes; the others read nothing of their queue', async () => {
+    const stores = ['subjects', 'sessions', 'terms', 'classes'];
+    const db = new FakeDatabase();
+    for (const store of stores) db.meta.set(pullMarkKey(store), 'MARK');
+    db.store('terms').set(serverId(7), { id: serverId(7), name: 'First', isDirty: 0 });
+    const queued = db.queue('terms', { id: serverId(7), name: 'Second' });
+    const client = new FakeClient({
+      getSubjectChanges: pagedPull([0]),
+      getSessionChanges: pagedPull([0]),
+      getTermChanges: pagedPull([0]),
+      getClassChanges: pagedPull([0]),
+      syncTerm: acceptAll(),
+    });
+    const calls = countCalls(db, 'getPushBatch', 'getUnsentRecordIds', 'getMergeFacts');
+    const retryReads: string[] = [];
+    const nextRetry = db.nextRetryDelayMs;
+    db.nextRetryDelayMs = (store) => (retryReads.push(store), nextRetry(store));
+    const writes: Array<Record<string, unknown>> = [];
+    const setMetaEntries = db.setMetaEntries;
+    db.setMetaEntries = (entries) => (writes.push(entries), setMetaEntries(entries));
+    const engine = newEngine(db, client, stores);
+    // Started, as in the application: a store's retry wake-up is looked at only while the engine runs.
+    const done = new Promise((resolve) => engine.on('syncComplete', resolve));
+    engine.start();
+    expect(await done).toEqual({ succeeded: stores, failed: [], offline: false });
+    engine.stop();
+
+    // The stores before the one with a change to send share one request; from it on, each asks alone.
+    expect(client.requests).toEqual([
+      ['getSubjectChanges', 'getSessionChanges'],
+      ['syncTerm'],
+      ['getTermChanges'],
+      ['getClassChanges'],
+    ]);
+    expect(db.changeOf(queued.changeId).status).toBe('synced');
+    expect(calls.filter((call) => !call.endsWith(' terms'))).toEqual([]);
+    expect(calls).toContain('getPushBatch terms');
+    expect(retryReads).toEqual(['terms']);
+    // Each store's new mark goes with its success stamp, in one write.
+    for (const store of stores) {
+      expect(writes.filter((w) => pullMarkKey(store) in w)).toEqual([
+        {
+          [pullMarkKey(store)]: 'END',
+          [`lastSuccess_${store}`]: expect.any(String),
+          lastOnlineCheck: expect.any(String),
+        },
+      ]);
+    }
+  });
+
+  it('shares the first pages in one request, each store with its own mark; a store whose field fails asks alone and fails as before', async () => {
+    const db = new FakeDatabase();
+    db.meta.set(pullMarkKey('subjects'), 'M-subjects');
+    db.meta.set(pullMarkKey('sessions'), 'M-sessions');
+    db.meta.set(pullMarkKey('terms'), 'M-terms');
+    const client = new FakeClient({
+      getSubjectChanges: pagedPull([1]),
+      getSessionChanges: () => {
+        throw new Error('the sessions collection is unavailable');
+      },
+      getTermChanges: pagedPull([0]),
+      // No mark: a first sync of the store asks alone.
+      getClassChanges: pagedPull([0]),
+    });
+    const engine = newEngine(db, client, ['subjects', 'sessions', 'terms', 'classes'], { maxRetries: 0 });
+    const errors = record(engine, 'syncError');
+    expect(await engine.syncAll()).toEqual({
+      succeeded: ['subjects', 'terms', 'classes'],
+      failed: ['sessions'],
+      offline: false,
+    });
+    expect(client.requests).toEqual([
+      ['getSubjectChanges', 'getSessionChanges', 'getTermChanges'],
+      ['getSessionChanges'],
+      ['getClassChanges'],
+    ]);
+    const since = (field: string) =>
+      client.calls.filter((c) => c.field === field).map((c) => (c.variables.input as { since: unknown }).since);
+    expect(since('getSubjectChanges')).toEqual(['M-subjects']);
+    expect(since('getSessionChanges')).toEqual(['M-sessions', 'M-sessions']);
+    expect(since('getTermChanges')).toEqual(['M-terms']);
+    expect(since('getClassChanges')).toEqual([null]);
+    expect(errors).toEqual([
+      ['syncError', expect.objectContaining({ store: 'sessions', attempt: 0, isLast: true, error: expect.any(Error) })],
+    ]);
+    expect(db.store('subjects').has(serverId(1))).toBe(true);
+    expect(db.meta.get(pullMarkKey('subjects'))).toBe('END');
+    expect(db.meta.get(pullMarkKey('sessions'))).toBe('M-sessions');
+  });
+
+  it('a caller who knows of a newer change, arriving as a store with a page asked ahead begins, gets a run after it', async () => {
+    const db = new FakeDatabase();
+    db.meta.set(pullMarkKey('subjects'), 'MARK');
+    db.meta.set(pullMarkKey('terms'), 'MARK');
+    const client = new FakeClient({ getSubjectChanges: pagedPull([0]), getTermChanges: pagedPull([0]) });
+    const engine = newEngine(db, client, ['subjects', 'terms']);
+    const readFacts = db.getSyncStepFacts;
+    let notice: Promise<boolean> | null = null;
+    db.getSyncStepFacts = (store, keys) => {
+      // A server notice for the terms, as their step begins.
+      if (store === 'terms' && !notice) notice = engine.syncOne('terms');
+      return readFacts(store, keys);
+    };
+    await engine.syncAll();
+    expect(await notice).toBe(true);
+    expect(client.requests).toEqual([['getSubjectChanges', 'getTermChanges'], ['getTermChanges']]);
+  });
+
+  it('a change sent by a sync outside the run drops the pages the run asked for ahead', async () => {
+    const db = new FakeDatabase();
+    for (const store of ['subjects', 'sessions', 'terms']) db.meta.set(pullMarkKey(store), 'MARK');
+    const client = new FakeClient({
+      getSubjectChanges: pagedPull([0]),
+      getSessionChanges: pagedPull([0]),
+      getTermChanges: pagedPull([0]),
+      syncTerm: acceptAll(),
+    });
+    const engine = newEngine(db, client, ['subjects', 'sessions', 'terms']);
+    const readFacts = db.getSyncStepFacts;
+    let edit: Promise<boolean> | null = null;
+    db.getSyncStepFacts = async (store, keys) => {
+      if (store === 'sessions' && !edit) {
+        // The user edits a term meanwhile, and its push goes out before the run reaches the terms.
+        db.queue('terms', { id: serverId(5), name: 'Edited' });
+        edit = engine.syncOne('terms');
+        await edit;
+      }
+      return readFacts(store, keys);
+    };
+    await engine.syncAll();
+    expect(client.requests).toEqual([
+      ['getSubjectChanges', 'getSessionChanges', 'getTermChanges'],
+      ['syncTerm'],
+      ['getTermChanges'],
+      ['getSessionChanges'],
+      ['getTermChanges'],
+    ]);
+  });
+
+  it('a change queued in a store the role only pulls is never sent and keeps no store from sharing', async () => {
+    const stores = ['subjects', 'lesson_notes', 'lesson_summaries'];
+    const db = new FakeDatabase();
+    for (const store of stores) db.meta.set(pullMarkKey(store), 'MARK');
+    const queued = db.queue('lesson_notes', { id: serverId(4), content: 'Kept here' });
+    const client = new FakeClient({
+      getSubjectChanges: pagedPull([0]),
+      getAdminLessonNoteChanges: pagedPull([0]),
+      getAdminLessonSummaryChanges: pagedPull([0]),
+    });
+    expect((await newEngine(db, client, stores).syncAll()).succeeded).toEqual(stores);
+    expect(client.requests).toEqual([
+      ['getSubjectChanges', 'getAdminLessonNoteChanges', 'getAdminLessonSummaryChanges'],
+    ]);
+    expect(db.changeOf(queued.changeId).status).toBe('pending');
+    expect(db.store('lesson_notes').has(serverId(4))).toBe(true);
+  });
+
+  it("a first page asked ahead is dropped when the store's mark moved since, and the store asks from the mark it has now", async () => {
+    const db = new FakeDatabase();
+    db.meta.set(pullMarkKey('subjects'), 'M-subjects');
+    db.meta.set(pullMarkKey('terms'), 'M-terms');
+    const client = new FakeClient({
+      getSubjectChanges: (variables) => {
+        // The terms are to be pulled whole again (a scope change), after their page was asked for.
+        db.meta.delete(pullMarkKey('terms'));
+        return pagedPull([0])(variables);
+      },
+      getTermChanges: pagedPull([1]),
+    });
+    expect((await newEngine(db, client, ['subjects', 'terms']).syncAll()).succeeded).toEqual(['subjects', 'terms']);
+    expect(client.requests).toEqual([['getSubjectChanges', 'getTermChanges'], ['getTermChanges']]);
+    expect((client.calls[2].variables.input as { since: unknown }).since).toBeNull();
+  });
+
+  it("a push that makes the store's own mark go (its rows were rewritten) is followed by a full pull", async () => {
+    const db = new FakeDatabase();
+    db.meta.set(pullMarkKey('subjects'), 'OLD');
+    db.queue('subjects', { id: 'local_1_maths', name: 'Maths' });
+    const settle = db.settleNewRecord;
+    db.settleNewRecord = async (...args) => {
+      db.meta.delete(pullMarkKey('subjects'));
+      return settle(...args);
+    };
+    const client = new FakeClient({ syncSubject: acceptAll(), getSubjectChanges: pagedPull([1]) });
+    expect(await newEngine(db, client).syncOne('subjects')).toBe(true);
+    const pull = client.calls.find((c) => c.field === 'getSubjectChanges')!;
+    expect((pull.variables.input as { since: unknown }).since).toBeNull();
+  });
+
+  it('when the first read of a store fails, the store still pushes its queue and pulls from its mark', async () => {
+    const db = new FakeDatabase();
+    db.meta.set(pullMarkKey('subjects'), 'MARK');
+    db.store('subjects').set('local_1_orphan', { id: 'local_1_orphan', isDirty: 0 });
+    const queued = db.queue('subjects', { id: serverId(3), name: 'Edited' });
+    db.getSyncStepFacts = () => Promise.reject(new Error('disk I/O error'));
+    const client = new FakeClient({ syncSubject: acceptAll(), getSubjectChanges: pagedPull([0]) });
+    expect(await newEngine(db, client).syncOne('subjects')).toBe(true);
+    expect(db.changeOf(queued.changeId).status).toBe('synced');
+    expect((client.calls[1].variables.input as { since: unknown }).since).toBe('MARK');
+    expect(db.store('subjects').has('local_1_orphan')).toBe(false);
+  });
+
+  it('a lock met while saving the new mark ends the store as locked, without announcing a success', async () => {
+    const db = new FakeDatabase();
+    db.meta.set(pullMarkKey('subjects'), 'MARK');
+    db.setMetaEntries = () => Promise.reject(Object.assign(new Error('locked'), { code: 'DB_LOCKED' }));
+    const engine = newEngine(db, new FakeClient({ getSubjectChanges: pagedPull([1]) }));
+    const events = record(engine, 'syncSuccess');
+    expect(await engine.syncOne('subjects')).toBe(false);
+    expect(engine.isLocked()).toBe(true);
+    expect(events).toEqual([]);
+    expect(db.meta.get(pullMarkKey('subjects'))).toBe('MARK');
+  });
+});
+
 describe('one sync sends the whole queue', () => {
   it.each([
     { name: 'in pages until it is empty', failOn: null, pushes: [50, 50, 20], left: 0 },

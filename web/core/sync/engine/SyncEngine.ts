@@ -7,8 +7,10 @@
 import { ERROR_CODES, errorText, hasErrorCode, isLockError, syncFailureText } from '@/core/data/errors';
 import type { SyncAuth, SyncConfig } from '../wire';
 import { fetchStore, type FetchStatusListener } from './fetchStore';
+import { askFirstPages, type AskedPage } from './pullBundle';
+import { pullInput, pullMarkKey, pullResumeKey } from './pullPhase';
 import type { SyncClient, SyncDatabase } from './ports';
-import { syncStore } from './storeStep';
+import { syncStore, type StoreStepOutcome } from './storeStep';
 import { type StoreStepContext } from './storeStepContext';
 import { DEFAULT_PULL_PAGE_SIZE } from './pullPageSize';
 import { SyncEventEmitter, type StoreSyncResult, type SyncRunResult } from './syncEvents';
@@ -99,6 +101,13 @@ export class SyncEngine extends SyncEventEmitter {
   private readonly _pullSent = new Set<string>();
   /** The one run that follows a store's run in flight, for callers who came after its pull was asked. */
   private readonly _reruns = new Map<string, Promise<boolean>>();
+  /**
+   * The first pull pages the run in progress asked for ahead, until a store's step takes its own.
+   * A step of any store that sends changes drops them all: the server may answer differently since.
+   */
+  private _pagesAhead = new Map<string, AskedPage>();
+  /** Stores whose last step began with no change to settle: none can be waiting for a retry. */
+  private readonly _settledStores = new Set<string>();
   /** Stores whose last attempt loop ended in failure, with what the user is told about it. */
   private readonly _failedStores = new Map<string, string>();
   private readonly _pushTimers = new Map<string, ReturnType<typeof setTimeout>>();
@@ -328,6 +337,7 @@ export class SyncEngine extends SyncEventEmitter {
     const failed: string[] = [];
     try {
       if (await this.tokenExpired()) return { succeeded: [], failed: [], offline: false, authExpired: true };
+      this._pagesAhead = await this.askFirstPagesAhead();
       for (const config of this._configs) {
         if (!this.isOnline()) {
           console.warn('[SyncEngine] went offline mid-sync, aborting remaining stores');
@@ -337,7 +347,7 @@ export class SyncEngine extends SyncEventEmitter {
           return result;
         }
         if (this._stopped || this._pauses > 0) break;
-        ((await this.runStore(config.storeName)) ? succeeded : failed).push(config.storeName);
+        ((await this.runStore(config.storeName, false, true)) ? succeeded : failed).push(config.storeName);
         if (this._lastErrorWasLock || this._locked) {
           console.warn('[SyncEngine] DB locked — aborting sync, waiting for re-auth');
           const result: SyncRunResult = { succeeded, failed: [], offline: false, locked: true };
@@ -349,6 +359,7 @@ export class SyncEngine extends SyncEventEmitter {
       }
     } finally {
       this._syncing = false;
+      this._pagesAhead = new Map();
     }
     if (this._stopped) return { succeeded, failed: [], offline: false, stopped: true };
     if (failed.length === 0) {
@@ -381,17 +392,46 @@ export class SyncEngine extends SyncEventEmitter {
   }
 
   /**
+   * The first pull page of every store that pulls from a mark, asked for in as few requests as
+   * fit, for a run over all stores: a catch-up then costs a few round trips rather than one per
+   * store. Only stores before the first with changes to send: what it sends may change what the
+   * server answers the stores after it. None when the marks or the queue cannot be read, or when
+   * fewer than two stores would share.
+   */
+  private async askFirstPagesAhead(): Promise<Map<string, AskedPage>> {
+    const keys = this._configs.flatMap((c) => [pullMarkKey(c.storeName), pullResumeKey(c.storeName)]);
+    let marks: Record<string, string | null>;
+    let sending: Set<string>;
+    try {
+      marks = await this._db.getMetaManyQuietly(keys);
+      sending = await this._db.getStoresWithOpenChanges();
+    } catch {
+      return new Map();
+    }
+    const ctx = this.stepContext();
+    const inputs = new Map<string, ReturnType<typeof pullInput> & { since: string }>();
+    for (const { storeName, syncMutation } of this._configs) {
+      if (syncMutation && sending.has(storeName)) break;
+      const since = marks[pullMarkKey(storeName)];
+      if (!since || marks[pullResumeKey(storeName)]) continue;
+      inputs.set(storeName, { ...pullInput(ctx, storeName, since, null), since });
+    }
+    if (inputs.size < 2) return new Map();
+    return askFirstPages(this._client, this._configs, inputs);
+  }
+
+  /**
    * The attempt loop of a store; a caller arriving while it runs joins it. With `fresh` (a caller
    * who may know of a change on the server, or has just queued one of its own) joining is not
    * enough once the run in flight has asked the server for its changes: the server may have
    * answered before that change, which would then wait for the next full run. Such callers share
    * one more run after the one in flight.
    */
-  private runStore(storeName: string, fresh = false): Promise<boolean> {
+  private runStore(storeName: string, fresh = false, fromRun = false): Promise<boolean> {
     const inFlight = this._inFlightSyncs.get(storeName);
     if (!inFlight) {
       this._pullSent.delete(storeName);
-      const run = this.attemptLoop(this._configMap.get(storeName)!).finally(() => {
+      const run = this.attemptLoop(this._configMap.get(storeName)!, fromRun).finally(() => {
         this._inFlightSyncs.delete(storeName);
         void this.scheduleRetry(storeName);
         if (!this.isSyncing()) this.emit('syncIdle', undefined);
@@ -422,7 +462,7 @@ export class SyncEngine extends SyncEventEmitter {
     if (!this._started || !this._configMap.get(storeName)?.syncMutation) return;
     let delay: number | null = null;
     try {
-      delay = await this._db.nextRetryDelayMs(storeName);
+      delay = this._settledStores.has(storeName) ? null : await this._db.nextRetryDelayMs(storeName);
     } catch {
       delay = null;
     }
@@ -443,8 +483,19 @@ export class SyncEngine extends SyncEventEmitter {
     );
   }
 
-  private async attemptLoop(config: SyncConfig): Promise<boolean> {
+  /**
+   * `fromRun`: the loop belongs to a run over all stores, and may take the first page the run
+   * asked for ahead, while that page is still there when its pull begins.
+   */
+  private async attemptLoop(config: SyncConfig, fromRun = false): Promise<boolean> {
     const store = config.storeName;
+    // Its first page was asked for when the run began: a caller who knows of a newer change gets a run after this one.
+    if (fromRun && this._pagesAhead.has(store)) this._pullSent.add(store);
+    const takeAhead = () => {
+      const page = this._pagesAhead.get(store);
+      this._pagesAhead.delete(store);
+      return page;
+    };
     for (let attempt = 0; attempt <= this._maxRetries; attempt++) {
       this._lastErrorWasLock = false;
       if (attempt > 0 && this._pauses > 0) return false;
@@ -453,16 +504,12 @@ export class SyncEngine extends SyncEventEmitter {
         return false;
       }
       this.emit('syncStart', { store, attempt });
-      let result: StoreSyncResult;
+      this._settledStores.delete(store);
+      let outcome: StoreStepOutcome;
       try {
-        result = await syncStore(this.stepContext(), config);
+        outcome = await syncStore(this.stepContext(), config, fromRun && attempt === 0 ? takeAhead : undefined);
       } catch (error) {
-        if (isLockError(error)) {
-          this._lastErrorWasLock = true;
-          if (!this._db.isKeyPending()) this._locked = true;
-          console.warn(`[SyncEngine] "${store}" — DB locked, sync paused`);
-          return false;
-        }
+        if (isLockError(error)) return this.pausedByLock(store);
         const isLast = attempt >= this._maxRetries || isNonRetryable(error);
         if (isLast) this.noteFailure(store, error);
         this.emit('syncError', { store, error, attempt, isLast });
@@ -471,17 +518,33 @@ export class SyncEngine extends SyncEventEmitter {
         await wait(backoffDelay(attempt));
         continue;
       }
+      const result: StoreSyncResult = outcome.result;
+      if (outcome.nothingOpen) this._settledStores.add(store);
       if (result.wentOffline) {
         console.warn(`[SyncEngine] "${store}" — partial sync (went offline mid-pull), not marking fully synced`);
         this.emit('syncPartial', { store, ...result });
         return false;
       }
       const now = new Date().toISOString();
-      await this._db.setMetaEntries({ [`lastSuccess_${store}`]: now, lastOnlineCheck: now }).catch(() => {});
+      try {
+        // The pull's new mark and the success stamps in one write.
+        await this._db.setMetaEntries({ ...outcome.marks, [`lastSuccess_${store}`]: now, lastOnlineCheck: now });
+      } catch (error) {
+        if (isLockError(error)) return this.pausedByLock(store);
+        console.warn('[SyncEngine] _saveLastSync failed:', error);
+      }
       this._failedStores.delete(store);
       this.emit('syncSuccess', { store, ...result });
       return true;
     }
+    return false;
+  }
+
+  /** A store step met the lock: the store's sync ends, and the engine waits for the unlock. */
+  private pausedByLock(store: string): false {
+    this._lastErrorWasLock = true;
+    if (!this._db.isKeyPending()) this._locked = true;
+    console.warn(`[SyncEngine] "${store}" — DB locked, sync paused`);
     return false;
   }
 
@@ -505,6 +568,7 @@ export class SyncEngine extends SyncEventEmitter {
       hasConfig: (store) => this._configMap.has(store),
       followUp: (store) => (this.isOnline() ? this.runStore(store) : Promise.resolve(false)),
       pullSent: (store) => void this._pullSent.add(store),
+      willSend: () => this._pagesAhead.clear(),
     };
   }
 

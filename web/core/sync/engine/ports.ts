@@ -25,6 +25,8 @@ export type SyncDatabase = Pick<
   | 'mergeQueuedChanges'
   | 'cancelUnsentTempRecord'
   | 'getMergeFacts'
+  | 'getSyncStepFacts'
+  | 'getStoresWithOpenChanges'
   | 'getUnsentRecordIds'
   | 'getUnansweredDeletionIds'
   | 'bulkPutAtomic'
@@ -41,6 +43,8 @@ export type SyncDatabase = Pick<
 
 export interface QueryResult<T> {
   data?: T | null;
+  /** The GraphQL errors of an answer asked for with `errorPolicy: 'all'`, each naming the field it failed by its path. */
+  errors?: ReadonlyArray<{ message: string; path?: ReadonlyArray<string | number> }>;
 }
 
 /** The parts of the GraphQL client the engine calls. */
@@ -49,6 +53,8 @@ export interface SyncClient {
     query: DocumentNode;
     variables?: Record<string, unknown>;
     fetchPolicy?: 'no-cache';
+    /** 'all': an answer with errors resolves with its data and errors instead of failing whole. */
+    errorPolicy?: 'all';
   }): Promise<QueryResult<T>>;
   mutate<T = Record<string, unknown>>(options: {
     mutation: DocumentNode;

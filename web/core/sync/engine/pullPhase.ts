@@ -12,6 +12,7 @@
  * waits for the page in hand to be written first; an answer asked for ahead is then dropped.
  */
 import { errorText, isLockError } from '@/core/data/errors';
+import type { SyncStepFacts } from '@/core/data/recordReads';
 import { SqlError } from '@/core/data/sqlBridge';
 import { isLocalId } from '@/core/data/changeLog';
 import { hasServerOnlyFields, stripServerOnlyFields, type DataRecord } from '@/core/data/mapping/rowMapping';
@@ -19,6 +20,7 @@ import type { SyncChangesPage, SyncConfig, SyncInput, SyncItem } from '../wire';
 import { PULL_CREATION_FIELD } from '../documents/documentBuilders';
 import { dropFieldsWithoutColumn } from './localColumns';
 import { isRecentlySaved, mergeStrategyOf, missingRequiredFields, shouldAcceptServerItem } from './mergeRules';
+import type { AskedPage } from './pullBundle';
 import { pullPageLimit } from './pullPageSize';
 import { readMetaMany, writeMeta, type StoreStepContext } from './storeStepContext';
 
@@ -40,6 +42,8 @@ export interface PullOutcome {
   wentOffline: boolean;
   /** Stores whose rows or queued changes referred to a record the pull moved to its server id. */
   followUpStores: Set<string>;
+  /** The new pull mark (and the resume point done with) once the pull reached its end; the caller saves them. */
+  marks: Record<string, string | null>;
 }
 
 const isTombstone = (item: SyncItem) => item._deleted === true || item._deleted === 1;
@@ -84,16 +88,46 @@ async function saveMeta(ctx: StoreStepContext, key: string, value: string | null
   }
 }
 
-export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Promise<PullOutcome> {
+/** The `SyncInput` of one page of a store's pull. */
+export function pullInput(
+  ctx: Pick<StoreStepContext, 'auth' | 'pullPageSize' | 'db'>,
+  store: string,
+  since: string | null,
+  cursor: string | null,
+): SyncInput {
+  return {
+    storeName: store,
+    since,
+    cursor,
+    limit: pullPageLimit(ctx.pullPageSize, ctx.db.encryptedStores.has(store)),
+    auth: { id: ctx.auth.id, type: ctx.auth.type },
+  };
+}
+
+/**
+ * Pulls the store. `facts`, when the step read them just before and nothing since could have moved
+ * them (the store had no change to send), stand in for the pull's own reads of the mark, of the
+ * rows under temporary ids and of the records with unsent changes. `takeAhead` hands over the first
+ * page asked for earlier in the run; it is taken only with such facts, as the pull begins, and used
+ * only when it was asked from the mark read now.
+ */
+export async function pullPhase(
+  ctx: StoreStepContext,
+  config: SyncConfig,
+  facts: SyncStepFacts | null = null,
+  takeAhead?: () => AskedPage | undefined,
+): Promise<PullOutcome> {
   const { db, emit } = ctx;
   const store = config.storeName;
   const strategy = mergeStrategyOf(store);
 
   // The mark and the resume point in one read.
-  const marks = await readMetaMany(db, [pullMarkKey(store), pullResumeKey(store)]).catch((error: unknown) => {
-    if (isLockError(error)) throw error;
-    return {} as Record<string, string | null>;
-  });
+  const marks =
+    facts?.meta ??
+    (await readMetaMany(db, [pullMarkKey(store), pullResumeKey(store)]).catch((error: unknown) => {
+      if (isLockError(error)) throw error;
+      return {} as Record<string, string | null>;
+    }));
   const since = marks[pullMarkKey(store)] ?? null;
   const storedResume = parseResumePoint(marks[pullResumeKey(store)] ?? null);
   // A mark reset since then (a scope change, a key rotation) asks for a fresh pull instead.
@@ -105,12 +139,14 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
   const everyRow = since === null && !resume;
   const local = new Map<string, DataRecord>();
   try {
-    const facts = await db.getMergeFacts(store, everyRow ? undefined : { temporary: true });
-    for (const record of facts) local.set(String(record.id), record);
+    if (everyRow || facts?.temporaryRows !== false) {
+      const rows = await db.getMergeFacts(store, everyRow ? undefined : { temporary: true });
+      for (const record of rows) local.set(String(record.id), record);
+    }
   } catch (error) {
     if (isLockError(error)) throw error;
     console.warn(`[SyncEngine] reading the local rows of "${store}" failed:`, error);
-    return { pulled: 0, pages: 0, wentOffline: false, followUpStores: new Set() };
+    return { pulled: 0, pages: 0, wentOffline: false, followUpStores: new Set(), marks: {} };
   }
   // Ids read for a page and found absent here, so a later page does not ask again.
   const absent = new Set<string>();
@@ -123,7 +159,7 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
     for (const record of await db.getMergeFacts(store, { ids })) local.set(String(record.id), record);
     for (const id of ids) if (!local.has(id)) absent.add(id);
   };
-  const own = await ownTemporaryIds(ctx, store, local);
+  const own = await ownTemporaryIds(ctx, store, local, facts?.openChanges !== 0);
   const followUpStores = new Set<string>();
   // Records moved to their server id whose local values stay: the user changed them since.
   const keepLocal = new Set<string>();
@@ -139,15 +175,8 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
   let reachedEnd = false;
   let refusedRows = 0;
 
-  const limit = pullPageLimit(ctx.pullPageSize, ctx.db.encryptedStores.has(store));
   const ask = (from: string | null): Promise<Partial<SyncChangesPage>> => {
-    const input: SyncInput = {
-      storeName: store,
-      since,
-      cursor: from,
-      limit,
-      auth: { id: ctx.auth.id, type: ctx.auth.type },
-    };
+    const input = pullInput(ctx, store, since, from);
     ctx.pullSent?.(store);
     const answer = ctx.client
       .query<Record<string, SyncChangesPage | null>>({
@@ -160,7 +189,16 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
     answer.catch(() => {});
     return answer;
   };
-  let next = ask(cursor);
+  let next: Promise<Partial<SyncChangesPage>>;
+  const ahead = facts && !resume ? takeAhead?.() : undefined;
+  if (ahead && ahead.since === since) {
+    ctx.pullSent?.(store);
+    // A page that did not come with the others is asked for alone, so its failure is met as ever.
+    next = ahead.page.then((page) => page ?? ask(null));
+    next.catch(() => {});
+  } else {
+    next = ask(cursor);
+  }
 
   try {
     for (;;) {
@@ -278,6 +316,7 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
   }
 
   await writing;
+  const newMarks: Record<string, string | null> = {};
   if (reachedEnd) {
     // A resumed pull has not seen the pages of the earlier run, so it cannot judge staleness.
     if (!resume) await removeStaleRecords(ctx, store, local, seen, since === null);
@@ -285,11 +324,12 @@ export async function pullPhase(ctx: StoreStepContext, config: SyncConfig): Prom
       // The mark stays where it was, so the records left out come again with the next pull.
       console.warn(`[SyncEngine] "${store}": ${refusedRows} record(s) left out; the next pull asks for them again`);
     } else {
-      await saveMeta(ctx, pullMarkKey(store), timeToSave);
-      if (resume) await saveMeta(ctx, pullResumeKey(store), null);
+      // Saved with the store's success stamp, in one write.
+      newMarks[pullMarkKey(store)] = timeToSave;
+      if (resume) newMarks[pullResumeKey(store)] = null;
     }
   }
-  return { pulled: total, pages, wentOffline: stoppedEarly, followUpStores };
+  return { pulled: total, pages, wentOffline: stoppedEarly, followUpStores, marks: newMarks };
 }
 
 /** Records whose deletion here the server has not answered; none when the queue cannot be read. */
@@ -303,13 +343,18 @@ async function unansweredDeletions(ctx: StoreStepContext, store: string): Promis
   }
 }
 
-/** The temporary ids of the store's records made here: rows, and records with queued changes only. */
+/**
+ * The temporary ids of the store's records made here: rows, and records with queued changes only
+ * (read unless `queued` says the store has none).
+ */
 async function ownTemporaryIds(
   ctx: StoreStepContext,
   store: string,
   local: Map<string, DataRecord>,
+  queued: boolean,
 ): Promise<Set<string>> {
   const own = new Set([...local.keys()].filter((id) => isLocalId(id)));
+  if (!queued) return own;
   try {
     for (const id of await ctx.db.getUnsentRecordIds(store)) if (isLocalId(id)) own.add(id);
   } catch (error) {

@@ -20,6 +20,8 @@ export interface StoreStepContext {
   followUp(store: string): Promise<boolean>;
   /** Told as a store's pull asks the server for a page: what the server changes later may be missing from it. */
   pullSent?(store: string): void;
+  /** Told before a step sends the store's changes: the server's answers to other stores may change with them. */
+  willSend?(): void;
 }
 
 /** `_meta` as bookkeeping: the engine's own reads and writes must not count as user activity. */

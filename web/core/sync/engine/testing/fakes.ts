@@ -90,8 +90,11 @@ export class FakeDatabase implements SyncDatabase {
     return () => void this.queueListeners.delete(listener);
   };
   hasExpiredToken = async () => this.tokenExpired;
-  setMetaEntries = async (entries: Readonly<Record<string, string | number>>) => {
-    for (const [key, value] of Object.entries(entries)) this.meta.set(key, String(value));
+  setMetaEntries = async (entries: Readonly<Record<string, string | number | null>>) => {
+    for (const [key, value] of Object.entries(entries)) {
+      if (value === null) this.meta.delete(key);
+      else this.meta.set(key, String(value));
+    }
   };
   setMeta = async (key: string, value: unknown) => {
     if (value === null || value === undefined) this.meta.delete(key);
@@ -224,6 +227,14 @@ export class FakeDatabase implements SyncDatabase {
     const ids = new Set(scope.ids);
     return rows.filter((row) => ids.has(String(row.id)));
   };
+  getSyncStepFacts = async (store: string, metaKeys: readonly string[]) => {
+    if (this.locked && this.encryptedStores.has(store)) throw Object.assign(new Error('locked'), { code: 'DB_LOCKED' });
+    return {
+      meta: Object.fromEntries(metaKeys.map((key) => [key, this.meta.get(key) ?? null])),
+      openChanges: this.changes.filter((c) => c.storeName === store && c.status !== 'synced').length,
+      temporaryRows: [...this.store(store).keys()].some((id) => isLocalId(id)),
+    };
+  };
   getUnansweredDeletionIds = async (store: string) =>
     new Set(
       this.changes
@@ -235,6 +246,8 @@ export class FakeDatabase implements SyncDatabase {
         )
         .map((c) => c.recordId),
     );
+  getStoresWithOpenChanges = async () =>
+    new Set(this.changes.filter((c) => c.status !== 'synced').map((c) => c.storeName));
   getUnsentRecordIds = async (store: string) =>
     new Set(this.changes.filter((c) => c.storeName === store && c.status !== 'synced').map((c) => c.recordId));
   bulkPutAtomic = async (
@@ -266,9 +279,16 @@ export class FakeDatabase implements SyncDatabase {
 
 type Handler = (variables: Record<string, unknown>) => unknown;
 
-/** A client answering by root field; a handler that throws fails the request. */
+/**
+ * A client answering by root field; a handler that throws fails the request. A request of several
+ * root fields (the pulls of several stores) calls each field's handler with that field's own
+ * `input`, and with `errorPolicy: 'all'` a field whose handler throws answers null and an error
+ * naming it, as a server does.
+ */
 export class FakeClient implements SyncClient {
   calls: Array<{ field: string; variables: Record<string, unknown> }> = [];
+  /** The requests, each as the root fields it asked for. */
+  requests: string[][] = [];
   constructor(private readonly handlers: Record<string, Handler> = {}) {}
 
   on(field: string, handler: Handler): this {
@@ -276,20 +296,42 @@ export class FakeClient implements SyncClient {
     return this;
   }
 
-  private async answer(document: DocumentNode, variables: Record<string, unknown> = {}) {
+  private async answer(document: DocumentNode, variables: Record<string, unknown> = {}, keepErrors = false) {
     const operation = document.definitions.find((d) => d.kind === Kind.OPERATION_DEFINITION);
-    const first = operation?.kind === Kind.OPERATION_DEFINITION ? operation.selectionSet.selections[0] : undefined;
-    const field = first?.kind === Kind.FIELD ? first.name.value : '';
-    this.calls.push({ field, variables });
-    const handler = this.handlers[field];
-    if (!handler) throw new Error(`FakeClient: no answer for ${field}`);
-    return { data: { [field]: await handler(variables) } as never };
+    const fields = (operation?.kind === Kind.OPERATION_DEFINITION ? operation.selectionSet.selections : []).filter(
+      (selection) => selection.kind === Kind.FIELD,
+    );
+    if (fields.length === 0) throw new Error('FakeClient: no field asked for');
+    this.requests.push(fields.map((field) => field.name.value));
+    const data: Record<string, unknown> = {};
+    const errors: Array<{ message: string; path: string[] }> = [];
+    for (const field of fields) {
+      const name = field.name.value;
+      const key = field.alias?.value ?? name;
+      const input = field.arguments?.find((argument) => argument.name.value === 'input')?.value;
+      const own =
+        fields.length > 1 && input?.kind === Kind.VARIABLE ? { input: variables[input.name.value] } : variables;
+      this.calls.push({ field: name, variables: own });
+      try {
+        const handler = this.handlers[name];
+        if (!handler) throw new Error(`FakeClient: no answer for ${name}`);
+        data[key] = await handler(own);
+      } catch (error) {
+        if (!keepErrors || fields.length === 1) throw error;
+        data[key] = null;
+        errors.push({ message: error instanceof Error ? error.message : String(error), path: [key] });
+      }
+    }
+    return (errors.length > 0 ? { data, errors } : { data }) as never;
   }
 
-  query = async <T>(options: { query: DocumentNode; variables?: Record<string, unknown> }) =>
-    (await this.answer(options.query, options.variables)) as { data: T };
-  mutate = async <T>(options: { mutation: DocumentNode; variables?: Record<string, unknown> }) =>
-    (await this.answer(options.mutation, options.variables)) as { data: T };
+  query = async <T>(options: {
+    query: DocumentNode;
+    variables?: Record<string, unknown>;
+    errorPolicy?: 'all';
+  }): Promise<{ data: T }> => this.answer(options.query, options.variables, options.errorPolicy === 'all');
+  mutate = async <T>(options: { mutation: DocumentNode; variables?: Record<string, unknown> }): Promise<{ data: T }> =>
+    this.answer(options.mutation, options.variables);
 }
 
 /** Answers a push by accepting every change, mapping temporary ids to fresh server ids. */
