@@ -9,11 +9,12 @@
  */
 import { serverAddresses } from './serverAddresses';
 
-const addresses = serverAddresses(import.meta.env as Record<string, string | undefined>);
+// Outside Vite (Node running page code for a benchmark) there are no build settings: the defaults hold.
+const addresses = serverAddresses((import.meta.env ?? {}) as Record<string, string | undefined>);
 
 /** The server the serving host named, if any (test build only). */
 function hostNamedServer(): string | undefined {
-  if (import.meta.env.MODE !== 'loopback' || typeof document === 'undefined') return undefined;
+  if (typeof document === 'undefined' || import.meta.env.MODE !== 'loopback') return undefined;
   return document.querySelector<HTMLMetaElement>('meta[name="qen-server"]')?.content || undefined;
 }
 
