@@ -13,7 +13,6 @@
  * administrator, the teacher's own for the teacher); the others with one are left out and listed. Needs shell/build/qen-loopback-host.
  */
 import { loadavg } from 'node:os';
-import { performance } from 'node:perf_hooks';
 import type { Browser, Page } from 'playwright-core';
 import { startServer, type RunningServer } from '../server/src/index';
 import { launchChromium } from '../e2e/support/browser';
@@ -40,8 +39,10 @@ const BLANK = '__bench-blank';
 interface RouteTime {
   role: Role;
   path: string;
-  /** Milliseconds to the first complete render; null when still loading at the bound. */
+  /** Milliseconds to the first complete render; null when still loading at the bound or failed. */
   ms: number | null;
+  /** Why the route could not be timed, when it could not. */
+  error?: string;
 }
 
 interface RoleResult {
@@ -185,6 +186,8 @@ async function plainPullOf(server: RunningServer, role: Role, id: string) {
 /** Signs `role` in on a fresh profile of `host`, times the first sync and every route. */
 async function runRole(browser: Browser, server: RunningServer, role: Role, host: LoopbackHost): Promise<RoleResult> {
   const context = await browser.newContext();
+  // tsx names the functions it compiles with a helper of its own, which the timing code takes into the page.
+  await context.addInitScript({ content: 'globalThis.__name = (fn) => fn;' });
   const page = await context.newPage();
   page.on('pageerror', (err) => console.error(`[page ${role}]`, err.message));
   await page.goto(host.launchUrl());
@@ -224,11 +227,13 @@ async function runRole(browser: Browser, server: RunningServer, role: Role, host
   const { paths, skipped } = routePaths(role === 'admin' ? adminTree() : teacherTree(), ROLE_ROOT[role], params);
   const routes: RouteTime[] = [];
   for (const path of paths) {
-    const ms = await timeRoute(page, role, path).catch((error: unknown) => {
-      console.error(`  ${path}: ${error instanceof Error ? error.message.split('\n')[0] : String(error)}`);
-      return null;
-    });
-    routes.push({ role, path, ms });
+    try {
+      routes.push({ role, path, ms: await timeRoute(page, role, path) });
+    } catch (error) {
+      const message = error instanceof Error ? error.message.split('\n')[0] : String(error);
+      console.error(`  ${path}: ${message}`);
+      routes.push({ role, path, ms: null, error: message });
+    }
   }
   await context.close();
   return {
@@ -245,7 +250,8 @@ async function runRole(browser: Browser, server: RunningServer, role: Role, host
 
 const pad = (text: string, width: number) => text.padEnd(width);
 const padLeft = (text: string, width: number) => text.padStart(width);
-const shown = (ms: number | null) => (ms === null ? `>${ROUTE_BOUND_MS / 1000} s` : `${Math.round(ms)} ms`);
+const shown = (t: RouteTime) =>
+  t.error ? 'failed' : t.ms === null ? `>${ROUTE_BOUND_MS / 1000} s` : `${Math.round(t.ms)} ms`;
 
 function printResults(results: RoleResult[]): void {
   console.log(`\nFirst sync and memory (load ${load()})`);
@@ -270,18 +276,21 @@ function printResults(results: RoleResult[]): void {
     const done = r.routes.filter((t) => t.ms !== null).map((t) => t.ms!);
     const sorted = [...done].sort((a, b) => a - b);
     const median = sorted[Math.floor(sorted.length / 2)] ?? 0;
-    const over = r.routes.filter((t) => t.ms === null || t.ms > 500).length;
+    const over = r.routes.filter((t) => !t.error && (t.ms === null || t.ms > 500)).length;
+    const failed = r.routes.filter((t) => t.error).length;
     console.log(
       `\n${r.role}: ${r.routes.length} routes opened, median ${Math.round(median)} ms, ${over} over 500 ms` +
+        (failed ? `, ${failed} failed` : '') +
         (r.skipped.length ? `; ${r.skipped.length} with a parameter left out (${r.skipped.join(', ')})` : ''),
     );
   }
   const slowest = results
     .flatMap((r) => r.routes)
+    .filter((t) => !t.error)
     .sort((a, b) => (b.ms ?? Infinity) - (a.ms ?? Infinity))
     .slice(0, 20);
   console.log('\nThe slowest twenty routes (time to the first complete render)');
-  for (const t of slowest) console.log(`  ${padLeft(shown(t.ms), 9)}  ${pad(t.role, 8)}${t.path}`);
+  for (const t of slowest) console.log(`  ${padLeft(shown(t), 9)}  ${pad(t.role, 8)}${t.path}`);
 }
 
 async function main(): Promise<void> {
