@@ -229,6 +229,8 @@ async function runRole(browser: Browser, server: RunningServer, role: Role, host
   for (const path of paths) {
     try {
       routes.push({ role, path, ms: await timeRoute(page, role, path) });
+      // Each as it is measured, so a run stopped part-way still tells what it found.
+      console.log(`  ${shown(routes[routes.length - 1]).padStart(9)}  ${path}`);
     } catch (error) {
       const message = error instanceof Error ? error.message.split('\n')[0] : String(error);
       console.error(`  ${path}: ${message}`);
