@@ -53,9 +53,15 @@ function storeConfig(store: string): SyncConfig {
  * The yardstick: every page of the store pulled with the engine's document and page size, and
  * nothing done with the items. Answers the number of items and the milliseconds it took.
  */
-async function plainPull(serverUrl: string, token: string, store: string, auth: SyncAuth, pageSize: number) {
+export async function plainPull(
+  serverUrl: string,
+  token: string,
+  config: SyncConfig,
+  auth: SyncAuth,
+  pageSize: number,
+): Promise<{ count: number; ms: number }> {
   const client = httpSyncClient(serverUrl, token);
-  const config = storeConfig(store);
+  const store = config.storeName;
   const started = performance.now();
   let cursor: string | null = null;
   let count = 0;
@@ -125,7 +131,7 @@ async function timePull(
   const auth: SyncAuth = { id: session.schoolId, type: 'admin' };
   // The page the engine asks for: a sealed store's is capped.
   const pageSize = pullPageLimit(run.pageSize ?? DEFAULT_PULL_PAGE_SIZE, ADMIN_ENCRYPTED_STORES.includes(run.store));
-  const plain = await plainPull(serverUrl, session.token, run.store, auth, pageSize);
+  const plain = await plainPull(serverUrl, session.token, storeConfig(run.store), auth, pageSize);
 
   const bridge = new BusyClock();
   const crypto = new BusyClock();

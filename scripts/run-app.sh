@@ -2,7 +2,23 @@
 # Runs QEN Admin on this machine: the stand-in school server and the desktop
 # window. Without a display it starts the loopback host instead and prints
 # the address to open in a browser. Everything it starts stops with it.
+#
+#   ./scripts/run-app.sh [--large-school] [--reset]
+#
+# --large-school seeds the large school (1,500 students and a year of records) instead of the demo
+# one, in a data folder of its own (server/data-large); --reset wipes the server's data and seeds
+# again. Both go to the stand-in server.
 set -euo pipefail
+server_args=()
+for arg in "$@"; do
+  case $arg in
+    --large-school | --reset) server_args+=("$arg") ;;
+    *)
+      echo "usage: $0 [--large-school] [--reset]" >&2
+      exit 2
+      ;;
+  esac
+done
 cd "$(dirname "$0")/.."
 # Maps draw their tiles from the stand-in here (one plain picture), since no public tile service is
 # reached from this machine; a build for a school names its own in REACT_APP_MAP_TILES.
@@ -37,7 +53,7 @@ trap 'exit 130' INT TERM
 
 if [[ -f server/src/main.ts ]]; then
   echo "[run] starting the stand-in school server (its e-mail, sign-up codes included, is printed here)"
-  setsid npm run start -w server --silent -- --print-mail &
+  setsid npm run start -w server --silent -- --print-mail "${server_args[@]}" &
   pids+=($!)
 fi
 

@@ -30,6 +30,7 @@ import { staffEmailPlugin } from './features/people/staffEmail.js';
 import { websitePreviewPlugin, websitePublicPlugin } from './features/website/index.js';
 import { seedDemoWebsite } from './seed/demoWebsite.js';
 import { seedDemoSocial } from './seed/demoSocial.js';
+import { seedLargeSchool, type LargeSchoolSummary } from './seed/largeSchool.js';
 import { UploadStore } from './features/uploads/uploadStore.js';
 import type { OutgoingMail } from './shared/accounts.js';
 import { SignInThrottle } from './shared/throttle.js';
@@ -51,6 +52,8 @@ export interface ServerOptions {
   reset?: boolean;
   /** Seed the demo school when the data is empty. Default true. */
   seed?: boolean;
+  /** Grow the demo school, when it is seeded, into the large school (1,500 students and a year of records). */
+  largeSchool?: boolean;
   /** Sees every outgoing e-mail (the stand-in sends none for real). */
   onMail?: (mail: OutgoingMail) => void;
   /** The key that signs ledger entries (env QEN_LEDGER_SIGNING_KEY); none signs with plain SHA-256. */
@@ -68,6 +71,8 @@ export interface RunningServer {
   probeUrls: string[];
   /** The demo school when it was seeded in this start, else null. */
   demo: DemoSchool | null;
+  /** What the large school added to the demo when it was seeded in this start, else null. */
+  largeSchool: LargeSchoolSummary | null;
   services: Services;
   /** How many sockets sit in a school's room. */
   schoolRoomSize: (schoolId: string) => number;
@@ -111,6 +116,8 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     seedDemoWebsite(storage, uploads, demo.schoolId);
     seedDemoSocial(storage, uploads, demo.schoolId);
   }
+  // Last, so that it finds every demo record it clones.
+  const largeSchool = demo && options.largeSchool ? seedLargeSchool(storage, demo) : null;
   const services: Services = {
     storage,
     tokens,
@@ -192,6 +199,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     controlUrl,
     probeUrls: PROBE_PATHS.map((p) => url + p),
     demo,
+    largeSchool,
     services,
     schoolRoomSize: socketIo.schoolRoomSize,
     examRoomSize: socketIo.examRoomSize,

@@ -269,7 +269,7 @@ const FIRST_STUDENTS: ReadonlyArray<[string, string, Sex]> = [
   ['Kemi', 'Lawal', 'FEMALE'],
   ['Lanre', 'Afolabi', 'MALE'],
 ];
-const GIRLS = [
+export const GIRLS = [
   'Amaka',
   'Blessing',
   'Chioma',
@@ -299,7 +299,7 @@ const GIRLS = [
   'Folake',
   'Ngozi',
 ];
-const BOYS = [
+export const BOYS = [
   'Abdul',
   'Babatunji',
   'Chukwudi',
@@ -331,7 +331,7 @@ const BOYS = [
 ];
 // No name here is, or holds, a demo account's ("musa", "tunde", "Grace Adebayo", "Ibrahim"): searches for
 // the demo accounts find only them.
-const FAMILIES = [
+export const FAMILIES = [
   'Adewale',
   'Akande',
   'Anyanwu',
@@ -361,8 +361,8 @@ const FAMILIES = [
   'Ajayi',
   'Ezenwa',
 ];
-const RELATIONS = ['Mother', 'Father', 'Guardian'] as const;
-const STREETS = [
+export const RELATIONS = ['Mother', 'Father', 'Guardian'] as const;
+export const STREETS = [
   'Allen Avenue',
   'Awolowo Road',
   'Bode Thomas Street',

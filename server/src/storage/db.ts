@@ -151,6 +151,17 @@ export class Storage {
   readonly db: Database.Database;
   private lastStamp = 0;
   private readonly observers = new Map<string, WriteObserver>();
+  /** The statements every record read and write runs, prepared once: preparing was most of a seeding's time. */
+  private readonly statements = new Map<string, Database.Statement>();
+
+  private statement(sql: string): Database.Statement {
+    let prepared = this.statements.get(sql);
+    if (!prepared) {
+      prepared = this.db.prepare(sql);
+      this.statements.set(sql, prepared);
+    }
+    return prepared;
+  }
 
   /**
    * Opens (or creates) `<dataDir>/server.db`, or an in-memory database when dataDir is null. The
@@ -190,7 +201,7 @@ export class Storage {
   }
 
   getRecord(collection: string, id: string): StoredRecord | null {
-    const row = this.db.prepare('SELECT * FROM records WHERE collection = ? AND id = ?').get(collection, id) as
+    const row = this.statement('SELECT * FROM records WHERE collection = ? AND id = ?').get(collection, id) as
       RecordRow | undefined;
     return row ? toRecord(row) : null;
   }
@@ -223,24 +234,22 @@ export class Storage {
   }
 
   private writeRecord(rec: StoredRecord): void {
-    this.db
-      .prepare(
-        `INSERT INTO records (collection, id, school_id, updated_ms, deleted, version, data, temp_id)
+    this.statement(
+      `INSERT INTO records (collection, id, school_id, updated_ms, deleted, version, data, temp_id)
          VALUES (?, ?, ?, ?, ?, ?, ?, ?)
          ON CONFLICT (collection, id) DO UPDATE SET school_id = excluded.school_id,
            updated_ms = excluded.updated_ms, deleted = excluded.deleted, version = excluded.version,
            data = excluded.data, temp_id = COALESCE(records.temp_id, excluded.temp_id)`,
-      )
-      .run(
-        rec.collection,
-        rec.id,
-        rec.schoolId,
-        rec.updatedMs,
-        rec.deleted ? 1 : 0,
-        rec.version,
-        JSON.stringify(rec.data),
-        rec.tempId ?? null,
-      );
+    ).run(
+      rec.collection,
+      rec.id,
+      rec.schoolId,
+      rec.updatedMs,
+      rec.deleted ? 1 : 0,
+      rec.version,
+      JSON.stringify(rec.data),
+      rec.tempId ?? null,
+    );
   }
 
   /**
