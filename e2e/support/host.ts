@@ -10,10 +10,18 @@ export type { LoopbackHost };
  */
 export const NO_SCHOOL_SERVER = 'http://127.0.0.1:1';
 
+/** The school server each running host's page talks to. */
+const serverOfHost = new WeakMap<LoopbackHost, string>();
+
 /** Starts a host whose page talks to the school server at `serverUrl` (else the page's built-in address). */
-export function startHost(
+export async function startHost(
   serverUrl?: string,
   more: Omit<StartOptions, 'connect' | 'serverUrl'> = {},
 ): Promise<LoopbackHost> {
-  return startLoopbackHost({ ...more, connect: false, serverUrl });
+  const host = await startLoopbackHost({ ...more, connect: false, serverUrl });
+  if (serverUrl) serverOfHost.set(host, serverUrl);
+  return host;
 }
+
+/** The school server the host's page talks to, when the test named one. */
+export const hostServerUrl = (host: LoopbackHost): string | undefined => serverOfHost.get(host);

@@ -23,7 +23,14 @@ import { fileBrowser, openHostPage, releaseFileBrowser } from './browser';
 import { NO_SCHOOL_SERVER, startHost, type LoopbackHost } from './host';
 import { ACCOUNTS, LOGIN_PATH, ROLE_ROOT, submitSignInForm, submitUnlockForm, type DemoAccount } from './demoAccounts';
 import { installPageClock } from './pageClock';
-import { copySnapshotServer, placeSignedIn, restoreSignedIn, unlockAtRoot } from './signedInSnapshot';
+import {
+  copySnapshotServer,
+  placeSignedIn,
+  restoreSignedIn,
+  snapshotStandInStarted,
+  unlockAtRoot,
+  type SnapshotChoice,
+} from './signedInSnapshot';
 import { LONG_WAIT_MS, PAGE_WAIT_MS } from './waits';
 
 export { ACCOUNTS, ROLE_ROOT, type DemoAccount } from './demoAccounts';
@@ -186,10 +193,16 @@ function seedStorage(entries: Array<[string, string]>): void {
 /** Pages opened on an account's unlock form from the snapshot, and whose. */
 const awaitingUnlock = new WeakMap<Page, DemoAccount>();
 
-/** `host` starts the loopback host otherwise: another build of it, its data folder, more environment. */
-export async function startSchoolRig(options: { host?: Parameters<typeof startHost>[1] } = {}): Promise<SchoolRig> {
-  const fromSnapshot = copySnapshotServer();
+/**
+ * `host` starts the loopback host otherwise: another build of it, its data folder, more environment.
+ * `seededToday` as for `copySnapshotServer`.
+ */
+export async function startSchoolRig(
+  options: { host?: Parameters<typeof startHost>[1] } & SnapshotChoice = {},
+): Promise<SchoolRig> {
+  const fromSnapshot = copySnapshotServer(options);
   const started = await startServer({ port: 0, dataDir: fromSnapshot?.dataDir ?? null, testMode: true });
+  const leftSnapshot = fromSnapshot ? snapshotStandInStarted(started.url) : () => undefined;
   // A stand-in started on a copied data folder seeds nothing, so it does not know the demo school by itself.
   const server = fromSnapshot ? { ...started, demo: fromSnapshot.demo } : started;
   const host = await startHost(server.url, options.host);
@@ -282,6 +295,7 @@ export async function startSchoolRig(options: { host?: Parameters<typeof startHo
       await releaseFileBrowser(browser);
       await host.stop();
       await server.close();
+      leftSnapshot();
       if (fromSnapshot) rmSync(dirname(fromSnapshot.dataDir), { recursive: true, force: true });
     },
   };

@@ -24,9 +24,10 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { startServer } from '../../server/src/index';
 import type { DemoSchool } from '../../server/src/seed/demo';
+import { DEFAULT_SCHOOL_TIME_ZONE, localMoment } from '../../server/src/shared/schoolDay';
 import { launchChromium } from './browser';
 import { ACCOUNTS, LOGIN_PATH, ROLE_ROOT, submitSignInForm, submitUnlockForm, type DemoAccount } from './demoAccounts';
-import { startHost, type LoopbackHost } from './host';
+import { hostServerUrl, startHost, type LoopbackHost } from './host';
 import { LONG_WAIT_MS } from './waits';
 
 /** Where the run's snapshot lives; unset, every sign-in is a real first one. */
@@ -44,6 +45,8 @@ interface AccountCopy {
 
 interface Manifest {
   demo: DemoSchool;
+  /** When the stand-in seeded the demo school: its records of "today" are of that school day. */
+  seededAt: number;
   accounts: Partial<Record<DemoAccount, AccountCopy>>;
 }
 
@@ -54,6 +57,7 @@ const accountFolder = (dir: string, account: DemoAccount) => join(dir, 'accounts
 export async function buildSignedInSnapshot(dir: string): Promise<void> {
   // A folder used before still holds its stand-in's data, which would seed no demo school and sync nothing new.
   for (const left of ['server', 'accounts', MANIFEST]) rmSync(join(dir, left), { recursive: true, force: true });
+  const seededAt = Date.now();
   const server = await startServer({ port: 0, dataDir: join(dir, 'server'), testMode: true });
   const browser = await launchChromium();
   const hosts: LoopbackHost[] = [];
@@ -105,7 +109,7 @@ export async function buildSignedInSnapshot(dir: string): Promise<void> {
   // Listed once the hosts have stopped, which closed the databases: the files are whole.
   for (const copy of Object.values(accounts) as AccountCopy[])
     copy.files = readdirSync(copy.appDataDir).filter((file) => file.includes(copy.id));
-  writeFileSync(join(dir, MANIFEST), JSON.stringify({ demo: server.demo!, accounts } satisfies Manifest));
+  writeFileSync(join(dir, MANIFEST), JSON.stringify({ demo: server.demo!, seededAt, accounts } satisfies Manifest));
 }
 
 /** Whether `dir` holds a whole snapshot (the manifest is written last). */
@@ -124,23 +128,51 @@ function snapshot(): { dir: string; manifest: Manifest } | null {
   return loaded;
 }
 
-/** A fresh copy of the snapshot's stand-in data folder and its demo school, or null without a snapshot. */
-export function copySnapshotServer(): { dataDir: string; demo: DemoSchool } | null {
+/** The demo school's day (its time zone's date) at `ms`. */
+const demoSchoolDay = (ms: number) => localMoment(ms, DEFAULT_SCHOOL_TIME_ZONE).dateKey;
+
+/** The stand-ins (by address) running on a copy of the snapshot's data: only their pages may restore its accounts. */
+const snapshotStandIns = new Set<string>();
+
+export interface SnapshotChoice {
+  /**
+   * The file reads the demo's records of "today" (its overdue registers, the lessons of the teacher
+   * away): a snapshot seeded on an earlier school day (a run that went past the school's midnight)
+   * is not used, and the rig's stand-in seeds the demo school afresh.
+   */
+  seededToday?: boolean;
+}
+
+/**
+ * A fresh copy of the snapshot's stand-in data folder and its demo school, or null without a
+ * snapshot (or without one seeded today, where the file asks for that).
+ */
+export function copySnapshotServer(choice: SnapshotChoice = {}): { dataDir: string; demo: DemoSchool } | null {
   const found = snapshot();
   if (!found) return null;
+  if (choice.seededToday && demoSchoolDay(found.manifest.seededAt) !== demoSchoolDay(Date.now())) return null;
   const dataDir = join(mkdtempSync(join(tmpdir(), 'qen-stand-in-')), 'server');
   cpSync(join(found.dir, 'server'), dataDir, { recursive: true });
   return { dataDir, demo: found.manifest.demo };
 }
 
+/** Marks the stand-in at `url` as started on a copy from `copySnapshotServer`, until it stops. */
+export function snapshotStandInStarted(url: string): () => void {
+  snapshotStandIns.add(url);
+  return () => snapshotStandIns.delete(url);
+}
+
 /**
  * Puts the account's synced database from the snapshot into the host's data folder and answers the
- * page storage entries that go with it. Answers null (and changes nothing) without a snapshot, or
- * when this host already holds the account's database, which a page may have open.
+ * page storage entries that go with it. Answers null (and changes nothing) without a snapshot, when
+ * the host's stand-in was not started on the snapshot's data, or when this host already holds the
+ * account's database, which a page may have open.
  */
 export function placeSignedIn(host: LoopbackHost, account: DemoAccount): Array<[string, string]> | null {
   const copy = snapshot()?.manifest.accounts[account];
   if (!copy) return null;
+  const server = hostServerUrl(host);
+  if (!server || !snapshotStandIns.has(server)) return null;
   if (copy.files.some((file) => existsSync(join(host.appDataDir, file)))) return null;
   mkdirSync(host.appDataDir, { recursive: true });
   for (const file of copy.files) copyFileSync(join(copy.appDataDir, file), join(host.appDataDir, file));

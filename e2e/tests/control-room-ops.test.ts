@@ -36,7 +36,8 @@ const toast = (text: string) =>
     .waitFor({ timeout: PAGE_WAIT_MS });
 
 beforeAll(async () => {
-  rig = await startSchoolRig();
+  // The demo's Control Room is of the day it was seeded: its overdue registers and the teacher away.
+  rig = await startSchoolRig({ seededToday: true });
   await openItem({
     kind: 'MAINTENANCE',
     target: { kind: 'MAINTENANCE' },

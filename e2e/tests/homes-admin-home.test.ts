@@ -4,6 +4,7 @@
 // the figures still count, and a payment another client records arrives by sync and lifts "Collected today".
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
+import { DEFAULT_SCHOOL_TIME_ZONE, localMoment } from '../../server/src/shared/schoolDay';
 import { newId } from '../../server/src/storage/ids';
 import { setBrowserOnline, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
@@ -13,7 +14,8 @@ let page: Page;
 let schoolId: string;
 
 const DAY_MS = 86_400_000;
-const dayIn = (days: number) => new Date(Date.now() + days * DAY_MS).toISOString().slice(0, 10);
+/** A day of the school's calendar (its time zone's date, not UTC's), `days` from today. */
+const dayIn = (days: number) => localMoment(Date.now() + days * DAY_MS, DEFAULT_SCHOOL_TIME_ZONE).dateKey;
 const put = (collection: string, data: Record<string, unknown>, id = newId()) => {
   rig.server.services.storage.saveDocument(collection, id, schoolId, { schoolId, ...data });
   return id;
@@ -28,7 +30,8 @@ const naira = (text: string) => Number(text.replace(/[^\d]/g, ''));
 beforeAll(async () => {
   rig = await startSchoolRig();
   schoolId = rig.server.demo!.schoolId;
-  // Whatever the date, an exam paper first thing today and an event for the feed.
+  // Whatever the date, an exam paper first thing tomorrow (still in the next two weeks should the
+  // school's midnight pass during the file) and an event for the feed.
   const examId = newId();
   const typeId = newId();
   const paperEvent = put('events', {
@@ -36,8 +39,8 @@ beforeAll(async () => {
     description: '',
     type: 'EXAM',
     category: 'ACADEMIC',
-    startDate: dayIn(0),
-    endDate: dayIn(0),
+    startDate: dayIn(1),
+    endDate: dayIn(1),
     startTime: '00:01',
     endTime: '00:59',
     ref: { id: typeId, model: 'ExamType' },
