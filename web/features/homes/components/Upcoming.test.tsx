@@ -2,6 +2,7 @@
 import { fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createFakeServer, renderTree } from '@/core/app/testing/fakeServer';
+import { DEFAULT_SCHOOL_TIME_ZONE, schoolMoment } from '@/core/format/schoolClock';
 import type { UpcomingItem } from '../api/upcomingCalendarItems';
 import { Upcoming } from './Upcoming';
 
@@ -12,10 +13,11 @@ afterEach(() => {
 });
 
 const DAY_MS = 86_400_000;
-const inDays = (days: number, hour = 9) => {
-  const d = new Date(Date.now() + days * DAY_MS);
-  d.setHours(hour, 0, 0, 0);
-  return d.toISOString();
+/** `hour` o'clock on the school's clock, `days` school days from today (the machine's own day may differ). */
+const inDays = (days: number, hour = 10) => {
+  const now = Date.now();
+  const sinceHour = (schoolMoment(now, DEFAULT_SCHOOL_TIME_ZONE).minutes - hour * 60) * 60_000;
+  return new Date(now + days * DAY_MS - sinceHour).toISOString();
 };
 
 let n = 0;
