@@ -155,7 +155,7 @@ const TABLE_STEPS: ReadonlyMap<number, readonly string[]> = new Map<number, read
   [127, [teaching.ASSIGNMENTS_STEP_127]],
   [128, [teaching.CREATE_LESSON_NOTE_FILES]],
   [129, [DROP_DUPLICATE_INDEXES, CREATE_SEARCH_TABLES]],
-  [130, [attendance.ATTENDANCE_STEP_130]],
+  [130, [attendance.ATTENDANCE_STEP_130, grades.GRADE_RECORDS_STEP_130]],
 ]);
 
 /** The text of one step: its table statements, then its view statements. */

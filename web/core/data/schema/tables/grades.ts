@@ -76,6 +76,16 @@ export const GRADE_RECORDS_STEP_76 = `
 CREATE INDEX IF NOT EXISTS idx_gr_student_subject_term ON grade_records (student_id, subject_id, term_id);
 `;
 
+/**
+ * The administrator's queues of requests read the grades waiting on one kind of decision. Each row
+ * carries its sealed payload, so a read that tests every row's status went through all of a
+ * school's sealed grades (a quarter of a gigabyte in a large school) twice per queue opened.
+ */
+export const GRADE_RECORDS_STEP_130 = `
+CREATE INDEX IF NOT EXISTS idx_gr_deletion_status ON grade_records (deletion_status);
+CREATE INDEX IF NOT EXISTS idx_gr_modification_status ON grade_records (modification_request_status);
+`;
+
 export const GRADE_RECORDS_STEP_80 = `
 ALTER TABLE grade_records ADD COLUMN deletion_status TEXT DEFAULT 'NONE';
 ALTER TABLE grade_records ADD COLUMN deletion_requested_by TEXT;

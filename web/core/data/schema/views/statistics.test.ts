@@ -171,7 +171,8 @@ describe('student_academic_stats', () => {
     );
     const reads = plan.map((p) => p.detail).filter((d) => /\b(SCAN|SEARCH) a\b/.test(d));
     expect(reads.length).toBeGreaterThan(0);
-    for (const read of reads) expect(read).toContain('USING COVERING INDEX idx_att_student_term (student_id=? AND term_id=?');
+    for (const read of reads)
+      expect(read).toContain('USING COVERING INDEX idx_att_student_term (student_id=? AND term_id=?');
   });
 
   it('gives a new student with no attendance 0 % but no attendance risk', async () => {
