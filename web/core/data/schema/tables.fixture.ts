@@ -506,6 +506,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'idx_att_marks (school_id, term_id, date, status, late, source, student_id, class_id, _deleted)',
       'idx_att_term (term_id)',
       'idx_att_student_term (student_id, term_id, status, late, _deleted)',
+      'idx_att_class_date (class_id, date)',
     ],
   },
   class_attendance: {

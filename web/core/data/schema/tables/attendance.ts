@@ -38,9 +38,12 @@ CREATE INDEX IF NOT EXISTS idx_att_marks ON attendance (school_id, term_id, date
  * page reads count each student's marks of the current term by kind, several counts a student.
  * Through `idx_att_term` each count walked the whole school's term (a 45-student class took close
  * to a minute of a large school's year); here it is a short range of the student's own entries.
+ * `idx_att_class_date` gives a class's register of a day, and all of a class's marks, without
+ * walking the whole school's day or year.
  */
 export const ATTENDANCE_STEP_130 = `
 CREATE INDEX IF NOT EXISTS idx_att_student_term ON attendance (student_id, term_id, status, late, _deleted);
+CREATE INDEX IF NOT EXISTS idx_att_class_date ON attendance (class_id, date);
 `;
 
 /**

@@ -66,6 +66,28 @@ describe('grade records that count towards statistics', () => {
   });
 });
 
+describe("a class's register", () => {
+  // A large school's day holds every class's marks and its year a few hundred thousand.
+  it.each([
+    [
+      'of one day',
+      'class_id = ? AND date >= ? AND date < ?',
+      ['cs', '2025-01-10T00:00:00.000Z', '2025-01-11T00:00:00.000Z'],
+      'class_id=? AND date>? AND date<?',
+    ],
+    ['of the whole year', 'class_id = ?', ['cs'], 'class_id=?'],
+  ])('is read %s through the class index', async (_label, filter, params, search) => {
+    for (const read of [
+      `SELECT COUNT(*) FROM attendance_with_details WHERE ${filter}`,
+      `SELECT * FROM attendance_with_details WHERE ${filter} ORDER BY updated_at DESC LIMIT 500`,
+    ]) {
+      const plan = await db.handle.select<{ detail: string }>(`EXPLAIN QUERY PLAN ${read}`, params);
+      const marks = plan.map((p) => p.detail).filter((d) => /\b(SCAN|SEARCH) a\b/.test(d));
+      expect(marks, read).toEqual([expect.stringContaining(`INDEX idx_att_class_date (${search})`)]);
+    }
+  });
+});
+
 describe('tombstones in details views', () => {
   it.each([
     ['questions', 'questions_with_details', { id: 'tq', exam_id: 'x' }],
