@@ -332,9 +332,11 @@ function printResults(results: RoleResult[]): void {
         `${padLeft((r.syncMs / r.plain.ms).toFixed(1), 9)}${padLeft(r.heapUsedMb.toFixed(0), 9)}${padLeft(r.heapAfterGcMb.toFixed(0), 10)}`,
     );
   }
-  console.log(
-    "  records: what a plain pull of the role's stores gets; \"x plain\": the first sync's time over that pull's.",
-  );
+  if (results.some((r) => !r.returning)) {
+    console.log(
+      "  records: what a plain pull of the role's stores gets; \"x plain\": the first sync's time over that pull's.",
+    );
+  }
 
   for (const r of results) {
     const done = r.routes.filter((t) => t.ms !== null).map((t) => t.ms!);
