@@ -882,6 +882,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'idx_gr_student_subject_term (student_id, subject_id, term_id)',
       'idx_gr_deletion_status (deletion_status)',
       'idx_gr_modification_status (modification_request_status)',
+      'idx_gr_graded (subject_id, question_id, percentage, student_id, _deleted)',
       'idx_gr_unique UNIQUE (student_id, subject_id, question_id, cass_id, term_id, type)',
     ],
   },
