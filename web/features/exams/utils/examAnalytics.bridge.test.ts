@@ -256,7 +256,7 @@ describe('the grades behind the figures', () => {
       isOpen: () => true,
       readOnly: {
         select: (query, values) => {
-          statements.push([query, values]);
+          statements.push([query, values ?? []]);
           return db.readOnly.select(query, values);
         },
       },
