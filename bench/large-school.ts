@@ -241,14 +241,14 @@ async function runRole(
 ): Promise<RoleResult> {
   const storagePath = options.keep ? join(options.keep, `${role}-storage.json`) : null;
   const returning = !!storagePath && existsSync(storagePath);
-  const context = await browser.newContext(
-    returning ? { storageState: savedStorage(storagePath, host.origin) } : {},
-  );
+  const context = await browser.newContext(returning ? { storageState: savedStorage(storagePath, host.origin) } : {});
   // tsx names the functions it compiles with a helper of its own, which the timing code takes into the page.
   await context.addInitScript({ content: 'globalThis.__name = (fn) => fn;' });
   const page = await context.newPage();
   page.on('pageerror', (err) => console.error(`[page ${role}]`, err.message));
-  console.log(`\n${role}: signing in and syncing${returning ? ' (catch-up on the kept database)' : ''} (load ${load()})…`);
+  console.log(
+    `\n${role}: signing in and syncing${returning ? ' (catch-up on the kept database)' : ''} (load ${load()})…`,
+  );
   const started = performance.now();
   await signIn(page, role, host, returning);
   await page.waitForURL((url) => url.pathname === ROLE_ROOT[role], { timeout: SYNC_BOUND_MS });
