@@ -7,16 +7,27 @@
  * table per role and the slowest twenty routes of both; the first sync is set against a plain pull
  * of the same stores' pages from Node (no local work), as `bench:sync-pull` does for one store.
  *
- *   npm run bench:large-school [-- --only admin|teacher]      (from the repository root)
+ *   npm run bench:large-school [-- --only admin|teacher] [--keep DIR] [--routes REGEX]
+ *
+ * The first sync of the large school takes minutes. To time routes again and again without it,
+ * keep the run's state in a folder: `--keep /tmp/large` seeds the stand-in into DIR/server, gives
+ * each role's host the data folder DIR/host-<role> and saves each role's browser storage in
+ * DIR/<role>-storage.json. A later run with the same folder keeps the school, signs in again on
+ * the synced database (a catch-up sync, reported as such) and goes straight to the routes; a new
+ * build of the page or the shell is taken up, and schema steps run at the database's open as on a
+ * user's computer. Delete the folder to start over. `--routes REGEX` opens only the routes whose
+ * path matches (such as `--routes 'classes/|students'`).
  *
  * Routes with a parameter open on a class section and one of its students (a new section for the
  * administrator, the teacher's own for the teacher); the others with one are left out and listed. Needs shell/build/qen-loopback-host.
  */
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
+import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { startServer, type RunningServer } from '../server/src/index';
 import { launchChromium } from '../e2e/support/browser';
-import { ACCOUNTS, LOGIN_PATH, ROLE_ROOT, submitSignInForm } from '../e2e/support/demoAccounts';
+import { ACCOUNTS, LOGIN_PATH, ROLE_ROOT, submitSignInForm, submitUnlockForm } from '../e2e/support/demoAccounts';
 import { startHost, type LoopbackHost } from '../e2e/support/host';
 import { adminTree, teacherTree, type RouteDeclaration } from '../web/core/app/routes/routeDeclarations';
 import { ADMIN_ENCRYPTED_STORES, TEACHER_ENCRYPTED_STORES } from '../web/core/data/encryptedStores';
@@ -25,6 +36,7 @@ import { ADMIN_SYNC_DOCUMENTS } from '../web/core/sync/documents/adminSyncDocume
 import { TEACHER_SYNC_DOCUMENTS } from '../web/core/sync/documents/teacherSyncDocuments';
 import { pullPageLimit } from '../web/core/sync/engine/pullPageSize';
 import { DEFAULT_PULL_PAGE_SIZE } from '../web/core/sync/engine/SyncEngine';
+import { textArg } from './args';
 import { plainPull } from './pullTiming';
 
 type Role = 'admin' | 'teacher';
@@ -47,6 +59,8 @@ interface RouteTime {
 
 interface RoleResult {
   role: Role;
+  /** The sync was a catch-up on a kept database, not a first sync. */
+  returning: boolean;
   signInMs: number;
   syncMs: number;
   heapUsedMb: number;
@@ -183,35 +197,75 @@ async function plainPullOf(server: RunningServer, role: Role, id: string) {
   return { count, ms };
 }
 
-/** Signs `role` in on a fresh profile of `host`, times the first sync and every route. */
-async function runRole(browser: Browser, server: RunningServer, role: Role, host: LoopbackHost): Promise<RoleResult> {
-  const context = await browser.newContext();
+/** What a run keeps between runs (`--keep`) and which routes it opens (`--routes`). */
+interface RunOptions {
+  keep: string | null;
+  routes: RegExp | null;
+  /** The administrator's class and student pages open on this section. */
+  adminSectionId: string;
+}
+
+/**
+ * The browser storage a kept run saved for `role`, moved to the origin of this run's host (its port
+ * changes from run to run); its cookies are left out, as the launch address sets this run's.
+ */
+function savedStorage(path: string, origin: string) {
+  const state = JSON.parse(readFileSync(path, 'utf8')) as {
+    cookies: unknown[];
+    origins: Array<{ origin: string; localStorage: Array<{ name: string; value: string }> }>;
+  };
+  return { cookies: [], origins: state.origins.map((o) => ({ ...o, origin })) };
+}
+
+/**
+ * Signs `role` in on `host`: on a fresh profile through the sign-in form, or, when a kept run saved
+ * one, on that profile again through whichever form the page asks for.
+ */
+async function signIn(page: Page, role: Role, host: LoopbackHost, returning: boolean): Promise<void> {
+  await page.goto(host.launchUrl());
+  await page.waitForSelector('[data-shell-status="connected"]');
+  await page.goto(`${host.origin}${returning ? ROLE_ROOT[role] : LOGIN_PATH[role]}`);
+  const form = page.locator('#signin-email, #unlock-password').first();
+  await form.waitFor({ timeout: ROUTE_BOUND_MS });
+  if ((await form.getAttribute('id')) === 'unlock-password') await submitUnlockForm(page, role);
+  else await submitSignInForm(page, role, ACCOUNTS[role].password);
+}
+
+/** Signs `role` in on a fresh profile of `host` (or a kept one), times the sync and every route. */
+async function runRole(
+  browser: Browser,
+  server: RunningServer,
+  role: Role,
+  host: LoopbackHost,
+  options: RunOptions,
+): Promise<RoleResult> {
+  const storagePath = options.keep ? join(options.keep, `${role}-storage.json`) : null;
+  const returning = !!storagePath && existsSync(storagePath);
+  const context = await browser.newContext(returning ? { storageState: savedStorage(storagePath, host.origin) } : {});
   // tsx names the functions it compiles with a helper of its own, which the timing code takes into the page.
   await context.addInitScript({ content: 'globalThis.__name = (fn) => fn;' });
   const page = await context.newPage();
   page.on('pageerror', (err) => console.error(`[page ${role}]`, err.message));
-  await page.goto(host.launchUrl());
-  await page.waitForSelector('[data-shell-status="connected"]');
-  await page.goto(`${host.origin}${LOGIN_PATH[role]}`);
-  await page.locator('#signin-email').waitFor();
-  console.log(`\n${role}: signing in and syncing (load ${load()})…`);
+  console.log(
+    `\n${role}: signing in and syncing${returning ? ' (catch-up on the kept database)' : ''} (load ${load()})…`,
+  );
   const started = performance.now();
-  await submitSignInForm(page, role, ACCOUNTS[role].password);
+  await signIn(page, role, host, returning);
   await page.waitForURL((url) => url.pathname === ROLE_ROOT[role], { timeout: SYNC_BOUND_MS });
   const signInMs = performance.now() - started;
   await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: SYNC_BOUND_MS });
   const syncMs = performance.now() - started;
+  if (storagePath) await context.storageState({ path: storagePath });
   const heap = await heapOf(page);
   const id = String(JSON.parse((await page.evaluate(() => localStorage.getItem('auth'))) ?? '{}').id);
   console.log(`  landed in ${seconds(signInMs)}, all synced in ${seconds(syncMs)}; heap ${heap.used.toFixed(0)} MB`);
-  const plain = await plainPullOf(server, role, id);
+  // A catch-up has nothing to set against a plain pull of every store.
+  const plain = returning ? { count: 0, ms: 0 } : await plainPullOf(server, role, id);
 
   // The class and student pages open on a section of the role's and one of its students.
   const storage = server.services.storage;
   const sectionId =
-    role === 'teacher'
-      ? String(storage.getRecord('teachers', id)?.data.classSectionId ?? '')
-      : (server.largeSchool?.sectionIds[0] ?? '');
+    role === 'teacher' ? String(storage.getRecord('teachers', id)?.data.classSectionId ?? '') : options.adminSectionId;
   const studentId =
     (storage.db
       .prepare("SELECT id FROM records WHERE collection = 'students' AND json_extract(data, '$.classId') = ? LIMIT 1")
@@ -226,7 +280,7 @@ async function runRole(browser: Browser, server: RunningServer, role: Role, host
         };
   const { paths, skipped } = routePaths(role === 'admin' ? adminTree() : teacherTree(), ROLE_ROOT[role], params);
   const routes: RouteTime[] = [];
-  for (const path of paths) {
+  for (const path of paths.filter((p) => !options.routes || options.routes.test(p))) {
     try {
       routes.push({ role, path, ms: await timeRoute(page, role, path) });
       // Each as it is measured, so a run stopped part-way still tells what it found.
@@ -240,6 +294,7 @@ async function runRole(browser: Browser, server: RunningServer, role: Role, host
   await context.close();
   return {
     role,
+    returning,
     signInMs,
     syncMs,
     heapUsedMb: heap.used,
@@ -262,6 +317,13 @@ function printResults(results: RoleResult[]): void {
       `${padLeft('plain rec/s', 13)}${padLeft('x plain', 9)}${padLeft('heap MB', 9)}${padLeft('after GC', 10)}`,
   );
   for (const r of results) {
+    if (r.returning) {
+      console.log(
+        `${pad(r.role, 8)}${padLeft(seconds(r.signInMs), 9)}${padLeft(seconds(r.syncMs), 9)}  (a catch-up on the kept database)` +
+          `${padLeft(r.heapUsedMb.toFixed(0), 9)}${padLeft(r.heapAfterGcMb.toFixed(0), 10)}`,
+      );
+      continue;
+    }
     const rate = r.plain.count / (r.syncMs / 1000);
     const plainRate = r.plain.count / (r.plain.ms / 1000);
     console.log(
@@ -270,9 +332,11 @@ function printResults(results: RoleResult[]): void {
         `${padLeft((r.syncMs / r.plain.ms).toFixed(1), 9)}${padLeft(r.heapUsedMb.toFixed(0), 9)}${padLeft(r.heapAfterGcMb.toFixed(0), 10)}`,
     );
   }
-  console.log(
-    "  records: what a plain pull of the role's stores gets; \"x plain\": the first sync's time over that pull's.",
-  );
+  if (results.some((r) => !r.returning)) {
+    console.log(
+      "  records: what a plain pull of the role's stores gets; \"x plain\": the first sync's time over that pull's.",
+    );
+  }
 
   for (const r of results) {
     const done = r.routes.filter((t) => t.ms !== null).map((t) => t.ms!);
@@ -295,23 +359,48 @@ function printResults(results: RoleResult[]): void {
   for (const t of slowest) console.log(`  ${padLeft(shown(t), 9)}  ${pad(t.role, 8)}${t.path}`);
 }
 
+/** The section the administrator's class pages open on: a new one of the large school, kept with a kept run. */
+function adminSectionOf(server: RunningServer, keep: string | null): string {
+  const saved = keep ? join(keep, 'bench.json') : null;
+  if (server.largeSchool) {
+    const sectionId = server.largeSchool.sectionIds[0] ?? '';
+    if (saved) writeFileSync(saved, JSON.stringify({ adminSectionId: sectionId }));
+    return sectionId;
+  }
+  if (!saved || !existsSync(saved)) throw new Error('The kept folder holds a school this benchmark did not seed.');
+  return String((JSON.parse(readFileSync(saved, 'utf8')) as { adminSectionId: string }).adminSectionId);
+}
+
 async function main(): Promise<void> {
-  const only = process.argv.includes('--only') ? process.argv[process.argv.indexOf('--only') + 1] : null;
+  const only = textArg('--only') ?? null;
+  const keep = textArg('--keep') ?? null;
+  const filter = textArg('--routes');
+  if (keep) for (const dir of ['server', 'host-admin', 'host-teacher']) mkdirSync(join(keep, dir), { recursive: true });
   console.log(`Seeding the large school on the stand-in (load ${load()})…`);
-  const server = await startServer({ port: 0, dataDir: null, largeSchool: true });
-  const large = server.largeSchool!;
-  const records = Object.values(large.counts).reduce((sum, n) => sum + n, 0);
-  console.log(
-    `  seeded in ${seconds(large.ms)}: ${large.counts.students} students, ${large.counts.class_sections} sections, ` +
-      `${large.counts.attendance} register marks, ${large.counts.grade_records} grades, ${records} records in all`,
-  );
+  const server = await startServer({ port: 0, dataDir: keep ? join(keep, 'server') : null, largeSchool: true });
+  const large = server.largeSchool;
+  if (large) {
+    const records = Object.values(large.counts).reduce((sum, n) => sum + n, 0);
+    console.log(
+      `  seeded in ${seconds(large.ms)}: ${large.counts.students} students, ${large.counts.class_sections} sections, ` +
+        `${large.counts.attendance} register marks, ${large.counts.grade_records} grades, ${records} records in all`,
+    );
+  } else {
+    console.log(`  kept from an earlier run in ${keep}`);
+  }
+  const options: RunOptions = {
+    keep,
+    routes: filter ? new RegExp(filter) : null,
+    adminSectionId: adminSectionOf(server, keep),
+  };
   // One host a role: a host serves one page.
-  const hosts = { admin: await startHost(server.url), teacher: await startHost(server.url) };
+  const hostOf = (role: Role) => startHost(server.url, keep ? { dataHome: join(keep, `host-${role}`) } : {});
+  const hosts = { admin: await hostOf('admin'), teacher: await hostOf('teacher') };
   const browser = await launchChromium();
   const results: RoleResult[] = [];
   try {
     for (const role of ['admin', 'teacher'] as const) {
-      if (!only || only === role) results.push(await runRole(browser, server, role, hosts[role]));
+      if (!only || only === role) results.push(await runRole(browser, server, role, hosts[role], options));
     }
     printResults(results);
     console.log('\nThe window under Xvfb against a bare WebKitGTK window is not measured here.');

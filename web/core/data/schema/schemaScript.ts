@@ -6,7 +6,7 @@
  * Repairs that must not repeat are one-time fixes instead.
  *
  * The table steps live here; each step also carries the view statements of
- * the same step number, and the last step creates the full-text tables.
+ * the same step number; step 129 creates the full-text tables.
  */
 import { CREATE_SEARCH_TABLES } from './search.ts';
 import { VIEW_STEPS } from './views/index.ts';
@@ -21,7 +21,7 @@ import * as structure from './tables/structure.ts';
 import * as teaching from './tables/teaching.ts';
 import * as fleet from './tables/transportLibraryHostel.ts';
 
-export const SCHEMA_STEP_COUNT = 129;
+export const SCHEMA_STEP_COUNT = 130;
 
 /**
  * Indexes of earlier databases that another index of their table already holds: the same column as
@@ -155,6 +155,7 @@ const TABLE_STEPS: ReadonlyMap<number, readonly string[]> = new Map<number, read
   [127, [teaching.ASSIGNMENTS_STEP_127]],
   [128, [teaching.CREATE_LESSON_NOTE_FILES]],
   [129, [DROP_DUPLICATE_INDEXES, CREATE_SEARCH_TABLES]],
+  [130, [attendance.ATTENDANCE_STEP_130, grades.GRADE_RECORDS_STEP_130]],
 ]);
 
 /** The text of one step: its table statements, then its view statements. */
@@ -166,7 +167,7 @@ function stepText(step: number): string {
     .join('\n');
 }
 
-/** The 129 step texts in run order (index 0 is step 1). */
+/** The step texts in run order (index 0 is step 1). */
 export const SCHEMA_STEPS: readonly string[] = Array.from({ length: SCHEMA_STEP_COUNT }, (_, i) => stepText(i + 1));
 
 export const CREATE_VIEWS = SCHEMA_STEPS[105 - 1];

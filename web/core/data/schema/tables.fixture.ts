@@ -505,6 +505,8 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'idx_att_date (date)',
       'idx_att_marks (school_id, term_id, date, status, late, source, student_id, class_id, _deleted)',
       'idx_att_term (term_id)',
+      'idx_att_student_term (student_id, term_id, status, late, _deleted)',
+      'idx_att_class_date (class_id, date)',
     ],
   },
   class_attendance: {
@@ -878,6 +880,9 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'idx_gr_subject (subject_id)',
       'idx_gr_term (term_id)',
       'idx_gr_student_subject_term (student_id, subject_id, term_id)',
+      'idx_gr_deletion_status (deletion_status)',
+      'idx_gr_modification_status (modification_request_status)',
+      'idx_gr_graded (subject_id, question_id, percentage, student_id, _deleted)',
       'idx_gr_unique UNIQUE (student_id, subject_id, question_id, cass_id, term_id, type)',
     ],
   },

@@ -1,5 +1,6 @@
 import { beforeAll, describe, expect, it, vi } from 'vitest';
 import type { LocalDatabase } from '@/core/data/DB';
+import type { SqlValue } from '@/core/data/sqlBridge';
 import { randomServerId } from '@/core/data/testing/bridgeDatabase';
 import { rawConnection } from '@/core/data/testing/rawConnection';
 import { useUnlockedDatabase } from '@/core/data/testing/unlockedDatabase';
@@ -244,6 +245,38 @@ describe('school-wide figures', () => {
       ['Main Exam', 'open', 2, 2, 63],
       ['Quiz without papers', 'closed', 0, 0, null],
     ]);
+  });
+});
+
+describe('the grades behind the figures', () => {
+  // Each grade row carries its sealed payload: a school-wide figure read all of them per statement.
+  it('are read from their index alone, never from the sealed rows', async () => {
+    const statements: Array<[string, readonly SqlValue[]]> = [];
+    const watched = createExamAnalytics({
+      isOpen: () => true,
+      readOnly: {
+        select: (query, values) => {
+          statements.push([query, values ?? []]);
+          return db.readOnly.select(query, values);
+        },
+      },
+      records: db.records,
+    });
+    const scope = { schoolId: SCHOOL, sessionId: ids.sessions.A };
+    await watched.getExamOverview(scope);
+    await watched.getTermTrend(scope);
+    await watched.getScoreDistribution(scope);
+    await watched.getSubjectBreakdown(scope);
+    await watched.getSubjectTrends(scope);
+    await watched.getStudentExtremes(scope);
+    await watched.getStudentExtremes({ ...scope, subjectId: maths });
+    const graded = statements.filter(([query]) => /FROM grade_records gr\b/.test(query));
+    expect(graded.length).toBeGreaterThan(0);
+    for (const [query, values] of graded) {
+      const plan = await rawConnection(db).select<{ detail: string }>(`EXPLAIN QUERY PLAN ${query}`, values);
+      const reads = plan.map((p) => p.detail).filter((d) => /\b(SCAN|SEARCH) gr\b/.test(d));
+      expect(reads, query).toEqual([expect.stringContaining('COVERING INDEX idx_gr_graded')]);
+    }
   });
 });
 

@@ -34,6 +34,19 @@ CREATE INDEX IF NOT EXISTS idx_att_marks ON attendance (school_id, term_id, date
 `;
 
 /**
+ * A student's marks of one term, from the index alone: the statistics every class tab and student
+ * page reads count each student's marks of the current term by kind, several counts a student.
+ * Through `idx_att_term` each count walked the whole school's term (a 45-student class took close
+ * to a minute of a large school's year); here it is a short range of the student's own entries.
+ * `idx_att_class_date` gives a class's register of a day, and all of a class's marks, without
+ * walking the whole school's day or year.
+ */
+export const ATTENDANCE_STEP_130 = `
+CREATE INDEX IF NOT EXISTS idx_att_student_term ON attendance (student_id, term_id, status, late, _deleted);
+CREATE INDEX IF NOT EXISTS idx_att_class_date ON attendance (class_id, date);
+`;
+
+/**
  * Register header per class and day from an earlier design, superseded by
  * `attendance`; no store maps to it and nothing reads or writes it.
  */

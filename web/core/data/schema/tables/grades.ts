@@ -76,6 +76,19 @@ export const GRADE_RECORDS_STEP_76 = `
 CREATE INDEX IF NOT EXISTS idx_gr_student_subject_term ON grade_records (student_id, subject_id, term_id);
 `;
 
+/**
+ * The administrator's queues of requests read the grades waiting on one kind of decision. Each row
+ * carries its sealed payload, so a read that tests every row's status went through all of a
+ * school's sealed grades (a quarter of a gigabyte in a large school) twice per queue opened.
+ * `idx_gr_graded` holds what the exam figures read of a grade, so they are counted from the index
+ * alone instead of from the sealed rows.
+ */
+export const GRADE_RECORDS_STEP_130 = `
+CREATE INDEX IF NOT EXISTS idx_gr_deletion_status ON grade_records (deletion_status);
+CREATE INDEX IF NOT EXISTS idx_gr_modification_status ON grade_records (modification_request_status);
+CREATE INDEX IF NOT EXISTS idx_gr_graded ON grade_records (subject_id, question_id, percentage, student_id, _deleted);
+`;
+
 export const GRADE_RECORDS_STEP_80 = `
 ALTER TABLE grade_records ADD COLUMN deletion_status TEXT DEFAULT 'NONE';
 ALTER TABLE grade_records ADD COLUMN deletion_requested_by TEXT;

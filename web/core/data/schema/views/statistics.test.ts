@@ -164,6 +164,17 @@ describe('student_academic_stats', () => {
     expect(await risk(student)).toMatchObject({ attendance_risk: 20 });
   });
 
+  it("counts a class's marks from each student's own index entries, reading no row", async () => {
+    const plan = await db.handle.select<{ detail: string }>(
+      'EXPLAIN QUERY PLAN SELECT * FROM student_academic_stats WHERE class_id = ?',
+      ['any-section'],
+    );
+    const reads = plan.map((p) => p.detail).filter((d) => /\b(SCAN|SEARCH) a\b/.test(d));
+    expect(reads.length).toBeGreaterThan(0);
+    for (const read of reads)
+      expect(read).toContain('USING COVERING INDEX idx_att_student_term (student_id=? AND term_id=?');
+  });
+
   it('gives a new student with no attendance 0 % but no attendance risk', async () => {
     const { student } = await schoolWithStudent('new');
     expect(await stats(student)).toMatchObject({ attendance_percentage: 0, average_percentage: null });

@@ -42,12 +42,49 @@ describe('grade records that count towards statistics', () => {
     expect(Boolean(await viewRow(db.handle, 'grade_records_with_details', id))).toBe(withDetails);
   });
 
+  // Every grade row carries its sealed payload: a queue read that tested each row's status read them all.
+  it.each([
+    ['deletion requests', 'deletion_status', 'idx_gr_deletion_status'],
+    ['modification requests', 'modification_request_status', 'idx_gr_modification_status'],
+  ])('finds the pending %s through their index', async (_label, column, index) => {
+    for (const read of [
+      `SELECT COUNT(*) FROM grade_records_with_details WHERE ${column} = ?`,
+      `SELECT * FROM grade_records_with_details WHERE ${column} = ? ORDER BY updated_at DESC LIMIT 50`,
+    ]) {
+      const plan = await db.handle.select<{ detail: string }>(`EXPLAIN QUERY PLAN ${read}`, ['PENDING']);
+      const gradeReads = plan.map((p) => p.detail).filter((d) => /\b(SCAN|SEARCH) gr\b/.test(d));
+      expect(gradeReads, read).toEqual([expect.stringContaining(`INDEX ${index} (${column}=?)`)]);
+    }
+  });
+
   it('keeps every column of grade_records, in order', async () => {
     const columnsOf = async (name: string) =>
       (await db.handle.select<{ name: string }>(`SELECT name FROM pragma_table_info(?) ORDER BY cid`, [name])).map(
         (c) => c.name,
       );
     expect(await columnsOf('grade_records_internal')).toEqual(await columnsOf('grade_records'));
+  });
+});
+
+describe("a class's register", () => {
+  // A large school's day holds every class's marks and its year a few hundred thousand.
+  it.each([
+    [
+      'of one day',
+      'class_id = ? AND date >= ? AND date < ?',
+      ['cs', '2025-01-10T00:00:00.000Z', '2025-01-11T00:00:00.000Z'],
+      'class_id=? AND date>? AND date<?',
+    ],
+    ['of the whole year', 'class_id = ?', ['cs'], 'class_id=?'],
+  ])('is read %s through the class index', async (_label, filter, params, search) => {
+    for (const read of [
+      `SELECT COUNT(*) FROM attendance_with_details WHERE ${filter}`,
+      `SELECT * FROM attendance_with_details WHERE ${filter} ORDER BY updated_at DESC LIMIT 500`,
+    ]) {
+      const plan = await db.handle.select<{ detail: string }>(`EXPLAIN QUERY PLAN ${read}`, params);
+      const marks = plan.map((p) => p.detail).filter((d) => /\b(SCAN|SEARCH) a\b/.test(d));
+      expect(marks, read).toEqual([expect.stringContaining(`INDEX idx_att_class_date (${search})`)]);
+    }
   });
 });
 
