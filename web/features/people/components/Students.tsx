@@ -48,10 +48,14 @@ export function Students() {
     search: text,
     enabled: !!schoolId,
   });
+  // The figures of the students listed, whoever they are: a search finds students anywhere in the
+  // school, not only among those a first page of figures would hold.
+  const listedIds = useMemo(() => rows.items.map((row) => String(row.id)), [rows.items]);
   const stats = useLoadFromDB<Record<string, unknown>>({
     store: 'student_academic_stats',
+    filters: { id: listedIds },
     pageSize: STUDENT_PAGE_SIZE,
-    enabled: !!schoolId,
+    enabled: !!schoolId && listedIds.length > 0,
   });
   const { classes } = useStudentFormLists();
   const activeClasses = useMemo(() => classes.filter((c) => c.status === 'ACTIVE'), [classes]);
