@@ -1,3 +1,4 @@
+export * from './stores/index.js';
 export * from './adminSyncRows.js';
 export * from './permissionKeys.js';
 export * from './selections.js';

@@ -1,9 +1,16 @@
-import { ADMIN_SYNC_ROWS, TEACHER_SYNC_ROWS } from '@qen/contract';
+import {
+  ADMIN_SYNC_ROWS,
+  STORE_DESCRIPTIONS,
+  TEACHER_SYNC_ROWS,
+  collectionOfStore,
+  type StoreDescription,
+} from '@qen/contract';
 import type { Role } from '../shared/identity.js';
 
 /**
  * The store table: every store the page syncs, the collection its records live in, the GraphQL
- * type of its items, and which operation of which role pulls or pushes it. The generic pull and
+ * type of its items, and which operation of which role pulls or pushes it, read off the contract's
+ * store descriptions. The generic pull and
  * push handlers serve every row; nothing else needs to know a store by name.
  */
 export interface StoreDef {
@@ -28,112 +35,25 @@ export interface SyncOp {
   whole: boolean;
 }
 
-const VERSIONED = new Set(['timetables', 'timetable_constraints', 'scheme_of_work_weeks', 'continuity_incidents']);
-
-const REQUIRED: Record<string, string[]> = {
-  students: ['firstName', 'lastName'],
-  staff: ['email', 'role'],
-  payments: ['studentId', 'amount'],
-  scholarships: ['studentId'],
-  invoices: ['studentId', 'totalAmount'],
-  class_sections: ['classId'],
-  terms: ['sessionId'],
-  attendance: ['studentId'],
-  grade_records: ['student'],
-  exams: ['name'],
-  assignments: ['classId'],
-  equipment_units: ['parentId'],
-  student_exam_sessions: ['studentId', 'examId', 'examTypeId'],
-  exam_access_codes: ['examTypeId'],
-  lesson_notes: ['teacherId', 'classSectionId'],
-  lesson_summaries: ['teacherId', 'classSectionId'],
-  lesson_key_points: ['teacherId', 'classSectionId'],
-  scheme_of_work_weeks: ['schemeOfWorkId'],
-};
-
-/** [store, GraphQL type] for every synced store. */
-const STORE_TYPES: Array<[string, string]> = [
-  ['school', 'School'],
-  ['schools', 'School'],
-  ['subjects', 'Subject'],
-  ['subject_assignments', 'SubjectAssignment'],
-  ['sessions', 'Session'],
-  ['terms', 'Term'],
-  ['cass', 'Cass'],
-  ['students', 'Student'],
-  ['teachers', 'Teacher'],
-  ['teacher_availability', 'TeacherAvailability'],
-  ['classes', 'Class'],
-  ['class_sections', 'ClassSection'],
-  ['events', 'Event'],
-  ['exams', 'Exam'],
-  ['exam_types', 'ExamType'],
-  ['questions', 'Question'],
-  ['assignments', 'Assignment'],
-  ['student_exam_sessions', 'StudentExamSession'],
-  ['exam_access_codes', 'ExamAccessCode'],
-  ['timetable_constraints', 'TimetableConstraint'],
-  ['equipment', 'Equipment'],
-  ['equipment_units', 'EquipmentUnit'],
-  ['facilities', 'Facility'],
-  ['awards', 'Award'],
-  ['award_assignments', 'AwardAssignment'],
-  ['vote_sessions', 'VoteSession'],
-  ['weekly_reports', 'WeeklyReport'],
-  ['attendance', 'Attendance'],
-  ['grade_records', 'GradeRecord'],
-  ['transportation', 'Transportation'],
-  ['vehicle_movements', 'VehicleMovement'],
-  ['disciplinary_records', 'DisciplinaryRecord'],
-  ['notifications', 'Notification'],
-  ['terminal_reports', 'TerminalReport'],
-  ['mid_term_reports', 'MidTermReport'],
-  ['library_books', 'LibraryBook'],
-  ['book_loans', 'BookLoan'],
-  ['vehicle_assignments', 'VehicleAssignment'],
-  ['trip_sessions', 'TripSession'],
-  ['wards', 'Ward'],
-  ['rooms', 'Room'],
-  ['room_allocations', 'RoomAllocation'],
-  ['duty_rosters', 'DutyRoster'],
-  ['activity_schedules', 'ActivitySchedule'],
-  ['non_teaching_staff', 'NonTeachingStaff'],
-  ['staff_attendance', 'StaffAttendance'],
-  ['staff_movement_logs', 'StaffMovementLog'],
-  ['payments', 'Payment'],
-  ['invoices', 'Invoice'],
-  ['expenses', 'Expense'],
-  ['equipment_assignments', 'EquipmentAssignment'],
-  ['clubs', 'Club'],
-  ['scholarships', 'Scholarship'],
-  ['teaching_aids', 'TeachingAid'],
-  ['timetables', 'Timetable'],
-  ['maintenance_logs', 'MaintenanceLog'],
-  ['daily_reports', 'DailyReport'],
-  ['policies', 'Policy'],
-  ['announcements', 'Announcement'],
-  ['lesson_notes', 'LessonNote'],
-  ['lesson_summaries', 'LessonSummary'],
-  ['lesson_key_points', 'LessonKeyPoints'],
-  ['scheme_of_work_weeks', 'SchemeOfWorkWeek'],
-  ['period_attendance', 'PeriodAttendance'],
-  ['staff_duties', 'StaffDuty'],
-  ['continuity_incidents', 'ContinuityIncident'],
-  ['assets', 'Asset'],
-  ['staff', 'Staff'],
+/** The fields a push must carry: the described ones, else those a pull must carry but the id and the school. */
+const requiredOf = (d: StoreDescription): string[] => [
+  ...(d.pushRequired ?? (d.pullRequired ?? []).filter((field) => field !== 'id' && field !== 'schoolId')),
 ];
 
+/** Read off the store descriptions, in the administrator's sync order with the teacher's own stores after. */
 export const STORES: Map<string, StoreDef> = new Map(
-  STORE_TYPES.map(([store, typeName]) => [
-    store,
-    {
-      store,
-      collection: store === 'school' ? 'schools' : store,
-      typeName,
-      required: REQUIRED[store] ?? [],
-      versioned: VERSIONED.has(store),
-    },
-  ]),
+  [...STORE_DESCRIPTIONS]
+    .sort((a, b) => (a.admin?.place ?? Number.MAX_SAFE_INTEGER) - (b.admin?.place ?? Number.MAX_SAFE_INTEGER))
+    .map((d) => [
+      d.name,
+      {
+        store: d.name,
+        collection: collectionOfStore(d.name),
+        typeName: d.type,
+        required: requiredOf(d),
+        versioned: d.versioned === true,
+      },
+    ]),
 );
 
 /**

@@ -1,18 +1,12 @@
 /**
- * Every store of the local database, each described once (see `StoreDefinition`). Adding a store
- * means adding its definition to one of these lists; a synced store also needs its row and
- * selection in `@qen/contract`, which the school's server reads too.
+ * Every store of the local database, each described once (see `StoreDefinition`). A synced store is
+ * described in `@qen/contract` (its `stores/` folder), which the school's server reads too, and its
+ * definition here is read off that description; a store only the page keeps is added to
+ * `tables/localStores.ts`, a view to one of the `views/` lists.
  */
 import type { StoreDefinition } from './storeDefinition';
-import { ATTENDANCE_STORES } from './tables/attendance';
-import { COMMUNITY_OVERSIGHT_STORES } from './tables/communityOversight';
-import { EXAMS_STORES } from './tables/exams';
-import { FINANCE_STORES } from './tables/finance';
-import { GRADES_STORES } from './tables/grades';
-import { PEOPLE_STORES } from './tables/people';
-import { STRUCTURE_STORES } from './tables/structure';
-import { TEACHING_STORES } from './tables/teaching';
-import { TRANSPORT_LIBRARY_HOSTEL_STORES } from './tables/transportLibraryHostel';
+import { DESCRIBED_STORES } from './describedStores';
+import { LOCAL_STORES } from './tables/localStores';
 import { FACILITIES_VIEW_STORES } from './views/facilities';
 import { PEOPLE_VIEW_STORES } from './views/people';
 import { STATISTICS_VIEW_STORES } from './views/statistics';
@@ -76,17 +70,10 @@ export function checkStoreDefinitions(definitions: readonly StoreDefinition[]): 
   return definitions;
 }
 
-/** Table stores first, then the views, each list in its schema order. */
+/** Table stores first (the synced ones, then the page's own), then the views. */
 export const STORE_DEFINITIONS: readonly StoreDefinition[] = checkStoreDefinitions([
-  ...PEOPLE_STORES,
-  ...STRUCTURE_STORES,
-  ...ATTENDANCE_STORES,
-  ...EXAMS_STORES,
-  ...GRADES_STORES,
-  ...TEACHING_STORES,
-  ...FINANCE_STORES,
-  ...COMMUNITY_OVERSIGHT_STORES,
-  ...TRANSPORT_LIBRARY_HOSTEL_STORES,
+  ...DESCRIBED_STORES,
+  ...LOCAL_STORES,
   ...PEOPLE_VIEW_STORES,
   ...TEACHING_VIEW_STORES,
   ...FACILITIES_VIEW_STORES,
