@@ -27,3 +27,5 @@ export * from './sports.js';
 export * from './voteTally.js';
 export * from './continuity.js';
 export * from './csvFormulaGuard.js';
+export * from './inputRules.js';
+export * from './moneyInputs.js';
