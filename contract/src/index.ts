@@ -29,3 +29,4 @@ export * from './continuity.js';
 export * from './csvFormulaGuard.js';
 export * from './inputRules.js';
 export * from './moneyInputs.js';
+export * from './staffInputs.js';
