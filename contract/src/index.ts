@@ -30,3 +30,4 @@ export * from './csvFormulaGuard.js';
 export * from './inputRules.js';
 export * from './moneyInputs.js';
 export * from './staffInputs.js';
+export * from './studentInputs.js';
