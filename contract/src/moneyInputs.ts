@@ -95,3 +95,25 @@ export const invoiceInputSchema = z.object({
   items: invoiceLinesSchema,
   dueDate: optional(dateText('due date')),
 });
+
+export const SCHOLARSHIP_TYPES = ['FULL', 'PARTIAL'] as const;
+
+/** A date text as the instant it names, for comparing two of them; NaN when it names none. */
+const instantOf = (value: unknown) => (typeof value === 'string' && value ? new Date(value).getTime() : Number.NaN);
+
+/**
+ * A scholarship's form fields, awarded or edited: a name, a known type (none is FULL), an amount
+ * above 0, readable dates, and an expiry not before the award.
+ */
+export const scholarshipInputSchema = z
+  .object({
+    name: filledText('Enter a scholarship name.'),
+    type: optional(z.enum(SCHOLARSHIP_TYPES, { error: 'A scholarship is FULL or PARTIAL.' })),
+    amount: amount('Enter a valid amount greater than zero.', { above: true }),
+    awardedDate: optional(dateText('award date')),
+    expirationDate: optional(dateText('expiry date')),
+  })
+  .refine((form) => !(instantOf(form.expirationDate) < instantOf(form.awardedDate)), {
+    error: "The expiry date can't be before the award date.",
+    path: ['expirationDate'],
+  });

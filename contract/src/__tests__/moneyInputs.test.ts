@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { inputProblem } from '../inputRules.js';
-import { expenseInputSchema, invoiceInputSchema, paymentInputSchema } from '../moneyInputs.js';
+import { expenseInputSchema, invoiceInputSchema, paymentInputSchema, scholarshipInputSchema } from '../moneyInputs.js';
 
 const TOO_LARGE = 'An amount may be at most 1,000,000,000,000.';
 
@@ -77,5 +77,28 @@ describe('an invoice', () => {
     expect(invoiceInputSchema.parse({ student: 's1', items: [{ description: ' Books ', amount: 2 }] }).items).toEqual([
       { description: 'Books', amount: 2 },
     ]);
+  });
+});
+
+describe('a scholarship', () => {
+  const merit = { name: 'Merit', amount: 500 };
+  it.each<[string, Record<string, unknown>, string | null]>([
+    ['a name and an amount', merit, null],
+    ['a type and dates', { ...merit, type: 'PARTIAL', awardedDate: '2026-01-09', expirationDate: '2026-12-31' }, null],
+    ['an empty type (taken as FULL)', { ...merit, type: '' }, null],
+    ['the expiry on the award day', { ...merit, awardedDate: '2026-01-09', expirationDate: '2026-01-09' }, null],
+    ['no name', { amount: 500 }, 'Enter a scholarship name.'],
+    ['an unknown type', { ...merit, type: 'HALF' }, 'A scholarship is FULL or PARTIAL.'],
+    ['an amount of 0', { ...merit, amount: 0 }, 'Enter a valid amount greater than zero.'],
+    ['an amount above the limit', { ...merit, amount: 1e13 }, TOO_LARGE],
+    ['an unreadable award date', { ...merit, awardedDate: 'May' }, 'Enter the award date as a date.'],
+    ['an unreadable expiry date', { ...merit, expirationDate: 'later' }, 'Enter the expiry date as a date.'],
+    [
+      'an expiry before the award',
+      { ...merit, awardedDate: '2026-03-01', expirationDate: '2026-02-01' },
+      "The expiry date can't be before the award date.",
+    ],
+  ])('%s', (_case, input, message) => {
+    expect(inputProblem(scholarshipInputSchema, input)).toBe(message);
   });
 });
