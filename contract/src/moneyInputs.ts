@@ -117,3 +117,32 @@ export const scholarshipInputSchema = z
     error: "The expiry date can't be before the award date.",
     path: ['expirationDate'],
   });
+
+export const PART_PAYMENT_MODES = ['NONE', 'AMOUNT', 'PERCENT'] as const;
+export type PartPaymentMode = (typeof PART_PAYMENT_MODES)[number];
+
+/**
+ * The school's part-payment minimum: none (stored as 0), an amount above 0, or a percentage of
+ * what is owed above 0 and at most 100. Reads as the rule to store.
+ */
+export const partPaymentInputSchema = z
+  .object({
+    minPartPaymentMode: z.enum(PART_PAYMENT_MODES, { error: 'Choose a part-payment rule.' }),
+    minPartPaymentValue: z.unknown(),
+  })
+  .transform(({ minPartPaymentMode: mode, minPartPaymentValue: value }, ctx) => {
+    if (mode === 'NONE') return { mode, value: 0 };
+    const rule =
+      mode === 'AMOUNT'
+        ? amount('Enter an amount above 0.', { above: true })
+        : amount('Enter a percentage above 0.', {
+            above: true,
+            tooLarge: "A percentage can't be more than 100.",
+          }).refine((share) => share <= 100, { error: "A percentage can't be more than 100." });
+    const checked = rule.safeParse(value);
+    if (!checked.success) {
+      ctx.addIssue({ code: 'custom', message: checked.error.issues[0].message, path: ['minPartPaymentValue'] });
+      return z.NEVER;
+    }
+    return { mode, value: checked.data };
+  });

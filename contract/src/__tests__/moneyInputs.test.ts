@@ -1,6 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import { inputProblem } from '../inputRules.js';
-import { expenseInputSchema, invoiceInputSchema, paymentInputSchema, scholarshipInputSchema } from '../moneyInputs.js';
+import {
+  expenseInputSchema,
+  invoiceInputSchema,
+  partPaymentInputSchema,
+  paymentInputSchema,
+  scholarshipInputSchema,
+} from '../moneyInputs.js';
 
 const TOO_LARGE = 'An amount may be at most 1,000,000,000,000.';
 
@@ -100,5 +106,38 @@ describe('a scholarship', () => {
     ],
   ])('%s', (_case, input, message) => {
     expect(inputProblem(scholarshipInputSchema, input)).toBe(message);
+  });
+});
+
+describe('a part-payment minimum', () => {
+  it.each<[string, Record<string, unknown>, string | { mode: string; value: number }]>([
+    ['none, whatever was typed', { minPartPaymentMode: 'NONE', minPartPaymentValue: -3 }, { mode: 'NONE', value: 0 }],
+    ['an amount', { minPartPaymentMode: 'AMOUNT', minPartPaymentValue: 2000 }, { mode: 'AMOUNT', value: 2000 }],
+    [
+      'a percentage of 100',
+      { minPartPaymentMode: 'PERCENT', minPartPaymentValue: 100 },
+      { mode: 'PERCENT', value: 100 },
+    ],
+    ['no rule', { minPartPaymentValue: 5 }, 'Choose a part-payment rule.'],
+    ['an amount of 0', { minPartPaymentMode: 'AMOUNT', minPartPaymentValue: 0 }, 'Enter an amount above 0.'],
+    ['an amount above the limit', { minPartPaymentMode: 'AMOUNT', minPartPaymentValue: 1e13 }, TOO_LARGE],
+    [
+      'a negative percentage',
+      { minPartPaymentMode: 'PERCENT', minPartPaymentValue: -1 },
+      'Enter a percentage above 0.',
+    ],
+    [
+      'a percentage of 101',
+      { minPartPaymentMode: 'PERCENT', minPartPaymentValue: 101 },
+      "A percentage can't be more than 100.",
+    ],
+    [
+      'a huge percentage',
+      { minPartPaymentMode: 'PERCENT', minPartPaymentValue: 1e15 },
+      "A percentage can't be more than 100.",
+    ],
+  ])('%s', (_case, input, expected) => {
+    const rule = partPaymentInputSchema.safeParse(input);
+    expect(rule.success ? rule.data : rule.error.issues[0].message).toEqual(expected);
   });
 });
