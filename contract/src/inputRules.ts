@@ -36,6 +36,6 @@ export const filledText = (message: string) => z.string({ error: message }).trim
  * An optional field: absent, null or (for a text) empty is left alone; anything else must pass `schema`.
  * GraphQL hands an optional field over as null or leaves it out, and forms send '' for an empty box.
  */
-export function optional<T extends z.ZodType>(schema: T) {
+export function leftOutOr<T extends z.ZodType>(schema: T) {
   return z.preprocess((value) => (value === null || value === '' ? undefined : value), schema.optional());
 }

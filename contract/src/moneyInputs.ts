@@ -2,7 +2,7 @@
  * The input rules of the school's money records, held by the Finance screen's windows before they
  * send and by the stand-in's resolvers before they store: payments, expenses and invoices.
  */
-import { filledText, optional, z } from './inputRules.js';
+import { filledText, leftOutOr, z } from './inputRules.js';
 
 /**
  * The largest amount a money field takes: far above any school's bill or payment, and well inside
@@ -56,7 +56,7 @@ export const expenseInputSchema = z.object({
 });
 
 /** A date text a Date reads, else refused saying which date. */
-export const dateText = (what: string) =>
+export const readableDate = (what: string) =>
   z.string({ error: `Enter the ${what} as a date.` }).refine((text) => !Number.isNaN(new Date(text).getTime()), {
     error: `Enter the ${what} as a date.`,
   });
@@ -93,7 +93,7 @@ export const invoiceLinesSchema = invoiceLineListSchema.min(1, { error: 'Add at 
 export const invoiceInputSchema = z.object({
   student: filledText('Select a student.'),
   items: invoiceLinesSchema,
-  dueDate: optional(dateText('due date')),
+  dueDate: leftOutOr(readableDate('due date')),
 });
 
 export const SCHOLARSHIP_TYPES = ['FULL', 'PARTIAL'] as const;
@@ -108,10 +108,10 @@ const instantOf = (value: unknown) => (typeof value === 'string' && value ? new 
 export const scholarshipInputSchema = z
   .object({
     name: filledText('Enter a scholarship name.'),
-    type: optional(z.enum(SCHOLARSHIP_TYPES, { error: 'A scholarship is FULL or PARTIAL.' })),
+    type: leftOutOr(z.enum(SCHOLARSHIP_TYPES, { error: 'A scholarship is FULL or PARTIAL.' })),
     amount: amount('Enter a valid amount greater than zero.', { above: true }),
-    awardedDate: optional(dateText('award date')),
-    expirationDate: optional(dateText('expiry date')),
+    awardedDate: leftOutOr(readableDate('award date')),
+    expirationDate: leftOutOr(readableDate('expiry date')),
   })
   .refine((form) => !(instantOf(form.expirationDate) < instantOf(form.awardedDate)), {
     error: "The expiry date can't be before the award date.",

@@ -6,7 +6,7 @@
  * the same rule whenever it is given.
  */
 import { MAX_BEHAVIOURAL_POINTS, SETTABLE_ENROLMENT_STATUSES } from './discipline.js';
-import { optional, z } from './inputRules.js';
+import { leftOutOr, z } from './inputRules.js';
 
 export const BLOOD_GROUPS = ['A+', 'A-', 'B+', 'B-', 'AB+', 'AB-', 'O+', 'O-'] as const;
 export const GENOTYPES = ['AA', 'AS', 'SS', 'AC', 'SC', 'CC'] as const;
@@ -45,9 +45,9 @@ export const studentInputSchema = z.object({
   studentId: notBlank('The admission number may not be empty.'),
   firstName: notBlank('The name may not be empty.'),
   lastName: notBlank('The name may not be empty.'),
-  dob: optional(studentDob),
-  sex: optional(studentSex),
-  healthInfo: z.object({ bloodType: optional(studentBloodGroup), genotype: optional(studentGenotype) }).nullish(),
+  dob: leftOutOr(studentDob),
+  sex: leftOutOr(studentSex),
+  healthInfo: z.object({ bloodType: leftOutOr(studentBloodGroup), genotype: leftOutOr(studentGenotype) }).nullish(),
   behavioralPoints: z
     .int({ error: `Behaviour points must be a whole number from 0 to ${MAX_BEHAVIOURAL_POINTS}.` })
     .min(0, { error: `Behaviour points must be a whole number from 0 to ${MAX_BEHAVIOURAL_POINTS}.` })
