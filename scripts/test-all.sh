@@ -62,6 +62,7 @@ ctest_stage() {
   ctest "$@" --output-on-failure --output-junit "$QEN_TEST_TIMINGS/$report.xml"
 }
 stage page "page tests" vitest_stage page --root web
+stage page "shared input rules tests" vitest_stage contract --root contract
 stage server "stand-in server tests" vitest_stage server --root server
 stage server "shell build for the update journey" nice -n 19 ./scripts/build-update-test-shell.sh
 stage native "shell unit tests" ctest_stage shell-unit --test-dir shell/build -LE desktop -j "$(nproc)"

@@ -28,3 +28,7 @@ export * from './sports.js';
 export * from './voteTally.js';
 export * from './continuity.js';
 export * from './csvFormulaGuard.js';
+export * from './inputRules.js';
+export * from './moneyInputs.js';
+export * from './staffInputs.js';
+export * from './studentInputs.js';

@@ -1,4 +1,5 @@
 import { GraphQLError } from 'graphql';
+import type { z } from '@qen/contract';
 
 /** The `extensions.code` values the page and the tests branch on. */
 export type ErrorCode =
@@ -21,6 +22,16 @@ export const unauthenticated = (message = 'Sign in to continue.') => coded('UNAU
 export const forbidden = (message = 'You are not allowed to do that.') => coded('FORBIDDEN', message);
 export const badInput = (message: string) => coded('BAD_USER_INPUT', message);
 export const notFound = (message: string) => coded('NOT_FOUND', message);
+
+/**
+ * The input as `schema` reads it (texts trimmed, amounts rounded, as the schema says); throws
+ * BAD_USER_INPUT with the schema's first refusal, the words the page's form shows for it.
+ */
+export function validInput<T extends z.ZodType>(schema: T, input: unknown): z.output<T> {
+  const result = schema.safeParse(input);
+  if (!result.success) throw badInput(result.error.issues[0].message);
+  return result.data;
+}
 
 /**
  * `changes(input)`: the values an operation keeps of its input. A RangeError it throws is the

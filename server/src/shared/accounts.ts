@@ -2,6 +2,7 @@ import { createHash, randomInt } from 'node:crypto';
 import type { Role, Services } from '../graphql/context.js';
 import type { StoredRecord, Storage } from '../storage/db.js';
 import type { OutgoingMail } from './mail.js';
+import { isEmail, normaliseEmail } from '@qen/contract';
 
 /** A sign-in account: who may sign in with which e-mail and password, and whether they may yet. */
 export interface Credential {
@@ -20,10 +21,7 @@ export const PROFILE_COLLECTION: Record<Role, string> = {
   'non-teaching-staff': 'non_teaching_staff',
 };
 
-export const normaliseEmail = (email: string) => email.trim().toLowerCase();
-
-const EMAIL = /^[^\s@]{1,64}@[^\s@]{1,190}\.[^\s@]{2,}$/;
-export const isEmail = (email: string) => email.length <= 254 && EMAIL.test(email);
+export { isEmail, normaliseEmail };
 
 export function findCredential(storage: Storage, role: Role, email: string): Credential | null {
   const row = storage.db

@@ -6,6 +6,16 @@
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import { live } from '../../shared/schoolDay.js';
+import {
+  AMOUNT_TOO_LARGE,
+  MAX_AMOUNT,
+  amountTooLarge,
+  invoiceLineListSchema,
+  money,
+  type InvoiceLine,
+} from '@qen/contract';
+
+export type { InvoiceLine };
 
 export const INVOICES = 'invoices';
 export const PAYMENTS = 'payments';
@@ -20,26 +30,7 @@ export const EXPENSE_CATEGORIES = ['SALARIES', 'UTILITIES', 'MAINTENANCE', 'SUPP
 /** The payments' permission key: staff holding it run the fees desk. */
 export const MANAGE_FINANCES = 'MANAGE_FINANCES';
 
-type Data = Record<string, unknown>;
-
-export interface InvoiceLine {
-  description: string;
-  amount: number;
-}
-
-export const money = (value: number) => Math.round(value * 100) / 100;
-
-/**
- * The largest amount a money field takes: far above any school's bill or payment, and well inside
- * the range where a number still holds every kobo exactly.
- */
-export const MAX_AMOUNT = 1_000_000_000_000;
-
-/** The refusal of an amount above MAX_AMOUNT. */
-export const AMOUNT_TOO_LARGE = `An amount may be at most ${MAX_AMOUNT.toLocaleString('en-NG')}.`;
-
-/** Whether a written number is above MAX_AMOUNT (infinity included), so the refusal can say so. */
-export const amountTooLarge = (value: unknown) => typeof value === 'number' && value > MAX_AMOUNT;
+export { AMOUNT_TOO_LARGE, MAX_AMOUNT, amountTooLarge, money };
 
 /** A written amount: a finite number from 0 to MAX_AMOUNT; null when it is not one. */
 export function amountOf(value: unknown): number | null {
@@ -51,15 +42,9 @@ export function amountOf(value: unknown): number | null {
  * RangeError naming the first line that is not.
  */
 export function linesOf(items: unknown): InvoiceLine[] {
-  if (!Array.isArray(items)) throw new RangeError('Add at least one line.');
-  return items.map((item: Data | null) => {
-    const description = typeof item?.description === 'string' ? item.description.trim() : '';
-    if (!description) throw new RangeError('Every line needs a description.');
-    const amount = amountOf(item?.amount);
-    if (amountTooLarge(item?.amount)) throw new RangeError(`${AMOUNT_TOO_LARGE.slice(0, -1)} for "${description}".`);
-    if (amount === null) throw new RangeError(`Enter an amount of 0 or more for "${description}".`);
-    return { description, amount };
-  });
+  const lines = invoiceLineListSchema.safeParse(items);
+  if (!lines.success) throw new RangeError(lines.error.issues[0].message);
+  return lines.data;
 }
 
 export const totalOf = (lines: readonly { amount: number }[]) => money(lines.reduce((sum, l) => sum + l.amount, 0));

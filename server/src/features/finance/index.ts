@@ -6,7 +6,8 @@
  */
 import type { Context, Identity } from '../../graphql/context.js';
 import { requireIdentity } from '../../graphql/context.js';
-import { badInput, coded, forbidden, notFound } from '../../graphql/errors.js';
+import { badInput, coded, forbidden, notFound, validInput } from '../../graphql/errors.js';
+import { expenseInputSchema, invoiceInputSchema, paymentInputSchema } from '@qen/contract';
 import type { FeatureModule } from '../../graphql/feature.js';
 import type { PushRule } from '../../sync/pushRules.js';
 import { markDeleted } from '../../sync/records.js';
@@ -119,9 +120,8 @@ function checked<T>(read: () => T): T {
 function createInvoice(_: unknown, { input }: { input: Data }, ctx: Context) {
   const identity = administrator(ctx, input.school);
   const { schoolId } = identity;
+  const { items } = validInput(invoiceInputSchema, input);
   const student = ownStudent(ctx, schoolId, input.student);
-  const items = checked(() => linesOf(input.items));
-  if (items.length === 0) throw badInput('Add at least one line.');
   const dueDate = checked(() => dueDateOf(input.dueDate));
   const saved = saveDocument(ctx.services, {
     collection: INVOICES,
@@ -159,10 +159,8 @@ function createPayment(_: unknown, { input }: { input: Data }, ctx: Context) {
   ownSchool(identity, input.school);
   const { schoolId } = identity;
   const { storage } = ctx.services;
+  const { amount } = validInput(paymentInputSchema, input);
   const student = ownStudent(ctx, schoolId, input.student);
-  if (amountTooLarge(input.amount)) throw badInput(AMOUNT_TOO_LARGE);
-  const amount = amountOf(input.amount);
-  if (amount === null || amount === 0) throw badInput('Enter an amount above 0.');
   const paymentMethod = oneOf(input.paymentMethod, PAYMENT_METHODS, 'CASH', 'payment method');
   const status = oneOf(input.status, PAYMENT_STATUSES, 'SUCCESSFUL', 'payment status');
   const paymentType = text(input.paymentType) || 'TUITION';
@@ -203,9 +201,7 @@ function createPayment(_: unknown, { input }: { input: Data }, ctx: Context) {
 function createExpense(_: unknown, { input }: { input: Data }, ctx: Context) {
   const identity = administrator(ctx, input.school);
   const { schoolId } = identity;
-  if (amountTooLarge(input.amount)) throw badInput(AMOUNT_TOO_LARGE);
-  const amount = amountOf(input.amount);
-  if (amount === null || amount === 0) throw badInput('Enter an amount above 0.');
+  const { amount } = validInput(expenseInputSchema, input);
   const category = oneOf(input.category, EXPENSE_CATEGORIES, 'OTHER', 'expense category');
   const date = checked(() => dueDateOf(input.date)) ?? new Date(schoolNow(ctx.services)).toISOString();
   const saved = saveDocument(ctx.services, {

@@ -13,10 +13,10 @@ import type { PushRule } from '../../sync/pushRules.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { liveRecord, schoolNow } from '../../shared/schoolDay.js';
-import { AMOUNT_TOO_LARGE, amountTooLarge, money } from './financeRecords.js';
+import { inputProblem, scholarshipInputSchema } from '@qen/contract';
+import { money } from './financeRecords.js';
 
 export const SCHOLARSHIPS = 'scholarships';
-export const SCHOLARSHIP_TYPES = ['FULL', 'PARTIAL'] as const;
 export const SCHOLARSHIP_STATUSES = ['ACTIVE', 'REVOKED'] as const;
 
 const typeDefs = `
@@ -62,13 +62,8 @@ const OPTIONAL_FIELDS: readonly string[] = [
 const text = (value: unknown) => (typeof value === 'string' ? value.trim() : '');
 const optionalText = (value: unknown) => text(value) || null;
 
-/** A date as an ISO instant, or null for none; throws a RangeError naming the field for an unreadable one. */
-function dateOf(value: unknown, what: string): string | null {
-  if (value == null || value === '') return null;
-  const date = typeof value === 'string' ? new Date(value) : null;
-  if (!date || Number.isNaN(date.getTime())) throw new RangeError(`Enter the ${what} as a date.`);
-  return date.toISOString();
-}
+/** A (checked) date as an ISO instant, or null for none. */
+const dateOf = (value: unknown) => (value == null || value === '' ? null : new Date(String(value)).toISOString());
 
 /**
  * The form's fields of `record` put into the shape stored, checked: a name, a known type, an
@@ -76,26 +71,15 @@ function dateOf(value: unknown, what: string): string | null {
  * and answers why it cannot be stored, or null.
  */
 function formProblem(record: Data): string | null {
+  const problem = inputProblem(scholarshipInputSchema, record);
+  if (problem) return problem;
   record.name = text(record.name);
-  if (!record.name) return 'Enter a scholarship name.';
   record.type = record.type == null || record.type === '' ? 'FULL' : record.type;
-  if (!(SCHOLARSHIP_TYPES as readonly unknown[]).includes(record.type)) return 'A scholarship is FULL or PARTIAL.';
-  const amount = record.amount;
-  if (amountTooLarge(amount)) return AMOUNT_TOO_LARGE;
-  if (typeof amount !== 'number' || !Number.isFinite(amount) || amount <= 0)
-    return 'Enter a valid amount greater than zero.';
-  record.amount = money(amount);
+  record.amount = money(record.amount as number);
   for (const field of ['description', 'eligibilityCriteria', 'sponsor'] as const)
     record[field] = optionalText(record[field]);
-  try {
-    record.awardedDate = dateOf(record.awardedDate, 'award date');
-    record.expirationDate = dateOf(record.expirationDate, 'expiry date');
-  } catch (err) {
-    if (err instanceof RangeError) return err.message;
-    throw err;
-  }
-  if (record.awardedDate && record.expirationDate && record.expirationDate < record.awardedDate)
-    return "The expiry date can't be before the award date.";
+  record.awardedDate = dateOf(record.awardedDate);
+  record.expirationDate = dateOf(record.expirationDate);
   return null;
 }
 

@@ -2,19 +2,14 @@
  * The administrator's non-teaching staff records (creation with an account, the detail, changes
  * with the supervision kept consistent on both sides) and the removal of any staff member.
  */
-import {
-  NON_TEACHING_DEPARTMENTS,
-  NON_TEACHING_ROLE_CATEGORIES,
-  NON_TEACHING_ROLES,
-  STAFF_SHIFTS,
-} from '@qen/contract';
+import { inputProblem, nonTeachingStaffSchema } from '@qen/contract';
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { badInput, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { markDeleted, toItem } from '../../sync/records.js';
-import { isEmail, normaliseEmail } from '../../shared/accounts.js';
+import { normaliseEmail } from '../../shared/accounts.js';
 import { grantedKeys, permissionKeysProblem } from '../permissions/index.js';
 import { referring, refOf } from '../../shared/records.js';
 import { setClassTeacher } from '../structure/classSections.js';
@@ -22,7 +17,6 @@ import { addNotification } from '../../shared/feed.js';
 import { announce } from '../../shared/liveFeed.js';
 import { endSessions } from '../sessions/index.js';
 import { newStaffProfile, staffEmailTaken, storeNewStaff, trimmedText, type StaffKind } from './newStaff.js';
-import { EMPLOYMENT_TYPES } from './teachers.js';
 import { APPROVED_STAFF } from '../../shared/roles.js';
 
 export const nonTeachingStaffTypeDefs = `
@@ -72,12 +66,6 @@ type Input = Record<string, unknown>;
 
 const STAFF = 'non_teaching_staff';
 const STAFF_COLLECTIONS = ['teachers', STAFF] as const;
-const MAX_NAME = 100;
-
-const ROLES: readonly string[] = NON_TEACHING_ROLES;
-const CATEGORIES: readonly string[] = NON_TEACHING_ROLE_CATEGORIES;
-const DEPARTMENTS: readonly string[] = NON_TEACHING_DEPARTMENTS;
-const SHIFTS: readonly string[] = STAFF_SHIFTS;
 
 /** The profile fields the administrator sets on a non-teaching staff record. */
 const ADMIN_FIELDS = [
@@ -113,33 +101,10 @@ export function staffRecordProblem(
   record: Record<string, unknown>,
   changed: Record<string, unknown> = record,
 ): string | null {
-  const first = text(record.firstName);
-  const last = text(record.lastName);
-  if (!first || !last) return 'First and last name are required.';
-  if (first.length > MAX_NAME || last.length > MAX_NAME) return `A name has at most ${MAX_NAME} characters.`;
-  const email = text(record.email);
-  if (!email) return 'Email is required.';
-  if (!isEmail(normaliseEmail(email))) return 'Enter a valid e-mail address.';
-  if (!text(record.role)) return 'Role is required.';
-  if (changed.role !== undefined && !ROLES.includes(String(record.role))) return 'Choose a role from the list.';
-  if (!text(record.roleCategory)) return 'Role category is required.';
-  if (changed.roleCategory !== undefined && !CATEGORIES.includes(String(record.roleCategory)))
-    return 'Choose a role category from the list.';
-  const lists: Array<[string, readonly string[]]> = [
-    ['department', DEPARTMENTS],
-    ['shift', SHIFTS],
-    ['employmentType', EMPLOYMENT_TYPES],
-  ];
-  for (const [field, allowed] of lists)
-    if (changed[field] != null && !allowed.includes(String(changed[field]))) return `Choose a ${field} from the list.`;
-  for (const field of ['salary', 'experienceYears']) {
-    const value = record[field];
-    if (value != null && (typeof value !== 'number' || !Number.isFinite(value) || value < 0))
-      return `${field === 'salary' ? 'The salary' : 'Experience'} must be a number of 0 or more.`;
-  }
-  if (record.assignedEquipment != null && !Array.isArray(record.assignedEquipment))
-    return 'assignedEquipment must be a list.';
-  return null;
+  return inputProblem(
+    nonTeachingStaffSchema((field) => changed[field] !== undefined),
+    record,
+  );
 }
 
 const STAFF_KIND: StaffKind = {

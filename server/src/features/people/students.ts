@@ -1,6 +1,6 @@
 import { randomInt } from 'node:crypto';
 import type { Context, Identity } from '../../graphql/context.js';
-import { badInput, forbidden, notFound } from '../../graphql/errors.js';
+import { badInput, forbidden, notFound, validInput } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import type { PushRule, RuleChange } from '../../sync/pushRules.js';
@@ -8,7 +8,7 @@ import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { hashPassword } from '../../storage/password.js';
 import { requirePermission } from '../permissions/index.js';
-import { MAX_BEHAVIOURAL_POINTS, SETTABLE_ENROLMENT_STATUSES } from '@qen/contract';
+import { studentInputSchema } from '@qen/contract';
 
 export const studentTypeDefs = `
 input StudentAddressInput { street: String, city: String, state: String }
@@ -167,14 +167,10 @@ function storedFields(storage: Storage, identity: Identity, input: Input): Recor
   if (input.school != null && input.school !== identity.schoolId) {
     throw forbidden('A student can only be saved in your own school.');
   }
+  validInput(studentInputSchema, input);
   const out: Record<string, unknown> = {};
   for (const field of STUDENT_ADMIN_FIELDS) {
     if (field in input && input[field] !== undefined) out[field] = text(input[field]);
-  }
-  for (const name of ['firstName', 'lastName', 'studentId'] as const) {
-    if (name in out && (typeof out[name] !== 'string' || out[name] === '')) {
-      throw badInput(`The ${name === 'studentId' ? 'admission number' : 'name'} may not be empty.`);
-    }
   }
   if ('class' in out) {
     const section = out.class ? String(out.class) : null;
@@ -302,21 +298,13 @@ function updateStudent(ctx: Context, input: Input) {
 
 /**
  * Behaviour points and the enrolment status, which only `updateStudent` sets (a push may not):
- * the disciplinary action changes them. Only the fields given are returned.
+ * the disciplinary action changes them. Only the fields given are returned; their rules are the
+ * input's (checked with the other fields).
  */
 function standingFields(input: Input): Record<string, unknown> {
   const out: Record<string, unknown> = {};
-  const points = input.behavioralPoints;
-  if (points != null) {
-    if (!Number.isInteger(points) || (points as number) < 0 || (points as number) > MAX_BEHAVIOURAL_POINTS)
-      throw badInput(`Behaviour points must be a whole number from 0 to ${MAX_BEHAVIOURAL_POINTS}.`);
-    out.behavioralPoints = points;
-  }
-  if (input.status != null) {
-    if (!(SETTABLE_ENROLMENT_STATUSES as readonly unknown[]).includes(input.status))
-      throw badInput(`The status must be one of ${SETTABLE_ENROLMENT_STATUSES.join(', ')}.`);
-    out.status = input.status;
-  }
+  if (input.behavioralPoints != null) out.behavioralPoints = input.behavioralPoints;
+  if (input.status != null) out.status = input.status;
   return out;
 }
 

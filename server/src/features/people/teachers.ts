@@ -4,27 +4,21 @@
  * (profile, permission keys, the class they lead) and the generic push of the `teachers` store.
  */
 import { requireIdentity, type Context, type Identity, type Services } from '../../graphql/context.js';
-import { badInput, notFound } from '../../graphql/errors.js';
+import { badInput, notFound, validInput } from '../../graphql/errors.js';
+import { inputProblem, teacherInputSchema, teacherRecordSchema } from '@qen/contract';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { hashPasswordSync } from '../../storage/password.js';
 import { toItem } from '../../sync/records.js';
 import type { PushRule, RuleChange } from '../../sync/pushRules.js';
 import { TEACHER_OWN_PROFILE_FIELDS } from '../../sync/writableFields.js';
-import { insertCredential, isEmail, normaliseEmail, sendMail } from '../../shared/accounts.js';
+import { insertCredential, normaliseEmail, sendMail } from '../../shared/accounts.js';
 import { APPROVED_STAFF, DEFAULT_TEACHER_ROLE } from '../../shared/roles.js';
 import { grantedKeys, permissionKeysProblem } from '../permissions/index.js';
 import { referring, refOf } from '../../shared/records.js';
 import { assignmentProblem } from '../structure/subjects.js';
 import { setClassTeacher } from '../structure/classSections.js';
-import {
-  newFirstPassword,
-  newStaffProfile,
-  staffEmailTaken,
-  storeNewStaff,
-  trimmedText,
-  type StaffKind,
-} from './newStaff.js';
+import { newFirstPassword, newStaffProfile, staffEmailTaken, storeNewStaff, type StaffKind } from './newStaff.js';
 
 export const teacherTypeDefs = `
 input NewTeacherSubjectInput { id: ID!, classes: [Int!] }
@@ -87,8 +81,6 @@ extend type Mutation { createTeacher(input: CreateTeacherInput!): NewTeacher }
 type Input = Record<string, unknown>;
 
 const TEACHERS = 'teachers';
-export const EMPLOYMENT_TYPES: readonly string[] = ['FULL_TIME', 'PART_TIME', 'CONTRACT'];
-const MAX_NAME = 100;
 
 /** Profile fields the administrator sets besides the teacher's own ones. */
 export const TEACHER_ADMIN_FIELDS: readonly string[] = [
@@ -100,26 +92,9 @@ export const TEACHER_ADMIN_FIELDS: readonly string[] = [
   'experienceYears',
 ];
 
-const text = trimmedText;
-
 /** Why a teacher's record, as it would be stored, may not be; null when it may. */
-export function teacherRecordProblem(record: Record<string, unknown>): string | null {
-  const first = text(record.firstName);
-  const last = text(record.lastName);
-  if (!first || !last) return 'First and last name are required.';
-  if (first.length > MAX_NAME || last.length > MAX_NAME) return `A name has at most ${MAX_NAME} characters.`;
-  const email = text(record.email);
-  if (!email) return 'Email is required.';
-  if (!isEmail(normaliseEmail(email))) return 'Enter a valid e-mail address.';
-  for (const field of ['salary', 'experienceYears']) {
-    const value = record[field];
-    if (value != null && (typeof value !== 'number' || !Number.isFinite(value) || value < 0))
-      return `${field === 'salary' ? 'The salary' : 'Experience'} must be a number of 0 or more.`;
-  }
-  if (record.employmentType != null && !EMPLOYMENT_TYPES.includes(String(record.employmentType)))
-    return `The employment type is one of ${EMPLOYMENT_TYPES.join(', ')}.`;
-  return null;
-}
+export const teacherRecordProblem = (record: Record<string, unknown>): string | null =>
+  inputProblem(teacherRecordSchema, record);
 
 const TEACHER_KIND: StaffKind = {
   collection: TEACHERS,
@@ -143,10 +118,9 @@ function ownTeacher(storage: Storage, identity: Identity, id: unknown): StoredRe
 function createTeacher(ctx: Context, input: Input) {
   const identity = requireIdentity(ctx, ['admin']);
   const { storage } = ctx.services;
+  validInput(teacherInputSchema, input);
   const record = newStaffProfile(storage, TEACHER_KIND, input);
   const subjects = Array.isArray(input.subjects) ? (input.subjects as Array<{ id: string; classes?: number[] }>) : [];
-  const ids = subjects.map((s) => s.id);
-  if (new Set(ids).size !== ids.length) throw badInput('The same subject is assigned more than once.');
 
   const id = newId();
   let firstPassword = '';

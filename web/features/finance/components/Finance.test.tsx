@@ -99,6 +99,8 @@ describe('the Finance screen', () => {
     ['0', 'Select a student and enter a valid amount.'],
     ['abc', 'Select a student and enter a valid amount.'],
     ['-5', 'Select a student and enter a valid amount.'],
+    // Refused here as the server refuses it, before a queued payment could be refused later.
+    ['1e15', 'An amount may be at most 1,000,000,000,000.'],
     ['2500', null],
   ])('a payment of %s with a student and a type: %s', (amount, message) => {
     expect(paymentProblem({ id: 's1' }, amount, 'Tuition')).toBe(message);

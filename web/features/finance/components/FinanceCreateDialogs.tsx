@@ -11,6 +11,7 @@ import {
   EXPENSE_CATEGORIES,
   PAYMENT_METHODS,
   expenseProblem,
+  invoiceProblem,
   keptInvoiceLines,
   paymentProblem,
   typedAmount,
@@ -63,11 +64,7 @@ export function NewInvoiceDialog({ schoolId, onClose, onCreate, creating }: NewI
 
   const create = () => {
     const items = keptInvoiceLines(lines);
-    const problem = !student
-      ? 'Select a student.'
-      : items.length === 0
-        ? 'Add at least one line item with a description and amount.'
-        : null;
+    const problem = invoiceProblem(student?.id ?? null, items, dueDate);
     void send(problem, () => ({
       school: schoolId,
       student: student!.id,

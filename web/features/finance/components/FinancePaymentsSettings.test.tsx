@@ -178,6 +178,8 @@ describe('the part-payment rule', () => {
     ['At least a share of what they owe', '', 'Enter a percentage above 0.', null],
     ['At least a fixed amount', '0', 'Enter an amount above 0.', null],
     ['At least a fixed amount', '-200', 'Enter an amount above 0.', null],
+    // Refused here as the server refuses it, before anything is sent.
+    ['At least a fixed amount', '1e13', 'An amount may be at most 1,000,000,000,000.', null],
     ['Any amount', null, null, 0],
   ])('%s with %s', async (label, typed, refusal, sent) => {
     const { server, store } = open({

@@ -1,4 +1,5 @@
 /** The Finance screen's rules that need no React: tabs, what a window sends or refuses, labels. */
+import { expenseInputSchema, inputProblem, invoiceInputSchema, paymentInputSchema } from '@qen/contract';
 import type { KitTone } from '@/core/ui/compact/kit';
 import type { FinanceRow, PickedStudent } from '../types';
 import { financeStudentName, formatNaira } from './money';
@@ -54,12 +55,25 @@ export function keptInvoiceLines(lines: readonly LineText[]) {
 export const typedTotal = (lines: readonly LineText[]) =>
   lines.reduce((sum, l) => sum + (Number.isFinite(typedAmount(l.amount)) ? typedAmount(l.amount) : 0), 0);
 
-/** Why a payment cannot be sent yet, or null. */
+/** Why a payment cannot be sent yet, or null: the rules the server holds `createPayment` to. */
 export function paymentProblem(student: PickedStudent | null, amount: string, type: string): string | null {
-  const value = typedAmount(amount);
-  if (!student || !Number.isFinite(value) || value <= 0) return 'Select a student and enter a valid amount.';
-  if (!type) return 'Select a fee type.';
-  return null;
+  return inputProblem(paymentInputSchema, {
+    student: student?.id ?? '',
+    amount: typedAmount(amount),
+    paymentType: type,
+  });
+}
+
+/**
+ * Why an invoice cannot be sent yet, or null: a student, at least one complete line (rows left
+ * incomplete are not sent), then the rules the server holds `createInvoice` to.
+ */
+export function invoiceProblem(studentId: string | null, items: readonly unknown[], dueDate: string): string | null {
+  const input = { student: studentId ?? '', items, dueDate };
+  const noStudent = inputProblem(invoiceInputSchema.pick({ student: true }), input);
+  if (noStudent) return noStudent;
+  if (items.length === 0) return 'Add at least one line item with a description and amount.';
+  return inputProblem(invoiceInputSchema, input);
 }
 
 /**
@@ -92,8 +106,7 @@ export function owingOn(invoices: readonly FinanceRow[], studentId: string): num
 
 /** Why an expense cannot be sent yet, or null. */
 export function expenseProblem(amount: string): string | null {
-  const value = typedAmount(amount);
-  return !Number.isFinite(value) || value <= 0 ? 'Enter a valid amount.' : null;
+  return inputProblem(expenseInputSchema, { amount: typedAmount(amount) });
 }
 
 /** A bar's width: the entry's share of the section's largest total (at least 1). */

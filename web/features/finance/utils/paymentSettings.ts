@@ -1,9 +1,10 @@
 /** What the Finance & Payments settings show and check: the options, the payout account shown and the part-payment minimum. */
+import { partPaymentInputSchema, type PartPaymentMode } from '@qen/contract';
 import type { KitTone } from '@/core/ui/compact/kit';
 import { typedAmount } from './financeScreen';
 
 export type FeeBearer = 'PARENT' | 'SCHOOL';
-export type PartPaymentMode = 'NONE' | 'AMOUNT' | 'PERCENT';
+export type { PartPaymentMode };
 
 interface Option<V> {
   value: V;
@@ -93,12 +94,8 @@ export function accountStatusBadge(account: PayoutAccount, setUpAgain: boolean):
 /** The stored minimum as the field shows it: empty for none or 0. */
 export const minimumText = (value: number | null | undefined) => (value ? String(value) : '');
 
-/** The minimum to save for a mode and the typed text, or the message that stops the save. */
+/** The minimum to save for a mode and the typed text, or the message that stops the save: the server's rule. */
 export function partPaymentValue(mode: PartPaymentMode, typed: string): { value: number } | { message: string } {
-  if (mode === 'NONE') return { value: 0 };
-  const value = typedAmount(typed);
-  if (!Number.isFinite(value) || value <= 0)
-    return { message: mode === 'AMOUNT' ? 'Enter an amount above 0.' : 'Enter a percentage above 0.' };
-  if (mode === 'PERCENT' && value > 100) return { message: "A percentage can't be more than 100." };
-  return { value };
+  const rule = partPaymentInputSchema.safeParse({ minPartPaymentMode: mode, minPartPaymentValue: typedAmount(typed) });
+  return rule.success ? { value: rule.data.value } : { message: rule.error.issues[0].message };
 }

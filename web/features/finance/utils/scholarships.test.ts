@@ -55,6 +55,13 @@ describe("the award window's input", () => {
     [{ name: '   ' }, null, 'Enter a scholarship name.'],
     [{ amount: '0' }, null, 'Enter a valid amount greater than zero.'],
     [{ amount: 'ten' }, null, 'Enter a valid amount greater than zero.'],
+    // Refused here as the server refuses it, instead of after the window has sent it.
+    [
+      { awardedDate: '2026-03-01', expirationDate: '2026-02-01' },
+      null,
+      "The expiry date can't be before the award date.",
+    ],
+    [{ amount: '1e13' }, null, 'An amount may be at most 1,000,000,000,000.'],
     [{ student: null }, 'sch-1', null], // editing needs no student
   ])('%o (editing %s) stops with %s', (overrides, editing, message) => {
     const answer = scholarshipInput(form(overrides), editing);

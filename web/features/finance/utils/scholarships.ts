@@ -1,9 +1,10 @@
 /** What the scholarships screen lists and checks: the filters, expiry and the award form's input. */
+import { inputProblem, scholarshipInputSchema, SCHOLARSHIP_TYPES } from '@qen/contract';
 import type { PickedStudent } from '../types';
 import { typedAmount } from './financeScreen';
 import { financeStudentName } from './money';
 
-export const SCHOLARSHIP_TYPES = ['FULL', 'PARTIAL'] as const;
+export { SCHOLARSHIP_TYPES };
 export type ScholarshipType = (typeof SCHOLARSHIP_TYPES)[number];
 
 /** A scholarship as the local view holds it. */
@@ -99,8 +100,8 @@ export function scholarshipForm(initial: Scholarship | null): ScholarshipForm {
 }
 
 /**
- * What the form sends, or the message that stops it: a student when awarding, a name, an amount
- * above 0. Optional texts are trimmed and left out when empty, as are empty dates.
+ * What the form sends, or the message that stops it: a student when awarding, then the rules the
+ * server holds a scholarship to (a name, an amount above 0, the expiry not before the award). Optional texts are trimmed and left out when empty, as are empty dates.
  */
 export function scholarshipInput(
   form: ScholarshipForm,
@@ -108,21 +109,19 @@ export function scholarshipInput(
 ): { input: Record<string, unknown> } | { message: string } {
   if (!editingId && !form.student) return { message: 'Select a student.' };
   const name = form.name.trim();
-  if (!name) return { message: 'Enter a scholarship name.' };
   const amount = typedAmount(form.amount);
-  if (!Number.isFinite(amount) || amount <= 0) return { message: 'Enter a valid amount greater than zero.' };
   const optional = (value: string) => value.trim() || undefined;
-  return {
-    input: {
-      ...(editingId ? { id: editingId } : { student: form.student!.id }),
-      name,
-      description: optional(form.description),
-      eligibilityCriteria: optional(form.eligibilityCriteria),
-      sponsor: optional(form.sponsor),
-      type: form.type,
-      amount,
-      awardedDate: form.awardedDate || undefined,
-      expirationDate: form.expirationDate || undefined,
-    },
+  const sent = {
+    ...(editingId ? { id: editingId } : { student: form.student!.id }),
+    name,
+    description: optional(form.description),
+    eligibilityCriteria: optional(form.eligibilityCriteria),
+    sponsor: optional(form.sponsor),
+    type: form.type,
+    amount,
+    awardedDate: form.awardedDate || undefined,
+    expirationDate: form.expirationDate || undefined,
   };
+  const problem = inputProblem(scholarshipInputSchema, sent);
+  return problem ? { message: problem } : { input: sent };
 }

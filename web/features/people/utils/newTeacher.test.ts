@@ -99,6 +99,9 @@ describe('newTeacherProblem', () => {
       'First and last name are required.',
     ],
     ['e-mail of spaces', { email: '  ' }, [], 'Email is required.'],
+    // Refused here as the server refuses it, not after an offline save was queued.
+    ['an e-mail without a domain', { email: 'ada@school' }, [], 'Enter a valid e-mail address.'],
+    ['a negative salary', { salary: '-5' }, [], 'The salary must be a number of 0 or more.'],
     ['one subject twice with different classes', {}, [row('m', [0]), row('m', [1])], twice],
     ['missing e-mail before a repeated subject', { email: '' }, [row('m'), row('m')], 'Email is required.'],
     ['rows without a subject are ignored', {}, [row(''), row(''), row('m')], null],

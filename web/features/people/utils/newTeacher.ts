@@ -2,6 +2,7 @@
  * The administrator's new-teacher form: its options, its empty state, the checks made before a
  * save and the input the server's `createTeacher` receives.
  */
+import { inputProblem, teacherInputSchema } from '@qen/contract';
 
 export const TEACHER_DEPARTMENTS = [
   'MATHEMATICS',
@@ -113,14 +114,12 @@ export function newTeacherServerCopy(
 
 const chosenRows = (rows: readonly SubjectRow[]) => rows.filter((row) => row.subjectId !== '');
 
-/** Why the form may not be saved, or null. The first failing check wins. */
+/**
+ * Why the form may not be saved, or null: the rules the server holds `createTeacher` to, on what
+ * the form would send. The first failing check wins.
+ */
 export function newTeacherProblem(form: NewTeacherForm, rows: readonly SubjectRow[]): string | null {
-  if (!form.firstName.trim() || !form.lastName.trim()) return 'First and last name are required.';
-  if (!form.email.trim()) return 'Email is required.';
-  const subjects = chosenRows(rows).map((row) => row.subjectId);
-  if (new Set(subjects).size !== subjects.length)
-    return 'The same subject is assigned more than once — combine the class lists into a single row instead.';
-  return null;
+  return inputProblem(teacherInputSchema, createTeacherInput(form, rows, null));
 }
 
 export const OFFLINE_SUBJECT_REFUSAL =

@@ -31,6 +31,9 @@ describe('new non-teaching staff form', () => {
     ['e-mail missing', { email: '' }, 'Email is required.'],
     ['role missing', { role: '' }, 'Role is required.'],
     ['category missing', { roleCategory: '' }, 'Role category is required.'],
+    // Refused here as the server refuses it, not after an offline save was queued.
+    ['e-mail without a domain', { email: 'ama@school' }, 'Enter a valid e-mail address.'],
+    ['negative experience', { experienceYears: '-1' }, 'Experience must be a number of 0 or more.'],
     ['first failure wins', { lastName: '', role: '' }, 'First and last name are required.'],
     ['complete', {}, null],
   ])('%s', (_, change, problem) => {

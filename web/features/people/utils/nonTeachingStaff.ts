@@ -1,4 +1,5 @@
 /** The value lists of non-teaching staff records and the rules of their new and edit forms. */
+import { inputProblem, nonTeachingStaffSchema } from '@qen/contract';
 import { utcDateText } from './teacherProfile';
 
 export {
@@ -54,13 +55,9 @@ export function emptyNewNonTeachingStaffForm(): NewNonTeachingStaffForm {
   };
 }
 
-/** The first problem of the new-staff form, or null. */
+/** The first problem of the new-staff form, or null: the server's rules, on what the form would send. */
 export function newNonTeachingStaffProblem(form: NewNonTeachingStaffForm): string | null {
-  if (!form.firstName.trim() || !form.lastName.trim()) return 'First and last name are required.';
-  if (!form.email.trim()) return 'Email is required.';
-  if (!form.role) return 'Role is required.';
-  if (!form.roleCategory) return 'Role category is required.';
-  return null;
+  return inputProblem(nonTeachingStaffSchema(), newNonTeachingStaffInput(form, null));
 }
 
 /** A chosen calendar date as the full UTC time of its midnight; null when empty or not a date. */

@@ -4,8 +4,9 @@
  * fields of a server answer are kept in the local "students" store.
  */
 
-export const BLOOD_GROUPS = ['A+', 'A-', 'B+', 'B-', 'AB+', 'AB-', 'O+', 'O-'] as const;
-export const GENOTYPES = ['AA', 'AS', 'SS', 'AC', 'SC', 'CC'] as const;
+import { isDateText, studentBloodGroup, studentDob, studentGenotype, studentSex, type z } from '@qen/contract';
+
+export { BLOOD_GROUPS, GENOTYPES, isDateText } from '@qen/contract';
 
 export interface Guardian {
   name: string;
@@ -100,15 +101,6 @@ export const INCOMPLETE_MESSAGES: Readonly<Record<CompletenessGroup, string>> = 
 /** A name or place of at least `min` characters; blanks around it do not count, so "   " is empty. */
 export const atLeast = (text: string, min: number) => text.trim().length >= min;
 
-/** Whether a date text is a real calendar date (YYYY-MM-DD, as a date field gives it). */
-export function isDateText(text: string): boolean {
-  const match = /^(\d{4})-(\d{2})-(\d{2})$/.exec(text.trim());
-  if (!match) return false;
-  const [year, month, day] = [Number(match[1]), Number(match[2]), Number(match[3])];
-  const date = new Date(Date.UTC(year, month - 1, day));
-  return date.getUTCFullYear() === year && date.getUTCMonth() === month - 1 && date.getUTCDate() === day;
-}
-
 /** Whether a registration is for an exam-only candidate; an edit always checks the enrolled groups. */
 const externalIn = (values: StudentFormValues, mode: StudentFormMode) =>
   mode === 'register' && values.isExternalCandidate;
@@ -133,6 +125,21 @@ type FieldRule = readonly [
   forCandidates: boolean,
 ];
 
+/**
+ * A field the server holds to the same rule whenever it is given, which the form requires: refused
+ * with the rule's own words.
+ */
+const shared = (
+  field: keyof StudentFormValues,
+  group: CompletenessGroup,
+  label: string,
+  rule: z.ZodType,
+  forCandidates: boolean,
+): FieldRule => {
+  const need = rule.safeParse(undefined).error?.issues[0].message ?? '';
+  return [field, group, label, need, (v) => rule.safeParse(v[field]).success, forCandidates];
+};
+
 const text3 = (field: keyof StudentFormValues, label: string): FieldRule => [
   field,
   'basic',
@@ -148,11 +155,11 @@ const FIELD_RULES: readonly FieldRule[] = [
   text3('lastName', 'Last name'),
   text3('nationality', 'Nationality'),
   text3('soo', 'State of origin'),
-  ['dob', 'basic', 'Date of birth', 'Enter a date.', (v) => isDateText(v.dob), true],
+  shared('dob', 'basic', 'Date of birth', studentDob, true),
   text3('religion', 'Religion'),
   text3('preferredLanguage', 'Preferred language'),
   text3('hobbies', 'Hobbies'),
-  ['sex', 'basic', 'Sex', 'Choose Male or Female.', (v) => v.sex !== '', true],
+  shared('sex', 'basic', 'Sex', studentSex, true),
   ['image', 'basic', 'Passport photograph', 'Upload a photograph.', (v) => v.image.trim() !== '', true],
   ['studentId', 'academic', 'Student Id', 'At least 4 characters.', (v) => atLeast(v.studentId, 4), true],
   ['sectionId', 'academic', 'Section', 'Choose a class and its section.', (v) => v.sectionId !== '', false],
@@ -160,8 +167,8 @@ const FIELD_RULES: readonly FieldRule[] = [
   ['street', 'contact', 'Street', 'At least 5 characters.', (v) => atLeast(v.street, 5), false],
   ['city', 'contact', 'City', 'At least 3 characters.', (v) => atLeast(v.city, 3), false],
   ['state', 'contact', 'State', 'At least 3 characters.', (v) => atLeast(v.state, 3), false],
-  ['bloodType', 'health', 'Blood type', 'Choose a blood type.', (v) => v.bloodType !== '', false],
-  ['genotype', 'health', 'Genotype', 'Choose a genotype.', (v) => v.genotype !== '', false],
+  shared('bloodType', 'health', 'Blood type', studentBloodGroup, false),
+  shared('genotype', 'health', 'Genotype', studentGenotype, false),
   [
     'allergies',
     'health',

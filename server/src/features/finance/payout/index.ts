@@ -7,16 +7,15 @@
  */
 import type { Context } from '../../../graphql/context.js';
 import { requireIdentity } from '../../../graphql/context.js';
-import { badInput, notFound } from '../../../graphql/errors.js';
+import { badInput, notFound, validInput } from '../../../graphql/errors.js';
+import { PART_PAYMENT_MODES, partPaymentInputSchema } from '@qen/contract';
 import type { FeatureModule } from '../../../graphql/feature.js';
 import type { StoredRecord } from '../../../storage/db.js';
 import { saveDocument } from '../../../sync/saveDocument.js';
 import { schoolNow } from '../../../shared/schoolDay.js';
-import { AMOUNT_TOO_LARGE, amountTooLarge, money } from '../financeRecords.js';
 import { PROVIDER_BANKS, ProviderRefusal, providerBank, resolveAccountName, subaccountCode } from './fakePaystack.js';
 
 export const FEE_BEARERS = ['PARENT', 'SCHOOL'] as const;
-export const PART_PAYMENT_MODES = ['NONE', 'AMOUNT', 'PERCENT'] as const;
 /**
  * Marks a payout account set up while the provider ran on test keys, before real payments were
  * turned on: it must be entered again before parents can pay. Kept on the school record, never
@@ -166,17 +165,7 @@ function setFeeBearer(_: unknown, { input }: { input: Data }, ctx: Context) {
 }
 
 /** The part-payment minimum: above 0 for AMOUNT and PERCENT, at most 100 for PERCENT, 0 for NONE. */
-function partPaymentRule(input: Data): { mode: string; value: number } {
-  const mode = input.minPartPaymentMode as string;
-  if (!(PART_PAYMENT_MODES as readonly string[]).includes(mode)) throw badInput('Choose a part-payment rule.');
-  if (mode === 'NONE') return { mode, value: 0 };
-  const value = input.minPartPaymentValue;
-  if (typeof value !== 'number' || !Number.isFinite(value) || value <= 0)
-    throw badInput(mode === 'AMOUNT' ? 'Enter an amount above 0.' : 'Enter a percentage above 0.');
-  if (mode === 'AMOUNT' && amountTooLarge(value)) throw badInput(AMOUNT_TOO_LARGE);
-  if (mode === 'PERCENT' && value > 100) throw badInput("A percentage can't be more than 100.");
-  return { mode, value: money(value) };
-}
+const partPaymentRule = (input: Data): { mode: string; value: number } => validInput(partPaymentInputSchema, input);
 
 function updateFeePaymentSettings(_: unknown, { input }: { input: Data }, ctx: Context) {
   const school = adminSchool(ctx);

@@ -86,6 +86,10 @@ describe('createStudent', () => {
     ['a section that exists nowhere', () => ({ class: 'cccccccccccccccccccccccc' }), 'BAD_USER_INPUT'],
     ['another school named as the school', () => ({ school: OTHER_SCHOOL }), 'FORBIDDEN'],
     ['a first name of spaces only', () => ({ firstName: '   ' }), 'BAD_USER_INPUT'],
+    // The registration form's own rules, held whenever the field is given.
+    ['a date of birth that is no day', () => ({ dob: '2012-02-30' }), 'BAD_USER_INPUT'],
+    ['a sex other than MALE or FEMALE', () => ({ sex: 'F' }), 'BAD_USER_INPUT'],
+    ['a blood type off the list', () => ({ healthInfo: { bloodType: 'Q+' } }), 'BAD_USER_INPUT'],
   ])('refuses %s and stores nothing', async (_case, overrides, code) => {
     const before = countStudents();
     const answer = await create(newStudent(overrides()));
