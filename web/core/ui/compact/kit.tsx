@@ -170,6 +170,8 @@ export interface KitModalProps {
   footer?: ReactNode;
   /** The name the dialog is announced by, where the title is not plain text. */
   label?: string;
+  /** A "×" beside the title, and a click on the dimmed page around the box, close it too. */
+  dismissible?: boolean;
   children?: ReactNode;
 }
 
@@ -184,6 +186,7 @@ export function KitDialogFrame({
   backdropClass,
   dialogClass,
   footer,
+  dismissible = false,
   children,
 }: {
   title: ReactNode;
@@ -192,12 +195,19 @@ export function KitDialogFrame({
   backdropClass: string;
   dialogClass: string;
   footer: ReactNode;
+  dismissible?: boolean;
   children?: ReactNode;
 }) {
   const titleId = useId();
   const { ref, onKeyDown } = useContainedFocus<HTMLDivElement>(true, false, onClose);
   return (
-    <div className={backdropClass} onKeyDown={onKeyDown}>
+    // The keyboard has its own way out (Escape, above); a click on the dimmed page is the pointer's.
+    // eslint-disable-next-line jsx-a11y/click-events-have-key-events, jsx-a11y/no-static-element-interactions
+    <div
+      className={backdropClass}
+      onKeyDown={onKeyDown}
+      onClick={dismissible ? (event) => event.target === event.currentTarget && onClose() : undefined}
+    >
       <div
         ref={ref}
         tabIndex={-1}
@@ -212,6 +222,11 @@ export function KitDialogFrame({
         </h2>
         <div className={styles.modalBody}>{children}</div>
         <div className={styles.modalFoot}>{footer}</div>
+        {dismissible && (
+          <KitButton kind="ghost" aria-label="Close" className={styles.modalClose} onClick={onClose}>
+            ×
+          </KitButton>
+        )}
       </div>
     </div>
   );
@@ -227,12 +242,14 @@ export function KitModal({
   canSave = true,
   footer,
   label,
+  dismissible,
   children,
 }: KitModalProps) {
   return (
     <KitDialogFrame
       title={title}
       label={label}
+      dismissible={dismissible}
       onClose={onClose}
       backdropClass={styles.backdrop}
       dialogClass={styles.modal}
