@@ -43,7 +43,7 @@ import { applicableRolesOf, metricForAward } from '../utils/metrics';
 import { AssignDialog, type AssignChoice, type PollChoice } from './AssignDialog';
 import { AwardForm, type SubjectOption } from './AwardForm';
 import { HeldConfirm } from '@/core/ui/kit/confirmDialog';
-import styles from './Awards.module.css';
+import { styles } from './awardsStyles';
 
 /** The school's award catalogue: who received each award, and the four ways of giving one. */
 export function AwardsManager() {

@@ -28,7 +28,7 @@ import {
   visibleClubs,
 } from '../utils/clubs';
 import { ClubForm } from './ClubForm';
-import styles from './Clubs.module.css';
+import { styles } from './clubsStyles';
 
 const PREFIX = '[ClubsManager]';
 
