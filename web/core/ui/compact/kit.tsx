@@ -19,6 +19,7 @@ import { humanizeEnum } from './kitHelpers';
 import styles from './kit.module.css';
 import { errorText } from '@/core/data/errors';
 import { useContainedFocus } from '@/core/ui/kit/useContainedFocus';
+import { EmptyState, ErrorNotice } from '@/core/ui/kit/ScreenStates';
 
 /** The kit's style classes, for screens that lay out their own cards and rows. */
 export const kitStyles = styles;
@@ -125,14 +126,9 @@ export function KitTable<Row extends Record<string, unknown>>({
   rowKey?: string;
 }) {
   const list = rows ?? [];
-  if (state.error)
-    return (
-      <p className={styles.error} role="alert">
-        {state.error.message || 'Something went wrong.'}
-      </p>
-    );
+  if (state.error) return <ErrorNotice>{state.error.message || 'Could not load this list.'}</ErrorNotice>;
   if (state.loading && list.length === 0) return <p className={styles.hint}>Loading…</p>;
-  if (list.length === 0) return <p className={styles.empty}>{empty}</p>;
+  if (list.length === 0) return <EmptyState>{empty}</EmptyState>;
   return (
     <div className={styles.tableWrap}>
       <table className={styles.table}>
@@ -172,6 +168,8 @@ export interface KitModalProps {
   label?: string;
   /** A "×" beside the title, and a click on the dimmed page around the box, close it too. */
   dismissible?: boolean;
+  /** A click on the dimmed page around the box closes it (no "×"). */
+  outsideCloses?: boolean;
   children?: ReactNode;
 }
 
@@ -187,6 +185,7 @@ export function KitDialogFrame({
   dialogClass,
   footer,
   dismissible = false,
+  outsideCloses = dismissible,
   children,
 }: {
   title: ReactNode;
@@ -196,6 +195,7 @@ export function KitDialogFrame({
   dialogClass: string;
   footer: ReactNode;
   dismissible?: boolean;
+  outsideCloses?: boolean;
   children?: ReactNode;
 }) {
   const titleId = useId();
@@ -206,7 +206,7 @@ export function KitDialogFrame({
     <div
       className={backdropClass}
       onKeyDown={onKeyDown}
-      onClick={dismissible ? (event) => event.target === event.currentTarget && onClose() : undefined}
+      onClick={outsideCloses ? (event) => event.target === event.currentTarget && onClose() : undefined}
     >
       <div
         ref={ref}
@@ -243,6 +243,7 @@ export function KitModal({
   footer,
   label,
   dismissible,
+  outsideCloses,
   children,
 }: KitModalProps) {
   return (
@@ -250,6 +251,7 @@ export function KitModal({
       title={title}
       label={label}
       dismissible={dismissible}
+      outsideCloses={outsideCloses}
       onClose={onClose}
       backdropClass={styles.backdrop}
       dialogClass={styles.modal}
@@ -457,7 +459,7 @@ export function PersonPicker({
           ) : failure ? (
             <p className={styles.error}>{failure}</p>
           ) : (
-            <p className={styles.empty}>No one found.</p>
+            <EmptyState>No one found.</EmptyState>
           )}
         </div>
       )}

@@ -1,7 +1,7 @@
 /** Functions the compact kit's screens share. */
 import { useCallback, useState } from 'react';
 import { enqueueDownload } from '@/core/ui/downloads/downloadManager';
-import { confirmDialog } from '@/core/ui/confirm/confirmDialog';
+import { confirmDialog } from '@/core/ui/kit/confirmDialog';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { errorText } from '@/core/data/errors';
 

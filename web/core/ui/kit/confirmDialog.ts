@@ -1,3 +1,5 @@
-/** Screens take their confirms from the kit: the awaited question, and the one held while its work runs. */
+/**
+ * Screens take the awaited confirmation from the kit; the one held open while its work runs is
+ * `HeldConfirm`, beside it in core/ui/confirm.
+ */
 export { confirmDialog, type ConfirmDialogOptions } from '@/core/ui/confirm/confirmDialog';
-export { HeldConfirm, type HeldConfirmProps } from '@/core/ui/confirm/HeldConfirm';

@@ -42,7 +42,7 @@ import {
 import { applicableRolesOf, metricForAward } from '../utils/metrics';
 import { AssignDialog, type AssignChoice, type PollChoice } from './AssignDialog';
 import { AwardForm, type SubjectOption } from './AwardForm';
-import { HeldConfirm } from '@/core/ui/kit/confirmDialog';
+import { HeldConfirm } from '@/core/ui/confirm/HeldConfirm';
 import { styles } from './awardsStyles';
 
 /** The school's award catalogue: who received each award, and the four ways of giving one. */

@@ -11,7 +11,7 @@ import { newLocalId } from '@/core/sync/hooks/localId';
 import { useSyncEngine } from '@/core/sync/provider/useSyncEngine';
 import { CatalogueHeader } from '@/core/ui/lists/CatalogueHeader';
 import { useAwardWrites, useFetchWhenEmpty } from '@/features/awards';
-import { HeldConfirm } from '@/core/ui/kit/confirmDialog';
+import { HeldConfirm } from '@/core/ui/confirm/HeldConfirm';
 import { CREATE_CLUB, DELETE_CLUB, UPDATE_CLUB, type ClubAnswer } from '../api/clubs';
 import { usePeople } from '../hooks/usePeople';
 import type { Club, ClubFormValues, NamedPerson } from '../types';

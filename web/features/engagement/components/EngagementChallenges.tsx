@@ -35,6 +35,7 @@ import {
 import { AskFirst } from './AskFirst';
 import styles from './Engagement.module.css';
 import { ListStates } from './ListStates';
+import { EditDelete, EditorCard, RecordTable } from './RecordEditing';
 
 const TEAM_NOTES = {
   CLASS: 'Each chosen class is a team; students see how every class is doing.',
@@ -104,63 +105,45 @@ export function EngagementChallenges() {
       )}
       <ListStates error={query.error} items={data?.schoolChallenges} emptyText="No challenges yet.">
         {(challenges) => (
-          <div className={kitStyles.tableWrap}>
-            <table className={kitStyles.table} aria-label="Challenges">
-              <thead>
-                <tr>
-                  <th>Challenge</th>
-                  <th>For</th>
-                  <th>Reward</th>
-                  <th>Finished</th>
-                  <th aria-label="Actions" />
+          <RecordTable label="Challenges" heads={['Challenge', 'For', 'Reward', 'Finished']}>
+            {challenges.map((challenge) => {
+              const state = recordState(challenge, today);
+              const team = challenge.mode === 'TEAM';
+              return (
+                <tr key={challenge.id}>
+                  <td>
+                    <strong>{challenge.title}</strong>{' '}
+                    <KitBadge tone={state === 'Running' ? 'ok' : 'muted'}>{state}</KitBadge>
+                    {team && (
+                      <>
+                        {' '}
+                        <KitBadge tone="teal">Team goal</KitBadge>
+                      </>
+                    )}
+                    <div className={kitStyles.hint}>
+                      {challenge.metric === 'XP'
+                        ? `Earn ${challenge.target} XP`
+                        : `${challengeActionText(challenge.action ?? '')}: ${challenge.target}`}
+                      {` · ${challenge.startDay} → ${challenge.endDay}`}
+                    </div>
+                  </td>
+                  <td>{audienceText(challenge)}</td>
+                  <td>{challenge.reward} XP</td>
+                  <td>
+                    {team
+                      ? `${challenge.teamsCompleted} team(s) · ${challenge.completions} students paid`
+                      : `${challenge.completions} student(s)`}
+                  </td>
+                  <td>
+                    <EditDelete
+                      onEdit={() => setEditing({ id: challenge.id, form: formOf(challenge) })}
+                      onDelete={() => setDeleting(challenge)}
+                    />
+                  </td>
                 </tr>
-              </thead>
-              <tbody>
-                {challenges.map((challenge) => {
-                  const state = recordState(challenge, today);
-                  const team = challenge.mode === 'TEAM';
-                  return (
-                    <tr key={challenge.id}>
-                      <td>
-                        <strong>{challenge.title}</strong>{' '}
-                        <KitBadge tone={state === 'Running' ? 'ok' : 'muted'}>{state}</KitBadge>
-                        {team && (
-                          <>
-                            {' '}
-                            <KitBadge tone="teal">Team goal</KitBadge>
-                          </>
-                        )}
-                        <div className={kitStyles.hint}>
-                          {challenge.metric === 'XP'
-                            ? `Earn ${challenge.target} XP`
-                            : `${challengeActionText(challenge.action ?? '')}: ${challenge.target}`}
-                          {` · ${challenge.startDay} → ${challenge.endDay}`}
-                        </div>
-                      </td>
-                      <td>{audienceText(challenge)}</td>
-                      <td>{challenge.reward} XP</td>
-                      <td>
-                        {team
-                          ? `${challenge.teamsCompleted} team(s) · ${challenge.completions} students paid`
-                          : `${challenge.completions} student(s)`}
-                      </td>
-                      <td>
-                        <KitButton
-                          kind="ghost"
-                          onClick={() => setEditing({ id: challenge.id, form: formOf(challenge) })}
-                        >
-                          Edit
-                        </KitButton>{' '}
-                        <KitButton kind="danger" onClick={() => setDeleting(challenge)}>
-                          Delete
-                        </KitButton>
-                      </td>
-                    </tr>
-                  );
-                })}
-              </tbody>
-            </table>
-          </div>
+              );
+            })}
+          </RecordTable>
         )}
       </ListStates>
       <AskFirst
@@ -215,8 +198,7 @@ function ChallengeEditor({
         : null;
 
   return (
-    <section className={styles.card} aria-label={id ? 'Edit challenge' : 'New challenge'}>
-      <h2 className={styles.cardTitle}>{id ? 'Edit challenge' : 'New challenge'}</h2>
+    <EditorCard noun="challenge" editing={Boolean(id)} busy={busy} onSave={() => void save()} onCancel={onClose}>
       <KitField label="Title">
         <KitInput
           value={form.title}
@@ -300,14 +282,6 @@ function ChallengeEditor({
           ))}
         </fieldset>
       )}
-      <div className={styles.buttons}>
-        <KitButton disabled={busy} onClick={() => void save()}>
-          {busy ? 'Saving…' : 'Save challenge'}
-        </KitButton>
-        <KitButton kind="ghost" onClick={onClose}>
-          Cancel
-        </KitButton>
-      </div>
-    </section>
+    </EditorCard>
   );
 }

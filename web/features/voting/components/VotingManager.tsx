@@ -11,7 +11,7 @@ import { newLocalId } from '@/core/sync/hooks/localId';
 import { useSyncEngine } from '@/core/sync/provider/useSyncEngine';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { useFetchWhenEmpty } from '@/features/awards';
-import { HeldConfirm } from '@/core/ui/kit/confirmDialog';
+import { HeldConfirm } from '@/core/ui/confirm/HeldConfirm';
 import {
   CONCLUDE_VOTE_SESSION,
   CREATE_VOTE_SESSION,
