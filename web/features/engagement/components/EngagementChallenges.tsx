@@ -1,4 +1,4 @@
-import { useMutation, useQuery } from '@apollo/client';
+import { useQuery } from '@apollo/client';
 import { useState } from 'react';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import {
@@ -20,7 +20,7 @@ import {
 } from '../api/challenges';
 import { GET_SCHOOL_HOUSES } from '../api/houses';
 import { useEngagementClassOptions } from '../hooks/useEngagementClassOptions';
-import { useEngagementRun } from '../hooks/useEngagementRun';
+import { useRecordDeletion } from '../hooks/useRecordDeletion';
 import { useRecordEditor, type RecordEditorProps } from '../hooks/useRecordEditor';
 import {
   CHALLENGE_ACTIONS,
@@ -68,17 +68,15 @@ export function EngagementChallenges() {
     notifyOnNetworkStatusChange: true,
   });
   const houses = useQuery(GET_SCHOOL_HOUSES, { variables: { schoolId }, skip: !schoolId, fetchPolicy: 'no-cache' });
-  const [remove] = useMutation(DELETE_SCHOOL_CHALLENGE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
-  const { run } = useEngagementRun();
   const [editing, setEditing] = useState<{ id: string | null; form: ChallengeForm } | null>(null);
-  const [deleting, setDeleting] = useState<SchoolChallenge | null>(null);
+  const { deleting, setDeleting, confirmDelete } = useRecordDeletion<SchoolChallenge>(
+    DELETE_SCHOOL_CHALLENGE,
+    schoolId,
+    'Challenge deleted.',
+    () => void query.refetch(),
+  );
   const data = query.data ?? query.previousData;
   const today = utcToday();
-
-  const confirmDelete = async (challenge: SchoolChallenge) => {
-    const done = await run(remove({ variables: { schoolId, id: challenge.id } }), 'Challenge deleted.');
-    if (done) void query.refetch();
-  };
 
   return (
     <KitPage

@@ -1,9 +1,9 @@
-import { useMutation, useQuery } from '@apollo/client';
+import { useQuery } from '@apollo/client';
 import { useState } from 'react';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { KitBadge, KitButton, KitField, KitInput, KitPage, KitSelect } from '@/core/ui/compact/kit';
 import { CREATE_XP_EVENT, DELETE_XP_EVENT, GET_XP_EVENTS, UPDATE_XP_EVENT, type XpEvent } from '../api/challenges';
-import { useEngagementRun } from '../hooks/useEngagementRun';
+import { useRecordDeletion } from '../hooks/useRecordDeletion';
 import { useRecordEditor, type RecordEditorProps } from '../hooks/useRecordEditor';
 import {
   eventActionsText,
@@ -37,17 +37,15 @@ export function EngagementXpEvents() {
     fetchPolicy: 'no-cache',
     notifyOnNetworkStatusChange: true,
   });
-  const [remove] = useMutation(DELETE_XP_EVENT, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
-  const { run } = useEngagementRun();
   const [editing, setEditing] = useState<{ id: string | null; form: XpEventForm } | null>(null);
-  const [deleting, setDeleting] = useState<XpEvent | null>(null);
+  const { deleting, setDeleting, confirmDelete } = useRecordDeletion<XpEvent>(
+    DELETE_XP_EVENT,
+    schoolId,
+    'Event deleted.',
+    () => void query.refetch(),
+  );
   const data = query.data ?? query.previousData;
   const today = utcToday();
-
-  const confirmDelete = async (event: XpEvent) => {
-    const done = await run(remove({ variables: { schoolId, id: event.id } }), 'Event deleted.');
-    if (done) void query.refetch();
-  };
 
   return (
     <KitPage
