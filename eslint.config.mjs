@@ -7,6 +7,7 @@ import tseslint from 'typescript-eslint';
 import importX from 'eslint-plugin-import-x';
 import { createTypeScriptImportResolver } from 'eslint-import-resolver-typescript';
 import reactHooks from 'eslint-plugin-react-hooks';
+import jsxA11y from 'eslint-plugin-jsx-a11y';
 
 const ROOT = path.dirname(fileURLToPath(import.meta.url));
 
@@ -166,6 +167,31 @@ export default tseslint.config(
       // The screen lists load screens lazily, and screens show registered screens in turn: a lazy
       // import is resolved after both modules have run, so such a loop is by design.
       'import-x/no-cycle': ['error', { ignoreExternal: true, allowUnsafeDynamicCyclicDependency: true }],
+    },
+  },
+  {
+    // The page's markup is checked for what a keyboard or a screen reader needs.
+    files: ['web/**/*.tsx'],
+    ...jsxA11y.flatConfigs.recommended,
+    rules: {
+      ...jsxA11y.flatConfigs.recommended.rules,
+      // Components take a `role` of their own (the signed-in role a route is for); only elements carry ARIA's.
+      'jsx-a11y/aria-role': ['error', { ignoreNonDOM: true }],
+      // The kit's fields are the controls their labels wrap.
+      'jsx-a11y/label-has-associated-control': [
+        'error',
+        { controlComponents: ['KitInput', 'KitSelect', 'KitTextArea', 'Input'], assert: 'either', depth: 4 },
+      ],
+      // Still found in many screens, mostly the hand-made dimmed layers that close a dialog on a click
+      // and fields focused as their dialog opens; warned about, not failed, until those move to the kit's
+      // dialog frame, which gives the keyboard its own way out and focuses the first field itself.
+      'jsx-a11y/no-autofocus': 'warn',
+      'jsx-a11y/click-events-have-key-events': 'warn',
+      'jsx-a11y/no-static-element-interactions': 'warn',
+      'jsx-a11y/no-noninteractive-element-interactions': 'warn',
+      // Two finance lists make each card a button that is also the list's entry; their screens' tests
+      // find the cards by that entry, so the cards wait for a change of those screens.
+      'jsx-a11y/no-interactive-element-to-noninteractive-role': 'warn',
     },
   },
   {

@@ -20,5 +20,12 @@ export { withoutTypenames } from './utils/awards';
 export { useFetchWhenEmpty } from './hooks/useFetchWhenEmpty';
 // The clubs write their records the same way: online the mutation, offline a dirty local record.
 export { useAwardWrites } from './hooks/useAwardWrites';
-// Deleting a vote session or a club asks the same way as deleting an award.
-export { DeleteConfirmDialog } from './components/DeleteConfirmDialog';
+// A new vote session is drawn up the same way from an award and from the voting screen.
+export {
+  BallotEditor,
+  useBallot,
+  useCurrentPeriod,
+  usePeopleSearch,
+  useVoteWindow,
+  type BallotPerson,
+} from './components/BallotEditor';

@@ -101,6 +101,24 @@ describe('KitModal', () => {
     expect(screen.getByRole('dialog', { name: 'Edit class' })).toBeTruthy();
   });
 
+  it.each<[string, (dialog: HTMLElement) => void, boolean]>([
+    ['its "×"', () => fireEvent.click(screen.getByRole('button', { name: 'Close' })), true],
+    ['a click on the dimmed page', (dialog) => fireEvent.click(dialog.parentElement as HTMLElement), true],
+    ['a click inside the box', (dialog) => fireEvent.click(dialog), false],
+  ])('when dismissible, closes by %s, and still opens on its first field', (_way, act, closes) => {
+    const onClose = vi.fn();
+    render(
+      <KitModal title="New Facility" dismissible onClose={onClose} onSave={() => {}}>
+        <KitField label="Name">
+          <KitInput />
+        </KitField>
+      </KitModal>,
+    );
+    expect(document.activeElement).toBe(screen.getByRole('textbox', { name: 'Name' }));
+    act(screen.getByRole('dialog', { name: 'New Facility' }));
+    expect(onClose).toHaveBeenCalledTimes(closes ? 1 : 0);
+  });
+
   it('closes only the innermost of two dialogs on Escape', () => {
     const outer = vi.fn();
     const inner = vi.fn();

@@ -19,6 +19,7 @@ import { humanizeEnum } from './kitHelpers';
 import styles from './kit.module.css';
 import { errorText } from '@/core/data/errors';
 import { useContainedFocus } from '@/core/ui/kit/useContainedFocus';
+import { EmptyState, ErrorNotice } from '@/core/ui/kit/ScreenStates';
 
 /** The kit's style classes, for screens that lay out their own cards and rows. */
 export const kitStyles = styles;
@@ -125,14 +126,9 @@ export function KitTable<Row extends Record<string, unknown>>({
   rowKey?: string;
 }) {
   const list = rows ?? [];
-  if (state.error)
-    return (
-      <p className={styles.error} role="alert">
-        {state.error.message || 'Something went wrong.'}
-      </p>
-    );
+  if (state.error) return <ErrorNotice>{state.error.message || 'Could not load this list.'}</ErrorNotice>;
   if (state.loading && list.length === 0) return <p className={styles.hint}>Loading…</p>;
-  if (list.length === 0) return <p className={styles.empty}>{empty}</p>;
+  if (list.length === 0) return <EmptyState>{empty}</EmptyState>;
   return (
     <div className={styles.tableWrap}>
       <table className={styles.table}>
@@ -170,6 +166,10 @@ export interface KitModalProps {
   footer?: ReactNode;
   /** The name the dialog is announced by, where the title is not plain text. */
   label?: string;
+  /** A "×" beside the title, and a click on the dimmed page around the box, close it too. */
+  dismissible?: boolean;
+  /** A click on the dimmed page around the box closes it (no "×"). */
+  outsideCloses?: boolean;
   children?: ReactNode;
 }
 
@@ -184,6 +184,8 @@ export function KitDialogFrame({
   backdropClass,
   dialogClass,
   footer,
+  dismissible = false,
+  outsideCloses = dismissible,
   children,
 }: {
   title: ReactNode;
@@ -192,12 +194,20 @@ export function KitDialogFrame({
   backdropClass: string;
   dialogClass: string;
   footer: ReactNode;
+  dismissible?: boolean;
+  outsideCloses?: boolean;
   children?: ReactNode;
 }) {
   const titleId = useId();
   const { ref, onKeyDown } = useContainedFocus<HTMLDivElement>(true, false, onClose);
   return (
-    <div className={backdropClass} onKeyDown={onKeyDown}>
+    // The keyboard has its own way out (Escape, above); a click on the dimmed page is the pointer's.
+    // eslint-disable-next-line jsx-a11y/click-events-have-key-events, jsx-a11y/no-static-element-interactions
+    <div
+      className={backdropClass}
+      onKeyDown={onKeyDown}
+      onClick={outsideCloses ? (event) => event.target === event.currentTarget && onClose() : undefined}
+    >
       <div
         ref={ref}
         tabIndex={-1}
@@ -212,6 +222,11 @@ export function KitDialogFrame({
         </h2>
         <div className={styles.modalBody}>{children}</div>
         <div className={styles.modalFoot}>{footer}</div>
+        {dismissible && (
+          <KitButton kind="ghost" aria-label="Close" className={styles.modalClose} onClick={onClose}>
+            ×
+          </KitButton>
+        )}
       </div>
     </div>
   );
@@ -227,12 +242,16 @@ export function KitModal({
   canSave = true,
   footer,
   label,
+  dismissible,
+  outsideCloses,
   children,
 }: KitModalProps) {
   return (
     <KitDialogFrame
       title={title}
       label={label}
+      dismissible={dismissible}
+      outsideCloses={outsideCloses}
       onClose={onClose}
       backdropClass={styles.backdrop}
       dialogClass={styles.modal}
@@ -440,7 +459,7 @@ export function PersonPicker({
           ) : failure ? (
             <p className={styles.error}>{failure}</p>
           ) : (
-            <p className={styles.empty}>No one found.</p>
+            <EmptyState>No one found.</EmptyState>
           )}
         </div>
       )}

@@ -11,6 +11,9 @@ export interface ConfirmDialogOptions {
   cancelLabel?: string;
 }
 
+/** The answers a confirm offers when its caller names none; the held confirm says the same. */
+export const CONFIRM_LABELS = { confirmLabel: 'Yes, continue', cancelLabel: 'Cancel' } as const;
+
 function button(label: string, filled: boolean): HTMLButtonElement {
   const element = document.createElement('button');
   element.type = 'button';
@@ -31,7 +34,7 @@ let nextId = 0;
 
 /** Resolves to true when the user confirms, false otherwise; never rejects. */
 export function confirmDialog(message: string, options: ConfirmDialogOptions = {}): Promise<boolean> {
-  const { confirmLabel = 'Yes, continue', cancelLabel = 'Cancel' } = options;
+  const { confirmLabel = CONFIRM_LABELS.confirmLabel, cancelLabel = CONFIRM_LABELS.cancelLabel } = options;
   return new Promise<boolean>((resolve) => {
     const backdrop = document.createElement('div');
     backdrop.setAttribute('role', 'alertdialog');

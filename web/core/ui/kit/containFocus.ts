@@ -17,7 +17,10 @@ function focusablesIn(container: HTMLElement): HTMLElement[] {
  * nothing is focused if that element has left the page meanwhile.
  */
 export function enterFocus(box: HTMLElement, focusBox = false): () => void {
-  const before = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+  // Read without `instanceof HTMLElement`: a document of another realm (a frame, a test's own
+  // jsdom) has its own element classes.
+  const active = document.activeElement as HTMLElement | null;
+  const before = typeof active?.focus === 'function' ? active : null;
   if (!box.contains(document.activeElement)) ((focusBox ? null : focusablesIn(box)[0]) ?? box).focus();
   return () => {
     if (before?.isConnected && before !== document.body) before.focus();

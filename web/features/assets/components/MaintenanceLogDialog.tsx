@@ -1,5 +1,5 @@
-import { useState } from 'react';
-import { KitButton, KitField, KitInput, KitSelect, KitTextArea, kitStyles } from '@/core/ui/compact/kit';
+import { useId, useState } from 'react';
+import { KitButton, KitField, KitInput, KitModal, KitSelect, KitTextArea, kitStyles } from '@/core/ui/compact/kit';
 import {
   MAINTENANCE_ITEM_TYPES,
   MAINTENANCE_STATUSES,
@@ -10,6 +10,7 @@ import {
   type LogDialogValues,
   type MaintenanceLog,
 } from '../utils/maintenanceRules';
+import { ErrorNotice } from '@/core/ui/kit/ScreenStates';
 
 export interface MaintenanceLogDialogProps {
   /** The log being edited; none for a new one. */
@@ -43,88 +44,87 @@ export function MaintenanceLogDialog({ log, options, saving, onClose, onSave }: 
     if (!found) onSave(values, start);
   };
 
+  const formId = useId();
+  const close = () => !saving && onClose();
   return (
-    <div
-      className={kitStyles.backdrop}
-      onMouseDown={(event) => {
-        if (event.target === event.currentTarget && !saving) onClose();
-      }}
-      onKeyDown={(event) => {
-        if (event.key === 'Escape' && !saving) onClose();
-      }}
+    <KitModal
+      title={title}
+      outsideCloses
+      onClose={close}
+      footer={
+        <>
+          <KitButton kind="ghost" disabled={saving} onClick={onClose}>
+            Cancel
+          </KitButton>
+          <button
+            type="submit"
+            form={formId}
+            className={`${kitStyles.btn} ${kitStyles['btn-primary']}`}
+            disabled={saving}
+          >
+            {saving ? 'Saving…' : log ? 'Save changes' : 'Log issue'}
+          </button>
+        </>
+      }
     >
-      <div className={kitStyles.modal} role="dialog" aria-modal="true" aria-label={title}>
-        <h2 className={kitStyles.modalTitle}>{title}</h2>
-        <form
-          className={kitStyles.modalBody}
-          onSubmit={(event) => {
-            event.preventDefault();
-            if (!saving) submit();
-          }}
-        >
-          <KitField label="Type *">
-            <KitSelect
-              value={values.type}
-              onChange={(event) =>
-                setValues((current) => ({ ...current, type: event.target.value as ItemType, itemId: '' }))
-              }
-              options={MAINTENANCE_ITEM_TYPES}
-            />
-          </KitField>
-          <KitField label="Item *">
-            <KitSelect
-              value={values.itemId}
-              onChange={(event) => set('itemId', event.target.value)}
-              placeholder={choices.length === 0 ? 'None added yet' : 'Choose…'}
-              options={itemOptions}
-            />
-          </KitField>
-          <KitField label="Issue *">
-            <KitInput
-              value={values.issue}
-              onChange={(event) => set('issue', event.target.value)}
-              placeholder="What is wrong?"
-              autoFocus
-            />
-          </KitField>
-          <KitField label="Status">
-            <KitSelect
-              value={values.status}
-              onChange={(event) => set('status', event.target.value as LogDialogValues['status'])}
-              options={MAINTENANCE_STATUSES}
-            />
-          </KitField>
-          <KitField label="Date reported">
-            <KitInput type="date" value={values.date} onChange={(event) => set('date', event.target.value)} />
-          </KitField>
-          <KitField label="Resolution note">
-            <KitTextArea
-              value={values.note}
-              onChange={(event) => set('note', event.target.value)}
-              placeholder="What was done to fix it"
-            />
-          </KitField>
-          {!log && values.status !== 'RESOLVED' && (
-            <p className={kitStyles.hint}>
-              An open issue on a facility or equipment unit marks it as under maintenance. Set it back to available on
-              its own page once it is fixed.
-            </p>
-          )}
-          {problem && (
-            <p className={kitStyles.error} role="alert">
-              {problem}
-            </p>
-          )}
-          <div className={kitStyles.modalFoot}>
-            <KitButton kind="ghost" disabled={saving} onClick={onClose}>
-              Cancel
-            </KitButton>
-            <button type="submit" className={`${kitStyles.btn} ${kitStyles['btn-primary']}`} disabled={saving}>
-              {saving ? 'Saving…' : log ? 'Save changes' : 'Log issue'}
-            </button>
-          </div>
-        </form>
-      </div>
-    </div>
+      <form
+        id={formId}
+        className={kitStyles.modalForm}
+        onSubmit={(event) => {
+          event.preventDefault();
+          if (!saving) submit();
+        }}
+      >
+        <KitField label="Type *">
+          <KitSelect
+            value={values.type}
+            onChange={(event) =>
+              setValues((current) => ({ ...current, type: event.target.value as ItemType, itemId: '' }))
+            }
+            options={MAINTENANCE_ITEM_TYPES}
+          />
+        </KitField>
+        <KitField label="Item *">
+          <KitSelect
+            value={values.itemId}
+            onChange={(event) => set('itemId', event.target.value)}
+            placeholder={choices.length === 0 ? 'None added yet' : 'Choose…'}
+            options={itemOptions}
+          />
+        </KitField>
+        <KitField label="Issue *">
+          <KitInput
+            value={values.issue}
+            onChange={(event) => set('issue', event.target.value)}
+            placeholder="What is wrong?"
+            autoFocus
+          />
+        </KitField>
+        <KitField label="Status">
+          <KitSelect
+            value={values.status}
+            onChange={(event) => set('status', event.target.value as LogDialogValues['status'])}
+            options={MAINTENANCE_STATUSES}
+          />
+        </KitField>
+        <KitField label="Date reported">
+          <KitInput type="date" value={values.date} onChange={(event) => set('date', event.target.value)} />
+        </KitField>
+        <KitField label="Resolution note">
+          <KitTextArea
+            value={values.note}
+            onChange={(event) => set('note', event.target.value)}
+            placeholder="What was done to fix it"
+          />
+        </KitField>
+        {!log && values.status !== 'RESOLVED' && (
+          <p className={kitStyles.hint}>
+            An open issue on a facility or equipment unit marks it as under maintenance. Set it back to available on its
+            own page once it is fixed.
+          </p>
+        )}
+        {problem && <ErrorNotice>{problem}</ErrorNotice>}
+      </form>
+    </KitModal>
   );
 }

@@ -174,7 +174,7 @@ export function EvidencePhotos({ photos }: { photos?: Array<{ url: string }> | n
     <>
       {(photos ?? []).map((p) => (
         <a key={p.url} href={p.url} target="_blank" rel="noreferrer noopener">
-          <img src={p.url} alt="Duty photo" width={40} height={40} />
+          <img src={p.url} alt="Taken on duty" width={40} height={40} />
         </a>
       ))}
     </>

@@ -1,9 +1,19 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { SessionTermFilter, useSessionTermOptions } from '@/features/structure';
+import { SessionTermFilter } from '@/features/structure';
 import { applicableRolesOf, metricForAward } from '../utils/metrics';
-import { pickAwardWinner, recommendNominees, searchPeople, type Candidate, type PersonMatch } from '../utils/nominees';
+import { pickAwardWinner, recommendNominees, type Candidate } from '../utils/nominees';
 import { firstRoleOf, roleLabel, type AwardRecord, type PersonRef } from '../utils/awards';
-import styles from './Awards.module.css';
+import { styles } from './awardsStyles';
+import {
+  BallotEditor,
+  PersonRow,
+  personName as nameOf,
+  useBallot,
+  useCurrentPeriod,
+  usePeopleSearch,
+  useVoteWindow,
+  type BallotPerson as Person,
+} from './BallotEditor';
 
 type Mode = 'recommended' | 'auto' | 'poll' | 'manual';
 
@@ -15,7 +25,6 @@ const MODES: ReadonlyArray<[Mode, string, string]> = [
 ];
 
 const BALLOT_FROM_RANKING = 5;
-const SEARCH_DELAY_MS = 250;
 
 export interface AssignChoice {
   awardee: PersonRef;
@@ -41,55 +50,13 @@ export interface AssignDialogProps {
   busy: boolean;
 }
 
-type Person = Pick<Candidate, 'id' | 'model' | 'firstName' | 'lastName' | 'image'> & { detail?: string };
-
-function Avatar({ person }: { person: Person }) {
-  if (person.image) return <img className={styles.avatar} src={person.image} alt="" />;
-  const initials = person.firstName ? `${person.firstName.charAt(0)}${person.lastName.charAt(0)}`.toUpperCase() : '?';
-  return <span className={styles.avatar}>{initials}</span>;
-}
-
-const nameOf = (person: Person) => `${person.firstName} ${person.lastName}`.trim();
-
-function PersonRow({
-  person,
-  rank,
-  selected,
-  onClick,
-}: {
-  person: Person;
-  rank?: number;
-  selected: boolean;
-  onClick: () => void;
-}) {
-  return (
-    <li>
-      <button type="button" className={styles.person} aria-pressed={selected} onClick={onClick}>
-        {rank != null && <span className={styles.muted}>#{rank}</span>}
-        <Avatar person={person} />
-        <span>
-          <strong>{nameOf(person)}</strong>
-          {person.detail && <span className={styles.muted}> {person.detail}</span>}
-        </span>
-      </button>
-    </li>
-  );
-}
-
 /** Gives an award: from the ranking, the automatic pick, a vote, or a person searched for by name. */
 export function AssignDialog({ award, school, onClose, onAssign, onCreatePoll, busy }: AssignDialogProps) {
   const metric = useMemo(() => metricForAward(award), [award]);
   const roles = applicableRolesOf(award);
   const [mode, setMode] = useState<Mode>(metric ? 'recommended' : 'manual');
   const [role, setRole] = useState(firstRoleOf(award));
-  const options = useSessionTermOptions();
-  const [period, setPeriod] = useState({ sessionId: '', termId: '' });
-  const periodSet = useRef(false);
-  useEffect(() => {
-    if (periodSet.current || !options.currentSessionId) return;
-    periodSet.current = true;
-    setPeriod({ sessionId: options.currentSessionId, termId: '' });
-  }, [options.currentSessionId]);
+  const { options, period, setPeriod } = useCurrentPeriod();
 
   const [ranking, setRanking] = useState<{ loading: boolean; candidates: Candidate[] }>({
     loading: false,
@@ -97,11 +64,9 @@ export function AssignDialog({ award, school, onClose, onAssign, onCreatePoll, b
   });
   const [pick, setPick] = useState<{ winner: Candidate | null; tie: boolean; runnerUp: Candidate | null } | null>(null);
   const [selected, setSelected] = useState<Person | null>(null);
-  const [ballot, setBallot] = useState<Person[]>([]);
+  const { ballot, setBallot, inBallot, toggle: toggleBallot } = useBallot();
   const [search, setSearch] = useState('');
-  const [found, setFound] = useState<PersonMatch[] | null>(null);
-  const [opensAt, setOpensAt] = useState('');
-  const [closesAt, setClosesAt] = useState('');
+  const voteWindow = useVoteWindow();
   const [failure, setFailure] = useState<string | null>(null);
 
   // Each change of what is ranked asks again; an answer that arrives after a newer question is dropped.
@@ -136,40 +101,23 @@ export function AssignDialog({ award, school, onClose, onAssign, onCreatePoll, b
   }, [ranks, mode, role, period.termId, award, school]);
 
   const searches = mode === 'manual' || mode === 'poll';
-  useEffect(() => {
-    if (!searches) return;
-    let current = true;
-    const timer = setTimeout(() => {
-      searchPeople(role, school, search)
-        .then((people) => current && setFound(people))
-        .catch((error: unknown) => {
-          console.error('[AssignDialog] search failed:', error);
-          if (current) setFound([]);
-        });
-    }, SEARCH_DELAY_MS);
-    return () => {
-      current = false;
-      clearTimeout(timer);
-    };
-  }, [searches, role, school, search, mode]);
+  const found = usePeopleSearch(role, school, search, searches, 'AssignDialog');
 
   const chooseMode = (next: Mode) => {
     setMode(next);
     setSelected(null);
   };
-  const inBallot = (person: Person) => ballot.some((p) => p.id === person.id);
-  const toggleBallot = (person: Person) =>
-    setBallot((current) => (inBallot(person) ? current.filter((p) => p.id !== person.id) : [...current, person]));
 
   const choice = { sessionId: period.sessionId || null, termId: period.termId || null };
   const subtitle = metric
     ? `Ranked by ${metric.label.toLowerCase()} from local records`
     : 'No measurable criteria on this award — manual pick and polls available';
+  const searchPlaceholder = `Search ${role ? roleLabel(role).toLowerCase() : 'people'}…`;
   const searchBox = (
     <input
       className={styles.input}
       type="search"
-      placeholder={`Search ${role ? roleLabel(role).toLowerCase() : 'people'}…`}
+      placeholder={searchPlaceholder}
       aria-label="Search people"
       value={search}
       onChange={(event) => setSearch(event.target.value)}
@@ -271,61 +219,18 @@ export function AssignDialog({ award, school, onClose, onAssign, onCreatePoll, b
 
       {mode === 'poll' && (
         <>
-          <strong>
-            Ballot ({ballot.length} {ballot.length === 1 ? 'nominee' : 'nominees'})
-          </strong>
-          {ballot.length === 0 ? (
-            <p className={styles.muted}>
-              Search below to add nominees{metric ? ' — the ranked shortlist was pre-filled' : ''}.
-            </p>
-          ) : (
-            <div className={styles.chips} aria-label="Ballot">
-              {ballot.map((person) => (
-                <span key={person.id} className={styles.chip}>
-                  {nameOf(person)}
-                  <button
-                    type="button"
-                    className={styles.iconButton}
-                    aria-label={`Remove ${nameOf(person)}`}
-                    onClick={() => toggleBallot(person)}
-                  >
-                    ×
-                  </button>
-                </span>
-              ))}
-            </div>
-          )}
-          {searchBox}
-          <ul className={styles.people} aria-label="People found">
-            {(found ?? []).map((person) => (
-              <PersonRow
-                key={person.id}
-                person={person}
-                selected={inBallot(person)}
-                onClick={() => toggleBallot(person)}
-              />
-            ))}
-          </ul>
-          <div className={styles.row}>
-            <label className={styles.field}>
-              Voting opens *
-              <input
-                className={styles.input}
-                type="datetime-local"
-                value={opensAt}
-                onChange={(event) => setOpensAt(event.target.value)}
-              />
-            </label>
-            <label className={styles.field}>
-              Voting closes
-              <input
-                className={styles.input}
-                type="datetime-local"
-                value={closesAt}
-                onChange={(event) => setClosesAt(event.target.value)}
-              />
-            </label>
-          </div>
+          <BallotEditor
+            ballot={ballot}
+            found={found}
+            search={search}
+            onSearch={setSearch}
+            onToggle={toggleBallot}
+            inBallot={inBallot}
+            emptyText={`Search below to add nominees${metric ? ' — the ranked shortlist was pre-filled' : ''}.`}
+            searchLabel="Search people"
+            placeholder={searchPlaceholder}
+          />
+          {voteWindow.fields}
         </>
       )}
 
@@ -357,14 +262,13 @@ export function AssignDialog({ award, school, onClose, onAssign, onCreatePoll, b
           <button
             type="button"
             className={styles.button}
-            disabled={busy || ballot.length < 2 || !opensAt}
+            disabled={busy || ballot.length < 2 || !voteWindow.opened}
             onClick={() =>
               onCreatePoll({
                 role,
                 ...choice,
                 nominees: ballot.map(({ id, model }) => ({ id, model })),
-                opensAt: new Date(opensAt).toISOString(),
-                closesAt: closesAt ? new Date(closesAt).toISOString() : null,
+                ...voteWindow.times(),
               })
             }
           >

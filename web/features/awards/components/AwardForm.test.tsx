@@ -5,7 +5,6 @@ import { describe, expect, it, vi } from 'vitest';
 import { createAppStore } from '@/core/app/store/store';
 import { AssignDialog } from './AssignDialog';
 import { AwardForm } from './AwardForm';
-import { DeleteConfirmDialog } from './DeleteConfirmDialog';
 
 describe('the award form', () => {
   const fill = (placeholder: string, value: string) =>
@@ -95,28 +94,5 @@ describe('the assign dialog', () => {
     expect(screen.getByText('Search below to add nominees.')).toBeTruthy();
     fireEvent.change(screen.getByLabelText('Voting opens *'), { target: { value: '2030-01-10T08:00' } });
     expect(screen.getByRole('button', { name: 'Open Vote Session' })).toHaveProperty('disabled', true);
-  });
-});
-
-describe('the delete confirmation', () => {
-  it('asks, and stays open with its buttons held while the delete runs', () => {
-    const onConfirm = vi.fn();
-    const dialog = (deleting: boolean) => (
-      <DeleteConfirmDialog
-        title="Delete “Golden Star”?"
-        text="This removes the award and all 3 of its assignments. This cannot be undone."
-        confirmLabel="Delete Award"
-        deleting={deleting}
-        onCancel={() => {}}
-        onConfirm={onConfirm}
-      />
-    );
-    const { rerender } = render(dialog(false));
-    expect(screen.getByRole('dialog', { name: 'Delete “Golden Star”?' })).toBeTruthy();
-    fireEvent.click(screen.getByRole('button', { name: 'Delete Award' }));
-    expect(onConfirm).toHaveBeenCalledTimes(1);
-    rerender(dialog(true));
-    expect(screen.getByRole('button', { name: 'Deleting…' })).toHaveProperty('disabled', true);
-    expect(screen.getByRole('button', { name: 'Cancel' })).toHaveProperty('disabled', true);
   });
 });

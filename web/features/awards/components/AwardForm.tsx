@@ -7,7 +7,7 @@ import {
   type AwardFormValues,
   type AwardRecord,
 } from '../utils/awards';
-import styles from './Awards.module.css';
+import { styles } from './awardsStyles';
 
 export interface SubjectOption {
   id: string;

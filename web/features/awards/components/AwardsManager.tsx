@@ -42,8 +42,8 @@ import {
 import { applicableRolesOf, metricForAward } from '../utils/metrics';
 import { AssignDialog, type AssignChoice, type PollChoice } from './AssignDialog';
 import { AwardForm, type SubjectOption } from './AwardForm';
-import { DeleteConfirmDialog } from './DeleteConfirmDialog';
-import styles from './Awards.module.css';
+import { HeldConfirm } from '@/core/ui/confirm/HeldConfirm';
+import { styles } from './awardsStyles';
 
 /** The school's award catalogue: who received each award, and the four ways of giving one. */
 export function AwardsManager() {
@@ -286,11 +286,11 @@ export function AwardsManager() {
         />
       )}
       {toDelete && (
-        <DeleteConfirmDialog
+        <HeldConfirm
           title={`Delete “${toDelete.title}”?`}
           text={`This removes the award and all ${byAward.get(toDelete.id)?.length ?? 0} of its assignments. This cannot be undone.`}
           confirmLabel="Delete Award"
-          deleting={busy}
+          busy={busy}
           onCancel={() => setToDelete(null)}
           onConfirm={() => void deleteAward(toDelete)}
         />

@@ -3,7 +3,7 @@ import { mdiClose, mdiPlus } from '@mdi/js';
 import { useId, useState } from 'react';
 import type { Club, ClubFormState, ClubFormValues, NamedPerson } from '../types';
 import { DUES_FREQUENCIES, formProblem, formStateOf, formValuesOf, personName } from '../utils/clubs';
-import styles from './Clubs.module.css';
+import { styles } from './clubsStyles';
 
 export interface ClubFormProps {
   club: Club | null;

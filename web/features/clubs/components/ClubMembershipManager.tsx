@@ -32,7 +32,7 @@ import {
   type BadgeTone,
   type RosterEntry,
 } from '../utils/clubs';
-import styles from './Clubs.module.css';
+import { styles } from './clubsStyles';
 import { ActivityDialog, AddMemberDialog, DuesDialog, type ActivityValues } from './MembershipDialogs';
 
 const PREFIX = '[ClubMembershipManager]';

@@ -10,7 +10,8 @@ import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { newLocalId } from '@/core/sync/hooks/localId';
 import { useSyncEngine } from '@/core/sync/provider/useSyncEngine';
 import { CatalogueHeader } from '@/core/ui/lists/CatalogueHeader';
-import { DeleteConfirmDialog, useAwardWrites, useFetchWhenEmpty } from '@/features/awards';
+import { useAwardWrites, useFetchWhenEmpty } from '@/features/awards';
+import { HeldConfirm } from '@/core/ui/confirm/HeldConfirm';
 import { CREATE_CLUB, DELETE_CLUB, UPDATE_CLUB, type ClubAnswer } from '../api/clubs';
 import { usePeople } from '../hooks/usePeople';
 import type { Club, ClubFormValues, NamedPerson } from '../types';
@@ -27,7 +28,7 @@ import {
   visibleClubs,
 } from '../utils/clubs';
 import { ClubForm } from './ClubForm';
-import styles from './Clubs.module.css';
+import { styles } from './clubsStyles';
 
 const PREFIX = '[ClubsManager]';
 
@@ -140,11 +141,11 @@ export function ClubsManager() {
         />
       )}
       {toDelete && (
-        <DeleteConfirmDialog
+        <HeldConfirm
           title={`Delete "${toDelete.name}"?`}
           text="This removes the club and its membership/dues records. Linked activities stay on the calendar, unlinked from the club. This cannot be undone."
           confirmLabel="Delete Club"
-          deleting={busy}
+          busy={busy}
           onCancel={() => setToDelete(null)}
           onConfirm={() => void deleteClub(toDelete)}
         />

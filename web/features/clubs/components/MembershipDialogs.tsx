@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { KitModal } from '@/core/ui/compact/kit';
 import type { NamedPerson } from '../types';
 import { ACTIVITY_TYPES, PAYMENT_METHODS, personName } from '../utils/clubs';
-import styles from './Clubs.module.css';
+import { styles } from './clubsStyles';
 
 export interface AddMemberDialogProps {
   candidates: (search: string) => NamedPerson[];

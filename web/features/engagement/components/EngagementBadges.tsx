@@ -17,6 +17,8 @@ import { useRecordEditor, type RecordEditorProps } from '../hooks/useRecordEdito
 import { AskFirst } from './AskFirst';
 import { BadgeIcon } from './BadgeIcon';
 import styles from './Engagement.module.css';
+import { EditDelete, EditorCard, NameField, RecordTable } from './RecordEditing';
+import { EmptyState, ErrorNotice } from '@/core/ui/kit/ScreenStates';
 
 type Award = { id: string; title: string };
 interface BadgeForm {
@@ -113,9 +115,7 @@ export function EngagementBadges() {
         />
       )}
       {query.error && !setup ? (
-        <p className={kitStyles.error} role="alert">
-          {loadFailure(query.error)}
-        </p>
+        <ErrorNotice>{loadFailure(query.error)}</ErrorNotice>
       ) : (
         <>
           <section className={styles.card} aria-label="Your school's badges">
@@ -123,40 +123,28 @@ export function EngagementBadges() {
             {!setup ? (
               <p className={kitStyles.hint}>Loading…</p>
             ) : setup.schoolBadges.length === 0 ? (
-              <p className={kitStyles.empty}>No badges of your own yet.</p>
+              <EmptyState>No badges of your own yet.</EmptyState>
             ) : (
-              <table className={kitStyles.table}>
-                <thead>
-                  <tr>
-                    <th>Badge</th>
-                    <th>Earned for</th>
-                    <th>Gives award</th>
-                    <th aria-label="Actions" />
+              <RecordTable heads={['Badge', 'Earned for', 'Gives award']}>
+                {setup.schoolBadges.map((badge) => (
+                  <tr key={badge.id}>
+                    <td>
+                      <BadgeIcon icon={badge.icon} /> <strong>{badge.title}</strong>
+                      {badge.description && <div className={kitStyles.hint}>{badge.description}</div>}
+                    </td>
+                    <td>
+                      {`${setup.metrics.find((m) => m.key === badge.metric)?.label ?? badge.metric}: ${badge.target}`}
+                    </td>
+                    <td>{awardTitle(badge.award)}</td>
+                    <td>
+                      <EditDelete
+                        onEdit={() => setEditing({ id: badge.id, form: formOf(badge) })}
+                        onDelete={() => setDeleting(badge)}
+                      />
+                    </td>
                   </tr>
-                </thead>
-                <tbody>
-                  {setup.schoolBadges.map((badge) => (
-                    <tr key={badge.id}>
-                      <td>
-                        <BadgeIcon icon={badge.icon} /> <strong>{badge.title}</strong>
-                        {badge.description && <div className={kitStyles.hint}>{badge.description}</div>}
-                      </td>
-                      <td>
-                        {`${setup.metrics.find((m) => m.key === badge.metric)?.label ?? badge.metric}: ${badge.target}`}
-                      </td>
-                      <td>{awardTitle(badge.award)}</td>
-                      <td>
-                        <KitButton kind="ghost" onClick={() => setEditing({ id: badge.id, form: formOf(badge) })}>
-                          Edit
-                        </KitButton>{' '}
-                        <KitButton kind="danger" onClick={() => setDeleting(badge)}>
-                          Delete
-                        </KitButton>
-                      </td>
-                    </tr>
-                  ))}
-                </tbody>
-              </table>
+                ))}
+              </RecordTable>
             )}
           </section>
           {setup && (
@@ -240,16 +228,8 @@ function BadgeEditor({
   });
 
   return (
-    <section className={styles.card} aria-label={id ? 'Edit badge' : 'New badge'}>
-      <h2 className={styles.cardTitle}>{id ? 'Edit badge' : 'New badge'}</h2>
-      <KitField label="Name">
-        <KitInput
-          value={form.title}
-          maxLength={40}
-          placeholder="Reading Champion"
-          onChange={(e) => set('title', e.target.value)}
-        />
-      </KitField>
+    <EditorCard noun="badge" editing={Boolean(id)} busy={busy} onSave={() => void save()} onCancel={onClose}>
+      <NameField value={form.title} maxLength={40} placeholder="Reading Champion" onChange={(v) => set('title', v)} />
       <KitField label="Description (optional)">
         <KitInput value={form.description} maxLength={120} onChange={(e) => set('description', e.target.value)} />
       </KitField>
@@ -295,14 +275,6 @@ function BadgeEditor({
           ))}
         </div>
       </fieldset>
-      <div className={styles.buttons}>
-        <KitButton disabled={busy} onClick={() => void save()}>
-          {busy ? 'Saving…' : 'Save badge'}
-        </KitButton>
-        <KitButton kind="ghost" onClick={onClose}>
-          Cancel
-        </KitButton>
-      </div>
-    </section>
+    </EditorCard>
   );
 }

@@ -1,4 +1,4 @@
-import { useMutation, useQuery } from '@apollo/client';
+import { useQuery } from '@apollo/client';
 import { useState } from 'react';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import {
@@ -20,7 +20,7 @@ import {
 } from '../api/challenges';
 import { GET_SCHOOL_HOUSES } from '../api/houses';
 import { useEngagementClassOptions } from '../hooks/useEngagementClassOptions';
-import { useEngagementRun } from '../hooks/useEngagementRun';
+import { useRecordDeletion } from '../hooks/useRecordDeletion';
 import { useRecordEditor, type RecordEditorProps } from '../hooks/useRecordEditor';
 import {
   CHALLENGE_ACTIONS,
@@ -35,6 +35,7 @@ import {
 import { AskFirst } from './AskFirst';
 import styles from './Engagement.module.css';
 import { ListStates } from './ListStates';
+import { EditDelete, EditorCard, RecordTable } from './RecordEditing';
 
 const TEAM_NOTES = {
   CLASS: 'Each chosen class is a team; students see how every class is doing.',
@@ -67,17 +68,15 @@ export function EngagementChallenges() {
     notifyOnNetworkStatusChange: true,
   });
   const houses = useQuery(GET_SCHOOL_HOUSES, { variables: { schoolId }, skip: !schoolId, fetchPolicy: 'no-cache' });
-  const [remove] = useMutation(DELETE_SCHOOL_CHALLENGE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
-  const { run } = useEngagementRun();
   const [editing, setEditing] = useState<{ id: string | null; form: ChallengeForm } | null>(null);
-  const [deleting, setDeleting] = useState<SchoolChallenge | null>(null);
+  const { deleting, setDeleting, confirmDelete } = useRecordDeletion<SchoolChallenge>(
+    DELETE_SCHOOL_CHALLENGE,
+    schoolId,
+    'Challenge deleted.',
+    () => void query.refetch(),
+  );
   const data = query.data ?? query.previousData;
   const today = utcToday();
-
-  const confirmDelete = async (challenge: SchoolChallenge) => {
-    const done = await run(remove({ variables: { schoolId, id: challenge.id } }), 'Challenge deleted.');
-    if (done) void query.refetch();
-  };
 
   return (
     <KitPage
@@ -104,63 +103,45 @@ export function EngagementChallenges() {
       )}
       <ListStates error={query.error} items={data?.schoolChallenges} emptyText="No challenges yet.">
         {(challenges) => (
-          <div className={kitStyles.tableWrap}>
-            <table className={kitStyles.table} aria-label="Challenges">
-              <thead>
-                <tr>
-                  <th>Challenge</th>
-                  <th>For</th>
-                  <th>Reward</th>
-                  <th>Finished</th>
-                  <th aria-label="Actions" />
+          <RecordTable label="Challenges" heads={['Challenge', 'For', 'Reward', 'Finished']}>
+            {challenges.map((challenge) => {
+              const state = recordState(challenge, today);
+              const team = challenge.mode === 'TEAM';
+              return (
+                <tr key={challenge.id}>
+                  <td>
+                    <strong>{challenge.title}</strong>{' '}
+                    <KitBadge tone={state === 'Running' ? 'ok' : 'muted'}>{state}</KitBadge>
+                    {team && (
+                      <>
+                        {' '}
+                        <KitBadge tone="teal">Team goal</KitBadge>
+                      </>
+                    )}
+                    <div className={kitStyles.hint}>
+                      {challenge.metric === 'XP'
+                        ? `Earn ${challenge.target} XP`
+                        : `${challengeActionText(challenge.action ?? '')}: ${challenge.target}`}
+                      {` · ${challenge.startDay} → ${challenge.endDay}`}
+                    </div>
+                  </td>
+                  <td>{audienceText(challenge)}</td>
+                  <td>{challenge.reward} XP</td>
+                  <td>
+                    {team
+                      ? `${challenge.teamsCompleted} team(s) · ${challenge.completions} students paid`
+                      : `${challenge.completions} student(s)`}
+                  </td>
+                  <td>
+                    <EditDelete
+                      onEdit={() => setEditing({ id: challenge.id, form: formOf(challenge) })}
+                      onDelete={() => setDeleting(challenge)}
+                    />
+                  </td>
                 </tr>
-              </thead>
-              <tbody>
-                {challenges.map((challenge) => {
-                  const state = recordState(challenge, today);
-                  const team = challenge.mode === 'TEAM';
-                  return (
-                    <tr key={challenge.id}>
-                      <td>
-                        <strong>{challenge.title}</strong>{' '}
-                        <KitBadge tone={state === 'Running' ? 'ok' : 'muted'}>{state}</KitBadge>
-                        {team && (
-                          <>
-                            {' '}
-                            <KitBadge tone="teal">Team goal</KitBadge>
-                          </>
-                        )}
-                        <div className={kitStyles.hint}>
-                          {challenge.metric === 'XP'
-                            ? `Earn ${challenge.target} XP`
-                            : `${challengeActionText(challenge.action ?? '')}: ${challenge.target}`}
-                          {` · ${challenge.startDay} → ${challenge.endDay}`}
-                        </div>
-                      </td>
-                      <td>{audienceText(challenge)}</td>
-                      <td>{challenge.reward} XP</td>
-                      <td>
-                        {team
-                          ? `${challenge.teamsCompleted} team(s) · ${challenge.completions} students paid`
-                          : `${challenge.completions} student(s)`}
-                      </td>
-                      <td>
-                        <KitButton
-                          kind="ghost"
-                          onClick={() => setEditing({ id: challenge.id, form: formOf(challenge) })}
-                        >
-                          Edit
-                        </KitButton>{' '}
-                        <KitButton kind="danger" onClick={() => setDeleting(challenge)}>
-                          Delete
-                        </KitButton>
-                      </td>
-                    </tr>
-                  );
-                })}
-              </tbody>
-            </table>
-          </div>
+              );
+            })}
+          </RecordTable>
         )}
       </ListStates>
       <AskFirst
@@ -215,8 +196,7 @@ function ChallengeEditor({
         : null;
 
   return (
-    <section className={styles.card} aria-label={id ? 'Edit challenge' : 'New challenge'}>
-      <h2 className={styles.cardTitle}>{id ? 'Edit challenge' : 'New challenge'}</h2>
+    <EditorCard noun="challenge" editing={Boolean(id)} busy={busy} onSave={() => void save()} onCancel={onClose}>
       <KitField label="Title">
         <KitInput
           value={form.title}
@@ -300,14 +280,6 @@ function ChallengeEditor({
           ))}
         </fieldset>
       )}
-      <div className={styles.buttons}>
-        <KitButton disabled={busy} onClick={() => void save()}>
-          {busy ? 'Saving…' : 'Save challenge'}
-        </KitButton>
-        <KitButton kind="ghost" onClick={onClose}>
-          Cancel
-        </KitButton>
-      </div>
-    </section>
+    </EditorCard>
   );
 }

@@ -24,6 +24,7 @@ import { FACT_LEVELS, factInputOf, factLevelText, newFactForm, type FactForm } f
 import { AskFirst } from './AskFirst';
 import styles from './Engagement.module.css';
 import { ListStates } from './ListStates';
+import { EditDelete, RecordTable } from './RecordEditing';
 
 const formOf = (fact: SchoolFact): FactForm => ({
   statement: fact.statement,
@@ -125,57 +126,39 @@ export function EngagementFacts() {
       </section>
       <ListStates error={query.error} items={facts} emptyText="No statements yet.">
         {(list) => (
-          <div className={kitStyles.tableWrap}>
-            <table className={kitStyles.table} aria-label="Statements">
-              <thead>
-                <tr>
-                  <th>Statement</th>
-                  <th>Answer</th>
-                  <th>For</th>
-                  <th>Status</th>
-                  <th>Shared</th>
-                  <th aria-label="Actions" />
+          <RecordTable label="Statements" heads={['Statement', 'Answer', 'For', 'Status', 'Shared']}>
+            {list.map((fact) => {
+              const shared = fact.isPublic !== false;
+              return (
+                <tr key={fact.id}>
+                  <td>
+                    {fact.statement}
+                    {fact.explanation && <div className={kitStyles.hint}>{fact.explanation}</div>}
+                  </td>
+                  <td>{fact.isTrue ? 'Fact' : 'Fiction'}</td>
+                  <td>{factLevelText(fact.level)}</td>
+                  <td>{fact.isPublished ? <KitBadge tone="ok">Live</KitBadge> : <KitBadge>Waiting</KitBadge>}</td>
+                  <td>{shared ? 'Other schools too' : 'This school only'}</td>
+                  <td>
+                    <EditDelete
+                      onEdit={() => {
+                        setEditingId(fact.id);
+                        setForm(formOf(fact));
+                      }}
+                      onDelete={() => setDeleting(fact)}
+                    >
+                      <KitButton kind="ghost" onClick={() => void setFlags(fact, !fact.isPublished)}>
+                        {fact.isPublished ? 'Unpublish' : 'Publish'}
+                      </KitButton>{' '}
+                      <KitButton kind="ghost" onClick={() => void setFlags(fact, fact.isPublished, !shared)}>
+                        {shared ? 'Keep to school' : 'Share'}
+                      </KitButton>{' '}
+                    </EditDelete>
+                  </td>
                 </tr>
-              </thead>
-              <tbody>
-                {list.map((fact) => {
-                  const shared = fact.isPublic !== false;
-                  return (
-                    <tr key={fact.id}>
-                      <td>
-                        {fact.statement}
-                        {fact.explanation && <div className={kitStyles.hint}>{fact.explanation}</div>}
-                      </td>
-                      <td>{fact.isTrue ? 'Fact' : 'Fiction'}</td>
-                      <td>{factLevelText(fact.level)}</td>
-                      <td>{fact.isPublished ? <KitBadge tone="ok">Live</KitBadge> : <KitBadge>Waiting</KitBadge>}</td>
-                      <td>{shared ? 'Other schools too' : 'This school only'}</td>
-                      <td>
-                        <KitButton kind="ghost" onClick={() => void setFlags(fact, !fact.isPublished)}>
-                          {fact.isPublished ? 'Unpublish' : 'Publish'}
-                        </KitButton>{' '}
-                        <KitButton kind="ghost" onClick={() => void setFlags(fact, fact.isPublished, !shared)}>
-                          {shared ? 'Keep to school' : 'Share'}
-                        </KitButton>{' '}
-                        <KitButton
-                          kind="ghost"
-                          onClick={() => {
-                            setEditingId(fact.id);
-                            setForm(formOf(fact));
-                          }}
-                        >
-                          Edit
-                        </KitButton>{' '}
-                        <KitButton kind="danger" onClick={() => setDeleting(fact)}>
-                          Delete
-                        </KitButton>
-                      </td>
-                    </tr>
-                  );
-                })}
-              </tbody>
-            </table>
-          </div>
+              );
+            })}
+          </RecordTable>
         )}
       </ListStates>
       <AskFirst

@@ -1,7 +1,7 @@
 import { useMutation, useQuery } from '@apollo/client';
 import { useState } from 'react';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
-import { describeServerError } from '@/core/data/errors';
+import { loadFailure } from '../hooks/useEngagementRun';
 import { KitButton, KitPage, kitStyles } from '@/core/ui/compact/kit';
 import { useRunMutation } from '@/core/ui/compact/kitHelpers';
 import { Prompt } from '@/core/ui/kit/Prompt';
@@ -9,6 +9,7 @@ import { DELETE_SCHOOL_HOUSE, GET_SCHOOL_HOUSES, type HouseStanding, type School
 import { AddHouseCard } from './AddHouseCard';
 import { HousePointsCard } from './HousePointsCard';
 import styles from './Engagement.module.css';
+import { EmptyState, ErrorNotice } from '@/core/ui/kit/ScreenStates';
 
 /** The houses and this term's House Cup: standings, giving house points, adding and removing houses. */
 export function EngagementHouses() {
@@ -47,13 +48,11 @@ export function EngagementHouses() {
       <section className={styles.card} aria-label="House Cup — this term">
         <h2 className={styles.cardTitle}>House Cup — this term</h2>
         {query.error && !data ? (
-          <p className={kitStyles.error} role="alert">
-            {describeServerError(query.error, 'Something went wrong.')}
-          </p>
+          <ErrorNotice>{loadFailure(query.error)}</ErrorNotice>
         ) : !data ? (
           <p className={kitStyles.hint}>Loading…</p>
         ) : data.houseStandings.length === 0 ? (
-          <p className={kitStyles.empty}>No houses yet. Add one below.</p>
+          <EmptyState>No houses yet. Add one below.</EmptyState>
         ) : (
           <StandingsTable
             rows={data.houseStandings}

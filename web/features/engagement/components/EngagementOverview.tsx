@@ -7,6 +7,7 @@ import { GET_ENGAGEMENT_OVERVIEW, type ClassEngagement, type DisengagedStudent }
 import { useEngagementClassOptions } from '../hooks/useEngagementClassOptions';
 import { activeShare, cutListNote, lastActiveText } from '../utils/engagementFormat';
 import styles from './Engagement.module.css';
+import { ErrorNotice } from '@/core/ui/kit/ScreenStates';
 
 const CLASS_COLUMNS: ReadonlyArray<KitColumn<ClassEngagement>> = [
   { head: 'Class', cell: (row) => row.name },
@@ -55,9 +56,7 @@ export function EngagementOverview() {
         />
       </KitField>
       {query.error ? (
-        <p className={kitStyles.error} role="alert">
-          {describeServerError(query.error, "Couldn't load engagement.")}
-        </p>
+        <ErrorNotice>{describeServerError(query.error, "Couldn't load engagement.")}</ErrorNotice>
       ) : !overview ? (
         <p className={kitStyles.hint}>Loading…</p>
       ) : (

@@ -21,6 +21,7 @@ import { newPrizeForm, prizeInputOf, stockText, type PrizeForm } from '../utils/
 import { AskFirst } from './AskFirst';
 import styles from './Engagement.module.css';
 import { ListStates } from './ListStates';
+import { EditDelete, EditorCard, NameField, RecordTable } from './RecordEditing';
 
 const PRIZE_REQUEST_FILTERS: ReadonlyArray<readonly [PrizeRequestStatus, string]> = [
   ['PENDING', 'Waiting'],
@@ -110,46 +111,33 @@ export function EngagementPrizes() {
         <h2 className={styles.cardTitle}>In the shop</h2>
         <ListStates error={prizes.error} items={prizeList} emptyText="No prizes yet.">
           {(list) => (
-            <table className={kitStyles.table}>
-              <thead>
-                <tr>
-                  <th>Prize</th>
-                  <th>Cost</th>
-                  <th>Left</th>
-                  <th>Waiting</th>
-                  <th>Collected</th>
-                  <th aria-label="Actions" />
+            <RecordTable heads={['Prize', 'Cost', 'Left', 'Waiting', 'Collected']}>
+              {list.map((prize) => (
+                <tr key={prize.id}>
+                  <td>
+                    <strong>{prize.title}</strong>
+                    {!prize.isActive && (
+                      <>
+                        {' '}
+                        <KitBadge>Hidden</KitBadge>
+                      </>
+                    )}
+                    {prize.description && <div className={kitStyles.hint}>{prize.description}</div>}
+                  </td>
+                  <td>{prize.cost}</td>
+                  <td>{stockText(prize.stock)}</td>
+                  <td>{prize.pending}</td>
+                  <td>{prize.fulfilled}</td>
+                  <td>
+                    <EditDelete
+                      onEdit={() => setEditing({ id: prize.id, form: formOf(prize) })}
+                      onDelete={() => setRemoving(prize)}
+                      deleteLabel="Remove"
+                    />
+                  </td>
                 </tr>
-              </thead>
-              <tbody>
-                {list.map((prize) => (
-                  <tr key={prize.id}>
-                    <td>
-                      <strong>{prize.title}</strong>
-                      {!prize.isActive && (
-                        <>
-                          {' '}
-                          <KitBadge>Hidden</KitBadge>
-                        </>
-                      )}
-                      {prize.description && <div className={kitStyles.hint}>{prize.description}</div>}
-                    </td>
-                    <td>{prize.cost}</td>
-                    <td>{stockText(prize.stock)}</td>
-                    <td>{prize.pending}</td>
-                    <td>{prize.fulfilled}</td>
-                    <td>
-                      <KitButton kind="ghost" onClick={() => setEditing({ id: prize.id, form: formOf(prize) })}>
-                        Edit
-                      </KitButton>{' '}
-                      <KitButton kind="danger" onClick={() => setRemoving(prize)}>
-                        Remove
-                      </KitButton>
-                    </td>
-                  </tr>
-                ))}
-              </tbody>
-            </table>
+              ))}
+            </RecordTable>
           )}
         </ListStates>
       </section>
@@ -238,16 +226,13 @@ function PrizeEditor({ schoolId, id, initial, onClose, onSaved }: RecordEditorPr
   });
 
   return (
-    <section className={styles.card} aria-label={id ? 'Edit prize' : 'New prize'}>
-      <h2 className={styles.cardTitle}>{id ? 'Edit prize' : 'New prize'}</h2>
-      <KitField label="Name">
-        <KitInput
-          value={form.title}
-          maxLength={60}
-          placeholder="Lunch with the principal"
-          onChange={(e) => set('title', e.target.value)}
-        />
-      </KitField>
+    <EditorCard noun="prize" editing={Boolean(id)} busy={busy} onSave={() => void save()} onCancel={onClose}>
+      <NameField
+        value={form.title}
+        maxLength={60}
+        placeholder="Lunch with the principal"
+        onChange={(v) => set('title', v)}
+      />
       <KitField label="Description (optional)">
         <KitTextArea value={form.description} maxLength={200} onChange={(e) => set('description', e.target.value)} />
       </KitField>
@@ -274,14 +259,6 @@ function PrizeEditor({ schoolId, id, initial, onClose, onSaved }: RecordEditorPr
         Students earn one coin for every point they earn. Price a prize so it takes a few weeks of regular effort — you
         can see typical points on the Overview page.
       </p>
-      <div className={styles.buttons}>
-        <KitButton disabled={busy} onClick={() => void save()}>
-          {busy ? 'Saving…' : 'Save prize'}
-        </KitButton>
-        <KitButton kind="ghost" onClick={onClose}>
-          Cancel
-        </KitButton>
-      </div>
-    </section>
+    </EditorCard>
   );
 }

@@ -1,9 +1,9 @@
-import { useMutation, useQuery } from '@apollo/client';
+import { useQuery } from '@apollo/client';
 import { useState } from 'react';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
-import { KitBadge, KitButton, KitField, KitInput, KitPage, KitSelect, kitStyles } from '@/core/ui/compact/kit';
+import { KitBadge, KitButton, KitField, KitInput, KitPage, KitSelect } from '@/core/ui/compact/kit';
 import { CREATE_XP_EVENT, DELETE_XP_EVENT, GET_XP_EVENTS, UPDATE_XP_EVENT, type XpEvent } from '../api/challenges';
-import { useEngagementRun } from '../hooks/useEngagementRun';
+import { useRecordDeletion } from '../hooks/useRecordDeletion';
 import { useRecordEditor, type RecordEditorProps } from '../hooks/useRecordEditor';
 import {
   eventActionsText,
@@ -18,6 +18,7 @@ import {
 import { AskFirst } from './AskFirst';
 import styles from './Engagement.module.css';
 import { ListStates } from './ListStates';
+import { EditDelete, EditorCard, NameField, RecordTable } from './RecordEditing';
 
 const formOf = (event: XpEvent): XpEventForm => ({
   title: event.title,
@@ -36,17 +37,15 @@ export function EngagementXpEvents() {
     fetchPolicy: 'no-cache',
     notifyOnNetworkStatusChange: true,
   });
-  const [remove] = useMutation(DELETE_XP_EVENT, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
-  const { run } = useEngagementRun();
   const [editing, setEditing] = useState<{ id: string | null; form: XpEventForm } | null>(null);
-  const [deleting, setDeleting] = useState<XpEvent | null>(null);
+  const { deleting, setDeleting, confirmDelete } = useRecordDeletion<XpEvent>(
+    DELETE_XP_EVENT,
+    schoolId,
+    'Event deleted.',
+    () => void query.refetch(),
+  );
   const data = query.data ?? query.previousData;
   const today = utcToday();
-
-  const confirmDelete = async (event: XpEvent) => {
-    const done = await run(remove({ variables: { schoolId, id: event.id } }), 'Event deleted.');
-    if (done) void query.refetch();
-  };
 
   return (
     <KitPage
@@ -70,43 +69,28 @@ export function EngagementXpEvents() {
       )}
       <ListStates error={query.error} items={data?.xpEvents} emptyText="No events yet.">
         {(events) => (
-          <div className={kitStyles.tableWrap}>
-            <table className={kitStyles.table} aria-label="Double-XP events">
-              <thead>
-                <tr>
-                  <th>Event</th>
-                  <th>Dates</th>
-                  <th>Boost</th>
-                  <th>Activities</th>
-                  <th aria-label="Actions" />
+          <RecordTable label="Double-XP events" heads={['Event', 'Dates', 'Boost', 'Activities']}>
+            {events.map((event) => {
+              const state = recordState(event, today);
+              return (
+                <tr key={event.id}>
+                  <td>
+                    <strong>{event.title}</strong>{' '}
+                    <KitBadge tone={state === 'Running' ? 'ok' : 'muted'}>{state}</KitBadge>
+                  </td>
+                  <td>{`${event.startDay} → ${event.endDay}`}</td>
+                  <td>{event.multiplier}×</td>
+                  <td>{eventActionsText(event.actions)}</td>
+                  <td>
+                    <EditDelete
+                      onEdit={() => setEditing({ id: event.id, form: formOf(event) })}
+                      onDelete={() => setDeleting(event)}
+                    />
+                  </td>
                 </tr>
-              </thead>
-              <tbody>
-                {events.map((event) => {
-                  const state = recordState(event, today);
-                  return (
-                    <tr key={event.id}>
-                      <td>
-                        <strong>{event.title}</strong>{' '}
-                        <KitBadge tone={state === 'Running' ? 'ok' : 'muted'}>{state}</KitBadge>
-                      </td>
-                      <td>{`${event.startDay} → ${event.endDay}`}</td>
-                      <td>{event.multiplier}×</td>
-                      <td>{eventActionsText(event.actions)}</td>
-                      <td>
-                        <KitButton kind="ghost" onClick={() => setEditing({ id: event.id, form: formOf(event) })}>
-                          Edit
-                        </KitButton>{' '}
-                        <KitButton kind="danger" onClick={() => setDeleting(event)}>
-                          Delete
-                        </KitButton>
-                      </td>
-                    </tr>
-                  );
-                })}
-              </tbody>
-            </table>
-          </div>
+              );
+            })}
+          </RecordTable>
         )}
       </ListStates>
       <AskFirst
@@ -134,16 +118,8 @@ function XpEventEditor({ schoolId, id, initial, onClose, onSaved }: RecordEditor
   });
 
   return (
-    <section className={styles.card} aria-label={id ? 'Edit event' : 'New event'}>
-      <h2 className={styles.cardTitle}>{id ? 'Edit event' : 'New event'}</h2>
-      <KitField label="Name">
-        <KitInput
-          value={form.title}
-          maxLength={60}
-          placeholder="Book Week"
-          onChange={(e) => set('title', e.target.value)}
-        />
-      </KitField>
+    <EditorCard noun="event" editing={Boolean(id)} busy={busy} onSave={() => void save()} onCancel={onClose}>
+      <NameField value={form.title} maxLength={60} placeholder="Book Week" onChange={(v) => set('title', v)} />
       <KitField label="Points multiplier">
         <KitSelect
           value={form.multiplier}
@@ -178,14 +154,6 @@ function XpEventEditor({ schoolId, id, initial, onClose, onSaved }: RecordEditor
         Attendance and bonuses are never multiplied, and a student's streak bonus and the event together never go above
         3×.
       </p>
-      <div className={styles.buttons}>
-        <KitButton disabled={busy} onClick={() => void save()}>
-          {busy ? 'Saving…' : 'Save event'}
-        </KitButton>
-        <KitButton kind="ghost" onClick={onClose}>
-          Cancel
-        </KitButton>
-      </div>
-    </section>
+    </EditorCard>
   );
 }

@@ -1,8 +1,8 @@
 import { useQuery } from '@apollo/client';
-import { describeServerError } from '@/core/data/errors';
 import { formatDate } from '@/core/ui/compact/kitHelpers';
 import { KitBadge, KitTable, type KitColumn } from '@/core/ui/compact/kit';
 import { GET_HOUSE_POINT_ENTRIES, type HousePointEntry } from '../api/houses';
+import { loadFailure } from '../hooks/useEngagementRun';
 import { signedPoints } from '../utils/engagementFormat';
 import styles from './Engagement.module.css';
 
@@ -35,7 +35,7 @@ const COLUMNS: ReadonlyArray<KitColumn<HousePointEntry>> = [
 /** The points a house was given or lost this term, newest first (the caller remounts it to read again). */
 export function HousePointHistory({ schoolId, houseId }: { schoolId: string; houseId: string }) {
   const query = useQuery(GET_HOUSE_POINT_ENTRIES, { variables: { schoolId, houseId }, fetchPolicy: 'no-cache' });
-  const error = query.error ? { message: describeServerError(query.error, 'Something went wrong.') } : null;
+  const error = query.error ? { message: loadFailure(query.error) } : null;
   return (
     <KitTable
       columns={COLUMNS}

@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react';
 import { kitStyles } from '@/core/ui/compact/kit';
 import { loadFailure } from '../hooks/useEngagementRun';
+import { EmptyState, ErrorNotice } from '@/core/ui/kit/ScreenStates';
 
 /**
  * A loaded list's states: the load's failure while nothing was loaded, "Loading…", the empty text, or the
@@ -17,13 +18,8 @@ export function ListStates<T>({
   emptyText: string;
   children: (items: readonly T[]) => ReactNode;
 }) {
-  if (error && !items)
-    return (
-      <p className={kitStyles.error} role="alert">
-        {loadFailure(error)}
-      </p>
-    );
+  if (error && !items) return <ErrorNotice>{loadFailure(error)}</ErrorNotice>;
   if (!items) return <p className={kitStyles.hint}>Loading…</p>;
-  if (items.length === 0) return <p className={kitStyles.empty}>{emptyText}</p>;
+  if (items.length === 0) return <EmptyState>{emptyText}</EmptyState>;
   return <>{children(items)}</>;
 }

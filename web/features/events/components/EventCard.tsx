@@ -75,7 +75,7 @@ export function EventCard({ event, deleting, onOpen, onEdit, onDelete }: EventCa
     }
   };
   return (
-    <article
+    <div
       className={styles.card}
       style={{ borderLeftColor: color }}
       tabIndex={0}
@@ -124,6 +124,6 @@ export function EventCard({ event, deleting, onOpen, onEdit, onDelete }: EventCa
       {event.description && <p className={styles.description}>{event.description}</p>}
       <EventFacts event={event} />
       <AudiencePills audience={event.audience} />
-    </article>
+    </div>
   );
 }

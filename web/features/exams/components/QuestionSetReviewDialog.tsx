@@ -54,6 +54,8 @@ function ReviewQuestion({ q, position }: { q: QuestionItem; position: number }) 
         {q.topic && <span className={styles.muted}>{q.topic}</span>}
       </div>
       {q.image && <img src={q.image} alt="Question" loading="lazy" style={{ maxWidth: '16rem' }} />}
+      {/* A question's video comes as the teacher attached it, with no captions to offer. */}
+      {/* eslint-disable-next-line jsx-a11y/media-has-caption */}
       {q.video && <video src={q.video} controls style={{ maxWidth: '20rem' }} />}
       {q.section && <p className={styles.muted}>{q.section}</p>}
       <RenderHTML text={q.question} />

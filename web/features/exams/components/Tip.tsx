@@ -27,6 +27,8 @@ export function Tip({ text = '', className, containerClass }: TipProps) {
       onMouseLeave={() => setOpen(false)}
       onFocus={show}
       onBlur={() => setOpen(false)}
+      // Reachable by Tab so a keyboard can open the tip as a pointer's hover does.
+      // eslint-disable-next-line jsx-a11y/no-noninteractive-tabindex
       tabIndex={text ? 0 : -1}
       aria-label={text || undefined}
     >

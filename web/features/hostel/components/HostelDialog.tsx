@@ -1,5 +1,5 @@
-import type { ReactNode } from 'react';
-import { KitButton, kitStyles } from '@/core/ui/compact/kit';
+import { useId, type ReactNode } from 'react';
+import { KitButton, KitModal, kitStyles } from '@/core/ui/compact/kit';
 
 /** The frame of the administrator's hostel windows: title, body, "Cancel" and the action button. */
 export function HostelDialog({
@@ -22,39 +22,39 @@ export function HostelDialog({
   onAct?: () => void;
   children?: ReactNode;
 }) {
+  const formId = useId();
   return (
-    <div
-      className={kitStyles.backdrop}
-      onKeyDown={(event) => {
-        if (event.key === 'Escape') onClose();
-      }}
+    <KitModal
+      title={title}
+      onClose={onClose}
+      footer={
+        <>
+          <KitButton kind="ghost" onClick={onClose}>
+            {action ? 'Cancel' : 'Close'}
+          </KitButton>
+          {action && (
+            <button
+              type="submit"
+              form={formId}
+              className={`${kitStyles.btn} ${kitStyles['btn-primary']}`}
+              disabled={busy || !canAct}
+            >
+              {busy ? busyLabel : action}
+            </button>
+          )}
+        </>
+      }
     >
-      <div className={kitStyles.modal} role="dialog" aria-modal="true" aria-label={title}>
-        <h2 className={kitStyles.modalTitle}>{title}</h2>
-        <form
-          className={kitStyles.modalBody}
-          onSubmit={(event) => {
-            event.preventDefault();
-            if (onAct && canAct && !busy) onAct();
-          }}
-        >
-          {children}
-          <div className={kitStyles.modalFoot}>
-            <KitButton kind="ghost" onClick={onClose}>
-              {action ? 'Cancel' : 'Close'}
-            </KitButton>
-            {action && (
-              <button
-                type="submit"
-                className={`${kitStyles.btn} ${kitStyles['btn-primary']}`}
-                disabled={busy || !canAct}
-              >
-                {busy ? busyLabel : action}
-              </button>
-            )}
-          </div>
-        </form>
-      </div>
-    </div>
+      <form
+        id={formId}
+        className={kitStyles.modalForm}
+        onSubmit={(event) => {
+          event.preventDefault();
+          if (onAct && canAct && !busy) onAct();
+        }}
+      >
+        {children}
+      </form>
+    </KitModal>
   );
 }

@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { KitButton, kitStyles } from '@/core/ui/compact/kit';
+import { KitButton, KitModal } from '@/core/ui/compact/kit';
 
 export interface LibraryModalProps {
   title: string;
@@ -31,23 +31,22 @@ export function LibraryModal({
     if (!busy) onClose();
   };
   return (
-    <div
-      className={kitStyles.backdrop}
-      onClick={(event) => event.target === event.currentTarget && close()}
-      onKeyDown={(event) => event.key === 'Escape' && close()}
-    >
-      <div className={kitStyles.modal} role="dialog" aria-modal="true" aria-label={title}>
-        <h2 className={kitStyles.modalTitle}>{title}</h2>
-        <div className={kitStyles.modalBody}>{children}</div>
-        <div className={kitStyles.modalFoot}>
+    <KitModal
+      title={title}
+      outsideCloses
+      onClose={close}
+      footer={
+        <>
           <KitButton kind="ghost" disabled={busy} onClick={close}>
             Cancel
           </KitButton>
           <KitButton disabled={busy || !canAct} onClick={onAct}>
             {busy ? busyLabel : actionLabel}
           </KitButton>
-        </div>
-      </div>
-    </div>
+        </>
+      }
+    >
+      {children}
+    </KitModal>
   );
 }

@@ -116,7 +116,6 @@ export function TeacherAvailabilityPage() {
             type="button"
             role="tab"
             aria-selected={tab === key}
-            aria-pressed={tab === key}
             className={styles.tab}
             onClick={() => setTab(key)}
           >

@@ -1,11 +1,8 @@
-import { useEffect, useRef, useState } from 'react';
-import { Avatar } from '@/core/ui/lists/Avatar';
-import { searchPeople, type PersonMatch } from '@/features/awards';
-import { SessionTermFilter, useSessionTermOptions } from '@/features/structure';
+import { useState } from 'react';
+import { BallotEditor, useBallot, useCurrentPeriod, usePeopleSearch, useVoteWindow } from '@/features/awards';
+import { SessionTermFilter } from '@/features/structure';
 import { DECIDERS, VOTER_ROLES } from '../utils/voting';
 import styles from './Voting.module.css';
-
-const SEARCH_DELAY_MS = 250;
 
 export interface AwardOption {
   id: string;
@@ -35,7 +32,6 @@ export interface NewSessionDialogProps {
   busy: boolean;
 }
 
-const nameOf = (person: PersonMatch) => `${person.firstName} ${person.lastName}`.trim();
 const roleLabel = (role: string) => VOTER_ROLES.find(([key]) => key === role)?.[1] ?? role;
 
 /** "New Vote Session": a title, who votes, how it is decided, an award it may decide, its window and ballot. */
@@ -45,46 +41,19 @@ export function NewSessionDialog({ schoolId, awards, onClose, onCreate, busy }: 
   const [role, setRole] = useState('STUDENT');
   const [decidedBy, setDecidedBy] = useState('VOTES');
   const [awardId, setAwardId] = useState('');
-  const [opensAt, setOpensAt] = useState('');
-  const [closesAt, setClosesAt] = useState('');
-  const [ballot, setBallot] = useState<PersonMatch[]>([]);
+  const voteWindow = useVoteWindow();
+  const { ballot, setBallot, inBallot, toggle } = useBallot();
   const [search, setSearch] = useState('');
-  const [found, setFound] = useState<PersonMatch[] | null>(null);
-  const options = useSessionTermOptions();
-  const [period, setPeriod] = useState({ sessionId: '', termId: '' });
-  const periodSet = useRef(false);
-  useEffect(() => {
-    if (periodSet.current || !options.currentSessionId) return;
-    periodSet.current = true;
-    setPeriod({ sessionId: options.currentSessionId, termId: '' });
-  }, [options.currentSessionId]);
-
-  useEffect(() => {
-    let current = true;
-    const timer = setTimeout(() => {
-      searchPeople(role, schoolId, search)
-        .then((people) => current && setFound(people))
-        .catch((error: unknown) => {
-          console.error('[VotingManager] search failed:', error);
-          if (current) setFound([]);
-        });
-    }, SEARCH_DELAY_MS);
-    return () => {
-      current = false;
-      clearTimeout(timer);
-    };
-  }, [role, schoolId, search]);
+  const found = usePeopleSearch(role, schoolId, search, true, 'VotingManager');
+  const { options, period, setPeriod } = useCurrentPeriod();
 
   const chooseRole = (next: string) => {
     setRole(next);
     setBallot([]);
     setAwardId('');
   };
-  const inBallot = (person: PersonMatch) => ballot.some((p) => p.id === person.id);
-  const toggle = (person: PersonMatch) =>
-    setBallot((current) => (inBallot(person) ? current.filter((p) => p.id !== person.id) : [...current, person]));
   const linkable = awards.filter((award) => award.applicableTo.includes(role));
-  const ready = !!title.trim() && !!opensAt && ballot.length >= 2;
+  const ready = !!title.trim() && voteWindow.opened && ballot.length >= 2;
 
   const create = () =>
     onCreate({
@@ -95,8 +64,7 @@ export function NewSessionDialog({ schoolId, awards, onClose, onCreate, busy }: 
       awardId: awardId || null,
       sessionId: period.sessionId || null,
       termId: period.termId || null,
-      opensAt: new Date(opensAt).toISOString(),
-      closesAt: closesAt ? new Date(closesAt).toISOString() : null,
+      ...voteWindow.times(),
       nominees: ballot.map(({ id, model }) => ({ id, model })),
     });
 
@@ -163,75 +131,19 @@ export function NewSessionDialog({ schoolId, awards, onClose, onCreate, busy }: 
           fieldClassName={styles.field}
         />
       </div>
-      <div className={styles.row}>
-        <label className={styles.field}>
-          Voting opens *
-          <input
-            className={styles.input}
-            type="datetime-local"
-            value={opensAt}
-            onChange={(event) => setOpensAt(event.target.value)}
-          />
-        </label>
-        <label className={styles.field}>
-          Voting closes
-          <input
-            className={styles.input}
-            type="datetime-local"
-            value={closesAt}
-            onChange={(event) => setClosesAt(event.target.value)}
-          />
-        </label>
-      </div>
-      <strong>
-        Ballot ({ballot.length} {ballot.length === 1 ? 'nominee' : 'nominees'}, minimum 2)
-      </strong>
-      {ballot.length === 0 ? (
-        <p className={styles.muted}>Search below to add nominees.</p>
-      ) : (
-        <div className={styles.row} aria-label="Ballot">
-          {ballot.map((person) => (
-            <span key={person.id} className={styles.chip}>
-              {nameOf(person)}{' '}
-              <button
-                type="button"
-                className={styles.iconButton}
-                aria-label={`Remove ${nameOf(person)}`}
-                onClick={() => toggle(person)}
-              >
-                ×
-              </button>
-            </span>
-          ))}
-        </div>
-      )}
-      <input
-        className={styles.input}
-        type="search"
+      {voteWindow.fields}
+      <BallotEditor
+        ballot={ballot}
+        found={found}
+        search={search}
+        onSearch={setSearch}
+        onToggle={toggle}
+        inBallot={inBallot}
+        note=", minimum 2"
+        emptyText="Search below to add nominees."
+        searchLabel="Search nominees"
         placeholder={`Search ${roleLabel(role).toLowerCase()}…`}
-        aria-label="Search nominees"
-        value={search}
-        onChange={(event) => setSearch(event.target.value)}
       />
-      {found && found.length === 0 ? (
-        <p className={styles.muted}>No matches.</p>
-      ) : (
-        <ul className={styles.people} aria-label="People found">
-          {(found ?? []).map((person) => (
-            <li key={person.id}>
-              <button
-                type="button"
-                className={styles.person}
-                aria-pressed={inBallot(person)}
-                onClick={() => toggle(person)}
-              >
-                <Avatar firstName={person.firstName} lastName={person.lastName} image={person.image} size={28} />
-                {nameOf(person)}
-              </button>
-            </li>
-          ))}
-        </ul>
-      )}
       <div className={styles.row}>
         <button type="button" className={styles.secondary} onClick={onClose} disabled={busy}>
           Cancel

@@ -10,7 +10,8 @@ import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { newLocalId } from '@/core/sync/hooks/localId';
 import { useSyncEngine } from '@/core/sync/provider/useSyncEngine';
 import { useNotify } from '@/core/ui/kit/useNotify';
-import { DeleteConfirmDialog, useFetchWhenEmpty } from '@/features/awards';
+import { useFetchWhenEmpty } from '@/features/awards';
+import { HeldConfirm } from '@/core/ui/confirm/HeldConfirm';
 import {
   CONCLUDE_VOTE_SESSION,
   CREATE_VOTE_SESSION,
@@ -318,11 +319,11 @@ export function VotingManager() {
         />
       )}
       {toDelete && (
-        <DeleteConfirmDialog
+        <HeldConfirm
           title={`Delete “${toDelete.title}”?`}
           text="This permanently removes the session, its ballot, and all vote records. This cannot be undone."
           confirmLabel="Delete Session"
-          deleting={busy}
+          busy={busy}
           onCancel={() => setToDelete(null)}
           onConfirm={() => void remove(toDelete)}
         />

@@ -1,0 +1,54 @@
+import type { ReactNode } from 'react';
+import { errorText } from '@/core/data/errors';
+import styles from '../compact/kit.module.css';
+
+/**
+ * The one wording of a failure shown on a screen: "Could not <what was being done>: <why>." A
+ * screen names its task in the words of its own button or heading ("load the clubs").
+ */
+export function failureText(task: string, error: unknown): string {
+  const why = errorText(error).replace(/[.\s]+$/, '');
+  return `Could not ${task}: ${why}.`;
+}
+
+/**
+ * A failure said where it happened, announced to screen readers as it appears. Give the
+ * `task` and the `error` for the usual wording, or the exact text as children where the product
+ * already fixes it; `onRetry` adds a button that tries again.
+ */
+export function ErrorNotice({
+  task,
+  error,
+  onRetry,
+  children,
+}: {
+  task?: string;
+  error?: unknown;
+  onRetry?: () => void;
+  children?: ReactNode;
+}) {
+  return (
+    <p className={styles.error} role="alert">
+      {children ?? failureText(task ?? 'finish this', error)}
+      {onRetry && (
+        <>
+          {' '}
+          <button type="button" className={styles.link} onClick={onRetry}>
+            Try again
+          </button>
+        </>
+      )}
+    </p>
+  );
+}
+
+/** What a list shows while it has nothing in it, with an optional way to add the first one. */
+export function EmptyState({ children, action }: { children: ReactNode; action?: ReactNode }) {
+  if (!action) return <p className={styles.empty}>{children}</p>;
+  return (
+    <div className={styles.empty}>
+      <p className={styles.emptyText}>{children}</p>
+      {action}
+    </div>
+  );
+}
