@@ -14,7 +14,7 @@
  */
 import { loadavg } from 'node:os';
 import type { Browser, Page } from 'playwright-core';
-import { startServer, type RunningServer } from '../server/src/index';
+import type { RunningServer } from '../server/src/index';
 import { launchChromium } from '../e2e/support/browser';
 import { ACCOUNTS, LOGIN_PATH, ROLE_ROOT, submitSignInForm } from '../e2e/support/demoAccounts';
 import { startHost, type LoopbackHost } from '../e2e/support/host';
@@ -298,6 +298,9 @@ function printResults(results: RoleResult[]): void {
 async function main(): Promise<void> {
   const only = process.argv.includes('--only') ? process.argv[process.argv.indexOf('--only') + 1] : null;
   console.log(`Seeding the large school on the stand-in (load ${load()})…`);
+  // Loaded as a module of its own: the stand-in's code awaits its areas as it loads, which a
+  // static import of this script's form cannot take.
+  const { startServer } = await import('../server/src/index');
   const server = await startServer({ port: 0, dataDir: null, largeSchool: true });
   const large = server.largeSchool!;
   const records = Object.values(large.counts).reduce((sum, n) => sum + n, 0);
