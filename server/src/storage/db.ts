@@ -1,6 +1,7 @@
 import Database from 'better-sqlite3';
 import { chmodSync, closeSync, mkdirSync, openSync } from 'node:fs';
 import { join } from 'node:path';
+import { referenceSql } from './referenceSql.js';
 
 /** One stored record: the JSON document plus the columns the server filters and orders by. */
 export interface StoredRecord {
@@ -17,6 +18,11 @@ export interface StoredRecord {
    * records made on the server and for those stored before it was kept.
    */
   tempId?: string | null;
+}
+
+/** Keeps the records that hold, for at least one of the named references, one of its ids. */
+export interface ReferenceFilter {
+  anyOf: Array<{ ref: string; ids: string[] }>;
 }
 
 /**
@@ -255,7 +261,9 @@ export class Storage {
   /**
    * One page of a school's records in (updated_ms, id) order, after the `after` position and no
    * later than `untilMs`; `sinceMs` excludes records at or before it. `where` adds JSON equality
-   * filters: each entry is a list of JSON paths any of which may hold the value.
+   * filters: each entry is a list of JSON paths any of which may hold the value. `references`
+   * adds reference filters: each keeps the records one of whose named references (read as
+   * `referenceSql` reads it) is among that reference's ids.
    */
   pageRecords(q: {
     collection: string;
@@ -266,6 +274,7 @@ export class Storage {
     limit: number;
     where?: Array<{ paths: string[]; value: unknown; op?: '>=' | '<' | '!=' }>;
     ids?: string[];
+    references?: ReferenceFilter[];
   }): StoredRecord[] {
     const clauses = ['collection = ?', 'school_id = ?', 'updated_ms <= ?'];
     const params: unknown[] = [q.collection, q.schoolId, q.untilMs];
@@ -274,12 +283,20 @@ export class Storage {
       params.push(q.sinceMs);
     }
     if (q.after) {
-      clauses.push('(updated_ms > ? OR (updated_ms = ? AND id > ?))');
-      params.push(q.after.ms, q.after.ms, q.after.id);
+      // As a row value, the position bounds the index range: a later page starts where the last
+      // one stopped instead of scanning the school's earlier records again.
+      clauses.push('(updated_ms, id) > (?, ?)');
+      params.push(q.after.ms, q.after.id);
     }
     if (q.ids) {
       clauses.push(`id IN (${q.ids.map(() => '?').join(', ') || 'NULL'})`);
       params.push(...q.ids);
+    }
+    for (const { anyOf } of q.references ?? []) {
+      // Each id list is bound as one JSON array, however long it is.
+      const refs = anyOf.map(({ ref }) => `${referenceSql(ref)} IN (SELECT value FROM json_each(?))`);
+      clauses.push(`(${refs.join(' OR ') || '0'})`);
+      for (const { ids } of anyOf) params.push(JSON.stringify(ids));
     }
     for (const w of q.where ?? []) {
       // The operator is one of a few fixed texts, never the caller's.

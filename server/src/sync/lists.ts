@@ -29,9 +29,10 @@ export function listRecords(ctx: Context, storeName: string, input: unknown): Li
   const size = Math.min(limit, 100);
   // A list shows no more than a pull of the same store would: an area's narrowing applies here too.
   const narrowed = ctx.services.pushRules.get(store.store)?.pullScope?.(identity, ctx.services.storage) ?? null;
-  // A narrowing a list cannot express (ids, an inequality) shows nothing rather than too much.
+  // A narrowing a list cannot express (ids, references, an inequality) shows nothing rather than too much.
   const narrowing = narrowed?.where ?? [];
-  if (narrowed?.ids || narrowing.some((w) => w.op)) return { items: [], total: 0, page, limit: size, hasMore: false };
+  if (narrowed?.ids || narrowed?.references || narrowing.some((w) => w.op))
+    return { items: [], total: 0, page, limit: size, hasMore: false };
   const { items, total } = ctx.services.storage.listLive({
     collection: store.collection,
     schoolId: identity.schoolId,

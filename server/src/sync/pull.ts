@@ -70,6 +70,7 @@ export function pullPage(ctx: Context, op: SyncOp, input: SyncInput): ChangesPag
     // The caller's filters can only narrow what their role may see, never widen it.
     where: [...equalityFilters(input.filters), ...scope.where, ...(narrowed?.where ?? [])],
     ids: bothIds(scope.ids, narrowed?.ids),
+    references: [...(scope.references ?? []), ...(narrowed?.references ?? [])],
   });
   const hasMore = rows.length > pageSize;
   const page = rows.slice(0, pageSize);

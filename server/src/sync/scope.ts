@@ -1,5 +1,5 @@
 import type { Identity } from '../shared/identity.js';
-import type { StoredRecord } from '../storage/db.js';
+import type { ReferenceFilter, StoredRecord } from '../storage/db.js';
 import { teacherPullSelection } from '@qen/contract';
 import type { StoreDef } from './stores.js';
 import { parseSelection } from './typegen.js';
@@ -23,6 +23,11 @@ export interface PullScope {
   ids?: string[];
   /** JSON equality filters, each matching when any of its paths holds the value (with `!=`, when none does). */
   where: Array<{ paths: string[]; value: unknown; op?: '!=' }>;
+  /**
+   * Reference filters, each matching when one of its references names one of its ids: how a scope
+   * of many records (a teacher's reach among a school's grades, say) stays one query of sets.
+   */
+  references?: ReferenceFilter[];
 }
 
 /** Stores whose records are each one teacher's own: a teacher pulls only theirs, as only theirs can they change. */

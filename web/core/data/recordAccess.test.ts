@@ -158,6 +158,27 @@ describe('writes', () => {
     expect(await db.get('students', record.id)).toMatchObject({ firstName: 'Later' });
   });
 
+  it('bulkPutAtomic leaving out records deleted here reads the deletions once the earlier write has landed', async () => {
+    const [before, during, answered, other] = [student(), student(), student(), student()];
+    for (const record of [before, during, answered]) await db.put('students', record, false);
+    await db.remove('students', before.id);
+    await db.remove('students', answered.id);
+    await raw.execute(`UPDATE sync_log SET status = 'synced' WHERE record_id = ?`, [answered.id]);
+    let land!: () => void;
+    const earlier = new Promise<void>((resolve) => (land = resolve));
+    const pulled = [before, during, answered, other].map((r) => ({ ...r, firstName: 'Pulled' }));
+    const writing = db.bulkPutAtomic('students', pulled, false, { after: earlier, leaveOutDeletedHere: true });
+    // Deleted here while the page waits for the one before it.
+    await db.remove('students', during.id);
+    land();
+    await writing;
+    const written = await db.getMany(
+      'students',
+      pulled.map((r) => r.id),
+    );
+    expect(written.map((r) => r.id).sort()).toEqual([answered.id, other.id].sort());
+  });
+
   it('stores the change base of a local edit only over a clean row', async () => {
     const record = { id: randomServerId(), name: `Base ${randomServerId()}`, updatedAt: '2026-02-02T00:00:00.000Z' };
     await db.put('subjects', record, false);

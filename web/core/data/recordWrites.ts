@@ -3,7 +3,7 @@
  * the offline flag a write is a local change (row dirty, change queued);
  * without it the record is the server's copy, stored clean.
  */
-import { changeStatement, DELETED_ELSEWHERE_MESSAGE, placeholders } from './changeLog';
+import { changeStatement, DELETED_ELSEWHERE_MESSAGE, getUnansweredDeletionIds, placeholders } from './changeLog';
 import { mapLimited, nowIso, type DataContext } from './context';
 import { DB_LOCKED_ERROR } from './crypto/keyRing';
 import { isLockError } from './errors';
@@ -240,6 +240,13 @@ export interface BulkPutOptions {
    * sent only after it. Its failure fails this write before anything of it is sent.
    */
   after?: PromiseLike<unknown>;
+  /**
+   * Leaves out the records whose deletion here the server has not answered yet (a pulled copy must
+   * not bring one back). They are read once `after` has landed and the records are sealed, just
+   * before the batch is sent: as fresh as can be, and without the read waiting behind `after` while
+   * the sealing could run.
+   */
+  leaveOutDeletedHere?: boolean;
 }
 
 /**
@@ -255,7 +262,7 @@ export async function bulkPutAtomic(
   storeName: string,
   records: DataRecord[] | null | undefined,
   offline?: boolean,
-  { after }: BulkPutOptions = {},
+  { after, leaveOutDeletedHere = false }: BulkPutOptions = {},
 ): Promise<true> {
   if (!Array.isArray(records) || records.length === 0) {
     await after;
@@ -271,7 +278,7 @@ export async function bulkPutAtomic(
   if (ctx.isEncrypted(storeName)) await ctx.keys.requireKey();
   let gate = after;
   for (const slice of chunksOf(stripped, RECORDS_PER_BATCH)) {
-    await writeBatch(ctx, storeName, table, slice, offline, gate);
+    await writeBatch(ctx, storeName, table, slice, offline, gate, leaveOutDeletedHere);
     gate = undefined;
   }
   return true;
@@ -284,6 +291,7 @@ async function writeBatch(
   records: DataRecord[],
   offline: boolean | undefined,
   after: PromiseLike<unknown> | undefined,
+  leaveOutDeletedHere: boolean,
 ): Promise<void> {
   const isLocal = resolveOffline(ctx, offline);
   // A local write reads the stored rows it merges with: those must be what the earlier write left.
@@ -311,8 +319,30 @@ async function writeBatch(
     return row;
   });
 
-  // Rows of one shape share a statement; the same record twice with another
-  // shape closes the groups so far, keeping the later copy after the earlier.
+  await after;
+  const skipped = leaveOutDeletedHere ? await getUnansweredDeletionIds(ctx, storeName) : null;
+  const kept = skipped && skipped.size > 0 ? ids.flatMap((id, i) => (skipped.has(id) ? [] : [i])) : null;
+  if (kept?.length === 0) return;
+  const pick = <T>(list: T[]): T[] => (kept ? kept.map((i) => list[i]) : list);
+  await sendBatch(ctx, storeName, table, pick(records), pick(rows), pick(ids), isLocal, stored);
+}
+
+/**
+ * Sends one batch of mapped (and sealed) rows with, for a local write, their queued changes. Rows
+ * of one shape share a statement; the same record twice with another shape closes the groups so
+ * far, keeping the later copy after the earlier.
+ */
+async function sendBatch(
+  ctx: DataContext,
+  storeName: string,
+  table: string,
+  records: DataRecord[],
+  rows: Row[],
+  ids: string[],
+  isLocal: boolean,
+  stored: Map<string, Row>,
+): Promise<void> {
+  const handle = ctx.handle();
   const statements: BatchStatement[] = [];
   const groups = new Map<string, Row[]>();
   const groupOfId = new Map<string, string>();
@@ -361,7 +391,6 @@ async function writeBatch(
     );
     statements.push(...queued);
   }
-  await after;
   await handle.batch(statements);
   if (isLocal) ctx.notifyQueue(storeName);
 }

@@ -229,19 +229,8 @@ function ledStudents(storage: Storage, identity: Identity): Set<string> {
  */
 const teacherDisciplinaryScope: NonNullable<PushRule['pullScope']> = (identity, storage) => {
   if (identity.role !== 'teacher') return null;
-  const students = ledStudents(storage, identity);
-  const ids = storage
-    .pageRecords({
-      collection: DISCIPLINARY_RECORDS,
-      schoolId: identity.schoolId,
-      sinceMs: null,
-      untilMs: Number.MAX_SAFE_INTEGER,
-      after: null,
-      limit: 1_000_000,
-    })
-    .filter((record) => students.has(refOf(record.data, 'student') ?? ''))
-    .map((record) => record.id);
-  return { ids, where: [] };
+  const students = [...ledStudents(storage, identity)];
+  return { where: [], references: [{ anyOf: [{ ref: 'student', ids: students }] }] };
 };
 
 /**

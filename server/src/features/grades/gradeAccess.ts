@@ -6,7 +6,8 @@
 import type { Identity } from '../../graphql/context.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import type { PushRule } from '../../sync/pushRules.js';
-import { liveOf, ownRecord, refOf, type Data } from './reportRecords.js';
+import type { PullScope } from '../../sync/scope.js';
+import { liveOf, liveReferring, ownRecord, refOf, type Data } from './reportRecords.js';
 
 export const GRADE_RECORDS = 'grade_records';
 
@@ -89,20 +90,27 @@ export function mayReachGrade(storage: Storage, identity: Identity, grade: Store
   return teacherReach(storage, identity)(grade.data);
 }
 
-/** The ids of every grade record (tombstones too) a teacher reaches, so deletions reach them. */
-function teacherGradeIds(storage: Storage, identity: Identity): string[] {
-  const reaches = teacherReach(storage, identity);
-  return storage
-    .pageRecords({
-      collection: GRADE_RECORDS,
-      schoolId: identity.schoolId,
-      sinceMs: null,
-      untilMs: Number.MAX_SAFE_INTEGER,
-      after: null,
-      limit: 1_000_000,
-    })
-    .filter((record) => reaches(record.data))
-    .map((record) => record.id);
+/**
+ * What a teacher reaches as sets of ids, for a pull to filter the school's grades by in SQL (tombstones
+ * too, so deletions reach them): the same reach as `teacherReach`, each set read once instead of
+ * every grade of the school read for each page.
+ */
+function teacherGradeScope(storage: Storage, identity: Identity): PullScope {
+  const teacher = storage.getRecord('teachers', identity.userId);
+  const section = teacher ? refOf(teacher.data, 'classSection') : null;
+  const subjects = liveOf(storage, 'subject_assignments', identity.schoolId, 'teacher', identity.userId)
+    .map((a) => refOf(a.data, 'subject'))
+    .filter((id): id is string => !!id);
+  const sets = liveReferring(storage, 'questions', identity.schoolId, 'teacher', identity.userId).map((set) => set.id);
+  const students = section
+    ? liveReferring(storage, 'students', identity.schoolId, 'class', section).map((student) => student.id)
+    : [];
+  const anyOf = [
+    { ref: 'question', ids: sets },
+    { ref: 'subject', ids: subjects },
+    { ref: 'student', ids: students },
+  ];
+  return { where: [], references: [{ anyOf }] };
 }
 
 /**
@@ -121,6 +129,5 @@ export const GRADE_RECORD_SYNC_RULE: PushRule = {
       return 'Teachers may change only the grades of their own question sets, subjects and class.';
     return null;
   },
-  pullScope: (identity, storage) =>
-    identity.role === 'teacher' ? { ids: teacherGradeIds(storage, identity), where: [] } : null,
+  pullScope: (identity, storage) => (identity.role === 'teacher' ? teacherGradeScope(storage, identity) : null),
 };

@@ -74,6 +74,24 @@ function listAll(storage: Storage, collection: string, schoolId: string, ref?: s
   }).items;
 }
 
+/**
+ * The school's live records of a collection whose reference `ref` is `id` exactly as `refOf` reads
+ * it (an `{_id}` form included), filtered in SQL.
+ */
+export function liveReferring(storage: Storage, collection: string, schoolId: string, ref: string, id: string) {
+  return storage
+    .pageRecords({
+      collection,
+      schoolId,
+      sinceMs: null,
+      untilMs: Number.MAX_SAFE_INTEGER,
+      after: null,
+      limit: 1_000_000,
+      references: [{ anyOf: [{ ref, ids: [id] }] }],
+    })
+    .filter((record) => !record.deleted);
+}
+
 export const dataOf = (record: StoredRecord): Data => ({ ...record.data, id: record.id });
 
 /** Reads the school's live records with their ids: (collection, id) → the data, or null. */

@@ -95,6 +95,33 @@ describe('paged pull', () => {
     expect(new Set([...seen.keys(), ...next.items.map((i: { id: string }) => i.id)]).size).toBe(seededStudents() + 1);
   });
 
+  it('pages through records written in the same millisecond, each once and in id order', async () => {
+    const storage = h.server.services.storage;
+    const at = storage.stamp();
+    // Ids out of order, so the order of the pages comes from the ids and not from the writes.
+    const ids = ['tie-d', 'tie-a', 'tie-e', 'tie-c', 'tie-b'];
+    for (const id of ids) {
+      storage.putRecord({
+        collection: 'subjects',
+        id,
+        schoolId: h.server.demo!.schoolId,
+        updatedMs: at,
+        deleted: false,
+        version: null,
+        data: { name: id, updatedAt: new Date(at).toISOString() },
+      });
+    }
+    const seen: string[] = [];
+    let input: Record<string, unknown> = { storeName: 'subjects', since: new Date(at - 1).toISOString(), limit: 2 };
+    for (;;) {
+      const page = (await pull('getSubjectChanges', input, admin.token, 'id')).data.getSubjectChanges;
+      seen.push(...page.items.map((item: { id: string }) => item.id));
+      if (!page.hasMore) break;
+      input = { storeName: 'subjects', cursor: page.cursor, limit: 2 };
+    }
+    expect(seen).toEqual([...ids].sort());
+  });
+
   it('sends deleted records as tombstones', async () => {
     const list = (await pull('getClassSectionChanges', { storeName: 'class_sections' })).data.getClassSectionChanges;
     const victim = list.items[0];

@@ -230,8 +230,6 @@ export async function pullPhase(
         }
       }
 
-      // Read for each page: a deletion queued while the pull runs counts from the next page on.
-      const deletedHere = items.length > 0 ? await unansweredDeletions(ctx, store) : new Set<string>();
       const tombstones: string[] = [];
       const accepted: DataRecord[] = [];
       for (const item of items) {
@@ -252,8 +250,9 @@ export async function pullPhase(
           continue;
         }
         seen.add(id);
-        // Deleted here and not yet answered: the copy stays away until the deletion reaches the server.
-        if (keepLocal.has(id) || deletedHere.has(id)) continue;
+        // Changed here since: the local values stay. (A record deleted here and not yet answered is
+        // left out as its page is written, see writePage.)
+        if (keepLocal.has(id)) continue;
         const current = local.get(id);
         const record = storedForm(item);
         const recent = current !== undefined && isRecentlySaved(store, id, record.updatedAt);
@@ -412,6 +411,10 @@ async function adopt(
 /**
  * Writes one pulled page, once `previous` (the page before) is written: its removals, then its
  * accepted records in one batch, mapped and sealed while `previous` is still being written.
+ * Records deleted here whose deletion the server has not answered stay away until it has: they
+ * are read once `previous` is written, just before the batch goes, so a deletion queued while the
+ * pull runs counts from the page written next, and the read never holds up the sealing by waiting
+ * behind the write before it.
  * Answers how many records the local table refused. Fails as `previous` did, writing nothing.
  */
 async function writePage(
@@ -445,7 +448,7 @@ async function writePage(
   // Awaited only once this page is sealed; until then a failure of the page before waits there.
   after.catch(() => {});
   try {
-    await db.bulkPutAtomic(store, rows, false, { after });
+    await db.bulkPutAtomic(store, rows, false, { after, leaveOutDeletedHere: true });
     return 0;
   } catch (error) {
     await after.catch(() => {});
@@ -456,7 +459,9 @@ async function writePage(
   // One record the local table refuses (a NOT NULL column the server left empty) must not keep the
   // rest of its store away for good; it is left out and asked for again at the next pull.
   let refused = 0;
+  const deletedHere = await unansweredDeletions(ctx, store);
   for (const row of rows) {
+    if (deletedHere.has(String(row.id))) continue;
     try {
       await db.bulkPut(store, [row], false);
     } catch (error) {

@@ -1,7 +1,8 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { makeRecord } from '../../../testing/factories.js';
-import { pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
-import { GRADE_RECORD_SYNC_RULE } from '../gradeAccess.js';
+import { pullDoc, pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
+import { writtenBeforeLedger } from '../../ledger/index.js';
+import { mayReachGrade } from '../gradeAccess.js';
 import { gradeTotals, markScript } from '../gradeMarking.js';
 
 const REVIEW = `mutation($input: ReviewGradeInput!) {
@@ -216,16 +217,62 @@ describe('the teacher’s sync of grade records', () => {
     expect(stored(id)).toEqual(before);
   });
 
-  it('pulls the grades of the teacher’s own sets and not another teacher’s', async () => {
-    const mine = grade();
+  /** Every grade the teacher's pull hands out, tombstones included, a few to a page. */
+  async function pulledIds(): Promise<Set<string>> {
+    const ids = new Set<string>();
+    let cursor: string | null = null;
+    do {
+      const answer = await h.gql(
+        pullDoc('getTeacherGradeRecordChanges', 'id'),
+        { input: { storeName: 'grade_records', cursor, limit: 7, auth: { id: teacher.id, type: 'teacher' } } },
+        teacher.token,
+      );
+      expect(answer.errors).toBeUndefined();
+      const page = answer.data.getTeacherGradeRecordChanges;
+      for (const item of page.items) ids.add(item.id);
+      cursor = page.hasMore ? page.cursor : null;
+    } while (cursor);
+    return ids;
+  }
+
+  it('pulls exactly the grades the teacher reaches, however their references are kept', async () => {
+    const identity = { role: 'teacher' as const, userId: teacher.id, schoolId };
     const otherSet = makeRecord(storage(), schoolId, 'questions', {
       teacherId: 'someone-else',
       subjectId: f.subject,
     }).id;
-    const theirs = grade({ questionId: otherSet });
-    const identity = { role: 'teacher' as const, userId: teacher.id, schoolId };
-    const ids = GRADE_RECORD_SYNC_RULE.pullScope!(identity as never, storage())!.ids;
-    expect(ids).toContain(mine);
-    expect(ids).not.toContain(theirs);
+    const taught = makeRecord(storage(), schoolId, 'subjects', { name: 'taught geography' }).id;
+    makeRecord(storage(), schoolId, 'subject_assignments', { teacherId: teacher.id, subjectId: taught });
+    const section = String(storage().getRecord('teachers', teacher.id)!.data.classSectionId ?? '');
+    const led = h.server.demo!.studentIds.find(
+      (id) => storage().getRecord('students', id)!.data.classId === section && id !== f.student,
+    )!;
+    expect(led).toBeTruthy();
+    const elsewhere = { questionId: otherSet, subjectId: f.subject, studentId: f.student };
+    const cases: Array<[string, Record<string, unknown>, boolean]> = [
+      ['their own set', {}, true],
+      ['their own set named as text', { questionId: undefined, question: f.set }, true],
+      ['their own set as {id}', { questionId: undefined, question: { id: f.set } }, true],
+      ['their own set as {_id}', { questionId: { _id: f.set } }, true],
+      // An id-less reference reads as none, so the plain one decides.
+      ['their own set behind an id-less reference', { questionId: {}, question: f.set }, true],
+      ["another teacher's set, subject and class", elsewhere, false],
+      // The `…Id` form decides when it holds an id, whatever the other form names.
+      ['another set beside their own', { ...elsewhere, question: f.set }, false],
+      ['a subject they teach', { ...elsewhere, subjectId: undefined, subject: { id: taught } }, true],
+      ['a student of the class they lead', { ...elsewhere, studentId: led }, true],
+      ['a number where a reference belongs', { ...elsewhere, studentId: 7 }, false],
+    ];
+    const made = cases.map(([name, overrides, reached]) => ({ name, reached, id: grade(overrides) }));
+    const gone = grade();
+    writtenBeforeLedger(() => storage().putRecord({ ...stored(gone), deleted: true, updatedMs: storage().stamp() }));
+
+    const pulled = await pulledIds();
+    for (const { name, reached, id } of made) {
+      expect({ name, pulled: pulled.has(id) }).toEqual({ name, pulled: reached });
+      // The pull and the single check agree on every shape.
+      expect({ name, reached: mayReachGrade(storage(), identity as never, stored(id)) }).toEqual({ name, reached });
+    }
+    expect(pulled.has(gone)).toBe(true);
   });
 });

@@ -254,11 +254,15 @@ export class FakeDatabase implements SyncDatabase {
     store: string,
     records: DataRecord[],
     _offline?: boolean,
-    options?: { after?: PromiseLike<unknown> },
+    options?: { after?: PromiseLike<unknown>; leaveOutDeletedHere?: boolean },
   ) => {
     await options?.after;
-    this.writes.push({ store, ids: records.map((r) => String(r.id)) });
-    for (const record of records) this.store(store).set(String(record.id), { ...record, isDirty: 0 });
+    const away = options?.leaveOutDeletedHere ? await this.getUnansweredDeletionIds(store) : new Set<string>();
+    const kept = records.filter((r) => !away.has(String(r.id)));
+    // As the database does, a batch left with nothing to write is not sent.
+    if (kept.length === 0 && records.length > 0) return true as const;
+    this.writes.push({ store, ids: kept.map((r) => String(r.id)) });
+    for (const record of kept) this.store(store).set(String(record.id), { ...record, isDirty: 0 });
     return true as const;
   };
   bulkPut = this.bulkPutAtomic;
