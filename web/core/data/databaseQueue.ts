@@ -4,6 +4,9 @@
  */
 import * as changeLog from './changeLog';
 import type { ChangeRecord, FailureKind, QueueCounts } from './changeLog';
+import * as outcomes from './changeOutcomes';
+import * as pushQueue from './pushQueue';
+import * as syncCentre from './syncCentreQueue';
 import { DatabaseRecords } from './databaseRecords';
 import type { QueueListener } from './databaseState';
 import type { DataRecord } from './mapping/rowMapping';
@@ -23,23 +26,23 @@ export class DatabaseQueue extends DatabaseRecords {
   }
 
   getPendingChanges(storeName: string, limit?: number): Promise<ChangeRecord[]> {
-    return this.run(() => changeLog.getPendingChanges(this.ctx, storeName, limit));
+    return this.run(() => pushQueue.getPendingChanges(this.ctx, storeName, limit));
   }
 
-  getPushBatch(storeName: string, limit?: number, handled?: ReadonlySet<string>): Promise<changeLog.QueuedChange[]> {
-    return this.run(() => changeLog.getPushBatch(this.ctx, storeName, limit, handled));
+  getPushBatch(storeName: string, limit?: number, handled?: ReadonlySet<string>): Promise<pushQueue.QueuedChange[]> {
+    return this.run(() => pushQueue.getPushBatch(this.ctx, storeName, limit, handled));
   }
 
   nextRetryDelayMs(storeName: string): Promise<number | null> {
-    return this.run(() => changeLog.nextRetryDelayMs(this.ctx, storeName));
+    return this.run(() => pushQueue.nextRetryDelayMs(this.ctx, storeName));
   }
 
   markSyncing(changeIds: readonly string[]): Promise<void> {
-    return this.run(() => changeLog.markSyncing(this.ctx, changeIds));
+    return this.run(() => outcomes.markSyncing(this.ctx, changeIds));
   }
 
   markSynced(changeIds: readonly string[], options?: { kind?: FailureKind | null }): Promise<void> {
-    return this.run(() => changeLog.markSynced(this.ctx, changeIds, options));
+    return this.run(() => outcomes.markSynced(this.ctx, changeIds, options));
   }
 
   markFailed(
@@ -48,23 +51,23 @@ export class DatabaseQueue extends DatabaseRecords {
     kind?: FailureKind,
     options?: { serverCopy?: unknown },
   ): Promise<void> {
-    return this.run(() => changeLog.markFailed(this.ctx, changeIds, error, kind, options));
+    return this.run(() => outcomes.markFailed(this.ctx, changeIds, error, kind, options));
   }
 
   markDeferred(changeIds: readonly string[], reason?: string): Promise<void> {
-    return this.run(() => changeLog.markDeferred(this.ctx, changeIds, reason));
+    return this.run(() => outcomes.markDeferred(this.ctx, changeIds, reason));
   }
 
   markSuperseded(changeIds: readonly string[]): Promise<void> {
-    return this.run(() => changeLog.markSuperseded(this.ctx, changeIds));
+    return this.run(() => outcomes.markSuperseded(this.ctx, changeIds));
   }
 
   mergeQueuedChanges(keptChangeId: string, payload: DataRecord | null | undefined, supersededIds: readonly string[]) {
-    return this.run(() => changeLog.mergeQueuedChanges(this.ctx, keptChangeId, payload, supersededIds));
+    return this.run(() => outcomes.mergeQueuedChanges(this.ctx, keptChangeId, payload, supersededIds));
   }
 
   cancelUnsentTempRecord(storeName: string, recordId: string): Promise<boolean> {
-    return this.run(() => changeLog.cancelUnsentTempRecord(this.ctx, storeName, recordId));
+    return this.run(() => outcomes.cancelUnsentTempRecord(this.ctx, storeName, recordId));
   }
 
   replaceTempId(storeName: string, tempId: string, serverId: string): Promise<Set<string>> {
@@ -78,7 +81,7 @@ export class DatabaseQueue extends DatabaseRecords {
    */
   settleAccepted(storeName: string, changeIds: readonly string[], recordIds: readonly string[]): Promise<void> {
     return this.inTransaction(async () => {
-      await changeLog.markSynced(this.ctx, changeIds);
+      await outcomes.markSynced(this.ctx, changeIds);
       await writes.clearDirty(this.ctx, storeName, recordIds);
     });
   }
@@ -96,7 +99,7 @@ export class DatabaseQueue extends DatabaseRecords {
   ): Promise<Set<string>> {
     return this.inTransaction(async () => {
       const { stores } = await rekeyRecord(this.ctx, storeName, tempId, serverId, changeIds);
-      await changeLog.markSynced(this.ctx, changeIds);
+      await outcomes.markSynced(this.ctx, changeIds);
       return stores;
     });
   }
@@ -112,57 +115,57 @@ export class DatabaseQueue extends DatabaseRecords {
   }
 
   getUnansweredDeletionIds(storeName: string): Promise<Set<string>> {
-    return this.run(() => changeLog.getUnansweredDeletionIds(this.ctx, storeName));
+    return this.run(() => pushQueue.getUnansweredDeletionIds(this.ctx, storeName));
   }
 
   getStoresWithOpenChanges(): Promise<Set<string>> {
-    return this.run(() => changeLog.getStoresWithOpenChanges(this.ctx));
+    return this.run(() => pushQueue.getStoresWithOpenChanges(this.ctx));
   }
 
   getUnsentRecordIds(storeName: string): Promise<Set<string>> {
-    return this.run(() => changeLog.getUnsentRecordIds(this.ctx, storeName));
+    return this.run(() => pushQueue.getUnsentRecordIds(this.ctx, storeName));
   }
 
   getSyncQueue(list: string, limit?: number): Promise<ChangeRecord[]> {
-    return this.run(() => changeLog.getSyncQueue(this.ctx, list, limit));
+    return this.run(() => syncCentre.getSyncQueue(this.ctx, list, limit));
   }
 
   getSyncQueueCounts(): Promise<QueueCounts> {
-    return this.run(() => changeLog.getSyncQueueCounts(this.ctx));
+    return this.run(() => syncCentre.getSyncQueueCounts(this.ctx));
   }
 
   getSyncChange(changeId: string): Promise<ChangeRecord | null> {
-    return this.run(() => changeLog.getSyncChange(this.ctx, changeId));
+    return this.run(() => syncCentre.getSyncChange(this.ctx, changeId));
   }
 
   requeueChange(
     changeId: string,
     fields?: { payload?: DataRecord | null; baseVersion?: number | null; baseUpdatedAt?: string | null },
   ): Promise<void> {
-    return this.run(() => changeLog.requeueChange(this.ctx, changeId, fields));
+    return this.run(() => syncCentre.requeueChange(this.ctx, changeId, fields));
   }
 
   requeueAsNewRecord(changeId: string): Promise<string | null> {
-    return this.run(() => changeLog.requeueAsNewRecord(this.ctx, changeId));
+    return this.run(() => syncCentre.requeueAsNewRecord(this.ctx, changeId));
   }
 
   discardFailedChange(changeId: string): Promise<void> {
-    return this.run(() => changeLog.discardFailedChange(this.ctx, changeId));
+    return this.run(() => syncCentre.discardFailedChange(this.ctx, changeId));
   }
 
   hasPendingChanges(): Promise<boolean> {
-    return this.run(() => changeLog.hasPendingChanges(this.ctx));
+    return this.run(() => syncCentre.hasPendingChanges(this.ctx));
   }
 
   getPendingForViewer(limit?: number) {
-    return this.run(() => changeLog.getPendingForViewer(this.ctx, limit));
+    return this.run(() => syncCentre.getPendingForViewer(this.ctx, limit));
   }
 
   getSyncErrors(limit?: number) {
-    return this.run(() => changeLog.getSyncErrors(this.ctx, limit));
+    return this.run(() => syncCentre.getSyncErrors(this.ctx, limit));
   }
 
   purgeSyncLog(maxAgeMs?: number): Promise<{ purged: number }> {
-    return this.run(() => changeLog.purgeSyncLog(this.ctx, maxAgeMs));
+    return this.run(() => syncCentre.purgeSyncLog(this.ctx, maxAgeMs));
   }
 }
