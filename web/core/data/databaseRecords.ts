@@ -5,6 +5,8 @@
 import { DatabaseSession } from './databaseSession';
 import type { DataRecord, Row } from './mapping/rowMapping';
 import * as reads from './recordReads';
+import * as search from './recordSearch';
+import * as syncFacts from './syncReadFacts';
 import type { PageResult, WhereClause } from './recordReads';
 import * as writes from './recordWrites';
 
@@ -55,13 +57,13 @@ export class DatabaseRecords extends DatabaseSession {
   }
 
   /** A sync step's first read of a store: `_meta` values, open changes, temporary rows (see `getSyncStepFacts`). */
-  getSyncStepFacts(storeName: string, metaKeys: readonly string[]): Promise<reads.SyncStepFacts> {
-    return this.run(() => reads.getSyncStepFacts(this.ctx, storeName, metaKeys));
+  getSyncStepFacts(storeName: string, metaKeys: readonly string[]): Promise<syncFacts.SyncStepFacts> {
+    return this.run(() => syncFacts.getSyncStepFacts(this.ctx, storeName, metaKeys));
   }
 
   /** Per local row of a store (or of `scope`), what a pull weighs its records against (see `getMergeFacts`). */
-  getMergeFacts(storeName: string, scope?: reads.MergeFactsScope): Promise<DataRecord[]> {
-    return this.run(async () => reads.getMergeFacts(this.ctx, storeName, await this.columnsOf(storeName), scope));
+  getMergeFacts(storeName: string, scope?: syncFacts.MergeFactsScope): Promise<DataRecord[]> {
+    return this.run(async () => syncFacts.getMergeFacts(this.ctx, storeName, await this.columnsOf(storeName), scope));
   }
 
   getPage(
@@ -84,7 +86,7 @@ export class DatabaseRecords extends DatabaseSession {
     where?: WhereClause | null,
   ): Promise<PageResult> {
     return this.run(() =>
-      reads.searchPage(this.ctx, storeName, text, fallbackFields, pageSize, offset, searchStore, where),
+      search.searchPage(this.ctx, storeName, text, fallbackFields, pageSize, offset, searchStore, where),
     );
   }
 
@@ -97,11 +99,11 @@ export class DatabaseRecords extends DatabaseSession {
   }
 
   populateFts(): Promise<Record<string, number>> {
-    return this.run(() => reads.populateFts(this.ctx));
+    return this.run(() => search.populateFts(this.ctx));
   }
 
   indexWeeklyReportsOfArrivedStudents(): Promise<number> {
-    return this.run(() => reads.indexWeeklyReportsOfArrivedStudents(this.ctx));
+    return this.run(() => search.indexWeeklyReportsOfArrivedStudents(this.ctx));
   }
 
   async putTeacher(record: DataRecord, offline?: boolean): Promise<void> {

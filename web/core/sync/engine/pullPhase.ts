@@ -12,7 +12,7 @@
  * waits for the page in hand to be written first; an answer asked for ahead is then dropped.
  */
 import { errorText, isLockError } from '@/core/data/errors';
-import type { SyncStepFacts } from '@/core/data/recordReads';
+import type { SyncStepFacts } from '@/core/data/syncReadFacts';
 import { SqlError } from '@/core/data/sqlBridge';
 import { isLocalId } from '@/core/data/changeLog';
 import { hasServerOnlyFields, stripServerOnlyFields, type DataRecord } from '@/core/data/mapping/rowMapping';
