@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { isLocalId, retryDelaySeconds, retryTimer } from './changeLog';
+import { isLocalId } from './changeLog';
+import { retryDelaySeconds, retryTimer } from './retrySchedule';
 import type { LocalDatabase } from './DB';
 import type { SqlHandle } from './sqlBridge';
 import { randomServerId } from './testing/bridgeDatabase';

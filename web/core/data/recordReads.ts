@@ -1,17 +1,15 @@
 /**
- * Reads of records: by id, by ids, by one column, whole stores, pages and
- * text searches. Rows are decoded (decrypted, overlaid or mapped) at most 8
+ * Reads of records: by id, by ids, by one column, whole stores and pages; the
+ * text searches build on it in `recordSearch.ts`, the sync step's first reads in
+ * `syncReadFacts.ts`. Rows are decoded (decrypted, overlaid or mapped) at most 8
  * at a time; list reads leave out rows that are absent or do not open.
  */
 import { placeholders } from './changeLog';
 import { DECODE_CONCURRENCY, mapLimited, type DataContext } from './context';
-import { buildFtsQuery } from './ftsQuery';
 import type { DataRecord, Row } from './mapping/rowMapping';
 import { decodeRow, isDecryptionFailure, isPlainRow } from './recordCrypto';
 import { quoteIdentifier, type SqlValue } from './sqlBridge';
 import { isViewStore, tableOfStore } from './storeMap';
-import { errorText } from './errors';
-import { rowidMapOf } from './schema/search';
 import { columnsOfTable } from './tableColumns';
 
 export interface PageResult<T = DataRecord> {
@@ -32,7 +30,7 @@ export interface WhereClause {
 
 export const DEFAULT_ORDER = 'updated_at DESC';
 const ORDER_PATTERN = /^\s*[A-Za-z_][A-Za-z0-9_]*(\s+(ASC|DESC))?\s*$/i;
-const IDENTIFIER = /^[A-Za-z_][A-Za-z0-9_]*$/;
+export const IDENTIFIER = /^[A-Za-z_][A-Za-z0-9_]*$/;
 
 export const GET_BY_FIELD_COLUMNS: ReadonlySet<string> = new Set([
   'id',
@@ -72,15 +70,15 @@ function pageOrder(order: string): string {
   return `${order}, rowid ${/\sDESC\s*$/i.test(order) ? 'DESC' : 'ASC'}`;
 }
 
-function emptyPage(total: number): PageResult {
+export function emptyPage(total: number): PageResult {
   return { items: [], total, hasMore: false, consumed: 0 };
 }
 
-function hasClause(where: WhereClause | null | undefined): where is WhereClause {
+export function hasClause(where: WhereClause | null | undefined): where is WhereClause {
   return !!where && typeof where.clause === 'string' && where.clause.trim().length > 0;
 }
 
-async function requireKeyFor(ctx: DataContext, storeName: string): Promise<void> {
+export async function requireKeyFor(ctx: DataContext, storeName: string): Promise<void> {
   if (ctx.isEncrypted(storeName)) await ctx.keys.requireKey();
 }
 
@@ -105,7 +103,7 @@ const SEALED_ROW_READS: ReadonlyArray<[column: string, read: (alias: string) => 
  * store's read took several times what SQLite itself takes. The rare row in a sealed table that
  * holds a plain record is read again whole.
  */
-async function rowsToDecode(
+export async function rowsToDecode(
   ctx: DataContext,
   storeName: string,
   table: string,
@@ -136,7 +134,7 @@ async function decodeList(ctx: DataContext, storeName: string, table: string, ro
 }
 
 /** The page of `rows` read at `offset` out of `total` matching rows, decoded. */
-async function decodedPage(
+export async function decodedPage(
   ctx: DataContext,
   storeName: string,
   table: string,
@@ -208,103 +206,6 @@ export async function getAll(ctx: DataContext, storeName: string, orderBy?: stri
   return decodeList(ctx, storeName, table, rows);
 }
 
-/**
- * What a pull weighs its records against, one entry per local row: `id`, `isDirty`, `updatedAt`
- * and, where the table keeps it, `version`. A pull runs for every store many times a day, so it
- * reads these columns as stored instead of opening every sealed payload; only the sealed rows with
- * unsent edits are opened, since their version may live in the payload alone, and those that do
- * not open are left out as a full read leaves them out.
- *
- * `scope` narrows the read: the rows of some ids (the records a pulled page carries), or the rows
- * under a temporary id (records made here the server has not numbered yet). A catch-up pull reads
- * only those, so its cost follows what changed rather than the size of the store.
- */
-export async function getMergeFacts(
-  ctx: DataContext,
-  storeName: string,
-  columns: ReadonlySet<string>,
-  scope?: MergeFactsScope,
-): Promise<DataRecord[]> {
-  const table = tableOfStore(storeName);
-  await requireKeyFor(ctx, storeName);
-  const withVersion = columns.has('version');
-  const select = `SELECT id, is_dirty, updated_at${withVersion ? ', version' : ''} FROM ${quoteIdentifier(table)}`;
-  const handle = ctx.handle();
-  let rows: Row[];
-  if (scope === undefined) {
-    rows = await handle.select<Row>(select);
-  } else if ('temporary' in scope) {
-    rows = await handle.select<Row>(`${select} WHERE ${TEMPORARY_ID_SQL}`);
-  } else {
-    rows = [];
-    const ids = [...new Set(scope.ids)];
-    for (let at = 0; at < ids.length; at += 900) {
-      const chunk = ids.slice(at, at + 900);
-      rows.push(...(await handle.select<Row>(`${select} WHERE id IN (${placeholders(chunk.length)})`, chunk)));
-    }
-  }
-  const facts = rows.map((row): DataRecord => {
-    const fact: DataRecord = { id: row.id, isDirty: Number(row.is_dirty) === 1 ? 1 : 0, updatedAt: row.updated_at };
-    if (withVersion) fact.version = row.version;
-    return fact;
-  });
-  if (!ctx.isEncrypted(storeName)) return facts;
-  const dirtyIds = facts.filter((fact) => fact.isDirty === 1).map((fact) => String(fact.id));
-  if (dirtyIds.length === 0) return facts;
-  const opened = new Map((await getMany(ctx, storeName, dirtyIds)).map((record) => [String(record.id), record]));
-  return facts.flatMap((fact) =>
-    fact.isDirty === 1 ? (opened.has(String(fact.id)) ? [opened.get(String(fact.id))!] : []) : [fact],
-  );
-}
-
-/** Which rows `getMergeFacts` reads; all of the store when not given. */
-export type MergeFactsScope = { ids: readonly string[] } | { temporary: true };
-
-/** Rows under a temporary id: a server id is 24 hexadecimal characters, anything else was made here (see isLocalId). */
-const TEMPORARY_ID_SQL = `id <> '' AND (length(id) <> 24 OR id GLOB '*[^0-9a-fA-F]*')`;
-
-/** What a sync step of a store looks at before anything else (see `getSyncStepFacts`). */
-export interface SyncStepFacts {
-  /** The `_meta` values asked for, null where absent. */
-  meta: Record<string, string | null>;
-  /** The store's changes not settled yet: pending, being sent or failed, whatever the reason. */
-  openChanges: number;
-  /** Whether a row of the store is under a temporary id. */
-  temporaryRows: boolean;
-}
-
-/**
- * In one statement, what a sync step of a store needs to know before it reads anything else: the
- * `_meta` values of `metaKeys` (its pull mark), whether it has any change to settle, and whether
- * any of its rows was made here and not yet numbered by the server. A step for a store with
- * neither, the usual case many times a day, then needs no other read. Throws the lock error for a
- * sealed store while locked, as its other reads do.
- */
-export async function getSyncStepFacts(
-  ctx: DataContext,
-  storeName: string,
-  metaKeys: readonly string[],
-): Promise<SyncStepFacts> {
-  const table = tableOfStore(storeName);
-  await requireKeyFor(ctx, storeName);
-  const columns = [
-    ...metaKeys.map((_, i) => `(SELECT value FROM _meta WHERE key = ?) AS meta${i}`),
-    `(SELECT COUNT(*) FROM sync_log WHERE store_name = ? AND status IN ('pending', 'syncing', 'failed')) AS open_changes`,
-    `EXISTS (SELECT 1 FROM ${quoteIdentifier(table)} WHERE ${TEMPORARY_ID_SQL}) AS temporary_rows`,
-  ];
-  const [row] = await ctx.handle().select<Row>(`SELECT ${columns.join(', ')}`, [...metaKeys, storeName]);
-  const meta: Record<string, string | null> = {};
-  metaKeys.forEach((key, i) => {
-    const value = row?.[`meta${i}`];
-    meta[key] = value === null || value === undefined ? null : String(value);
-  });
-  return {
-    meta,
-    openChanges: Number(row?.open_changes ?? 0),
-    temporaryRows: Number(row?.temporary_rows ?? 0) === 1,
-  };
-}
-
 /** A page of a store, filtered by `where`; `total` counts the matching rows. */
 export async function getPage(
   ctx: DataContext,
@@ -347,146 +248,6 @@ export async function getPage(
           ),
         't.',
       );
-  return decodedPage(ctx, storeName, table, rows, total, offset);
-}
-
-/** Whether the database has the table, answered from the connection's column catalogue (no query once it is read). */
-async function tableExists(ctx: DataContext, name: string): Promise<boolean> {
-  try {
-    return (await columnsOfTable(ctx.handle(), name)).size > 0;
-  } catch {
-    return false;
-  }
-}
-
-/**
- * A full-text page of a table, counted and chosen in one query. The filter narrows the matches to
- * the ids it keeps before any match meets its row: the filter's index gives those ids from the
- * table alone, where joining every match to its stored row first read one sealed row per match (a
- * common word with a class filter read thousands to keep fifty). Ties on the rank keep rowid order,
- * and only the page's rows are read whole.
- */
-async function fullTextTablePage(
-  ctx: DataContext,
-  storeName: string,
-  table: string,
-  fts: string,
-  match: string,
-  where: WhereClause | null | undefined,
-  pageSize: number,
-  offset: number,
-): Promise<PageResult> {
-  const source = quoteIdentifier(table);
-  const search = quoteIdentifier(fts);
-  const narrowed = hasClause(where) ? ` AND id IN (SELECT id FROM ${source} WHERE ${where.clause})` : '';
-  const values = [match, ...(hasClause(where) ? (where.params ?? []) : [])];
-  const matches = `(SELECT id AS match_id, rank AS match_rank FROM ${search} WHERE ${search} MATCH ?${narrowed}) AS m
-    JOIN ${source} AS s ON s.id = m.match_id`;
-  const handle = ctx.handle();
-  let total = 0;
-  const rows = await rowsToDecode(
-    ctx,
-    storeName,
-    table,
-    async (columns) => {
-      const found = await handle.select<Row>(
-        `SELECT ${columns}, p.page_total FROM (SELECT page_rowid, page_total, row_number() OVER () AS page_position FROM
-           (SELECT s.rowid AS page_rowid, COUNT(*) OVER () AS page_total FROM ${matches}
-            ORDER BY m.match_rank, s.rowid LIMIT ? OFFSET ?)) AS p
-         JOIN ${source} AS t ON t.rowid = p.page_rowid ORDER BY p.page_position`,
-        [...values, pageSize, offset],
-      );
-      total = Number(found[0]?.page_total ?? 0);
-      for (const row of found) delete row.page_total;
-      return found;
-    },
-    't.',
-  );
-  if (rows.length === 0 && offset > 0) {
-    // Past the last match the page is empty and carries no count.
-    const [counted] = await handle.select<{ total: number }>(`SELECT COUNT(*) AS total FROM ${matches}`, values);
-    total = Number(counted?.total ?? 0);
-  }
-  if (rows.length === 0) return emptyPage(total);
-  return decodedPage(ctx, storeName, table, rows, total, offset);
-}
-
-/**
- * Searches a store. With a full-text table the text and the filter narrow
- * the rows in one query, before counting and paging, so `total` and the
- * pages agree; without one, the fallback fields are matched with LIKE.
- */
-export async function searchPage(
-  ctx: DataContext,
-  storeName: string,
-  text: string,
-  fallbackFields?: readonly string[] | null,
-  pageSize = 20,
-  offset = 0,
-  searchStore?: string | null,
-  where?: WhereClause | null,
-): Promise<PageResult> {
-  const table = tableOfStore(storeName);
-  await requireKeyFor(ctx, storeName);
-  const trimmed = typeof text === 'string' ? text.trim() : '';
-  if (!trimmed) return getPage(ctx, storeName, pageSize, offset, where);
-  const fts = `${searchStore ? tableOfStore(searchStore) : table}_fts`;
-  const filter = hasClause(where) ? ` WHERE ${where.clause}` : '';
-  const params = hasClause(where) ? [...(where.params ?? [])] : [];
-  const handle = ctx.handle();
-
-  if (await tableExists(ctx, fts)) {
-    const match = buildFtsQuery(trimmed);
-    if (match === null) return emptyPage(0);
-    if (!isViewStore(storeName)) return fullTextTablePage(ctx, storeName, table, fts, match, where, pageSize, offset);
-    const joined = `${quoteIdentifier(table)} AS t JOIN (SELECT id AS _fts_id, rank AS _fts_rank FROM ${quoteIdentifier(fts)}
-        WHERE ${quoteIdentifier(fts)} MATCH ?) AS m ON m._fts_id = t.id${filter}`;
-    const [counted] = await handle.select<{ total: number }>(`SELECT COUNT(*) AS total FROM ${joined}`, [
-      match,
-      ...params,
-    ]);
-    const total = Number(counted?.total ?? 0);
-    if (total === 0 || offset >= total) return emptyPage(total);
-    const rows = await rowsToDecode(
-      ctx,
-      storeName,
-      table,
-      (columns) =>
-        handle.select<Row>(`SELECT ${columns} FROM ${joined} ORDER BY m._fts_rank LIMIT ? OFFSET ?`, [
-          match,
-          ...params,
-          pageSize,
-          offset,
-        ]),
-      't.',
-    );
-    return decodedPage(ctx, storeName, table, rows, total, offset);
-  }
-
-  const fields = Array.isArray(fallbackFields) ? fallbackFields : [];
-  if (fields.length === 0) {
-    console.warn(`[DB] searchPage("${storeName}"): no FTS table and no fallback fields — returning empty`);
-    return emptyPage(0);
-  }
-  for (const field of fields) {
-    if (!IDENTIFIER.test(field)) throw new Error(`[DB] searchPage("${storeName}"): invalid search field "${field}"`);
-  }
-  const pattern = `%${trimmed.replace(/[%_]/g, '')}%`;
-  const likeGroup = `(${fields.map((f) => `${quoteIdentifier(f)} LIKE ?`).join(' OR ')})`;
-  const condition = hasClause(where) ? `${likeGroup} AND (${where.clause})` : likeGroup;
-  const values = [...fields.map(() => pattern), ...params];
-  const [counted] = await handle.select<{ total: number }>(
-    `SELECT COUNT(*) AS total FROM ${quoteIdentifier(table)} WHERE ${condition}`,
-    values,
-  );
-  const total = Number(counted?.total ?? 0);
-  if (total === 0 || offset >= total) return emptyPage(total);
-  const rows = await rowsToDecode(ctx, storeName, table, (columns) =>
-    handle.select<Row>(
-      `SELECT ${columns} FROM ${quoteIdentifier(table)} WHERE ${condition} ORDER BY updated_at DESC LIMIT ? OFFSET ?`,
-      [...values, pageSize, offset],
-    ),
-  );
   return decodedPage(ctx, storeName, table, rows, total, offset);
 }
 
@@ -540,54 +301,4 @@ export async function countLocal(ctx: DataContext, storeName: string): Promise<n
       return null;
     }
   }
-}
-
-const FTS_BACKFILLS: readonly { fts: string; source: string; columns: readonly string[] }[] = [
-  { fts: 'exams_fts', source: 'exams', columns: ['id', 'name'] },
-  { fts: 'students_fts', source: 'students', columns: ['id', 'first_name', 'last_name', 'student_id', 'email'] },
-  { fts: 'staff_fts', source: 'staff', columns: ['id', 'first_name', 'last_name', 'email'] },
-  { fts: 'teachers_fts', source: 'teachers', columns: ['id', 'first_name', 'last_name', 'email'] },
-];
-
-/** Adds the source rows missing from four full-text tables; reports rows added per source. */
-export async function populateFts(ctx: DataContext): Promise<Record<string, number>> {
-  const handle = ctx.handle();
-  const added: Record<string, number> = {};
-  for (const { fts, source, columns } of FTS_BACKFILLS) {
-    try {
-      const list = columns.join(', ');
-      const { rowsAffected } = await handle.execute(
-        `INSERT OR IGNORE INTO ${fts} (${list}) SELECT ${list} FROM ${source} WHERE id NOT IN (SELECT id FROM ${fts})`,
-      );
-      added[source] = rowsAffected;
-    } catch (error) {
-      console.warn(`[DB] populateFts: failed for ${fts}:`, errorText(error));
-      added[source] = 0;
-    }
-  }
-  return added;
-}
-
-/**
- * Gives a full-text entry to the weekly reports that were stored before their students and so
- * were left out of `weekly_reports_fts`: a pull can bring the reports first, and without this
- * no name search would ever find them. Answers how many reports gained an entry.
- */
-export async function indexWeeklyReportsOfArrivedStudents(ctx: DataContext): Promise<number> {
-  const handle = ctx.handle();
-  const fts = 'weekly_reports_fts';
-  const map = rowidMapOf(fts);
-  const [last] = await handle.select<{ top: number | null }>(`SELECT MAX(rowid) AS top FROM ${fts}`);
-  const { rowsAffected } = await handle.execute(
-    `INSERT INTO ${fts} (id, student_name)
-       SELECT w.id, st.first_name || ' ' || st.last_name
-       FROM ${map} AS m JOIN weekly_reports AS w ON w.id = m.id JOIN students AS st ON st.id = w.student_id
-       WHERE m.fts_rowid IS NULL`,
-  );
-  if (rowsAffected === 0) return 0;
-  // The new entries follow every earlier one, so their rowids are the ones past the old highest.
-  await handle.execute(`INSERT OR REPLACE INTO ${map} (id, fts_rowid) SELECT id, rowid FROM ${fts} WHERE rowid > ?`, [
-    Number(last?.top ?? 0),
-  ]);
-  return rowsAffected;
 }

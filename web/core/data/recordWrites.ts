@@ -3,7 +3,8 @@
  * the offline flag a write is a local change (row dirty, change queued);
  * without it the record is the server's copy, stored clean.
  */
-import { changeStatement, DELETED_ELSEWHERE_MESSAGE, getUnansweredDeletionIds, placeholders } from './changeLog';
+import { changeStatement, DELETED_ELSEWHERE_MESSAGE, placeholders } from './changeLog';
+import { getUnansweredDeletionIds } from './pushQueue';
 import { mapLimited, nowIso, type DataContext } from './context';
 import { DB_LOCKED_ERROR } from './crypto/keyRing';
 import { isLockError } from './errors';

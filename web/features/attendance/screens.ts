@@ -29,8 +29,8 @@ export const areaScreens: AreaScreens = {
     TeacherMovementLog: () => import('./components/MovementLog').then((m) => ({ default: m.TeacherMovementLog })),
     NonTeachingStaffMovementLog: () =>
       import('./components/MovementLog').then((m) => ({ default: m.NonTeachingStaffMovementLog })),
-    StaffMovementLog: () => import('./components/MovementLog').then((m) => ({ default: m.StaffMovementLog })),
-    MovementApprovals: () => import('./components/MovementLog').then((m) => ({ default: m.MovementApprovals })),
+    StaffMovementLog: () => import('./components/StaffMovementLog').then((m) => ({ default: m.StaffMovementLog })),
+    MovementApprovals: () => import('./components/MovementApprovals').then((m) => ({ default: m.MovementApprovals })),
     AttendanceReports: () => import('./components/AttendanceReports').then((m) => ({ default: m.AttendanceReports })),
     StaffAccountability: () =>
       import('./components/StaffAccountability').then((m) => ({ default: m.StaffAccountability })),

@@ -4,303 +4,34 @@
  * a store's push 5 s after its last queued change. Runs pause while offline, while the database
  * is locked and while the token has expired, and resume on their own.
  */
-import { ERROR_CODES, errorText, hasErrorCode, isLockError, syncFailureText } from '@/core/data/errors';
-import type { SyncAuth, SyncConfig } from '../wire';
+import { errorText, isLockError, syncFailureText } from '@/core/data/errors';
+import type { SyncConfig } from '../wire';
 import { fetchStore, type FetchStatusListener } from './fetchStore';
 import { askFirstPages, type AskedPage } from './pullBundle';
 import { pullInput, pullMarkKey, pullResumeKey } from './pullPhase';
-import type { SyncClient, SyncDatabase } from './ports';
 import { syncStore, type StoreStepOutcome } from './storeStep';
 import { type StoreStepContext } from './storeStepContext';
 import { DEFAULT_PULL_PAGE_SIZE } from './pullPageSize';
-import { SyncEventEmitter, type StoreSyncResult, type SyncRunResult } from './syncEvents';
+import { type StoreSyncResult, type SyncRunResult } from './syncEvents';
+import { SyncEngineLifecycle } from './syncEngineLifecycle';
+import { backoffDelay, isNonRetryable, RETRY_WAKE_MIN_MS } from './syncEngineOptions';
 
 export { DEFAULT_PULL_PAGE_SIZE };
-
-export const PUSH_DELAY_MS = 5_000;
-/**
- * How often an expired token is looked at again while the engine runs. A token only "expires"
- * early when the computer's clock runs ahead; once the clock is put right it is valid again, and
- * the engine must notice that by itself rather than wait for the next hourly run.
- */
-export const AUTH_RECHECK_MS = 60_000;
-/**
- * The shortest wait before a retry wake-up: a change due already but kept back behind an earlier
- * one of its record must not spin the engine.
- */
-const RETRY_WAKE_MIN_MS = 5_000;
-export const DEFAULT_INTERVAL_MS = 300_000;
-/** Items asked for per page of an on-demand fetch and changes sent per push. */
-export const DEFAULT_PAGE_SIZE = 50;
-
-/** The wait before attempt n + 1 of a store. */
-export const backoffDelay = (attempt: number): number => Math.min(1_000 * 2 ** attempt, 30_000);
-
-/** Failures another attempt cannot cure: the lock, the storage, a record the local database refuses, a refused identity. */
-const NON_RETRYABLE_CODES = [
-  ERROR_CODES.databaseLocked,
-  ERROR_CODES.diskFull,
-  ERROR_CODES.storageFailed,
-  ERROR_CODES.invalidRecord,
-  ERROR_CODES.unauthenticated,
-  ERROR_CODES.forbidden,
-] as const;
-
-/** Whether the engine stops retrying a store after this failure; decided by its code alone. */
-export function isNonRetryable(error: unknown): boolean {
-  return hasErrorCode(error, ...NON_RETRYABLE_CODES);
-}
-
-export interface SyncEngineOptions {
-  apolloClient: SyncClient;
-  configs: SyncConfig[];
-  /** The local database; `DB.background` in the application, so sync work never postpones the idle lock. */
-  db: SyncDatabase;
-  intervalMs?: number;
-  maxRetries?: number;
-  pageSize?: number;
-  /** Items asked for per pull page (default `DEFAULT_PULL_PAGE_SIZE`). */
-  pullPageSize?: number;
-  auth?: SyncAuth;
-  /** An extra online check; the engine is online only while both agree. */
-  isOnline?: (() => boolean) | null;
-  /** Local storage, for the "mirevald_last_sync" stamp. */
-  storage?: Pick<Storage, 'setItem'> | null;
-}
+export {
+  AUTH_RECHECK_MS,
+  backoffDelay,
+  DEFAULT_INTERVAL_MS,
+  DEFAULT_PAGE_SIZE,
+  isNonRetryable,
+  PUSH_DELAY_MS,
+  type SyncEngineOptions,
+} from './syncEngineOptions';
 
 const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
-const browserOnline = () =>
-  typeof navigator !== 'undefined' && typeof navigator.onLine === 'boolean' ? navigator.onLine : true;
-const eventTarget = (): Pick<Window, 'addEventListener' | 'removeEventListener'> | null =>
-  typeof window !== 'undefined' && typeof window.addEventListener === 'function' ? window : null;
 
-export class SyncEngine extends SyncEventEmitter {
-  private readonly _client: SyncClient;
-  private readonly _db: SyncDatabase;
-  private readonly _configs: SyncConfig[];
-  private readonly _configMap: Map<string, SyncConfig>;
-  private readonly _intervalMs: number;
-  private readonly _maxRetries: number;
-  private readonly _pageSize: number;
-  private readonly _pullPageSize: number;
-  private readonly _auth: SyncAuth;
-  private readonly _externalIsOnline: (() => boolean) | null;
-  private readonly _storage: Pick<Storage, 'setItem'> | null;
-  private _onlineFlag = browserOnline();
-  private _syncing = false;
-  private _started = false;
-  private _stopped = false;
-  private _locked = false;
-  private _authExpired: boolean | undefined = undefined;
-  private _lastErrorWasLock = false;
-  /** Holders of `pause`; no run starts while there is one. */
-  private _pauses = 0;
-  private _fullRun: Promise<SyncRunResult> | null = null;
-  private readonly _inFlightSyncs = new Map<string, Promise<boolean>>();
-  /** Stores whose run in flight has already asked the server for its changes. */
-  private readonly _pullSent = new Set<string>();
-  /** The one run that follows a store's run in flight, for callers who came after its pull was asked. */
-  private readonly _reruns = new Map<string, Promise<boolean>>();
-  /**
-   * The first pull pages the run in progress asked for ahead, until a store's step takes its own.
-   * A step of any store that sends changes drops them all: the server may answer differently since.
-   */
-  private _pagesAhead = new Map<string, AskedPage>();
-  /** Stores whose last step began with no change to settle: none can be waiting for a retry. */
-  private readonly _settledStores = new Set<string>();
-  /** Stores whose last attempt loop ended in failure, with what the user is told about it. */
-  private readonly _failedStores = new Map<string, string>();
-  private readonly _pushTimers = new Map<string, ReturnType<typeof setTimeout>>();
-  /** Per store, the wake-up for its next change waiting for a retry. */
-  private readonly _retryTimers = new Map<string, ReturnType<typeof setTimeout>>();
-  private _timer: ReturnType<typeof setInterval> | null = null;
-  private _authTimer: ReturnType<typeof setInterval> | null = null;
-  private _unsubLock: (() => void) | null = null;
-  private _unsubQueue: (() => void) | null = null;
-
-  constructor(options: SyncEngineOptions) {
-    super();
-    if (!options?.apolloClient) throw new Error('SyncEngine: apolloClient is required');
-    if (!Array.isArray(options.configs)) throw new Error('SyncEngine: configs array is required');
-    this._client = options.apolloClient;
-    this._db = options.db;
-    this._configs = [...options.configs];
-    this._configMap = new Map(this._configs.map((c) => [c.storeName, c]));
-    this._intervalMs = options.intervalMs ?? DEFAULT_INTERVAL_MS;
-    this._maxRetries = options.maxRetries ?? 3;
-    this._pageSize = options.pageSize ?? DEFAULT_PAGE_SIZE;
-    this._pullPageSize = options.pullPageSize ?? DEFAULT_PULL_PAGE_SIZE;
-    this._auth = options.auth ?? { id: null, type: null };
-    this._externalIsOnline = typeof options.isOnline === 'function' ? options.isOnline : null;
-    this._storage =
-      options.storage === undefined ? (typeof localStorage !== 'undefined' ? localStorage : null) : options.storage;
-  }
-
-  // ---- state -------------------------------------------------------------------------------
-
-  isOnline(): boolean {
-    return this._onlineFlag && (this._externalIsOnline ? this._externalIsOnline() : true);
-  }
-
-  isSyncing(): boolean {
-    return this._syncing || this._inFlightSyncs.size > 0;
-  }
-
-  isLocked(): boolean {
-    return this._locked;
-  }
-
-  isAuthExpired(): boolean {
-    return this._authExpired === true;
-  }
-
-  /** The plain account of the most recent store whose last sync failed, or null when none did. */
-  lastFailure(): string | null {
-    let latest: string | null = null;
-    for (const message of this._failedStores.values()) latest = message;
-    return latest;
-  }
-
-  get storeNames(): string[] {
-    return this._configs.map((c) => c.storeName);
-  }
-
-  // ---- life cycle --------------------------------------------------------------------------
-
-  start(): this {
-    if (this._started) return this;
-    this._started = true;
-    this._stopped = false;
-    eventTarget()?.addEventListener('online', this.onBrowserOnline);
-    eventTarget()?.addEventListener('offline', this.onBrowserOffline);
-    this._timer = setInterval(() => {
-      if (!this.isOnline() || this._syncing || this._locked) return;
-      this.syncAll().catch((error) => console.error('[SyncEngine] interval sync failed:', error));
-    }, this._intervalMs);
-    this._locked = this._db.isLocked() && !this._db.isKeyPending();
-    this._unsubLock = this._db.onLockChange(this.onLockChange);
-    this._unsubQueue = this._db.onQueueChange(this.onQueueChange);
-    if (this.isOnline() && !this._locked) {
-      this.syncAll().catch((error) => console.error('[SyncEngine] initial sync failed:', error));
-    }
-    return this;
-  }
-
-  stop(): void {
-    this._started = false;
-    this._syncing = false;
-    this._stopped = true;
-    eventTarget()?.removeEventListener('online', this.onBrowserOnline);
-    eventTarget()?.removeEventListener('offline', this.onBrowserOffline);
-    this._unsubLock?.();
-    this._unsubQueue?.();
-    this._unsubLock = this._unsubQueue = null;
-    for (const timer of [...this._pushTimers.values(), ...this._retryTimers.values()]) clearTimeout(timer);
-    this._pushTimers.clear();
-    this._retryTimers.clear();
-    if (this._timer) clearInterval(this._timer);
-    this._timer = null;
-    this.stopAuthRecheck();
-  }
-
-  private stopAuthRecheck(): void {
-    if (this._authTimer) clearInterval(this._authTimer);
-    this._authTimer = null;
-  }
-
-  /** While the token reads as expired, looks again now and then; a token valid again resumes the runs. */
-  private startAuthRecheck(): void {
-    if (this._authTimer || !this._started) return;
-    this._authTimer = setInterval(() => {
-      if (!this._started || this._syncing) return;
-      void this.tokenExpired().then((expired) => {
-        if (expired || !this.isOnline() || this._locked) return;
-        this.syncAll().catch((error) => console.error('[SyncEngine] sync after the token came back failed:', error));
-      });
-    }, AUTH_RECHECK_MS);
-  }
-
-  setOnline(flag: boolean): void {
-    const wasOnline = this.isOnline();
-    this._onlineFlag = Boolean(flag);
-    const nowOnline = this.isOnline();
-    if (!wasOnline && nowOnline) {
-      this.emit('online', undefined);
-      if (!this._locked) this.syncAll().catch((error) => console.error('[SyncEngine] reconnect sync failed:', error));
-    } else if (wasOnline && !nowOnline) {
-      this.emit('offline', undefined);
-    }
-  }
-
-  // The browser only ever says "offline" reliably; coming back is confirmed by the caller's check.
-  private readonly onBrowserOnline = () => {};
-  private readonly onBrowserOffline = () => this.setOnline(false);
-
-  private readonly onLockChange = (locked: boolean) => {
-    const wasLocked = this._locked;
-    this._locked = Boolean(locked);
-    if (wasLocked && !this._locked && this._started && this.isOnline()) {
-      this.syncAll().catch((error) => console.error('[SyncEngine] post-unlock sync failed:', error));
-    }
-  };
-
-  private readonly onQueueChange = (storeName: string | null) => {
-    if (!storeName || !this._configMap.has(storeName)) return;
-    const previous = this._pushTimers.get(storeName);
-    if (previous) clearTimeout(previous);
-    this._pushTimers.set(
-      storeName,
-      setTimeout(() => {
-        this._pushTimers.delete(storeName);
-        if (!this._started || !this.isOnline() || this._locked) return;
-        this.syncOne(storeName).catch(() => {});
-      }, PUSH_DELAY_MS),
-    );
-  };
-
-  /**
-   * Holds every run off and resolves once the runs in flight have stopped (a
-   * full run stops after its current store, retries are dropped), so the local
-   * database can be closed or replaced underneath. Call the answered function
-   * to let runs go again; a full run follows when the engine is running.
-   */
-  async pause(): Promise<() => void> {
-    this._pauses++;
-    const running = [this._fullRun, ...this._inFlightSyncs.values()];
-    await Promise.all(running.map((run) => run?.catch(() => undefined)));
-    let resumed = false;
-    return () => {
-      if (resumed) return;
-      resumed = true;
-      this._pauses--;
-      if (this._pauses === 0 && this._started && this.isOnline() && !this._locked) {
-        this.syncAll().catch((error) => console.error('[SyncEngine] sync after a pause failed:', error));
-      }
-    };
-  }
-
-  isPaused(): boolean {
-    return this._pauses > 0;
-  }
-
+/** The runs: every store in turn, one store on demand, and a store's attempt loop with its retries. */
+export class SyncEngine extends SyncEngineLifecycle {
   // ---- runs --------------------------------------------------------------------------------
-
-  /** Asks the database whether the token has expired; announces a change of the answer. */
-  private async tokenExpired(): Promise<boolean> {
-    let expired = false;
-    try {
-      expired = await this._db.hasExpiredToken();
-    } catch {
-      expired = false;
-    }
-    if (expired !== this._authExpired) {
-      this._authExpired = expired;
-      this.emit(expired ? 'authExpired' : 'authRestored', undefined);
-    }
-    if (expired) this.startAuthRecheck();
-    else this.stopAuthRecheck();
-    return expired;
-  }
 
   syncAll(): Promise<SyncRunResult> {
     if (this._pauses > 0) {

@@ -11,18 +11,17 @@
  * two taking turns. Writes still land one page after the other, in order, and a pull that stops
  * waits for the page in hand to be written first; an answer asked for ahead is then dropped.
  */
-import { errorText, isLockError } from '@/core/data/errors';
-import type { SyncStepFacts } from '@/core/data/recordReads';
-import { SqlError } from '@/core/data/sqlBridge';
-import { isLocalId } from '@/core/data/changeLog';
+import { isLockError } from '@/core/data/errors';
+import type { SyncStepFacts } from '@/core/data/syncReadFacts';
 import { hasServerOnlyFields, stripServerOnlyFields, type DataRecord } from '@/core/data/mapping/rowMapping';
 import type { SyncChangesPage, SyncConfig, SyncInput, SyncItem } from '../wire';
 import { PULL_CREATION_FIELD } from '../documents/documentBuilders';
-import { dropFieldsWithoutColumn } from './localColumns';
 import { isRecentlySaved, mergeStrategyOf, missingRequiredFields, shouldAcceptServerItem } from './mergeRules';
 import type { AskedPage } from './pullBundle';
 import { pullPageLimit } from './pullPageSize';
 import { readMetaMany, writeMeta, type StoreStepContext } from './storeStepContext';
+import { adopt, createdHere, hasId, ownTemporaryIds } from './pullAdoption';
+import { removeStaleRecords, writePage } from './pullWrites';
 
 /** Pages one pull run takes before it saves a resume point: 400,000 items at the default page size. */
 export const MAX_PULL_PAGES = 2000;
@@ -47,7 +46,6 @@ export interface PullOutcome {
 }
 
 const isTombstone = (item: SyncItem) => item._deleted === true || item._deleted === 1;
-const hasId = (item: SyncItem) => item.id !== null && item.id !== undefined && item.id !== '';
 
 /**
  * The pulled record as stored, in at most one copy: without the temporary id it was created under
@@ -329,193 +327,4 @@ export async function pullPhase(
     }
   }
   return { pulled: total, pages, wentOffline: stoppedEarly, followUpStores, marks: newMarks };
-}
-
-/** Records whose deletion here the server has not answered; none when the queue cannot be read. */
-async function unansweredDeletions(ctx: StoreStepContext, store: string): Promise<Set<string>> {
-  try {
-    return await ctx.db.getUnansweredDeletionIds(store);
-  } catch (error) {
-    if (isLockError(error)) throw error;
-    console.warn(`[SyncEngine] reading the deletions queued for "${store}" failed:`, error);
-    return new Set();
-  }
-}
-
-/**
- * The temporary ids of the store's records made here: rows, and records with queued changes only
- * (read unless `queued` says the store has none).
- */
-async function ownTemporaryIds(
-  ctx: StoreStepContext,
-  store: string,
-  local: Map<string, DataRecord>,
-  queued: boolean,
-): Promise<Set<string>> {
-  const own = new Set([...local.keys()].filter((id) => isLocalId(id)));
-  if (!queued) return own;
-  try {
-    for (const id of await ctx.db.getUnsentRecordIds(store)) if (isLocalId(id)) own.add(id);
-  } catch (error) {
-    if (isLockError(error)) throw error;
-  }
-  return own;
-}
-
-/** A pulled record (or tombstone) that is the server's copy of one created here under a temporary id. */
-function createdHere(item: SyncItem | null | undefined, own: Set<string>): boolean {
-  if (!item || !hasId(item)) return false;
-  const tempId = item[PULL_CREATION_FIELD];
-  return typeof tempId === 'string' && own.has(tempId) && tempId !== String(item.id);
-}
-
-/**
- * Moves a record created here to the server id its pulled copy carries, so that the copy takes
- * its place instead of colliding with it, and its queued changes go out as changes of the
- * server's record. A failure leaves the record under its temporary id for the next pull or answer.
- */
-async function adopt(
-  ctx: StoreStepContext,
-  store: string,
-  item: SyncItem,
-  own: Set<string>,
-  local: Map<string, DataRecord>,
-  keepLocal: Set<string>,
-  followUpStores: Set<string>,
-): Promise<void> {
-  const tempId = String(item[PULL_CREATION_FIELD]);
-  const serverId = String(item.id);
-  let outcome;
-  try {
-    outcome = await ctx.db.adoptServerId(store, tempId, serverId);
-  } catch (error) {
-    if (isLockError(error)) throw error;
-    console.warn(`[SyncEngine] moving ${tempId} to ${serverId} failed:`, error);
-    return;
-  }
-  own.delete(tempId);
-  for (const other of outcome.stores) followUpStores.add(other);
-  const row = local.get(tempId);
-  local.delete(tempId);
-  if (outcome.deletedHere) {
-    // Deleted here: the copy stays away until the deletion reaches the server.
-    keepLocal.add(serverId);
-  } else if (row && outcome.localWins) {
-    local.set(serverId, { ...row, id: serverId });
-    keepLocal.add(serverId);
-  } else if (row && !local.has(serverId)) {
-    local.set(serverId, { ...row, id: serverId, isDirty: 0 });
-  }
-}
-
-/**
- * Writes one pulled page, once `previous` (the page before) is written: its removals, then its
- * accepted records in one batch, mapped and sealed while `previous` is still being written.
- * Records deleted here whose deletion the server has not answered stay away until it has: they
- * are read once `previous` is written, just before the batch goes, so a deletion queued while the
- * pull runs counts from the page written next, and the read never holds up the sealing by waiting
- * behind the write before it.
- * Answers how many records the local table refused. Fails as `previous` did, writing nothing.
- */
-async function writePage(
-  ctx: StoreStepContext,
-  store: string,
-  tombstones: string[],
-  accepted: DataRecord[],
-  previous: Promise<unknown>,
-): Promise<number> {
-  const { db } = ctx;
-  if (tombstones.length > 0) {
-    await previous;
-    try {
-      await db.removeMany(store, tombstones, { remoteDelete: true });
-    } catch (error) {
-      if (isLockError(error)) throw error;
-      console.warn(`[SyncEngine] remote delete failed for "${store}":`, error);
-    }
-  }
-  if (accepted.length === 0) {
-    await previous;
-    return 0;
-  }
-  const rows = await dropFieldsWithoutColumn(db, store, accepted);
-  // The page before failing is not this page's own failure: it must not be written row by row.
-  let earlierFailure: { error: unknown } | null = null;
-  const after = previous.catch((error: unknown) => {
-    earlierFailure = { error };
-    throw error;
-  });
-  // Awaited only once this page is sealed; until then a failure of the page before waits there.
-  after.catch(() => {});
-  try {
-    await db.bulkPutAtomic(store, rows, false, { after, leaveOutDeletedHere: true });
-    return 0;
-  } catch (error) {
-    await after.catch(() => {});
-    if (earlierFailure) throw (earlierFailure as { error: unknown }).error;
-    if (isLockError(error)) throw error;
-    console.warn(`[SyncEngine] bulkPutAtomic failed for "${store}", writing its rows one by one:`, error);
-  }
-  // One record the local table refuses (a NOT NULL column the server left empty) must not keep the
-  // rest of its store away for good; it is left out and asked for again at the next pull.
-  let refused = 0;
-  const deletedHere = await unansweredDeletions(ctx, store);
-  for (const row of rows) {
-    if (deletedHere.has(String(row.id))) continue;
-    try {
-      await db.bulkPut(store, [row], false);
-    } catch (error) {
-      if (!isRefusedRow(error)) throw error;
-      refused += 1;
-      console.warn(`[SyncEngine] "${store}" record ${String(row.id)} left out until the next pull:`, errorText(error));
-    }
-  }
-  return refused;
-}
-
-/** SQLite's constraint result (a NOT NULL, unique or check rule broken by the row itself). */
-const SQLITE_CONSTRAINT = 19;
-
-function isRefusedRow(error: unknown): boolean {
-  return error instanceof SqlError && error.code !== null && (error.code & 0xff) === SQLITE_CONSTRAINT;
-}
-
-async function removeStaleRecords(
-  ctx: StoreStepContext,
-  store: string,
-  local: Map<string, DataRecord>,
-  seen: Set<string>,
-  fullPull: boolean,
-): Promise<void> {
-  const unseen = [...local].filter(([id]) => !seen.has(id));
-  // A first sync sees every record it holds: nothing to weigh, and no need to ask the queue.
-  if (unseen.length === 0) return;
-  let unsent = new Set<string>();
-  try {
-    unsent = await ctx.db.getUnsentRecordIds(store);
-  } catch (error) {
-    if (isLockError(error)) throw error;
-  }
-  const orphans: string[] = [];
-  const expired: string[] = [];
-  for (const [id, record] of unseen) {
-    if (unsent.has(id)) continue;
-    if (isLocalId(id)) {
-      if (id.startsWith('local_')) orphans.push(id);
-      continue;
-    }
-    const dirty = record.isDirty === true || Number(record.isDirty) === 1;
-    if (fullPull && !dirty) expired.push(id);
-  }
-  const stale = [...orphans, ...expired];
-  if (stale.length === 0) return;
-  try {
-    await ctx.db.removeMany(store, stale);
-    console.info(
-      `[SyncEngine] "${store}": removed ${stale.length} stale record(s) (${orphans.length} orphaned temp, ${expired.length} expired tombstone)`,
-    );
-  } catch (error) {
-    if (isLockError(error)) throw error;
-    console.warn(`[SyncEngine] stale cleanup for "${store}" failed:`, error);
-  }
 }

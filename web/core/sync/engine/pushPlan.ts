@@ -2,7 +2,8 @@
  * Which queued changes of a store one push sends: several unsent edits of one record fold into one
  * change, and a record that exists only here and was deleted before it was ever sent is dropped.
  */
-import { isLocalId, type ChangeRecord, type QueuedChange } from '@/core/data/changeLog';
+import { isLocalId, type ChangeRecord } from '@/core/data/changeLog';
+import type { QueuedChange } from '@/core/data/pushQueue';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import type { SyncChange } from '../wire';
 

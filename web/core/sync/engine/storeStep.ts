@@ -1,6 +1,6 @@
 /** One store step: push the store's queued changes, pull the server's, then sync the stores a new server id touched. */
 import { isLockError } from '@/core/data/errors';
-import type { SyncStepFacts } from '@/core/data/recordReads';
+import type { SyncStepFacts } from '@/core/data/syncReadFacts';
 import type { SyncConfig } from '../wire';
 import type { AskedPage } from './pullBundle';
 import { pullMarkKey, pullPhase, pullResumeKey } from './pullPhase';

@@ -7,7 +7,7 @@ import type { DocumentNode } from 'graphql';
 import { Kind } from 'graphql';
 import { isLocalId, type ChangeRecord, type FailureKind } from '@/core/data/changeLog';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
-import type { MergeFactsScope } from '@/core/data/recordReads';
+import type { MergeFactsScope } from '@/core/data/syncReadFacts';
 import type { SyncClient, SyncDatabase } from '../ports';
 
 let sequence = 0;
