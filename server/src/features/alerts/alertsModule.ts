@@ -21,8 +21,6 @@ import {
 } from './alertRecords.js';
 import { ALERT_RULES, RULE_INFO } from './alertRules.js';
 
-export { SCHOOL_ALERTS, SCHOOL_ALERT_SETTINGS, SCHOOL_HEALTH_REPORTS } from './alertRecords.js';
-
 const typeDefs = `
 enum SchoolAlertRule { ${ALERT_RULES.join(' ')} }
 enum SchoolAlertStatus { ${ALERT_STATUSES.join(' ')} }

@@ -15,8 +15,6 @@ import {
   sectionToken,
 } from './classroomCodes.js';
 
-export { checkClassroomScan, checkClassroomToken } from './classroomCodes.js';
-
 const typeDefs = `
 type ClassRep { id: ID!, firstName: String, lastName: String }
 type ClassSectionReps { id: ID!, classReps: [ClassRep!]! }

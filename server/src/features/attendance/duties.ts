@@ -23,7 +23,13 @@ import {
   weekdayOfKey,
   WEEKDAYS,
 } from '../../shared/schoolDay.js';
-import { DUTY_ASSIGNMENTS, dutyPhase, effectiveDutyStatus, schoolMoment, STAFF_DUTIES } from './dutyRules.js';
+import {
+  DUTY_ASSIGNMENTS,
+  dutyPhase,
+  effectiveDutyStatus,
+  schoolMoment,
+  STAFF_DUTIES,
+} from '../../shared/dutyRules.js';
 
 const PROOF_KEYS = ['location', 'postCode', 'photo', 'supervisorSignOff'] as const;
 const MAX_TEXT = 2000;

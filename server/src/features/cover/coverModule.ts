@@ -8,15 +8,13 @@ import { requireIdentity, type Context } from '../../graphql/context.js';
 import { badInput, coded, forbidden, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
-import { ADMIN_LABEL } from '../control-room/opsItems.js';
+import { ADMIN_LABEL } from '../control-room/index.js';
 import { liveRecord, schoolNow } from '../../shared/schoolDay.js';
 import { PERIOD_ATTENDANCE } from '../../shared/teacherSchedule.js';
 import { coverPlanModule } from './coverPlans.js';
-import { DEFAULT_COVER_RULES, RULE_LIMITS, RULES, recoveryAccess, rulesOf, span } from './coverShared.js';
+import { RULE_LIMITS, RULES, recoveryAccess, rulesOf, span } from './coverShared.js';
 import { assessTeachers, freeTeachers } from './freeTeachers.js';
 import { coverNote, giveCover, writesOf } from './coverPlanCore.js';
-
-export { DEFAULT_COVER_RULES } from './coverShared.js';
 
 const typeDefs = `
 type CoverOption {
@@ -121,11 +119,6 @@ function updateCoverRules(_: unknown, args: { input: Record<string, unknown> }, 
 
 function myTimetableRecoveryAccess(_: unknown, __: unknown, ctx: Context) {
   return recoveryAccess(requireIdentity(ctx));
-}
-
-/** The demo school's rules, at the defaults. */
-export function seedCoverRules(storage: Storage, schoolId: string): void {
-  storage.saveDocument(RULES, schoolId, schoolId, { ...DEFAULT_COVER_RULES, updatedByName: null });
 }
 
 export function coverModule(): FeatureModule {

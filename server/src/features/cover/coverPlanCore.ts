@@ -11,17 +11,20 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { recordOfLesson } from '../attendance/periodAttendance.js';
-import { AWAY_STATUSES, awayTeacherIds, sectionLabel } from '../control-room/detection.js';
+import { recordOfLesson } from '../attendance/index.js';
 import {
+  AWAY_STATUSES,
+  awayTeacherIds,
+  sectionLabel,
   ADMIN_LABEL,
   closeItem,
   openItem,
   openItemByKey,
   saveItem,
   type HistoryLine,
-} from '../control-room/opsItems.js';
-import { effectiveKind, settingsOf } from '../control-room/opsKinds.js';
+  effectiveKind,
+  settingsOf,
+} from '../control-room/index.js';
 import { addNotification } from '../../shared/feed.js';
 import { announce } from '../../shared/liveFeed.js';
 import { clockMinutes } from '../../shared/constraintWeek.js';

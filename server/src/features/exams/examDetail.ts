@@ -13,7 +13,7 @@ import { accessCodeResolvers, accessCodeTypeDefs } from './accessCodes.js';
 import { examMonitorResolvers, examMonitorTypeDefs } from './examMonitor.js';
 import { examProblem, liveRecords, refOf } from './examRules.js';
 import { clockOf, dayOf, examTimetable } from './examTimetable.js';
-import { expanded, ownExam } from './index.js';
+import { expanded, ownExam } from './examsModule.js';
 import { paperQualityOf } from './questionBank.js';
 
 const typeDefs = `

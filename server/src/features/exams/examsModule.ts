@@ -13,8 +13,6 @@ import { questionAiResolvers, questionAiTypeDefs } from './questionAi.js';
 import { questionSetResolvers, questionSetTypeDefs } from './questionSets.js';
 import { schemeTopicsResolvers, schemeTopicsTypeDefs } from './schemeTopics.js';
 
-export { rewrite } from './writingAssist.js';
-
 const typeDefs = `
 input ExamEventInput { startDate: String, endDate: String }
 input CreateExamInput {

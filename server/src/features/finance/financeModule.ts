@@ -33,7 +33,6 @@ import {
   receiptTaken,
   totalOf,
 } from './financeRecords.js';
-import { feesModule } from './fees.js';
 import { summaryResolvers, summaryTypeDefs } from './summaries.js';
 
 const typeDefs = `
@@ -335,7 +334,3 @@ export function financeModule(): FeatureModule {
     },
   };
 }
-
-export { feesModule };
-export { payoutModule } from './payout/index.js';
-export { scholarshipsModule } from './scholarships.js';

@@ -25,12 +25,10 @@ import { gradeReviewResolvers, gradeReviewTypeDefs } from './gradeReview.js';
 import { reportListResolvers } from './reportLists.js';
 import { weeklyReportReviewResolvers, weeklyReportReviewTypeDefs } from './weeklyReportReview.js';
 import { weeklyReportRecordResolvers, weeklyReportRecordTypeDefs } from './weeklyReportRecords.js';
-import { addFindingMarker } from '../exams/questionBank.js';
+import { addFindingMarker } from '../exams/index.js';
 import { markResultsFinding, resultsQualityResolvers, resultsQualityTypeDefs } from './resultsQuality.js';
 import { parentSignalsResolvers, parentSignalsTypeDefs } from './parentSignals.js';
 import { terminalReportEditResolvers, terminalReportEditTypeDefs } from './terminalReportEdits.js';
-
-export { CASS_SCORE_RULES };
 
 const typeDefs = `
 input ReportPreferencesSetup { id: ID, reportPreferences: JSON! }

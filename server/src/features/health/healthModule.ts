@@ -8,10 +8,10 @@ import { requireIdentity, type Context, type Identity } from '../../graphql/cont
 import type { FeatureModule } from '../../graphql/feature.js';
 import type { PushRule } from '../../sync/pushRules.js';
 import { forbidden, notFound } from '../../graphql/errors.js';
-import { callerName } from '../exams/questionBank.js';
+import { callerName } from '../exams/index.js';
 import { heldPermissions, requirePermission } from '../permissions/index.js';
 import { schoolNow } from '../../shared/schoolDay.js';
-import { checkBenchmarkMonth, crossSchoolBenchmark, optInOf, setOptIn } from './benchmark.js';
+import { checkBenchmarkMonth, crossSchoolBenchmark, setOptIn } from './benchmark.js';
 import {
   actionView,
   allActions,
@@ -27,7 +27,6 @@ import {
   checkedMonth,
   finaliseIfDue,
   finaliseLastMonth,
-  healthSettings,
   relatedAlerts,
   reportFor,
   reportHistory,
@@ -35,10 +34,6 @@ import {
   type HealthSettings,
   type ReportData,
 } from './healthReports.js';
-
-export { BENCHMARK_PEERS, BENCHMARK_MIN_COHORT, peerSchool, setOptedInPeers } from './benchmark.js';
-export { HEALTH_ACTIONS } from './healthActions.js';
-export { HEALTH_REPORTS, SCHOOL_ALERTS, buildReport, reportId, writeTestAlert } from './healthReports.js';
 
 const REPORT_KEYS = ['VIEW_REPORTS', 'MANAGE_FINANCES'];
 
@@ -301,5 +296,3 @@ export function healthModule(): FeatureModule {
     },
   };
 }
-
-export { healthSettings, optInOf };

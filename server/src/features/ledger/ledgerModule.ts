@@ -4,17 +4,15 @@
  * Every write of a payment, score or incident brings its entry (`ledgerWrites.ts`). No operation
  * writes, edits or deletes an entry on a caller's say; the server writes them as records change.
  */
-import type { Context, Identity, Services } from '../../graphql/context.js';
+import type { Context, Identity } from '../../graphql/context.js';
 import { requireIdentity } from '../../graphql/context.js';
 import { badInput } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
-import type { StoredRecord } from '../../storage/db.js';
-import { textOf, type Data } from '../grades/reportRecords.js';
+import { textOf } from '../grades/index.js';
 import { heldPermissions, requirePermission } from '../permissions/index.js';
 import { schoolNow } from '../../shared/schoolDay.js';
 import { correctGrade, grades, reconcilePayments, reversePayment, unreconcilePayment } from './corrections.js';
 import type { LedgerEntry } from './ledgerChain.js';
-import { actorOf, FOLLOWED, INCIDENTS, recordLedgerEntry, studentOf } from './ledgerRecords.js';
 import {
   LEDGER_GROUPS,
   ledgerPage,
@@ -33,10 +31,6 @@ import {
   verifyLedger,
   weeklyCheckpointIfDue,
 } from './ledgerVerify.js';
-
-export { followLedgerWrites } from './ledgerWrites.js';
-export { withOwnEntries, writtenAs, writtenBeforeLedger } from './ledgerWriteModes.js';
-export { studentOf } from './ledgerRecords.js';
 
 export const VIEW_AUDIT_LEDGER = 'VIEW_AUDIT_LEDGER';
 
@@ -175,29 +169,6 @@ function setLedgerCheckpointEmails(_: unknown, args: { enabled: boolean }, ctx: 
   const { schoolId } = verifier(ctx);
   setCheckpointEmails(ctx.services.storage, schoolId, args.enabled === true);
   return args.enabled === true;
-}
-
-/** Writes the entry of an incident's acknowledgement. */
-export function recordAcknowledgement(
-  services: Services,
-  identity: Identity,
-  incident: StoredRecord,
-  acknowledgement: { role: string; name: string; note: string | null },
-): void {
-  const student = studentOf(services.storage, identity.schoolId, incident.data as Data);
-  recordLedgerEntry(services, identity.schoolId, {
-    action: 'INCIDENT_ACKNOWLEDGED',
-    actionLabel: 'Incident acknowledged',
-    actor: actorOf(services.storage, identity),
-    record: { model: FOLLOWED[INCIDENTS].model, id: incident.id },
-    recordLabel: FOLLOWED[INCIDENTS].label(services.storage, identity.schoolId, incident.data as Data),
-    studentName: student.name,
-    student: student.id,
-    term: textOf((incident.data as Data).termId) || null,
-    reason: acknowledgement.note,
-    changes: [{ field: 'acknowledgedAs', label: 'Acknowledged as', from: null, to: acknowledgement.role }],
-    at: new Date(schoolNow(services)).toISOString(),
-  });
 }
 
 export function ledgerModule(): FeatureModule {

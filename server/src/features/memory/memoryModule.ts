@@ -18,8 +18,6 @@ import {
   type SaveMemoryEntryInput,
 } from './memoryRecords.js';
 
-export { MEMORY_ENTRIES, MEMORY_LEADS, MEMORY_THREADS, saveMemoryThread } from './memoryRecords.js';
-
 const typeDefs = `
 enum MemoryEntryKind { ${MEMORY_KINDS.map(([k]) => k).join(' ')} }
 enum MemoryVisibility { ${MEMORY_VISIBILITIES.map(([v]) => v).join(' ')} }

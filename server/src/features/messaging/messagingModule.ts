@@ -2,7 +2,6 @@ import { type Context } from '../../graphql/context.js';
 import { badInput, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import type { Storage } from '../../storage/db.js';
-import { newId } from '../../storage/ids.js';
 import { requirePermission } from '../permissions/index.js';
 import {
   CHANNELS,
@@ -10,6 +9,7 @@ import {
   SENDER_MODES,
   WHATSAPP_MESSAGES,
   guardianNumbers,
+  logMessage,
   loadConfig,
   loadConsent,
   managedAvailable,
@@ -250,10 +250,6 @@ const syncWhatsAppTemplates = (_: unknown, __: unknown, ctx: Context) =>
     ...config,
     templates: config.templates.map((t) => (t.status === 'PENDING' ? { ...t, status: 'APPROVED', error: null } : t)),
   }));
-
-export function logMessage(storage: Storage, schoolId: string, message: StoredMessage): void {
-  storage.saveDocument(WHATSAPP_MESSAGES, newId(), schoolId, { ...message });
-}
 
 function sendWhatsAppTest(_: unknown, args: { phone: string }, ctx: Context) {
   const { schoolId } = administrator(ctx);

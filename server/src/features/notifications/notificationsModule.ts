@@ -2,6 +2,7 @@ import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { isServerId } from '../../storage/ids.js';
+import { notificationContent } from './notificationContent.js';
 import {
   addNotification,
   BadCursorError,
@@ -49,9 +50,6 @@ extend type Subscription {
 
 const DEFAULT_LIMIT = 20;
 const MAX_LIMIT = 100;
-const TYPES = new Set(['INFO', 'REMINDER', 'ALERT']);
-const MAX_TITLE = 200;
-const MAX_MESSAGE = 2000;
 
 /** The feed a caller reads: the school account's own for the administrator, else the person's. */
 function recipientOf(identity: Identity): string {
@@ -118,18 +116,6 @@ function belongsToSchool(ctx: Context, schoolId: string, id: string): boolean {
     const record = ctx.services.storage.getRecord(collection, id);
     return Boolean(record && !record.deleted && record.schoolId === schoolId);
   });
-}
-
-/** A notification's title, message and type as stored: trimmed, within their limits, the type known. */
-export function notificationContent(input: { title: string; message?: string | null; type?: string | null }) {
-  const title = input.title.trim();
-  if (!title || title.length > MAX_TITLE)
-    throw badInput(`A notification needs a title of at most ${MAX_TITLE} characters.`);
-  const message = (input.message ?? '').trim();
-  if (message.length > MAX_MESSAGE) throw badInput(`The message may be at most ${MAX_MESSAGE} characters.`);
-  const type = (input.type ?? 'INFO').toUpperCase();
-  if (!TYPES.has(type)) throw badInput('The type must be INFO, REMINDER or ALERT.');
-  return { title, message, type };
 }
 
 function createNotification(ctx: Context, input: CreateInput) {

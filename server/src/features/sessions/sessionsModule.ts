@@ -3,8 +3,6 @@ import { notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { endSessions, STAFF_COLLECTIONS } from '../../shared/sessions.js';
 
-export { endSchoolSessions, endSessions, STAFF_COLLECTIONS } from '../../shared/sessions.js';
-
 const typeDefs = `
 extend type Mutation {
   "The administrator signs a teacher or staff member of the school out everywhere: their tokens, refreshes and live connections end."

@@ -21,9 +21,6 @@ import {
   SOCIAL_POSTS,
 } from './socialRecords.js';
 
-export { followMeet } from './meetPost.js';
-export { SOCIAL_POSTS, postAnswer, postsOfSchool } from './socialRecords.js';
-
 const typeDefs = `
 type SocialPostUpdate { id: ID!, media: String!, caption: String, postedAt: String!, statusAtPost: String! }
 type SocialPostSchool { id: ID!, name: String }

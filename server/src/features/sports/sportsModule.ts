@@ -8,8 +8,8 @@ import type { Context } from '../../graphql/context.js';
 import { badInput, checkedChanges, forbidden, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { newId } from '../../storage/ids.js';
-import { SCHOOL_HOUSES } from '../grades/houses.js';
-import { followMeet } from '../social/meetPost.js';
+import { SCHOOL_HOUSES } from '../grades/index.js';
+import { followMeet } from '../social/index.js';
 import { live, liveRecord, schoolNow } from '../../shared/schoolDay.js';
 import {
   isSportsOfficial,
@@ -37,10 +37,6 @@ import {
   schoolHouses,
   SPORTS_MEETS,
 } from './sportsRecords.js';
-
-export { requireSportsOperator, requireSportsSetup, sportsAccessOf } from './sportsAccess.js';
-export { announceMeetChange } from './sportsFeed.js';
-export { castSportsVote } from './sportsVoteCategories.js';
 
 const typeDefs = `
 type SportsAccess { canSetup: Boolean!, canOperate: Boolean! }

@@ -11,7 +11,7 @@ import type { PushRule, RuleChange } from '../../sync/pushRules.js';
 import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
-import { SCHEME_WEEKS, SCHEMES } from '../exams/schemeTopics.js';
+import { SCHEME_WEEKS, SCHEMES } from '../exams/index.js';
 import { schemeFor, termOfSchool } from './schemeFill.js';
 import { findOrCreateTopic, topicRef } from './curriculumTopics.js';
 import { nationalTopics } from './nationalCurriculum.js';

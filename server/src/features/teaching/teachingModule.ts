@@ -15,11 +15,6 @@ import { learningContentResolvers, learningContentTypeDefs } from './learningCon
 import { teachingQualityResolvers, teachingQualityTypeDefs } from './teachingQuality.js';
 import { DAILY_REPORT_PUSH_RULE, TEACHING_AID_PUSH_RULE } from './teachingRecordRules.js';
 
-export { readLessonNoteFile } from './lessonNoteReading.js';
-export { ReadersBusyError, readLessonNoteFileOffThread } from './lessonNoteReader.js';
-export { recordSubmission } from './assignments.js';
-export { recordSelfQuizAttempt } from './lessonAids.js';
-
 /** The teaching area: lesson notes and their review, schemes of work and their review, and assignments. */
 export function teachingModule(): FeatureModule {
   return {

@@ -234,5 +234,3 @@ export function votingModule(): FeatureModule {
     pushRules: { vote_sessions: voteSessionPushRule },
   };
 }
-
-export { castVote } from './ballot.js';

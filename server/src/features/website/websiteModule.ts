@@ -44,10 +44,6 @@ import {
 } from './siteSubmissions.js';
 import { WEBSITE_ITEM_KINDS, setWebsiteVisibility, websiteItems, type WebsiteItemKind } from './websiteItems.js';
 
-export { markDomain, websiteByPreviewToken } from './websiteRecords.js';
-export { websitePreviewPlugin } from './previewRoute.js';
-export { websitePublicPlugin } from './publicRoutes.js';
-
 const strings = (keys: readonly string[]) => keys.map((k) => `${k}: String`).join(', ');
 const flags = (keys: readonly string[]) => keys.map((k) => `${k}: Boolean`).join(', ');
 

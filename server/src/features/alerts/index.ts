@@ -1,0 +1,1 @@
+export { SCHOOL_ALERTS } from './alertRecords.js';

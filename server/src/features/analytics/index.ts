@@ -1,0 +1,1 @@
+export { personName, studentDirectory } from './sectionParts.js';

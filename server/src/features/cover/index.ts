@@ -1,0 +1,2 @@
+export { seedCoverRules } from './coverShared.js';
+export { planCoverIfAway } from './coverPlanCore.js';

@@ -1,0 +1,1 @@
+export { recordQuestionSetChange } from './teacherActivity.js';

@@ -1,0 +1,1 @@
+export { grantedKeys, heldPermissions, permissionKeysProblem, requirePermission } from './permissionChecks.js';

@@ -1,0 +1,1 @@
+export { RISK_WEIGHTS } from './riskModule.js';

@@ -1,0 +1,1 @@
+export { endSchoolSessions, endSessions } from '../../shared/sessions.js';

@@ -1,0 +1,1 @@
+export { objectField, runSetupStep } from './setupSteps.js';

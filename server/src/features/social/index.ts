@@ -1,0 +1,2 @@
+export { followMeet } from './meetPost.js';
+export { postAnswer, postsOfSchool, SOCIAL_POSTS } from './socialRecords.js';

@@ -1,0 +1,2 @@
+export { setClassTeacher } from './classSections.js';
+export { assignmentProblem } from './subjects.js';

@@ -1,0 +1,1 @@
+export { castVote } from './ballot.js';

@@ -1,0 +1,3 @@
+export { websitePreviewPlugin } from './previewRoute.js';
+export { websitePublicPlugin } from './publicRoutes.js';
+export { markDomain } from './websiteRecords.js';
