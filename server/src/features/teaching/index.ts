@@ -1,4 +1,4 @@
-export { recordSubmission } from './assignments.js';
+export { recordSubmission } from './assignmentSubmissions.js';
 export { LEARNING_CONTENT } from './learningContent.js';
 export { recordSelfQuizAttempt } from './lessonAids.js';
 export { ReadersBusyError, readLessonNoteFileOffThread } from './lessonNoteReader.js';

@@ -1,5 +1,6 @@
 import type { FeatureModule } from '../../graphql/feature.js';
-import { ASSIGNMENT_PUSH_RULE, assignmentResolvers, assignmentTypeDefs } from './assignments.js';
+import { ASSIGNMENT_PUSH_RULE } from './assignmentPush.js';
+import { assignmentResolvers, assignmentTypeDefs } from './assignments.js';
 import { assignmentViewResolvers, assignmentViewTypeDefs } from './assignmentViews.js';
 import { LESSON_NOTE_PUSH_RULE, lessonNoteResolvers, lessonNoteTypeDefs } from './lessonNotes.js';
 import { schemeFillResolvers, schemeFillTypeDefs } from './schemeFill.js';
