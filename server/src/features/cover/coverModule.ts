@@ -14,7 +14,7 @@ import { PERIOD_ATTENDANCE } from '../../shared/teacherSchedule.js';
 import { coverPlanModule } from './coverPlans.js';
 import { RULE_LIMITS, RULES, recoveryAccess, rulesOf, span } from './coverShared.js';
 import { assessTeachers, freeTeachers } from './freeTeachers.js';
-import { coverNote, giveCover, writesOf } from './coverPlanCore.js';
+import { writesOf, coverNote, giveCover } from './coverWrites.js';
 
 const typeDefs = `
 type CoverOption {
