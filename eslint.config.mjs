@@ -45,13 +45,6 @@ const serverAreas = fs
   .filter((entry) => entry.isDirectory())
   .map((entry) => entry.name);
 
-/**
- * The files of other areas that a server area still reads directly, by reading area: each is to be
- * moved down into server/src/shared or exported through its index.ts, and its line then removed.
- * Nothing may be added here (scripts/server-imports.mjs --list shows every such import).
- */
-const SERVER_REACH_INS = JSON.parse(fs.readFileSync(path.join(ROOT, 'server/src/features/reachIns.json'), 'utf8'));
-
 const serverZones = [
   {
     target: SERVER_LOW.map((low) => `./server/src/${low}`),
@@ -62,11 +55,7 @@ const serverZones = [
   ...serverAreas.map((area) => ({
     target: `./server/src/features/${area}`,
     from: './server/src/features',
-    except: [
-      `./${area}`,
-      ...serverAreas.filter((other) => other !== area).map((other) => `./${other}/index.ts`),
-      ...(SERVER_REACH_INS[area] ?? []).map((file) => `./${file}`),
-    ],
+    except: [`./${area}`, ...serverAreas.filter((other) => other !== area).map((other) => `./${other}/index.ts`)],
     message: 'Import another area only through its index.ts, or move the shared piece into server/src/shared.',
   })),
 ];

@@ -4,8 +4,6 @@
 // imports included, since they tie the files together just as well for a reader).
 //   node scripts/server-imports.mjs            counts
 //   node scripts/server-imports.mjs --list     every offending arrow and cycle
-//   node scripts/server-imports.mjs --reach-ins  the other areas' files each area reads, as JSON
-//     (the shape of server/src/features/reachIns.json, which lint allows and which only shrinks)
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -16,7 +14,6 @@ const SRC = path.join(ROOT, 'server/src');
 /** Folders below the areas: they may not import an area. */
 const LOW = ['shared', 'graphql', 'sync', 'storage', 'transport'];
 const list = process.argv.includes('--list');
-const reachIns = {};
 
 function walk(dir) {
   return fs.readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
@@ -58,7 +55,6 @@ for (const file of files) {
     const rel = `${path.relative(ROOT, file)} -> ${path.relative(ROOT, target)}`;
     if (from.area && from.area !== to.area && to.rest !== 'index.ts') {
       crossArea += 1;
-      (reachIns[from.area] ??= new Set()).add(`${to.area}/${to.rest}`);
       if (list) console.log(`cross-area   ${rel}`);
     }
     if (from.low) {
@@ -102,15 +98,6 @@ if (list) {
     console.log(`cycle (${component.length} files): ${component.map((f) => path.relative(SRC, f)).join(', ')}`);
 }
 
-if (process.argv.includes('--reach-ins')) {
-  const sorted = Object.fromEntries(
-    Object.keys(reachIns)
-      .sort()
-      .map((area) => [area, [...reachIns[area]].sort()]),
-  );
-  console.log(JSON.stringify(sorted, null, 2));
-  process.exit(0);
-}
 console.log(`imports past another area's index.ts: ${crossArea}`);
 console.log(`imports from low modules (${LOW.join(', ')}) into areas: ${lowToArea}`);
 console.log(

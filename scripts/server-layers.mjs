@@ -29,6 +29,8 @@ const MOVES = [
   ['features/notifications/feed.ts', 'shared/feed.ts'],
   ['features/notifications/liveFeed.ts', 'shared/liveFeed.ts'],
   ['features/timetable/teacherSchedule.ts', 'shared/teacherSchedule.ts'],
+  // The permission check reads the keys a running duty lends, and the duties check permissions.
+  ['features/attendance/dutyRules.ts', 'shared/dutyRules.ts'],
   // It starts the whole server, so it sits with the server's own tests rather than below the areas.
   ['storage/__tests__/privateFiles.test.ts', '__tests__/privateFiles.test.ts'],
 ].map(([from, to]) => [path.join(SRC, from), path.join(SRC, to)]);

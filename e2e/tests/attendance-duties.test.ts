@@ -8,7 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import jsQR from 'jsqr';
 import { PNG } from 'pngjs';
 import type { Page } from 'playwright-core';
-import { DUTY_ASSIGNMENTS, STAFF_DUTIES } from '../../server/src/features/attendance/dutyRules';
+import { DUTY_ASSIGNMENTS, STAFF_DUTIES } from '../../server/src/shared/dutyRules';
 import { capturePrints, printedPages } from '../support/printCapture';
 import { navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';

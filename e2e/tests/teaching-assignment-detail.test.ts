@@ -7,7 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { keepScreenshot } from '../support/browser';
 import { advanceUntil, navigate, pageSql, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
-import { recordSubmission } from '../../server/src/features/teaching/assignments';
+import { recordSubmission } from '../../server/src/features/teaching/assignmentSubmissions';
 import { saveDocument } from '../../server/src/sync/saveDocument';
 import { PAGE_WAIT_MS } from '../support/waits';
 

@@ -4,15 +4,9 @@
  * fortnight, its covers given out with a note and its history. Nobody is told: the demo's feeds
  * start empty.
  */
-import {
-  acceptPlan,
-  historyLine,
-  lessonsOf,
-  planFor,
-  planForAbsence,
-  savePlan,
-  type CoverWrites,
-} from '../features/cover/coverPlanCore.js';
+import { type CoverWrites } from '../features/cover/coverWrites.js';
+import { lessonsOf } from '../features/cover/planLessons.js';
+import { acceptPlan, historyLine, planFor, planForAbsence, savePlan } from '../features/cover/coverPlanCore.js';
 import { isWeekday, live, localInstant, localMoment, schoolTimeZone, weekdayOfKey } from '../shared/schoolDay.js';
 import { PERIOD_ATTENDANCE } from '../shared/teacherSchedule.js';
 import { refId } from '../sync/projection.js';

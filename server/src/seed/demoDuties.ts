@@ -5,8 +5,8 @@
  * ahead; proof on the lesson records already seeded, two lesson excuses waiting and one refused phone.
  */
 import { randomBytes } from 'node:crypto';
-import { DUTY_ASSIGNMENTS, STAFF_DUTIES } from '../features/attendance/dutyRules.js';
-import { rotaDays } from '../features/attendance/duties.js';
+import { DUTY_ASSIGNMENTS, STAFF_DUTIES } from '../shared/dutyRules.js';
+import { rotaDays } from '../features/attendance/dutyRota.js';
 import { STAFF_DEVICES } from '../features/attendance/accountability.js';
 import { midnightOf } from '../shared/schoolDay.js';
 import { PERIOD_ATTENDANCE } from '../shared/teacherSchedule.js';

@@ -8,7 +8,7 @@ import type { Identity } from '../../graphql/context.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
-import { callerName } from '../exams/questionBank.js';
+import { callerName } from '../exams/index.js';
 import { heldPermissions } from '../permissions/index.js';
 import { live } from '../../shared/schoolDay.js';
 import {

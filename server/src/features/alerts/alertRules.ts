@@ -5,7 +5,7 @@
  */
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
-import { personName, studentDirectory } from '../analytics/sectionParts.js';
+import { personName, studentDirectory } from '../analytics/index.js';
 import { live } from '../../shared/schoolDay.js';
 
 export const ALERT_RULES = [

@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { alertsModule } from './index.js';
+import { alertsModule } from './alertsModule.js';
 
 export const operations: AreaOperations = { modules: () => [alertsModule()] };

@@ -5,11 +5,11 @@
  */
 import type { Storage } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
-import { GATE_SCANS, SMS_TEXTS } from '../attendance/reports.js';
-import { HOUSE_POINT_AWARDS, SCHOOL_HOUSES } from '../grades/houses.js';
-import { PARENT_LINKS, PARENTS } from '../people/parents.js';
-import { meetStandings, partsOf, SPORTS_ATHLETES, SPORTS_MEETS, SPORTS_RESULTS } from '../sports/sportsRecords.js';
-import { LEARNING_CONTENT } from '../teaching/learningContent.js';
+import { GATE_SCANS, SMS_TEXTS } from '../attendance/index.js';
+import { HOUSE_POINT_AWARDS, SCHOOL_HOUSES } from '../grades/index.js';
+import { PARENT_LINKS, PARENTS } from '../people/index.js';
+import { meetStandings, partsOf, SPORTS_ATHLETES, SPORTS_MEETS, SPORTS_RESULTS } from '../sports/index.js';
+import { LEARNING_CONTENT } from '../teaching/index.js';
 import { live } from '../../shared/schoolDay.js';
 import {
   count,

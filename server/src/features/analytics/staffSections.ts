@@ -7,7 +7,7 @@ import type { Identity } from '../../graphql/context.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import { refOf } from '../../shared/records.js';
-import { DUTY_ASSIGNMENTS } from '../attendance/dutyRules.js';
+import { DUTY_ASSIGNMENTS } from '../../shared/dutyRules.js';
 import { currentTerm, live, liveRecord } from '../../shared/schoolDay.js';
 import {
   count,

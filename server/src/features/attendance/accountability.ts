@@ -14,8 +14,8 @@ import { requirePermission } from '../permissions/index.js';
 import { clockMinutes } from '../../shared/constraintWeek.js';
 import { isWeekday, live, liveRecord, midnightOf, schoolNow, utcDayKeyOf } from '../../shared/schoolDay.js';
 import { PERIOD_ATTENDANCE } from '../../shared/teacherSchedule.js';
-import { dutyView, personOf, staffMember } from './duties.js';
-import { schoolMoment, STAFF_DUTIES } from './dutyRules.js';
+import { dutyView, personOf, staffMember } from './dutyRecords.js';
+import { schoolMoment, STAFF_DUTIES } from '../../shared/dutyRules.js';
 import { answerOf, materializeDay } from './periodAttendance.js';
 
 export const STAFF_DEVICES = 'staff_devices';

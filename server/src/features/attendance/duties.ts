@@ -4,31 +4,28 @@
  * a staff member reads and reports on their own. Statuses, lateness, evidence, reviewers and post
  * tokens are the server's; the phone app records the evidence (a test control stands in for it).
  */
-import { randomBytes } from 'node:crypto';
-import { DUTY_TYPES } from '@qen/contract';
-import { requireIdentity, type Context, type Identity, type Services } from '../../graphql/context.js';
+import { requireIdentity, type Context, type Services } from '../../graphql/context.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
-import type { Storage, StoredRecord } from '../../storage/db.js';
-import { newId } from '../../storage/ids.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { permissionKeysProblem, grantedKeys } from '../permissions/index.js';
 import { clockMinutes } from '../../shared/constraintWeek.js';
-import {
-  live,
-  liveRecord,
-  midnightOf,
-  schoolNow,
-  utcDayKeyOf,
-  weekdayOfKey,
-  WEEKDAYS,
-} from '../../shared/schoolDay.js';
-import { DUTY_ASSIGNMENTS, dutyPhase, effectiveDutyStatus, schoolMoment, STAFF_DUTIES } from './dutyRules.js';
+import { live, liveRecord, schoolNow, utcDayKeyOf } from '../../shared/schoolDay.js';
+import { DUTY_ASSIGNMENTS, schoolMoment, STAFF_DUTIES } from '../../shared/dutyRules.js';
 
-const PROOF_KEYS = ['location', 'postCode', 'photo', 'supervisorSignOff'] as const;
-const MAX_TEXT = 2000;
-const MAX_DAYS = 366;
-const DAY_MS = 86_400_000;
+import {
+  MAX_TEXT,
+  proofOf,
+  dutyView,
+  optionalText,
+  type DutyFields,
+  checkedFields,
+  postToken,
+  datedDuty,
+  saveDuty,
+  ownDuty,
+  byDate,
+} from './dutyRecords.js';
+import { createDutyAssignment, updateDutyAssignment, dutyAssignments } from './dutyRota.js';
 /** Minutes after the start a recorded start still counts as on time. */
 const DUTY_GRACE_MINUTES = 10;
 
@@ -135,169 +132,6 @@ extend type Mutation {
 }
 `;
 
-const STAFF_COLLECTIONS = ['teachers', 'non_teaching_staff'] as const;
-
-/** A live staff member of the school, with the collection they are kept in. */
-export function staffMember(storage: Storage, schoolId: string, id: unknown): StoredRecord | null {
-  if (typeof id !== 'string' || !id) return null;
-  for (const collection of STAFF_COLLECTIONS) {
-    const record = liveRecord(storage, collection, schoolId, id);
-    if (record) return record;
-  }
-  return null;
-}
-
-export function personOf(storage: Storage, schoolId: string, id: unknown) {
-  const record = staffMember(storage, schoolId, id);
-  if (!record) return typeof id === 'string' && id ? { id, firstName: null, lastName: null, staffType: null } : null;
-  return {
-    id: record.id,
-    firstName: (record.data.firstName as string) ?? null,
-    lastName: (record.data.lastName as string) ?? null,
-    staffType: record.collection === 'teachers' ? 'Teacher' : 'NonTeachingStaff',
-  };
-}
-
-const proofOf = (value: unknown) => {
-  const given = (value ?? {}) as Record<string, unknown>;
-  return Object.fromEntries(PROOF_KEYS.map((key) => [key, given[key] === true])) as Record<
-    (typeof PROOF_KEYS)[number],
-    boolean
-  >;
-};
-
-/** A duty as the operations answer it, its status worked out for now. */
-export function dutyView(services: Services, duty: StoredRecord) {
-  const { storage } = services;
-  const schoolId = duty.schoolId!;
-  const d = duty.data;
-  return {
-    ...d,
-    id: duty.id,
-    status: effectiveDutyStatus(d, schoolMoment(storage, schoolId, schoolNow(services))),
-    late: d.late === true,
-    assignment: d.assignmentId ?? null,
-    proof: proofOf(d.proof),
-    evidencePhotos: Array.isArray(d.evidencePhotos) ? d.evidencePhotos : [],
-    staff: personOf(storage, schoolId, d.staffId),
-    supervisor: personOf(storage, schoolId, d.supervisorId),
-    assignedBy: d.assignedById ? { id: d.assignedById, firstName: 'Admin', lastName: null, staffType: null } : null,
-  };
-}
-
-function assignmentView(storage: Storage, record: StoredRecord) {
-  const d = record.data;
-  return {
-    ...d,
-    id: record.id,
-    isActive: d.isActive !== false,
-    permissions: Array.isArray(d.permissions) ? d.permissions : [],
-    proof: proofOf(d.proof),
-    staff: personOf(storage, record.schoolId!, d.staffId),
-    supervisor: personOf(storage, record.schoolId!, d.supervisorId),
-  };
-}
-
-function optionalText(value: unknown, what: string, max = 200): string | null {
-  const text = typeof value === 'string' ? value.trim() : '';
-  if (text.length > max) throw badInput(`${what} must be at most ${max} characters.`);
-  return text || null;
-}
-
-function clockText(value: unknown, what: string): string | null {
-  if (value == null || value === '') return null;
-  const minutes = clockMinutes(String(value));
-  if (minutes === null) throw badInput(`${what} must be a time such as 07:30.`);
-  return `${String(Math.floor(minutes / 60)).padStart(2, '0')}:${String(minutes % 60).padStart(2, '0')}`;
-}
-
-interface DutyFields {
-  staff: string;
-  title: string;
-  description?: string | null;
-  dutyType?: string | null;
-  location?: string | null;
-  startTime?: string | null;
-  endTime?: string | null;
-  supervisor?: string | null;
-  proof?: Record<string, unknown> | null;
-}
-
-/** The checked fields a one-off and a weekly duty share; throws what the administrator must change. */
-function checkedFields(storage: Storage, schoolId: string, input: DutyFields, timesRequired: boolean) {
-  const staff = staffMember(storage, schoolId, input.staff);
-  if (!staff) throw notFound('No staff member of your school has that id.');
-  const title = optionalText(input.title, 'The title');
-  if (!title) throw badInput('Give the duty a title.');
-  const dutyType = input.dutyType ? String(input.dutyType).toUpperCase() : 'GENERAL';
-  if (!(DUTY_TYPES as readonly string[]).includes(dutyType)) {
-    throw badInput(`The type must be one of ${DUTY_TYPES.join(', ')}.`);
-  }
-  const startTime = clockText(input.startTime, 'The start');
-  const endTime = clockText(input.endTime, 'The end');
-  if (timesRequired && (!startTime || !endTime)) throw badInput('A weekly duty needs a start and an end time.');
-  if (startTime && endTime && endTime <= startTime) throw badInput('A duty must end after it starts.');
-  const proof = proofOf(input.proof ?? { location: true });
-  let supervisorId: string | null = null;
-  if (input.supervisor) {
-    const supervisor = staffMember(storage, schoolId, input.supervisor);
-    if (!supervisor) throw notFound('No staff member of your school is that supervisor.');
-    if (supervisor.id === staff.id) throw badInput('Someone else must supervise the duty.');
-    supervisorId = supervisor.id;
-  }
-  if (proof.supervisorSignOff && !supervisorId) throw badInput('Choose a supervisor to sign it off.');
-  return {
-    staffId: staff.id,
-    staffType: staff.collection === 'teachers' ? 'TEACHER' : 'NON_TEACHING_STAFF',
-    title,
-    description: optionalText(input.description, 'The description', MAX_TEXT),
-    dutyType,
-    location: optionalText(input.location, 'The location'),
-    startTime,
-    endTime,
-    supervisorId,
-    proof,
-  };
-}
-
-const postToken = () => randomBytes(18).toString('base64url');
-
-function datedDuty(schoolId: string, adminId: string, fields: ReturnType<typeof checkedFields>, dateKey: string) {
-  return {
-    ...fields,
-    schoolId,
-    school: { id: schoolId },
-    date: midnightOf(dateKey),
-    status: 'SCHEDULED',
-    late: false,
-    reviewVerdict: null,
-    report: null,
-    submittedAt: null,
-    assignmentId: null as string | null,
-    startEvidence: null,
-    endEvidence: null,
-    evidencePhotos: [],
-    review: null,
-    assignedById: adminId,
-  };
-}
-
-const saveDuty = (services: Services, schoolId: string, data: Record<string, unknown>, id?: string) =>
-  saveDocument(services, { collection: STAFF_DUTIES, schoolId, id, data });
-
-function ownDuty(storage: Storage, identity: Identity, id: string): StoredRecord {
-  const duty = liveRecord(storage, STAFF_DUTIES, identity.schoolId, id);
-  if (!duty) throw notFound('Duty not found.');
-  return duty;
-}
-
-const byDate = (order: unknown) => (a: StoredRecord, b: StoredRecord) => {
-  const diff =
-    String(a.data.date ?? '').localeCompare(String(b.data.date ?? '')) ||
-    String(a.data.startTime ?? '').localeCompare(String(b.data.startTime ?? ''));
-  return order === 'ASC' ? diff : -diff;
-};
-
 function staffDuties(_: unknown, args: { input: Record<string, unknown> }, ctx: Context) {
   const identity = requireIdentity(ctx);
   const input = args.input ?? {};
@@ -371,131 +205,6 @@ function submitStaffDutyReport(
     duty.id,
   );
   return dutyView(ctx.services, saved);
-}
-
-/** The date keys from `from` to `to` whose weekday is one of `weekdays`. */
-export function rotaDays(from: string, to: string, weekdays: readonly string[]): string[] {
-  const days: string[] = [];
-  for (let ms = Date.parse(`${from}T00:00:00Z`); ms <= Date.parse(`${to}T00:00:00Z`); ms += DAY_MS) {
-    const key = new Date(ms).toISOString().slice(0, 10);
-    if (weekdays.includes(weekdayOfKey(key))) days.push(key);
-  }
-  return days;
-}
-
-/** Makes the dated duties of a weekly duty on its days from `fromKey` on that have none yet. */
-function expandRota(services: Services, assignment: StoredRecord, fromKey: string): void {
-  const a = assignment.data;
-  const schoolId = assignment.schoolId!;
-  const have = new Set(
-    live(services.storage, STAFF_DUTIES, schoolId)
-      .filter((d) => d.data.assignmentId === assignment.id)
-      .map((d) => String(d.data.date).slice(0, 10)),
-  );
-  const start = String(a.startDate) > fromKey ? String(a.startDate) : fromKey;
-  const fields = {
-    staffId: a.staffId,
-    staffType: a.staffType,
-    title: a.title,
-    description: a.description,
-    dutyType: a.dutyType,
-    location: a.location,
-    startTime: a.startTime,
-    endTime: a.endTime,
-    supervisorId: a.supervisorId,
-    proof: a.proof,
-  } as ReturnType<typeof checkedFields>;
-  for (const key of rotaDays(start, String(a.endDate), a.weekdays as string[])) {
-    if (have.has(key)) continue;
-    saveDuty(services, schoolId, {
-      ...datedDuty(schoolId, String(a.assignedById), fields, key),
-      assignmentId: assignment.id,
-    });
-  }
-}
-
-const DATE_TEXT = /^\d{4}-\d{2}-\d{2}$/;
-
-function createDutyAssignment(
-  _: unknown,
-  args: { input: DutyFields & { weekdays: string[]; startDate: string; endDate: string; permissions?: string[] } },
-  ctx: Context,
-) {
-  const identity = requireIdentity(ctx, ['admin']);
-  const { storage } = ctx.services;
-  const input = args.input;
-  const fields = checkedFields(storage, identity.schoolId, input, true);
-  const weekdays = [...new Set((input.weekdays ?? []).map((d) => String(d).toUpperCase()))];
-  if (weekdays.length === 0) throw badInput('Choose at least one weekday.');
-  if (weekdays.some((d) => !(WEEKDAYS as readonly string[]).includes(d))) {
-    throw badInput('Weekdays must be MONDAY to FRIDAY.');
-  }
-  const [from, to] = [input.startDate, input.endDate].map((d) => (DATE_TEXT.test(String(d)) ? utcDayKeyOf(d) : null));
-  if (!from || !to) throw badInput('Give “From” and “Until” as dates.');
-  if (to < from) throw badInput('“Until” must be on or after “From”.');
-  if ((Date.parse(to) - Date.parse(from)) / DAY_MS >= MAX_DAYS)
-    throw badInput('A weekly duty can run for a year at most.');
-  const permissions = input.permissions ?? [];
-  const problem = permissionKeysProblem(permissions);
-  if (problem) throw badInput(problem);
-  const id = newId();
-  const assignment = storage.transaction(() => {
-    const saved = storage.saveDocument(DUTY_ASSIGNMENTS, id, identity.schoolId, {
-      ...fields,
-      weekdays: WEEKDAYS.filter((d) => weekdays.includes(d)),
-      startDate: from,
-      endDate: to,
-      isActive: true,
-      permissions: grantedKeys(permissions),
-      postToken: fields.proof.postCode ? postToken() : null,
-      assignedById: identity.userId,
-    });
-    expandRota(ctx.services, saved, from);
-    return saved;
-  });
-  return assignmentView(storage, assignment);
-}
-
-function updateDutyAssignment(
-  _: unknown,
-  args: { input: { id: string; permissions?: string[] | null; isActive?: boolean | null } },
-  ctx: Context,
-) {
-  const identity = requireIdentity(ctx, ['admin']);
-  const { storage } = ctx.services;
-  const assignment = liveRecord(storage, DUTY_ASSIGNMENTS, identity.schoolId, args.input.id);
-  if (!assignment) throw notFound('Weekly duty not found.');
-  const next = { ...assignment.data };
-  if (args.input.permissions != null) {
-    const problem = permissionKeysProblem(args.input.permissions);
-    if (problem) throw badInput(problem);
-    next.permissions = grantedKeys(args.input.permissions);
-  }
-  const here = schoolMoment(storage, identity.schoolId, schoolNow(ctx.services));
-  const saved = storage.transaction(() => {
-    if (args.input.isActive != null) next.isActive = args.input.isActive;
-    const record = storage.saveDocument(DUTY_ASSIGNMENTS, assignment.id, identity.schoolId, next);
-    if (args.input.isActive === false) {
-      // Duties still to come go; those under way or done stay as the record of what happened.
-      for (const duty of live(storage, STAFF_DUTIES, identity.schoolId)) {
-        if (duty.data.assignmentId !== assignment.id) continue;
-        if (dutyPhase(duty.data, here) !== 'before' || effectiveDutyStatus(duty.data, here) !== 'SCHEDULED') continue;
-        storage.putRecord({ ...duty, deleted: true, updatedMs: storage.stamp() });
-      }
-      ctx.services.bus.publish({ schoolId: identity.schoolId, collections: [STAFF_DUTIES] });
-    } else if (args.input.isActive === true) {
-      expandRota(ctx.services, record, here.dateKey);
-    }
-    return record;
-  });
-  return assignmentView(storage, saved);
-}
-
-function dutyAssignments(_: unknown, __: unknown, ctx: Context) {
-  const identity = requireIdentity(ctx, ['admin']);
-  return live(ctx.services.storage, DUTY_ASSIGNMENTS, identity.schoolId)
-    .sort((a, b) => String(b.data.startDate).localeCompare(String(a.data.startDate)))
-    .map((a) => assignmentView(ctx.services.storage, a));
 }
 
 function dutiesToReview(_: unknown, __: unknown, ctx: Context) {

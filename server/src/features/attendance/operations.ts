@@ -1,7 +1,7 @@
 import type { AreaOperations } from '../../graphql/feature.js';
 import { accountabilityModule } from './accountability.js';
 import { dutiesModule } from './duties.js';
-import { attendanceModule } from './index.js';
+import { attendanceModule } from './attendanceModule.js';
 import { movementsModule } from './movements.js';
 import { periodAttendanceModule } from './periodAttendance.js';
 import { attendanceRegisterModule } from './register.js';

@@ -14,7 +14,7 @@ import { isApprovedStaff } from '../../shared/roles.js';
 import { live, schoolNow } from '../../shared/schoolDay.js';
 import { attendanceDay } from './rules.js';
 import { ATTENDANCE } from './writes.js';
-import { dutyKeys } from './dutyRules.js';
+import { dutyKeys } from '../../shared/dutyRules.js';
 
 export const GATE_SCANS = 'gate_scans';
 export const SMS_ALLOWANCE = 'sms_allowance';

@@ -12,7 +12,7 @@ import { refId } from '../../sync/projection.js';
 import { toItem } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
-import { planCoverIfAway } from '../cover/coverPlanCore.js';
+import { planCoverIfAway } from '../cover/index.js';
 import { refOf } from '../../shared/records.js';
 import { clockMinutes } from '../../shared/constraintWeek.js';
 import { live, localMoment, midnightOf, schoolNow, schoolTimeZone, termOfDay } from '../../shared/schoolDay.js';

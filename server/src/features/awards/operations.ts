@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { awardsModule } from './index.js';
+import { awardsModule } from './awardsModule.js';
 
 export const operations: AreaOperations = { modules: () => [awardsModule()] };

@@ -1,7 +1,6 @@
 import type { Context } from '../../graphql/context.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { eventAnswer } from '../events/eventRecords.js';
-import { administrator, eventResolvers } from '../events/events.js';
+import { eventAnswer, administrator, eventResolvers } from '../events/index.js';
 import { ownLive } from './clubRecords.js';
 
 /** A club's activity is a calendar event naming the club, all day. */

@@ -57,7 +57,7 @@ export interface MembershipEntry {
 export const text = (value: unknown) => (typeof value === 'string' ? value.trim() : '');
 
 // The same checks as the calendar's: a club's activities are its events.
-export { ownLive, ownSchool } from '../events/eventRecords.js';
+export { ownLive, ownSchool } from '../events/index.js';
 
 /** A live record of the school, or null. */
 export function liveOf(storage: Storage, collection: string, schoolId: string, id: unknown): StoredRecord | null {

@@ -5,7 +5,7 @@
  */
 import { CONTINUITY_STATUSES, continuityWords } from '@qen/contract';
 import type { Identity, Services } from '../../graphql/context.js';
-import { actorOf, recordLedgerEntry } from '../ledger/ledgerRecords.js';
+import { actorOf, recordLedgerEntry } from '../ledger/index.js';
 import { listOf, type ChecklistItem } from './continuityRecords.js';
 
 export const LEDGER_MODEL = 'ContinuityIncident';

@@ -27,8 +27,8 @@ import type { Identity } from '../../graphql/context.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
-import { callerName } from '../exams/questionBank.js';
-import { refOf } from '../grades/reportRecords.js';
+import { callerName } from '../exams/index.js';
+import { refOf } from '../grades/index.js';
 
 export const INCIDENTS = 'continuity_incidents';
 export const SCHOOL_ITEMS = 'continuity_checklist_items';

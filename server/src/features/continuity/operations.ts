@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { continuityModule } from './index.js';
+import { continuityModule } from './continuityModule.js';
 
 export const operations: AreaOperations = { modules: () => [continuityModule()] };

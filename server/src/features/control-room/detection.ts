@@ -8,7 +8,7 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
-import { recordOfLesson } from '../attendance/periodAttendance.js';
+import { recordOfLesson } from '../attendance/index.js';
 import { refOf } from '../../shared/records.js';
 import { clockMinutes } from '../../shared/constraintWeek.js';
 import {

@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { controlRoomModule } from './index.js';
+import { controlRoomModule } from './controlRoomModule.js';
 
 export const operations: AreaOperations = { modules: () => [controlRoomModule()] };

@@ -10,195 +10,43 @@ import { badInput, coded } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { refId } from '../../sync/projection.js';
-import { saveDocument } from '../../sync/saveDocument.js';
-import { recordOfLesson } from '../attendance/periodAttendance.js';
-import { AWAY_STATUSES, awayTeacherIds, sectionLabel } from '../control-room/detection.js';
+import { recordOfLesson } from '../attendance/index.js';
 import {
-  ADMIN_LABEL,
+  AWAY_STATUSES,
+  awayTeacherIds,
   closeItem,
   openItem,
   openItemByKey,
   saveItem,
   type HistoryLine,
-} from '../control-room/opsItems.js';
-import { effectiveKind, settingsOf } from '../control-room/opsKinds.js';
-import { addNotification } from '../../shared/feed.js';
-import { announce } from '../../shared/liveFeed.js';
+  effectiveKind,
+  settingsOf,
+} from '../control-room/index.js';
 import { clockMinutes } from '../../shared/constraintWeek.js';
 import {
-  approvedLessons,
   live,
   liveRecord,
   localInstant,
   midnightOf,
-  schoolNow,
   schoolTimeZone,
   termOfDay,
   weekdayOfKey,
-  type Lesson,
 } from '../../shared/schoolDay.js';
 import { PERIOD_ATTENDANCE } from '../../shared/teacherSchedule.js';
-import { nameOf, span, type Data } from './coverShared.js';
-import { assessTeachers, freeTeachers, PLANS, type Booking, type Candidate } from './freeTeachers.js';
-
-export const MAX_NOTE = 300;
-const LIVE_STATUSES = ['PROPOSED', 'ACCEPTED'];
-export const ITEM_KIND = 'COVER_PLAN';
-
-/** How a plan's writes reach the store: announced to the school in an operation, plainly in the demo seed. */
-export interface CoverWrites {
-  storage: Storage;
-  schoolId: string;
-  nowMs: number;
-  /** Saves a lesson's day record (a synced store). */
-  saveLesson: (data: Data, id?: string) => StoredRecord;
-  /** Tells a teacher in the app; the demo seed tells nobody. */
-  tell: (recipientId: string, title: string, message: string, planId: string) => void;
-}
-
-/** The writes of an operation: lesson records through the sync's save, notices through the feed. */
-export function writesOf(services: Services, schoolId: string): CoverWrites {
-  const { storage } = services;
-  return {
-    storage,
-    schoolId,
-    nowMs: schoolNow(services),
-    saveLesson: (data, id) => saveDocument(services, { collection: PERIOD_ATTENDANCE, schoolId, id, data }),
-    tell: (recipientId, title, message, planId) => {
-      const told = addNotification(storage, {
-        schoolId,
-        recipientId,
-        title,
-        message,
-        type: 'ALERT',
-        channel: 'IN_APP',
-        entity: { model: 'CoverPlan', id: planId },
-      });
-      announce(storage, recipientId, told);
-    },
-  };
-}
-
-/** A note as kept: trimmed, at most 300 characters, null when nothing is left. */
-export function coverNote(text: unknown): string | null {
-  return typeof text === 'string' ? text.trim().slice(0, MAX_NOTE) || null : null;
-}
-
-const iso = (ms: number) => new Date(ms).toISOString();
-
-/** Gives a lesson its cover teacher and closes the lesson's Control Room item. */
-export function giveCover(w: CoverWrites, lesson: StoredRecord, cover: Data): void {
-  w.saveLesson({ ...lesson.data, cover }, lesson.id);
-  const item = openItemByKey(w.storage, w.schoolId, `COVER:${lesson.id}`);
-  if (!item) return;
-  const closed = closeItem(item.data, {
-    status: 'RESOLVED',
-    how: 'COVER',
-    byName: ADMIN_LABEL,
-    action: 'COVER',
-    text: `${String(cover.teacherName)} covers the lesson.`,
-    nowMs: w.nowMs,
-  });
-  saveItem(w.storage, w.schoolId, closed, item.id);
-}
-
-export interface PlanLesson {
-  key: string;
-  classSectionId: string;
-  subjectId: string | null;
-  period: number;
-  timeStart: string | null;
-  timeEnd: string | null;
-  className: string;
-  subjectName: string | null;
-  proposedId: string | null;
-  proposedName: string | null;
-  chosenId: string | null;
-  chosenName: string | null;
-  noCover: boolean;
-  note: string | null;
-  status: string;
-}
-
-const keyOf = (l: { classSectionId: string; period: number }) => `${l.classSectionId}:${l.period}`;
-export const lessonsOf = (data: Data): PlanLesson[] =>
-  Array.isArray(data.lessons) ? (data.lessons as PlanLesson[]) : [];
-const historyOf = (data: Data): HistoryLine[] => (Array.isArray(data.history) ? (data.history as HistoryLine[]) : []);
-
-/** The absent teacher's lessons of that day in the approved timetables, in period order. */
-function timetabledLessons(storage: Storage, schoolId: string, teacherId: string, dateKey: string): Lesson[] {
-  return approvedLessons(storage, schoolId, weekdayOfKey(dateKey))
-    .filter((l) => l.teacherId === teacherId)
-    .sort((a, b) => a.period - b.period);
-}
-
-export function teacherName(storage: Storage, schoolId: string, teacherId: unknown): string | null {
-  const teacher = liveRecord(storage, 'teachers', schoolId, typeof teacherId === 'string' ? teacherId : null);
-  return teacher ? nameOf(teacher.data) || null : null;
-}
-
-/** The teachers a lesson of a plan could have, given the plan's other choices. */
-export function lessonOptions(
-  storage: Storage,
-  schoolId: string,
-  plan: { id: string; data: Data },
-  lesson: PlanLesson,
-): Candidate[] {
-  const planBookings: Booking[] = lessonsOf(plan.data)
-    .filter((l) => l.key !== lesson.key && l.chosenId && l.status !== 'MOVED')
-    .map((l) => ({ teacherId: l.chosenId!, span: span(l) }));
-  return freeTeachers(storage, schoolId, {
-    dateKey: String(plan.data.date),
-    span: span(lesson),
-    subjectId: lesson.subjectId,
-    teacherId: String(plan.data.teacherId),
-    skipPlanId: plan.id,
-    planBookings,
-  });
-}
-
-/** A new plan's lessons, each proposed the first free teacher within the rules, earlier lessons first. */
-function proposeLessons(storage: Storage, schoolId: string, id: string, data: Data): PlanLesson[] {
-  const lessons: PlanLesson[] = timetabledLessons(storage, schoolId, String(data.teacherId), String(data.date)).map(
-    (l) => ({
-      key: keyOf(l),
-      classSectionId: l.classSectionId,
-      subjectId: l.subjectId,
-      period: l.period,
-      timeStart: l.timeStart,
-      timeEnd: l.timeEnd,
-      className: sectionLabel(storage, schoolId, l.classSectionId),
-      subjectName: (liveRecord(storage, 'subjects', schoolId, l.subjectId)?.data.name as string | undefined) ?? l.event,
-      proposedId: null,
-      proposedName: null,
-      chosenId: null,
-      chosenName: null,
-      noCover: false,
-      note: null,
-      status: 'OPEN',
-    }),
-  );
-  for (const lesson of lessons) {
-    const pick = lessonOptions(storage, schoolId, { id, data: { ...data, lessons } }, lesson).find((o) => !o.overLimit);
-    if (!pick) continue;
-    Object.assign(lesson, { proposedId: pick.id, proposedName: pick.name, chosenId: pick.id, chosenName: pick.name });
-  }
-  return lessons;
-}
-
-/** The plan of a teacher and day that is still proposed or accepted, if any. */
-export function livePlanOf(
-  storage: Storage,
-  schoolId: string,
-  teacherId: string,
-  dateKey: string,
-): StoredRecord | null {
-  return (
-    live(storage, PLANS, schoolId).find(
-      (p) => p.data.teacherId === teacherId && p.data.date === dateKey && LIVE_STATUSES.includes(String(p.data.status)),
-    ) ?? null
-  );
-}
+import { span, type Data } from './coverShared.js';
+import { assessTeachers, PLANS, type Booking } from './freeTeachers.js';
+import { MAX_NOTE, ITEM_KIND, type CoverWrites, writesOf, coverNote, iso, giveCover } from './coverWrites.js';
+import {
+  type PlanLesson,
+  keyOf,
+  lessonsOf,
+  historyOf,
+  timetabledLessons,
+  teacherName,
+  lessonOptions,
+  proposeLessons,
+  livePlanOf,
+} from './planLessons.js';
 
 /** Makes the plan of a teacher and day, or finds the one still proposed or accepted. */
 export function planFor(w: CoverWrites, teacherId: string, dateKey: string): StoredRecord {

@@ -7,8 +7,9 @@ import { requireIdentity, type Context, type Identity } from '../../graphql/cont
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import type { StoredRecord } from '../../storage/db.js';
-import { ADMIN_LABEL } from '../control-room/opsItems.js';
+import { ADMIN_LABEL } from '../control-room/index.js';
 import { liveRecord } from '../../shared/schoolDay.js';
+import { writesOf } from './coverWrites.js';
 import {
   acceptPlan,
   applyChoices,
@@ -17,7 +18,6 @@ import {
   planAnswer,
   planForAbsence,
   savePlan,
-  writesOf,
   type Choice,
 } from './coverPlanCore.js';
 import { recoveryAccess } from './coverShared.js';

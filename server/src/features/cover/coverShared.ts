@@ -61,3 +61,8 @@ export function recoveryAccess(identity: Identity): { canPlan: boolean; canEditR
   const admin = identity.role === 'admin';
   return { canPlan: admin, canEditRules: admin };
 }
+
+/** The demo school's rules, at the defaults. */
+export function seedCoverRules(storage: Storage, schoolId: string): void {
+  storage.saveDocument(RULES, schoolId, schoolId, { ...DEFAULT_COVER_RULES, updatedByName: null });
+}

@@ -5,7 +5,7 @@
  * plans both ask here, so a teacher is never given two lessons at once by either.
  */
 import type { Storage, StoredRecord } from '../../storage/db.js';
-import { awayTeacherIds } from '../control-room/detection.js';
+import { awayTeacherIds } from '../control-room/index.js';
 import { approvedLessons, live, liveRecord, weekdayOfKey } from '../../shared/schoolDay.js';
 import { PERIOD_ATTENDANCE } from '../../shared/teacherSchedule.js';
 import { nameOf, overlaps, rulesOf, span, weekOf, type Data, type Span } from './coverShared.js';

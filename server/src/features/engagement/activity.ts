@@ -6,7 +6,7 @@
 import type { Services } from '../../graphql/context.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
-import { studentDirectory } from '../analytics/sectionParts.js';
+import { studentDirectory } from '../analytics/index.js';
 import { currentTerm, live, localMoment, schoolNow, schoolTimeZone } from '../../shared/schoolDay.js';
 
 export const STUDENT_APP_ACTIVITY = 'student_app_activity';

@@ -8,7 +8,7 @@ import { badInput } from '../../graphql/errors.js';
 import type { Storage } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { markDeleted } from '../../sync/records.js';
-import { SCHOOL_HOUSES } from '../grades/houses.js';
+import { SCHOOL_HOUSES } from '../grades/index.js';
 import { live, liveRecord } from '../../shared/schoolDay.js';
 import { adminOf, answerOf, checkedDays, checkedText, newestFirst, oneOf, ownRecord, wholeIn } from './checks.js';
 

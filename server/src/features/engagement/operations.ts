@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { engagementModule } from './index.js';
+import { engagementModule } from './engagementModule.js';
 
 export const operations: AreaOperations = { modules: () => [engagementModule()] };

@@ -4,7 +4,7 @@
  * only the values the school changed, so a later change of a default reaches every school that kept it.
  */
 import type { Storage } from '../../storage/db.js';
-import { GAMIFICATION_SETTINGS } from '../grades/houses.js';
+import { GAMIFICATION_SETTINGS } from '../grades/index.js';
 
 /** The switches with the value a school that never saved any has. */
 export const SWITCH_DEFAULTS = {

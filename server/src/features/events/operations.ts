@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { eventsModule } from './index.js';
+import { eventsModule } from './eventsModule.js';
 
 export const operations: AreaOperations = { modules: () => [eventsModule()] };

@@ -9,7 +9,7 @@ import type { Services } from '../../graphql/context.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { iso, markDeleted } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { markScript, questionsOfSet } from '../grades/gradeMarking.js';
+import { markScript, questionsOfSet } from '../grades/index.js';
 import { liveRecords, refOf } from './examRules.js';
 
 /** A paper without a time allowed still runs for an hour in the exam client. */

@@ -13,7 +13,7 @@ import { refId } from '../../sync/projection.js';
 import type { PushRule, RuleChange } from '../../sync/pushRules.js';
 import { markDeleted } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { recordQuestionSetChange } from '../homes/teacherActivity.js';
+import { recordQuestionSetChange } from '../homes/index.js';
 import { liveRecords, refOf } from './examRules.js';
 import { blockingTitles, checkPaper, type CheckMark, type PaperQuality } from './paperChecks.js';
 

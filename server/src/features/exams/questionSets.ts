@@ -9,7 +9,7 @@ import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { refId } from '../../sync/projection.js';
-import { recordQuestionSetChange } from '../homes/teacherActivity.js';
+import { recordQuestionSetChange } from '../homes/index.js';
 import { schoolNow } from '../../shared/schoolDay.js';
 import { liveRecords, refOf } from './examRules.js';
 import { QUESTION_STATUSES } from './questionBank.js';

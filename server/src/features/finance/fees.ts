@@ -12,7 +12,7 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { calendarTerms } from '../grades/terminalReports.js';
+import { calendarTerms } from '../grades/index.js';
 import { requirePermission } from '../permissions/index.js';
 import { live, liveRecord, schoolNow } from '../../shared/schoolDay.js';
 import {

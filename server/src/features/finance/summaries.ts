@@ -8,7 +8,7 @@ import { requireIdentity } from '../../graphql/context.js';
 import { badInput, forbidden } from '../../graphql/errors.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
-import { calendarTerms } from '../grades/terminalReports.js';
+import { calendarTerms } from '../grades/index.js';
 import { requirePermission } from '../permissions/index.js';
 import { live, liveRecord, schoolNow } from '../../shared/schoolDay.js';
 import { billAnswer, termsOldestFirst } from './fees.js';

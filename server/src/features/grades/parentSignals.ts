@@ -1,7 +1,7 @@
 import { requireIdentity, type Context, type Services } from '../../graphql/context.js';
 import { badInput, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
-import { announcementIds, announcementParentItem } from '../events/announcements.js';
+import { announcementIds, announcementParentItem } from '../events/index.js';
 import { liveOf, ownRecord, refOf, TERMINAL_REPORTS, textOf, type Data } from './reportRecords.js';
 
 export const parentSignalsTypeDefs = `

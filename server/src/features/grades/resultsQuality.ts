@@ -1,7 +1,7 @@
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { badInput, notFound } from '../../graphql/errors.js';
 import type { Storage } from '../../storage/db.js';
-import { callerName } from '../exams/questionBank.js';
+import { callerName } from '../exams/index.js';
 import { liveOf, numberOf, ownRecord, refOf, termComponents, textOf, type Data } from './reportRecords.js';
 
 export const resultsQualityTypeDefs = `

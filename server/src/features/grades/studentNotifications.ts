@@ -4,7 +4,7 @@ import { refId } from '../../sync/projection.js';
 import { addNotification } from '../../shared/feed.js';
 import { notificationContent } from '../notifications/index.js';
 import { announce } from '../../shared/liveFeed.js';
-import { PARENT_LINKS, PARENTS } from '../people/parents.js';
+import { PARENT_LINKS, PARENTS } from '../people/index.js';
 import { ownRecord, textOf } from './reportRecords.js';
 
 export const studentNotificationTypeDefs = `

@@ -5,7 +5,7 @@ import type { StoredRecord } from '../../storage/db.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { ownClassSection } from './reportAccess.js';
 import { numberOf, ownRecord, refOf, TERMINAL_REPORTS, type Data } from './reportRecords.js';
-import { reportForCard } from './terminalReports.js';
+import { reportForCard } from './terminalReportCard.js';
 
 /** The words each extracurricular activity may hold. */
 export const EXTRACURRICULAR_VALUES: Readonly<Record<string, readonly string[]>> = {

@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { healthModule } from './index.js';
+import { healthModule } from './healthModule.js';
 
 export const operations: AreaOperations = { modules: () => [healthModule()] };

@@ -9,7 +9,7 @@ import { requireIdentity, type Context } from '../../graphql/context.js';
 import { badInput, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
-import { sectionLabels } from '../attendance/reports.js';
+import { sectionLabels } from '../attendance/index.js';
 import { isApprovedStaff } from '../../shared/roles.js';
 import { live, schoolNow } from '../../shared/schoolDay.js';
 

@@ -9,7 +9,7 @@ import { requireIdentity } from '../../graphql/context.js';
 import { badInput, coded, notFound } from '../../graphql/errors.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { refOf, textOf, type Data } from '../grades/reportRecords.js';
+import { refOf, textOf, type Data } from '../grades/index.js';
 import { requirePermission } from '../permissions/index.js';
 import { liveRecord, schoolNow } from '../../shared/schoolDay.js';
 import {

@@ -5,7 +5,7 @@
  */
 import type { Storage } from '../../storage/db.js';
 import { badInput } from '../../graphql/errors.js';
-import { textOf } from '../grades/reportRecords.js';
+import { textOf } from '../grades/index.js';
 import { entryOfRow, type LedgerEntry, type LedgerRow } from './ledgerChain.js';
 
 /** The groups "Show" offers, with the actions each holds. */

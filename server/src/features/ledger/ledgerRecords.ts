@@ -5,7 +5,7 @@
  */
 import type { Identity, Services } from '../../graphql/context.js';
 import type { Storage } from '../../storage/db.js';
-import { refOf, textOf, type Data } from '../grades/reportRecords.js';
+import { refOf, textOf, type Data } from '../grades/index.js';
 import { liveRecord } from '../../shared/schoolDay.js';
 import {
   appendLedgerEntry,

@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { libraryModule } from './index.js';
+import { libraryModule } from './libraryModule.js';
 
 export const operations: AreaOperations = { modules: () => [libraryModule()] };

@@ -20,7 +20,7 @@ import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { markDeleted } from '../../sync/records.js';
-import { callerName } from '../exams/questionBank.js';
+import { callerName } from '../exams/index.js';
 import { plainText, sanitizeRichText } from './richText.js';
 
 export const MEMORY_ENTRIES = 'memory_entries';

@@ -1,5 +1,6 @@
 import { randomBytes } from 'node:crypto';
 import type { Storage } from '../../storage/db.js';
+import { newId } from '../../storage/ids.js';
 
 /**
  * Where the fake messaging provider keeps each school's state. None of these collections is synced:
@@ -147,4 +148,9 @@ export function guardianNumbers(student: Record<string, unknown>): Array<{ phone
     seen.set(phone, typeof g.name === 'string' && g.name ? g.name : null);
   }
   return [...seen].map(([phone, name]) => ({ phone, name }));
+}
+
+/** Keeps a sent message in the school's message log. */
+export function logMessage(storage: Storage, schoolId: string, message: StoredMessage): void {
+  storage.saveDocument(WHATSAPP_MESSAGES, newId(), schoolId, { ...message });
 }

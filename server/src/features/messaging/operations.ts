@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { messagingModule } from './index.js';
+import { messagingModule } from './messagingModule.js';
 
 export const operations: AreaOperations = { modules: () => [messagingModule()] };

@@ -12,7 +12,7 @@ import { markDeleted, toItem } from '../../sync/records.js';
 import { normaliseEmail } from '../../shared/accounts.js';
 import { grantedKeys, permissionKeysProblem } from '../permissions/index.js';
 import { referring, refOf } from '../../shared/records.js';
-import { setClassTeacher } from '../structure/classSections.js';
+import { setClassTeacher } from '../structure/index.js';
 import { addNotification } from '../../shared/feed.js';
 import { announce } from '../../shared/liveFeed.js';
 import { endSessions } from '../sessions/index.js';

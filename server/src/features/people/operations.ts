@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { peopleModule } from './index.js';
+import { peopleModule } from './peopleModule.js';
 
 export const operations: AreaOperations = { modules: () => [peopleModule()] };

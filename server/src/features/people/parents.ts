@@ -5,7 +5,7 @@ import { hashPassword } from '../../storage/password.js';
 import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { isEmail, normaliseEmail } from '../../shared/accounts.js';
-import { MIN_PASSWORD_LENGTH } from '../accounts/signup.js';
+import { MIN_PASSWORD_LENGTH } from '../accounts/index.js';
 import { requirePermission } from '../permissions/index.js';
 import { likePattern } from './search.js';
 

@@ -16,8 +16,7 @@ import { insertCredential, normaliseEmail, sendMail } from '../../shared/account
 import { APPROVED_STAFF, DEFAULT_TEACHER_ROLE } from '../../shared/roles.js';
 import { grantedKeys, permissionKeysProblem } from '../permissions/index.js';
 import { referring, refOf } from '../../shared/records.js';
-import { assignmentProblem } from '../structure/subjects.js';
-import { setClassTeacher } from '../structure/classSections.js';
+import { assignmentProblem, setClassTeacher } from '../structure/index.js';
 import { newFirstPassword, newStaffProfile, staffEmailTaken, storeNewStaff, type StaffKind } from './newStaff.js';
 
 export const teacherTypeDefs = `

@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { policiesModule } from './index.js';
+import { policiesModule } from './policiesModule.js';
 
 export const operations: AreaOperations = { modules: () => [policiesModule()] };

@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { riskModule } from './index.js';
+import { riskModule } from './riskModule.js';
 
 export const operations: AreaOperations = { modules: () => [riskModule()] };

@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { settingsModule } from './index.js';
+import { settingsModule } from './settingsModule.js';
 
 export const operations: AreaOperations = { modules: () => [settingsModule()] };

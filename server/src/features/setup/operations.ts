@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { setupModule } from './index.js';
+import { setupModule } from './setupModule.js';
 
 export const operations: AreaOperations = { modules: () => [setupModule()] };

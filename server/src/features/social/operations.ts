@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { socialModule } from './index.js';
+import { socialModule } from './socialModule.js';
 
 export const operations: AreaOperations = { modules: () => [socialModule()] };

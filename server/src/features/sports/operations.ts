@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { sportsModule } from './index.js';
+import { sportsModule } from './sportsModule.js';
 
 export const operations: AreaOperations = { modules: () => [sportsModule()] };

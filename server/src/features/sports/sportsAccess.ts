@@ -7,7 +7,7 @@ import { SPORTS_DUTY_KEY } from '@qen/contract';
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { forbidden } from '../../graphql/errors.js';
 import type { Storage } from '../../storage/db.js';
-import { DUTY_ASSIGNMENTS, STAFF_DUTIES, schoolMoment } from '../attendance/dutyRules.js';
+import { DUTY_ASSIGNMENTS, STAFF_DUTIES, schoolMoment } from '../../shared/dutyRules.js';
 import { heldPermissions } from '../permissions/index.js';
 import { live, schoolNow } from '../../shared/schoolDay.js';
 

@@ -9,7 +9,7 @@ import type { Context } from '../../graphql/context.js';
 import { badInput, checkedChanges, notFound } from '../../graphql/errors.js';
 import { newId } from '../../storage/ids.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
-import { sectionLabels } from '../attendance/reports.js';
+import { sectionLabels } from '../attendance/index.js';
 import { refId } from '../../sync/projection.js';
 import { live } from '../../shared/schoolDay.js';
 import { announceMeetChange } from './sportsFeed.js';

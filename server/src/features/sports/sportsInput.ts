@@ -17,7 +17,7 @@ import {
   SPORTS_MEET_VENUE_MAX,
   SPORTS_PROGRAMME_MAX,
 } from '@qen/contract';
-import { sanitizeRichText } from '../memory/richText.js';
+import { sanitizeRichText } from '../memory/index.js';
 
 export interface SportsMeetInput {
   name?: string | null;

@@ -6,7 +6,7 @@
  */
 import { houseKey } from '@qen/contract';
 import type { Storage, StoredRecord } from '../../storage/db.js';
-import { SCHOOL_HOUSES } from '../grades/houses.js';
+import { SCHOOL_HOUSES } from '../grades/index.js';
 import { live } from '../../shared/schoolDay.js';
 
 export const SPORTS_MEETS = 'sports_meets';

@@ -7,7 +7,7 @@ import { badInput, notFound } from '../../graphql/errors.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { markDeleted } from '../../sync/records.js';
 import { timeOf } from './assignmentFigures.js';
-import { ASSIGNMENTS, assignmentAnswer } from './assignments.js';
+import { ASSIGNMENTS, assignmentAnswer } from './assignmentRecords.js';
 import { liveRecord, liveRecords, refOf } from './teachingRecords.js';
 
 const DAY_MS = 86_400_000;

@@ -8,7 +8,7 @@ import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { SCHEME_WEEKS } from '../exams/schemeTopics.js';
+import { SCHEME_WEEKS } from '../exams/index.js';
 import { adminTopic, curriculumTopicOut, schoolClassNames, topicText, topicUsage } from './curriculumTopics.js';
 import { requireSelf, SCHOOL_MODEL } from './lessonNoteReview.js';
 import { nationalTopics } from './nationalCurriculum.js';

@@ -9,7 +9,7 @@ import { badInput, forbidden } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { SCHEME_WEEKS } from '../exams/schemeTopics.js';
+import { SCHEME_WEEKS } from '../exams/index.js';
 import {
   CURRICULUM_TOPICS,
   levelsTaught,

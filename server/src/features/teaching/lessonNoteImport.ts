@@ -11,7 +11,8 @@ import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { localInstant, schoolNow, schoolTimeZone } from '../../shared/schoolDay.js';
 import { withFigures } from './assignmentFigures.js';
-import { ASSIGNMENTS, questionsOf } from './assignments.js';
+import { questionsOf } from './assignmentInput.js';
+import { ASSIGNMENTS } from './assignmentRecords.js';
 import { attachmentOf, contentOf, LESSON_NOTES, MAX_WEEK, noteAnswer, teachingPlaceProblem } from './lessonNotes.js';
 import { liveRecord, liveRecords, refOf } from './teachingRecords.js';
 

@@ -12,7 +12,7 @@ import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { addNotification } from '../../shared/feed.js';
 import { announce } from '../../shared/liveFeed.js';
-import { ASSIGNMENTS } from './assignments.js';
+import { ASSIGNMENTS } from './assignmentRecords.js';
 import { LESSON_NOTES, noteAnswer } from './lessonNotes.js';
 import { liveRecord, liveRecords, refOf } from './teachingRecords.js';
 

@@ -10,7 +10,7 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { iso, markDeleted } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { callerName } from '../exams/questionBank.js';
+import { callerName } from '../exams/index.js';
 import { live } from '../../shared/schoolDay.js';
 import { tellTeacher } from './lessonNoteReview.js';
 import { accessOf, classLabelOf, dayKey, list, nowOf, requireLead, requireOpen, text } from './qualityRecords.js';

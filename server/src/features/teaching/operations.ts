@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { teachingModule } from './index.js';
+import { teachingModule } from './teachingModule.js';
 
 export const operations: AreaOperations = { modules: () => [teachingModule()] };

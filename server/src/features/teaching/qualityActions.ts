@@ -9,7 +9,7 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { callerName } from '../exams/questionBank.js';
+import { callerName } from '../exams/index.js';
 import { live } from '../../shared/schoolDay.js';
 import { OBSERVATIONS } from './lessonObservations.js';
 import { classLabelOf, dayKey, nameOfPerson, nowOf, requireOpen, text, type QualityAccess } from './qualityRecords.js';

@@ -8,7 +8,7 @@ import { requireIdentity, type Context, type Identity } from '../../graphql/cont
 import { forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { heldPermissions, requirePermission } from '../permissions/index.js';
-import { SCHEME_WEEKS, SCHEMES } from '../exams/schemeTopics.js';
+import { SCHEME_WEEKS, SCHEMES } from '../exams/index.js';
 import { live, schoolNow } from '../../shared/schoolDay.js';
 import { levelsTaught, liveRecord, liveRecords, personName, refOf } from './teachingRecords.js';
 

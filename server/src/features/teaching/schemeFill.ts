@@ -10,7 +10,7 @@ import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { SCHEME_WEEKS, SCHEMES } from '../exams/schemeTopics.js';
+import { SCHEME_WEEKS, SCHEMES } from '../exams/index.js';
 import { newId } from '../../storage/ids.js';
 import { findOrCreateTopic, topicRef } from './curriculumTopics.js';
 import {

@@ -6,9 +6,9 @@
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { badInput } from '../../graphql/errors.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { SCHEME_WEEKS } from '../exams/schemeTopics.js';
+import { SCHEME_WEEKS } from '../exams/index.js';
 import { findOrCreateTopic, topicRef } from './curriculumTopics.js';
-import { isEmptyWeek, MAX_STRANDS, schemeOfSchool, weekOut, weeksOfScheme } from './schemeOfWork.js';
+import { isEmptyWeek, MAX_STRANDS, schemeOfSchool, weekOut, weeksOfScheme } from './schemeRecords.js';
 import { MAX_OBJECTIVE_CHARS, MAX_TOPIC_CHARS, refOf } from './teachingRecords.js';
 
 export const schemeImportTypeDefs = `

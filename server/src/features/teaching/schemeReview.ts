@@ -10,10 +10,11 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { SCHEME_WEEKS, SCHEMES } from '../exams/schemeTopics.js';
+import { SCHEME_WEEKS, SCHEMES } from '../exams/index.js';
 import { topicRef } from './curriculumTopics.js';
 import { requireSelf, SCHOOL_MODEL, tellTeacher } from './lessonNoteReview.js';
-import { schemeOut, topicsById, weekOut, weeksOfScheme } from './schemeOfWork.js';
+import { schemeOut, weekOut, weeksOfScheme } from './schemeRecords.js';
+import { topicsById } from './schemeWeeks.js';
 import { CURRICULUM_TOPICS, liveRecord, MAX_OBJECTIVE_CHARS, refOf } from './teachingRecords.js';
 
 type Data = Record<string, unknown>;

@@ -8,8 +8,7 @@ import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
-import { SCHEME_WEEKS, SCHEMES } from '../exams/schemeTopics.js';
-import { callerName } from '../exams/questionBank.js';
+import { SCHEME_WEEKS, SCHEMES, callerName } from '../exams/index.js';
 import {
   accessOf,
   currentWeekOf,

@@ -14,7 +14,8 @@ import { refId } from '../../sync/projection.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
 import { refOf } from '../../shared/records.js';
-import { allowed, availabilityOf, classLabelOf, live, liveRecord, type Times } from './classTimetables.js';
+import { live, liveRecord, classLabelOf } from './timetableRecords.js';
+import { type Times, allowed, availabilityOf } from './timetableClashes.js';
 import { clockMinutes } from '../../shared/constraintWeek.js';
 
 export const availabilityTypeDefs = `

@@ -14,19 +14,9 @@ import { addNotification } from '../../shared/feed.js';
 import { announce } from '../../shared/liveFeed.js';
 import { refOf } from '../../shared/records.js';
 import { classTeachersOf } from './availability.js';
-import {
-  answer,
-  availabilityOf,
-  classLabelOf,
-  classOf,
-  lessonsOf,
-  levelIndexOf,
-  live,
-  liveRecord,
-  meet,
-  named,
-  type Lesson,
-} from './classTimetables.js';
+import { live, liveRecord, classOf, levelIndexOf, classLabelOf } from './timetableRecords.js';
+import { named, answer } from './timetableAnswer.js';
+import { meet, type Lesson, lessonsOf, availabilityOf } from './timetableClashes.js';
 
 type Data = Record<string, unknown>;
 

@@ -1,5 +1,5 @@
 import type { Storage } from '../../storage/db.js';
-import { escapeHtml } from '../teaching/schemeFill.js';
+import { escapeHtml } from '../teaching/index.js';
 import type { HttpPlugin } from '../../transport/plugins/types.js';
 import { PREVIEW_PATH, websiteByPreviewToken } from './websiteRecords.js';
 

@@ -6,7 +6,7 @@
  */
 import { notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
-import { isExamEntry } from '../events/eventRecords.js';
+import { isExamEntry } from '../events/index.js';
 
 export const WEBSITE_ITEM_KINDS = ['FACILITY', 'EVENT', 'ANNOUNCEMENT', 'POLICY'] as const;
 export type WebsiteItemKind = (typeof WEBSITE_ITEM_KINDS)[number];

@@ -1,4 +1,4 @@
 import type { AreaOperations } from '../../graphql/feature.js';
-import { welfareModule } from './index.js';
+import { welfareModule } from './welfareModule.js';
 
 export const operations: AreaOperations = { modules: () => [welfareModule()] };

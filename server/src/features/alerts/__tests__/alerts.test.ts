@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO_ALERT_IDS } from '../../../seed/demoAlerts.js';
 import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
-import { SCHOOL_HEALTH_REPORTS } from '../index.js';
+import { SCHOOL_HEALTH_REPORTS } from '../alertRecords.js';
 
 const ALERT = `id rule ruleLabel severity status title summary firstDetectedAt resolvedAt note handledByName
   evidence { label value } series { title labels data unit } actions { text target { kind id } }

@@ -2,7 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { CLASSROOM_CODE_VECTORS, classroomCodeCounter } from '@qen/contract';
 import { startHarness, type Harness } from '../../../testing/harness.js';
 import type { DemoSchool } from '../../../seed/demo.js';
-import { checkClassroomScan, checkClassroomToken } from '../index.js';
+import { checkClassroomScan, checkClassroomToken } from '../classroomCodes.js';
 import { CLASS_REPS, CLASSROOM_QR_CODES, deviceCode, SCHOOL_DEVICES } from '../classroomCodes.js';
 import { DEMO_ATTENDANCE } from '../../../seed/demoAttendance.js';
 

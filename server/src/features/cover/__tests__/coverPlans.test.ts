@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { DemoSchool } from '../../../seed/demo.js';
 import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
-import { recordOfLesson } from '../../attendance/periodAttendance.js';
+import { recordOfLesson } from '../../attendance/index.js';
 import { unreadCount } from '../../../shared/feed.js';
 import { approvedLessons, live } from '../../../shared/schoolDay.js';
 import { overlaps, span } from '../coverShared.js';

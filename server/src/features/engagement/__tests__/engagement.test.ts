@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { newId } from '../../../storage/ids.js';
 import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
-import { HOUSE_POINT_AWARDS } from '../../grades/houses.js';
+import { HOUSE_POINT_AWARDS } from '../../grades/index.js';
 import { STUDENT_APP_ACTIVITY } from '../activity.js';
 
 const SETTINGS_FIELDS = `enabled attendancePointsEnabled leaderboardEnabled allowDisplayNames shopEnabled stakesEnabled

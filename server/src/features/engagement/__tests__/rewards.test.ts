@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { newId } from '../../../storage/ids.js';
 import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
-import { SCHOOL_HOUSES } from '../../grades/houses.js';
+import { SCHOOL_HOUSES } from '../../grades/index.js';
 import { PRIZE_REQUESTS, STUDENT_COINS } from '../prizes.js';
 
 const CHALLENGE = `id title metric action target reward startDay endDay audience { type classSections houses }

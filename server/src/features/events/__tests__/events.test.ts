@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { makeRecord } from '../../../testing/factories.js';
 import { codeOf, pullDoc, pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
-import { recordParentSignal } from '../../grades/parentSignals.js';
+import { recordParentSignal } from '../../grades/index.js';
 import { ANNOUNCEMENT_DELIVERY } from '../announcements.js';
 
 const EVENT =

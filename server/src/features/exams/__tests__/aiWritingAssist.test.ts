@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startHarness, type Harness } from '../../../testing/harness.js';
-import { rewrite } from '../index.js';
+import { rewrite } from '../writingAssist.js';
 
 const ASSIST = 'mutation Assist($input: AiWritingAssistInput!) { aiWritingAssist(input: $input) { result } }';
 const TEXT = 'First point.  Second   point! Third point? Fourth.';

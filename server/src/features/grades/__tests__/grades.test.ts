@@ -2,7 +2,7 @@ import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { makeRecord } from '../../../testing/factories.js';
 import { pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
 import { DEMO_REPORT_PREFERENCES } from '../../../seed/demo.js';
-import { CASS_SCORE_RULES } from '../index.js';
+import { CASS_SCORE_RULES } from '../cassScoreRules.js';
 
 const RULES = 'missing absent excused publishWhenMissing';
 const READ = `query CassScoreRules($school: ID!) { cassScoreRules(school: $school) { ${RULES} } }`;

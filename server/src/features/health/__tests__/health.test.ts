@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { codeOf, pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
 import { DEMO_HEALTH_ALERT_IDS } from '../../../seed/demoHealth.js';
-import { SCHOOL_ALERTS } from '../index.js';
+import { SCHOOL_ALERTS } from '../healthReports.js';
 
 const REPORT = `id year month label version provisional generatedAt emailedAt
   attendanceTrend { currentRate previousRate delta } riskDistribution { high medium low total }

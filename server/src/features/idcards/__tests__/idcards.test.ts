@@ -3,7 +3,7 @@ import { DEFAULT_ID_CARD_SETTINGS } from '@qen/contract';
 import { makeRecord } from '../../../testing/factories.js';
 import { startHarness, type Harness } from '../../../testing/harness.js';
 import { DEMO_ID_CARD_SETTINGS } from '../../../seed/demo.js';
-import { ID_CARD_SETTINGS } from '../index.js';
+import { ID_CARD_SETTINGS } from '../idCardSettingsRecord.js';
 
 const FIELDS = `preset widthMm heightMm orientation bleedMm showGuardian showMedical showSignature showReturnNotice
   validUntil returnNote`;

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { buildContext } from '../../../graphql/context.js';
 import { startHarness, type Harness } from '../../../testing/harness.js';
-import { requirePermission } from '../index.js';
+import { requirePermission } from '../permissionChecks.js';
 
 let h: Harness;
 let admin: { token: string; id: string };

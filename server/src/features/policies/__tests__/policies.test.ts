@@ -4,8 +4,8 @@ import { DOCUMENT_UPLOADS } from '@qen/contract';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { makeRecord } from '../../../testing/factories.js';
 import { pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
-import type { UploadStore } from '../../uploads/uploadStore.js';
-import { POLICY_CATEGORIES } from '../index.js';
+import type { UploadStore } from '../../uploads/index.js';
+import { POLICY_CATEGORIES } from '../policyCategories.js';
 import { writeCategories } from '../policyCategories.js';
 import { DEMO_POLICY_CATEGORIES } from '../../../seed/demoPolicies.js';
 

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
-import { RISK_WEIGHTS } from '../index.js';
+import { RISK_WEIGHTS } from '../riskModule.js';
 
 const FIELDS = 'id school attendanceWeight gradeWeight disciplinaryWeight engagementWeight updatedAt updatedBy';
 const Q = {

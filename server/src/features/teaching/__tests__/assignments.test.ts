@@ -2,7 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { makeRecord } from '../../../testing/factories.js';
 import { pullDoc, pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
 import { autoScoreOf } from '../assignmentFigures.js';
-import { recordSubmission } from '../assignments.js';
+import { recordSubmission } from '../assignmentSubmissions.js';
 
 const ENTRY = 'id score maxScore percentage feedback student { id } gradeId { id } gradedBy { id }';
 const FIELDS = `id title status totalPoints isGraded allowResponses submissionCount gradedCount averageScore

@@ -10,7 +10,7 @@ import { startHarness, type Harness } from '../../../testing/harness.js';
 import { assignmentDays } from '../lessonNoteImport.js';
 import { splitLessonNoteText } from '../lessonNoteReading.js';
 import { READING_MEMORY_MESSAGE, READING_SLOW_MESSAGE, readLessonNoteFileOffThread } from '../lessonNoteReader.js';
-import type { UploadStore } from '../../uploads/uploadStore.js';
+import type { UploadStore } from '../../uploads/index.js';
 
 const MIB = 1024 * 1024;
 const B = DOCUMENT_READING_BOUNDS;

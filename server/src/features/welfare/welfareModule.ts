@@ -8,7 +8,7 @@ import { badInput, checkedChanges, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { newId } from '../../storage/ids.js';
 import { markDeleted } from '../../sync/records.js';
-import { callerName } from '../exams/questionBank.js';
+import { callerName } from '../exams/index.js';
 import { schoolStaff, schoolStudent } from '../../shared/schoolMember.js';
 import { requirePermission } from '../permissions/index.js';
 import {

@@ -34,7 +34,6 @@ import {
   receiptTaken,
   totalOf,
 } from './financeRecords.js';
-import { feesModule } from './fees.js';
 import { summaryResolvers, summaryTypeDefs } from './summaries.js';
 
 const typeDefs = `
@@ -331,7 +330,3 @@ export function financeModule(): FeatureModule {
     },
   };
 }
-
-export { feesModule };
-export { payoutModule } from './payout/index.js';
-export { scholarshipsModule } from './scholarships.js';

@@ -13,8 +13,6 @@ import { badInput } from '../../graphql/errors.js';
 import { ID_CARD_SETTINGS } from './idCardSettingsRecord.js';
 import { cardResolvers, cardTypeDefs } from './cards.js';
 
-export { ID_CARD_SETTINGS };
-
 const FIELDS = `preset: String!, widthMm: Float!, heightMm: Float!, orientation: String!, bleedMm: Float!,
   showGuardian: Boolean!, showMedical: Boolean!, showSignature: Boolean!, showReturnNotice: Boolean!,
   validUntil: String!, returnNote: String!`;

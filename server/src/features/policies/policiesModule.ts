@@ -7,7 +7,6 @@ import { markDeleted } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { requirePermission } from '../permissions/index.js';
 import {
-  POLICY_CATEGORIES,
   addCategory,
   readCategories,
   renameCategory,
@@ -15,8 +14,6 @@ import {
   setCategoryVisibility,
   type PolicyCategory,
 } from './policyCategories.js';
-
-export { POLICY_CATEGORIES, type PolicyCategory };
 
 const POLICY_FIELDS = `category: String!, title: String!, contentType: String!, bodyHtml: String, pdfUrl: String,
   pdfFileName: String, isPublished: Boolean, order: Int`;

@@ -3,9 +3,9 @@
  * and the permission keys a running weekly duty lends its staff member. Kept apart from the
  * operations so the permission check can read it without importing them.
  */
-import type { Storage, StoredRecord } from '../../storage/db.js';
-import { clockMinutes } from '../../shared/constraintWeek.js';
-import { live, localMoment, schoolTimeZone, type LocalMoment } from '../../shared/schoolDay.js';
+import type { Storage, StoredRecord } from '../storage/db.js';
+import { clockMinutes } from './constraintWeek.js';
+import { live, localMoment, schoolTimeZone, type LocalMoment } from './schoolDay.js';
 
 export const STAFF_DUTIES = 'staff_duties';
 export const DUTY_ASSIGNMENTS = 'duty_assignments';

@@ -30,8 +30,6 @@ import {
   type StartInput,
 } from './continuityRecords.js';
 
-export { INCIDENTS as CONTINUITY_INCIDENTS, SCHOOL_ITEMS as CONTINUITY_SCHOOL_ITEMS } from './continuityRecords.js';
-
 const MANAGE = ['MANAGE_CONTINUITY'];
 const values = (list: ReadonlyArray<readonly [string, string]>) => list.map(([v]) => v).join(' ');
 

@@ -8,7 +8,7 @@ import { hashPassword, verifyPassword } from '../../storage/password.js';
 import { toItem } from '../../sync/records.js';
 import { TEACHER_OWN_PROFILE_FIELDS } from '../../sync/writableFields.js';
 import { endSchoolSessions, endSessions } from '../sessions/index.js';
-import { adminUpdateTeacher } from '../people/teachers.js';
+import { adminUpdateTeacher } from '../people/index.js';
 
 const typeDefs = `
 input SettingsAddressInput { street: String, city: String, state: String, country: String, zip: String }

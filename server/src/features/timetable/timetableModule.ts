@@ -5,12 +5,8 @@ import type { StoredRecord } from '../../storage/db.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
 import { refOf } from '../../shared/records.js';
-import {
-  categoryOfClass,
-  classTimetableResolvers,
-  classTimetableTypeDefs,
-  TIMETABLE_PUSH_RULE,
-} from './classTimetables.js';
+import { categoryOfClass } from './timetableRecords.js';
+import { classTimetableResolvers, classTimetableTypeDefs, TIMETABLE_PUSH_RULE } from './classTimetables.js';
 import { AVAILABILITY_PUSH_RULE, availabilityResolvers, availabilityTypeDefs } from './availability.js';
 import {
   constraintChanges,
