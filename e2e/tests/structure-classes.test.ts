@@ -141,7 +141,8 @@ describe('classes and sections', () => {
     await page.getByRole('region', { name: 'Attendance' }).getByText('Not marked').first().waitFor();
     await page.getByRole('region', { name: 'Students' }).getByText('Female').first().waitFor();
     const birthdays = page.getByRole('region', { name: 'Student Birthdays' });
-    await birthdays.getByText('🎂 Today').waitFor({ timeout: PAGE_WAIT_MS });
+    // The demo gives a student of the class a birthday today; on some dates another one falls today too.
+    await birthdays.getByText('🎂 Today').first().waitFor({ timeout: PAGE_WAIT_MS });
     expect(await birthdays.locator('li').count()).toBeGreaterThanOrEqual(4);
     // The "back online" notice of the reconnection above lies over the dashboard's links.
     await untilNoticesClose(page);
