@@ -22,12 +22,13 @@ class WindowFilesFirst extends BaseSequencer {
 }
 
 /**
- * Half the cores this run may use (the affinity counts, so `taskset` is heard), at least two, and
- * no more than the memory holds: a worker's Chromium, loopback host and stand-in take up to about
- * 2 GiB together at their peak.
+ * Half the cores this run may use (the affinity counts, so `taskset` is heard), and no more than
+ * the memory holds: a worker's Chromium, loopback host and stand-in take up to about 2 GiB together
+ * at their peak. Two workers on two cores left each file one core, and a fifth of the files ran out
+ * of their waits; one worker gives each file both.
  */
 function workersForThisMachine(): number {
-  const byCores = Math.max(2, Math.floor(availableParallelism() / 2));
+  const byCores = Math.max(1, Math.floor(availableParallelism() / 2));
   const byMemory = Math.max(1, Math.floor(totalmem() / 2 ** 31));
   return Math.min(byCores, byMemory);
 }
