@@ -100,6 +100,16 @@ describe('the grade series', () => {
     ]);
   });
 
+  it('places the grades of a stored term whose session is not stored under "Unknown session"', () => {
+    const withLoneTerm = byId([...terms.values(), { id: 't9', name: 'Third Term', sessionId: 's9' }]);
+    const grades = [grade('Maths', 70, MONDAY, { termId: 't1' }), grade('Maths', 50, MONDAY, { termId: 't9' })];
+    const bySession = gradeProgressSeries(grades, 'sessions', withLoneTerm, sessions);
+    expect(bySession.points).toEqual([
+      { label: 'Unknown session', shortLabel: '—', value: 50 },
+      { label: '2024', shortLabel: '24', value: 70 },
+    ]);
+  });
+
   it('has no term points when no grade has a stored term, so the reports stand in', () => {
     const grades = [grade('Maths', 60, MONDAY)];
     expect(gradeProgressSeries(grades, 'terms', terms, sessions).points).toEqual([]);

@@ -68,6 +68,8 @@ export function mondayOf(ms: number): { key: string; ms: number } {
 }
 
 interface Bucket {
+  /** What the bucket stands for: the week's Monday, the term's id or the session's id. */
+  group: string;
   key: string | number;
   label: string;
   shortLabel: string;
@@ -87,22 +89,29 @@ function bucketOf(
     if (!time) return null;
     const monday = mondayOf(time);
     const day = shortDay(monday.ms);
-    return { key: monday.key, label: `Week of ${day}`, shortLabel: day };
+    return { group: monday.key, key: monday.key, label: `Week of ${day}`, shortLabel: day };
   }
   const termId = refIdOf(grade.termId) ?? refIdOf(grade.term);
   const term = termId ? termsById.get(termId) : undefined;
-  if (!term) return null;
+  if (!termId || !term) return null;
   const sessionId = sessionIdOfTerm(term);
   const session = sessionId ? sessionsById.get(sessionId) : undefined;
   const year = text(session?.year);
   if (period === 'terms') {
     const name = text(term.name) || 'Unknown term';
     const key = text(term.start) || text(grade.createdAt) || text(grade.updatedAt);
-    return { key: `${key}|${termId}`, label: year ? `${name} ${year}` : name, shortLabel: name.split(/\s+/)[0] };
+    return {
+      group: termId,
+      key: `${key}|${termId}`,
+      label: year ? `${name} ${year}` : name,
+      shortLabel: name.split(/\s+/)[0],
+    };
   }
-  if (!session) return null;
+  // A term whose session has not reached this computer still places its grades, under "Unknown session".
+  if (!sessionId) return null;
   return {
-    key: Number(session.year) || 0,
+    group: sessionId,
+    key: Number(session?.year) || 0,
     label: year || 'Unknown session',
     shortLabel: year ? year.slice(-2) : '—',
   };
@@ -120,11 +129,10 @@ export function gradeProgressSeries(
   for (const grade of scored) {
     const place = bucketOf(grade, period, termsById, sessionsById);
     if (!place) continue;
-    const id = `${place.key}|${place.label}`;
-    let bucket = buckets.get(id);
+    let bucket = buckets.get(place.group);
     if (!bucket) {
       bucket = { ...place, all: [], bySubject: new Map() };
-      buckets.set(id, bucket);
+      buckets.set(place.group, bucket);
     }
     const percentage = grade.percentage as number;
     bucket.all.push(percentage);
