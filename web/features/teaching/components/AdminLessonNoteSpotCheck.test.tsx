@@ -100,4 +100,24 @@ describe('the lesson-note queue', () => {
     expect(screen.getByRole('dialog', { name: 'Send back' })).toBeTruthy();
     expect(within(dialog).getByRole('textbox')).toHaveProperty('value', '  Add homework.  ');
   });
+
+  it('shows the list of the mode chosen last when an earlier list answers after it', async () => {
+    let answerQueue: (page: unknown) => void = () => undefined;
+    const server = show([]);
+    server.handlers.GetLessonNotes = ({ input }) =>
+      (input as { hasOpenFlag?: boolean }).hasOpenFlag
+        ? pageOf([{ ...noteOf('n2', 2), hasOpenFlag: true }])
+        : new Promise((resolve) => {
+            answerQueue = resolve;
+          });
+    // The first load answered already; choosing the queue again starts one that answers late.
+    await act(async () => undefined);
+    fireEvent.click(screen.getByRole('button', { name: 'Browse' }));
+    fireEvent.click(screen.getByRole('button', { name: 'To Approve' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Open Flags' }));
+    expect(await screen.findByRole('article', { name: 'Week 2 · English Language · JSS 1 A' })).toBeTruthy();
+    await act(async () => answerQueue(pageOf([noteOf('n1', 1)])));
+    expect(screen.queryByRole('article', { name: 'Week 1 · English Language · JSS 1 A' })).toBeNull();
+    expect(screen.getByRole('article', { name: 'Week 2 · English Language · JSS 1 A' })).toBeTruthy();
+  });
 });

@@ -3,8 +3,8 @@ import { KitButton, KitField, KitInput, KitTextArea, kitStyles } from '@/core/ui
 import { toDateTimeLocal } from '@/core/ui/compact/kitHelpers';
 import type { UpdateAssignmentInput } from '../api/assignments';
 import type { Assignment, AssignmentQuestion } from '../types';
-import { readDateMs, toAssignmentQuestionInput } from '../utils/assignments';
-import { questionsTotal } from '../utils/assignmentQuestions';
+import { maxScoreOf, readDateMs, toAssignmentQuestionInput } from '../utils/assignments';
+import { editedTotalPoints, questionsTotal } from '../utils/assignmentQuestions';
 import { AssignmentQuestionBuilder } from './AssignmentQuestionBuilder';
 import { SmallSpinner } from './AssignmentBadges';
 import styles from './Assignments.module.css';
@@ -48,7 +48,7 @@ export function AssignmentEditModal({ assignment, saving, onSave, onCancel }: As
         .filter(Boolean),
       // An emptied due date is not sent, so the server keeps its own.
       ...(dueDate && dueDate !== startDue ? { dueDate: new Date(dueDate).toISOString() } : {}),
-      totalPoints: questions.length ? questionsTotal(questions) : Number(totalPoints),
+      totalPoints: editedTotalPoints(totalPoints, questions, maxScoreOf(assignment)),
       allowLateSubmissions: allowLate,
       allowResponses,
       questions: questions.map((q) => toAssignmentQuestionInput(q, { omitEmptyDifficulty: true })),

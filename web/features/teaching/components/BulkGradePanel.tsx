@@ -18,15 +18,15 @@ type Row = { score: string; feedback: string };
 
 /** The whole roster's marks at once; the inputs start from the marks as they are when the tab opens. */
 export function BulkGradePanel({ students, gradeMap, maxScore, saving, onBulkSave, allowEdit }: BulkGradePanelProps) {
+  const startOf = (id: string): Row => {
+    const entry = gradeMap.get(id);
+    return { score: entry?.score == null ? '' : String(entry.score), feedback: entry?.feedback ?? '' };
+  };
   const [rows, setRows] = useState<Record<string, Row>>(() =>
-    Object.fromEntries(
-      students.map((s) => {
-        const entry = gradeMap.get(s.id);
-        return [s.id, { score: entry?.score == null ? '' : String(entry.score), feedback: entry?.feedback ?? '' }];
-      }),
-    ),
+    Object.fromEntries(students.map((s) => [s.id, startOf(s.id)])),
   );
-  const rowOf = (id: string): Row => rows[id] ?? { score: '', feedback: '' };
+  // A student the roster brings after the tab opened starts from their mark too, not from blank.
+  const rowOf = (id: string): Row => rows[id] ?? startOf(id);
   const set = (id: string, change: Partial<Row>) => setRows((r) => ({ ...r, [id]: { ...rowOf(id), ...change } }));
 
   const saveAll = () => {

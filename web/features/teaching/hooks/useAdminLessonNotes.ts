@@ -22,8 +22,9 @@ function required<T>(value: T | null | undefined, what: string): T {
 
 /**
  * The administrator's review list: the notes of the current filters, read from the server on each
- * filter change (a failed load leaves the list as it was), and the review actions, whose answers
- * update the list. Action failures are thrown to the caller.
+ * filter change (a failed load leaves the list as it was; an answer overtaken by a newer load is
+ * dropped), and the review actions, whose answers update the list. Action failures are thrown to
+ * the caller.
  */
 export function useAdminLessonNotes({ adminId, adminModel }: { adminId: string; adminModel: string }) {
   const client = useApolloClient();
@@ -36,9 +37,12 @@ export function useAdminLessonNotes({ adminId, adminModel }: { adminId: string; 
   const [returning, setReturning] = useState(false);
   const filtersRef = useRef(filters);
   filtersRef.current = filters;
+  // Loads overlap when the filters change quickly; only the latest one's answer is the list.
+  const latestLoad = useRef(0);
 
   const { hasOpenFlag, reviewStatus, teacher, subject, term } = filters;
   const load = useCallback(async () => {
+    const ask = ++latestLoad.current;
     setLoading(true);
     try {
       const { data } = await client.query({
@@ -53,11 +57,11 @@ export function useAdminLessonNotes({ adminId, adminModel }: { adminId: string; 
         },
         fetchPolicy: 'network-only',
       });
-      setNotes(data?.lessonNotes?.items ?? []);
+      if (ask === latestLoad.current) setNotes(data?.lessonNotes?.items ?? []);
     } catch {
       // The list stays as it was; the frame's connection notice covers an offline machine.
     } finally {
-      setLoading(false);
+      if (ask === latestLoad.current) setLoading(false);
     }
   }, [client, hasOpenFlag, reviewStatus, teacher, subject, term]);
 

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { AssignmentQuestion } from '../types';
 import {
+  editedTotalPoints,
   newAssignmentQuestion,
   questionsTotal,
   validateAssignmentQuestion,
@@ -88,5 +89,15 @@ describe('questionsTotal', () => {
     [[], 0],
   ])('%j add up to %i', (points, total) => {
     expect(questionsTotal(points.map((p, i) => mcq({ id: String(i), points: p as number })))).toBe(total);
+  });
+
+  it.each([
+    ['a typed total', '40', [], 40],
+    ['a total of 0', '0', [], 0],
+    ['an emptied box, which keeps the total it had', '  ', [], 30],
+    ['questions, whatever is typed', '40', [3, 4], 7],
+  ])('an edit saves %s', (_, typed, points, total) => {
+    const questions = points.map((p, i) => mcq({ id: String(i), points: p }));
+    expect(editedTotalPoints(typed, questions, 30)).toBe(total);
   });
 });

@@ -57,6 +57,16 @@ export function questionsTotal(questions: readonly AssignmentQuestion[]): number
   }, 0);
 }
 
+/**
+ * The total an edited assignment is saved with: the questions' sum while it has questions, else the
+ * number typed; an emptied box keeps the total it had, so a cleared field never marks it out of 0.
+ */
+export function editedTotalPoints(typed: string, questions: readonly AssignmentQuestion[], current: number): number {
+  if (questions.length) return questionsTotal(questions);
+  const n = Number(typed);
+  return typed.trim() === '' || !Number.isFinite(n) ? current : n;
+}
+
 /** A copy of a question to edit: its options copied one by one, four empty ones when it has none. */
 export function draftOf(question: AssignmentQuestion): AssignmentQuestion {
   const options = question.options?.length

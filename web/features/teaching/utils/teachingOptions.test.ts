@@ -80,4 +80,14 @@ describe('the terms of the school’s session', () => {
     expect(termsOf({ terms, currentTerm: 1 })).toEqual({ terms, currentTermId: 't2' });
     expect(termsOf(null)).toEqual({ terms: [], currentTermId: null });
   });
+
+  it.each([
+    ['the first', 0, 't1'],
+    ['the second, as text', '1', 't2'],
+    ['no current term', null, null],
+    ['an empty current term', '', null],
+    ['a position past the list', 5, null],
+  ])('reads %s as the current term', (_, currentTerm, id) =>
+    expect(termsOf({ terms: [{ id: 't1' }, { id: 't2' }], currentTerm }).currentTermId).toBe(id),
+  );
 });

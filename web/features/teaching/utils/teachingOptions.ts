@@ -85,7 +85,9 @@ export const sessionIdOf = (school: Rec | null | undefined): string | null =>
 /** The terms of a `sessions_with_terms` record and the id of its current one. */
 export function termsOf(session: Rec | null | undefined): { terms: TeachingTerm[]; currentTermId: string | null } {
   const terms = Array.isArray(session?.terms) ? (session.terms as TeachingTerm[]) : [];
-  const index = Number(session?.currentTerm);
+  // A session without a current term has none: Number(null) would otherwise point at the first.
+  const position = session?.currentTerm;
+  const index = position === null || position === undefined || position === '' ? NaN : Number(position);
   return { terms, currentTermId: Number.isInteger(index) ? (terms[index]?.id ?? null) : null };
 }
 
