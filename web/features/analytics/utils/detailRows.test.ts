@@ -32,8 +32,10 @@ describe('detail rows', () => {
     [moneyFigure(1200), 1200],
     // The number beside the text decides, whatever the text says.
     [new ShownFigure('₦1.2m', 1_200_000), 1_200_000],
-    // An amount's text alone is text: it is never read back as a number.
-    ['₦1,200', '₦1,200'],
+    // An amount that comes as text alone (the server's sections) still sorts by its amount.
+    ['₦1,200', 1200],
+    ['₦ 900', 900],
+    ['₦', '₦'],
     ['87.5%', 87.5],
     [' 1 000 ', 1000],
     ['—', '—'],

@@ -6,6 +6,7 @@ import type { OpsItem, OpsRoomAnswer } from '../api/opsRoom';
 import { opsItem } from '../testing/opsItem';
 import { ControlRoom } from './ControlRoom';
 import { ControlRoomItemDialog } from './ControlRoomItemDialog';
+import { MyControlRoomItems } from './MyControlRoomItems';
 
 vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => true }));
 afterEach(cleanup);
@@ -121,5 +122,35 @@ describe('ControlRoomItemDialog', () => {
       text: 'Working on it.',
       inProgress: true,
     });
+  });
+});
+
+describe('MyControlRoomItems', () => {
+  it("shows a staff member's own items with their status only, and opens only the screens they have", async () => {
+    const passedOn = opsItem({
+      id: 'late',
+      title: 'Register late',
+      overdue: true,
+      escalationLevel: 2,
+      escalationPath: [
+        { level: 0, label: 'Grace Adebayo', at: new Date().toISOString(), reached: true },
+        { level: 2, label: 'The administrator', at: new Date().toISOString(), reached: true },
+      ],
+    });
+    const noClass = opsItem({
+      id: 'bare',
+      title: 'Register without a class',
+      target: { kind: 'CLASS_ATTENDANCE', id: null },
+    });
+    const server = createFakeServer({ MyOpsItems: () => ({ myOpsItems: [passedOn, noClass] }), ...MEMORY });
+    render(renderTree(server, '/teacher').wrap(<MyControlRoomItems root="/teacher" />));
+    await screen.findByText('Assigned to you (2)');
+    const late = screen.getByText('Register late').closest('[data-item]') as HTMLElement;
+    expect(within(late).getByText('Overdue')).toBeTruthy();
+    expect(within(late).getByText(/Was due/)).toBeTruthy();
+    expect(within(late).queryByText('Escalated to you')).toBeNull();
+    expect(within(late).getByRole('button', { name: 'Open' })).toBeTruthy();
+    const bare = screen.getByText('Register without a class').closest('[data-item]') as HTMLElement;
+    expect(within(bare).queryByRole('button', { name: 'Open' })).toBeNull();
   });
 });

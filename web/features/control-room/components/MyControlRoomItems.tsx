@@ -7,7 +7,7 @@ import { MY_OPS_ITEMS, type OpsItem } from '../api/opsRoom';
 import { staffTargetRoute, type StaffRoot } from '../utils/opsItems';
 import styles from './ControlRoom.module.css';
 import { ControlRoomItemDialog } from './ControlRoomItemDialog';
-import { Deadline, ItemBadges } from './OpsItemRow';
+import { Deadline, StatusBadge } from './OpsItemRow';
 
 const POLL_MS = 120_000;
 
@@ -34,7 +34,7 @@ export function MyControlRoomItems({ root }: { root: StaffRoot }) {
               <div className={styles.rowMain}>
                 <strong>{item.title}</strong>
                 <div>
-                  {item.overdue ? 'Was due' : 'Due'} <Deadline item={item} /> <ItemBadges item={item} />
+                  {item.overdue ? 'Was due' : 'Due'} <Deadline item={item} /> <StatusBadge item={item} />
                 </div>
               </div>
               <div className={styles.rowActions}>

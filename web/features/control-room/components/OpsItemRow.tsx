@@ -12,12 +12,19 @@ import {
 } from '../utils/opsItems';
 import styles from './ControlRoom.module.css';
 
-/** An item's status badge, and its escalation badge while it is open and passed on. */
+export const StatusBadge = ({ item }: { item: OpsItem }) => (
+  <KitBadge tone={badgeTone(item)}>{statusLabel(item)}</KitBadge>
+);
+
+/**
+ * An item's status badge, and its escalation badge while it is open and passed on. The escalation
+ * badge speaks to the administrator ("Escalated to you"), so only the administrator's lists show it.
+ */
 export function ItemBadges({ item }: { item: OpsItem }) {
   const passed = escalationBadge(item);
   return (
     <>
-      <KitBadge tone={badgeTone(item)}>{statusLabel(item)}</KitBadge>
+      <StatusBadge item={item} />
       {passed && <KitBadge tone="warn">{passed}</KitBadge>}
     </>
   );

@@ -22,6 +22,11 @@ import { codeSql, countWhen, orDash, personCountsSql, studentLink, type PersonCo
 
 const status = codeSql('l.status');
 const notReturned = `(l.date_returned IS NULL OR TRIM(l.date_returned) = '')`;
+/**
+ * A loan still with its borrower: BORROWED, or already marked OVERDUE by the library, and not
+ * returned. The library's own screens and the home screen count both as out.
+ */
+const onLoan = `${status} IN ('BORROWED', 'OVERDUE') AND ${notReturned}`;
 
 export async function loadLibrarySection(context: AnalyticsContext): Promise<AnalyticsSection> {
   const school = context.schoolId;
@@ -38,8 +43,8 @@ export async function loadLibrarySection(context: AnalyticsContext): Promise<Ana
     analyticsSelectOne<{ loans: number; returned: number; out: number; overdue: number; damaged: number }>(
       context,
       `SELECT COUNT(*) AS loans, ${countWhen(`NOT ${notReturned} OR ${status} = 'RETURNED'`)} AS returned,
-         ${countWhen(`${status} = 'BORROWED' AND ${notReturned}`)} AS out,
-         ${countWhen(`${status} = 'BORROWED' AND ${notReturned} AND substr(l.due_date, 1, 10) < date('now')`)} AS overdue,
+         ${countWhen(onLoan)} AS out,
+         ${countWhen(`${onLoan} AND substr(l.due_date, 1, 10) < date('now')`)} AS overdue,
          ${countWhen(`${codeSql('l.condition_on_return')} IN ('DAMAGED', 'LOST')`)} AS damaged
        ${loans}`,
       params,

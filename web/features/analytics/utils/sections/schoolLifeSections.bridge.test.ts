@@ -22,7 +22,7 @@ const TERM = { start: '2026-01-05', end: '2026-04-02' };
 const LONG_AGO = '2020-01-01';
 
 describe('Library', () => {
-  it('counts an OVERDUE loan as neither still out nor overdue; names borrowers who exist', async () => {
+  it('counts a loan the library marked OVERDUE as still out and overdue; names borrowers who exist', async () => {
     const school = newSchool();
     const [reader] = await school.put('students', { firstName: 'amaka', lastName: 'NWOSU' });
     const [book, other] = await school.put(
@@ -56,8 +56,8 @@ describe('Library', () => {
       'Book titles': '2',
       Loans: '5',
       Returned: '2',
-      'Still out': '2',
-      Overdue: '1',
+      'Still out': '3',
+      Overdue: '2',
       'Returned damaged or lost': '1',
       Borrowers: '1',
     });
