@@ -33,12 +33,13 @@ const houses = (list: Array<{ id: string; name: string }>) => () => ({
 
 describe('EngagementChallenges', () => {
   it('sends no activity for an XP goal and empty lists for the whole school, and keeps the form on a refusal', async () => {
-    let refuse = true;
+    let server: 'silent' | 'refuses' | 'saves' = 'silent';
     const { sent, toast } = open(<EngagementChallenges />, {
       GetSchoolChallenges: () => ({ schoolChallenges: [] }),
       GetSchoolHouses: houses([{ id: 'h1', name: 'Red' }]),
       CreateSchoolChallenge: (v) => {
-        if (refuse) throw new Error('The reward must be a whole number from 1 to 200.');
+        if (server === 'silent') return null;
+        if (server === 'refuses') throw new Error('The reward must be a whole number from 1 to 200.');
         return { createSchoolChallenge: { id: 'c1', ...(v.input as object) } };
       },
     });
@@ -52,6 +53,10 @@ describe('EngagementChallenges', () => {
     fireEvent.click(form.getByRole('checkbox', { name: 'JSS 1 A' }));
     fireEvent.change(form.getByRole('combobox', { name: "Who it's for" }), { target: { value: 'SCHOOL' } });
     fireEvent.change(form.getByRole('spinbutton', { name: 'Reward (XP)' }), { target: { value: '201' } });
+    // An answer without the saved record and without a reason still says the save failed.
+    fireEvent.click(form.getByRole('button', { name: 'Save challenge' }));
+    await waitFor(() => expect(toast()).toMatchObject({ result: 'error', message: 'Something went wrong.' }));
+    server = 'refuses';
     fireEvent.click(form.getByRole('button', { name: 'Save challenge' }));
     await waitFor(() =>
       expect(toast()).toMatchObject({ result: 'error', message: expect.stringContaining('1 to 200') }),
@@ -60,7 +65,7 @@ describe('EngagementChallenges', () => {
     expect(sent('CreateSchoolChallenge')).toMatchObject({
       input: { metric: 'XP', action: null, reward: 201, audience: { type: 'SCHOOL', classSections: [], houses: [] } },
     });
-    refuse = false;
+    server = 'saves';
     fireEvent.click(form.getByRole('button', { name: 'Save challenge' }));
     await waitFor(() => expect(toast()).toMatchObject({ message: 'Challenge created.' }));
     expect(screen.queryByRole('region', { name: 'New challenge' })).toBeNull();

@@ -3,11 +3,11 @@ import { describeServerError } from '@/core/data/errors';
 import type { OperationAnswer } from '@/core/ui/compact/kitHelpers';
 import { useNotify } from '@/core/ui/kit/useNotify';
 
-// Said the way the kit's notices say a failure, for an answer that gave no reason of its own.
-const FALLBACK = 'Could not finish this: the server gave no reason.';
+// For an answer that gave no reason of its own; the overview says its own words instead.
+const FALLBACK = 'Something went wrong.';
 
 /**
- * Runs a server change of the engagement screens: the server's message (or one saying it gave none)
+ * Runs a server change of the engagement screens: the server's message (or "Something went wrong.")
  * as an error toast and undefined on failure; the success toast when given and the data on success.
  * `busy` is true while one runs, for the screens' "Saving…" buttons.
  */

@@ -31,13 +31,20 @@ const post = (overrides: Partial<SocialPost> = {}): SocialPost => ({
   ...overrides,
 });
 
-function open(path: string, posts: SocialPost[], one: SocialPost | null = null) {
+interface Deletion {
+  success: boolean;
+  message: string | null;
+  id: string | null;
+}
+const deleted: Deletion = { success: true, message: 'Post deleted', id: 'post-1' };
+
+function open(path: string, posts: SocialPost[], one: SocialPost | null = null, deletion = deleted) {
   const server = createFakeServer({
     GetSocialPosts: () => ({ socialPosts: { items: posts, total: posts.length, page: 1, limit: 50, hasMore: false } }),
     GetSocialPost: () => ({ socialPost: one }),
     CreateSocialPost: () => ({ createSocialPost: post({ id: 'post-2' }) }),
     PublishSocialPost: () => ({ publishSocialPost: post({ isPublished: true }) }),
-    DeleteSocialPost: () => ({ deleteSocialPost: { success: true, message: 'Post deleted', id: 'post-1' } }),
+    DeleteSocialPost: () => ({ deleteSocialPost: deletion }),
   });
   const tree = renderTree(server, path, (store) =>
     store.dispatch(setSchool({ id: 'school-1', name: 'Mirevald' } as never)),
@@ -69,6 +76,21 @@ describe('SocialPosts', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Ok' }));
     await waitFor(() => expect(toast()).toMatchObject({ message: 'Post deleted' }));
     expect(sent('DeleteSocialPost')[0].variables).toEqual({ id: 'post-1' });
+  });
+
+  it.each<[string, Deletion, string]>([
+    [
+      'with its reason',
+      { success: false, message: 'Posts of a live meet stay.', id: null },
+      'Posts of a live meet stay.',
+    ],
+    ['without a reason', { success: false, message: null, id: null }, 'Failed to delete post'],
+  ])('reports a deletion the server answers as not done %s as a failure', async (_case, deletion, words) => {
+    const { toast } = open('/admin/social', [post()], null, deletion);
+    const card = await screen.findByRole('article', { name: 'Cultural Day' });
+    fireEvent.click(within(card).getByRole('button', { name: 'Delete Cultural Day' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Ok' }));
+    await waitFor(() => expect(toast()).toMatchObject({ result: 'error', message: words }));
   });
 
   it('sends nothing while the title is blank, and creates a draft with the day at midnight UTC', async () => {

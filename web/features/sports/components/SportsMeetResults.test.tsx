@@ -19,18 +19,29 @@ const resultOf = (i: number, position: number): SportsResult => ({
   medal: null,
 });
 
+type SentResult = { entryId: string; position: number; value: number | null };
+
 function open(results: SportsResult[] = [], access = undefined as typeof READER_ACCESS | undefined) {
   let event: SportsEvent = eventOf({ entries, results, entryCount: 3, resultCount: results.length });
   const meet = () => meetOf({ houses: [red], pointsTable: [10, 8, 6], events: [event], athletes: [ada, bea, guest] });
-  const rig = openMeetScreen(
-    <SportsMeetResults />,
-    meet,
-    { SaveSportsEventResults: () => ({ saveSportsEventResults: { id: 'event-1', status: 'COMPLETED' } }) },
-    access,
-  );
   const setResults = (next: SportsResult[]) => {
     event = { ...event, results: next, resultCount: next.length };
   };
+  // The server keeps what is saved as numbers, so a time typed 12.50 comes back as 12.5.
+  const save = (v: Record<string, unknown>) => {
+    setResults(
+      (v.results as SentResult[]).map((r, i) => ({
+        ...resultOf(
+          entries.findIndex((e) => e.id === r.entryId),
+          r.position,
+        ),
+        id: `s${i}`,
+        value: r.value,
+      })),
+    );
+    return { saveSportsEventResults: { id: 'event-1', status: 'COMPLETED' } };
+  };
+  const rig = openMeetScreen(<SportsMeetResults />, meet, { SaveSportsEventResults: save }, access);
   return { ...rig, setResults };
 }
 
@@ -83,6 +94,18 @@ describe('SportsMeetResults', () => {
     setResults([resultOf(1, 1), resultOf(0, 3)]);
     announce();
     await waitFor(() => expect(position('Ada Obi').value).toBe('3'));
+  });
+
+  it('follows the server again once saved, though it keeps a time typed 12.50 as 12.5', async () => {
+    const { announce, setResults } = open();
+    await choose();
+    fireEvent.change(position('Ada Obi'), { target: { value: '1' } });
+    fireEvent.change(screen.getByRole('spinbutton', { name: 'Value of Ada Obi' }), { target: { value: '12.50' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Save results' }));
+    await waitFor(() => expect(screen.queryByRole('button', { name: 'Undo' })).toBeNull());
+    setResults([{ ...resultOf(0, 2), value: 12.5 }]);
+    announce();
+    await waitFor(() => expect(position('Ada Obi').value).toBe('2'));
   });
 
   it('shows a reader the saved positions without controls', async () => {

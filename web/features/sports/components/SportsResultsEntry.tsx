@@ -24,7 +24,7 @@ type Row = SportsEntry & Record<string, unknown>;
 /** Each entry's position and value, the medals and points they would earn, and saving the event's results. */
 export function SportsResultsEntry({ event, meet }: { event: SportsEvent; meet: SportsMeet }) {
   const { access, busy, run } = useSportsMeet();
-  const { value, setValue, changed, undo } = useKeptEdits<ResultsValue>(resultsOf(event));
+  const { value, setValue, changed, undo, saved } = useKeptEdits<ResultsValue>(resultsOf(event));
   if (event.entries.length === 0) {
     return <p className={styles.muted}>Nobody is entered in this event. Add entries under Events first.</p>;
   }
@@ -96,13 +96,11 @@ export function SportsResultsEntry({ event, meet }: { event: SportsEvent; meet: 
           <div className={styles.line}>
             <KitButton
               disabled={busy || !changed}
-              onClick={() =>
-                void run(
-                  SAVE_SPORTS_EVENT_RESULTS,
-                  { eventId: event.id, results: resultInputs(event, value) },
-                  RESULTS_SAVED,
-                )
-              }
+              onClick={async () => {
+                const sent = value;
+                const results = resultInputs(event, sent);
+                if (await run(SAVE_SPORTS_EVENT_RESULTS, { eventId: event.id, results }, RESULTS_SAVED)) saved(sent);
+              }}
             >
               {busy ? 'Saving…' : 'Save results'}
             </KitButton>

@@ -45,7 +45,7 @@ function HeatCard({ title, entries }: { title: string; entries: SportsEntry[] })
 /** Each entry's heat and lane: edited locally, checked for lanes used twice, saved whole. */
 export function SportsStartList({ event }: { event: SportsEvent }) {
   const { access, busy, run, notify } = useSportsMeet();
-  const { value, setValue, changed, undo } = useKeptEdits<StartListValue>(startListOf(event));
+  const { value, setValue, changed, undo, saved } = useKeptEdits<StartListValue>(startListOf(event));
   if (event.entries.length === 0) {
     return (
       <SportsCard title="Start list">
@@ -57,9 +57,11 @@ export function SportsStartList({ event }: { event: SportsEvent }) {
   const heats = [...event.heats].sort((a, b) => a.order - b.order);
   const choose = (entryId: string, patch: Partial<StartListValue[string]>) =>
     setValue((v) => ({ ...v, [entryId]: { ...v[entryId], ...patch } }));
-  const save = () => {
+  const save = async () => {
     if (conflicts.size > 0) return notify('error', LANE_TAKEN);
-    void run(SET_SPORTS_EVENT_LANES, { eventId: event.id, entries: laneInputs(event, value) }, 'Start list saved.');
+    const sent = value;
+    const entries = laneInputs(event, sent);
+    if (await run(SET_SPORTS_EVENT_LANES, { eventId: event.id, entries }, 'Start list saved.')) saved(sent);
   };
   const editing = access.canOperate;
   const heatName = (id: string) => heats.find((h) => h.id === id)?.name ?? '—';
@@ -128,7 +130,7 @@ export function SportsStartList({ event }: { event: SportsEvent }) {
         {editing ? (
           <>
             <div className={styles.line}>
-              <KitButton disabled={busy || !changed} onClick={save}>
+              <KitButton disabled={busy || !changed} onClick={() => void save()}>
                 {busy ? 'Saving…' : 'Save start list'}
               </KitButton>
               {changed && (

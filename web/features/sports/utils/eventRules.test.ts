@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { athlete, entryOf, eventOf, house } from '../testing/sportsFactories';
 import { eligibleAthletes } from './eligibleAthletes';
 import { eventFormOf, eventInputOf } from './eventForm';
-import { hasEdits, mergeServerValue } from './keepEdits';
+import { afterSave, hasEdits, mergeServerValue } from './keepEdits';
 import { placedCount, positionsOffered, resultInputs, resultsOf, scorePreview } from './resultsEntry';
 import { laneConflicts, laneInputs, numberTheLanes, spreadAcrossHeats, startListOf } from './startList';
 
@@ -165,6 +165,17 @@ describe('keeping unsaved edits under live refresh', () => {
 
   it('answers the same state for an answer that builds the same value', () => {
     expect(mergeServerValue(start, { a: '1' })).toBe(start);
+  });
+
+  it.each([
+    // The server keeps a time typed 12.50 as 12.5: once saved that is no edit, so later refreshes show.
+    ['its answer came first, in another form', { a: '12.50' }, { a: '12.5' }, { a: '12.5' }],
+    ['its answer has not come yet', { a: '12.50' }, { a: '1' }, { a: '12.5' }],
+    ['the value was edited again during the save', { a: '9' }, { a: '1' }, { a: '9' }],
+  ])('after a save, when %s', (_, local, server, shown) => {
+    const settled = mergeServerValue(afterSave({ local, server }, { a: '12.50' }), { a: '12.5' });
+    expect(settled.local).toEqual(shown);
+    expect(hasEdits(settled)).toBe(shown.a === '9');
   });
 });
 

@@ -20,5 +20,14 @@ export function mergeServerValue<T>(state: KeptEdits<T>, incoming: T): KeptEdits
   return { local: same(state.local, state.server) ? incoming : state.local, server: incoming };
 }
 
+/**
+ * The state once `sent` has been saved: unless it was edited again meanwhile, the screen follows the
+ * server once more. The server may keep what was typed in another form (a time typed 12.50 comes
+ * back as 12.5), which would otherwise look like an unsaved edit and hold off every later refresh.
+ */
+export function afterSave<T>(state: KeptEdits<T>, sent: T): KeptEdits<T> {
+  return same(state.local, sent) ? { ...state, local: state.server } : state;
+}
+
 /** Whether the local value differs from the latest server value. */
 export const hasEdits = <T>(state: KeptEdits<T>) => !same(state.local, state.server);

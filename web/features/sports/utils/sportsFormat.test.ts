@@ -34,6 +34,7 @@ describe('formatResultValue', () => {
     [60, 'TIME', '1:00.00'],
     [65.3, 'TIME', '1:05.30'],
     [125, 'TIME', '2:05.00'],
+    [119.999, 'TIME', '2:00.00'], // rounds into the next minute instead of reading 1:60.00
     [4.5, 'DISTANCE', '4.50m'],
     [12, 'POINTS', '12 pts'],
     [null, 'TIME', ''],

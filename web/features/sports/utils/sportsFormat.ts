@@ -61,8 +61,10 @@ export function formatResultValue(value: number | null | undefined, unit: string
   if (unit === 'POINTS') return `${value} pts`;
   // The choice between seconds and minutes is made on the value as recorded, so 59.999 reads 60.00s.
   if (value < 60) return `${value.toFixed(2)}s`;
-  const minutes = Math.floor(value / 60);
-  const seconds = (value - minutes * 60).toFixed(2).padStart(5, '0');
+  // Split whole hundredths, so a time just short of the next minute reads 2:00.00, never 1:60.00.
+  const hundredths = Math.round(value * 100);
+  const minutes = Math.floor(hundredths / 6000);
+  const seconds = ((hundredths - minutes * 6000) / 100).toFixed(2).padStart(5, '0');
   return `${minutes}:${seconds}`;
 }
 
