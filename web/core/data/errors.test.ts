@@ -95,6 +95,12 @@ describe('errorText', () => {
     ['the fallback for blank words', '   ', 'Resume failed.', 'Resume failed.'],
     ['the fallback for nothing', null, 'Could not save changes.', 'Could not save changes.'],
     ['the fallback for an object without words', {}, 'Could not remove.', 'Could not remove.'],
+    [
+      "the fallback for server errors without words, not Apollo's stand-in line",
+      apolloError({ message: 'Error message not found.', graphQLErrors: [{ message: '' }] }),
+      'Could not save.',
+      'Could not save.',
+    ],
     ['nothing for nothing', undefined, undefined, ''],
     ['nothing for an empty error', new Error(''), undefined, ''],
     ['what a number prints as', 42, undefined, '42'],
@@ -157,6 +163,14 @@ describe('describeServerError', () => {
       'Something went wrong.',
     ],
     ['the fallback for nothing', null, 'Something went wrong.'],
+    [
+      "the fallback for server errors without words, not Apollo's stand-in line",
+      apolloError({
+        message: 'Error message not found.\nError message not found.',
+        graphQLErrors: [{ message: '' }, {}],
+      }),
+      'Something went wrong.',
+    ],
   ])('%s', (_name, error, text) => {
     expect(describeServerError(error, 'Something went wrong.')).toBe(text);
   });

@@ -37,6 +37,19 @@ interface GraphQLErrorLike {
 }
 
 const hasText = (value: unknown): value is string => typeof value === 'string' && value.trim() !== '';
+/** What Apollo's client writes for each server error that came without words of its own. */
+const APOLLO_NO_WORDS = 'Error message not found.';
+/**
+ * An error's own message, unless it is only Apollo's stand-in for errors without words: a user must
+ * never read that line instead of the screen's own failure text.
+ */
+const ownMessage = (object: Record<string, unknown>): string | undefined => {
+  const message = object.message;
+  if (!hasText(message)) return undefined;
+  return message.split('\n').some((line) => line.trim() !== '' && line.trim() !== APOLLO_NO_WORDS)
+    ? message
+    : undefined;
+};
 
 function asObject(value: unknown): Record<string, unknown> | null {
   return value !== null && typeof value === 'object' ? (value as Record<string, unknown>) : null;
@@ -115,7 +128,8 @@ export function errorText(error: unknown, fallback?: string): string {
   const object = asObject(error);
   if (object) {
     if (isTransportFailure(object)) return NO_CONNECTION_TEXT;
-    if (hasText(object.message)) return object.message;
+    const own = ownMessage(object);
+    if (own) return own;
     const first = graphQLErrorsOf(object)[0]?.message;
     if (hasText(first)) return first;
   }
@@ -156,5 +170,5 @@ export function describeServerError(error: unknown, fallback: string): string {
     const first = Array.isArray(list) ? asObject(list[0])?.message : undefined;
     if (hasText(first)) return first;
   }
-  return hasText(object.message) ? object.message : fallback;
+  return ownMessage(object) ?? fallback;
 }
