@@ -279,28 +279,43 @@ export function AdminEditEquipment() {
     logIssue: async (unitId, issue) => {
       const mark = underMaintenance(unitId);
       const message = 'Maintenance issue logged — unit marked under maintenance';
+      /** Keeps the log on this computer for the next push; false, having said why, when it cannot. */
+      const keepLogHere = async () => {
+        try {
+          await DB.put(
+            'maintenance_logs',
+            offlineIssueLog(unitId, issue, schoolId, newLocalId('ml'), new Date()),
+            true,
+          );
+          return true;
+        } catch (error) {
+          show('error', `Could not save offline: ${errorText(error)}`);
+          return false;
+        }
+      };
       if (isOnline && !isLocalId(unitId)) {
         // The server keeps the log; the mark is stored here clean, and the next pull brings the log.
+        const call = { answered: false };
         const kept = await saveUnit<EquipmentAnswers>({
-          mutate: () =>
-            client.mutate({
+          mutate: async () => {
+            const answer = await client.mutate({
               mutation: CREATE_MAINTENANCE_LOG,
               variables: { input: { ref: { id: unitId, model: 'EquipmentUnit' }, issue, status: 'PENDING' } },
               errorPolicy: 'all',
-            }),
+            });
+            call.answered = true;
+            return answer;
+          },
           pickRecord: (data) => (data?.createMaintenanceLog?.id ? mark : null),
           localRecord: mark,
           successMessage: message,
         });
-        return kept !== false;
+        if (kept === false) return false;
+        // The call never reached the server, so the mark was queued here: the log goes with it.
+        return call.answered || keepLogHere();
       }
       // The log goes first: a unit marked for an issue nobody kept would lose what was reported.
-      try {
-        await DB.put('maintenance_logs', offlineIssueLog(unitId, issue, schoolId, newLocalId('ml'), new Date()), true);
-      } catch (error) {
-        show('error', `Could not save offline: ${errorText(error)}`);
-        return false;
-      }
+      if (!(await keepLogHere())) return false;
       const kept = await saveUnit({ localRecord: mark, successMessage: message });
       return kept !== false;
     },

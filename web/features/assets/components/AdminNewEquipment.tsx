@@ -5,6 +5,7 @@ import { adminLinks } from '@/core/app/routes/roleLinks';
 import { useOfflineSave } from '@/core/app/save/useOfflineSave';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { DB } from '@/core/data/DB';
+import { isLocalId } from '@/core/data/changeLog';
 import { KitButton, KitField, KitInput, KitPage, KitTextArea } from '@/core/ui/compact/kit';
 import { Info } from '@/core/ui/kit/Info';
 import { useNotify } from '@/core/ui/kit/useNotify';
@@ -73,12 +74,16 @@ export function AdminNewEquipment() {
   const [saving, setSaving] = useState(false);
   const set = (field: keyof EquipmentForm) => (value: string | boolean) => setForm((f) => ({ ...f, [field]: value }));
 
-  /** The units in row order, each on its own; answers the labels of those not created. */
+  /**
+   * The units in row order, each on its own; answers the labels of those not created. They follow
+   * their item: to the server when it is there, else kept here beside it for the next push.
+   */
   const createUnits = async (parent: string): Promise<string[]> => {
     const failed: string[] = [];
+    const parentOnServer = isOnline && !isLocalId(parent);
     for (const unit of initialUnits(rows, parent)) {
       try {
-        if (isOnline) {
+        if (parentOnServer) {
           const answer = await client.mutate({
             mutation: CREATE_EQUIPMENT_UNIT_SEED,
             variables: { input: unit },

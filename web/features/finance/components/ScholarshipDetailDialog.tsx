@@ -40,11 +40,8 @@ export function ScholarshipDetailDialog({
     onRevoked();
   };
 
-  const footer = revoked ? (
-    <KitButton kind="ghost" onClick={onClose}>
-      Close
-    </KitButton>
-  ) : confirming ? (
+  // A revoked scholarship is final: its window offers no actions, only the corner's close.
+  const footer = revoked ? null : confirming ? (
     <>
       <KitButton kind="ghost" onClick={() => setConfirming(false)}>
         Cancel
@@ -70,7 +67,13 @@ export function ScholarshipDetailDialog({
   );
 
   return (
-    <KitModal title={financeStudentName(s.student)} onClose={onClose} footer={footer}>
+    <KitModal
+      title={financeStudentName(s.student)}
+      onClose={onClose}
+      footer={footer ?? <></>}
+      dismissible
+      outsideCloses={!confirming}
+    >
       <DetailRow label="Scholarship">{s.name}</DetailRow>
       {s.type && (
         <DetailRow label="Type">

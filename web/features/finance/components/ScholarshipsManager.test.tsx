@@ -152,6 +152,13 @@ describe('the scholarships screen', () => {
     expect(within(box).getByText('Left the school')).toBeTruthy();
     expect(within(box).queryByRole('button', { name: 'Revoke' })).toBeNull();
     expect(within(box).queryByRole('button', { name: 'Edit' })).toBeNull();
+    expect(
+      within(box)
+        .getAllByRole('button')
+        .map((b) => b.getAttribute('aria-label')),
+    ).toEqual(['Close']);
+    fireEvent.click(within(box).getByRole('button', { name: 'Close' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
   });
 
   it('keeps the list offline and disables awarding with its reason', () => {
