@@ -60,6 +60,29 @@ describe('policy categories', () => {
   });
 });
 
+describe('renaming a category', () => {
+  const errors = () => page.locator('[data-sonner-toast][data-type="error"]');
+  const nameBox = () => page.getByRole('textbox', { name: 'Category name', exact: true });
+
+  it('leaves the name as it was after Escape, and renames once on Enter', async () => {
+    const before = await errors().count();
+    await categoryRow('Clubs').getByRole('button', { name: 'Rename' }).click();
+    await nameBox().fill('Societies');
+    await nameBox().press('Escape');
+    await categoryRow('Clubs').waitFor();
+    await categoryRow('Sports (hidden)').getByRole('button', { name: 'Rename' }).click();
+    await nameBox().fill('Games');
+    await nameBox().press('Enter');
+    await categoryRow('Games (hidden)').waitFor({ timeout: PAGE_WAIT_MS });
+    const names = serverCategories().map((c) => c.name);
+    expect(names).toContain('Clubs');
+    expect(names).not.toContain('Societies');
+    expect(names).toContain('Games');
+    // A second rename of the old name would be refused with an error toast.
+    expect(await errors().count()).toBe(before);
+  });
+});
+
 describe('policies', () => {
   it('creates a rich-text policy offline, pending until it is pushed', async () => {
     await page.getByText('Policies', { exact: true }).first().click();

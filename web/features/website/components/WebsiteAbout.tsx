@@ -62,6 +62,13 @@ export function WebsiteAbout() {
   const { notify } = useWebsite();
   const { value, set, dirty, save, reset, busy, generation } = useDraftSection(aboutFromDraft, aboutInput);
   const leaders = value?.leadership ?? [];
+  // A bio editor shows what it was given when it was made: after a move or a removal every card starts
+  // afresh, so no editor keeps showing (and then saving) the bio of the person who used to be there.
+  const [arranged, setArranged] = useState(0);
+  const rearrange = (list: WebsiteLeader[]) => {
+    setArranged((n) => n + 1);
+    set('leadership', list);
+  };
   const setLeader = (index: number, change: Partial<WebsiteLeader>) =>
     set((old) => ({ ...old, leadership: old.leadership.map((l, i) => (i === index ? { ...l, ...change } : l)) }));
   const nameMissing = hasBlankText(leaders, (l) => l.name);
@@ -86,11 +93,9 @@ export function WebsiteAbout() {
           <EditorCard title="Leadership team" hint="Only what you type here is shown - staff records stay private.">
             {leaders.map((leader, index) => (
               <ItemCard
-                key={`${generation}-${index}`}
+                key={`${generation}-${arranged}-${index}`}
                 heading={leader.name || `Person ${index + 1}`}
-                controls={
-                  <ListItemControls list={leaders} index={index} onChange={(list) => set('leadership', list)} />
-                }
+                controls={<ListItemControls list={leaders} index={index} onChange={rearrange} />}
               >
                 <TextField
                   label="Name"

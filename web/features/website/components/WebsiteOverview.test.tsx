@@ -4,6 +4,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { createFakeServer, renderTree } from '@/core/app/testing/fakeServer';
 import type { SchoolWebsite } from '../api/websiteOperations';
 import { useWebsite } from '../hooks/useWebsite';
+import { WebsiteAbout } from './WebsiteAbout';
 import { WebsiteHome } from './WebsiteHome';
 import { WebsiteOverview } from './WebsiteOverview';
 import { WebsiteProvider } from './WebsiteProvider';
@@ -121,6 +122,27 @@ describe('the save bar', () => {
     );
     await waitFor(() => expect(screen.queryByText('You have unsaved changes.')).toBeNull());
     expect(tagline.value).toBe('Learning with purpose');
+  });
+});
+
+describe('the leadership team', () => {
+  it('keeps each bio with its person when the list is rearranged', async () => {
+    const leader = (id: string, name: string, bioHtml: string) =>
+      typed('WebsiteLeader', { id, name, title: '', photo: '', bioHtml, order: 0 });
+    open(
+      <WebsiteAbout />,
+      website({
+        draft: typed('SchoolWebsiteContent', {
+          ...EMPTY_DRAFT,
+          leadership: [leader('l1', 'Ada Obi', '<p>Head since 2010.</p>'), leader('l2', 'Bayo Ade', '')],
+        }),
+      }),
+    );
+    const bios = () => screen.findAllByRole('textbox', { name: 'Short bio' });
+    await waitFor(async () => expect((await bios())[0].textContent).toBe('Head since 2010.'));
+    fireEvent.click(within(screen.getByRole('region', { name: 'Ada Obi' })).getByRole('button', { name: 'Move down' }));
+    await waitFor(async () => expect((await bios()).map((bio) => bio.textContent)).toEqual(['', 'Head since 2010.']));
+    expect(screen.getAllByRole('region').map((r) => r.getAttribute('aria-label'))).toContain('Bayo Ade');
   });
 });
 

@@ -1,5 +1,6 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { uploadAlbumPhotos, withPhotos } from './albumPhotos';
+import { UPLOAD_FAILED, uploadWebsiteImage } from './uploadWebsiteImage';
 
 const file = (name: string) => new File(['x'], name, { type: 'image/png' });
 
@@ -33,5 +34,27 @@ describe('adding photos to an album', () => {
         .map((p) => p.url)
         .at(-1),
     ).toBe('u99');
+  });
+});
+
+describe('uploading a website picture', () => {
+  const answer = (status: number, body: string) =>
+    vi.fn(async () => new Response(body, { status, headers: { 'content-type': 'application/json' } }));
+
+  it('sends the file and the folder "website", and answers the link', async () => {
+    const fetchImpl = answer(200, JSON.stringify({ link: 'http://s/uploads/website/a.png' }));
+    await expect(uploadWebsiteImage(file('a.png'), fetchImpl)).resolves.toBe('http://s/uploads/website/a.png');
+    const body = (fetchImpl.mock.calls[0] as unknown as [string, RequestInit])[1].body as FormData;
+    expect(body.get('folder')).toBe('website');
+    expect((body.get('image') as File).name).toBe('a.png');
+  });
+
+  it.each([
+    ['a refusal, in the server’s words', answer(415, JSON.stringify({ message: 'Only pictures.' })), 'Only pictures.'],
+    ['an answer without a link, even with status 200', answer(200, JSON.stringify({})), UPLOAD_FAILED],
+    ['an answer that is not the server’s JSON', answer(502, '<html>Bad gateway</html>'), UPLOAD_FAILED],
+    ['no connection', vi.fn(async () => Promise.reject(new TypeError('Failed to fetch'))), UPLOAD_FAILED],
+  ])('fails on %s', async (_, fetchImpl, message) => {
+    await expect(uploadWebsiteImage(file('a.png'), fetchImpl as typeof fetch)).rejects.toThrow(message);
   });
 });
