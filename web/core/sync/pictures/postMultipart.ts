@@ -61,3 +61,27 @@ export async function postMultipart(
 export function uploadedLink(answer: UploadAnswer | null | undefined): string | null {
   return answer?.ok && typeof answer.link === 'string' && answer.link ? answer.link : null;
 }
+
+export const UPLOAD_FAILED = 'Upload failed. Check your connection and try again.';
+
+/**
+ * Uploads a picture into one of the server's picture folders; resolves to its address, or fails
+ * with the server's words. Without a readable answer (no connection, or a page that is not the
+ * server's) the error's own text ("Failed to fetch", a JSON parse error) says nothing to the person
+ * uploading, so they read `UPLOAD_FAILED` instead.
+ */
+export async function uploadFolderPicture(
+  file: File,
+  folder: string,
+  nameIfNone: string,
+  fetchImpl: typeof fetch = fetch,
+): Promise<string> {
+  const body = new FormData();
+  body.append('image', file, file.name || nameIfNone);
+  body.append('folder', folder);
+  const answer = await postMultipart(body, '/image', 'post', fetchImpl);
+  const link = uploadedLink(answer);
+  if (link) return link;
+  const said = answer instanceof Error ? null : answer?.message;
+  throw new Error(typeof said === 'string' && said ? said : UPLOAD_FAILED);
+}
