@@ -48,6 +48,8 @@ export interface SimplePdfProps {
   /** The document's title in its properties and under the school's name. */
   title: string;
   schoolName: string | null | undefined;
+  /** The title's type where a document wants it larger or bold (11-point regular by default). */
+  titleStyle?: { fontSize?: number; fontFamily?: string };
   /** The small line under the title. */
   subtitle?: string;
   /** The footer's text before "Page n of N". */
@@ -58,14 +60,14 @@ export interface SimplePdfProps {
 /** A document in the shared plain style; its texts are cleaned here, the children's by their maker. */
 export function simplePdfDocument(
   pdf: ReactPdf,
-  { title, schoolName, subtitle, footer, children }: SimplePdfProps,
+  { title, schoolName, titleStyle, subtitle, footer, children }: SimplePdfProps,
 ): ReactElement<DocumentProps> {
   const { Document, Page, Text, View, StyleSheet } = pdf;
   const styles = StyleSheet.create({
     page: { padding: 32, paddingBottom: 54, fontSize: 9, fontFamily: 'Helvetica', color: PDF_INK },
     head: { borderBottomWidth: 2, borderBottomColor: RULE, paddingBottom: 6, marginBottom: 10 },
     school: { fontSize: 14, fontFamily: 'Helvetica-Bold' },
-    title: { fontSize: 11, marginTop: 2 },
+    title: { fontSize: 11, marginTop: 2, ...titleStyle },
     subtitle: { fontSize: 8.5, color: PDF_MUTED, marginTop: 2 },
     footer: { position: 'absolute', bottom: 20, left: 32, right: 32, fontSize: 7.5, color: PDF_MUTED },
   });

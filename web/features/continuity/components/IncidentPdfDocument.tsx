@@ -51,6 +51,7 @@ export function IncidentPdfDocument(
   return simplePdfDocument(pdf, {
     title: incident.title,
     schoolName,
+    titleStyle: { fontSize: 12, fontFamily: 'Helvetica-Bold' },
     subtitle: incidentPdfSubtitle(incident),
     footer:
       `School Continuity record made on ${formatDate(madeAt, true)}. ` +

@@ -1,5 +1,8 @@
 import { CONTINUITY_CHECKLISTS, continuityWrittenOffline } from '@qen/contract';
+import { isValidElement, type ReactNode } from 'react';
 import { describe, expect, it } from 'vitest';
+import type { ReactPdf } from '@/core/ui/documents/reactPdf';
+import { IncidentPdfDocument } from '../components/IncidentPdfDocument';
 import type { TemplateKind } from '../types';
 import {
   addLocalItem,
@@ -146,5 +149,42 @@ describe('the PDF file name', () => {
     ['é'.repeat(3) + 'x'.repeat(80), `continuity--${'x'.repeat(59)}.pdf`],
   ])('%s', (title, name) => {
     expect(incidentPdfFileName(title)).toBe(name);
+  });
+});
+
+describe('the PDF record', () => {
+  // The document drawn with stand-ins for react-pdf's parts, so its texts and their type can be read.
+  const fakePdf = {
+    Document: 'Document',
+    Page: 'Page',
+    View: 'View',
+    Text: 'Text',
+    StyleSheet: { create: <S>(styles: S) => styles },
+  } as unknown as ReactPdf;
+  const texts = (node: ReactNode): Array<{ text: string; style: Record<string, unknown> }> => {
+    if (Array.isArray(node)) return node.flatMap(texts);
+    if (!isValidElement(node)) return [];
+    const props = node.props as { children?: ReactNode; style?: Record<string, unknown> };
+    const own =
+      node.type === 'Text' && typeof props.children === 'string'
+        ? [{ text: props.children, style: props.style ?? {} }]
+        : [];
+    return [...own, ...texts(props.children)];
+  };
+
+  it("heads the record with the school's name and the title in 12-point bold, cleaned for the built-in font", () => {
+    const incident = startLocalIncident({ kinds: ['POWER'], title: 'Power cut — block B' }, null, 'school-1', T0);
+    const document = IncidentPdfDocument(fakePdf, {
+      schoolName: 'Demo School',
+      incident,
+      classNames: [],
+      staffNames: [],
+      madeAt: T0,
+    });
+    const head = texts(document).slice(0, 2);
+    expect(head).toEqual([
+      { text: 'Demo School', style: expect.objectContaining({ fontSize: 14, fontFamily: 'Helvetica-Bold' }) },
+      { text: 'Power cut - block B', style: expect.objectContaining({ fontSize: 12, fontFamily: 'Helvetica-Bold' }) },
+    ]);
   });
 });

@@ -9,7 +9,7 @@ export function MemoryEntryCard({ entry, onOpen }: { entry: MemoryEntryView; onO
     <button type="button" className={styles.entryCard} onClick={onOpen}>
       <span className={styles.meta}>
         <KitBadge>{entry.kindLabel}</KitBadge> {formatDate(entry.occurredAt)} · {entry.author.name}
-        {entry.collected && ' · from the school\u2019s records'}
+        {entry.collected && " · from the school's records"}
       </span>
       <p className={styles.entryTitle}>{entry.title}</p>
       {entry.excerpt && <p>{entry.excerpt}</p>}

@@ -10,7 +10,8 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const entry = (id: string, title: string, pinned = false) => memoryEntry({ id, title, pinned });
+const entry = (id: string, title: string, pinned = false) =>
+  memoryEntry({ id, title, pinned, collected: !pinned, author: { model: 'System', name: 'QEN' } });
 
 function open() {
   const server = createFakeServer({
@@ -20,8 +21,9 @@ function open() {
     MemoryTags: () => ({ memoryTags: ['exams'] }),
   });
   render(renderTree(server, '/teacher/memory').wrap(<SchoolMemory />));
-  const sent = () => server.calls.filter((c) => c.name === 'MemoryEntries').map((c) => c.variables.search);
-  return { sent };
+  const asked = () => server.calls.filter((c) => c.name === 'MemoryEntries').map((c) => c.variables);
+  const sent = () => asked().map((variables) => variables.search);
+  return { sent, asked };
 }
 
 /** Lets the fake server's answers arrive, moving fake clocks on by `ms`. */
@@ -38,6 +40,11 @@ describe('SchoolMemory', () => {
     const headings = screen.getAllByRole('heading', { level: 2 }).map((h) => h.textContent);
     expect(headings).toEqual(['Read this first', 'Everything else']);
     expect(screen.getAllByText(/one$/).map((e) => e.textContent)).toEqual(['Pinned one', 'Plain one']);
+    // A collected entry says where it came from; a written one does not.
+    expect(screen.getAllByText(/ · QEN/).map((e) => e.textContent)).toEqual([
+      expect.stringMatching(/ · QEN$/),
+      expect.stringMatching(/ · QEN · from the school's records$/),
+    ]);
   });
 
   it('sends a typed search 300 ms after the last change, and a blank one as none at once', async () => {
@@ -55,5 +62,20 @@ describe('SchoolMemory', () => {
     fireEvent.change(search, { target: { value: '   ' } });
     await pass();
     expect(sent()).toEqual([null, 'registers', null]);
+  });
+
+  it('reloads at once when the kind or tag changes while a search is typed', async () => {
+    const { asked } = open();
+    await pass();
+    fireEvent.change(screen.getByRole('searchbox', { name: 'Search titles, text and tags' }), {
+      target: { value: 'registers' },
+    });
+    await pass(300);
+    fireEvent.change(screen.getByRole('combobox', { name: /kind/i }), { target: { value: 'DECISION' } });
+    await pass();
+    expect(asked().at(-1)).toMatchObject({ search: 'registers', kind: 'DECISION', tag: null });
+    fireEvent.change(screen.getByRole('combobox', { name: /tag/i }), { target: { value: 'exams' } });
+    await pass();
+    expect(asked().at(-1)).toMatchObject({ search: 'registers', kind: 'DECISION', tag: 'exams' });
   });
 });

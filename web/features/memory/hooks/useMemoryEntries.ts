@@ -1,8 +1,8 @@
 import { useApolloClient } from '@apollo/client';
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { failureMessage } from '@/core/ui/compact/kitHelpers';
-import { MEMORY_ENTRIES, type MemoryEntryView } from '../api/memoryOperations';
-import { entriesRequest, type EntriesFilter } from '../utils/entriesFilter';
+import { MEMORY_ENTRIES, type MemoryEntriesVariables, type MemoryEntryView } from '../api/memoryOperations';
+import { entriesVariables, searchDelay, type EntriesFilter } from '../utils/entriesFilter';
 
 export interface MemoryEntriesState {
   entries: MemoryEntryView[];
@@ -12,8 +12,8 @@ export interface MemoryEntriesState {
 }
 
 /**
- * The entries for a filter, loaded once `enabled`: at once after a change of kind or tag or a
- * cleared search, 300 ms after the last change of a typed one.
+ * The entries for a filter, loaded once `enabled`: at once after a change of kind or tag, a
+ * cleared search or a reload, 300 ms after the last change of a typed search.
  */
 export function useMemoryEntries(filter: EntriesFilter, enabled: boolean): MemoryEntriesState {
   const client = useApolloClient();
@@ -21,16 +21,21 @@ export function useMemoryEntries(filter: EntriesFilter, enabled: boolean): Memor
   const [loading, setLoading] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [round, setRound] = useState(0);
-  const { variables, delayMs } = entriesRequest(filter);
-  const key = JSON.stringify(variables);
+  // The search of the last request made (or waiting to be made).
+  const lastSearch = useRef<string | null>(null);
+  const key = JSON.stringify(entriesVariables(filter));
 
   useEffect(() => {
     if (!enabled) return undefined;
+    const request = JSON.parse(key) as MemoryEntriesVariables;
+    const search = request.search ?? null;
+    const delayMs = searchDelay(search, lastSearch.current);
+    lastSearch.current = search;
     let current = true;
     const load = () => {
       setLoading(true);
       client
-        .query({ query: MEMORY_ENTRIES, variables: JSON.parse(key), fetchPolicy: 'no-cache', errorPolicy: 'all' })
+        .query({ query: MEMORY_ENTRIES, variables: request, fetchPolicy: 'no-cache', errorPolicy: 'all' })
         .then(
           (answer) => ({ data: answer.data, message: failureMessage({ error: answer.error, errors: answer.errors }) }),
           (failure: unknown) => ({ data: undefined, message: failureMessage({ error: failure }) }),
@@ -49,7 +54,7 @@ export function useMemoryEntries(filter: EntriesFilter, enabled: boolean): Memor
       clearTimeout(timer);
     };
     // `round` asks for the same list again.
-  }, [client, key, delayMs, enabled, round]);
+  }, [client, key, enabled, round]);
 
   const reload = useCallback(() => setRound((n) => n + 1), []);
   return { entries, loading, error, reload };

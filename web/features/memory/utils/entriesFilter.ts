@@ -11,12 +11,20 @@ export interface EntriesFilter {
 export const SEARCH_DELAY_MS = 300;
 export const ENTRIES_LIMIT = 200;
 
-/** The list's variables for a filter, and how long to wait before sending them. */
-export function entriesRequest(filter: EntriesFilter): { variables: MemoryEntriesVariables; delayMs: number } {
-  const search = filter.search.trim();
+/**
+ * How long to wait before asking for `search`: only a search that differs from `lastSearch` (the one
+ * last asked for) waits for the typing to stop; a change of kind or tag, or asking again, goes at once.
+ */
+export const searchDelay = (search: string | null, lastSearch: string | null) =>
+  search && search !== lastSearch ? SEARCH_DELAY_MS : 0;
+
+/** The list's variables for a filter. */
+export function entriesVariables(filter: EntriesFilter): MemoryEntriesVariables {
   return {
-    variables: { search: search || null, kind: filter.kind || null, tag: filter.tag || null, limit: ENTRIES_LIMIT },
-    delayMs: search ? SEARCH_DELAY_MS : 0,
+    search: filter.search.trim() || null,
+    kind: filter.kind || null,
+    tag: filter.tag || null,
+    limit: ENTRIES_LIMIT,
   };
 }
 
