@@ -9,6 +9,7 @@ import {
   SIGNAL_TONES,
   TAUGHT_LABELS,
   sessionOptions,
+  shownDay,
   termOfSession,
   termOptionLabel,
   weekMarkInput,
@@ -67,6 +68,16 @@ describe('labels and lines', () => {
     [2, true, 'Whole-term lesson note, 2 weekly lesson notes'],
   ])('%i weekly notes, whole-term %s: %j', (count, term, line) => {
     expect(lessonNoteLine(count, term)).toBe(line);
+  });
+
+  it.each([
+    ['2025-03-05T12:00:00.000Z', '05 Mar 2025'],
+    // The server may send a day as millisecond digits.
+    [String(Date.UTC(2025, 2, 5, 12)), '05 Mar 2025'],
+    [null, ''],
+    ['', ''],
+  ])('shows the day %j as %j', (value, shown) => {
+    expect(shownDay(value)).toBe(shown);
   });
 
   it('gives every taught value and signal its tone', () => {

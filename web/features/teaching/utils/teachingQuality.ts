@@ -1,6 +1,8 @@
 /** The rules the teaching-quality screens share: labels and tones, term choice, week marks, follow-ups. */
 import type { KitTone } from '@/core/ui/compact/kit';
 import { toNoonUtc } from '@/core/format/dateInput';
+import { readDateMs } from '@/core/format/serverTime';
+import { formatDate } from '@/core/ui/compact/kitHelpers';
 import type {
   MarkStatus,
   MarkWeekTaughtInput,
@@ -10,6 +12,9 @@ import type {
   TopicSignal,
 } from '../api/teachingQuality';
 import type { FollowUpStatus, LessonObservation } from '../api/qualityObservations';
+
+/** A day the server sent (ISO text or millisecond digits) in the en-GB form, "05 Mar 2025"; empty for none. */
+export const shownDay = (value: unknown) => formatDate(readDateMs(value));
 
 /** Parts that exist, joined by a middle dot between spaces. */
 export const dotJoin = (...parts: Array<string | null | undefined | false>): string =>
