@@ -19,7 +19,7 @@ import {
   type FollowUpStatus,
   type QualityAction,
 } from '../api/qualityObservations';
-import { dotJoin, FOLLOW_UP_STATUS, shownDay, type CloseStatus } from '../utils/teachingQuality';
+import { dotJoin, FOLLOW_UP_STATUS, localDay, shownDay, type CloseStatus } from '../utils/teachingQuality';
 import { CloseFollowUpDialog } from './CloseFollowUpDialog';
 import { FollowUpForm } from './FollowUpForm';
 import styles from './TeachingQuality.module.css';
@@ -177,7 +177,7 @@ export function FollowUpList({
 }
 
 function FollowUpView({ action: a, onClose }: { action: QualityAction; onClose: () => void }) {
-  const closer = a.closedByName ? ` (${dotJoin(a.closedByName, shownDay(a.closedAt))})` : '';
+  const closer = a.closedByName ? ` (${dotJoin(a.closedByName, localDay(a.closedAt))})` : '';
   return (
     <KitModal title={a.title} onClose={onClose}>
       <p>

@@ -5,7 +5,7 @@ import { QualityDialog } from '@/core/ui/compact/QualityDialog';
 import { useRunMutation } from '@/core/ui/compact/kitHelpers';
 import { RenderHTML } from '@/core/ui/richText/RenderHTML';
 import { REPLY_TO_LESSON_OBSERVATION, type LessonObservation } from '../api/qualityObservations';
-import { dotJoin, followUpOwnerOf, shownDay } from '../utils/teachingQuality';
+import { dotJoin, followUpOwnerOf, localDay, shownDay } from '../utils/teachingQuality';
 import { FollowUpForm } from './FollowUpForm';
 import { FollowUpList } from './FollowUps';
 import styles from './TeachingQuality.module.css';
@@ -46,7 +46,7 @@ export function ObservationView({
     o.subjectName,
     o.topicText,
     `observed by ${o.observerName}`,
-    shared ? `shared ${shownDay(o.sharedAt)}` : 'draft, not shared',
+    shared ? `shared ${localDay(o.sharedAt)}` : 'draft, not shared',
   );
   return (
     <>

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { useTimeZone } from '@/testing/timeZone';
 import type { TermChoice } from '../api/teachingQuality';
 import {
   canClose,
@@ -70,16 +71,6 @@ describe('labels and lines', () => {
     expect(lessonNoteLine(count, term)).toBe(line);
   });
 
-  it.each([
-    ['2025-03-05T12:00:00.000Z', '05 Mar 2025'],
-    // The server may send a day as millisecond digits.
-    [String(Date.UTC(2025, 2, 5, 12)), '05 Mar 2025'],
-    [null, ''],
-    ['', ''],
-  ])('shows the day %j as %j', (value, shown) => {
-    expect(shownDay(value)).toBe(shown);
-  });
-
   it('gives every taught value and signal its tone', () => {
     expect(TAUGHT_LABELS.PARTLY).toEqual(['Partly taught', 'warn']);
     expect(TAUGHT_LABELS.NOT_PLANNED).toEqual(['Not in scheme', 'muted']);
@@ -125,5 +116,21 @@ describe('ratings and follow-ups', () => {
     ['DONE', '', true],
   ] as const)('closing as %s with %j may be sent: %s', (status, text, allowed) => {
     expect(canClose(status, text)).toBe(allowed);
+  });
+});
+
+describe('a picked day, far west of Greenwich', () => {
+  // Hawaii is ten hours behind: a day at midnight UTC is the evening before there.
+  useTimeZone('Pacific/Honolulu');
+
+  it.each([
+    ['noon UTC, as the date box sends it', '2025-03-05T12:00:00.000Z', '05 Mar 2025'],
+    ['midnight UTC', '2025-03-05T00:00:00.000Z', '05 Mar 2025'],
+    // The server may send a day as millisecond digits.
+    ['millisecond digits', String(Date.UTC(2025, 2, 5, 12)), '05 Mar 2025'],
+    ['nothing', null, ''],
+    ['an empty text', '', ''],
+  ])('%s shows as the day picked', (_, value, shown) => {
+    expect(shownDay(value)).toBe(shown);
   });
 });

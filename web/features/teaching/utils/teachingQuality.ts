@@ -13,8 +13,24 @@ import type {
 } from '../api/teachingQuality';
 import type { FollowUpStatus, LessonObservation } from '../api/qualityObservations';
 
-/** A day the server sent (ISO text or millisecond digits) in the en-GB form, "05 Mar 2025"; empty for none. */
-export const shownDay = (value: unknown) => formatDate(readDateMs(value));
+const PICKED_DAY = new Intl.DateTimeFormat('en-GB', {
+  day: '2-digit',
+  month: 'short',
+  year: 'numeric',
+  timeZone: 'UTC',
+});
+
+/**
+ * A day picked in a date box (sent as noon UTC; back as ISO text or millisecond digits) in the en-GB
+ * form, "05 Mar 2025": its UTC day, so it is the same day in every time zone. Empty for none.
+ */
+export function shownDay(value: unknown): string {
+  const ms = readDateMs(value);
+  return ms === null ? '' : PICKED_DAY.format(new Date(ms));
+}
+
+/** A moment the server recorded (ISO text or millisecond digits) as this computer's day, "05 Mar 2025"; empty for none. */
+export const localDay = (value: unknown) => formatDate(readDateMs(value));
 
 /** Parts that exist, joined by a middle dot between spaces. */
 export const dotJoin = (...parts: Array<string | null | undefined | false>): string =>
