@@ -140,6 +140,12 @@ describe('two teachers writing one scheme of work', () => {
         await toast(page, OFFLINE_SAVED);
         await header(page).getByText('· 1 edit waiting to sync', { exact: false }).waitFor();
       }
+      // A new topic needs the server: offline, adding one says so and chooses nothing.
+      await card(a, 3).click();
+      await editor(a, 3).getByRole('combobox', { name: 'Topic' }).fill('Ratio');
+      await editor(a, 3).getByRole('option', { name: '+ Add New Topic "Ratio"' }).click();
+      await toast(a, 'Could not reach the server. Check your connection and try again.');
+      await editor(a, 3).getByRole('button', { name: 'Cancel' }).click();
       // Offline, only a scheme opened online before opens: the open one stays when another is asked for.
       await b.getByRole('combobox', { name: 'Subject', exact: true }).selectOption({ label: 'English Language' });
       await b.getByRole('combobox', { name: 'Class', exact: true }).selectOption({ label: 'JSS 1' });

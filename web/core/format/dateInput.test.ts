@@ -7,9 +7,13 @@ describe('date box values', () => {
     ['2025-03-05T12:00:00.000Z', '2025-03-05'],
     // Late in the evening west of Greenwich is already the next UTC day: the box shows the UTC day.
     ['2025-03-05T23:30:00.000-02:00', '2025-03-06'],
+    // The server may send a time as millisecond digits.
+    ['1741176000000', '2025-03-05'],
     ['', ''],
     [null, ''],
     ['not a date', ''],
+    // Digits past what a date can hold read as no date, rather than throwing.
+    ['99999999999999999999', ''],
   ])('toDateInputValue(%j) is %j', (value, day) => {
     expect(toDateInputValue(value)).toBe(day);
   });

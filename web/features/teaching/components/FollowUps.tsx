@@ -10,7 +10,7 @@ import {
   KitToolbar,
   type KitColumn,
 } from '@/core/ui/compact/kit';
-import { formatDate, useRunMutation } from '@/core/ui/compact/kitHelpers';
+import { useRunMutation } from '@/core/ui/compact/kitHelpers';
 import { RenderHTML } from '@/core/ui/richText/RenderHTML';
 import {
   QUALITY_ACTIONS,
@@ -19,7 +19,7 @@ import {
   type FollowUpStatus,
   type QualityAction,
 } from '../api/qualityObservations';
-import { dotJoin, FOLLOW_UP_STATUS, type CloseStatus } from '../utils/teachingQuality';
+import { dotJoin, FOLLOW_UP_STATUS, localDay, shownDay, type CloseStatus } from '../utils/teachingQuality';
 import { CloseFollowUpDialog } from './CloseFollowUpDialog';
 import { FollowUpForm } from './FollowUpForm';
 import styles from './TeachingQuality.module.css';
@@ -91,7 +91,7 @@ export function FollowUpList({
       head: 'Look again',
       cell: (a) => (
         <span className={styles.row}>
-          {formatDate(a.reviewDate)}
+          {shownDay(a.reviewDate)}
           {a.overdue && <KitBadge tone="bad">Past</KitBadge>}
         </span>
       ),
@@ -177,7 +177,7 @@ export function FollowUpList({
 }
 
 function FollowUpView({ action: a, onClose }: { action: QualityAction; onClose: () => void }) {
-  const closer = a.closedByName ? ` (${dotJoin(a.closedByName, formatDate(a.closedAt))})` : '';
+  const closer = a.closedByName ? ` (${dotJoin(a.closedByName, localDay(a.closedAt))})` : '';
   return (
     <KitModal title={a.title} onClose={onClose}>
       <p>
@@ -185,7 +185,7 @@ function FollowUpView({ action: a, onClose }: { action: QualityAction; onClose: 
           FOLLOW_UP_STATUS[a.status][0],
           a.ownerName ? `for ${a.ownerName}` : null,
           a.createdByName ? `added by ${a.createdByName}` : null,
-          a.reviewDate ? `look again on ${formatDate(a.reviewDate)}` : null,
+          a.reviewDate ? `look again on ${shownDay(a.reviewDate)}` : null,
         )}
       </p>
       {a.contextLabel && <p>{`About ${a.contextLabel}`}</p>}

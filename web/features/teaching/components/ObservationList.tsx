@@ -1,10 +1,10 @@
 import { useApolloClient, useQuery } from '@apollo/client';
 import { useState } from 'react';
 import { KitBadge, KitButton, KitTable, KitToolbar, type KitColumn } from '@/core/ui/compact/kit';
-import { confirmDelete, formatDate, useRunMutation } from '@/core/ui/compact/kitHelpers';
+import { confirmDelete, useRunMutation } from '@/core/ui/compact/kitHelpers';
 import { DELETE_LESSON_OBSERVATION, LESSON_OBSERVATIONS, type LessonObservation } from '../api/qualityObservations';
 import type { CoverageRow } from '../api/teachingQuality';
-import { dotJoin, observationBadge } from '../utils/teachingQuality';
+import { dotJoin, observationBadge, shownDay } from '../utils/teachingQuality';
 import { ObservationForm } from './ObservationForm';
 import { ObservationView } from './ObservationView';
 import styles from './TeachingQuality.module.css';
@@ -29,7 +29,7 @@ export function ObservationList({ isLead, rows }: { isLead: boolean; rows: Cover
     if (done) refetch();
   };
   const columns: Array<KitColumn<LessonObservation>> = [
-    { head: 'Lesson', cell: (o) => formatDate(o.date) },
+    { head: 'Lesson', cell: (o) => shownDay(o.date) },
     {
       head: 'Teacher',
       cell: (o) => (

@@ -2,10 +2,10 @@ import { useApolloClient } from '@apollo/client';
 import { useState } from 'react';
 import { KitBadge, KitButton, KitTextArea } from '@/core/ui/compact/kit';
 import { QualityDialog } from '@/core/ui/compact/QualityDialog';
-import { formatDate, useRunMutation } from '@/core/ui/compact/kitHelpers';
+import { useRunMutation } from '@/core/ui/compact/kitHelpers';
 import { RenderHTML } from '@/core/ui/richText/RenderHTML';
 import { REPLY_TO_LESSON_OBSERVATION, type LessonObservation } from '../api/qualityObservations';
-import { dotJoin, followUpOwnerOf } from '../utils/teachingQuality';
+import { dotJoin, followUpOwnerOf, localDay, shownDay } from '../utils/teachingQuality';
 import { FollowUpForm } from './FollowUpForm';
 import { FollowUpList } from './FollowUps';
 import styles from './TeachingQuality.module.css';
@@ -46,12 +46,12 @@ export function ObservationView({
     o.subjectName,
     o.topicText,
     `observed by ${o.observerName}`,
-    shared ? `shared ${formatDate(o.sharedAt)}` : 'draft, not shared',
+    shared ? `shared ${localDay(o.sharedAt)}` : 'draft, not shared',
   );
   return (
     <>
       <QualityDialog
-        title={`Lesson of ${formatDate(o.date)}: ${o.teacherName}`}
+        title={`Lesson of ${shownDay(o.date)}: ${o.teacherName}`}
         onClose={onClose}
         footer={
           shared && (isLead || o.aboutMe) ? (
@@ -130,7 +130,7 @@ export function ObservationView({
             sourceKind: 'OBSERVATION',
             sourceId: o.id,
             ownerId: followUpOwnerOf(isLead, o),
-            about: `the lesson of ${formatDate(o.date)}`,
+            about: `the lesson of ${shownDay(o.date)}`,
           }}
           onClose={() => setFollowing(false)}
           onSaved={() => {

@@ -3,8 +3,9 @@ import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/re
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { SchemeOfWork, SchemeWeek } from '../utils/schemeOfWork';
 
-const hook = vi.hoisted(() => ({ saveWeek: vi.fn() }));
+const hook = vi.hoisted(() => ({ saveWeek: vi.fn(), notify: vi.fn() }));
 vi.mock('../hooks/useTeacherSchemeOfWork', () => ({ useTeacherSchemeOfWork: () => state }));
+vi.mock('@/core/ui/kit/useNotify', () => ({ useNotify: () => hook.notify }));
 const { TeacherSchemeOfWork } = await import('./TeacherSchemeOfWork');
 
 const SCHEME: SchemeOfWork = {
@@ -21,7 +22,7 @@ const SCHEME: SchemeOfWork = {
   revisionNotes: [],
 };
 const WEEK: SchemeWeek = { id: 'w1', weekNumber: 1, topics: [], status: 'DRAFT', version: 2 };
-const state = {
+const state: Record<string, unknown> = {
   refLoading: false,
   subjects: [],
   terms: [],
@@ -54,7 +55,13 @@ const state = {
   creatingTopic: false,
 };
 
-afterEach(cleanup);
+const DEFAULTS = { ...state };
+
+afterEach(() => {
+  cleanup();
+  Object.assign(state, DEFAULTS);
+  hook.notify.mockReset();
+});
 
 describe('the scheme-of-work page', () => {
   it('keeps the week editor open with what was typed when a save fails, and closes it once one is kept', async () => {
@@ -75,5 +82,28 @@ describe('the scheme-of-work page', () => {
     expect(hook.saveWeek).toHaveBeenLastCalledWith(
       expect.objectContaining({ activities: 'Group work', baseVersion: 2 }),
     );
+  });
+
+  it.each([
+    [
+      'a refused sign-off',
+      { mySignOffStatus: false },
+      'Mark as Ready',
+      'signOffSchemeOfWork',
+      'Resolve 1 conflict first: a week has two versions waiting for the administrator.',
+    ],
+    [
+      'a refused national-curriculum template',
+      { isSchemeEmpty: true },
+      'Apply National Curriculum Template',
+      'applyNationalTemplate',
+      'This scheme of work already has content; the national curriculum fills only an empty one.',
+    ],
+  ])("shows the server's words for %s, and no outcome of its own", async (_, setup, button, action, message) => {
+    Object.assign(state, setup, { [action]: vi.fn().mockRejectedValue(new Error(message)) });
+    render(<TeacherSchemeOfWork />);
+    fireEvent.click(screen.getByRole('button', { name: button }));
+    await waitFor(() => expect(hook.notify).toHaveBeenCalledWith('error', message));
+    expect(screen.queryByText(/No matching national curriculum/)).toBeNull();
   });
 });

@@ -1,5 +1,7 @@
 import { useState } from 'react';
+import { errorText } from '@/core/data/errors';
 import { KitBadge, KitButton, KitPage } from '@/core/ui/compact/kit';
+import { useNotify } from '@/core/ui/compact/kitHelpers';
 import { Spinner } from '@/core/ui/kit/Spinner';
 import { useTeacherSchemeOfWork } from '../hooks/useTeacherSchemeOfWork';
 import type { SchemeWeek, WeekSaveInput } from '../utils/schemeOfWork';
@@ -16,6 +18,7 @@ const EMPTY_TEXT =
 /** The teacher's scheme of work: a subject, class and term opened, its weeks filled one by one, and signed off. */
 export function TeacherSchemeOfWork() {
   const data = useTeacherSchemeOfWork();
+  const notify = useNotify();
   const { activeScheme: scheme, isOnline } = data;
   const [editingId, setEditingId] = useState<string | null>(null);
   const [templateMessage, setTemplateMessage] = useState<string | null>(null);
@@ -23,7 +26,14 @@ export function TeacherSchemeOfWork() {
 
   const applyTemplate = async () => {
     setTemplateMessage(null);
-    const result = await data.applyNationalTemplate().catch(() => ({ applied: false, weeksUpdated: 0 }));
+    let result: { applied: boolean; weeksUpdated?: number };
+    try {
+      result = await data.applyNationalTemplate();
+    } catch (error) {
+      // A refused or failed request is not "no matching curriculum": say what went wrong.
+      notify('error', errorText(error, 'Could not apply the national curriculum.'));
+      return;
+    }
     const n = result.weeksUpdated ?? 0;
     setTemplateMessage(
       result.applied
@@ -31,6 +41,11 @@ export function TeacherSchemeOfWork() {
         : 'No matching national curriculum found for this subject/class/term.',
     );
   };
+
+  const signOff = () =>
+    void data
+      .signOffSchemeOfWork()
+      .catch((error: unknown) => notify('error', errorText(error, 'Could not sign off this scheme of work.')));
 
   // A save that failed keeps the editor open with what was typed; one kept online or queued closes it.
   const save = async (input: WeekSaveInput) => {
@@ -59,7 +74,7 @@ export function TeacherSchemeOfWork() {
           <SchemeOfWorkHeader
             scheme={scheme}
             mySignOffStatus={data.mySignOffStatus}
-            onSignOff={() => void data.signOffSchemeOfWork().catch(() => undefined)}
+            onSignOff={signOff}
             signingOff={data.signingOff}
             isOnline={isOnline}
             pendingOfflineCount={data.pendingOfflineCount}

@@ -3,9 +3,8 @@ import { useState } from 'react';
 import { formatWholePercent } from '@/core/format/percent';
 import { DataNotes } from '@/core/ui/compact/QualityDialog';
 import { KitBadge, KitField, KitSelect, KitTable, type KitColumn } from '@/core/ui/compact/kit';
-import { formatDate } from '@/core/ui/compact/kitHelpers';
 import { TOPIC_EVIDENCE, type CoverageRow, type TopicEvidence, type TopicEvidenceList } from '../api/teachingQuality';
-import { pairLabel, SIGNAL_TONES, TAUGHT_LABELS } from '../utils/teachingQuality';
+import { pairLabel, shownDay, SIGNAL_TONES, TAUGHT_LABELS } from '../utils/teachingQuality';
 import { TopicEvidenceDialog } from './TopicEvidenceDialog';
 import { UnlinkedQuestionsDialog } from './UnlinkedQuestionsDialog';
 import styles from './TeachingQuality.module.css';
@@ -71,7 +70,7 @@ function PairTopics({ pair, termId, isLead }: { pair: CoverageRow; termId: strin
       cell: (t) => (
         <div className={styles.stack}>
           <KitBadge tone={TAUGHT_LABELS[t.taught][1]}>{TAUGHT_LABELS[t.taught][0]}</KitBadge>
-          {t.taughtOn && <span className={styles.small}>{formatDate(t.taughtOn)}</span>}
+          {t.taughtOn && <span className={styles.small}>{shownDay(t.taughtOn)}</span>}
         </div>
       ),
     },

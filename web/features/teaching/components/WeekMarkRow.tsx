@@ -2,10 +2,10 @@ import { useApolloClient } from '@apollo/client';
 import { useState } from 'react';
 import { toDateInputValue, todayDateValue } from '@/core/format/dateInput';
 import { KitBadge, KitInput, KitSelect } from '@/core/ui/compact/kit';
-import { formatDate, useRunMutation } from '@/core/ui/compact/kitHelpers';
+import { useRunMutation } from '@/core/ui/compact/kitHelpers';
 import { MARK_WEEK_TAUGHT, type MarkStatus, type TeachingWeek } from '../api/teachingQuality';
 import { htmlToSnippet } from '../utils/lessonNotes';
-import { dotJoin, TAUGHT_LABELS, weekMarkInput } from '../utils/teachingQuality';
+import { dotJoin, shownDay, TAUGHT_LABELS, weekMarkInput } from '../utils/teachingQuality';
 import styles from './TeachingQuality.module.css';
 
 const CHOICES: Array<readonly [string, string]> = [
@@ -118,7 +118,7 @@ export function WeekMarkRow({
           ) : (
             <KitBadge>Not marked</KitBadge>
           )}
-          {mark?.taughtOn && <span className={styles.small}>{formatDate(mark.taughtOn)}</span>}
+          {mark?.taughtOn && <span className={styles.small}>{shownDay(mark.taughtOn)}</span>}
           {mark?.note && <span className={styles.small}>{mark.note}</span>}
         </div>
       )}

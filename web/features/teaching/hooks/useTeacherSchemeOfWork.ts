@@ -5,6 +5,7 @@ import { errorText } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
+import { useNotify } from '@/core/ui/compact/kitHelpers';
 import {
   ACQUIRE_WEEK_LOCK,
   APPLY_NATIONAL_CURRICULUM_TEMPLATE,
@@ -56,6 +57,7 @@ export interface OpenSchemeRequest {
  */
 export function useTeacherSchemeOfWork() {
   const client = useApolloClient();
+  const notify = useNotify();
   const isOnline = useOnlineStatus();
   const engine = useOptionalSyncEngine();
   const options = useTeacherTeachingOptions();
@@ -305,13 +307,15 @@ export function useTeacherSchemeOfWork() {
       try {
         const { data } = await client.mutate({ mutation: CREATE_LIBRARY_TOPIC, variables: { input } });
         return (data?.createCurriculumTopic as WeekTopicObject | null) ?? null;
-      } catch {
+      } catch (error) {
+        // The topic box only stops saying "Adding…"; the teacher is told why no topic was chosen.
+        notify('error', errorText(error, 'Could not add the topic.'));
         return null;
       } finally {
         setCreatingTopic(false);
       }
     },
-    [client],
+    [client, notify],
   );
 
   const isWeekEditable = useCallback((week: SchemeWeek) => editableIn(activeScheme, week), [activeScheme]);

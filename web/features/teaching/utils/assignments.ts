@@ -3,32 +3,13 @@
  * labels, the status badges, finding a student's mark or submission, the local copy of an answer,
  * the question input, and taking text colours out of rich text shown on the page's background.
  */
+import { readDateMs, toIsoDateTime } from '@/core/format/serverTime';
 import type { Assignment, AssignmentGradeEntry, AssignmentQuestion, AssignmentSubmission } from '../types';
 
+// Every assignment screen reads the server's dates through these.
+export { readDateMs, toIsoDateTime };
+
 const DAY_MS = 86_400_000;
-
-/**
- * A date-time the server sent, in milliseconds: a number as it is, text of digits only as
- * milliseconds, other text as a date; null for what does not read.
- */
-export function readDateMs(value: unknown): number | null {
-  if (typeof value === 'number') return Number.isFinite(value) ? value : null;
-  if (typeof value !== 'string' || !value.trim()) return null;
-  const text = value.trim();
-  if (/^\d+$/.test(text)) return Number(text);
-  const ms = Date.parse(text);
-  return Number.isNaN(ms) ? null : ms;
-}
-
-/**
- * A date-time as the local copy keeps it: a text containing "T" unchanged, anything else read as
- * milliseconds and written as ISO text when it is a positive number; otherwise null.
- */
-export function toIsoDateTime(value: unknown): string | null {
-  if (typeof value === 'string' && value.includes('T')) return value;
-  const ms = typeof value === 'number' ? value : typeof value === 'string' && value.trim() ? Number(value) : NaN;
-  return Number.isFinite(ms) && ms > 0 ? new Date(ms).toISOString() : null;
-}
 
 /** The record to keep locally for an assignment the server answered: its dates as ISO text. */
 export function toLocalAssignment<T extends Partial<Assignment>>(assignment: T): T {

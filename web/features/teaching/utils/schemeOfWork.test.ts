@@ -196,6 +196,9 @@ describe('the week editor’s rules', () => {
     const lockedAt = '2030-01-01T10:00:00.000Z';
     const locked = week({ lockedBy: { id: 't2', firstName: 'Musa' }, lockedAt });
     expect(lockWarningApplies(locked, Date.parse(lockedAt) + age)).toBe(warns);
+    // The server may send the lock's time as millisecond digits.
+    const inDigits = week({ lockedBy: { id: 't2' }, lockedAt: String(Date.parse(lockedAt)) });
+    expect(lockWarningApplies(inDigits, Date.parse(lockedAt) + age)).toBe(warns);
     expect(lockWarningApplies(week({ lockedAt }), Date.parse(lockedAt))).toBe(false);
   });
 
@@ -270,6 +273,16 @@ describe('weeks kept on this computer', () => {
       lockedBy: null,
       version: 3,
     });
+  });
+
+  it('keeps the server’s times as ISO text, millisecond digits included', () => {
+    const at = '2031-01-05T09:30:00.000Z';
+    const digits = String(Date.parse(at));
+    const local = toLocalSchemeWeek(
+      week({ lockedBy: { id: 't2' }, lockedAt: digits, lastEditedAt: digits, updatedAt: at, createdAt: digits }),
+      scheme(),
+    );
+    expect(local).toMatchObject({ lockedAt: at, lastEditedAt: at, updatedAt: at, createdAt: at });
   });
 
   it.each([

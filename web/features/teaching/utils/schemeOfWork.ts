@@ -3,6 +3,7 @@
  * header's figures, what the week editor sends and keeps locally, and what the change queue says
  * of each week.
  */
+import { readDateMs, toIsoDateTime } from '@/core/format/serverTime';
 
 export interface PersonRef {
   id: string;
@@ -219,9 +220,9 @@ export function hasUnsavedChanges(week: SchemeWeek, state: WeekEditorState): boo
 
 /** Whether another lock on the week as opened is recent enough to warn about. */
 export function lockWarningApplies(week: SchemeWeek, now: number): boolean {
-  if (!week.lockedBy || !week.lockedAt) return false;
-  const at = Date.parse(week.lockedAt);
-  return !Number.isNaN(at) && now - at < LOCK_WARNING_MS;
+  if (!week.lockedBy) return false;
+  const at = readDateMs(week.lockedAt);
+  return at !== null && now - at < LOCK_WARNING_MS;
 }
 
 /** What a save sends, and the whole topic objects the local record keeps. */
@@ -265,7 +266,7 @@ export function localWeekRecord(input: Partial<WeekSaveInput> & { id: string }):
   return record;
 }
 
-/** The server's week as the local store keeps it, under the open scheme. */
+/** The server's week as the local store keeps it, under the open scheme, its times as ISO text. */
 export function toLocalSchemeWeek(week: SchemeWeek, scheme: Pick<SchemeOfWork, 'id' | 'school'>) {
   const listed = (week.topics ?? []).map((e) => ({ strand: e.strand ?? null, topic: e.topic ?? null }));
   const topics = listed.length > 0 ? listed : week.topic ? [{ strand: null, topic: week.topic }] : [];
@@ -281,12 +282,12 @@ export function toLocalSchemeWeek(week: SchemeWeek, scheme: Pick<SchemeOfWork, '
     status: week.status,
     syncStatus: week.syncStatus,
     lockedBy: week.lockedBy ?? null,
-    lockedAt: week.lockedAt ?? null,
+    lockedAt: toIsoDateTime(week.lockedAt),
     lastEditedBy: week.lastEditedBy ?? null,
-    lastEditedAt: week.lastEditedAt ?? null,
+    lastEditedAt: toIsoDateTime(week.lastEditedAt),
     version: week.version,
-    updatedAt: week.updatedAt,
-    createdAt: week.createdAt,
+    updatedAt: toIsoDateTime(week.updatedAt) ?? undefined,
+    createdAt: toIsoDateTime(week.createdAt) ?? undefined,
   };
 }
 

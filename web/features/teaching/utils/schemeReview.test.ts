@@ -5,6 +5,7 @@ import {
   chooseSide,
   CONFLICT_FIELDS,
   isCurriculumTabActive,
+  localDateTime,
   resolutionInput,
   type FieldChoices,
   type Side,
@@ -57,6 +58,15 @@ describe('merging a week in conflict', () => {
     ['Objective', { objective: '' }, '—'],
   ])('shows %s of %j as %j', (label, version, shown) => {
     expect(CONFLICT_FIELDS.find((f) => f.label === label)!.show(version)).toBe(shown);
+  });
+
+  it.each([
+    ['ISO text', '2031-01-05T09:30:00.000Z', new Date('2031-01-05T09:30:00.000Z').toLocaleString()],
+    ['millisecond digits', String(Date.UTC(2031, 0, 5, 9, 30)), new Date('2031-01-05T09:30:00.000Z').toLocaleString()],
+    ['nothing', null, '—'],
+    ['what does not read', 'someday', '—'],
+  ])('shows a version’s edit time given as %s', (_, editedAt, shown) => {
+    expect(localDateTime(editedAt)).toBe(shown);
   });
 });
 

@@ -1,4 +1,5 @@
 /** The rules of the administrator's scheme-of-work screens: the review texts, the conflict merge and the frame's tabs. */
+import { readDateMs } from '@/core/format/serverTime';
 import type { PersonRef, SchemeWeek, WeekTopicEntry, WeekTopicObject } from './schemeOfWork';
 import { weekTopicsText } from './schemeOfWork';
 
@@ -118,11 +119,10 @@ export const MALFORMED_CONFLICT = (count: number) =>
 export const editorName = (person: PersonRef | null | undefined) =>
   [person?.firstName, person?.lastName].filter(Boolean).join(' ') || 'Unknown';
 
-/** The machine's local date and time of an ISO text, or "—". */
-export function localDateTime(value: string | null | undefined): string {
-  if (!value) return '—';
-  const date = new Date(value);
-  return Number.isNaN(date.getTime()) ? '—' : date.toLocaleString();
+/** The machine's local date and time of a server time (ISO text or millisecond digits), or "—". */
+export function localDateTime(value: string | number | null | undefined): string {
+  const ms = readDateMs(value);
+  return ms === null ? '—' : new Date(ms).toLocaleString();
 }
 
 const plural = (count: number, one: string, many: string) => `${count} ${count === 1 ? one : many}`;

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { useTimeZone } from '@/testing/timeZone';
 import type { TermChoice } from '../api/teachingQuality';
 import {
   canClose,
@@ -9,6 +10,7 @@ import {
   SIGNAL_TONES,
   TAUGHT_LABELS,
   sessionOptions,
+  shownDay,
   termOfSession,
   termOptionLabel,
   weekMarkInput,
@@ -114,5 +116,21 @@ describe('ratings and follow-ups', () => {
     ['DONE', '', true],
   ] as const)('closing as %s with %j may be sent: %s', (status, text, allowed) => {
     expect(canClose(status, text)).toBe(allowed);
+  });
+});
+
+describe('a picked day, far west of Greenwich', () => {
+  // Hawaii is ten hours behind: a day at midnight UTC is the evening before there.
+  useTimeZone('Pacific/Honolulu');
+
+  it.each([
+    ['noon UTC, as the date box sends it', '2025-03-05T12:00:00.000Z', '05 Mar 2025'],
+    ['midnight UTC', '2025-03-05T00:00:00.000Z', '05 Mar 2025'],
+    // The server may send a day as millisecond digits.
+    ['millisecond digits', String(Date.UTC(2025, 2, 5, 12)), '05 Mar 2025'],
+    ['nothing', null, ''],
+    ['an empty text', '', ''],
+  ])('%s shows as the day picked', (_, value, shown) => {
+    expect(shownDay(value)).toBe(shown);
   });
 });

@@ -1,6 +1,8 @@
 /** The rules the teaching-quality screens share: labels and tones, term choice, week marks, follow-ups. */
 import type { KitTone } from '@/core/ui/compact/kit';
 import { toNoonUtc } from '@/core/format/dateInput';
+import { readDateMs } from '@/core/format/serverTime';
+import { formatDate } from '@/core/ui/compact/kitHelpers';
 import type {
   MarkStatus,
   MarkWeekTaughtInput,
@@ -10,6 +12,25 @@ import type {
   TopicSignal,
 } from '../api/teachingQuality';
 import type { FollowUpStatus, LessonObservation } from '../api/qualityObservations';
+
+const PICKED_DAY = new Intl.DateTimeFormat('en-GB', {
+  day: '2-digit',
+  month: 'short',
+  year: 'numeric',
+  timeZone: 'UTC',
+});
+
+/**
+ * A day picked in a date box (sent as noon UTC; back as ISO text or millisecond digits) in the en-GB
+ * form, "05 Mar 2025": its UTC day, so it is the same day in every time zone. Empty for none.
+ */
+export function shownDay(value: unknown): string {
+  const ms = readDateMs(value);
+  return ms === null ? '' : PICKED_DAY.format(new Date(ms));
+}
+
+/** A moment the server recorded (ISO text or millisecond digits) as this computer's day, "05 Mar 2025"; empty for none. */
+export const localDay = (value: unknown) => formatDate(readDateMs(value));
 
 /** Parts that exist, joined by a middle dot between spaces. */
 export const dotJoin = (...parts: Array<string | null | undefined | false>): string =>
