@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import {
+  calendarDate,
   cardSubjects,
   classSectionLabel,
   formatShortDate,
@@ -56,6 +57,8 @@ describe('read-only report texts', () => {
       (zone) => {
         process.env.TZ = zone;
         expect(formatShortDate('2031-03-03')).toBe(day(2031, 3, 3));
+        // The week's end in the student page's detail dialog.
+        expect(calendarDate('2031-03-07')?.getDate()).toBe(7);
       },
     );
 

@@ -28,15 +28,20 @@ const SHORT_DATE: Intl.DateTimeFormatOptions = { day: 'numeric', month: 'short',
 const DAY_ONLY = /^\d{4}-\d{2}-\d{2}$/;
 
 /**
- * Day, short month and year in this computer's locale; "—" for none or an unreadable date. A
- * date-only text (a report's week) names a calendar day and shows as that day in every time zone:
- * read as a time it would be UTC midnight, the day before west of Greenwich.
+ * The date a stored value names; null for none or an unreadable one. A date-only text (a report's
+ * week) names a calendar day and is that day at local midnight in every time zone: read as a time
+ * it would be UTC midnight, the day before west of Greenwich.
  */
-export function formatShortDate(value: unknown): string {
-  if (blank(value)) return DASH;
+export function calendarDate(value: unknown): Date | null {
+  if (blank(value)) return null;
   const date =
     typeof value === 'string' && DAY_ONLY.test(value) ? localDayOf(value) : new Date(value as string | number);
-  return !date || Number.isNaN(date.getTime()) ? DASH : date.toLocaleDateString(undefined, SHORT_DATE);
+  return date && !Number.isNaN(date.getTime()) ? date : null;
+}
+
+/** Day, short month and year in this computer's locale; "—" for none or an unreadable date. */
+export function formatShortDate(value: unknown): string {
+  return calendarDate(value)?.toLocaleDateString(undefined, SHORT_DATE) ?? DASH;
 }
 
 function fixed(value: unknown, digits: number, unit: string): string {
