@@ -30,11 +30,7 @@ export function CassScoreSheetPdf({ pdf, sheet, createdAt }: CassScoreSheetPdfPr
   const made = createdAt.toLocaleString();
   return (
     <Document title={cassSheetFileName(sheet.info)}>
-      <Page
-        size="A4"
-        orientation="landscape"
-        style={{ padding: 28, paddingBottom: 44, fontFamily: 'Helvetica', fontSize: 9, color: INK }}
-      >
+      <Page size="A4" orientation="landscape" style={{ padding: 28, fontFamily: 'Helvetica', fontSize: 9, color: INK }}>
         <Text style={{ fontSize: 13, fontFamily: 'Helvetica-Bold' }}>{sheet.info.school}</Text>
         <Text style={{ fontSize: 11, fontFamily: 'Helvetica-Bold', marginTop: 4 }}>{cassSheetTitle(sheet.info)}</Text>
         <Text style={{ fontSize: 9, color: MUTED, marginTop: 2, marginBottom: 10 }}>

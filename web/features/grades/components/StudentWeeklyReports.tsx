@@ -7,7 +7,7 @@ import { Spinner } from '@/core/ui/kit/Spinner';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { GenericHeader } from '@/features/exams';
 import { GET_WEEKLY_REPORTS, type StudentWeeklyReport } from '../api/weeklyReports';
-import { cardSubjects, formatNumber, homeworkText, shortCaps } from '../utils/readOnlyReports';
+import { calendarDate, cardSubjects, formatNumber, homeworkText, shortCaps } from '../utils/readOnlyReports';
 import { performanceColour } from './ReportStatusChip';
 import styles from './StudentReportTabs.module.css';
 
@@ -145,7 +145,7 @@ export function StudentWeeklyReports() {
 
 function WeeklyReportDialog({ report, onClose }: { report: StudentWeeklyReport; onClose: () => void }) {
   const attendance = report.behavioralNotes?.attendance;
-  const weekEnd = report.weekEnd ? new Date(report.weekEnd) : null;
+  const weekEnd = calendarDate(report.weekEnd);
   const value = (n: unknown) => (n === null || n === undefined ? 'N/A' : String(n));
   return (
     <div className={styles.backdrop} onClick={onClose} role="presentation">
@@ -167,7 +167,7 @@ function WeeklyReportDialog({ report, onClose }: { report: StudentWeeklyReport; 
           <dt>Student</dt>
           <dd>{fullName(report)}</dd>
           <dt>Week Ending</dt>
-          <dd>{weekEnd && !Number.isNaN(weekEnd.getTime()) ? weekEnd.toLocaleDateString() : 'N/A'}</dd>
+          <dd>{weekEnd ? weekEnd.toLocaleDateString() : 'N/A'}</dd>
           <dt>Overall Performance</dt>
           <dd>{value(report.overallPerformance)}</dd>
           <dt>Attendance Rate</dt>

@@ -57,7 +57,7 @@ export function weeklyReportsFileName(reports: readonly Rec[]): string {
 export function WeeklyReportPdf({ pdf, reports, school, classLabelOf }: WeeklyReportPdfProps & { pdf: ReactPdf }) {
   const { Document, Page, Text, View, StyleSheet } = pdf;
   const s = StyleSheet.create({
-    page: { padding: 32, paddingBottom: 56, fontFamily: 'Helvetica', fontSize: 10, color: '#111' },
+    page: { padding: 32, fontFamily: 'Helvetica', fontSize: 10, color: '#111' },
     school: { fontFamily: 'Helvetica-Bold', fontSize: 15, color: TEAL },
     address: { fontSize: 8.5, color: GREY },
     title: { fontFamily: 'Helvetica-Bold', fontSize: 12, marginTop: 8, marginBottom: 6 },

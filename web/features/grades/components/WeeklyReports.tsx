@@ -139,7 +139,13 @@ export function WeeklyReports() {
           disabled={page.fetching || !context.isOnline}
           onClick={() => void page.refresh()}
         >
-          {page.fetching ? 'Fetching…' : 'Refresh'}
+          {page.fetching ? (
+            <>
+              <span className={styles.spinner} aria-hidden="true" /> Fetching…
+            </>
+          ) : (
+            'Refresh'
+          )}
         </button>
         <input
           type="search"

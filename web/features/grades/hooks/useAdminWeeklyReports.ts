@@ -6,7 +6,6 @@
 import { useApolloClient } from '@apollo/client';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useAppSelector } from '@/core/app/store/hooks';
-import { useOfflineSave } from '@/core/app/save/useOfflineSave';
 import { isNotFoundFailure } from '@/core/app/save/saveOutcome';
 import { DB } from '@/core/data/DB';
 import { errorText } from '@/core/data/errors';
@@ -106,7 +105,6 @@ export function useAdminWeeklyReports() {
   const filtersRef = useRef(filters);
   filtersRef.current = filters;
   const fetchStarting = useRef(false);
-  const { saveMany } = useOfflineSave({ store: STORE });
 
   const loadFromDB = useCallback(
     async (offset: number, append: boolean) => {
@@ -333,11 +331,10 @@ export function useAdminWeeklyReports() {
           // Reports no longer stored here are skipped rather than written back as fragments.
           const stored = (await Promise.all(ids.map((id) => DB.get(STORE, id).catch(() => null)))).filter(Boolean);
           const step: Step = action;
-          await saveMany({
-            items: stored.map((record) => String((record as Rec).id)),
-            localRecordFor: (id) => offlineChange(step, id),
-            offlineMessage: bulkMessage(action, stored.length, skipped, true),
-          });
+          const changes = stored.map((record) => offlineChange(step, String((record as Rec).id)));
+          if (changes.length > 0) await DB.bulkPut(STORE, changes, true);
+          // Queued, not yet done: an information, not a success.
+          notify('info', bulkMessage(action, changes.length, skipped, true));
         }
         await finishBulk();
       } catch (error) {
@@ -346,7 +343,7 @@ export function useAdminWeeklyReports() {
         setBulkBusy(false);
       }
     },
-    [actor, client, finishBulk, isOnline, notify, reports, saveMany, selected],
+    [actor, client, finishBulk, isOnline, notify, reports, selected],
   );
 
   /** Deletes one report: online on the server first (already gone counts as done), then the local copy. */

@@ -16,7 +16,7 @@ const { createAppStore } = await import('@/core/app/store/store');
 const { createFakeServer } = await import('@/core/app/testing/fakeServer');
 const { SyncEngineContext } = await import('@/core/sync/provider/SyncEngineContext');
 const { schoolWeekOf, weeklyReportTempId } = await import('../utils/weeklyReport');
-const { LOCAL_DRAFT_NOTICE, useWeeklyReports } = await import('./useWeeklyReports');
+const { GENERATE_NEEDS_CONNECTION, LOCAL_DRAFT_NOTICE, useWeeklyReports } = await import('./useWeeklyReports');
 
 const bridge = useBridgeDatabase();
 beforeAll(() => bridge.openUnlocked(DB, 'admin'));
@@ -90,6 +90,11 @@ describe('generating the week’s reports without a connection', () => {
       result: 'info',
       message: 'All students already have a report',
     });
+
+    // Regenerating a report that exists needs the server: nothing is written and nothing claims success.
+    await act(() => view.result.current.onGenerate(context.students[0]));
+    expect(store.getState().notification).toMatchObject({ result: 'info', message: GENERATE_NEEDS_CONNECTION });
+    expect(await DB.get('weekly_reports', weeklyReportTempId(withReport, monday))).toBeNull();
     expect(server.calls).toEqual([]);
   });
 });
@@ -106,7 +111,7 @@ describe('opening a week online', () => {
     };
     const [first, second] = [monday, schoolWeekOf(new Date(2031, 2, 12)).weekStart];
     // The server has a report of the first week only.
-    const { server, wrapper } = harness({
+    const { store, server, wrapper } = harness({
       GetClassWeeklyReports: (variables) => {
         const input = variables.input as { weekStart: string };
         const items =
@@ -137,6 +142,8 @@ describe('opening a week online', () => {
     });
     await waitFor(() => expect(view.result.current.reports).toHaveLength(1));
     expect(fetchedWeeks()).toEqual(['2031-03-03']);
+    // Fetched without "Fetching reports…", but what came is still said.
+    expect(store.getState().notification).toMatchObject({ result: 'success', message: '1 report(s) loaded' });
 
     view.rerender({ week: second });
     await waitFor(() => expect(fetchedWeeks()).toHaveLength(2));

@@ -149,10 +149,11 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
           variables: { input: { class: sectionId, term: termId, weekStart: localDateText(week), limit: 200 } },
           fetchPolicy: 'no-cache',
         });
-        if (loud) dispatch(resetNotification());
+        dispatch(resetNotification());
         const items = (data?.classWeeklyReports?.items ?? []) as Rec[];
         await storeWeeklyReportAnswers(items, true);
-        if (items.length > 0 && loud) notifyUser('success', `${items.length} report(s) loaded`);
+        // Also after the quiet fetch of a week opened empty: the user learns the reports came.
+        if (items.length > 0) notifyUser('success', `${items.length} report(s) loaded`);
         await loadReports();
       } catch (error) {
         console.error('[WeeklyReport] fetchClassReports error:', errorText(error, ''));

@@ -80,7 +80,7 @@ describe('deductions', () => {
     ['behaviour, MINOR, nothing typed', pointsDeductionOf, '', 'MINOR', 2],
     ['behaviour, 0 typed', pointsDeductionOf, '0', 'MAJOR', 0],
     ['behaviour, -5 typed', pointsDeductionOf, '-5', 'MAJOR', 0],
-    ['behaviour, 150 typed', pointsDeductionOf, '150', 'MAJOR', 100],
+    ['behaviour, 150 typed (a student may hold more than 100)', pointsDeductionOf, '150', 'MAJOR', 150],
     ['behaviour, 7.6 typed', pointsDeductionOf, '7.6', 'MAJOR', 8],
     ['behaviour, "abc" typed', pointsDeductionOf, 'abc', 'MAJOR', 0],
     ['house, 80 typed', houseDeductionOf, '80', 'MINOR', 50],

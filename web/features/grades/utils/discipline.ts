@@ -225,11 +225,10 @@ export function deductionOf(typed: string, severity: string, max = Infinity): nu
   return Math.min(max, Math.max(0, Math.round(amount)));
 }
 
-/** The most behaviour points one record takes off, as the amount field allows. */
+/** The amount field's upper bound; a larger typed amount still counts, the points stopping at 0. */
 export const MAX_BEHAVIOUR_DEDUCTION = 100;
 
-export const pointsDeductionOf = (typed: string, severity: string) =>
-  deductionOf(typed, severity, MAX_BEHAVIOUR_DEDUCTION);
+export const pointsDeductionOf = (typed: string, severity: string) => deductionOf(typed, severity);
 export const houseDeductionOf = (typed: string, severity: string) => deductionOf(typed, severity, MAX_HOUSE_DEDUCTION);
 
 /** A student's points after a deduction: never below 0; a student without points holds the default. */

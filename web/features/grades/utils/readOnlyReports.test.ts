@@ -1,7 +1,9 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import {
+  calendarDate,
   cardSubjects,
   classSectionLabel,
+  formatShortDate,
   goalText,
   homeworkText,
   humanizeLabel,
@@ -41,6 +43,32 @@ describe('read-only report texts', () => {
     ['', '—'],
     [null, '—'],
   ])('humanizeLabel(%j) is %s', (value, text) => expect(humanizeLabel(value)).toBe(text));
+
+  describe('formatShortDate', () => {
+    const zoneBefore = process.env.TZ;
+    afterEach(() => {
+      process.env.TZ = zoneBefore;
+    });
+    const day = (y: number, m: number, d: number) =>
+      new Date(y, m - 1, d).toLocaleDateString(undefined, { day: 'numeric', month: 'short', year: 'numeric' });
+
+    it.each(['UTC', 'Africa/Lagos', 'America/Los_Angeles', 'Pacific/Kiritimati'])(
+      'in %s shows a week start written as a date as that very day',
+      (zone) => {
+        process.env.TZ = zone;
+        expect(formatShortDate('2031-03-03')).toBe(day(2031, 3, 3));
+        // The week's end in the student page's detail dialog.
+        expect(calendarDate('2031-03-07')?.getDate()).toBe(7);
+      },
+    );
+
+    it.each<[unknown, string]>([
+      ['', '—'],
+      [null, '—'],
+      ['2031-02-30', '—'],
+      ['soon', '—'],
+    ])('formatShortDate(%j) is %s', (value, text) => expect(formatShortDate(value)).toBe(text));
+  });
 
   it.each<[Record<string, unknown> | null, string]>([
     [{ firstName: 'ada', lastName: 'OKAFOR' }, 'Okafor Ada'],

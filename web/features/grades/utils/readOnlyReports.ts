@@ -4,6 +4,7 @@
  */
 import { titleCase } from '@/core/format/textCase';
 import { witnessList } from './discipline';
+import { localDayOf } from './weeklyReport';
 
 type Rec = Record<string, unknown>;
 
@@ -24,11 +25,23 @@ export function humanizeLabel(value: unknown): string {
 
 const SHORT_DATE: Intl.DateTimeFormatOptions = { day: 'numeric', month: 'short', year: 'numeric' };
 
+const DAY_ONLY = /^\d{4}-\d{2}-\d{2}$/;
+
+/**
+ * The date a stored value names; null for none or an unreadable one. A date-only text (a report's
+ * week) names a calendar day and is that day at local midnight in every time zone: read as a time
+ * it would be UTC midnight, the day before west of Greenwich.
+ */
+export function calendarDate(value: unknown): Date | null {
+  if (blank(value)) return null;
+  const date =
+    typeof value === 'string' && DAY_ONLY.test(value) ? localDayOf(value) : new Date(value as string | number);
+  return date && !Number.isNaN(date.getTime()) ? date : null;
+}
+
 /** Day, short month and year in this computer's locale; "—" for none or an unreadable date. */
 export function formatShortDate(value: unknown): string {
-  if (blank(value)) return DASH;
-  const date = new Date(value as string | number);
-  return Number.isNaN(date.getTime()) ? DASH : date.toLocaleDateString(undefined, SHORT_DATE);
+  return calendarDate(value)?.toLocaleDateString(undefined, SHORT_DATE) ?? DASH;
 }
 
 function fixed(value: unknown, digits: number, unit: string): string {
