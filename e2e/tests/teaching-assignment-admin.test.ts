@@ -1,8 +1,8 @@
 // Assignment administration in Chromium through the loopback host, against the stand-in: the
 // administrator filters the school's assignments to one teacher's drafts, saves the CSV, prints the
 // report, deletes one for good while offline (gone from the stand-in once back), and reads a student's
-// tab; a teacher's class page fetches today's work of the class once, shows another day, and opens
-// one without the teacher's actions.
+// tab; a teacher's class page fetches today's work of the class once, shows another day, keeps
+// today's work when a slow fetch of another day ends late, and opens one without the teacher's actions.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -161,7 +161,23 @@ describe('a teacher’s class page', () => {
     await page.getByLabel('Date', { exact: true }).fill(day);
     await page.getByRole('button', { name: new RegExp(String(older.data.title)) }).waitFor({ timeout: PAGE_WAIT_MS });
 
-    await page.getByRole('button', { name: 'Today', exact: true }).click();
+    // A slow fetch of an empty day, ending after today was chosen again, leaves today's work listed.
+    await rig.faults({ latencyMs: 1_500 });
+    try {
+      const slowFetch = page.waitForResponse((r) => r.request().postData()?.includes('GetClassAssignments') ?? false, {
+        timeout: LONG_WAIT_MS,
+      });
+      const refresh = page.getByTitle('Fetch latest from server');
+      await page.getByLabel('Date', { exact: true }).fill('2099-01-05');
+      await waitUntil(async () => !(await refresh.isEnabled()), PAGE_WAIT_MS, 'the empty day to be fetched');
+      await page.getByRole('button', { name: 'Today', exact: true }).click();
+      await card.waitFor({ timeout: PAGE_WAIT_MS });
+      await slowFetch;
+      await waitUntil(() => refresh.isEnabled(), PAGE_WAIT_MS, 'the slow fetch to end');
+      expect(await card.count()).toBe(1);
+    } finally {
+      await rig.faults({ latencyMs: 0 });
+    }
     await card.click();
     await page.getByRole('tab', { name: 'Grades' }).click();
     expect(await page.getByRole('button', { name: '✎ Edit' }).count()).toBe(0);

@@ -2,7 +2,7 @@ import { useState, type ReactNode } from 'react';
 import { KitButton, kitStyles } from '@/core/ui/compact/kit';
 import type { Assignment, RosterStudent } from '../types';
 import { gradeMapOf, maxScoreOf, shortDate, studentIdOf } from '../utils/assignments';
-import { entriesOf, submissionFigures, type NewEntry } from '../utils/teacherAssignments';
+import { entriesOf, scoresProblem, submissionFigures, type NewEntry } from '../utils/teacherAssignments';
 import styles from './Assignments.module.css';
 
 /** A dialog that a click outside it, "×" or the given buttons close. */
@@ -72,9 +72,13 @@ export function AssignmentGradesModal({ assignment, students, isSaving, onSave, 
       };
     });
   });
+  const [problem, setProblem] = useState<string | null>(null);
   const edit = (index: number, field: 'score' | 'feedback', value: string) =>
     setRows((list) => list.map((row, i) => (i === index ? { ...row, [field]: value } : row)));
   const save = () => {
+    const wrong = scoresProblem(rows, total);
+    setProblem(wrong);
+    if (wrong) return;
     const entries = entriesOf(rows, total);
     if (entries.length > 0) onSave(entries);
   };
@@ -96,6 +100,11 @@ export function AssignmentGradesModal({ assignment, students, isSaving, onSave, 
       }
     >
       <p className={styles.muted}>Max score: {total} pts. Leave blank to skip a student.</p>
+      {problem && (
+        <p className={styles.red} role="alert">
+          {problem}
+        </p>
+      )}
       <table className={styles.gradeTable}>
         <thead>
           <tr>

@@ -84,6 +84,10 @@ export function ClassAssignments() {
     [sectionId, dayText, subject],
   );
 
+  // A fetch can outlast the day it was for: when it ends, the list is read for the day chosen now.
+  const readPageRef = useRef(readPage);
+  readPageRef.current = readPage;
+
   const fetchDay = useCallback(async () => {
     if (!sectionId || !isOnline || fetchingRef.current) return;
     fetchingRef.current = true;
@@ -102,12 +106,12 @@ export function ClassAssignments() {
     } catch (error) {
       console.error(`${LOG} fetchClassAssignments error:`, (error as Error).message);
     } finally {
-      await readPage(0);
+      await readPageRef.current(0);
       fetchingRef.current = false;
       setFetching(false);
       setLoading(false);
     }
-  }, [client, sectionId, isOnline, subject, dayText, readPage]);
+  }, [client, sectionId, isOnline, subject, dayText]);
 
   // A new section, day or subject starts again from the first page, and fetches the day when the
   // local copy has nothing for it.

@@ -186,7 +186,7 @@ describe('the dialogs', () => {
     view.unmount();
   });
 
-  it('does nothing with every score blank, and offline replaces a student’s mark and stamps a new one', async () => {
+  it('does nothing with every score blank, refuses one above the total, and offline replaces a student’s mark and stamps a new one', async () => {
     connection.online = false;
     const view = renderPage();
     await openOn(1, 'Grade');
@@ -195,6 +195,12 @@ describe('the dialogs', () => {
     fireEvent.change(score('Ada'), { target: { value: '' } });
     fireEvent.click(within(dialog).getByRole('button', { name: 'Save Grades' }));
     expect(screen.getByRole('dialog', { name: 'Grades' })).toBeTruthy();
+    expect(await DB.getPendingChanges('assignments')).toEqual([]);
+
+    // A score above the assignment's 20 points is refused here: offline nothing else would catch it.
+    fireEvent.change(score('Ada'), { target: { value: '25' } });
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Save Grades' }));
+    expect(within(dialog).getByRole('alert').textContent).toBe('Each score must be from 0 to 20.');
     expect(await DB.getPendingChanges('assignments')).toEqual([]);
 
     fireEvent.change(score('Ada'), { target: { value: '18' } });

@@ -60,6 +60,19 @@ export function entriesOf(
     }));
 }
 
+/**
+ * Why the filled scores cannot be saved, or null: each must lie from 0 to the assignment's total.
+ * Offline nothing else checks them, and a mark the server refuses would only fail later, in the sync.
+ */
+export function scoresProblem(rows: ReadonlyArray<{ score: string }>, maxScore: number): string | null {
+  const outOfRange = rows.some((row) => {
+    if (row.score.trim() === '') return false;
+    const score = Number(row.score);
+    return !(score >= 0 && score <= maxScore);
+  });
+  return outOfRange ? `Each score must be from 0 to ${maxScore}.` : null;
+}
+
 /** The published, draft and overdue counts of the loaded assignments. */
 export function statusCounts(assignments: readonly Assignment[], now = Date.now()) {
   return {
