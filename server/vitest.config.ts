@@ -22,8 +22,9 @@ export default defineConfig({
     isolate: false,
     // Bounds on a test that has stopped moving, not on the machine's speed: beside the page's tests
     // and the sanitizer builds on two cores, a file's start and its heavier tests have taken many
-    // times what they take alone.
-    testTimeout: 60_000,
-    hookTimeout: 180_000,
+    // times what they take alone, and on a machine loaded far past its cores a file's heavier tests
+    // have run past a minute.
+    testTimeout: 180_000,
+    hookTimeout: 300_000,
   },
 });

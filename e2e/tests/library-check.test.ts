@@ -6,7 +6,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { startHostRig, type HostRig } from '../support/schoolRig';
-import { PAGE_WAIT_MS } from '../support/waits';
+import { LONG_WAIT_MS } from '../support/waits';
 
 /**
  * What the policy refuses on its own while the sanitiser parses the check's hostile sample: the
@@ -44,7 +44,8 @@ beforeAll(async () => {
     });
   });
   await page.goto(rig.host.launchUrl('/library-check'));
-  await page.waitForSelector('[data-library-check="done"]', { timeout: PAGE_WAIT_MS });
+  // Each check gives up on its own after three minutes, so every row settles within this.
+  await page.waitForSelector('[data-library-check="done"]', { timeout: 2 * LONG_WAIT_MS });
 });
 
 afterAll(() => rig?.stop());

@@ -37,6 +37,14 @@ import { SignInThrottle } from './shared/throttle.js';
 import { SessionEvents } from './shared/sessionEvents.js';
 import { followLedgerWrites, writtenBeforeLedger } from './features/ledger/index.js';
 
+/**
+ * How long an idle connection stays open for the client's next request. Node's 5 s lets a client
+ * on a busy machine send its next request on a connection the server is closing that instant,
+ * which fails as a reset instead of an answer; a client keeps a connection for a second less than
+ * the server says, so a long idle time leaves no such race.
+ */
+const IDLE_CONNECTION_KEPT_MS = 65_000;
+
 export interface ServerOptions {
   /** Port of the main listener; 0 picks a free one. Default 4000. */
   port?: number;
@@ -103,7 +111,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
   const tokens = new TokenService(storage, () => controls?.faults.tokenLifetimeSec ?? 3600);
   const modules = options.modules ?? allModules();
   const { schema, publicFields } = buildAppSchema(modules);
-  const httpServer = createServer({ requestTimeout: 30_000 });
+  const httpServer = createServer({ requestTimeout: 30_000, keepAliveTimeout: IDLE_CONNECTION_KEPT_MS });
   const sessions = new SessionEvents();
   const signInThrottle = new SignInThrottle();
   const socketIo = attachSocketIo(httpServer, tokens, storage, sessions);
@@ -189,7 +197,10 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
         await listen(httpServer, port, host);
       }
     };
-    controlServer = createServer(pluginChain([testRoutesPlugin(testDeps)]));
+    controlServer = createServer(
+      { keepAliveTimeout: IDLE_CONNECTION_KEPT_MS },
+      pluginChain([testRoutesPlugin(testDeps)]),
+    );
     const controlPort = await listen(controlServer, options.controlPort ?? 0, host);
     controlUrl = `http://${host}:${controlPort}`;
   }

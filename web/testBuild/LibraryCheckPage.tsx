@@ -49,8 +49,11 @@ type Outcome = { ok: true; detail: string } | { ok: false; detail: string };
 type Report = (library: Library, outcome: Outcome) => void;
 
 const PDF_PHRASE = 'Library check 42';
-/** The longest a check may take before its row says it never finished. */
-const GIVE_UP_MS = 60_000;
+/**
+ * The longest a check may take before its row says it never finished: a bound on a check that
+ * never finishes, not on a busy machine, where the editor alone once took over a minute to appear.
+ */
+const GIVE_UP_MS = 180_000;
 
 /** Waits until `probe` answers something truthy (checked each frame), or fails after GIVE_UP_MS. */
 async function waitFor<T>(what: string, probe: () => T | null | undefined | false): Promise<T> {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -107,6 +108,12 @@ class webkit_window_storage : public ::testing::Test {
     return reported->value("value", qen::json());
   }
 
+  /// Whether WebKit's helper processes end after a run. The window waits only
+  /// a few seconds for them, so as not to hold up a closing application; on a
+  /// busy machine they may still be ending then, so this waits for the
+  /// condition itself, bounded only against helpers that never end.
+  static bool helpers_end() { return qen::webkit_shutdown::wait_for_helpers(std::chrono::minutes(2)); }
+
  private:
   static void end_run(ending how) {
     switch (how) {
@@ -146,7 +153,7 @@ TEST_F(webkit_window_storage, KeepsLocalStorageWrittenJustBeforeTheEnd) {
     // A fresh value each round: the second and third rounds overwrite one already stored.
     const std::string value = "session-" + std::to_string(++round);
     EXPECT_EQ(run_once("store=" + value, c.how), qen::json(value));
-    EXPECT_FALSE(qen::webkit_shutdown::helpers_running());
+    EXPECT_TRUE(helpers_end());
     EXPECT_EQ(run_once("", ending::loop_quit), qen::json(value));
   }
   // The profile holds the signed-in session: no one else may read it.
@@ -164,7 +171,7 @@ TEST_F(webkit_window_storage, KeepsLocalStorageWrittenJustBeforeTheEnd) {
 TEST_F(webkit_window_storage, EndsWhileThePageIsStuckInAScript) {
   EXPECT_EQ(run_once("store=stuck&hang", ending::loop_quit), qen::json("stuck"));
   // Its web process was ended rather than left spinning after the application.
-  EXPECT_FALSE(qen::webkit_shutdown::helpers_running());
+  EXPECT_TRUE(helpers_end());
   EXPECT_EQ(run_once("", ending::loop_quit), qen::json("stuck"));
 }
 
