@@ -1,7 +1,8 @@
 // The administrator's student form in Chromium through the loopback host, against the stand-in's
-// demo school: a registration with a guardian, six subjects and a passport picture; the same
-// registration offline, kept under a local id and re-keyed by the push once back online; an edit
-// of the section and the date of birth; and an edit address for a student that exists nowhere.
+// demo school: a registration with a guardian, six subjects, a club, a house and a passport
+// picture; the same registration offline, kept under a local id and re-keyed by the push once back
+// online; an edit of the section and the date of birth; and an edit address for a student that
+// exists nowhere.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { advanceUntil, navigate, pageSql, startSchoolRig, type SchoolRig, openAdminHome } from '../support/schoolRig';
@@ -29,6 +30,13 @@ const serverStudents = (admission: string) =>
   rig.server.services.storage.db
     .prepare("SELECT id, data FROM records WHERE collection = 'students' AND json_extract(data, '$.studentId') = ?")
     .all(admission) as Array<{ id: string; data: string }>;
+
+const clubId = (name: string) =>
+  (
+    rig.server.services.storage.db
+      .prepare("SELECT id FROM records WHERE collection = 'clubs' AND json_extract(data, '$.name') = ?")
+      .get(name) as { id: string }
+  ).id;
 
 /** A fresh registration form: leaving the page first drops what an earlier test left typed. */
 async function openForm() {
@@ -76,6 +84,9 @@ async function fillRegistration(admission: string) {
   await field('Student Id').fill(admission);
   await page.getByRole('combobox', { name: 'Class' }).selectOption({ index: 1 });
   await page.getByRole('combobox', { name: 'Section' }).selectOption({ index: 1 });
+  // The clubs come from the local store, the houses from the server: each waits for its choice.
+  await page.getByRole('combobox', { name: 'Extracurriculars' }).selectOption({ label: 'Debate Club' });
+  await page.getByRole('combobox', { name: 'House' }).selectOption({ label: 'Blue' });
 
   await page.getByRole('button', { name: 'Add subjects' }).click();
   const picker = page.getByRole('dialog', { name: 'Select subjects' });
@@ -129,6 +140,9 @@ describe('registering a student', () => {
     });
     expect(data.subjects).toHaveLength(6);
     expect(String(data.image)).toMatch(/\/uploads\//);
+    // The house by name, as the House Cup counts its members; the activity by the club's id.
+    expect(data.house).toBe('Blue');
+    expect(data.extracurriculars).toEqual([clubId('Debate Club')]);
   });
 
   it('keeps the form and shows the stand-in’s message for an admission number in use', async () => {
@@ -177,6 +191,8 @@ describe('registering a student', () => {
     }
     await advanceUntil(page, async () => serverStudents('QEN/E2E/002').length === 1, 'the push to reach the server');
     const serverId = serverStudents('QEN/E2E/002')[0].id;
+    // The houses read before the connection went were still offered.
+    expect(JSON.parse(serverStudents('QEN/E2E/002')[0].data).house).toBe('Blue');
     await advanceUntil(
       page,
       async () =>

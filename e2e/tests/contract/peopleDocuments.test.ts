@@ -4,6 +4,7 @@ import { buildAppSchema } from '../../../server/src/graphql/schema';
 import * as joinCode from '../../../web/features/people/api/joinCode';
 import * as nonTeachingStaff from '../../../web/features/people/api/nonTeachingStaff';
 import * as parentLinks from '../../../web/features/people/api/parentLinks';
+import * as schoolHouses from '../../../web/features/people/api/schoolHouses';
 import * as studentDocuments from '../../../web/features/people/api/studentDocuments';
 import * as studentRecords from '../../../web/features/people/api/studentRecords';
 
@@ -18,6 +19,7 @@ describe.each([
   ['parent link', parentLinks],
   ['staff-desk student', studentRecords],
   ['non-teaching staff', nonTeachingStaff],
+  ["student form's house", schoolHouses],
 ])('%s operations', (_, module) => {
   const { schema } = buildAppSchema();
   it.each(documentsOf(module))('%s is one the school server answers', (__, document) => {

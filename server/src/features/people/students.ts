@@ -193,6 +193,12 @@ function named(storage: Storage, collection: string, id: string): { id: string; 
   return record && !record.deleted ? { id, name: record.data.name ?? null } : null;
 }
 
+/** A student's extracurricular activity is one of the school's clubs; another school's reads as unnamed. */
+function clubName(storage: Storage, schoolId: string | null, id: string): unknown {
+  const club = storage.getRecord('clubs', id);
+  return club && !club.deleted && club.schoolId === schoolId ? (club.data.name ?? null) : null;
+}
+
 /** The section a student sits in as the answer shows it: its letter and its class level. */
 function sectionAnswer(storage: Storage, sectionId: string | null) {
   if (!sectionId) return null;
@@ -210,12 +216,6 @@ function sectionAnswer(storage: Storage, sectionId: string | null) {
 /** The student as the two mutations answer: references expanded, the server's figures as stored. */
 export function studentAnswer(storage: Storage, record: StoredRecord): Record<string, unknown> {
   const data = record.data;
-  const extracurricularNames = new Map<string, unknown>();
-  const school = record.schoolId ? storage.getRecord('schools', record.schoolId) : null;
-  for (const activity of Array.isArray(school?.data.extracurriculars) ? school.data.extracurriculars : []) {
-    const id = refId(activity);
-    if (id) extracurricularNames.set(id, (activity as { name?: unknown }).name ?? null);
-  }
   const ids = (value: unknown) => (Array.isArray(value) ? value.map(refId).filter((v): v is string => !!v) : []);
   const exam = refId(data.externalExamType);
   return {
@@ -224,7 +224,7 @@ export function studentAnswer(storage: Storage, record: StoredRecord): Record<st
     studentId: data.studentId ?? refId(data.student),
     class: sectionAnswer(storage, refId(data.classId ?? data.class)),
     subjects: ids(data.subjects).flatMap((id) => named(storage, 'subjects', id) ?? []),
-    extracurriculars: ids(data.extracurriculars).map((id) => ({ name: extracurricularNames.get(id) ?? null })),
+    extracurriculars: ids(data.extracurriculars).map((id) => ({ name: clubName(storage, record.schoolId, id) })),
     externalExamType: exam ? { id: exam } : null,
   };
 }

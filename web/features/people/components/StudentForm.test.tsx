@@ -1,8 +1,10 @@
 // @vitest-environment jsdom
-import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { ApolloProvider } from '@apollo/client';
+import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { useState } from 'react';
 import { Provider } from 'react-redux';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { createFakeServer, type OperationHandler } from '@/core/app/testing/fakeServer';
 import { storeWithToasts } from '@/core/app/testing/toastStore';
 import type { StudentFormLists } from '../hooks/useStudentFormLists';
 import { EMPTY_STUDENT_FORM, type StudentFormMode, type StudentFormValues } from '../utils/studentForm';
@@ -26,11 +28,21 @@ const LISTS: StudentFormLists = {
   ],
   subjects: ['maths', 'english', 'biology'].map((name) => ({ id: `s-${name}`, name })),
   examTypes: [{ id: 'waec', type: 'waec' }],
-  houses: [],
-  extracurriculars: [],
+  extracurriculars: [
+    { id: 'club-chess', name: 'chess club', isActive: true },
+    { id: 'club-drama', name: 'drama society', isActive: false },
+  ],
 };
 
-function setUp(mode: StudentFormMode = 'register', initial: Partial<StudentFormValues> = {}, isOnline = true) {
+const NO_HOUSES: OperationHandler = () => ({ schoolHouses: [] });
+
+function setUp(
+  mode: StudentFormMode = 'register',
+  initial: Partial<StudentFormValues> = {},
+  isOnline = true,
+  houses = NO_HOUSES,
+) {
+  const server = createFakeServer({ StudentFormHouses: houses });
   const { store, toasts } = storeWithToasts();
   const onSave = vi.fn(async () => undefined);
   let latest: StudentFormValues = { ...EMPTY_STUDENT_FORM, ...initial };
@@ -52,11 +64,13 @@ function setUp(mode: StudentFormMode = 'register', initial: Partial<StudentFormV
     );
   }
   render(
-    <Provider store={store}>
-      <Host />
-    </Provider>,
+    <ApolloProvider client={server.client}>
+      <Provider store={store}>
+        <Host />
+      </Provider>
+    </ApolloProvider>,
   );
-  return { toasts, onSave, values: () => latest };
+  return { toasts, onSave, values: () => latest, server };
 }
 
 const type = (name: string, text: string) =>
@@ -141,6 +155,66 @@ describe('StudentForm', () => {
     screen.getByText("You're offline — changes will be saved locally and synced when you're back online.");
     screen.getByRole('button', { name: 'Update student' });
     expect(screen.queryByRole('checkbox', { name: /External/ })).toBeNull();
+  });
+});
+
+const optionsOf = (select: HTMLElement) =>
+  within(select)
+    .getAllByRole('option')
+    .map((o) => o.textContent);
+
+describe('the activity and house choices', () => {
+  const houseSelect = () => screen.getByRole<HTMLSelectElement>('combobox', { name: 'House' });
+  // The houses are records of their own on the server, not fields of the school record.
+  const HOUSES: OperationHandler = () => ({
+    schoolHouses: [
+      { id: 'h-red', name: 'Red' },
+      { id: 'h-blue', name: 'blue' },
+    ],
+  });
+
+  it('offers the clubs that still meet, and a closed club only to its member', () => {
+    const { values } = setUp('edit', { extracurricular: 'club-drama' });
+    const activities = screen.getByRole<HTMLSelectElement>('combobox', { name: 'Extracurriculars' });
+    expect(optionsOf(activities)).toEqual(['Extracurriculars', 'Chess Club', 'Drama Society']);
+    expect(activities.value).toBe('club-drama');
+    fireEvent.change(activities, { target: { value: 'club-chess' } });
+    expect(values().extracurricular).toBe('club-chess');
+    expect(optionsOf(activities)).toEqual(['Extracurriculars', 'Chess Club']);
+  });
+
+  it("offers the school's houses and keeps the chosen house's name, which the House Cup counts", async () => {
+    const { values, server } = setUp('register', {}, true, HOUSES);
+    await waitFor(() => expect(houseSelect().disabled).toBe(false));
+    expect(server.calls.find((c) => c.name === 'StudentFormHouses')?.variables).toEqual({ schoolId: 'school-1' });
+    expect(optionsOf(houseSelect())).toEqual(['House', 'Blue', 'Red']);
+    fireEvent.change(houseSelect(), { target: { value: 'Red' } });
+    expect(values().house).toBe('Red');
+  });
+
+  it.each([
+    ['in another case', ' RED', 'Red', ['House', 'Blue', 'Red']],
+    ['the school no longer has', 'Purple', 'Purple', ['House', 'Purple', 'Blue', 'Red']],
+  ])("shows a record's house %s as chosen, and leaves it as stored", async (_case, stored, shown, offered) => {
+    const { values } = setUp('edit', { house: stored }, true, HOUSES);
+    // While the houses are read the record's house stays in view.
+    expect(houseSelect().disabled).toBe(true);
+    await waitFor(() => expect(houseSelect().disabled).toBe(false));
+    expect(optionsOf(houseSelect())).toEqual(offered);
+    expect(houseSelect().value).toBe(shown);
+    expect(values().house).toBe(stored);
+  });
+
+  it.each<[string, boolean, OperationHandler]>([
+    ['offline', false, HOUSES],
+    ['when the houses cannot be read', true, () => Promise.reject(new Error('Network error'))],
+  ])("takes the house as typed %s, starting from the record's", async (_case, isOnline, houses) => {
+    const { values } = setUp('edit', { house: 'Green' }, isOnline, houses);
+    const field = await screen.findByRole<HTMLInputElement>('textbox', { name: 'House' });
+    expect(field.value).toBe('Green');
+    type('House', 'Yellow');
+    expect(values().house).toBe('Yellow');
+    expect(screen.queryByRole('combobox', { name: 'House' })).toBeNull();
   });
 });
 

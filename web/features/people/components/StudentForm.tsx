@@ -18,6 +18,7 @@ import {
   type StudentFormValues,
 } from '../utils/studentForm';
 import { GuardianForm } from './GuardianForm';
+import { HouseField } from './HouseField';
 import { RadioInput } from './RadioInput';
 import { SubjectPicker } from './SubjectPicker';
 import styles from './StudentForm.module.css';
@@ -288,20 +289,20 @@ export function StudentForm({
               onChange={(e) => set('extracurricular', e.target.value)}
             >
               <option value="">Extracurriculars</option>
-              {lists.extracurriculars.map((a) => (
-                <option key={a.id} value={a.id}>
-                  {titleCase(a.name)}
-                </option>
-              ))}
+              {lists.extracurriculars
+                .filter((club) => club.isActive || club.id === values.extracurricular)
+                .map((club) => (
+                  <option key={club.id} value={club.id}>
+                    {titleCase(club.name)}
+                  </option>
+                ))}
             </select>
-            <select aria-label="House" value={values.house} onChange={(e) => set('house', e.target.value)}>
-              <option value="">House</option>
-              {lists.houses.map((h) => (
-                <option key={h.id} value={h.id}>
-                  {titleCase(h.name)}
-                </option>
-              ))}
-            </select>
+            <HouseField
+              schoolId={lists.schoolId}
+              isOnline={isOnline}
+              value={values.house}
+              setValue={(house) => set('house', house)}
+            />
           </div>
           <CheckBox
             id="transport-system"

@@ -2,6 +2,7 @@ import { useEffect, useMemo } from 'react';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { useSyncFetch } from '@/core/sync/hooks/useSyncFetch';
+import { isActiveClub, isDeleted } from '@/features/clubs';
 import type { SubjectOption } from '../components/SubjectPicker';
 
 export interface ClassOption {
@@ -11,9 +12,11 @@ export interface ClassOption {
   sections: Array<{ id: string; section: string }>;
 }
 
-export interface NamedOption {
+export interface ClubOption {
   id: string;
   name: string;
+  /** A club that no longer meets is offered only to a student already in it. */
+  isActive: boolean;
 }
 
 export interface StudentFormLists {
@@ -21,8 +24,8 @@ export interface StudentFormLists {
   classes: ClassOption[];
   subjects: SubjectOption[];
   examTypes: Array<{ id: string; type: string }>;
-  houses: NamedOption[];
-  extracurriculars: NamedOption[];
+  /** The school's clubs: a student's extracurricular activities are clubs, by id. */
+  extracurriculars: ClubOption[];
 }
 
 const PAGE = 500;
@@ -41,14 +44,6 @@ function sectionsOf(value: unknown): ClassOption['sections'] {
   return list
     .filter((s): s is { id: string; section?: unknown } => !!s && typeof (s as { id?: unknown }).id === 'string')
     .map((s) => ({ id: s.id, section: String(s.section ?? '') }));
-}
-
-function namedList(value: unknown): NamedOption[] {
-  if (!Array.isArray(value)) return [];
-  return value.flatMap((item) => {
-    const entry = item as { id?: unknown; name?: unknown };
-    return typeof entry?.id === 'string' ? [{ id: entry.id, name: String(entry.name ?? entry.id) }] : [];
-  });
 }
 
 /**
@@ -76,13 +71,17 @@ export interface StudentFormListsOptions {
   fetchWhenEmpty?: boolean;
 }
 
-/** The classes, subjects, exam types, houses and activities the student form offers. */
+/**
+ * The classes, subjects, exam types and clubs the student form offers, from this computer's records.
+ * The houses are the server's alone (`useSchoolHouseNames`).
+ */
 export function useStudentFormLists({ fetchWhenEmpty = true }: StudentFormListsOptions = {}): StudentFormLists {
   const school = useAppSelector((state) => state.school.school) as Record<string, unknown>;
   const schoolId = typeof school?.id === 'string' ? school.id : '';
   const classRows = useLocalList('classes_with_sections', schoolId, fetchWhenEmpty ? 'classes' : null);
   const subjectRows = useLocalList('subjects', schoolId, fetchWhenEmpty ? 'subjects' : null);
   const examTypeRows = useLocalList('exam_types', schoolId, null);
+  const clubRows = useLocalList('clubs', schoolId, null);
 
   return useMemo(
     () => ({
@@ -97,9 +96,11 @@ export function useStudentFormLists({ fetchWhenEmpty = true }: StudentFormListsO
         })),
       subjects: subjectRows.map((s) => ({ id: String(s.id), name: typeof s.name === 'string' ? s.name : '' })),
       examTypes: examTypeRows.map((e) => ({ id: String(e.id), type: String(e.type ?? e.name ?? '') })),
-      houses: namedList(school?.houses),
-      extracurriculars: namedList(school?.extracurriculars),
+      extracurriculars: clubRows
+        .filter((c) => !isDeleted(c))
+        .map((c) => ({ id: String(c.id), name: String(c.name ?? ''), isActive: isActiveClub(c) }))
+        .sort((a, b) => a.name.localeCompare(b.name)),
     }),
-    [schoolId, classRows, subjectRows, examTypeRows, school],
+    [schoolId, classRows, subjectRows, examTypeRows, clubRows],
   );
 }

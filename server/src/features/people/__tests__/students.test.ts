@@ -98,6 +98,15 @@ describe('createStudent', () => {
     expect(countStudents()).toBe(before);
   });
 
+  it("names the student's activities after the school's clubs, never another school's", async () => {
+    const { storage } = h.server.services;
+    const own = makeRecord(storage, demo.schoolId, 'clubs', { name: 'Chess Club' }).id;
+    const other = makeRecord(storage, OTHER_SCHOOL, 'clubs', { name: 'Their Club' }).id;
+    const answer = await create(newStudent({ extracurriculars: [own, other] }));
+    expect(answer.errors).toBeUndefined();
+    expect(answer.data.createStudent.extracurriculars).toEqual([{ name: 'Chess Club' }, { name: null }]);
+  });
+
   it('refuses an admission number already used in the school, whatever its case, and names it', async () => {
     const taken = String(h.server.services.storage.getRecord('students', demo.studentIds[0])!.data.studentId);
     const answer = await create(newStudent({ studentId: taken.toLowerCase() }));
