@@ -9,9 +9,9 @@
 import { withFigures } from '../features/teaching/assignmentFigures.js';
 import type { Storage, StoredRecord } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
-import { DEMO_TEACHER_EMAILS, demoTeacherAccounts } from './demoTeacherAccounts.js';
+import { demoTeacherAccounts } from './demoTeacherAccounts.js';
 
-const DAY = 86_400_000;
+export const DAY = 86_400_000;
 
 type Question = { question: string; questionType: string; options?: string[]; answer: string; points: number };
 
@@ -72,18 +72,18 @@ const ESSAYS = [
   'My school has a big field and kind teachers.',
 ];
 
-function liveIn(storage: Storage, collection: string, schoolId: string): StoredRecord[] {
+export function liveIn(storage: Storage, collection: string, schoolId: string): StoredRecord[] {
   return storage.listLive({ collection, schoolId, where: [], offset: 0, limit: 10_000 }).items;
 }
 
-const ref = (data: Record<string, unknown>, name: string): string | null => {
+export const ref = (data: Record<string, unknown>, name: string): string | null => {
   const value = data[`${name}Id`] ?? data[name];
   if (typeof value === 'string') return value;
   return value && typeof value === 'object' ? ((value as { id?: string }).id ?? null) : null;
 };
 
 /** This term and the one before it (last session's last term when this is the first). */
-function termsOf(storage: Storage, schoolId: string): { current: string | null; previous: string | null } {
+export function termsOf(storage: Storage, schoolId: string): { current: string | null; previous: string | null } {
   const sessions = liveIn(storage, 'sessions', schoolId).sort((a, b) => Number(a.data.year) - Number(b.data.year));
   const active = sessions.find((s) => s.data.isActive === true);
   const ids = (s: StoredRecord | undefined) => (Array.isArray(s?.data.termIds) ? (s.data.termIds as string[]) : []);
@@ -316,106 +316,5 @@ export function seedDemoAssignments(storage: Storage, schoolId: string, now = Da
       },
       now - 4 * DAY,
     );
-  });
-}
-
-/** Work every section gets, by the day it is due counted from today, with its status and type. */
-const CLASS_WORK: ReadonlyArray<{ days: number; status: string; type: string; title: string; graded?: boolean }> = [
-  { days: -10, status: 'PUBLISHED', type: 'HOMEWORK', title: 'weekly exercise', graded: true },
-  { days: -3, status: 'PUBLISHED', type: 'ESSAY', title: 'short essay' },
-  { days: 0, status: 'PUBLISHED', type: 'ACTIVITY', title: 'class activity' },
-  { days: 5, status: 'PUBLISHED', type: 'HOMEWORK', title: 'practice sheet' },
-  { days: 12, status: 'DRAFT', type: 'PROJECT', title: 'group project' },
-];
-
-/**
- * Seeds a few assignments for every class section, due over the last two and the next two weeks:
- * set by the section's subject teachers other than the demo teacher accounts (whose own work is
- * above), so each class page and student tab has work to show. The one due today is due at noon
- * UTC; the oldest is graded, with marks for the first students, one of them handed in late.
- */
-export function seedDemoClassWork(storage: Storage, schoolId: string, now = Date.now()): void {
-  const { current } = termsOf(storage, schoolId);
-  if (!current) return;
-  const subjectOf = new Map(
-    liveIn(storage, 'subject_assignments', schoolId).map((a) => [ref(a.data, 'teacher'), ref(a.data, 'subject')]),
-  );
-  const teachers = liveIn(storage, 'teachers', schoolId)
-    .filter((t) => !DEMO_TEACHER_EMAILS.includes(String(t.data.email)) && subjectOf.get(t.id))
-    .sort((a, b) => a.id.localeCompare(b.id));
-  const subjects = new Map(liveIn(storage, 'subjects', schoolId).map((s) => [s.id, String(s.data.name)]));
-  const sections = liveIn(storage, 'class_sections', schoolId).sort((a, b) => a.id.localeCompare(b.id));
-  const students = liveIn(storage, 'students', schoolId);
-  const noonToday = new Date(now).setUTCHours(12, 0, 0, 0);
-  sections.forEach((section, s) => {
-    const roster = students.filter((st) => ref(st.data, 'class') === section.id && st.data.status === 'ACTIVE');
-    CLASS_WORK.forEach((work, w) => {
-      const teacher = teachers[(s + w) % Math.max(1, teachers.length)];
-      const subjectId = teacher ? subjectOf.get(teacher.id) : null;
-      if (!teacher || !subjectId) return;
-      const due = work.days === 0 ? noonToday : now + work.days * DAY;
-      const handedIn = work.graded ? roster.slice(0, 3) : work.days === -3 ? roster.slice(0, 1) : [];
-      const submissions = handedIn.map((student, n) => {
-        const late = n === 1 || work.days === -3;
-        const at = new Date(late ? due + 3_600_000 : due - (n + 2) * 3_600_000).toISOString();
-        return {
-          id: newId(),
-          studentId: student.id,
-          submittedAt: at,
-          isLate: late,
-          status: work.graded ? 'graded' : 'submitted',
-          teacherComment: '',
-          answers: {},
-          files: [],
-          comments: [],
-          createdAt: at,
-          updatedAt: at,
-        };
-      });
-      const gradeEntries = work.graded
-        ? handedIn.map((student, n) => ({
-            id: newId(),
-            studentId: student.id,
-            score: [18, 13, 9][n],
-            maxScore: 20,
-            percentage: [90, 65, 45][n],
-            feedback: null,
-            gradedAt: new Date(due + DAY).toISOString(),
-            gradedById: teacher.id,
-          }))
-        : [];
-      const id = newId();
-      storage.saveDocument('assignments', id, schoolId, {
-        ...withFigures(
-          storage,
-          schoolId,
-          {
-            schoolId,
-            teacherId: teacher.id,
-            subjectId,
-            classId: section.id,
-            termId: current,
-            title: `${subjects.get(subjectId) ?? 'Class'} ${work.title}`,
-            description: null,
-            instructions: [],
-            assignmentType: work.type,
-            status: work.status,
-            dueDate: new Date(due).toISOString(),
-            opensAt: null,
-            allowResponses: work.status === 'PUBLISHED',
-            allowLateSubmissions: true,
-            totalPoints: 20,
-            isGraded: Boolean(work.graded),
-            weekNumber: null,
-            questions: [],
-            resources: [],
-            submissions,
-            gradeEntries,
-          },
-          now,
-        ),
-        createdAt: new Date(now - (15 - work.days) * DAY).toISOString(),
-      });
-    });
   });
 }

@@ -7,7 +7,7 @@
 import { randomBytes } from 'node:crypto';
 import { DUTY_ASSIGNMENTS, STAFF_DUTIES } from '../shared/dutyRules.js';
 import { rotaDays } from '../features/attendance/dutyRota.js';
-import { STAFF_DEVICES } from '../features/attendance/accountability.js';
+import { STAFF_DEVICES } from '../features/attendance/staffDevices.js';
 import { midnightOf } from '../shared/schoolDay.js';
 import { PERIOD_ATTENDANCE } from '../shared/teacherSchedule.js';
 import type { Storage } from '../storage/db.js';

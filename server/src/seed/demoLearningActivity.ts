@@ -3,7 +3,7 @@
  * self-quizzes from the start of the term to today, so the Analytics page's Learning Centre section
  * has something to count. Other areas keep no such record; it lives on the server only.
  */
-import { LEARNING_ACTIVITY } from '../features/analytics/onlineSections.js';
+import { LEARNING_ACTIVITY } from '../features/analytics/learningSection.js';
 
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
 

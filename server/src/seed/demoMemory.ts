@@ -5,7 +5,7 @@
  * week), each with what was tried and how it turned out. The second demo teacher leads.
  */
 import type { Identity } from '../graphql/context.js';
-import { callerName } from '../features/exams/questionBank.js';
+import { callerName } from '../features/exams/questionSetRecords.js';
 import { MEMORY_ENTRIES, MEMORY_LEADS, saveMemoryThread } from '../features/memory/index.js';
 import { plainText } from '../features/memory/richText.js';
 import type { Storage } from '../storage/db.js';

@@ -1,7 +1,7 @@
 import type { Storage, StoredRecord } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
 import { refId } from '../sync/projection.js';
-import { CONFLICTS } from '../features/timetable/review.js';
+import { CONFLICTS } from '../features/timetable/clashRecords.js';
 import type { WeekDay, WeekEvent } from '../shared/constraintWeek.js';
 
 const DAY_MS = 24 * 60 * 60 * 1000;

@@ -4,7 +4,7 @@ import { recordPhoneMovement } from '../features/attendance/movements.js';
 import { openTestItem } from '../features/control-room/testItem.js';
 import { checkCardText } from '../features/idcards/cards.js';
 import { recordDutyEvidence } from '../features/attendance/duties.js';
-import { recordLessonExcuse, recordPhoneCheckIn, recordRepAnswer } from '../features/attendance/accountability.js';
+import { recordLessonExcuse, recordPhoneCheckIn, recordRepAnswer } from '../features/attendance/staffAppWrites.js';
 import { recordStudentFlag } from '../features/exams/questionReview.js';
 import { driveSitting } from '../features/exams/sittingDriver.js';
 import { recordSelfQuizAttempt, recordSubmission } from '../features/teaching/index.js';

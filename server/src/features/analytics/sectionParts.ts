@@ -163,3 +163,17 @@ export function sessionLabel(session: StoredRecord | null): string {
   const year = Number(session?.data.year);
   return Number.isFinite(year) && year > 0 ? `${year}/${year + 1}` : text(session?.data.description) || 'Session';
 }
+
+/** Where a section counts: the school and the filter's days. */
+export interface Place {
+  storage: Storage;
+  schoolId: string;
+  range: DayRange;
+}
+
+export const num = (value: unknown) => (typeof value === 'number' && Number.isFinite(value) ? value : 0);
+export const within = (place: Place, collection: string, dateField: string) =>
+  live(place.storage, collection, place.schoolId).filter((r) => inRange(r.data[dateField], place.range));
+/** The first item as a best (or worst), none when the list is empty. */
+export const first = <T>(items: readonly T[], make: (item: T) => Best): Best[] =>
+  items.length ? [make(items[0])] : [];

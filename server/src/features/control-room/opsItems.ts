@@ -40,7 +40,7 @@ export interface NewItem {
 export const isOpen = (data: Data) => OPEN_STATUSES.includes(String(data.status));
 export const historyOf = (data: Data): HistoryLine[] =>
   Array.isArray(data.history) ? (data.history as HistoryLine[]) : [];
-const iso = (ms: number) => new Date(ms).toISOString();
+export const iso = (ms: number) => new Date(ms).toISOString();
 
 /** The school's items; open ones only when asked. */
 export function itemsOf(storage: Storage, schoolId: string, onlyOpen = false): StoredRecord[] {

@@ -10,7 +10,7 @@ import { accessCodeResolvers, accessCodeTypeDefs } from './accessCodes.js';
 import { examMonitorResolvers, examMonitorTypeDefs } from './examMonitor.js';
 import { examProblem, liveRecords, refOf } from './examRules.js';
 import { expanded, ownExam } from './examsModule.js';
-import { paperQualityOf } from './questionBank.js';
+import { paperQualityOf } from './paperQuality.js';
 import { text, readable, saveExam } from './examSaving.js';
 import { timetableOf, publishExam, unpublishExam, resultsStatus, releaseResults, holdResults } from './examRelease.js';
 import { createExamType, updateExamType, deleteExamType } from './examPapers.js';

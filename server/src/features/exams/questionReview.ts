@@ -11,7 +11,8 @@ import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { refOf } from './examRules.js';
-import { setQuestionStatus, visibleSet } from './questionBank.js';
+import { setQuestionStatus } from './questionStatus.js';
+import { visibleSet } from './questionSetRecords.js';
 import { expandedSet } from './questionSets.js';
 
 const MAX_NOTE = 1000;

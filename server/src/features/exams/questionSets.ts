@@ -12,7 +12,7 @@ import { refId } from '../../sync/projection.js';
 import { recordQuestionSetChange } from '../homes/index.js';
 import { schoolNow } from '../../shared/schoolDay.js';
 import { liveRecords, refOf } from './examRules.js';
-import { QUESTION_STATUSES } from './questionBank.js';
+import { QUESTION_STATUSES } from './questionSetRecords.js';
 
 export const questionSetTypeDefs = `
 input CreateQuestionInput {

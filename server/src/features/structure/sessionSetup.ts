@@ -4,7 +4,60 @@ import { badInput, forbidden } from '../../graphql/errors.js';
 import type { Storage } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { carriesPassword, readSystem, sessionYearProblem, type SchoolSystem } from './sessionRules.js';
-import { generateTerms, ownSchool, put, STARTER_SUBJECTS } from './sessions.js';
+import { generateTerms, ownSchool, put } from './sessionRecords.js';
+
+export const sessionSetupTypeDefs = `
+input SessionSetupSessionInput { year: Int, currentTerm: Int, school: ID }
+input SessionSetupTermInput { start: String, end: String, name: String }
+"Authorised by the bearer token alone: a \`school\` copy that carries a password is refused."
+input SessionSetup { id: ID, session: SessionSetupSessionInput!, system: JSON!, term: SessionSetupTermInput!, school: JSON }
+type SessionSetupFlags {
+  basicSetupCompleted: Boolean
+  systemConfigurationSet: Boolean
+  feesStructureSet: Boolean
+  profileCompleted: Boolean
+  reportPreferencesSet: Boolean
+  sessionSetupCompleted: Boolean
+  attendanceSettingsSet: Boolean
+}
+type SessionSetupSection { id: ID, section: String }
+type SessionSetupClass { id: ID, name: String, class: Int, sections: [SessionSetupSection] }
+type SessionSetupCategory { name: String, classes: [String] }
+type SessionSetupSystem {
+  system: String
+  terms: [String]
+  cass: [String]
+  cassPercentages: [Float]
+  categories: [SessionSetupCategory]
+  classes: [String]
+}
+type SessionSetupTerm { id: ID, name: String, start: String, end: String }
+type SessionSetupSession { id: ID, year: Int, currentTerm: Int, terms: [SessionSetupTerm] }
+type SessionSetupSubject { id: ID, name: String }
+type SessionSetupResult {
+  id: ID
+  accountSetup: SessionSetupFlags
+  classes: [SessionSetupClass]
+  educationSystem: SessionSetupSystem
+  session: SessionSetupSession
+  subjects: [SessionSetupSubject]
+}
+extend type Mutation {
+  sessionSetup(input: SessionSetup!): SessionSetupResult
+}
+`;
+
+/** The subjects a school set up by the wizard starts with; it adds its own later. */
+export const STARTER_SUBJECTS: ReadonlyArray<[string, 'CORE' | 'ELECTIVE', string]> = [
+  ['Mathematics', 'CORE', 'GENERAL'],
+  ['English Language', 'CORE', 'GENERAL'],
+  ['Basic Science', 'CORE', 'SCIENCE'],
+  ['Social Studies', 'CORE', 'ARTS'],
+  ['Civic Education', 'CORE', 'ARTS'],
+  ['Computer Studies', 'ELECTIVE', 'SCIENCE'],
+  ['Creative Arts', 'ELECTIVE', 'ARTS'],
+  ['Physical and Health Education', 'ELECTIVE', 'GENERAL'],
+];
 
 export const SESSION_SETUP_EVENT = 'session setup progress';
 export const SESSION_SETUP_DONE =

@@ -14,6 +14,7 @@ import { classSectionResolvers, classSectionTypeDefs } from './classSections.js'
 import { SUBJECT_PUSH_RULES, subjectResolvers, subjectTypeDefs } from './subjects.js';
 import { sessionSetup } from './sessionSetup.js';
 import { SESSION_PUSH_RULE, sessionResolvers, sessionTypeDefs } from './sessions.js';
+import { sessionSetupTypeDefs } from './sessionSetup.js';
 
 const typeDefs = `
 "A class level of the school's education system with the common grade level (0 to 12) it counts as."
@@ -66,7 +67,7 @@ function setSchoolGradeLevels(_: unknown, args: { levels: Array<number | null> }
 
 export function structureModule(): FeatureModule {
   return {
-    typeDefs: [typeDefs, sessionTypeDefs, classSectionTypeDefs, subjectTypeDefs].join('\n'),
+    typeDefs: [typeDefs, sessionTypeDefs, sessionSetupTypeDefs, classSectionTypeDefs, subjectTypeDefs].join('\n'),
     resolvers: {
       Query: { schoolGradeLevels, ...subjectResolvers.Query },
       Mutation: {

@@ -6,7 +6,7 @@ import { InputRefused, plainCopy } from '../../graphql/plainInput.js';
 import { sendJson } from '../../transport/body.js';
 import type { HttpPlugin } from '../../transport/plugins/types.js';
 import { schoolNow } from '../../shared/schoolDay.js';
-import { checkResult } from './resultPins.js';
+import { checkResult } from './resultCheck.js';
 import { createSubmission } from './siteSubmissions.js';
 import { SCHOOL_WEBSITES } from './websiteRecords.js';
 

@@ -1,7 +1,7 @@
 import { afterAll, describe, expect, it, vi } from 'vitest';
 import { Storage } from '../../storage/db.js';
 import { seedDemoSchool } from '../demo.js';
-import { CONFLICTS } from '../../features/timetable/review.js';
+import { CONFLICTS } from '../../features/timetable/clashRecords.js';
 
 // Seeding the whole demo school takes seconds, and longer beside the other suites' work.
 vi.setConfig({ testTimeout: 180_000 });

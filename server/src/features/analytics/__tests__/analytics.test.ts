@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
-import { LEARNING_ACTIVITY } from '../onlineSections.js';
+import { LEARNING_ACTIVITY } from '../learningSection.js';
 
 const SECTION = `key title note tiles { label value hint tone detail }
   bests { label name value tone studentId teacherId staffId }

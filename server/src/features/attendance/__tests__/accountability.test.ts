@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
-import { recordLessonExcuse, recordPhoneCheckIn } from '../accountability.js';
+import { recordLessonExcuse, recordPhoneCheckIn } from '../staffAppWrites.js';
 
 let h: Harness;
 let admin: { token: string; id: string };

@@ -1,7 +1,8 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { DemoSchool } from '../../../seed/demo.js';
 import { startHarness, type Harness } from '../../../testing/harness.js';
-import { distanceMeters, STAFF_ATTENDANCE } from '../staffAttendance.js';
+import { distanceMeters } from '../staffSignIn.js';
+import { STAFF_ATTENDANCE } from '../staffDayRecords.js';
 
 let h: Harness;
 let demo: DemoSchool;

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { codeOf, pullDoc, pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
-import { FINDING_CHECKS, OVERRIDE_LEDGER } from '../questionBank.js';
+import { FINDING_CHECKS, OVERRIDE_LEDGER } from '../questionSetRecords.js';
 
 const CHANGE = `mutation($input: ChangeQuestionStatusInput!) { changeQuestionStatus(input: $input) { id status comments { id comment date } } }`;
 const DELETE = `mutation($id: ID!) { questionDelete(id: $id) { id } }`;

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { pullDoc, startHarness, type Harness } from '../../../testing/harness.js';
-import { CONFLICTS } from '../review.js';
+import { CONFLICTS } from '../clashRecords.js';
 
 const CREATE = `mutation($input: GetOrCreateClassTimetableInput!) { getOrCreateClassTimetable(input: $input) {
   id constraints { day periods { number name timeStart timeEnd fixed locked events { event type } } } } }`;

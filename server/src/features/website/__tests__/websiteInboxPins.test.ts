@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { newId } from '../../../storage/ids.js';
 import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
-import { RESULT_PINS, RESULT_PIN_BATCHES } from '../resultPins.js';
+import { RESULT_PINS, RESULT_PIN_BATCHES } from '../resultPinRecords.js';
 
 const Q = {
   items: `query GetWebsiteItems($kind: WebsiteItemKind!) { websiteItems(kind: $kind) { id kind title subtitle image date isPublic } }`,
