@@ -46,6 +46,14 @@ import { followLedgerWrites, writtenBeforeLedger } from './features/ledger/index
  */
 const IDLE_CONNECTION_KEPT_MS = 65_000;
 
+/**
+ * The bound on reading one uploaded document in test mode. The product's bound is twenty seconds of
+ * wall time, which a test machine loaded far past its cores passes on a small file; there the tests
+ * of the other bounds (pages, text, parts) met the time bound first. The time bound itself is
+ * tested on the reader directly.
+ */
+const TEST_READING_LIMIT_MS = 10 * 60_000;
+
 export interface ServerOptions {
   /** Port of the main listener; 0 picks a free one. Default 4000. */
   port?: number;
@@ -173,7 +181,12 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
     probesPlugin(controls),
     tilesPlugin(),
     ...(testDeps ? [testRoutesPlugin(testDeps), faultsPlugin(testDeps.controls)] : []),
-    uploadsPlugin({ store: uploads, tokens, baseUrl: () => url }),
+    uploadsPlugin({
+      store: uploads,
+      tokens,
+      baseUrl: () => url,
+      readingLimitMs: testMode ? TEST_READING_LIMIT_MS : undefined,
+    }),
     staffEmailPlugin(services),
     websitePreviewPlugin(storage),
     websitePublicPlugin(services),

@@ -52,6 +52,8 @@ interface UploadDeps {
   tokens: TokenService;
   /** The server's own address, known once it listens; links are absolute. */
   baseUrl: () => string;
+  /** How long one uploaded lesson-note file may be read; the documents' own bound when not given. */
+  readingLimitMs?: number;
 }
 
 const fail = (res: ServerResponse, status: number, message: string) => sendJson(res, status, { message });
@@ -88,7 +90,8 @@ export function uploadsPlugin(deps: UploadDeps): HttpPlugin {
           const form = await readForm(req, documentLimit(document));
           const { bytes, kind, fileName } = await acceptDocument(document, form);
           // A file is read before it is kept, so one refused for its bounds leaves nothing behind.
-          const reading = document === DOCUMENT_UPLOADS.lessonNoteFile ? await readUploaded(bytes, kind) : {};
+          const reading =
+            document === DOCUMENT_UPLOADS.lessonNoteFile ? await readUploaded(bytes, kind, deps.readingLimitMs) : {};
           const link = deps.store.save(document.folder, kind, bytes, identity.userId);
           sendJson(res, 200, { link: deps.baseUrl() + link, fileName, kind: DOCUMENT_KINDS[kind].label, ...reading });
           return;
@@ -164,9 +167,9 @@ async function acceptDocument(
 }
 
 /** The reading of an uploaded lesson-note file, its refusals as upload errors the uploader reads. */
-async function readUploaded(bytes: Uint8Array, kind: DocumentKind) {
+async function readUploaded(bytes: Uint8Array, kind: DocumentKind, timeLimitMs?: number) {
   try {
-    return await readLessonNoteFileOffThread(bytes, kind);
+    return await readLessonNoteFileOffThread(bytes, kind, { timeLimitMs });
   } catch (error) {
     if (error instanceof DocumentBoundsError) throw new UploadError(413, error.message);
     if (error instanceof ReadersBusyError) throw new UploadError(503, error.message);

@@ -404,7 +404,8 @@ describe('the reading worker', () => {
 
   it.each([
     ['stops a reader past the time limit', 'spin', { timeLimitMs: 200 }, READING_SLOW_MESSAGE],
-    ['stops a reader that outgrows its heap', 'hungry', {}, READING_MEMORY_MESSAGE],
+    // The heap's bound, not the clock's, whatever the machine's load.
+    ['stops a reader that outgrows its heap', 'hungry', { timeLimitMs: 10 * 60_000 }, READING_MEMORY_MESSAGE],
   ])(
     '%s',
     async (_, kind, options, message) => {
