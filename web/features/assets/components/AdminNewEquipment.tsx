@@ -2,7 +2,6 @@ import { useApolloClient } from '@apollo/client';
 import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { adminLinks } from '@/core/app/routes/roleLinks';
-import { useOfflineSave } from '@/core/app/save/useOfflineSave';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { DB } from '@/core/data/DB';
 import { isLocalId } from '@/core/data/changeLog';
@@ -22,7 +21,7 @@ import {
 } from '../utils/equipmentRules';
 import { EquipmentFields } from './EquipmentFields';
 import styles from './Facilities.module.css';
-import { AssetSection, NewAssetPage } from './NewAssetPage';
+import { AssetSection, NewAssetPage, useNewAsset, type NewAssetTexts } from './NewAssetPage';
 
 const emptyRow = (): UnitRow => ({ key: newLocalId('row'), label: '', serialNumber: '' });
 
@@ -61,18 +60,23 @@ function UnitRows({ rows, onChange }: { rows: UnitRow[]; onChange: (rows: UnitRo
   );
 }
 
+const TEXTS: NewAssetTexts = {
+  title: 'Add new equipment',
+  hint: 'Projectors, lab kits, sports gear — anything tracked as individually assignable units.',
+  offlineNotice: "You're offline — the equipment will be saved locally and synced when you're back online.",
+  createLabel: 'Create equipment',
+};
+const IMAGE_UPLOAD = { heading: 'Add equipment image', folder: 'equipment' };
+
 /** The full page for new equipment: details, initial units and pictures, saved online or kept offline. */
 export function AdminNewEquipment() {
   const navigate = useNavigate();
   const client = useApolloClient();
   const notify = useNotify();
   const schoolId = useSchoolIdForRole('admin');
-  const { save, isOnline } = useOfflineSave({ store: 'equipment' });
+  const { save, isOnline, images, setError, setSaving, page } = useNewAsset('equipment');
   const [form, setForm] = useState<EquipmentForm>(EMPTY_EQUIPMENT_FORM);
   const [rows, setRows] = useState<UnitRow[]>([]);
-  const [images, setImages] = useState<string[]>([]);
-  const [error, setError] = useState('');
-  const [saving, setSaving] = useState(false);
   const set = (field: keyof EquipmentForm) => (value: string | boolean) => setForm((f) => ({ ...f, [field]: value }));
 
   /**
@@ -128,19 +132,7 @@ export function AdminNewEquipment() {
   };
 
   return (
-    <NewAssetPage
-      title="Add new equipment"
-      hint="Projectors, lab kits, sports gear — anything tracked as individually assignable units."
-      offlineNotice="You're offline — the equipment will be saved locally and synced when you're back online."
-      isOnline={isOnline}
-      error={error}
-      images={images}
-      onImagesChange={setImages}
-      imageUpload={{ heading: 'Add equipment image', folder: 'equipment' }}
-      saving={saving}
-      createLabel="Create equipment"
-      onCreate={() => void create()}
-    >
+    <NewAssetPage {...page} texts={TEXTS} imageUpload={IMAGE_UPLOAD} onCreate={() => void create()}>
       <AssetSection title="Details">
         <EquipmentFields form={form} set={set} isNew />
       </AssetSection>

@@ -1,7 +1,6 @@
 import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { adminLinks } from '@/core/app/routes/roleLinks';
-import { useOfflineSave } from '@/core/app/save/useOfflineSave';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { useApolloClient } from '@apollo/client';
 import { CREATE_FACILITY, type FacilityAnswers } from '../api/facilities';
@@ -15,19 +14,23 @@ import {
 } from '../utils/facilityRules';
 import { FacilityFields } from './FacilityFields';
 import { FeatureTags } from './FeatureTags';
-import { AssetSection, NewAssetPage } from './NewAssetPage';
+import { AssetSection, NewAssetPage, useNewAsset, type NewAssetTexts } from './NewAssetPage';
+
+const TEXTS: NewAssetTexts = {
+  title: 'Add a new facility',
+  hint: 'Halls, labs, courts, rooms — anywhere bookable or trackable at the school.',
+  offlineNotice: "You're offline — the facility will be saved locally and synced when you're back online.",
+  createLabel: 'Create facility',
+};
 
 /** The full page for a new facility: details, features and pictures, saved online or kept offline. */
 export function AdminNewFacility() {
   const navigate = useNavigate();
   const client = useApolloClient();
   const schoolId = useSchoolIdForRole('admin');
-  const { save, isOnline } = useOfflineSave({ store: 'facilities' });
+  const { save, images, setError, setSaving, page } = useNewAsset('facilities');
   const [form, setForm] = useState<FacilityForm>(EMPTY_FACILITY_FORM);
   const [features, setFeatures] = useState<string[]>([]);
-  const [images, setImages] = useState<string[]>([]);
-  const [error, setError] = useState('');
-  const [saving, setSaving] = useState(false);
 
   const create = async () => {
     setError('');
@@ -49,18 +52,7 @@ export function AdminNewFacility() {
   };
 
   return (
-    <NewAssetPage
-      title="Add a new facility"
-      hint="Halls, labs, courts, rooms — anywhere bookable or trackable at the school."
-      offlineNotice="You're offline — the facility will be saved locally and synced when you're back online."
-      isOnline={isOnline}
-      error={error}
-      images={images}
-      onImagesChange={setImages}
-      saving={saving}
-      createLabel="Create facility"
-      onCreate={() => void create()}
-    >
+    <NewAssetPage {...page} texts={TEXTS} onCreate={() => void create()}>
       <AssetSection title="Details">
         <FacilityFields form={form} onChange={setForm} withStatus />
       </AssetSection>
