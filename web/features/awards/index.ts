@@ -21,11 +21,4 @@ export { useFetchWhenEmpty } from './hooks/useFetchWhenEmpty';
 // The clubs write their records the same way: online the mutation, offline a dirty local record.
 export { useAwardWrites } from './hooks/useAwardWrites';
 // A new vote session is drawn up the same way from an award and from the voting screen.
-export {
-  BallotEditor,
-  useBallot,
-  useCurrentPeriod,
-  usePeopleSearch,
-  useVoteWindow,
-  type BallotPerson,
-} from './components/BallotEditor';
+export { BallotEditor, ChoiceField, OpenVoteButton, useVoteDraft, type BallotPerson } from './components/BallotEditor';

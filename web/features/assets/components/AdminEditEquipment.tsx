@@ -6,7 +6,7 @@ import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { DB } from '@/core/data/DB';
 import { isLocalId } from '@/core/data/changeLog';
 import { errorText } from '@/core/data/errors';
-import { KitButton, KitField, KitInput, KitTextArea, kitStyles } from '@/core/ui/compact/kit';
+import { KitButton, KitField, KitInput, kitStyles } from '@/core/ui/compact/kit';
 import { Info } from '@/core/ui/kit/Info';
 import { Spinner } from '@/core/ui/kit/Spinner';
 import { useNotify } from '@/core/ui/kit/useNotify';
@@ -34,6 +34,7 @@ import {
 } from '../utils/equipmentRules';
 import { EditableUnitCard, UnitImageField, type UnitActions } from './EquipmentUnitEditor';
 import { FacilityImages } from './FacilityImages';
+import { EquipmentFields } from './EquipmentFields';
 import styles from './Facilities.module.css';
 
 type Save = (changes: Record<string, unknown>, message: string) => Promise<boolean>;
@@ -105,22 +106,7 @@ function DetailsPart({ row, save }: { row: EquipmentRecord; save: Save }) {
       }
     >
       <fieldset disabled={!open} className={styles.grid}>
-        <KitField label="Name">
-          <KitInput value={form.name} onChange={(e) => set('name')(e.target.value)} />
-        </KitField>
-        <KitField label="Type">
-          <KitInput value={form.type} onChange={(e) => set('type')(e.target.value)} />
-        </KitField>
-        <KitField label="Quantity" hint={quantityError}>
-          <KitInput type="number" min={0} value={form.quantity} onChange={(e) => set('quantity')(e.target.value)} />
-        </KitField>
-        <label>
-          <input type="checkbox" checked={form.isGrouped} onChange={(e) => set('isGrouped')(e.target.checked)} />{' '}
-          Grouped (managed as a set rather than individually)
-        </label>
-        <KitField label="Description">
-          <KitTextArea value={form.description} onChange={(e) => set('description')(e.target.value)} />
-        </KitField>
+        <EquipmentFields form={form} set={set} isNew={false} quantityHint={quantityError} />
       </fieldset>
     </Part>
   );

@@ -2,11 +2,10 @@ import { useApolloClient } from '@apollo/client';
 import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { adminLinks } from '@/core/app/routes/roleLinks';
-import { useOfflineSave } from '@/core/app/save/useOfflineSave';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { DB } from '@/core/data/DB';
 import { isLocalId } from '@/core/data/changeLog';
-import { KitButton, KitField, KitInput, KitPage, KitTextArea } from '@/core/ui/compact/kit';
+import { KitButton, KitInput } from '@/core/ui/compact/kit';
 import { Info } from '@/core/ui/kit/Info';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { CREATE_EQUIPMENT, CREATE_EQUIPMENT_UNIT_SEED, type EquipmentAnswers } from '../api/equipment';
@@ -20,8 +19,9 @@ import {
   type EquipmentForm,
   type UnitRow,
 } from '../utils/equipmentRules';
-import { FacilityImages } from './FacilityImages';
+import { EquipmentFields } from './EquipmentFields';
 import styles from './Facilities.module.css';
+import { AssetSection, NewAssetPage, useNewAsset, type NewAssetTexts } from './NewAssetPage';
 
 const emptyRow = (): UnitRow => ({ key: newLocalId('row'), label: '', serialNumber: '' });
 
@@ -60,18 +60,23 @@ function UnitRows({ rows, onChange }: { rows: UnitRow[]; onChange: (rows: UnitRo
   );
 }
 
+const TEXTS: NewAssetTexts = {
+  title: 'Add new equipment',
+  hint: 'Projectors, lab kits, sports gear — anything tracked as individually assignable units.',
+  offlineNotice: "You're offline — the equipment will be saved locally and synced when you're back online.",
+  createLabel: 'Create equipment',
+};
+const IMAGE_UPLOAD = { heading: 'Add equipment image', folder: 'equipment' };
+
 /** The full page for new equipment: details, initial units and pictures, saved online or kept offline. */
 export function AdminNewEquipment() {
   const navigate = useNavigate();
   const client = useApolloClient();
   const notify = useNotify();
   const schoolId = useSchoolIdForRole('admin');
-  const { save, isOnline } = useOfflineSave({ store: 'equipment' });
+  const { save, isOnline, images, setError, setSaving, page } = useNewAsset('equipment');
   const [form, setForm] = useState<EquipmentForm>(EMPTY_EQUIPMENT_FORM);
   const [rows, setRows] = useState<UnitRow[]>([]);
-  const [images, setImages] = useState<string[]>([]);
-  const [error, setError] = useState('');
-  const [saving, setSaving] = useState(false);
   const set = (field: keyof EquipmentForm) => (value: string | boolean) => setForm((f) => ({ ...f, [field]: value }));
 
   /**
@@ -127,66 +132,14 @@ export function AdminNewEquipment() {
   };
 
   return (
-    <KitPage
-      title="Add new equipment"
-      hint="Projectors, lab kits, sports gear — anything tracked as individually assignable units."
-    >
-      <div className={styles.page}>
-        {error && (
-          <p className={styles.error} role="alert">
-            {error}
-          </p>
-        )}
-        {!isOnline && (
-          <Info text="You're offline — the equipment will be saved locally and synced when you're back online." />
-        )}
-        <section className={styles.sectionCard} aria-label="Details">
-          <h2 className={styles.title}>Details</h2>
-          <KitField label="Name *">
-            <KitInput value={form.name} onChange={(e) => set('name')(e.target.value)} />
-          </KitField>
-          <KitField label="Type">
-            <KitInput
-              placeholder="e.g. Electronics, Sports"
-              value={form.type}
-              onChange={(e) => set('type')(e.target.value)}
-            />
-          </KitField>
-          <KitField label="Quantity">
-            <KitInput type="number" min={1} value={form.quantity} onChange={(e) => set('quantity')(e.target.value)} />
-          </KitField>
-          <label>
-            <input type="checkbox" checked={form.isGrouped} onChange={(e) => set('isGrouped')(e.target.checked)} />{' '}
-            Grouped (managed as a set rather than individually)
-          </label>
-          <KitField label="Description">
-            <KitTextArea value={form.description} onChange={(e) => set('description')(e.target.value)} />
-          </KitField>
-        </section>
-        <section className={styles.sectionCard} aria-label="Initial units">
-          <h2 className={styles.title}>Initial units</h2>
-          <Info text="Optional — you can also add units one at a time later from this equipment's profile." />
-          <UnitRows rows={rows} onChange={setRows} />
-        </section>
-        <section className={styles.sectionCard} aria-label="Images">
-          <h2 className={styles.title}>Images</h2>
-          <FacilityImages
-            images={images}
-            heading="Add equipment image"
-            folder="equipment"
-            onAdd={(address) => setImages((list) => (list.includes(address) ? list : [...list, address]))}
-            onRemove={(address) => setImages((list) => list.filter((image) => image !== address))}
-          />
-        </section>
-        <div className={styles.actions}>
-          <KitButton disabled={saving} onClick={() => void create()}>
-            {saving ? 'Creating…' : 'Create equipment'}
-          </KitButton>
-          <KitButton kind="ghost" onClick={() => navigate(-1)}>
-            Cancel
-          </KitButton>
-        </div>
-      </div>
-    </KitPage>
+    <NewAssetPage {...page} texts={TEXTS} imageUpload={IMAGE_UPLOAD} onCreate={() => void create()}>
+      <AssetSection title="Details">
+        <EquipmentFields form={form} set={set} isNew />
+      </AssetSection>
+      <AssetSection title="Initial units">
+        <Info text="Optional — you can also add units one at a time later from this equipment's profile." />
+        <UnitRows rows={rows} onChange={setRows} />
+      </AssetSection>
+    </NewAssetPage>
   );
 }

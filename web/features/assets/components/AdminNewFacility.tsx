@@ -1,11 +1,8 @@
 import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { adminLinks } from '@/core/app/routes/roleLinks';
-import { useOfflineSave } from '@/core/app/save/useOfflineSave';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { useApolloClient } from '@apollo/client';
-import { KitButton, KitPage } from '@/core/ui/compact/kit';
-import { Info } from '@/core/ui/kit/Info';
 import { CREATE_FACILITY, type FacilityAnswers } from '../api/facilities';
 import {
   EMPTY_FACILITY_FORM,
@@ -16,21 +13,24 @@ import {
   type FacilityForm,
 } from '../utils/facilityRules';
 import { FacilityFields } from './FacilityFields';
-import { FacilityImages } from './FacilityImages';
 import { FeatureTags } from './FeatureTags';
-import styles from './Facilities.module.css';
+import { AssetSection, NewAssetPage, useNewAsset, type NewAssetTexts } from './NewAssetPage';
+
+const TEXTS: NewAssetTexts = {
+  title: 'Add a new facility',
+  hint: 'Halls, labs, courts, rooms — anywhere bookable or trackable at the school.',
+  offlineNotice: "You're offline — the facility will be saved locally and synced when you're back online.",
+  createLabel: 'Create facility',
+};
 
 /** The full page for a new facility: details, features and pictures, saved online or kept offline. */
 export function AdminNewFacility() {
   const navigate = useNavigate();
   const client = useApolloClient();
   const schoolId = useSchoolIdForRole('admin');
-  const { save, isOnline } = useOfflineSave({ store: 'facilities' });
+  const { save, images, setError, setSaving, page } = useNewAsset('facilities');
   const [form, setForm] = useState<FacilityForm>(EMPTY_FACILITY_FORM);
   const [features, setFeatures] = useState<string[]>([]);
-  const [images, setImages] = useState<string[]>([]);
-  const [error, setError] = useState('');
-  const [saving, setSaving] = useState(false);
 
   const create = async () => {
     setError('');
@@ -52,44 +52,13 @@ export function AdminNewFacility() {
   };
 
   return (
-    <KitPage
-      title="Add a new facility"
-      hint="Halls, labs, courts, rooms — anywhere bookable or trackable at the school."
-    >
-      <div className={styles.page}>
-        {error && (
-          <p className={styles.error} role="alert">
-            {error}
-          </p>
-        )}
-        {!isOnline && (
-          <Info text="You're offline — the facility will be saved locally and synced when you're back online." />
-        )}
-        <section className={styles.sectionCard} aria-label="Details">
-          <h2 className={styles.title}>Details</h2>
-          <FacilityFields form={form} onChange={setForm} withStatus />
-        </section>
-        <section className={styles.sectionCard} aria-label="Features">
-          <h2 className={styles.title}>Features</h2>
-          <FeatureTags features={features} onChange={setFeatures} />
-        </section>
-        <section className={styles.sectionCard} aria-label="Images">
-          <h2 className={styles.title}>Images</h2>
-          <FacilityImages
-            images={images}
-            onAdd={(address) => setImages((list) => (list.includes(address) ? list : [...list, address]))}
-            onRemove={(address) => setImages((list) => list.filter((image) => image !== address))}
-          />
-        </section>
-        <div className={styles.actions}>
-          <KitButton disabled={saving} onClick={() => void create()}>
-            {saving ? 'Creating…' : 'Create facility'}
-          </KitButton>
-          <KitButton kind="ghost" onClick={() => navigate(-1)}>
-            Cancel
-          </KitButton>
-        </div>
-      </div>
-    </KitPage>
+    <NewAssetPage {...page} texts={TEXTS} onCreate={() => void create()}>
+      <AssetSection title="Details">
+        <FacilityFields form={form} onChange={setForm} withStatus />
+      </AssetSection>
+      <AssetSection title="Features">
+        <FeatureTags features={features} onChange={setFeatures} />
+      </AssetSection>
+    </NewAssetPage>
   );
 }

@@ -1,17 +1,15 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { SessionTermFilter } from '@/features/structure';
 import { applicableRolesOf, metricForAward } from '../utils/metrics';
 import { pickAwardWinner, recommendNominees, type Candidate } from '../utils/nominees';
 import { firstRoleOf, roleLabel, type AwardRecord, type PersonRef } from '../utils/awards';
 import { styles } from './awardsStyles';
 import {
   BallotEditor,
+  ChoiceField,
+  OpenVoteButton,
   PersonRow,
   personName as nameOf,
-  useBallot,
-  useCurrentPeriod,
-  usePeopleSearch,
-  useVoteWindow,
+  useVoteDraft,
   type BallotPerson as Person,
 } from './BallotEditor';
 
@@ -56,7 +54,9 @@ export function AssignDialog({ award, school, onClose, onAssign, onCreatePoll, b
   const roles = applicableRolesOf(award);
   const [mode, setMode] = useState<Mode>(metric ? 'recommended' : 'manual');
   const [role, setRole] = useState(firstRoleOf(award));
-  const { options, period, setPeriod } = useCurrentPeriod();
+  const draft = useVoteDraft(role, school, mode === 'manual' || mode === 'poll', 'AssignDialog');
+  const { period, choice } = draft.period;
+  const { ballot, setBallot, inBallot, toggle: toggleBallot, search, setSearch, found, voteWindow } = draft;
 
   const [ranking, setRanking] = useState<{ loading: boolean; candidates: Candidate[] }>({
     loading: false,
@@ -64,9 +64,6 @@ export function AssignDialog({ award, school, onClose, onAssign, onCreatePoll, b
   });
   const [pick, setPick] = useState<{ winner: Candidate | null; tie: boolean; runnerUp: Candidate | null } | null>(null);
   const [selected, setSelected] = useState<Person | null>(null);
-  const { ballot, setBallot, inBallot, toggle: toggleBallot } = useBallot();
-  const [search, setSearch] = useState('');
-  const voteWindow = useVoteWindow();
   const [failure, setFailure] = useState<string | null>(null);
 
   // Each change of what is ranked asks again; an answer that arrives after a newer question is dropped.
@@ -100,15 +97,11 @@ export function AssignDialog({ award, school, onClose, onAssign, onCreatePoll, b
       });
   }, [ranks, mode, role, period.termId, award, school]);
 
-  const searches = mode === 'manual' || mode === 'poll';
-  const found = usePeopleSearch(role, school, search, searches, 'AssignDialog');
-
   const chooseMode = (next: Mode) => {
     setMode(next);
     setSelected(null);
   };
 
-  const choice = { sessionId: period.sessionId || null, termId: period.termId || null };
   const subtitle = metric
     ? `Ranked by ${metric.label.toLowerCase()} from local records`
     : 'No measurable criteria on this award — manual pick and polls available';
@@ -146,26 +139,14 @@ export function AssignDialog({ award, school, onClose, onAssign, onCreatePoll, b
       </div>
       <div className={styles.row}>
         {roles.length > 1 && (
-          <label className={styles.field}>
-            Rank among
-            <select className={styles.input} value={role} onChange={(event) => setRole(event.target.value)}>
-              {roles.map((r) => (
-                <option key={r} value={r}>
-                  {roleLabel(r)}
-                </option>
-              ))}
-            </select>
-          </label>
+          <ChoiceField
+            label="Rank among"
+            value={role}
+            choices={roles.map((r) => [r, roleLabel(r)] as const)}
+            onChange={setRole}
+          />
         )}
-        <SessionTermFilter
-          data={options}
-          allowAll
-          sessionId={period.sessionId}
-          termId={period.termId}
-          onChange={setPeriod}
-          selectClassName={styles.input}
-          fieldClassName={styles.field}
-        />
+        {draft.period.filter}
       </div>
       {failure && <p className={styles.warning}>{failure}</p>}
 
@@ -259,21 +240,7 @@ export function AssignDialog({ award, school, onClose, onAssign, onCreatePoll, b
           Cancel
         </button>
         {mode === 'poll' ? (
-          <button
-            type="button"
-            className={styles.button}
-            disabled={busy || ballot.length < 2 || !voteWindow.opened}
-            onClick={() =>
-              onCreatePoll({
-                role,
-                ...choice,
-                nominees: ballot.map(({ id, model }) => ({ id, model })),
-                ...voteWindow.times(),
-              })
-            }
-          >
-            {busy ? 'Creating…' : 'Open Vote Session'}
-          </button>
+          <OpenVoteButton busy={busy} ready={draft.ready} onOpen={() => onCreatePoll({ role, ...draft.vote() })} />
         ) : (
           <button
             type="button"

@@ -8,6 +8,7 @@ import {
   type AwardRecord,
 } from '../utils/awards';
 import { styles } from './awardsStyles';
+import { ChoiceField } from './BallotEditor';
 
 export interface SubjectOption {
   id: string;
@@ -94,16 +95,7 @@ export function AwardForm({ award, categories, subjects, onClose, onSave, saving
           ))}
         </datalist>
       </label>
-      <label className={styles.field}>
-        Applies to
-        <select className={styles.input} value={role} onChange={(event) => setRole(event.target.value)}>
-          {ROLE_LABELS.map(([key, label]) => (
-            <option key={key} value={key}>
-              {label}
-            </option>
-          ))}
-        </select>
-      </label>
+      <ChoiceField label="Applies to" value={role} choices={ROLE_LABELS} onChange={setRole} />
       <label className={styles.field}>
         Based on
         <input

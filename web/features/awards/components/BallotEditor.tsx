@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type ReactNode } from 'react';
-import { useSessionTermOptions } from '@/features/structure';
+import { SessionTermFilter, useSessionTermOptions } from '@/features/structure';
 import { searchPeople, type Candidate, type PersonMatch } from '../utils/nominees';
 import { styles } from './awardsStyles';
 
@@ -42,7 +42,10 @@ export function PersonRow({
   );
 }
 
-/** The session and term a vote or an award belongs to: the current session until the person picks another. */
+/**
+ * The session and term a vote or an award belongs to: the current session until the person picks another.
+ * `filter` is its pair of selects; `choice` the ids as sent, none where "all" is chosen.
+ */
 export function useCurrentPeriod() {
   const options = useSessionTermOptions();
   const [period, setPeriod] = useState({ sessionId: '', termId: '' });
@@ -52,7 +55,19 @@ export function useCurrentPeriod() {
     periodSet.current = true;
     setPeriod({ sessionId: options.currentSessionId, termId: '' });
   }, [options.currentSessionId]);
-  return { options, period, setPeriod };
+  const filter = (
+    <SessionTermFilter
+      data={options}
+      allowAll
+      sessionId={period.sessionId}
+      termId={period.termId}
+      onChange={setPeriod}
+      selectClassName={styles.input}
+      fieldClassName={styles.field}
+    />
+  );
+  const choice = { sessionId: period.sessionId || null, termId: period.termId || null };
+  return { period, filter, choice };
 }
 
 /**
@@ -120,6 +135,72 @@ export function useVoteWindow() {
     closesAt: closesAt ? new Date(closesAt).toISOString() : null,
   });
   return { opened: opensAt !== '', fields, times };
+}
+
+/**
+ * A new vote being drawn up, from an award or from the voting screen: its period, the people of `role`
+ * the search finds (searched only while `searching`), the ballot and the voting window. It is `ready` to
+ * open once the window has an opening time and two people stand; `vote()` is what the session is sent with.
+ */
+export function useVoteDraft(role: string, schoolId: string, searching: boolean, logTag: string) {
+  const period = useCurrentPeriod();
+  const ballot = useBallot();
+  const [search, setSearch] = useState('');
+  const found = usePeopleSearch(role, schoolId, search, searching, logTag);
+  const voteWindow = useVoteWindow();
+  const vote = () => ({
+    ...period.choice,
+    ...voteWindow.times(),
+    nominees: ballot.ballot.map(({ id, model }) => ({ id, model })),
+  });
+  return {
+    ...ballot,
+    period,
+    search,
+    setSearch,
+    found,
+    voteWindow,
+    ready: voteWindow.opened && ballot.ballot.length >= 2,
+    vote,
+  };
+}
+
+/** The button that opens a drawn-up vote, "Creating…" while it is sent. */
+export function OpenVoteButton({ busy, ready, onOpen }: { busy: boolean; ready: boolean; onOpen: () => void }) {
+  return (
+    <button type="button" className={styles.button} disabled={busy || !ready} onClick={onOpen}>
+      {busy ? 'Creating…' : 'Open Vote Session'}
+    </button>
+  );
+}
+
+/** A labelled select of fixed choices, each a value and its label, with an optional first choice. */
+export function ChoiceField({
+  label,
+  value,
+  choices,
+  onChange,
+  first,
+}: {
+  label: string;
+  value: string;
+  choices: ReadonlyArray<readonly [string, string]>;
+  onChange: (value: string) => void;
+  first?: ReactNode;
+}) {
+  return (
+    <label className={styles.field}>
+      {label}
+      <select className={styles.input} value={value} onChange={(event) => onChange(event.target.value)}>
+        {first}
+        {choices.map(([key, text]) => (
+          <option key={key} value={key}>
+            {text}
+          </option>
+        ))}
+      </select>
+    </label>
+  );
 }
 
 /**

@@ -1,6 +1,5 @@
 import { useMutation, useQuery } from '@apollo/client';
 import { useState } from 'react';
-import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { KitButton, KitField, KitInput, KitPage, KitSelect, kitStyles } from '@/core/ui/compact/kit';
 import {
   CREATE_SCHOOL_BADGE,
@@ -14,6 +13,7 @@ import {
 } from '../api/badges';
 import { loadFailure, useEngagementRun } from '../hooks/useEngagementRun';
 import { useRecordEditor, type RecordEditorProps } from '../hooks/useRecordEditor';
+import { useRecordList } from '../hooks/useRecordList';
 import { AskFirst } from './AskFirst';
 import { BadgeIcon } from './BadgeIcon';
 import styles from './Engagement.module.css';
@@ -50,37 +50,24 @@ const awardOptions = (awards: readonly Award[]) => awards.map((a) => [a.id, a.ti
 
 /** The school's own badges and the awards any badge gives. */
 export function EngagementBadges() {
-  const schoolId = useSchoolIdForRole('admin') ?? '';
-  const query = useQuery(GET_BADGE_SETUP, {
-    variables: { schoolId },
-    skip: !schoolId,
-    fetchPolicy: 'no-cache',
-    notifyOnNetworkStatusChange: true,
-  });
+  // The answer of the last link, newer than the list's until another change reloads.
+  const [linked, setLinked] = useState<BadgeSetup | null>(null);
+  const { schoolId, data, editor, edit, deleting, setDeleting, confirmDelete, query } = useRecordList<
+    { badgeSetup: BadgeSetup },
+    BadgeForm,
+    SchoolBadge
+  >({ list: GET_BADGE_SETUP, remove: DELETE_SCHOOL_BADGE, removed: 'Badge deleted.', onReload: () => setLinked(null) });
   const awardsQuery = useQuery(GET_STUDENT_AWARDS_FOR_BADGES, {
     variables: { input: { school: schoolId, applicableTo: 'STUDENT', isActive: true, limit: 200 } },
     skip: !schoolId,
     fetchPolicy: 'no-cache',
   });
-  const [remove] = useMutation(DELETE_SCHOOL_BADGE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
   const [link] = useMutation(SET_BADGE_AWARD, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
-  const { run } = useEngagementRun();
   const linking = useEngagementRun();
-  // The answer of the last link, newer than the query's until another change reloads.
-  const [linked, setLinked] = useState<BadgeSetup | null>(null);
-  const [editing, setEditing] = useState<{ id: string | null; form: BadgeForm } | null>(null);
-  const [deleting, setDeleting] = useState<SchoolBadge | null>(null);
-  const setup = linked ?? (query.data ?? query.previousData)?.badgeSetup ?? null;
+  const setup = linked ?? data?.badgeSetup ?? null;
   const awards = awardsQuery.data?.awards.items ?? [];
   const awardTitle = (id: string | null) => (id ? (awards.find((a) => a.id === id)?.title ?? 'An award') : '—');
 
-  const reload = () => {
-    setLinked(null);
-    void query.refetch();
-  };
-  const confirmDelete = async (badge: SchoolBadge) => {
-    if (await run(remove({ variables: { schoolId, id: badge.id } }), 'Badge deleted.')) reload();
-  };
   const setAward = async (badgeKey: string, awardId: string) => {
     const answer = await linking.run(
       link({ variables: { schoolId, badgeKey, awardId: awardId || null } }),
@@ -93,27 +80,14 @@ export function EngagementBadges() {
     <KitPage
       title="Badges"
       hint="Make your own badges, and link any badge to one of your student awards so earning the badge gives the award automatically."
-      actions={
-        setup && !editing && <KitButton onClick={() => setEditing({ id: null, form: NEW_BADGE })}>New badge</KitButton>
-      }
+      actions={setup && !editor && <KitButton onClick={() => edit(null, NEW_BADGE)}>New badge</KitButton>}
     >
       {setup && awardsQuery.data && awards.length === 0 && (
         <p className={kitStyles.hint} role="note">
           To give an award with a badge, first create a student award in Awards.
         </p>
       )}
-      {editing && setup && (
-        <BadgeEditor
-          key={editing.id ?? 'new'}
-          schoolId={schoolId}
-          id={editing.id}
-          initial={editing.form}
-          setup={setup}
-          awards={awards}
-          onClose={() => setEditing(null)}
-          onSaved={reload}
-        />
-      )}
+      {editor && setup && <BadgeEditor key={editor.id ?? 'new'} {...editor} setup={setup} awards={awards} />}
       {query.error && !setup ? (
         <ErrorNotice>{loadFailure(query.error)}</ErrorNotice>
       ) : (
@@ -137,10 +111,7 @@ export function EngagementBadges() {
                     </td>
                     <td>{awardTitle(badge.award)}</td>
                     <td>
-                      <EditDelete
-                        onEdit={() => setEditing({ id: badge.id, form: formOf(badge) })}
-                        onDelete={() => setDeleting(badge)}
-                      />
+                      <EditDelete onEdit={() => edit(badge.id, formOf(badge))} onDelete={() => setDeleting(badge)} />
                     </td>
                   </tr>
                 ))}

@@ -1,6 +1,4 @@
 import { useQuery } from '@apollo/client';
-import { useState } from 'react';
-import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import {
   KitBadge,
   KitButton,
@@ -20,8 +18,8 @@ import {
 } from '../api/challenges';
 import { GET_SCHOOL_HOUSES } from '../api/houses';
 import { useEngagementClassOptions } from '../hooks/useEngagementClassOptions';
-import { useRecordDeletion } from '../hooks/useRecordDeletion';
 import { useRecordEditor, type RecordEditorProps } from '../hooks/useRecordEditor';
+import { useRecordList } from '../hooks/useRecordList';
 import {
   CHALLENGE_ACTIONS,
   challengeActionText,
@@ -60,47 +58,21 @@ const formOf = (challenge: SchoolChallenge): ChallengeForm => ({
 
 /** Goals for a period, for each student alone or as a team goal of a class or house. */
 export function EngagementChallenges() {
-  const schoolId = useSchoolIdForRole('admin') ?? '';
-  const query = useQuery(GET_SCHOOL_CHALLENGES, {
-    variables: { schoolId },
-    skip: !schoolId,
-    fetchPolicy: 'no-cache',
-    notifyOnNetworkStatusChange: true,
-  });
+  const { schoolId, query, data, editor, edit, deleting, setDeleting, confirmDelete } = useRecordList<
+    { schoolChallenges: SchoolChallenge[] },
+    ChallengeForm,
+    SchoolChallenge
+  >({ list: GET_SCHOOL_CHALLENGES, remove: DELETE_SCHOOL_CHALLENGE, removed: 'Challenge deleted.' });
   const houses = useQuery(GET_SCHOOL_HOUSES, { variables: { schoolId }, skip: !schoolId, fetchPolicy: 'no-cache' });
-  const [editing, setEditing] = useState<{ id: string | null; form: ChallengeForm } | null>(null);
-  const { deleting, setDeleting, confirmDelete } = useRecordDeletion<SchoolChallenge>(
-    DELETE_SCHOOL_CHALLENGE,
-    schoolId,
-    'Challenge deleted.',
-    () => void query.refetch(),
-  );
-  const data = query.data ?? query.previousData;
   const today = utcToday();
 
   return (
     <KitPage
       title="Challenges"
       hint="Set goals for students — for each student on their own, or as a team goal a whole class or house works towards together."
-      actions={
-        !editing && (
-          <KitButton onClick={() => setEditing({ id: null, form: newChallengeForm(utcToday()) })}>
-            New challenge
-          </KitButton>
-        )
-      }
+      actions={!editor && <KitButton onClick={() => edit(null, newChallengeForm(utcToday()))}>New challenge</KitButton>}
     >
-      {editing && (
-        <ChallengeEditor
-          key={editing.id ?? 'new'}
-          schoolId={schoolId}
-          id={editing.id}
-          initial={editing.form}
-          houses={houses.data?.schoolHouses ?? []}
-          onClose={() => setEditing(null)}
-          onSaved={() => void query.refetch()}
-        />
-      )}
+      {editor && <ChallengeEditor key={editor.id ?? 'new'} {...editor} houses={houses.data?.schoolHouses ?? []} />}
       <ListStates error={query.error} items={data?.schoolChallenges} emptyText="No challenges yet.">
         {(challenges) => (
           <RecordTable label="Challenges" heads={['Challenge', 'For', 'Reward', 'Finished']}>
@@ -134,7 +106,7 @@ export function EngagementChallenges() {
                   </td>
                   <td>
                     <EditDelete
-                      onEdit={() => setEditing({ id: challenge.id, form: formOf(challenge) })}
+                      onEdit={() => edit(challenge.id, formOf(challenge))}
                       onDelete={() => setDeleting(challenge)}
                     />
                   </td>

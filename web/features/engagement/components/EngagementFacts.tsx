@@ -1,6 +1,5 @@
-import { useMutation, useQuery } from '@apollo/client';
+import { useMutation } from '@apollo/client';
 import { useState } from 'react';
-import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import {
   KitBadge,
   KitButton,
@@ -20,6 +19,7 @@ import {
   type SchoolFact,
 } from '../api/facts';
 import { useEngagementRun } from '../hooks/useEngagementRun';
+import { useRecordList } from '../hooks/useRecordList';
 import { FACT_LEVELS, factInputOf, factLevelText, newFactForm, type FactForm } from '../utils/rewardsFormat';
 import { AskFirst } from './AskFirst';
 import styles from './Engagement.module.css';
@@ -36,26 +36,22 @@ const formOf = (fact: SchoolFact): FactForm => ({
 
 /** The school's own Fact or Fiction statements; teachers' wait here until published. */
 export function EngagementFacts() {
-  const schoolId = useSchoolIdForRole('admin') ?? '';
-  const query = useQuery(GET_SCHOOL_FACTS, {
-    variables: { schoolId },
-    skip: !schoolId,
-    fetchPolicy: 'no-cache',
-    notifyOnNetworkStatusChange: true,
-  });
+  // A statement is written in a form that stays open above the list, not in an editor card.
+  const { schoolId, query, data, reload, deleting, setDeleting, confirmDelete } = useRecordList<
+    { schoolFacts: SchoolFact[] },
+    FactForm,
+    SchoolFact
+  >({ list: GET_SCHOOL_FACTS, remove: DELETE_SCHOOL_FACT, removed: 'Statement deleted.' });
   const [create] = useMutation(CREATE_SCHOOL_FACT, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
   const [update] = useMutation(UPDATE_SCHOOL_FACT, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
   const [publish] = useMutation(SET_SCHOOL_FACT_PUBLISHED, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
-  const [remove] = useMutation(DELETE_SCHOOL_FACT, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
   const saving = useEngagementRun();
   const { run } = useEngagementRun();
   const [form, setForm] = useState<FactForm>(newFactForm);
   const [editingId, setEditingId] = useState<string | null>(null);
-  const [deleting, setDeleting] = useState<SchoolFact | null>(null);
   const set = <K extends keyof FactForm>(field: K, value: FactForm[K]) => setForm((f) => ({ ...f, [field]: value }));
-  const facts = (query.data ?? query.previousData)?.schoolFacts;
+  const facts = data?.schoolFacts;
   const waiting = facts?.filter((fact) => !fact.isPublished).length ?? 0;
-  const reload = () => void query.refetch();
 
   const clear = () => {
     setForm(newFactForm());
@@ -73,9 +69,6 @@ export function EngagementFacts() {
   const setFlags = async (fact: SchoolFact, isPublished: boolean, isPublic?: boolean) => {
     const variables = { schoolId, id: fact.id, isPublished, ...(isPublic === undefined ? {} : { isPublic }) };
     if (await run(publish({ variables }))) reload();
-  };
-  const confirmDelete = async (fact: SchoolFact) => {
-    if (await run(remove({ variables: { schoolId, id: fact.id } }), 'Statement deleted.')) reload();
   };
 
   return (

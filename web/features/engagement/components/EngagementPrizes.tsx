@@ -1,6 +1,5 @@
 import { useMutation, useQuery } from '@apollo/client';
 import { useState } from 'react';
-import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { KitBadge, KitButton, KitField, KitInput, KitPage, KitTextArea, kitStyles } from '@/core/ui/compact/kit';
 import { formatDate } from '@/core/ui/compact/kitHelpers';
 import {
@@ -17,6 +16,7 @@ import {
 } from '../api/prizes';
 import { useEngagementRun } from '../hooks/useEngagementRun';
 import { useRecordEditor, type RecordEditorProps } from '../hooks/useRecordEditor';
+import { useRecordList } from '../hooks/useRecordList';
 import { newPrizeForm, prizeInputOf, stockText, type PrizeForm } from '../utils/rewardsFormat';
 import { AskFirst } from './AskFirst';
 import styles from './Engagement.module.css';
@@ -40,39 +40,39 @@ const formOf = (prize: ShopPrize): PrizeForm => ({
 
 /** The student shop's real prizes, and the requests to hand over or cancel. */
 export function EngagementPrizes() {
-  const schoolId = useSchoolIdForRole('admin') ?? '';
-  const [status, setStatus] = useState<PrizeRequestStatus>('PENDING');
-  const prizes = useQuery(GET_SHOP_PRIZES, {
-    variables: { schoolId },
-    skip: !schoolId,
-    fetchPolicy: 'no-cache',
-    notifyOnNetworkStatusChange: true,
+  const {
+    schoolId,
+    query: prizes,
+    data,
+    editor,
+    edit,
+    deleting: removing,
+    setDeleting: setRemoving,
+    confirmDelete: confirmRemove,
+  } = useRecordList<{ shopPrizes: ShopPrize[] }, PrizeForm, ShopPrize>({
+    list: GET_SHOP_PRIZES,
+    remove: DELETE_SHOP_PRIZE,
+    removed: 'Prize removed from the shop.',
   });
+  const [status, setStatus] = useState<PrizeRequestStatus>('PENDING');
   const requests = useQuery(GET_PRIZE_REQUESTS, {
     variables: { schoolId, status },
     skip: !schoolId,
     fetchPolicy: 'no-cache',
     notifyOnNetworkStatusChange: true,
   });
-  const [remove] = useMutation(DELETE_SHOP_PRIZE, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
   const [fulfil] = useMutation(FULFIL_PRIZE_REQUEST, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
   const [cancel] = useMutation(CANCEL_PRIZE_REQUEST, { errorPolicy: 'all', fetchPolicy: 'no-cache' });
   const { run } = useEngagementRun();
   const marking = useEngagementRun();
-  const [editing, setEditing] = useState<{ id: string | null; form: PrizeForm } | null>(null);
-  const [removing, setRemoving] = useState<ShopPrize | null>(null);
   const [cancelling, setCancelling] = useState<PrizeRequest | null>(null);
-  const prizeList = (prizes.data ?? prizes.previousData)?.shopPrizes;
+  const prizeList = data?.shopPrizes;
   // A changed filter shows "Loading…" rather than the other status's requests.
   const requestList = requests.loading ? undefined : requests.data?.prizeRequests;
 
   const reloadBoth = () => {
     void prizes.refetch();
     void requests.refetch();
-  };
-  const confirmRemove = async (prize: ShopPrize) => {
-    if (await run(remove({ variables: { schoolId, id: prize.id } }), 'Prize removed from the shop.'))
-      void prizes.refetch();
   };
   const markCollected = async (request: PrizeRequest) => {
     const done = await marking.run(
@@ -93,20 +93,9 @@ export function EngagementPrizes() {
     <KitPage
       title="Prizes"
       hint="Real rewards students can request with the coins they earn. Hand the prize over, then mark it collected — or cancel to give the coins back."
-      actions={
-        !editing && <KitButton onClick={() => setEditing({ id: null, form: newPrizeForm() })}>New prize</KitButton>
-      }
+      actions={!editor && <KitButton onClick={() => edit(null, newPrizeForm())}>New prize</KitButton>}
     >
-      {editing && (
-        <PrizeEditor
-          key={editing.id ?? 'new'}
-          schoolId={schoolId}
-          id={editing.id}
-          initial={editing.form}
-          onClose={() => setEditing(null)}
-          onSaved={() => void prizes.refetch()}
-        />
-      )}
+      {editor && <PrizeEditor key={editor.id ?? 'new'} {...editor} />}
       <section className={styles.card} aria-label="In the shop">
         <h2 className={styles.cardTitle}>In the shop</h2>
         <ListStates error={prizes.error} items={prizeList} emptyText="No prizes yet.">
@@ -130,7 +119,7 @@ export function EngagementPrizes() {
                   <td>{prize.fulfilled}</td>
                   <td>
                     <EditDelete
-                      onEdit={() => setEditing({ id: prize.id, form: formOf(prize) })}
+                      onEdit={() => edit(prize.id, formOf(prize))}
                       onDelete={() => setRemoving(prize)}
                       deleteLabel="Remove"
                     />

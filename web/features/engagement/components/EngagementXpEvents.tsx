@@ -1,10 +1,7 @@
-import { useQuery } from '@apollo/client';
-import { useState } from 'react';
-import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { KitBadge, KitButton, KitField, KitInput, KitPage, KitSelect } from '@/core/ui/compact/kit';
 import { CREATE_XP_EVENT, DELETE_XP_EVENT, GET_XP_EVENTS, UPDATE_XP_EVENT, type XpEvent } from '../api/challenges';
-import { useRecordDeletion } from '../hooks/useRecordDeletion';
 import { useRecordEditor, type RecordEditorProps } from '../hooks/useRecordEditor';
+import { useRecordList } from '../hooks/useRecordList';
 import {
   eventActionsText,
   newXpEventForm,
@@ -30,43 +27,20 @@ const formOf = (event: XpEvent): XpEventForm => ({
 
 /** Double-XP events: extra points from chosen activities between two days. */
 export function EngagementXpEvents() {
-  const schoolId = useSchoolIdForRole('admin') ?? '';
-  const query = useQuery(GET_XP_EVENTS, {
-    variables: { schoolId },
-    skip: !schoolId,
-    fetchPolicy: 'no-cache',
-    notifyOnNetworkStatusChange: true,
-  });
-  const [editing, setEditing] = useState<{ id: string | null; form: XpEventForm } | null>(null);
-  const { deleting, setDeleting, confirmDelete } = useRecordDeletion<XpEvent>(
-    DELETE_XP_EVENT,
-    schoolId,
-    'Event deleted.',
-    () => void query.refetch(),
-  );
-  const data = query.data ?? query.previousData;
+  const { query, data, editor, edit, deleting, setDeleting, confirmDelete } = useRecordList<
+    { xpEvents: XpEvent[] },
+    XpEventForm,
+    XpEvent
+  >({ list: GET_XP_EVENTS, remove: DELETE_XP_EVENT, removed: 'Event deleted.' });
   const today = utcToday();
 
   return (
     <KitPage
       title="Double-XP events"
       hint="Run a Book Week or a revision boot camp: while the event runs, students earn extra points from the activities you choose."
-      actions={
-        !editing && (
-          <KitButton onClick={() => setEditing({ id: null, form: newXpEventForm(utcToday()) })}>New event</KitButton>
-        )
-      }
+      actions={!editor && <KitButton onClick={() => edit(null, newXpEventForm(utcToday()))}>New event</KitButton>}
     >
-      {editing && (
-        <XpEventEditor
-          key={editing.id ?? 'new'}
-          schoolId={schoolId}
-          id={editing.id}
-          initial={editing.form}
-          onClose={() => setEditing(null)}
-          onSaved={() => void query.refetch()}
-        />
-      )}
+      {editor && <XpEventEditor key={editor.id ?? 'new'} {...editor} />}
       <ListStates error={query.error} items={data?.xpEvents} emptyText="No events yet.">
         {(events) => (
           <RecordTable label="Double-XP events" heads={['Event', 'Dates', 'Boost', 'Activities']}>
@@ -82,10 +56,7 @@ export function EngagementXpEvents() {
                   <td>{event.multiplier}×</td>
                   <td>{eventActionsText(event.actions)}</td>
                   <td>
-                    <EditDelete
-                      onEdit={() => setEditing({ id: event.id, form: formOf(event) })}
-                      onDelete={() => setDeleting(event)}
-                    />
+                    <EditDelete onEdit={() => edit(event.id, formOf(event))} onDelete={() => setDeleting(event)} />
                   </td>
                 </tr>
               );

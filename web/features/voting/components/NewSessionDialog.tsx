@@ -1,6 +1,5 @@
 import { useState } from 'react';
-import { BallotEditor, useBallot, useCurrentPeriod, usePeopleSearch, useVoteWindow } from '@/features/awards';
-import { SessionTermFilter } from '@/features/structure';
+import { BallotEditor, ChoiceField, OpenVoteButton, useVoteDraft } from '@/features/awards';
 import { DECIDERS, VOTER_ROLES } from '../utils/voting';
 import styles from './Voting.module.css';
 
@@ -41,11 +40,8 @@ export function NewSessionDialog({ schoolId, awards, onClose, onCreate, busy }: 
   const [role, setRole] = useState('STUDENT');
   const [decidedBy, setDecidedBy] = useState('VOTES');
   const [awardId, setAwardId] = useState('');
-  const voteWindow = useVoteWindow();
-  const { ballot, setBallot, inBallot, toggle } = useBallot();
-  const [search, setSearch] = useState('');
-  const found = usePeopleSearch(role, schoolId, search, true, 'VotingManager');
-  const { options, period, setPeriod } = useCurrentPeriod();
+  const draft = useVoteDraft(role, schoolId, true, 'VotingManager');
+  const { ballot, setBallot, inBallot, toggle, search, setSearch, found } = draft;
 
   const chooseRole = (next: string) => {
     setRole(next);
@@ -53,7 +49,7 @@ export function NewSessionDialog({ schoolId, awards, onClose, onCreate, busy }: 
     setAwardId('');
   };
   const linkable = awards.filter((award) => award.applicableTo.includes(role));
-  const ready = !!title.trim() && voteWindow.opened && ballot.length >= 2;
+  const ready = !!title.trim() && draft.ready;
 
   const create = () =>
     onCreate({
@@ -62,10 +58,7 @@ export function NewSessionDialog({ schoolId, awards, onClose, onCreate, busy }: 
       role,
       decidedBy,
       awardId: awardId || null,
-      sessionId: period.sessionId || null,
-      termId: period.termId || null,
-      ...voteWindow.times(),
-      nominees: ballot.map(({ id, model }) => ({ id, model })),
+      ...draft.vote(),
     });
 
   return (
@@ -90,48 +83,18 @@ export function NewSessionDialog({ schoolId, awards, onClose, onCreate, busy }: 
         />
       </label>
       <div className={styles.row}>
-        <label className={styles.field}>
-          Voters / nominees
-          <select className={styles.input} value={role} onChange={(event) => chooseRole(event.target.value)}>
-            {VOTER_ROLES.map(([key, label]) => (
-              <option key={key} value={key}>
-                {label}
-              </option>
-            ))}
-          </select>
-        </label>
-        <label className={styles.field}>
-          Decided by
-          <select className={styles.input} value={decidedBy} onChange={(event) => setDecidedBy(event.target.value)}>
-            {DECIDERS.map(([key, label]) => (
-              <option key={key} value={key}>
-                {label}
-              </option>
-            ))}
-          </select>
-        </label>
-        <label className={styles.field}>
-          Linked award
-          <select className={styles.input} value={awardId} onChange={(event) => setAwardId(event.target.value)}>
-            <option value="">None</option>
-            {linkable.map((award) => (
-              <option key={award.id} value={award.id}>
-                {award.title}
-              </option>
-            ))}
-          </select>
-        </label>
-        <SessionTermFilter
-          data={options}
-          allowAll
-          sessionId={period.sessionId}
-          termId={period.termId}
-          onChange={setPeriod}
-          selectClassName={styles.input}
-          fieldClassName={styles.field}
+        <ChoiceField label="Voters / nominees" value={role} choices={VOTER_ROLES} onChange={chooseRole} />
+        <ChoiceField label="Decided by" value={decidedBy} choices={DECIDERS} onChange={setDecidedBy} />
+        <ChoiceField
+          label="Linked award"
+          value={awardId}
+          choices={linkable.map((award) => [award.id, award.title] as const)}
+          onChange={setAwardId}
+          first={<option value="">None</option>}
         />
+        {draft.period.filter}
       </div>
-      {voteWindow.fields}
+      {draft.voteWindow.fields}
       <BallotEditor
         ballot={ballot}
         found={found}
@@ -148,9 +111,7 @@ export function NewSessionDialog({ schoolId, awards, onClose, onCreate, busy }: 
         <button type="button" className={styles.secondary} onClick={onClose} disabled={busy}>
           Cancel
         </button>
-        <button type="button" className={styles.button} disabled={busy || !ready} onClick={create}>
-          {busy ? 'Creating…' : 'Open Vote Session'}
-        </button>
+        <OpenVoteButton busy={busy} ready={ready} onOpen={create} />
       </div>
     </section>
   );
