@@ -105,11 +105,19 @@ FROM students s
 LEFT JOIN ${SCHOOL_CURRENT_TERM} cur ON cur.school_id = s.school_id`,
   },
   {
+    // Each student's figures are worked out once, in the materialised \`st\`: read straight from the
+    // statistics view, SQLite wrote every use of a figure out as its own subquery, and the counts of
+    // a year of registers ran a dozen times per student (seconds for a large school's scores).
     name: 'student_risk_scores',
     step: 111,
     select: `
+WITH st AS MATERIALIZED (
+  SELECT id, school_id, class_id, attendance_present + attendance_absent + attendance_late AS marked,
+    attendance_percentage, average_percentage_difference
+  FROM student_academic_stats
+)
 SELECT st.id AS student_id, st.school_id, st.class_id,
-  round(w.attendance_weight * (CASE WHEN st.attendance_present + st.attendance_absent + st.attendance_late = 0 THEN 0
+  round(w.attendance_weight * (CASE WHEN st.marked = 0 THEN 0
                                     ELSE 1 - COALESCE(st.attendance_percentage, 100) / 100.0 END), 2) AS attendance_risk,
   round(w.grade_weight * (CASE WHEN st.average_percentage_difference < 0
                                THEN min(1.0, -st.average_percentage_difference / 100.0) ELSE 0 END), 2) AS grade_risk,
@@ -122,7 +130,7 @@ SELECT st.id AS student_id, st.school_id, st.class_id,
       WHEN en.last_active_day IS NULL THEN w.engagement_weight
       ELSE w.engagement_weight * min(1.0, max(0.0, julianday(date('now')) - julianday(en.last_active_day)) / 14.0)
     END, 2) AS engagement_risk
-FROM student_academic_stats st
+FROM st
 JOIN risk_weights w ON w.school_id = st.school_id
 LEFT JOIN student_engagement en ON en.id = st.id`,
   },
