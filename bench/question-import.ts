@@ -10,7 +10,7 @@
 import { performance } from 'node:perf_hooks';
 import { JSDOM } from 'jsdom';
 import { numberArg } from './args';
-import { splitInlineOptions } from '../web/features/exams/utils/import/importModel';
+import { splitInlineOptions } from '../web/features/exams/utils/import/optionText';
 import { readStructuredHtml } from '../web/features/exams/utils/import/structuredReader';
 import { parseTaggedQuestionText } from '../web/features/exams/utils/import/taggedQuestionText';
 

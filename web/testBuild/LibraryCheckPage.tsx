@@ -1,15 +1,16 @@
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+/**
+ * Each library the page carries, tried once in the test build ("/library-check"): a row per library
+ * says "pass" or "fail" with what was seen. The browser test reads the rows under the page's
+ * Content-Security-Policy, so a library that needs eval or a network fetch shows up here. The
+ * document rows are `DocumentLibraryChecks`', the check harness `libraryCheckHarness`.
+ */
+import { useRef, useState, type ReactNode } from 'react';
 import { Activity } from 'react-feather';
 import styled from 'styled-components';
 import { Bar, BarChart, XAxis, YAxis } from 'recharts';
 import chunk from 'lodash/chunk';
 import sortBy from 'lodash/sortBy';
 import { Chart } from '@/core/ui/charts/Chart';
-import { makePdf } from '@/core/ui/documents/pdfMaker';
-import { openPdf, pdfPageText, renderPdfPage } from '@/core/ui/documents/pdfViewer';
-import { PDF_FONT_FAMILY, renderReactPdf } from '@/core/ui/documents/reactPdf';
-import { readSheetRows, workbookBytes } from '@/core/ui/documents/spreadsheet';
-import { docxToHtml } from '@/core/ui/documents/wordDocument';
 import { qrCodeDataUrl } from '@/core/ui/images/qrCode';
 import { SectionBoundary } from '@/core/ui/kit/SectionBoundary';
 import { Slider } from '@/core/ui/kit/Slider';
@@ -17,220 +18,17 @@ import { NO_TILES_NOTICE, PlaceMap } from '@/core/ui/maps/PlaceMap';
 import { RichTextEditor } from '@/core/ui/richText/RichTextEditor';
 import { RichTextView } from '@/core/ui/richText/RichTextView';
 import { sanitizeHtml } from '@/core/ui/richText/sanitizeHtml';
-
-/**
- * Each library the page carries, tried once in the test build ("/library-check"): a row per library
- * says "pass" or "fail" with what was seen. The browser test reads the rows under the page's
- * Content-Security-Policy, so a library that needs eval or a network fetch shows up here.
- */
-export const LIBRARIES = [
-  'pdfmake',
-  'pdf.js',
-  '@react-pdf/renderer',
-  'SheetJS',
-  'JSZip',
-  'mammoth',
-  'Tiptap',
-  'KaTeX',
-  'DOMPurify',
-  'recharts',
-  'Chart.js',
-  'Leaflet',
-  'qrcode',
-  'lodash',
-  'react-feather',
-  'styled-components',
-  'react-error-boundary',
-  'rc-slider',
-] as const;
-
-type Library = (typeof LIBRARIES)[number];
-type Outcome = { ok: true; detail: string } | { ok: false; detail: string };
-type Report = (library: Library, outcome: Outcome) => void;
-
-const PDF_PHRASE = 'Library check 42';
-/**
- * The longest a check may take before its row says it never finished: a bound on a check that
- * never finishes, not on a busy machine, where the editor alone once took over a minute to appear.
- */
-const GIVE_UP_MS = 180_000;
-
-/** Waits until `probe` answers something truthy (checked each frame), or fails after GIVE_UP_MS. */
-async function waitFor<T>(what: string, probe: () => T | null | undefined | false): Promise<T> {
-  const deadline = performance.now() + GIVE_UP_MS;
-  for (;;) {
-    const value = probe();
-    if (value) return value;
-    if (performance.now() > deadline) throw new Error(`gave up waiting for ${what}`);
-    await new Promise((resolve) => requestAnimationFrame(resolve));
-  }
-}
-
-function expectThat(condition: boolean, message: string): void {
-  if (!condition) throw new Error(message);
-}
-
-/** Runs `check` once and reports its outcome for `library`. */
-function useCheck(library: Library, report: Report, check: () => Promise<string>): void {
-  const started = useRef(false);
-  useEffect(() => {
-    if (started.current) return;
-    started.current = true;
-    check().then(
-      (detail) => report(library, { ok: true, detail }),
-      (err: unknown) => report(library, { ok: false, detail: err instanceof Error ? err.message : String(err) }),
-    );
-  });
-}
-
-/** A .docx made from scratch: the three parts Word needs, one bold run and text that looks like markup. */
-async function makeDocx(): Promise<ArrayBuffer> {
-  const { default: JSZip } = await import('jszip');
-  const zip = new JSZip();
-  zip.file(
-    '[Content_Types].xml',
-    '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">' +
-      '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>' +
-      '<Default Extension="xml" ContentType="application/xml"/>' +
-      '<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>',
-  );
-  zip.file(
-    '_rels/.rels',
-    '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">' +
-      '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>',
-  );
-  zip.file(
-    'word/document.xml',
-    '<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>' +
-      '<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>Term report</w:t></w:r></w:p>' +
-      '<w:p><w:r><w:t xml:space="preserve">&lt;img src=x onerror=alert(1)&gt; stays text</w:t></w:r></w:p>' +
-      '</w:body></w:document>',
-  );
-  const bytes = await zip.generateAsync({ type: 'arraybuffer' });
-  const reread = await JSZip.loadAsync(bytes);
-  expectThat(reread.file('word/document.xml') !== null, 'the archive lost its document part');
-  return bytes;
-}
-
-/** Runs `first`, then `second` with its result, reporting each for its own library. */
-function useChainedChecks<T>(
-  report: Report,
-  first: [Library, () => Promise<[T, string]>],
-  second: [Library, (value: T) => Promise<string>],
-): void {
-  useCheck(first[0], report, async () => {
-    const [value, detail] = await first[1]();
-    second[1](value).then(
-      (secondDetail) => report(second[0], { ok: true, detail: secondDetail }),
-      (err: unknown) => report(second[0], { ok: false, detail: err instanceof Error ? err.message : String(err) }),
-    );
-    return detail;
-  });
-}
-
-/** pdfmake makes a PDF; pdf.js draws its first page and reads its text back. */
-function PdfChecks({ report }: { report: Report }) {
-  const canvas = useRef<HTMLCanvasElement>(null);
-  useChainedChecks(
-    report,
-    [
-      'pdfmake',
-      async () => {
-        const bytes = await makePdf({ content: [{ text: PDF_PHRASE, fontSize: 24 }, 'Roboto, embedded.'] });
-        expectThat(new TextDecoder().decode(bytes.slice(0, 5)) === '%PDF-', 'the output is not a PDF');
-        return [bytes, `${bytes.length} bytes`];
-      },
-    ],
-    [
-      'pdf.js',
-      async (bytes) => {
-        const pdf = await openPdf(bytes);
-        const target = await waitFor('the canvas', () => canvas.current);
-        await renderPdfPage(pdf, 1, target, 300);
-        const text = await pdfPageText(pdf, 1);
-        expectThat(text.includes(PDF_PHRASE), `page text was "${text}"`);
-        expectThat(inked(target), 'the page drew nothing');
-        return `${pdf.numPages} page drawn, text "${PDF_PHRASE}" found`;
-      },
-    ],
-  );
-  return <canvas ref={canvas} aria-label="PDF page" />;
-}
-
-/** Whether anything dark was drawn on `canvas`. */
-function inked(canvas: HTMLCanvasElement): boolean {
-  const pixels = canvas.getContext('2d')!.getImageData(0, 0, canvas.width, canvas.height).data;
-  for (let i = 0; i < pixels.length; i += 4) {
-    if (pixels[i + 3] > 0 && pixels[i] < 160) return true;
-  }
-  return false;
-}
-
-function ReactPdfCheck({ report }: { report: Report }) {
-  useCheck('@react-pdf/renderer', report, async () => {
-    const bytes = await renderReactPdf(({ Document, Page, Text }) => (
-      <Document title="Report card">
-        <Page size="A5" style={{ fontFamily: PDF_FONT_FAMILY, padding: 24 }}>
-          <Text>Report card: Adaeze Okafor</Text>
-        </Page>
-      </Document>
-    ));
-    const pdf = await openPdf(bytes);
-    const text = await pdfPageText(pdf, 1);
-    expectThat(text.includes('Report card: Adaeze Okafor'), `page text was "${text}"`);
-    return `${bytes.length} bytes, text read back`;
-  });
-  return null;
-}
-
-function SheetCheck({ report }: { report: Report }) {
-  useCheck('SheetJS', report, async () => {
-    const bytes = await workbookBytes({
-      Fees: [
-        ['Item', 'Amount'],
-        ['Tuition', 1200],
-        ['=1+1', 5],
-      ],
-    });
-    const rows = await readSheetRows(bytes);
-    expectThat(
-      JSON.stringify(rows) ===
-        JSON.stringify([
-          ['Item', 'Amount'],
-          ['Tuition', 1200],
-          ['=1+1', 5],
-        ]),
-      `read ${JSON.stringify(rows)}`,
-    );
-    return `${bytes.length} bytes, 3 rows read back, "=1+1" kept as text`;
-  });
-  return null;
-}
-
-function WordCheck({ report }: { report: Report }) {
-  const [html, setHtml] = useState('');
-  useChainedChecks(
-    report,
-    [
-      'JSZip',
-      async () => {
-        const bytes = await makeDocx();
-        return [bytes, `.docx of ${bytes.byteLength} bytes made and read back`];
-      },
-    ],
-    [
-      'mammoth',
-      async (bytes) => {
-        const result = await docxToHtml(bytes);
-        setHtml(result.html);
-        expectThat(result.html.includes('<strong>Term report</strong>'), `converted to ${result.html}`);
-        expectThat(!result.html.includes('<img'), `markup became HTML: ${result.html}`);
-        return 'converted: bold kept, markup in the text stays text';
-      },
-    ],
-  );
-  return <RichTextView html={html} />;
-}
+import { PdfChecks, ReactPdfCheck, SheetCheck, WordCheck } from './DocumentLibraryChecks';
+import {
+  LIBRARIES,
+  expectThat,
+  inked,
+  useCheck,
+  waitFor,
+  type Library,
+  type Outcome,
+  type Report,
+} from './libraryCheckHarness';
 
 const EDITOR_START = '<p>Area: <span data-type="inline-math" data-latex="\\pi r^2"></span> square units</p>';
 const HOSTILE =

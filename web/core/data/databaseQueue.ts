@@ -10,7 +10,7 @@ import * as syncCentre from './syncCentreQueue';
 import { DatabaseRecords } from './databaseRecords';
 import type { QueueListener } from './databaseState';
 import type { DataRecord } from './mapping/rowMapping';
-import * as writes from './recordWrites';
+import * as removals from './recordRemovals';
 import { rekeyRecord, replaceTempId, type RekeyOutcome } from './replaceTempId';
 
 export class DatabaseQueue extends DatabaseRecords {
@@ -82,7 +82,7 @@ export class DatabaseQueue extends DatabaseRecords {
   settleAccepted(storeName: string, changeIds: readonly string[], recordIds: readonly string[]): Promise<void> {
     return this.inTransaction(async () => {
       await outcomes.markSynced(this.ctx, changeIds);
-      await writes.clearDirty(this.ctx, storeName, recordIds);
+      await removals.clearDirty(this.ctx, storeName, recordIds);
     });
   }
 

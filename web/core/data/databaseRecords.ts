@@ -8,6 +8,8 @@ import * as reads from './recordReads';
 import * as search from './recordSearch';
 import * as syncFacts from './syncReadFacts';
 import type { PageResult, WhereClause } from './recordReads';
+import * as bulk from './bulkWrites';
+import * as removals from './recordRemovals';
 import * as writes from './recordWrites';
 
 export class DatabaseRecords extends DatabaseSession {
@@ -23,21 +25,21 @@ export class DatabaseRecords extends DatabaseSession {
     storeName: string,
     records: DataRecord[],
     offline?: boolean,
-    options?: writes.BulkPutOptions,
+    options?: bulk.BulkPutOptions,
   ): Promise<true> {
-    return this.run(() => writes.bulkPutAtomic(this.ctx, storeName, records, offline, options));
+    return this.run(() => bulk.bulkPutAtomic(this.ctx, storeName, records, offline, options));
   }
 
   remove(storeName: string, id: string): Promise<void> {
-    return this.run(() => writes.remove(this.ctx, storeName, id));
+    return this.run(() => removals.remove(this.ctx, storeName, id));
   }
 
   removeMany(storeName: string, ids: readonly string[], options?: { remoteDelete?: boolean }): Promise<void> {
-    return this.run(() => writes.removeMany(this.ctx, storeName, ids, options));
+    return this.run(() => removals.removeMany(this.ctx, storeName, ids, options));
   }
 
   clearDirty(storeName: string, ids: readonly string[]): Promise<void> {
-    return this.run(() => writes.clearDirty(this.ctx, storeName, ids));
+    return this.run(() => removals.clearDirty(this.ctx, storeName, ids));
   }
 
   get(storeName: string, id: string): Promise<DataRecord | null> {

@@ -40,7 +40,9 @@ import {
   SystemConfigurationSection,
 } from './sections/PolicySections';
 import { ReportPreferencesSection } from './sections/ReportPreferencesSection';
-import { FeedbackSection, IntegrationSection, SupportSection, SyncSection } from './sections/OutsideSections';
+import { FeedbackSection, SupportSection } from './sections/FeedbackSections';
+import { IntegrationSection } from './sections/IntegrationSection';
+import { SyncSection } from './sections/SyncSection';
 import { useRecordForm } from './useRecordForm';
 import { useSectionIndex } from './useSectionIndex';
 import styles from './Settings.module.css';

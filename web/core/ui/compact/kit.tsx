@@ -1,25 +1,16 @@
 /**
  * The compact kit: dense building blocks for the newer screens, all styled by
- * the one "kit" module. Screens built on it query the server directly.
+ * the one "kit" module. Screens built on it query the server directly. Screens
+ * import every piece from here; the form controls (`kitFields`) and the person
+ * search (`PersonPicker`) live in files of their own.
  */
-import { gql, useApolloClient } from '@apollo/client';
-import {
-  createContext,
-  useContext,
-  useEffect,
-  useId,
-  useState,
-  type ButtonHTMLAttributes,
-  type InputHTMLAttributes,
-  type ReactNode,
-  type SelectHTMLAttributes,
-  type TextareaHTMLAttributes,
-} from 'react';
-import { humanizeEnum } from './kitHelpers';
+import { useId, type ButtonHTMLAttributes, type ReactNode } from 'react';
 import styles from './kit.module.css';
-import { errorText } from '@/core/data/errors';
 import { useContainedFocus } from '@/core/ui/kit/useContainedFocus';
 import { EmptyState, ErrorNotice } from '@/core/ui/kit/ScreenStates';
+
+export { KitField, KitInput, KitSelect, KitTextArea, type KitOption } from './kitFields';
+export { PERSON_SEARCH_DELAY_MS, PersonPicker, SCHOOL_PEOPLE, type PickedPerson } from './PersonPicker';
 
 /** The kit's style classes, for screens that lay out their own cards and rows. */
 export const kitStyles = styles;
@@ -275,194 +266,10 @@ export function KitModal({
   );
 }
 
-/** Set inside a `KitField`, whose visible label already names the control in it. */
-const LabelledByField = createContext(false);
-
-export function KitField({ label, hint, children }: { label: ReactNode; hint?: ReactNode; children?: ReactNode }) {
-  return (
-    <label className={styles.field}>
-      <span className={styles.fieldLabel}>{label}</span>
-      <LabelledByField.Provider value>{children}</LabelledByField.Provider>
-      {hint && <span className={styles.hint}>{hint}</span>}
-    </label>
-  );
-}
-
-interface Naming {
-  'aria-label'?: string;
-  'aria-labelledby'?: string;
-  id?: string;
-}
-
-/**
- * The name of a control without a visible label: its placeholder, kept as
- * `aria-label` because a placeholder is gone from view once something is typed
- * and not every screen reader falls back to it. A control in a `KitField`, one
- * with its own name, or one with an id (a `<label htmlFor>` may point at it)
- * keeps what it has.
- */
-function useFallbackName(props: Naming, placeholder: string | undefined): string | undefined {
-  const inField = useContext(LabelledByField);
-  if (props['aria-label'] !== undefined || props['aria-labelledby'] || props.id || inField) return props['aria-label'];
-  return placeholder || undefined;
-}
-
-export function KitInput({ className, ...props }: InputHTMLAttributes<HTMLInputElement>) {
-  return (
-    <input {...props} aria-label={useFallbackName(props, props.placeholder)} className={cx(styles.input, className)} />
-  );
-}
-
-export function KitTextArea({ className, ...props }: TextareaHTMLAttributes<HTMLTextAreaElement>) {
-  return (
-    <textarea
-      rows={3}
-      {...props}
-      aria-label={useFallbackName(props, props.placeholder)}
-      className={cx(styles.input, className)}
-    />
-  );
-}
-
-export type KitOption = string | readonly [string, ReactNode];
-
-export function KitSelect({
-  options,
-  placeholder,
-  className,
-  ...props
-}: SelectHTMLAttributes<HTMLSelectElement> & { options: ReadonlyArray<KitOption>; placeholder?: string }) {
-  return (
-    <select {...props} aria-label={useFallbackName(props, placeholder)} className={cx(styles.input, className)}>
-      {placeholder !== undefined && <option value="">{placeholder}</option>}
-      {options.map((option) => {
-        const [value, label] = typeof option === 'string' ? [option, humanizeEnum(option)] : option;
-        return (
-          <option key={value} value={value}>
-            {label}
-          </option>
-        );
-      })}
-    </select>
-  );
-}
-
 export function KitToolbar({ children }: { children?: ReactNode }) {
   return <div className={styles.toolbar}>{children}</div>;
 }
 
 export function KitRow({ children }: { children?: ReactNode }) {
   return <div className={styles.row}>{children}</div>;
-}
-
-export const SCHOOL_PEOPLE = gql`
-  query SchoolPeople($search: String!, $kind: String) {
-    schoolPeople(search: $search, kind: $kind) {
-      id
-      kind
-      name
-      detail
-    }
-  }
-`;
-
-export interface PickedPerson {
-  id: string;
-  kind: string;
-  name: string;
-  detail?: string | null;
-}
-
-export const PERSON_SEARCH_DELAY_MS = 300;
-
-/** Search-as-you-type for a student or staff member; one server search per pause in typing. */
-export function PersonPicker({
-  kind,
-  value,
-  onChange,
-  placeholder,
-}: {
-  kind?: string;
-  value?: PickedPerson | null;
-  onChange: (person: PickedPerson | undefined) => void;
-  placeholder?: string;
-}) {
-  const client = useApolloClient();
-  const [text, setText] = useState('');
-  const [people, setPeople] = useState<PickedPerson[]>([]);
-  const [searching, setSearching] = useState(false);
-  const [failure, setFailure] = useState<string | null>(null);
-  const term = text.trim();
-
-  useEffect(() => {
-    if (term.length < 2) {
-      setPeople([]);
-      setSearching(false);
-      return;
-    }
-    let current = true;
-    const timer = setTimeout(async () => {
-      setSearching(true);
-      setFailure(null);
-      try {
-        const answer = await client.query<{ schoolPeople: PickedPerson[] | null }>({
-          query: SCHOOL_PEOPLE,
-          variables: { search: term, kind },
-          fetchPolicy: 'network-only',
-        });
-        if (current) setPeople(answer.data?.schoolPeople ?? []);
-      } catch (error) {
-        // A failed search is not "no one found": say so.
-        if (current) {
-          setPeople([]);
-          setFailure(errorText(error));
-        }
-      } finally {
-        if (current) setSearching(false);
-      }
-    }, PERSON_SEARCH_DELAY_MS);
-    return () => {
-      current = false;
-      clearTimeout(timer);
-    };
-  }, [term, kind, client]);
-
-  if (value) {
-    return (
-      <div className={styles.picked}>
-        <strong>{value.name}</strong>
-        {value.detail && <span className={styles.hint}> {value.detail}</span>}{' '}
-        <button type="button" className={styles.link} onClick={() => onChange(undefined)}>
-          Change
-        </button>
-      </div>
-    );
-  }
-  return (
-    <div>
-      <KitInput
-        value={text}
-        placeholder={placeholder || 'Type a name or student ID'}
-        onChange={(event) => setText(event.target.value)}
-      />
-      {term.length >= 2 && (
-        <div className={styles.results}>
-          {people.length > 0 ? (
-            people.map((person) => (
-              <button key={person.id} type="button" className={styles.result} onClick={() => onChange(person)}>
-                <strong>{person.name}</strong> {person.kind === 'STAFF' ? 'Staff' : 'Student'}
-                {person.detail ? ` · ${person.detail}` : ''}
-              </button>
-            ))
-          ) : searching ? (
-            <p className={styles.hint}>Searching…</p>
-          ) : failure ? (
-            <p className={styles.error}>{failure}</p>
-          ) : (
-            <EmptyState>No one found.</EmptyState>
-          )}
-        </div>
-      )}
-    </div>
-  );
 }

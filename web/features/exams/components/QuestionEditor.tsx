@@ -17,18 +17,16 @@ import { useGenerateQuestions } from '../hooks/useGenerateQuestions';
 import { useSubjectEntries, type EditorRole } from '../hooks/useSubjectEntries';
 import type { GenerateQuestionInput } from '../utils/flashQuestions';
 import {
-  draftKey,
   emptyDetails,
   newQuestion,
   newSection,
   questionSetInput,
-  readDraftSections,
   saveProblem,
-  writeDraft,
   type EditorDetails,
   type EditorExam,
   type SubjectEntry,
 } from '../utils/questionEditor';
+import { draftKey, readDraftSections, writeDraft } from '../utils/questionDraft';
 import { questionSetTotals, type QuestionItem, type QuestionSection } from '../utils/questionSet';
 import { EditSection } from './EditSection';
 import { FlashQuestionsForm } from './FlashQuestionsForm';

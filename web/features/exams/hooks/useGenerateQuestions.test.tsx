@@ -7,7 +7,7 @@ import { describe, expect, it } from 'vitest';
 import { createFakeServer } from '@/core/app/testing/fakeServer';
 import { storeWithToasts } from '@/core/app/testing/toastStore';
 import { emptyFlashForm, generateInput } from '../utils/flashQuestions';
-import { NOTHING_FITS_TEXT } from '../utils/questionEditor';
+import { NOTHING_FITS_TEXT } from '../utils/generatedSections';
 import type { QuestionSection } from '../utils/questionSet';
 import { GENERATION_OFFLINE_TEXT, NOTHING_RETURNED_TEXT, useGenerateQuestions } from './useGenerateQuestions';
 

@@ -4,7 +4,7 @@ import { ERROR_CODES, errorText, hasErrorCode } from '@/core/data/errors';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { GENERATE_QUESTION } from '../api/questionEditorOperations';
 import type { GenerateQuestionInput } from '../utils/flashQuestions';
-import { cleanGeneratedSections, mergeGenerated } from '../utils/questionEditor';
+import { cleanGeneratedSections, mergeGenerated } from '../utils/generatedSections';
 import type { QuestionSection } from '../utils/questionSet';
 
 export const NOTHING_RETURNED_TEXT = "The AI didn't return any questions. Try again.";

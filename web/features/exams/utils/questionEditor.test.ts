@@ -1,24 +1,20 @@
 import { describe, expect, it } from 'vitest';
 import {
-  NOTHING_FITS_TEXT,
   clampElectiveCount,
-  cleanGeneratedSections,
   deleteSection,
   detailsReady,
-  draftKey,
   emptyDetails,
-  mergeGenerated,
   mergeSubjectEntries,
   newQuestion,
   newSection,
   placeQuestion,
   questionNumber,
   questionSetInput,
-  readDraftSections,
   saveProblem,
-  writeDraft,
   type EditorDetails,
 } from './questionEditor';
+import { NOTHING_FITS_TEXT, cleanGeneratedSections, mergeGenerated } from './generatedSections';
+import { draftKey, readDraftSections, writeDraft } from './questionDraft';
 import type { QuestionItem, QuestionSection } from './questionSet';
 
 const q = (id: string, section: string, questionType = 'MCQ', extra: Partial<QuestionItem> = {}): QuestionItem => ({

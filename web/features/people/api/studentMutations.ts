@@ -5,7 +5,7 @@
  */
 import { apolloClient } from '@/core/sync/apolloClient';
 import type { MutationResult } from '@/core/app/save/saveOutcome';
-import type { StudentInput } from '../utils/studentForm';
+import type { StudentInput } from '../utils/studentRecords';
 import { CREATE_STUDENT, DELETE_STUDENT, UPDATE_STUDENT } from './studentDocuments';
 
 export type StudentAnswer = Record<string, unknown>;

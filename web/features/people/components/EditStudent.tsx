@@ -7,13 +7,8 @@ import { Button } from '@/core/ui/kit/Button';
 import { Spinner } from '@/core/ui/kit/Spinner';
 import { updateStudent } from '../api/studentMutations';
 import { useStudentFormLists } from '../hooks/useStudentFormLists';
-import {
-  EMPTY_STUDENT_FORM,
-  formValuesFromStudent,
-  storedStudentCopy,
-  updateStudentInput,
-  type StudentFormValues,
-} from '../utils/studentForm';
+import { EMPTY_STUDENT_FORM, type StudentFormValues } from '../utils/studentForm';
+import { formValuesFromStudent, storedStudentCopy, updateStudentInput } from '../utils/studentRecords';
 import { StudentForm } from './StudentForm';
 import styles from './StudentForm.module.css';
 

@@ -4,12 +4,8 @@ import { useOfflineSave } from '@/core/app/save/useOfflineSave';
 import { newLocalId } from '@/core/sync/hooks/localId';
 import { createStudent } from '../api/studentMutations';
 import { useStudentFormLists } from '../hooks/useStudentFormLists';
-import {
-  EMPTY_STUDENT_FORM,
-  createStudentInput,
-  storedStudentCopy,
-  type StudentFormValues,
-} from '../utils/studentForm';
+import { EMPTY_STUDENT_FORM, type StudentFormValues } from '../utils/studentForm';
+import { createStudentInput, storedStudentCopy } from '../utils/studentRecords';
 import { StudentForm } from './StudentForm';
 
 /** Registers a student: online through the server, offline into the local store under a local id. */

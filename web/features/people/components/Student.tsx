@@ -22,7 +22,7 @@ import { WhatsAppConsentPanel } from '@/features/messaging';
 import { useClassLevelName } from '@/features/structure';
 import { deleteStudent, updateStudent } from '../api/studentMutations';
 import { GET_STUDENT } from '../api/studentDocuments';
-import { refId, storedStudentCopy } from '../utils/studentForm';
+import { refId, storedStudentCopy } from '../utils/studentRecords';
 import {
   actionOutcomeText,
   defaultTermId,

@@ -13,13 +13,16 @@ import {
   GENOTYPES,
   INCOMPLETE_MESSAGES,
   studentFormProblems,
-  type FieldProblem,
   type StudentFormMode,
   type StudentFormValues,
 } from '../utils/studentForm';
+import { ClassOrExamChoice } from './ClassOrExamChoice';
 import { GuardianForm } from './GuardianForm';
+import { GuardianList } from './GuardianList';
 import { HouseField } from './HouseField';
 import { RadioInput } from './RadioInput';
+import { FieldNote, ProblemSummary } from './StudentFormProblems';
+import { SelectedSubjects } from './SelectedSubjects';
 import { SubjectPicker } from './SubjectPicker';
 import styles from './StudentForm.module.css';
 
@@ -51,32 +54,6 @@ const OFFLINE_TEXT: Readonly<Record<StudentFormMode, string>> = {
   register: "You're offline — the student will be saved locally and synced when you're back online.",
   edit: "You're offline — changes will be saved locally and synced when you're back online.",
 };
-
-/** What a field still needs, beside it, once a save was tried; gone as soon as the field is right. */
-function FieldNote({ problem }: { problem: FieldProblem | undefined }) {
-  if (!problem) return null;
-  return (
-    <p className={styles.problem} id={`student-problem-${problem.field}`}>
-      {problem.need}
-    </p>
-  );
-}
-
-/** Every field still wanting, by name, kept under the form until the last one is right. */
-function ProblemSummary({ problems }: { problems: readonly FieldProblem[] }) {
-  return (
-    <div role="alert" className={styles.summary}>
-      <p>Not saved yet. Still needed:</p>
-      <ul>
-        {problems.map((problem) => (
-          <li key={problem.field}>
-            <strong>{problem.label}</strong>: {problem.need}
-          </li>
-        ))}
-      </ul>
-    </div>
-  );
-}
 
 /**
  * The student form of both the registration and the edit page; saving is the page's. A refused
@@ -135,7 +112,6 @@ export function StudentForm({
     void onSave(values).finally(() => setBusy(false));
   };
 
-  const chosenClass = lists.classes.find((c) => c.id === values.classId);
   const chosenSubjects = lists.subjects.filter((s) => values.subjects.includes(s.id));
   const saving = mode === 'register' ? 'Registering student…' : 'Updating student…';
   const idle = mode === 'register' ? 'Register student' : 'Update student';
@@ -241,48 +217,13 @@ export function StudentForm({
             />
           )}
           <div className={styles.fields}>
-            {external ? (
-              <select
-                aria-label="Exam paper"
-                value={values.externalExamType}
-                onChange={(e) => set('externalExamType', e.target.value)}
-              >
-                <option value="">Exam paper</option>
-                {lists.examTypes.map((exam) => (
-                  <option key={exam.id} value={exam.id}>
-                    {titleCase(exam.type)}
-                  </option>
-                ))}
-              </select>
-            ) : (
-              <>
-                <select
-                  aria-label="Class"
-                  value={values.classId}
-                  onChange={(e) => setValues((v) => ({ ...v, classId: e.target.value, sectionId: '' }))}
-                >
-                  <option value="">Class</option>
-                  {lists.classes.map((c) => (
-                    <option key={c.id} value={c.id}>
-                      {titleCase(c.name)}
-                    </option>
-                  ))}
-                </select>
-                <select
-                  aria-label="Section"
-                  value={values.sectionId}
-                  onChange={(e) => set('sectionId', e.target.value)}
-                >
-                  <option value="">Section</option>
-                  {(chosenClass?.sections ?? []).map((s) => (
-                    <option key={s.id} value={s.id}>
-                      {`Section ${s.section}`}
-                    </option>
-                  ))}
-                </select>
-                {noteOf('sectionId')}
-              </>
-            )}
+            <ClassOrExamChoice
+              external={external}
+              lists={lists}
+              values={values}
+              setValues={setValues}
+              note={noteOf('sectionId')}
+            />
             <select
               aria-label="Extracurriculars"
               value={values.extracurricular}
@@ -325,22 +266,12 @@ export function StudentForm({
             ))}
           </fieldset>
           {!external && (
-            <div className={styles.subjects}>
-              <h3>Selected subjects</h3>
-              <ul>
-                {chosenSubjects.map((s) => (
-                  <li key={s.id}>{titleCase(String(s.name ?? ''))}</li>
-                ))}
-              </ul>
-              <Button onClick={() => setShowSubjects(true)}>
-                {values.subjects.length > 0 ? 'Edit subjects' : 'Add subjects'}
-              </Button>
-              {touched && problemOf('subjects') && (
-                <p className={styles.problem} id="student-problem-subjects">
-                  {`${problemOf('subjects')!.need} ${values.subjects.length} chosen so far.`}
-                </p>
-              )}
-            </div>
+            <SelectedSubjects
+              subjects={chosenSubjects}
+              chosenCount={values.subjects.length}
+              problem={touched ? problemOf('subjects') : undefined}
+              onEdit={() => setShowSubjects(true)}
+            />
           )}
         </section>
 
@@ -397,39 +328,15 @@ export function StudentForm({
         {!external && (
           <section className={styles.group} aria-labelledby="student-guardians">
             <h2 id="student-guardians">Guardians</h2>
-            {values.guardians.map((guardian, index) => (
-              <div key={index} className={styles.guardian}>
-                <div className={styles.guardianHead}>
-                  <h3>{`Guardian ${index + 1}`}</h3>
-                  <Button
-                    onClick={() =>
-                      set(
-                        'guardians',
-                        values.guardians.filter((_, i) => i !== index),
-                      )
-                    }
-                  >
-                    Remove
-                  </Button>
-                </div>
-                <dl>
-                  {(
-                    [
-                      ['Name', guardian.name],
-                      ['Email', guardian.email],
-                      ['Phone', guardian.phone],
-                      ['Address', guardian.address],
-                      ['Relationship', guardian.relationship],
-                    ] as const
-                  ).map(([label, value]) => (
-                    <div key={label}>
-                      <dt>{label}</dt>
-                      <dd>{value}</dd>
-                    </div>
-                  ))}
-                </dl>
-              </div>
-            ))}
+            <GuardianList
+              guardians={values.guardians}
+              onRemove={(index) =>
+                set(
+                  'guardians',
+                  values.guardians.filter((_, i) => i !== index),
+                )
+              }
+            />
             <Button onClick={() => setShowGuardian(true)}>Add</Button>
             {noteOf('guardians')}
           </section>

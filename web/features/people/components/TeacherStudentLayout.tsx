@@ -4,7 +4,7 @@ import { teacherLinks } from '@/core/app/routes/roleLinks';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { titleCase } from '@/core/format/textCase';
-import { refId } from '../utils/studentForm';
+import { refId } from '../utils/studentRecords';
 import { reportNavs } from './AdminStudentLayout';
 import { TabsScreen, type ScreenTab, type TabNav } from './TabsScreen';
 

@@ -2,7 +2,8 @@
  * Turning an exam-only candidate into an enrolled student: when the form is complete, what it
  * still lacks, and the partial update it sends.
  */
-import { atLeast, type StudentInput } from './studentForm';
+import { atLeast } from './studentForm';
+import { type StudentInput } from './studentRecords';
 
 export interface ConversionValues {
   classId: string;

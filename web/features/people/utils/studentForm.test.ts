@@ -1,18 +1,20 @@
 import { describe, expect, it } from 'vitest';
 import {
   EMPTY_STUDENT_FORM,
-  createStudentInput,
-  dateOfBirthField,
   firstIncompleteGroup,
   studentFormProblems,
-  formValuesFromStudent,
   guardianIsValid,
-  splitCommaList,
-  storedStudentCopy,
-  updateStudentInput,
   type Guardian,
   type StudentFormValues,
 } from './studentForm';
+import {
+  createStudentInput,
+  dateOfBirthField,
+  formValuesFromStudent,
+  splitCommaList,
+  storedStudentCopy,
+  updateStudentInput,
+} from './studentRecords';
 import { completeStudentForm as complete, GUARDIAN } from '../testing/studentFormValues';
 
 describe('firstIncompleteGroup', () => {

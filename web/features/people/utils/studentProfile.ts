@@ -4,7 +4,8 @@
  * profile's actions.
  */
 import { ageFromBirthDate } from '@/core/format/age';
-import { isDateText, refId } from './studentForm';
+import { isDateText } from './studentForm';
+import { refId } from './studentRecords';
 
 type Row = Record<string, unknown>;
 

@@ -29,7 +29,7 @@ import { TEACHER_PASSWORD_UPDATE } from '../api/settingsDocuments';
 import { SettingsSideIndex } from '../SettingsSideIndex';
 import { SettingRow, SettingsSection, ToggleRow } from '../SettingsWidgets';
 import { LocalDatabaseNote } from '../sections/PolicySections';
-import { SyncControls } from '../sections/OutsideSections';
+import { SyncControls } from '../sections/SyncSection';
 import { usePageOperations } from '../usePageOperations';
 import { useSectionIndex } from '../useSectionIndex';
 import { DocumentsSection } from './DocumentsSection';

@@ -1,4 +1,4 @@
-import { OFFLINE_SAVE_NOTE } from '../utils/availabilityEditor';
+import { OFFLINE_SAVE_NOTE } from '../utils/availabilitySave';
 import styles from './Availability.module.css';
 
 /** The offline note, "Reset" and the save button, both usable only with a change and not while saving. */

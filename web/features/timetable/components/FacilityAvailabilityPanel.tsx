@@ -8,13 +8,8 @@ import { useNotify } from '@/core/ui/kit/useNotify';
 import { SET_FACILITY_AVAILABILITY } from '../api/availability';
 import { useTimetablePeriods } from '../hooks/useTimetablePeriods';
 import { facilityLessonTimesOf } from '../utils/availability';
-import {
-  COULD_NOT_SAVE_AVAILABILITY,
-  FACILITY_AVAILABILITY_WORDS,
-  isNetworkFailure,
-  plainWindows,
-  sameTimes,
-} from '../utils/availabilityEditor';
+import { FACILITY_AVAILABILITY_WORDS, sameTimes } from '../utils/availabilityEditor';
+import { COULD_NOT_SAVE_AVAILABILITY, isNetworkFailure, plainWindows } from '../utils/availabilitySave';
 import type { AvailabilityTimes } from '../utils/windows';
 import { AvailabilityActions } from './AvailabilityActions';
 import { FacilityAvailabilityEditor } from './FacilityAvailabilityEditor';

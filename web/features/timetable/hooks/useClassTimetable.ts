@@ -3,14 +3,14 @@
  * and facility options (the server's answer, else the last cached one, else the local stores), the
  * teachers' commitments on other classes, the checks that turn these into warnings, and saving,
  * submitting and accepting the school's period changes. Online the server is asked; offline the
- * local record and the last synced data stand in, and the checks say they are unverified.
+ * local record and the last synced data stand in, and the checks say they are unverified. The
+ * options come from `useClassTimetableOptions`, the commitments from `useTeacherCommitments`.
  */
 import { useApolloClient } from '@apollo/client';
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { DB } from '@/core/data/DB';
 import { errorText } from '@/core/data/errors';
-import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { isRecentlySaved, markRecentlySaved } from '@/core/sync/engine/mergeRules';
 import type { SyncEventPayloads } from '@/core/sync/engine/syncEvents';
@@ -19,32 +19,23 @@ import { useAdminClassContext } from '@/features/structure';
 import {
   APPLY_TIMETABLE_CONSTRAINT_CHANGES,
   GET_CLASS_TIMETABLE,
-  GET_CLASS_TIMETABLE_FACILITY_OPTIONS,
-  GET_CLASS_TIMETABLE_SUBJECT_OPTIONS,
   GET_OR_CREATE_CLASS_TIMETABLE,
-  GET_TEACHER_COMMITMENTS,
   SAVE_CLASS_TIMETABLE,
   SUBMIT_CLASS_TIMETABLE,
   type ClassTimetable,
 } from '../api/classTimetable';
+import { useClassTimetableOptions } from './useClassTimetableOptions';
+import { useTeacherCommitments } from './useTeacherCommitments';
 import { idOf } from '../utils/availability';
 import {
   conflictsOf,
   facilityWarning as facilityWarningOf,
-  localCommitments,
-  optionTeachers,
   serialiseGrid,
-  serverCommitments,
   teacherAvailable as teacherAvailableOf,
   teacherWarning as teacherWarningOf,
   withEvent,
-  type Commitments,
-  type FacilityOption,
   type SlotRef,
-  type SubjectOption,
-  type TeacherOption,
 } from '../utils/classTimetable';
-import { FACILITY_OPTIONS_KEY, SUBJECT_OPTIONS_KEY, readCachedOptions, writeCachedOptions } from '../utils/optionCache';
 import { parseJsonList, type PeriodEvent, type TimetableDay } from '../utils/week';
 
 type Rec = Record<string, unknown>;
@@ -85,28 +76,6 @@ function fromLocalRecord(record: Rec): ClassTimetable {
 function outrunBySave(answer: { id: string; updatedAt?: string | null }): boolean {
   return !!answer.updatedAt && isRecentlySaved('timetables', answer.id, answer.updatedAt);
 }
-/** The distinct teachers of a local subject's assignments. */
-function assignmentTeachers(subject: Rec): TeacherOption[] {
-  const byId = new Map<string, TeacherOption>();
-  const direct = parseJsonList(subject.teachers);
-  const assignments = parseJsonList(subject.assignments);
-  const people = [
-    ...(Array.isArray(direct) ? direct : []),
-    ...(Array.isArray(assignments) ? assignments.map((a) => (a as Rec | null)?.teacher) : []),
-  ];
-  for (const person of people) {
-    const id = idOf(person);
-    if (!id || byId.has(id)) continue;
-    const p = person && typeof person === 'object' ? (person as Rec) : {};
-    byId.set(id, {
-      id,
-      firstName: typeof p.firstName === 'string' ? p.firstName : null,
-      lastName: typeof p.lastName === 'string' ? p.lastName : null,
-    });
-  }
-  return [...byId.values()];
-}
-
 export interface SubmitResult {
   ok: boolean;
   offline?: boolean;
@@ -265,135 +234,11 @@ export function useClassTimetable() {
     };
   }, [engine, refresh]);
 
-  // ——— local stores ———
-  const localSubjects = useLoadFromDB<Rec>({ store: 'subjects_with_assignments', pageSize: 300 });
-  const localTeachers = useLoadFromDB<Rec>({ store: 'teachers', pageSize: 300 });
-  const localFacilities = useLoadFromDB<Rec>({ store: 'facilities', pageSize: 200 });
-  const availability = useLoadFromDB<Rec>({ store: 'teacher_availability', pageSize: 500 });
-
-  // ——— subject options ———
-  const [subjectAnswer, setSubjectAnswer] = useState<SubjectOption[] | null>(null);
-  useEffect(() => {
-    setSubjectAnswer(classSectionId ? readCachedOptions<SubjectOption>(SUBJECT_OPTIONS_KEY, classSectionId) : null);
-    if (!classSectionId || !isOnline) return undefined;
-    let stale = false;
-    client
-      .query({
-        query: GET_CLASS_TIMETABLE_SUBJECT_OPTIONS,
-        variables: { classSection: classSectionId },
-        fetchPolicy: 'network-only',
-      })
-      .then(({ data }) => {
-        const list = data?.classTimetableSubjectOptions;
-        if (stale || !Array.isArray(list)) return;
-        setSubjectAnswer(list);
-        writeCachedOptions(SUBJECT_OPTIONS_KEY, classSectionId, list);
-      })
-      .catch((error: unknown) => console.error('subject options err: ', error));
-    return () => {
-      stale = true;
-    };
-  }, [classSectionId, client, isOnline]);
-
-  const classSubjects = useMemo<SubjectOption[]>(() => {
-    if (subjectAnswer) return subjectAnswer;
-    return localSubjects.items
-      .filter((s) => s.id)
-      .map((s) => ({
-        id: String(s.id),
-        name: typeof s.name === 'string' ? s.name : null,
-        category: typeof s.category === 'string' ? s.category : null,
-        teachers: assignmentTeachers(s),
-      }));
-  }, [localSubjects.items, subjectAnswer]);
-
-  const optionTeacherMap = useMemo(() => {
-    // Only the server's options carry availability; the local stores' teachers have no restriction.
-    return optionTeachers(subjectAnswer ?? []);
-  }, [subjectAnswer]);
-
-  const teachers = useMemo<TeacherOption[]>(() => {
-    const byId = new Map<string, TeacherOption>();
-    for (const t of localTeachers.items) {
-      if (!t.id || t._deleted) continue;
-      byId.set(String(t.id), {
-        id: String(t.id),
-        firstName: (t.firstName as string) ?? null,
-        lastName: (t.lastName as string) ?? null,
-      });
-    }
-    for (const subject of classSubjects) for (const t of subject.teachers ?? []) byId.set(String(t.id), t);
-    return [...byId.values()];
-  }, [classSubjects, localTeachers.items]);
-
-  // ——— facility options ———
+  // ——— options and commitments ———
   const timetableId = timetable?.id ?? null;
-  const [facilityAnswer, setFacilityAnswer] = useState<{ list: FacilityOption[]; fresh: boolean } | null>(null);
-  useEffect(() => {
-    const cached = classSectionId ? readCachedOptions<FacilityOption>(FACILITY_OPTIONS_KEY, classSectionId) : null;
-    setFacilityAnswer(cached ? { list: cached, fresh: false } : null);
-    if (!classSectionId || !isOnline) return undefined;
-    let stale = false;
-    client
-      .query({
-        query: GET_CLASS_TIMETABLE_FACILITY_OPTIONS,
-        variables: { classSection: classSectionId, excludeTimetableId: timetableId },
-        fetchPolicy: 'network-only',
-      })
-      .then(({ data }) => {
-        const list = data?.classTimetableFacilityOptions;
-        if (stale || !Array.isArray(list)) return;
-        setFacilityAnswer({ list, fresh: true });
-        writeCachedOptions(FACILITY_OPTIONS_KEY, classSectionId, list);
-      })
-      .catch((error: unknown) => console.error('facility options err: ', error));
-    return () => {
-      stale = true;
-    };
-  }, [classSectionId, client, isOnline, timetableId]);
-
-  const facilities = useMemo<FacilityOption[]>(() => {
-    if (facilityAnswer) return facilityAnswer.list;
-    return localFacilities.items
-      .filter((f) => f.id && !f._deleted)
-      .map((f) => ({ id: String(f.id), name: typeof f.name === 'string' ? f.name : null }));
-  }, [facilityAnswer, localFacilities.items]);
-  const facilitiesFresh = !!facilityAnswer?.fresh;
-
-  // ——— commitments ———
-  const [commitments, setCommitments] = useState<Commitments>({ map: new Map(), verified: false, asOf: null });
-  const teacherIds = useMemo(() => teachers.map((t) => t.id), [teachers]);
-  const teacherIdsRef = useRef(teacherIds);
-  teacherIdsRef.current = teacherIds;
-  const availabilityRef = useRef(availability.items);
-  availabilityRef.current = availability.items;
-  useEffect(() => {
-    let stale = false;
-    const fromLocal = () => {
-      if (!stale) setCommitments(localCommitments(availabilityRef.current, timetableId));
-    };
-    const ids = teacherIdsRef.current;
-    if (!isOnline || ids.length === 0) {
-      fromLocal();
-      return undefined;
-    }
-    client
-      .query({
-        query: GET_TEACHER_COMMITMENTS,
-        variables: { teacherIds: ids, excludeTimetableId: timetableId },
-        fetchPolicy: 'network-only',
-      })
-      .then(({ data }) => {
-        if (!stale) setCommitments(serverCommitments(data?.teacherCommitments ?? [], new Date()));
-      })
-      .catch((error: unknown) => {
-        console.error('teacher commitments err: ', error);
-        fromLocal();
-      });
-    return () => {
-      stale = true;
-    };
-  }, [client, isOnline, teacherIds.length, availability.items.length, timetableId]);
+  const { subjects, classSubjects, optionTeacherMap, teachers, facilities, facilityAnswer, facilitiesFresh } =
+    useClassTimetableOptions(client, isOnline, classSectionId, timetableId);
+  const commitments = useTeacherCommitments(client, isOnline, teachers, timetableId);
 
   // ——— checks ———
   const teacherAvailable = useCallback(
@@ -509,7 +354,7 @@ export function useClassTimetable() {
     dirty,
     loading,
     loadError,
-    subjects: localSubjects.items,
+    subjects,
     classSubjects,
     teachers,
     facilities,

@@ -5,7 +5,8 @@ import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngin
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { SET_TEACHER_AVAILABILITY } from '../api/availability';
-import { saveTeacherTimes, saveToasts, type EditorRow, type SaveOutcome } from '../utils/availabilityEditor';
+import { type EditorRow } from '../utils/availabilityEditor';
+import { saveTeacherTimes, saveToasts, type SaveOutcome } from '../utils/availabilitySave';
 import type { AvailabilityTimes } from '../utils/windows';
 
 const STORE = 'teacher_availability';

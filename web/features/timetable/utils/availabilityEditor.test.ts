@@ -14,8 +14,6 @@ import {
   partlyPeriods,
   periodCountsText,
   saveButtonText,
-  saveTeacherTimes,
-  saveToasts,
   tickAll,
   tickAllLabel,
   timesSummary,
@@ -23,8 +21,8 @@ import {
   type EditorRow,
   type EditorTimetable,
   type TeacherRow,
-  type TeacherSaveDeps,
 } from './availabilityEditor';
+import { saveTeacherTimes, saveToasts, type TeacherSaveDeps } from './availabilitySave';
 import type { AvailabilityTimes, AvailabilityWindow } from './windows';
 import type { TimetableDay, TimetablePeriod } from './week';
 

@@ -12,12 +12,10 @@ import {
   normalizeImport,
   parseRubricText,
   parseSectionHeader,
-  resolveLetterAnswer,
-  splitInlineOptions,
-  stripLeadingMarker,
   type ParsedQuestion,
   type ParsedSection,
 } from './importModel';
+import { resolveLetterAnswer, splitInlineOptions, stripLeadingMarker } from './optionText';
 
 const SECTION_ID = /^S\d{1,6}a\d{1,6}$/;
 const QUESTION_ID = /^Q\d{1,6}a\d{1,6}$/;

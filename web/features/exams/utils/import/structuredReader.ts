@@ -5,18 +5,15 @@
  * browser's own parser into a detached document, so nothing in it (a script, an `onerror`) runs.
  */
 import {
-  MAX_IMPORTED_OPTIONS,
-  cutOptions,
   finalizeImportedSections,
   newParsedQuestion,
   newParsedSection,
-  optionMarkers,
   setQuestionField,
-  splitInlineOptions,
   type QuestionField,
   type ParsedQuestion,
   type ParsedSection,
 } from './importModel';
+import { MAX_IMPORTED_OPTIONS, cutOptions, optionMarkers, splitInlineOptions } from './optionText';
 
 /** Lines of a paper's heading block ("SUBJECT: Biology"), which hold no question. */
 export const HEADER_FIELD_LINE =

@@ -16,7 +16,6 @@ import {
   newParsedQuestion,
   newParsedSection,
   normalizeImport,
-  optionMarkers,
   parseSectionHeader,
   setQuestionField,
   type ParsedQuestion,
@@ -24,6 +23,7 @@ import {
   type QuestionField,
   type QuestionImportResult,
 } from './importModel';
+import { optionMarkers } from './optionText';
 import {
   ELECTIVE_INSTRUCTION,
   HEADER_FIELD_LINE,
