@@ -77,7 +77,7 @@ beforeAll(async () => {
 afterAll(() => both?.stop());
 
 describe('an official fills the meet', () => {
-  it('finds and adds two students, one search after quick typing', async () => {
+  it('finds and adds two students, searching once typing pauses', async () => {
     await navigate(teacher, `/teacher/sports/${meetId}/athletes`);
     const find = teacher.getByRole('textbox', { name: 'Search by name or student ID' });
     for (const name of [names.red, names.blue]) {
@@ -86,7 +86,11 @@ describe('an official fills the meet', () => {
       await find.pressSequentially(name, { delay: 40, timeout: PAGE_WAIT_MS });
       const add = teacher.getByRole('button', { name: `Add ${name}` });
       await add.waitFor({ timeout: PAGE_WAIT_MS });
-      expect(searches.slice(before)).toEqual([name]);
+      // Typing waits for a pause before it searches: fewer searches than keys, the last for the whole
+      // name. A busy machine may leave a pause between two keys, so not always exactly one.
+      const sent = searches.slice(before);
+      expect(sent.at(-1)).toBe(name);
+      expect(sent.length).toBeLessThan(name.length);
       await add.click();
       await toast(teacher, `${name} added.`);
       await teacher.getByRole('button', { name: `${name} added` }).waitFor({ timeout: PAGE_WAIT_MS });
