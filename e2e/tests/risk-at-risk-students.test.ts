@@ -44,7 +44,8 @@ afterAll(() => rig?.stop());
 describe('students at risk', () => {
   it('copies the weights and lists the flagged students of the demo school', async () => {
     await navigate(page, '/admin/reports/risk');
-    await page.getByText('At-Risk Students', { exact: true }).waitFor({ timeout: LONG_WAIT_MS });
+    // The heading's text gains "<n> flagged" once the scores are read, which may come before this looks.
+    await page.getByRole('heading', { name: /^At-Risk Students/ }).waitFor({ timeout: LONG_WAIT_MS });
     await flaggedPill().waitFor({ timeout: LONG_WAIT_MS });
     const weights = await pageSql<Record<string, unknown>>(page, db, 'SELECT * FROM risk_weights WHERE school_id = ?', [
       schoolId,
