@@ -1,11 +1,17 @@
 // Online saves of records that still name a picture picked offline by its local key. The
 // pictures sit in a fake IndexedDB; Node's Blob and FormData are kept (jsdom's Blob does not
 // survive the store's structured clone), so the document comes from jsdom by hand.
-import 'fake-indexeddb/auto';
+import { IDBFactory, IDBKeyRange } from 'fake-indexeddb';
 import { installNodeDocument, nodeTestingLibrary } from '@/testing/nodeDocument';
 import type { ReactNode } from 'react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi, beforeAll } from 'vitest';
 import { listOfflineImages, removeOfflineImage, saveOfflineImage } from '@/core/sync/pictures/offlineImages';
+
+// Files of a worker share modules, so the auto-installing import ran only for the first of them, in
+// a global that a later file's environment no longer has: each file installs its own store.
+beforeAll(() => {
+  Object.assign(globalThis, { indexedDB: new IDBFactory(), IDBKeyRange });
+});
 
 const db = vi.hoisted(() => ({
   put: vi.fn(),

@@ -1,5 +1,5 @@
-import 'fake-indexeddb/auto';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { IDBFactory, IDBKeyRange } from 'fake-indexeddb';
+import { afterEach, describe, expect, it, vi, beforeAll } from 'vitest';
 import {
   isLocalImageKey,
   listOfflineImages,
@@ -8,6 +8,12 @@ import {
   resolveOfflineImage,
   saveOfflineImage,
 } from './offlineImages';
+
+// Files of a worker share modules, so the auto-installing import ran only for the first of them, in
+// a global that a later file's environment no longer has: each file installs its own store.
+beforeAll(() => {
+  Object.assign(globalThis, { indexedDB: new IDBFactory(), IDBKeyRange });
+});
 
 afterEach(async () => {
   for (const image of await listOfflineImages()) await removeOfflineImage(image.key);
