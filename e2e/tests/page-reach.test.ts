@@ -2,6 +2,7 @@
 // loopback host as an injected script would: the Content-Security-Policy on
 // every page response, a call nested too deep refused while the host keeps
 // answering, and the launch token nowhere page script can read it.
+import { get } from 'node:http';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import WebSocket from 'ws';
@@ -21,24 +22,43 @@ beforeAll(async () => {
 
 afterAll(() => rig?.stop());
 
+/** A response's text, fetched by the page itself. */
+function fetchInPage(path: string): Promise<string> {
+  return page.evaluate(async (address) => (await fetch(address)).text(), path);
+}
+
 /**
- * A response's policy and text, fetched by the page itself. The policy names a hash for every script
- * of the build, past the 16 KB of headers Node's fetch accepts; the browser takes far more.
+ * The policy the host answers a request for `path` with, the request naming `dest` as its destination
+ * the way a browser does (none: a client that names none). The policy names a hash for every script of
+ * the build, past the 16 KB of headers Node's fetch accepts.
  */
-function fetchInPage(path: string): Promise<{ policy: string; text: string }> {
-  return page.evaluate(async (address) => {
-    const response = await fetch(address);
-    return { policy: response.headers.get('content-security-policy') ?? '', text: await response.text() };
-  }, path);
+function policyFor(path: string, dest?: string): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const headers = dest ? { 'Sec-Fetch-Dest': dest } : {};
+    get(`${rig.host.origin}${path}`, { headers, maxHeaderSize: 1 << 20 }, (response) => {
+      response.resume();
+      resolve(String(response.headers['content-security-policy'] ?? ''));
+    }).on('error', reject);
+  });
 }
 
 describe('the Content-Security-Policy', () => {
-  it('comes with every page response and allows scripts only from the assets', async () => {
-    const index = await fetchInPage('/');
-    const policy = index.policy;
-    const script = /<script type="module" crossorigin src="([^"]+)"/.exec(index.text)![1];
-    expect((await fetchInPage(script)).policy).toBe(policy);
-    expect((await fetchInPage('/login/admin')).policy).toBe(policy);
+  it('comes with every document and worker and allows scripts only from the assets', async () => {
+    const policy = await policyFor('/', 'document');
+    expect(policy).not.toBe('');
+    const script = /<script type="module" crossorigin src="([^"]+)"/.exec(await fetchInPage('/'))![1];
+    // A policy governs the document or worker a response becomes; on a module, a style sheet or what
+    // fetch() reads it does nothing, and those responses go without it.
+    const cases: Array<[path: string, dest: string | undefined, expected: string]> = [
+      ['/login/admin', 'document', policy],
+      ['/', 'iframe', policy],
+      [script, 'worker', policy],
+      [script, undefined, policy],
+      [script, 'script', ''],
+      ['/', 'empty', ''],
+    ];
+    for (const [path, dest, expected] of cases)
+      expect(await policyFor(path, dest), `${path} as ${dest}`).toBe(expected);
 
     const directives = new Map(
       policy

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/assets.h"
 #include "platform/content_policy.h"
@@ -31,6 +32,22 @@ constexpr goffset max_test_request_bytes = 64 * 1024;
 constexpr guint64 max_message_bytes = 64ull * 1024 * 1024;
 // The bridge connection's data key for its socket.
 constexpr const char* socket_key = "qen-socket";
+
+// Whether a response is one the Content-Security-Policy can act on. A policy in a response's
+// headers governs the document or worker that response becomes; on a module, a style sheet, a
+// font, a picture or what fetch() reads it does nothing, yet the browser parses it all the same,
+// and with the hash of every script it is some 40 KB on each of the hundreds of responses a screen
+// loads. The browser names the destination (Sec-Fetch-Dest); a client that names none, or one not
+// listed here, gets the policy.
+bool policy_acts_on(SoupServerMessage* msg) {
+  const char* dest = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Sec-Fetch-Dest");
+  if (!dest) return true;
+  static constexpr std::string_view inert[] = {"script", "style", "font",  "image",   "empty",
+                                               "audio",  "video", "track", "manifest"};
+  for (std::string_view name : inert)
+    if (name == dest) return false;
+  return true;
+}
 
 // Reads and discards what the peer still sends, on a duplicate of `socket`'s descriptor whose
 // write side is shut (the close frame already written goes first), then closes it: once the
@@ -121,7 +138,7 @@ struct loopback_host::impl {
   std::string token;
   std::string cookie_name;
   std::optional<std::string> server_url;
-  std::string policy;  // the Content-Security-Policy of every page response
+  std::string policy;  // the Content-Security-Policy of the documents and workers it serves
 
   // Whether the request carries this launch's session cookie (the browser's
   // after a launch, or a test client's header).
@@ -184,7 +201,7 @@ struct loopback_host::impl {
     SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
     soup_message_headers_replace(headers, "Cache-Control", "no-store");
     soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
-    soup_message_headers_replace(headers, "Content-Security-Policy", self->policy.c_str());
+    if (policy_acts_on(msg)) soup_message_headers_replace(headers, "Content-Security-Policy", self->policy.c_str());
     soup_server_message_set_status(msg, SOUP_STATUS_OK, nullptr);
     soup_server_message_set_response(msg, asset->mime_type.c_str(), SOUP_MEMORY_COPY, asset->body.data(),
                                      asset->body.size());
