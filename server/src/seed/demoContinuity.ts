@@ -9,10 +9,10 @@ import {
   ADMIN_NAME,
   INCIDENTS as CONTINUITY_INCIDENTS,
   SCHOOL_ITEMS as CONTINUITY_SCHOOL_ITEMS,
-  schoolItemKey,
   type ChecklistItem,
   type LogEntry,
 } from '../features/continuity/continuityRecords.js';
+import { schoolItemKey } from '../features/continuity/continuityChecklist.js';
 import type { Storage } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
 import { grantDemoPermission } from './demoPermissions.js';

@@ -6,7 +6,8 @@
  */
 import { type CoverWrites } from '../features/cover/coverWrites.js';
 import { lessonsOf } from '../features/cover/planLessons.js';
-import { acceptPlan, historyLine, planFor, planForAbsence, savePlan } from '../features/cover/coverPlanCore.js';
+import { planFor, planForAbsence } from '../features/cover/coverPlanCore.js';
+import { acceptPlan, historyLine, savePlan } from '../features/cover/planDecisions.js';
 import { isWeekday, live, localInstant, localMoment, schoolTimeZone, weekdayOfKey } from '../shared/schoolDay.js';
 import { PERIOD_ATTENDANCE } from '../shared/teacherSchedule.js';
 import { refId } from '../sync/projection.js';

@@ -3,7 +3,8 @@
  * notes, and the self-quizzes ten students of one section took on weeks 1 and 2 (the first of them
  * scoring 7 of 9 on week 1).
  */
-import { generateKeyPointCards, generateSummaryHtml, selfQuizAttempt } from '../features/teaching/lessonAids.js';
+import { generateKeyPointCards, generateSummaryHtml } from '../features/teaching/lessonAidGeneration.js';
+import { selfQuizAttempt } from '../features/teaching/selfQuizAttempts.js';
 import type { Storage } from '../storage/db.js';
 
 type Put = (data: Record<string, unknown>, collection: string) => void;

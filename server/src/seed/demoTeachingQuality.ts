@@ -9,7 +9,8 @@
 import type { Storage, StoredRecord } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
 import { SCHEME_WEEKS, SCHEMES } from '../features/exams/schemeTopics.js';
-import { DEFAULT_RUBRIC, OBSERVATIONS } from '../features/teaching/lessonObservations.js';
+import { OBSERVATIONS } from '../features/teaching/observationRecords.js';
+import { DEFAULT_RUBRIC } from '../features/teaching/observationRubric.js';
 import { QUALITY_ACTIONS } from '../features/teaching/qualityActions.js';
 import { isDue, markId, QUALITY_KEY, WEEK_MARKS, weekTopics } from '../features/teaching/qualityRecords.js';
 import { levelTeachers, liveRecords, refOf } from '../features/teaching/teachingRecords.js';

@@ -11,15 +11,8 @@ import { newId } from '../../storage/ids.js';
 import { callerName } from '../exams/index.js';
 import { heldPermissions } from '../permissions/index.js';
 import { live } from '../../shared/schoolDay.js';
-import {
-  ALERT_RULES,
-  findAlerts,
-  RULE_INFO,
-  type AlertRule,
-  type Audience,
-  type Finding,
-  type Severity,
-} from './alertRules.js';
+import { ALERT_RULES, RULE_INFO, type AlertRule, type Audience, type Finding, type Severity } from './alertRules.js';
+import { findAlerts } from './findAlerts.js';
 
 export const SCHOOL_ALERTS = 'schoolAlerts';
 export const SCHOOL_ALERT_SETTINGS = 'schoolAlertSettings';

@@ -12,23 +12,17 @@ import { heldPermissions, requirePermission } from '../permissions/index.js';
 import { schoolNow } from '../../shared/schoolDay.js';
 import { recordIncidentChange } from './continuityLedger.js';
 import { continuityPushRule } from './continuityMerge.js';
+import { checklistTemplate, deleteSchoolItem, saveSchoolItem, schoolItems } from './continuityChecklist.js';
+import { INCIDENTS, incidentRecord, incidentView, listIncidents } from './continuityRecords.js';
 import {
-  INCIDENTS,
   addItem,
   addNote,
-  checklistTemplate,
-  deleteSchoolItem,
-  incidentRecord,
-  incidentView,
-  listIncidents,
-  saveSchoolItem,
-  schoolItems,
   setStatus,
   startIncident,
   tickItem,
   updateIncident,
   type StartInput,
-} from './continuityRecords.js';
+} from './incidentChanges.js';
 
 const MANAGE = ['MANAGE_CONTINUITY'];
 const values = (list: ReadonlyArray<readonly [string, string]>) => list.map(([v]) => v).join(' ');

@@ -10,16 +10,9 @@ import type { StoredRecord } from '../../storage/db.js';
 import { ADMIN_LABEL } from '../control-room/index.js';
 import { liveRecord } from '../../shared/schoolDay.js';
 import { writesOf } from './coverWrites.js';
-import {
-  acceptPlan,
-  applyChoices,
-  cancelPlan,
-  historyLine,
-  planAnswer,
-  planForAbsence,
-  savePlan,
-  type Choice,
-} from './coverPlanCore.js';
+import { planAnswer, planForAbsence } from './coverPlanCore.js';
+import { applyChoices, type Choice } from './planChoices.js';
+import { acceptPlan, cancelPlan, historyLine, savePlan } from './planDecisions.js';
 import { recoveryAccess } from './coverShared.js';
 import { PLANS } from './freeTeachers.js';
 

@@ -11,7 +11,8 @@ import { refId } from '../../sync/projection.js';
 import { calendarTerms } from '../grades/index.js';
 import { requirePermission } from '../permissions/index.js';
 import { live, liveRecord, schoolNow } from '../../shared/schoolDay.js';
-import { billAnswer, termsOldestFirst } from './fees.js';
+import { termsOldestFirst } from './feeStructures.js';
+import { billAnswer } from './termBills.js';
 import { EXPENSES, INVOICES, MANAGE_FINANCES, PAYMENTS, money, paidByInvoice } from './financeRecords.js';
 
 export const summaryTypeDefs = `

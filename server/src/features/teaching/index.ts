@@ -1,5 +1,5 @@
 export { recordSubmission } from './assignmentSubmissions.js';
-export { LEARNING_CONTENT } from './learningContent.js';
-export { recordSelfQuizAttempt } from './lessonAids.js';
+export { LEARNING_CONTENT } from './learningContentRecords.js';
+export { recordSelfQuizAttempt } from './selfQuizAttempts.js';
 export { ReadersBusyError, readLessonNoteFileOffThread } from './lessonNoteReader.js';
 export { escapeHtml } from './schemeFill.js';

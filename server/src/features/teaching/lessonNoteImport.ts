@@ -13,7 +13,8 @@ import { localInstant, schoolNow, schoolTimeZone } from '../../shared/schoolDay.
 import { withFigures } from './assignmentFigures.js';
 import { questionsOf } from './assignmentInput.js';
 import { ASSIGNMENTS } from './assignmentRecords.js';
-import { attachmentOf, contentOf, LESSON_NOTES, MAX_WEEK, noteAnswer, teachingPlaceProblem } from './lessonNotes.js';
+import { attachmentOf, contentOf, LESSON_NOTES, MAX_WEEK, noteAnswer } from './lessonNoteRecords.js';
+import { teachingPlaceProblem } from './teachingPlace.js';
 import { liveRecord, liveRecords, refOf } from './teachingRecords.js';
 
 /** Marks a question of an imported assignment is worth. */

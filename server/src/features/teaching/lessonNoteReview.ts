@@ -13,7 +13,7 @@ import { saveDocument } from '../../sync/saveDocument.js';
 import { addNotification } from '../../shared/feed.js';
 import { announce } from '../../shared/liveFeed.js';
 import { ASSIGNMENTS } from './assignmentRecords.js';
-import { LESSON_NOTES, noteAnswer } from './lessonNotes.js';
+import { LESSON_NOTES, noteAnswer } from './lessonNoteRecords.js';
 import { liveRecord, liveRecords, refOf } from './teachingRecords.js';
 
 /** The most notes one list answers. */

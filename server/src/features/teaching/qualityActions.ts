@@ -11,7 +11,7 @@ import { iso } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { callerName } from '../exams/index.js';
 import { live } from '../../shared/schoolDay.js';
-import { OBSERVATIONS } from './lessonObservations.js';
+import { OBSERVATIONS } from './observationRecords.js';
 import { classLabelOf, dayKey, nameOfPerson, nowOf, requireOpen, text, type QualityAccess } from './qualityRecords.js';
 import { CURRICULUM_TOPICS, liveRecord, personName } from './teachingRecords.js';
 

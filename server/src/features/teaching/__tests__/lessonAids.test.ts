@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { codeOf, pushDoc, startHarness, type Harness } from '../../../testing/harness.js';
-import { generateKeyPointCards, generateSummaryHtml } from '../lessonAids.js';
+import { generateKeyPointCards, generateSummaryHtml } from '../lessonAidGeneration.js';
 
 const KP_FIELDS = `id weekNumber source createdAt updatedAt keyPoints { front back order } classSection { id section class { id name } }`;
 const SAVE_KP = `mutation($input: SaveLessonKeyPointsInput!) { saveLessonKeyPoints(input: $input) { ${KP_FIELDS} } }`;

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
-import { signalOf, taughtOf, type SignalFacts } from '../topicEvidence.js';
+import { signalOf, taughtOf, type SignalFacts } from '../topicSignals.js';
 import { isOverdue } from '../qualityActions.js';
 
 type Who = { token: string; id: string };
