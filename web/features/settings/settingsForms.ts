@@ -63,6 +63,29 @@ export function feesStructureForm(school: ServerRecord): FeesStructure {
   return { termly: { ...asObject(given.termly) }, annual: { ...asObject(given.annual) } } as FeesStructure;
 }
 
+export interface FeeType {
+  name?: string;
+  isVisible?: boolean;
+  order?: number;
+}
+
+/**
+ * The fee rows: the school's visible fee types in their order, then any fee the stored structure
+ * holds besides them (the set-up wizard stores its own five before any fee type exists), but not
+ * a type hidden on purpose.
+ */
+export function feeRowNames(feeTypes: readonly FeeType[] | undefined, structure: FeesStructure): string[] {
+  const typed = (feeTypes ?? [])
+    .filter((t) => t && t.isVisible && t.name)
+    .sort((a, b) => (a.order ?? 0) - (b.order ?? 0))
+    .map((t) => t.name!);
+  const hidden = new Set((feeTypes ?? []).filter((t) => t && !t.isVisible && t.name).map((t) => t.name!));
+  const stored = [...Object.keys(structure.termly), ...Object.keys(structure.annual)].filter(
+    (name) => !hidden.has(name),
+  );
+  return [...new Set([...typed, ...stored])];
+}
+
 export const markAttendanceForm = (school: ServerRecord) =>
   withDefaults(school.markAttendanceSettings, {
     markLateAfter: '8:00 AM',

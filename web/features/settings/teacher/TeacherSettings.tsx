@@ -28,7 +28,7 @@ import { ChangePassword } from '../ChangePassword';
 import { TEACHER_PASSWORD_UPDATE } from '../api/settingsDocuments';
 import { SettingsSideIndex } from '../SettingsSideIndex';
 import { SettingRow, SettingsSection, ToggleRow } from '../SettingsWidgets';
-import { LocalDatabaseNote } from '../sections/PolicySections';
+import { LocalDatabaseNote } from '../sections/DataManagementSection';
 import { SyncControls } from '../sections/SyncSection';
 import { usePageOperations } from '../usePageOperations';
 import { useSectionIndex } from '../useSectionIndex';
