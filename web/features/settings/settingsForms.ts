@@ -8,6 +8,9 @@ import { renameLegacyRemarkKeys, stripTypenames } from '@/features/grades';
 
 type Obj = Record<string, unknown>;
 
+/** A record's field as form text: strings as they are, nothing as "". */
+export const fieldText = (v: unknown) => (typeof v === 'string' ? v : v == null ? '' : String(v));
+
 const asObject = (value: unknown): Obj =>
   value && typeof value === 'object' && !Array.isArray(value) ? (value as Obj) : {};
 

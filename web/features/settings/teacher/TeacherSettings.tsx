@@ -36,12 +36,11 @@ import { DocumentsSection } from './DocumentsSection';
 import { formatStaffName } from '@/core/format/personName';
 import { initials } from './personName';
 import { readTeacherPrefs, writeTeacherPrefs, type TeacherPrefs } from './teacherPrefs';
+import { StatusChip, TeacherProfileSection } from './TeacherProfileSection';
 import {
   BankDetailsSection,
   EmergencyContactSection,
   PersonalInfoSection,
-  StatusChip,
-  TeacherProfileSection,
   type TeacherSectionProps,
 } from './TeacherSections';
 import { useTeacherSave } from './useTeacherSave';
