@@ -2,6 +2,7 @@ import { validate } from 'graphql';
 import { describe, expect, it } from 'vitest';
 import { buildAppSchema } from '../../../server/src/graphql/schema';
 import * as assignments from '../../../web/features/teaching/api/assignments';
+import * as assignmentGrading from '../../../web/features/teaching/api/assignmentGrading';
 import * as lessonAids from '../../../web/features/teaching/api/lessonAids';
 import * as lessonNotes from '../../../web/features/teaching/api/lessonNotes';
 import * as lessonNoteFile from '../../../web/features/teaching/api/lessonNoteFile';
@@ -16,6 +17,7 @@ const documents = Object.entries({
   ...lessonNoteFile,
   ...schemeFill,
   ...assignments,
+  ...assignmentGrading,
   ...schemeOfWork,
   ...lessonAids,
   ...lessonNoteReview,

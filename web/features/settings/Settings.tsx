@@ -31,9 +31,9 @@ import {
   SignatureSection,
 } from './sections/IdentitySections';
 import { AttendanceSettingsSection, type LocationPicker } from './sections/AttendanceSection';
+import { DataManagementSection } from './sections/DataManagementSection';
+import { FeesStructureSection } from './sections/FeesStructureSection';
 import {
-  DataManagementSection,
-  FeesStructureSection,
   MobileAppSection,
   SecuritySection,
   SessionSettingsSection,

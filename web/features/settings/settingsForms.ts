@@ -8,6 +8,9 @@ import { renameLegacyRemarkKeys, stripTypenames } from '@/features/grades';
 
 type Obj = Record<string, unknown>;
 
+/** A record's field as form text: strings as they are, nothing as "". */
+export const fieldText = (v: unknown) => (typeof v === 'string' ? v : v == null ? '' : String(v));
+
 const asObject = (value: unknown): Obj =>
   value && typeof value === 'object' && !Array.isArray(value) ? (value as Obj) : {};
 
@@ -61,6 +64,29 @@ export interface FeesStructure {
 export function feesStructureForm(school: ServerRecord): FeesStructure {
   const given = school.feesStructure ? stripTypenames(asObject(school.feesStructure)) : {};
   return { termly: { ...asObject(given.termly) }, annual: { ...asObject(given.annual) } } as FeesStructure;
+}
+
+export interface FeeType {
+  name?: string;
+  isVisible?: boolean;
+  order?: number;
+}
+
+/**
+ * The fee rows: the school's visible fee types in their order, then any fee the stored structure
+ * holds besides them (the set-up wizard stores its own five before any fee type exists), but not
+ * a type hidden on purpose.
+ */
+export function feeRowNames(feeTypes: readonly FeeType[] | undefined, structure: FeesStructure): string[] {
+  const typed = (feeTypes ?? [])
+    .filter((t) => t && t.isVisible && t.name)
+    .sort((a, b) => (a.order ?? 0) - (b.order ?? 0))
+    .map((t) => t.name!);
+  const hidden = new Set((feeTypes ?? []).filter((t) => t && !t.isVisible && t.name).map((t) => t.name!));
+  const stored = [...Object.keys(structure.termly), ...Object.keys(structure.annual)].filter(
+    (name) => !hidden.has(name),
+  );
+  return [...new Set([...typed, ...stored])];
 }
 
 export const markAttendanceForm = (school: ServerRecord) =>

@@ -1,9 +1,6 @@
-import { Icon } from '@mdi/react';
-import { mdiDeleteOutline, mdiPencilOutline } from '@mdi/js';
 import { useApolloClient } from '@apollo/client';
-import { useEffect, useMemo, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
-import { DB } from '@/core/data/DB';
 import { errorText } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { newLocalId } from '@/core/sync/hooks/localId';
@@ -22,26 +19,23 @@ import {
 } from '../api/awards';
 import { useAwardWrites } from '../hooks/useAwardWrites';
 import { useFetchWhenEmpty } from '../hooks/useFetchWhenEmpty';
+import { useSchoolSubjects } from '../hooks/useSchoolSubjects';
 import {
   assignmentFromServer,
   assignmentsByAward,
   awardCountText,
-  awardeeName,
   awardFromServer,
   categoriesOf,
-  isActiveAward,
-  isPending,
-  roleLabel,
   visibleAwards,
-  whenGiven,
+  voteSessionRecord,
   withoutTypenames,
   type AssignmentRow,
   type AwardFormValues,
   type AwardRecord,
 } from '../utils/awards';
-import { applicableRolesOf, metricForAward } from '../utils/metrics';
 import { AssignDialog, type AssignChoice, type PollChoice } from './AssignDialog';
-import { AwardForm, type SubjectOption } from './AwardForm';
+import { AwardCard } from './AwardCard';
+import { AwardForm } from './AwardForm';
 import { HeldConfirm } from '@/core/ui/confirm/HeldConfirm';
 import { styles } from './awardsStyles';
 
@@ -66,25 +60,7 @@ export function AwardsManager() {
   useFetchWhenEmpty('award_assignments', schoolId, assignments);
   const { write, remove, isOnline } = useAwardWrites();
 
-  const [subjects, setSubjects] = useState<SubjectOption[]>([]);
-  useEffect(() => {
-    if (!schoolId) return;
-    let current = true;
-    DB.records
-      .getAll('subjects')
-      .then((rows) => {
-        if (!current) return;
-        setSubjects(
-          rows
-            .filter((row) => !row.schoolId || row.schoolId === schoolId)
-            .map((row) => ({ id: String(row.id), name: String(row.name ?? '') })),
-        );
-      })
-      .catch((error: unknown) => console.error('[AwardsManager] subjects not read:', error));
-    return () => {
-      current = false;
-    };
-  }, [schoolId]);
+  const subjects = useSchoolSubjects(schoolId);
 
   const [search, setSearch] = useState('');
   const [category, setCategory] = useState('');
@@ -318,114 +294,5 @@ export function AwardsManager() {
         </ul>
       )}
     </div>
-  );
-}
-
-/** A vote session as the local store keeps it. */
-function voteSessionRecord(
-  session: Record<string, unknown>,
-  schoolId: string,
-): Record<string, unknown> & { id: string } {
-  const ref = (value: unknown) =>
-    typeof value === 'string' ? value : ((value as { id?: string } | null | undefined)?.id ?? null);
-  const { school, session: sessionRef, term, ...rest } = session;
-  return {
-    ...rest,
-    id: String(session.id),
-    schoolId: ref(school) ?? schoolId,
-    sessionId: ref(sessionRef),
-    termId: ref(term),
-    updatedAt: (session.updatedAt as string) || new Date().toISOString(),
-  };
-}
-
-interface AwardCardProps {
-  award: AwardRecord;
-  given: AssignmentRow[];
-  open: boolean;
-  onToggle: () => void;
-  onAssign: () => void;
-  onEdit: () => void;
-  onDelete: () => void;
-  onRemoveAssignment: (row: AssignmentRow) => void;
-  busy: boolean;
-}
-
-function AwardCard({
-  award,
-  given,
-  open,
-  onToggle,
-  onAssign,
-  onEdit,
-  onDelete,
-  onRemoveAssignment,
-  busy,
-}: AwardCardProps) {
-  const metric = metricForAward(award);
-  const stop = (action: () => void) => (event: React.MouseEvent) => {
-    event.stopPropagation();
-    action();
-  };
-  return (
-    <li className={`${styles.card} ${isActiveAward(award) ? '' : styles.dimmed}`} data-testid="award-card">
-      <div className={styles.cardHead} onClick={onToggle}>
-        <div className={styles.row}>
-          <strong>{award.title}</strong>
-          {isPending(award) && <span className={styles.pending} title="Pending sync" aria-label="Pending sync" />}
-          <span className={styles.muted}>{award.description}</span>
-          <span className={styles.badge}>{award.category}</span>
-          {applicableRolesOf(award).map((role) => (
-            <span key={role} className={styles.badge}>
-              {roleLabel(role)}
-            </span>
-          ))}
-          {metric && <span className={styles.badge}>{metric.label}</span>}
-          <span className={styles.muted}>{given.length} awarded</span>
-        </div>
-        <div className={styles.row}>
-          <button type="button" className={styles.secondary} onClick={stop(onAssign)}>
-            Assign
-          </button>
-          <button type="button" className={styles.iconButton} title="Edit" aria-label="Edit" onClick={stop(onEdit)}>
-            <Icon path={mdiPencilOutline} size={0.6} aria-hidden="true" />
-          </button>
-          <button
-            type="button"
-            className={styles.iconButton}
-            title="Delete"
-            aria-label="Delete"
-            onClick={stop(onDelete)}
-          >
-            <Icon path={mdiDeleteOutline} size={0.6} aria-hidden="true" />
-          </button>
-        </div>
-      </div>
-      {open &&
-        (given.length === 0 ? (
-          <p className={styles.muted}>Not assigned to anyone yet.</p>
-        ) : (
-          <ul className={styles.assignments} aria-label={`Given ${award.title}`}>
-            {given.map((row) => (
-              <li key={row.id} className={styles.assignment} data-testid="award-assignment">
-                <span>
-                  {awardeeName(row)} <span className={styles.muted}>{whenGiven(row)}</span>
-                  {isPending(row) && <span className={styles.pending} title="Pending sync" aria-label="Pending sync" />}
-                </span>
-                <button
-                  type="button"
-                  className={styles.iconButton}
-                  title="Remove assignment"
-                  aria-label="Remove assignment"
-                  disabled={busy}
-                  onClick={() => onRemoveAssignment(row)}
-                >
-                  <Icon path={mdiDeleteOutline} size={0.6} aria-hidden="true" />
-                </button>
-              </li>
-            ))}
-          </ul>
-        ))}
-    </li>
   );
 }

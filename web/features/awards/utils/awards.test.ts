@@ -6,6 +6,7 @@ import {
   awardFromServer,
   categoriesOf,
   visibleAwards,
+  voteSessionRecord,
   whenGiven,
   type AssignmentRow,
   type AwardRecord,
@@ -114,5 +115,14 @@ describe('records from the server', () => {
       sessionId: null,
       awardee: { id: 'P', model: 'Student' },
     });
+  });
+
+  it.each([
+    ['references as objects', { school: { id: 'S1' }, session: { id: 'SE' }, term: { id: 'T' } }, 'S1', 'SE', 'T'],
+    ['references as ids', { school: 'S1', session: 'SE', term: 'T' }, 'S1', 'SE', 'T'],
+    ['no references', { school: null, session: null, term: undefined }, 'fallback', null, null],
+  ])('keeps a vote session with %s', (_, refs, schoolId, sessionId, termId) => {
+    const local = voteSessionRecord({ id: 7, title: 'Vote', updatedAt: '2031-01-02T00:00:00Z', ...refs }, 'fallback');
+    expect(local).toEqual({ id: '7', title: 'Vote', schoolId, sessionId, termId, updatedAt: '2031-01-02T00:00:00Z' });
   });
 });

@@ -128,6 +128,24 @@ export function assignmentFromServer(server: Record<string, unknown>, schoolId: 
   };
 }
 
+/** A vote session as the local store keeps it. */
+export function voteSessionRecord(
+  session: Record<string, unknown>,
+  schoolId: string,
+): Record<string, unknown> & { id: string } {
+  const ref = (value: unknown) =>
+    typeof value === 'string' ? value : ((value as { id?: string } | null | undefined)?.id ?? null);
+  const { school, session: sessionRef, term, ...rest } = session;
+  return {
+    ...rest,
+    id: String(session.id),
+    schoolId: ref(school) ?? schoolId,
+    sessionId: ref(sessionRef),
+    termId: ref(term),
+    updatedAt: (session.updatedAt as string) || new Date().toISOString(),
+  };
+}
+
 /** The award an assignment belongs to. */
 export const awardIdOf = (row: AssignmentRow) => row.awardId ?? row.award?.id ?? null;
 

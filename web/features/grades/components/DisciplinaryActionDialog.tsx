@@ -17,10 +17,10 @@ import {
   runDisciplinaryAction,
   statusChoices,
   type ActionChoices,
-  type ActionStudent,
   type ActionSteps,
-  type RecordValues,
-} from '../utils/discipline';
+} from '../utils/disciplinaryAction';
+import type { RecordValues } from '../utils/discipline';
+import type { ActionStudent } from '../utils/studentContacts';
 import { AlertText, AmountField, Tick } from './DisciplineParts';
 import { DisciplinaryRecordForm } from './DisciplinaryRecordForm';
 import styles from './Discipline.module.css';

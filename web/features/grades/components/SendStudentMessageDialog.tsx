@@ -4,14 +4,8 @@ import { KitButton, KitField, KitInput, KitSelect, KitTextArea, kitStyles } from
 import { failureMessage } from '@/core/ui/compact/kitHelpers';
 import { SEND_NOTIFICATION } from '../api/discipline';
 import { useStudentContacts } from '../hooks/useStudentContacts';
-import {
-  messageRecipients,
-  nameOf,
-  NOTIFICATION_KINDS,
-  sendToEach,
-  type ActionStudent,
-  type MessageRecipient,
-} from '../utils/discipline';
+import { nameOf, NOTIFICATION_KINDS } from '../utils/discipline';
+import { messageRecipients, sendToEach, type ActionStudent, type MessageRecipient } from '../utils/studentContacts';
 import { AlertText, Tick } from './DisciplineParts';
 import styles from './Discipline.module.css';
 

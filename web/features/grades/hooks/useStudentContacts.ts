@@ -2,7 +2,7 @@ import { useApolloClient } from '@apollo/client';
 import { useEffect, useState } from 'react';
 import { GET_PARENT_STUDENT_LINKS } from '@/features/people';
 import { GET_GAMIFICATION_SETTINGS, GET_SCHOOL_HOUSES } from '../api/discipline';
-import { linkedParents, studentHouse, type House, type LinkedParent } from '../utils/discipline';
+import { linkedParents, studentHouse, type House, type LinkedParent } from '../utils/studentContacts';
 
 export interface StudentContacts {
   parents: LinkedParent[];

@@ -1,24 +1,18 @@
 import { describe, expect, it } from 'vitest';
 import {
-  canSubmitRecord,
   deductionOf,
   houseDeductionOf,
-  linkedParents,
   NO_ACTION_CHOICES,
-  messageRecipients,
   noticeText,
-  parseWitnesses,
   pointsAfter,
   pointsDeductionOf,
-  recordValues,
   runDisciplinaryAction,
-  sendToEach,
   statusChoices,
-  studentHouse,
   type ActionContext,
   type ActionSteps,
-  type RecordFormState,
-} from './discipline';
+} from './disciplinaryAction';
+import { canSubmitRecord, parseWitnesses, recordValues, type RecordFormState } from './discipline';
+import { linkedParents, messageRecipients, sendToEach, studentHouse } from './studentContacts';
 
 const form = (overrides: Partial<RecordFormState> = {}): RecordFormState => ({
   student: { id: 's1', firstName: 'Ada', lastName: 'Obi', studentId: 'ST-1' },

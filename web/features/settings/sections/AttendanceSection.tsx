@@ -3,7 +3,7 @@ import { useSettingsPage } from '../SettingsContext';
 import { locationForm, markAttendanceForm, staffAttendanceForm, type SchoolLocation } from '../settingsForms';
 import { SettingRow, ToggleRow } from '../SettingsWidgets';
 import { useRecordForm } from '../useRecordForm';
-import { NumberRow, SavingSection } from './PolicySections';
+import { NumberRow, SavingSection } from './SavingSection';
 import styles from '../Settings.module.css';
 
 type Obj = Record<string, unknown>;

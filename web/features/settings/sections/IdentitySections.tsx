@@ -10,11 +10,11 @@ import { ADDRESS_UPDATE, BRANDING_UPDATE, INFO_UPDATE, SCHOOL_PROFILE_SAVE } fro
 import { SettingRow, SettingsSection } from '../SettingsWidgets';
 import { useSettingsPage, type SectionSave } from '../SettingsContext';
 import { sectionById } from '../settingsSections';
+import { fieldText as text } from '../settingsForms';
 import { useRecordForm } from '../useRecordForm';
 import styles from '../Settings.module.css';
 
 type Obj = Record<string, unknown>;
-const text = (v: unknown) => (typeof v === 'string' ? v : v == null ? '' : String(v));
 
 /** Edit mode of a section: "Edit" opens the inputs, "Save" saves, "Cancel" only closes them. */
 function EditableSection({

@@ -15,7 +15,7 @@ import { useSettingsPage } from '../SettingsContext';
 import { apiAccessForm } from '../settingsForms';
 import { SettingRow, ToggleRow } from '../SettingsWidgets';
 import { useRecordForm } from '../useRecordForm';
-import { SavingSection } from './PolicySections';
+import { SavingSection } from './SavingSection';
 import { useSchoolAnswer } from './useSchoolAnswer';
 import styles from '../Settings.module.css';
 

@@ -1,104 +1,27 @@
-/** The school-wide policy sections: system, session, security, fees, data management and mobile app. */
-import { mdiDatabaseRemoveOutline } from '@mdi/js';
-import { Icon } from '@mdi/react';
-import { useState, type ReactNode } from 'react';
-import { Button } from '@/core/ui/kit/Button';
-import { Info } from '@/core/ui/kit/Info';
+/** The school-wide policy sections: system, session, security and mobile app. */
 import { titleCase } from '@/core/format/textCase';
 import { ChangePassword } from '../ChangePassword';
 import {
-  DATA_MANAGEMENT_SETTINGS_UPDATE,
-  FEES_STRUCTURE_SAVE,
   MOBILE_APP_SETTINGS_UPDATE,
   PASSWORD_UPDATE,
   SECURITY_SETTINGS_UPDATE,
   SESSION_SETTINGS_UPDATE,
   SYSTEM_CONFIGURATION_SAVE,
 } from '../api/settingsDocuments';
-import { useSettingsPage, type SectionSave } from '../SettingsContext';
+import { useSettingsPage } from '../SettingsContext';
 import {
-  dataManagementForm,
-  feesStructureForm,
-  type FeesStructure,
   mobileAppForm,
   newsletterFrequencies,
-  numberFromInput,
   securitySettingsForm,
   sessionSettingsForm,
   systemConfigurationForm,
 } from '../settingsForms';
-import { SettingRow, SettingsSection, ToggleRow } from '../SettingsWidgets';
-import { sectionById } from '../settingsSections';
+import { SettingRow, ToggleRow } from '../SettingsWidgets';
 import { useRecordForm } from '../useRecordForm';
+import { NumberRow, SavingSection } from './SavingSection';
 import styles from '../Settings.module.css';
 
 type Obj = Record<string, unknown>;
-
-/** A policy section: its card with the header action "Save", disabled while its save runs. */
-export function SavingSection({
-  id,
-  request,
-  children,
-}: {
-  id: string;
-  request: () => SectionSave;
-  children: ReactNode;
-}) {
-  const { saveSection } = useSettingsPage();
-  const [busy, setBusy] = useState(false);
-  const entry = sectionById(id);
-  const save = async () => {
-    setBusy(true);
-    try {
-      await saveSection(request());
-    } finally {
-      setBusy(false);
-    }
-  };
-  return (
-    <SettingsSection
-      title={entry.label}
-      icon={entry.icon}
-      action="Save"
-      onAction={() => void save()}
-      actionDisabled={busy}
-    >
-      {children}
-    </SettingsSection>
-  );
-}
-
-export function NumberRow({
-  label,
-  sub,
-  value,
-  onChange,
-  min,
-  max,
-  clamp,
-}: {
-  label: string;
-  sub?: string;
-  value: unknown;
-  onChange: (n: number) => void;
-  min?: number;
-  max?: number;
-  clamp?: [number, number];
-}) {
-  return (
-    <SettingRow label={label} editing hint={sub}>
-      <input
-        className={styles.input}
-        type="number"
-        aria-label={label}
-        min={min}
-        max={max}
-        value={String(value ?? 0)}
-        onChange={(e) => onChange(numberFromInput(e.target.value, clamp))}
-      />
-    </SettingRow>
-  );
-}
 
 export function SystemConfigurationSection() {
   const { school } = useSettingsPage();
@@ -276,128 +199,6 @@ export function SecuritySection() {
         track={track}
       />
     </SavingSection>
-  );
-}
-
-interface FeeType {
-  name?: string;
-  isVisible?: boolean;
-  order?: number;
-}
-
-/**
- * The fee rows: the school's visible fee types in their order, then any fee the stored structure
- * holds besides them (the set-up wizard stores its own five before any fee type exists), but not
- * a type hidden on purpose.
- */
-export function feeRowNames(feeTypes: readonly FeeType[] | undefined, structure: FeesStructure): string[] {
-  const typed = (feeTypes ?? [])
-    .filter((t) => t && t.isVisible && t.name)
-    .sort((a, b) => (a.order ?? 0) - (b.order ?? 0))
-    .map((t) => t.name!);
-  const hidden = new Set((feeTypes ?? []).filter((t) => t && !t.isVisible && t.name).map((t) => t.name!));
-  const stored = [...Object.keys(structure.termly), ...Object.keys(structure.annual)].filter(
-    (name) => !hidden.has(name),
-  );
-  return [...new Set([...typed, ...stored])];
-}
-
-export function FeesStructureSection({ panel }: { panel: ReactNode }) {
-  const { school } = useSettingsPage();
-  const [form, setForm] = useRecordForm(school, feesStructureForm);
-  const feeNames = feeRowNames(school.feeTypes as FeeType[] | undefined, form);
-  return (
-    <SavingSection
-      id="fees"
-      request={() => ({
-        mutation: FEES_STRUCTURE_SAVE,
-        input: { feesStructure: form },
-        rootField: 'feesStructureSetup',
-        localRecord: { feesStructure: form },
-        successMessage: 'Fees structure saved',
-      })}
-    >
-      {panel}
-      <p className={styles.muted}>
-        These amounts are only the starting point for a school's first term. Each term's fees, a class that pays
-        something different, and one student's own fees are set in Finance → Fees, where they are applied to students.
-      </p>
-      {(['termly', 'annual'] as const).map((period) => (
-        <div key={period} className={styles.group}>
-          <h3 className={styles.subHeading}>{titleCase(period)} Fees</h3>
-          {feeNames.map((name) => (
-            <NumberRow
-              key={name}
-              label={name}
-              min={0}
-              value={form[period][name] ?? 0}
-              onChange={(n) => setForm({ ...form, [period]: { ...form[period], [name]: n } })}
-            />
-          ))}
-        </div>
-      ))}
-    </SavingSection>
-  );
-}
-
-export function DataManagementSection({ onClearLocalData }: { onClearLocalData: () => void }) {
-  const { school } = useSettingsPage();
-  const [form, setForm] = useRecordForm(school, dataManagementForm);
-  const set = (patch: Obj) => setForm({ ...form, ...patch });
-  return (
-    <SavingSection
-      id="dataManagement"
-      request={() => ({
-        mutation: DATA_MANAGEMENT_SETTINGS_UPDATE,
-        input: { dataManagementSettings: form },
-        rootField: 'dataManagementSettingsUpdate',
-        localRecord: { dataManagementSettings: form },
-        successMessage: 'Data management settings saved',
-      })}
-    >
-      <ToggleRow
-        label="Automatic backups"
-        checked={form.autoBackupEnabled}
-        onChange={(v) => set({ autoBackupEnabled: v })}
-      />
-      <NumberRow
-        label="Backup frequency (days)"
-        min={1}
-        value={form.backupFrequencyDays}
-        onChange={(n) => set({ backupFrequencyDays: n })}
-      />
-      <NumberRow
-        label="Data retention (months)"
-        min={1}
-        value={form.dataRetentionMonths}
-        onChange={(n) => set({ dataRetentionMonths: n })}
-      />
-      <ToggleRow
-        label="Allow data export"
-        sub="Let administrators export school data"
-        checked={form.allowDataExport}
-        onChange={(v) => set({ allowDataExport: v })}
-      />
-      <hr className={styles.divider} />
-      <LocalDatabaseNote onClear={onClearLocalData} />
-    </SavingSection>
-  );
-}
-
-/** What the local database is; `onClear` signs out, which empties it (asking first about unsent changes). */
-export function LocalDatabaseNote({ onClear }: { onClear: () => void }) {
-  return (
-    <div className={styles.group}>
-      <h3 className={styles.subHeading}>Local Database</h3>
-      <p className={styles.muted}>
-        Your data is stored locally in an encrypted database on this device. Clearing it will remove all offline data —
-        you will need to re-sync when next online.
-      </p>
-      <Info text="Clearing local data does not delete anything from the server. All data will be re-downloaded on your next sync." />
-      <Button className={styles.dangerOutline} onClick={onClear}>
-        <Icon path={mdiDatabaseRemoveOutline} size={0.7} /> Clear local data and sign out
-      </Button>
-    </div>
   );
 }
 

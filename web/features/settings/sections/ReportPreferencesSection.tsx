@@ -3,7 +3,7 @@ import { useSettingsPage } from '../SettingsContext';
 import { normaliseReportPreferences, reportPreferencesForm } from '../settingsForms';
 import { RowsEditor, SettingRow, ToggleGroup, type ToggleField } from '../SettingsWidgets';
 import { useRecordForm } from '../useRecordForm';
-import { SavingSection } from './PolicySections';
+import { SavingSection } from './SavingSection';
 import styles from '../Settings.module.css';
 
 type Obj = Record<string, unknown>;

@@ -28,7 +28,7 @@ import { ChangePassword } from '../ChangePassword';
 import { TEACHER_PASSWORD_UPDATE } from '../api/settingsDocuments';
 import { SettingsSideIndex } from '../SettingsSideIndex';
 import { SettingRow, SettingsSection, ToggleRow } from '../SettingsWidgets';
-import { LocalDatabaseNote } from '../sections/PolicySections';
+import { LocalDatabaseNote } from '../sections/DataManagementSection';
 import { SyncControls } from '../sections/SyncSection';
 import { usePageOperations } from '../usePageOperations';
 import { useSectionIndex } from '../useSectionIndex';
@@ -36,12 +36,11 @@ import { DocumentsSection } from './DocumentsSection';
 import { formatStaffName } from '@/core/format/personName';
 import { initials } from './personName';
 import { readTeacherPrefs, writeTeacherPrefs, type TeacherPrefs } from './teacherPrefs';
+import { StatusChip, TeacherProfileSection } from './TeacherProfileSection';
 import {
   BankDetailsSection,
   EmergencyContactSection,
   PersonalInfoSection,
-  StatusChip,
-  TeacherProfileSection,
   type TeacherSectionProps,
 } from './TeacherSections';
 import { useTeacherSave } from './useTeacherSave';

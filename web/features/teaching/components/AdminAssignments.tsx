@@ -1,16 +1,15 @@
 import { useApolloClient } from '@apollo/client';
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { useOfflineSave } from '@/core/app/save/useOfflineSave';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { DB } from '@/core/data/DB';
-import { KitBadge, KitButton, KitInput, KitPage, KitSelect, KitTabs } from '@/core/ui/compact/kit';
+import { KitBadge, KitButton, KitPage, KitTabs } from '@/core/ui/compact/kit';
 import { useNotify } from '@/core/ui/compact/kitHelpers';
 import { Spinner } from '@/core/ui/kit/Spinner';
 import { useLoadMoreSentinel } from '@/core/ui/lists/useLoadMoreSentinel';
 import { printHtml } from '@/core/ui/print';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { downloadCsv } from '@/features/csv';
-import { termChoicesAcrossSessions } from '@/features/structure';
 import { CLOSE_ASSIGNMENT, HARD_DELETE_ASSIGNMENT, PUBLISH_ASSIGNMENT } from '../api/assignments';
 import { useAssignmentSync, useSettled } from '../hooks/useAssignmentSync';
 import type { Assignment } from '../types';
@@ -20,16 +19,15 @@ import {
   adminRowOf,
   assignmentsCsv,
   assignmentsReport,
-  classOptionsOf,
   computeStats,
   csvFileName,
   filterClause,
   orderOf,
   type AdminFilters,
   type AssignmentStats,
-  type ClassOption,
-  type PersonLike,
 } from '../utils/adminAssignments';
+import { NO_REFS, readRefs, type RefData } from '../utils/assignmentRefs';
+import { AdminAssignmentFilters } from './AdminAssignmentFilters';
 import { AdminAssignmentsTable } from './AdminAssignmentsTable';
 import { PermanentDeletePrompt } from './AssignmentListDialogs';
 import { AssignmentAnalytics } from './AssignmentAnalytics';
@@ -40,42 +38,6 @@ const PAGE_SIZE = 20;
 const SEARCH_DELAY_MS = 300;
 const SYNCED_STORES = ['assignments', 'teachers', 'subjects', 'class_sections'];
 const LOG = '[AdminAssignments]';
-const STATUS_OPTIONS = [
-  ['DRAFT', 'Draft'],
-  ['PUBLISHED', 'Published'],
-  ['CLOSED', 'Closed'],
-  ['ARCHIVED', 'Archived'],
-] as const;
-
-interface RefData {
-  teachers: PersonLike[];
-  subjects: Array<{ id: string; name?: string | null }>;
-  /** Every session's terms, each named with its session. */
-  terms: Array<readonly [string, string]>;
-  classes: ClassOption[];
-}
-
-const NO_REFS: RefData = { teachers: [], subjects: [], terms: [], classes: [] };
-
-async function readRefs(): Promise<RefData> {
-  const [teachers, subjects, terms, sessions, sections] = await Promise.all([
-    DB.getAll('teachers'),
-    DB.getAll('subjects'),
-    DB.getAll('terms'),
-    DB.getAll('sessions'),
-    DB.getAll('class_sections_with_details'),
-  ]);
-  return {
-    teachers: teachers as unknown as PersonLike[],
-    subjects: subjects as unknown as RefData['subjects'],
-    terms: termChoicesAcrossSessions(
-      terms as unknown as Parameters<typeof termChoicesAcrossSessions>[0],
-      sessions as unknown as Parameters<typeof termChoicesAcrossSessions>[1],
-    ),
-    classes: classOptionsOf(sections as unknown as Parameters<typeof classOptionsOf>[0]),
-  };
-}
-
 /** Every assignment of the school from the local store: counts, filters, exports and permanent deletion. */
 export function AdminAssignments() {
   const client = useApolloClient();
@@ -258,12 +220,6 @@ export function AdminAssignments() {
 
   const setFilter = (name: keyof AdminFilters) => (value: string) => setFilters((f) => ({ ...f, [name]: value }));
   const counts = stats?.counts;
-  const byName = <T extends { name?: string | null }>(list: readonly T[]) =>
-    [...list].sort((a, b) => String(a.name ?? '').localeCompare(String(b.name ?? '')));
-  const teacherOptions = useMemo(
-    () => refs.teachers.map((t) => [t.id, [t.firstName, t.lastName].filter(Boolean).join(' ') || t.id] as const),
-    [refs.teachers],
-  );
 
   return (
     <KitPage
@@ -315,72 +271,16 @@ export function AdminAssignments() {
         <AssignmentAnalytics stats={stats} teachers={refs.teachers} subjects={refs.subjects} />
       ) : (
         <>
-          <div className={styles.filters}>
-            <span className={styles.search}>
-              <KitInput placeholder="Search assignments…" value={search} onChange={(e) => setSearch(e.target.value)} />
-              {search && (
-                <KitButton kind="ghost" aria-label="Clear search" onClick={() => setSearch('')}>
-                  ✕
-                </KitButton>
-              )}
-            </span>
-            <KitSelect
-              aria-label="Status"
-              placeholder="All statuses"
-              options={STATUS_OPTIONS}
-              value={filters.status}
-              onChange={(e) => setFilter('status')(e.target.value)}
-            />
-            <KitSelect
-              aria-label="Teacher"
-              placeholder="All teachers"
-              options={teacherOptions}
-              value={filters.teacherId}
-              onChange={(e) => setFilter('teacherId')(e.target.value)}
-            />
-            <KitSelect
-              aria-label="Subject"
-              placeholder="All subjects"
-              options={byName(refs.subjects).map((s) => [s.id, s.name ?? s.id] as const)}
-              value={filters.subjectId}
-              onChange={(e) => setFilter('subjectId')(e.target.value)}
-            />
-            <KitSelect
-              aria-label="Term"
-              placeholder="All terms"
-              options={refs.terms}
-              value={filters.termId}
-              onChange={(e) => setFilter('termId')(e.target.value)}
-            />
-            <KitSelect
-              aria-label="Class"
-              placeholder="All classes"
-              options={refs.classes.map((c) => [c.id, c.label] as const)}
-              value={filters.classId}
-              onChange={(e) => setFilter('classId')(e.target.value)}
-            />
-            <KitInput
-              type="date"
-              title="Due from"
-              aria-label="Due from"
-              value={filters.dueFrom}
-              onChange={(e) => setFilter('dueFrom')(e.target.value)}
-            />
-            <KitInput
-              type="date"
-              title="Due to"
-              aria-label="Due to"
-              value={filters.dueTo}
-              onChange={(e) => setFilter('dueTo')(e.target.value)}
-            />
-            <KitSelect
-              aria-label="Sort"
-              options={SORTS.map(([label]) => [label, label] as const)}
-              value={sort}
-              onChange={(e) => setSort(e.target.value)}
-            />
-            <span role="status">{`${total} result${total === 1 ? '' : 's'}`}</span>
-          </div>
+          <AdminAssignmentFilters
+            search={search}
+            onSearch={setSearch}
+            filters={filters}
+            onFilter={setFilter}
+            sort={sort}
+            onSort={setSort}
+            total={total}
+            refs={refs}
+          />
           {loading ? (
             <Spinner message="Loading assignments…" />
           ) : readError ? (

@@ -7,15 +7,17 @@ import { useNotify, useRunMutation } from '@/core/ui/compact/kitHelpers';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import {
   BULK_UPSERT_GRADE_ENTRIES,
-  CLOSE_ASSIGNMENT,
   COMMENT_ON_SUBMISSION,
+  SET_SUBMISSION_TEACHER_COMMENT,
+  UPSERT_GRADE_ENTRY,
+  type GradeEntryInput,
+} from '../api/assignmentGrading';
+import {
+  CLOSE_ASSIGNMENT,
   GET_ASSIGNMENT,
   MARK_ASSIGNMENT_GRADED,
   PUBLISH_ASSIGNMENT,
-  SET_SUBMISSION_TEACHER_COMMENT,
   UPDATE_ASSIGNMENT,
-  UPSERT_GRADE_ENTRY,
-  type GradeEntryInput,
   type UpdateAssignmentInput,
 } from '../api/assignments';
 import type { Assignment, AssignmentSubmission } from '../types';

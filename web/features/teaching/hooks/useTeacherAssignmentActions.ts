@@ -6,8 +6,8 @@ import { ERROR_CODES, errorText, hasErrorCode } from '@/core/data/errors';
 import { isNotFoundFailure } from '@/core/app/save/saveOutcome';
 import { useNotify } from '@/core/ui/compact/kitHelpers';
 import { newLocalId } from '@/core/sync/hooks/localId';
+import { BULK_UPSERT_GRADE_ENTRIES } from '../api/assignmentGrading';
 import {
-  BULK_UPSERT_GRADE_ENTRIES,
   CLOSE_ASSIGNMENT,
   CREATE_ASSIGNMENT,
   DELETE_ASSIGNMENT,
