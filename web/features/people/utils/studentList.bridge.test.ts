@@ -21,7 +21,12 @@ const otherSectionId = randomServerId();
 
 // label, record, listed, on roll
 const STUDENTS: Array<[string, Record<string, unknown>, boolean, boolean]> = [
-  ['a student in a class', { classId: sectionId, status: 'ACTIVE', isActive: true }, true, true],
+  [
+    'a student in a class',
+    { classId: sectionId, status: 'ACTIVE', isActive: true, infractions: ['Late to assembly'] },
+    true,
+    true,
+  ],
   ['a student saved offline without a status', { classId: sectionId }, true, true],
   ['a suspended student', { classId: sectionId, status: 'SUSPENDED' }, true, true],
   ['a deactivated student', { classId: sectionId, status: 'ACTIVE', isActive: false }, true, false],
@@ -90,6 +95,17 @@ describe('the students list read in SQL', () => {
     ['a search and a section', { section: sectionId }, 'Ada'],
   ];
   const ours = (row: object) => ids.includes(String((row as { id: unknown }).id));
+
+  it('opens the sealed fields of a whole page as it opens one student', async () => {
+    const page = await DB.getPage('students_with_class', 50, 0, {
+      clause: `id IN (${ids.map(() => '?').join(', ')})`,
+      params: ids,
+    });
+    expect(page.items).toHaveLength(ids.length);
+    const byId = new Map(rows.map((row) => [(row as { id: string }).id, row]));
+    for (const item of page.items) expect(item).toEqual(byId.get(String(item.id)));
+    expect(page.items.find((item) => item.id === ids[0])?.infractions).toEqual(['Late to assembly']);
+  });
 
   it.each(CASES)('%s', async (_, shape, search) => {
     const filter = { ...DEFAULT_STUDENT_FILTER, ...shape };
