@@ -17,7 +17,14 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/students');
-  await advanceUntil(page, () => card('Ada Okafor').isVisible(), 'the synced students to be listed');
+  await advanceUntil(
+    page,
+    async () => {
+      await showMore();
+      return card('Ada Okafor').isVisible();
+    },
+    'the synced students to be listed',
+  );
 });
 
 afterAll(() => rig?.stop());
@@ -31,8 +38,22 @@ const stored = (id: string) => rig.server.services.storage.getRecord('students',
 const admissionOf = (id: string) => String(stored(id).data.studentId);
 const button = (name: string) => page.getByRole('button', { name, exact: true });
 
+/** A long list reads its next page once its end comes into view. */
+async function showMore() {
+  // Scrolled by the page itself: Playwright's own scrolling waits for animation frames, which the
+  // test's clock holds.
+  await page.evaluate(() => document.querySelector('[data-list-more]')?.scrollIntoView());
+}
+
 async function listed(count: number) {
-  await advanceUntil(page, async () => (await cards().count()) === count, `${count} cards`);
+  await advanceUntil(
+    page,
+    async () => {
+      await showMore();
+      return (await cards().count()) === count;
+    },
+    `${count} cards`,
+  );
 }
 
 /** Opens a student's profile from the list, found by a search. */

@@ -90,7 +90,8 @@ export function Students() {
         buttonText="Add Student"
         buttonTitle="Add Student"
         buttonOnClick={() => navigate(adminLinks.newStudent())}
-        footer={rows.hasMore && <div ref={sentinel} aria-hidden />}
+        // The marker has a height: one of none is never seen to come into view.
+        footer={rows.hasMore && <div ref={sentinel} aria-hidden data-list-more style={{ height: 1 }} />}
       />
       <InputContainer showInput={filterOpen}>
         <StudentFilterForm
