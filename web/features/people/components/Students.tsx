@@ -16,15 +16,13 @@ import {
   rollCountText,
   type StudentFilter,
 } from '../utils/studentList';
-import { studentListWhere } from '../utils/studentListSql';
+import { STUDENT_PAGE_SIZE, studentListWhere } from '../utils/studentListSql';
 import { ListToolbar } from './ListToolbar';
 import type { StudentRow } from './StudentCard';
 import { StudentFilterForm } from './StudentFilterForm';
 import { StudentsView } from './StudentsView';
 
 export const SEARCH_DELAY_MS = 300;
-/** Students read at a time: a page of cards, the next read as the list is scrolled to its end. */
-export const STUDENT_PAGE_SIZE = 50;
 
 const useSchoolId = () => useAppSelector((state) => (state.school.school as { id?: string })?.id ?? '');
 

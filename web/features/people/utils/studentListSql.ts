@@ -8,6 +8,9 @@ import type { WhereClause } from '@/core/data/recordReads';
 import type { SqlValue } from '@/core/data/sqlBridge';
 import { DEFAULT_STUDENT_FILTER, type StudentFilter } from './studentList';
 
+/** Students read at a time: a page of cards, the next read as the list is scrolled to its end. */
+export const STUDENT_PAGE_SIZE = 50;
+
 /** The columns a search looks in, each matched anywhere in its text. */
 export const STUDENT_SEARCH_COLUMNS = ['first_name', 'last_name', 'student_id'] as const;
 
