@@ -314,7 +314,7 @@ export function IdCardsPage({ kind }: { kind: CardPageKind }) {
               })}
             </tbody>
           </table>
-          {drawn.length < shown.length && <div ref={sentinel} aria-hidden style={{ height: 1 }} />}
+          {drawn.length < shown.length && <div ref={sentinel} aria-hidden data-list-more style={{ height: 1 }} />}
         </div>
       )}
       {designing && <IdCardDesigner cards={designing} school={school} onClose={() => setDesigning(null)} />}
