@@ -8,7 +8,7 @@
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Page, Route } from 'playwright-core';
+import type { Locator, Page, Route } from 'playwright-core';
 import { pngFile } from '../support/pictures';
 import { hostDoor, navigate, reloadAndUnlock, startSchoolRig, waitUntil, type SchoolRig } from '../support/schoolRig';
 import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
@@ -40,6 +40,15 @@ async function answer(route: Route) {
 const photographed = () => rig.server.demo!.studentIds.slice(0, 10);
 const studentOf = (id: string) => rig.server.services.storage.getRecord('students', id)!.data;
 const nameOf = (id: string) => `${String(studentOf(id).firstName)} ${String(studentOf(id).lastName)}`;
+
+/** Scrolls down the table as a user does, the next rows drawn each time its end comes into view, until `row` is drawn. */
+async function scrollUntilDrawn(row: Locator, what: string) {
+  const drawn = async () => {
+    await page.evaluate(() => document.querySelector('[data-list-more]')?.scrollIntoView());
+    return (await row.count()) > 0;
+  };
+  await waitUntil(drawn, PAGE_WAIT_MS, what);
+}
 
 beforeAll(async () => {
   rig = await startSchoolRig();
@@ -80,7 +89,9 @@ describe('student ID cards offline', () => {
     expect(await button(/^Create codes for \d+ without a card$/).isDisabled()).toBe(true);
     const first = page.getByRole('row', { name: new RegExp(nameOf(photographed()[0])) });
     expect(await first.getByRole('button', { name: 'Replace card' }).isDisabled()).toBe(true);
+    // The table draws its rows a page at a time, and the students without a card come after those with one.
     const uncarded = page.getByRole('row', { name: /No card/ }).first();
+    await scrollUntilDrawn(uncarded, 'a student without a card');
     expect(await uncarded.getByRole('button', { name: 'Create code' }).isDisabled()).toBe(true);
   });
 

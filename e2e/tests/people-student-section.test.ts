@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { pressUntilSavedOffline } from '../support/offlineSave';
 import { advanceUntil, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { STUDENT_PAGE_SIZE } from '../../web/features/people/utils/studentListSql';
 import { PAGE_WAIT_MS } from '../support/waits';
 
 let rig: SchoolRig;
@@ -17,7 +18,7 @@ beforeAll(async () => {
   ({ page } = await rig.openApp({ clock: true, as: 'admin' }));
   await rig.signInToRoot(page, 'admin');
   await navigate(page, '/admin/students');
-  await advanceUntil(page, () => card('Ada Okafor').isVisible(), 'the synced students to be listed');
+  await advanceUntil(page, () => rollChip().isVisible(), 'the synced students to be counted');
 });
 
 afterAll(() => rig?.stop());
@@ -30,9 +31,30 @@ const notice = (text: string) => page.getByText(text, { exact: true }).first().w
 const stored = (id: string) => rig.server.services.storage.getRecord('students', id)!;
 const admissionOf = (id: string) => String(stored(id).data.studentId);
 const button = (name: string) => page.getByRole('button', { name, exact: true });
+/** The list's count of the whole school, worked out apart from the pages read: `removed` students fewer on the roll. */
+const rollChip = (removed = 0) => {
+  const { studentIds, deactivatedIds } = demo();
+  const text = `${studentIds.length - deactivatedIds.length - removed} Students · ${deactivatedIds.length} not on roll`;
+  return page.getByText(text, { exact: true });
+};
 
+/** Waits for a list of at most one page to show `count` cards. */
 async function listed(count: number) {
   await advanceUntil(page, async () => (await cards().count()) === count, `${count} cards`);
+}
+
+/** Scrolls down the list as a user does, the next page read each time its end comes into view, until `name` is listed. */
+async function scrollUntilListed(name: string) {
+  await advanceUntil(
+    page,
+    async () => {
+      // Scrolled by the page itself: Playwright's own scrolling waits for animation frames, which
+      // the test's clock holds.
+      await page.evaluate(() => document.querySelector('[data-list-more]')?.scrollIntoView());
+      return card(name).isVisible();
+    },
+    `${name} to be listed`,
+  );
 }
 
 /** Opens a student's profile from the list, found by a search. */
@@ -52,12 +74,14 @@ async function confirm(header: string) {
 }
 
 describe('the student lists', () => {
-  it('lists the students who have not graduated, counting the roll, with their term averages', async () => {
-    // Entrance candidates are not listed; the deactivated are listed but not on the roll.
-    const { studentIds, deactivatedIds } = demo();
-    await listed(studentIds.length);
-    const roll = `${studentIds.length - deactivatedIds.length} Students · ${deactivatedIds.length} not on roll`;
-    await page.getByText(roll, { exact: true }).waitFor();
+  it('lists the students who have not graduated a page at a time, counting the roll, with their term averages', async () => {
+    // Entrance candidates are not listed; the deactivated are listed but not on the roll. The count
+    // is the whole school's from the first page on.
+    await listed(STUDENT_PAGE_SIZE);
+    await rollChip().waitFor();
+    // The first student of the demo school was written first, and is listed last.
+    await scrollUntilListed('Ada Okafor');
+    expect(await cards().count()).toBe(demo().studentIds.length);
     await card('Ada Okafor')
       .getByText(/^\d+\/100 Points$/)
       .waitFor();
@@ -133,8 +157,8 @@ describe("a student's profile", () => {
     await notice('Student deleted');
     await page.waitForURL(/\/admin\/students$/);
     expect(stored(id).deleted).toBe(true);
-    // The whole list first, so the empty search below is the search's and not a list still loading.
-    await listed(demo().studentIds.length - 1);
+    // The list counted again first, so the empty search below is the search's and not a list still loading.
+    await advanceUntil(page, () => rollChip(1).isVisible(), 'the list without the student');
     await search().fill('okafor');
     await listed(0);
     await page.getByText('No student records found', { exact: true }).waitFor();

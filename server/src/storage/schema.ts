@@ -5,6 +5,14 @@
  */
 import type Database from 'better-sqlite3';
 
+/**
+ * The month ("YYYY-MM") a record is dated in: its own `date` text, else the `createdAt` text it
+ * was written with (score records have no date). Indexed, so the month's records of a collection
+ * are found without parsing a year of them; a query uses the index only with this very expression.
+ */
+export const RECORD_MONTH_SQL = `substr(CASE WHEN json_type(data, '$.date') = 'text' THEN json_extract(data, '$.date')
+  WHEN json_type(data, '$.createdAt') = 'text' THEN json_extract(data, '$.createdAt') ELSE '' END, 1, 7)`;
+
 export const SCHEMA = `
 CREATE TABLE IF NOT EXISTS records (
   collection TEXT NOT NULL,
@@ -18,6 +26,7 @@ CREATE TABLE IF NOT EXISTS records (
 );
 CREATE INDEX IF NOT EXISTS records_by_school_time ON records (collection, school_id, updated_ms, id);
 CREATE INDEX IF NOT EXISTS records_by_id ON records (id);
+CREATE INDEX IF NOT EXISTS records_by_month ON records (collection, school_id, ${RECORD_MONTH_SQL});
 CREATE TABLE IF NOT EXISTS credentials (
   user_id TEXT PRIMARY KEY,
   role TEXT NOT NULL,

@@ -162,13 +162,58 @@ function cacheDecrypted(ctx: DataContext, key: string, record: DataRecord | null
   ctx.readCache.set(key, record);
 }
 
+/** The rows of a view's sealed source tables read at once for a list: the ids asked for, and table -> id -> row. */
+export interface SourceRows {
+  ids: ReadonlySet<string>;
+  tables: ReadonlyMap<string, ReadonlyMap<string, Row>>;
+}
+
+const SOURCE_CHUNK = 900;
+
+/**
+ * The source rows of the view rows `ids`, one read per source table and chunk instead of one per
+ * row: a list of a few hundred students asked the bridge for each student's row in turn. Null when
+ * no overlay will be made (no key, not such a view) or a read failed, so each row goes its own way.
+ */
+export async function sourceRowsOf(ctx: DataContext, view: string, ids: readonly string[]): Promise<SourceRows | null> {
+  if (ids.length === 0 || !Object.hasOwn(VIEW_SOURCE_STORES, view)) return null;
+  if (!(await ctx.keys.currentKey())) return null;
+  const unique = [...new Set(ids)];
+  const tables = new Map<string, Map<string, Row>>();
+  try {
+    for (const source of VIEW_SOURCE_STORES[view] ?? []) {
+      if (!encryptedStoreOfTable(ctx, source)) continue;
+      const rows = new Map<string, Row>();
+      for (let at = 0; at < unique.length; at += SOURCE_CHUNK) {
+        const chunk = unique.slice(at, at + SOURCE_CHUNK);
+        const found = await ctx
+          .handle()
+          .select<Row>(
+            `SELECT * FROM ${quoteIdentifier(source)} WHERE id IN (${chunk.map(() => '?').join(', ')})`,
+            chunk,
+          );
+        for (const row of found) rows.set(String(row.id), row);
+      }
+      tables.set(source, rows);
+    }
+  } catch {
+    return null;
+  }
+  return { ids: new Set(unique), tables };
+}
+
 /**
  * Lays the decrypted sensitive fields of a view row's source record over it.
  * A view row never fails with the lock error: locked, it stays as it is.
  * A source table not encrypted for this role is passed over for the next one
  * (a staff member's own row in the `staff` view comes from the second table).
  */
-async function overlayViewRow(ctx: DataContext, view: string, record: DataRecord): Promise<DataRecord> {
+async function overlayViewRow(
+  ctx: DataContext,
+  view: string,
+  record: DataRecord,
+  read: SourceRows | null,
+): Promise<DataRecord> {
   if (!present(record.id)) return record;
   const kek = await ctx.keys.currentKey();
   if (!kek) return record;
@@ -176,12 +221,17 @@ async function overlayViewRow(ctx: DataContext, view: string, record: DataRecord
     const store = encryptedStoreOfTable(ctx, source);
     if (!store) continue;
     let sourceRow: Row | undefined;
-    try {
-      [sourceRow] = await ctx
-        .handle()
-        .select<Row>(`SELECT * FROM ${quoteIdentifier(source)} WHERE id = ?`, [String(record.id)]);
-    } catch {
-      return record;
+    const readRows = read?.ids.has(String(record.id)) ? read.tables.get(source) : undefined;
+    if (readRows) {
+      sourceRow = readRows.get(String(record.id));
+    } else {
+      try {
+        [sourceRow] = await ctx
+          .handle()
+          .select<Row>(`SELECT * FROM ${quoteIdentifier(source)} WHERE id = ?`, [String(record.id)]);
+      } catch {
+        return record;
+      }
     }
     if (!sourceRow) continue;
     const cacheKey = `${source}:${String(sourceRow.id)}:${String(sourceRow.updated_at)}`;
@@ -216,9 +266,15 @@ async function overlayViewRow(ctx: DataContext, view: string, record: DataRecord
  * A stored row of a store as the record screens see: decrypted for the
  * role's encrypted stores, mapped (and overlaid, for views) otherwise.
  */
-export async function decodeRow(ctx: DataContext, store: string, table: string, row: Row): Promise<DataRecord | null> {
+export async function decodeRow(
+  ctx: DataContext,
+  store: string,
+  table: string,
+  row: Row,
+  sourceRows: SourceRows | null = null,
+): Promise<DataRecord | null> {
   if (ctx.isEncrypted(store)) return decryptRow(ctx, store, table, row);
   const record = rowToRecord(table, row);
   if (!record || !Object.hasOwn(VIEW_SOURCE_STORES, table)) return record;
-  return overlayViewRow(ctx, table, record);
+  return overlayViewRow(ctx, table, record, sourceRows);
 }

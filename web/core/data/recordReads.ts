@@ -7,7 +7,7 @@
 import { placeholders } from './changeLog';
 import { DECODE_CONCURRENCY, mapLimited, type DataContext } from './context';
 import type { DataRecord, Row } from './mapping/rowMapping';
-import { decodeRow, isDecryptionFailure, isPlainRow } from './recordCrypto';
+import { decodeRow, isDecryptionFailure, isPlainRow, sourceRowsOf } from './recordCrypto';
 import { quoteIdentifier, type SqlValue } from './sqlBridge';
 import { isViewStore, tableOfStore } from './storeMap';
 import { columnsOfTable } from './tableColumns';
@@ -129,7 +129,16 @@ export async function rowsToDecode(
 
 /** Decodes rows in order and drops the absent ones and those that did not open. */
 async function decodeList(ctx: DataContext, storeName: string, table: string, rows: Row[]): Promise<DataRecord[]> {
-  const decoded = await mapLimited(rows, DECODE_CONCURRENCY, (row) => decodeRow(ctx, storeName, table, row));
+  const sourceRows = ctx.isEncrypted(storeName)
+    ? null
+    : await sourceRowsOf(
+        ctx,
+        table,
+        rows.flatMap((row) => (row.id === null || row.id === undefined ? [] : [String(row.id)])),
+      );
+  const decoded = await mapLimited(rows, DECODE_CONCURRENCY, (row) =>
+    decodeRow(ctx, storeName, table, row, sourceRows),
+  );
   return decoded.filter((r): r is DataRecord => r !== null && !isDecryptionFailure(r));
 }
 

@@ -7,6 +7,7 @@ import { useCallback, useContext, useEffect, useRef, useState } from 'react';
 import { buildWhereClause, type Filters } from './buildWhereClause';
 import { DB } from './DB';
 import type { DataRecord } from './mapping/rowMapping';
+import type { WhereClause } from './recordReads';
 import { SyncEventsContext } from './syncEvents';
 import { errorText } from './errors';
 
@@ -18,6 +19,12 @@ export interface LoadFromDBOptions {
   searchFields?: readonly string[];
   pageSize?: number;
   filters?: Filters;
+  /**
+   * A condition the screen composed itself (`?` placeholders and their values), joined to
+   * `filters` with AND: for what a filter object cannot say, such as a text match over several
+   * columns or a rule with OR in it, so the page and its total come out of SQL.
+   */
+  where?: WhereClause;
   search?: string;
   /** Read this one record instead of a page. */
   id?: string;
@@ -51,6 +58,16 @@ interface ReadRequest {
 
 const EMPTY_FIELDS: readonly string[] = [];
 
+/** Two conditions joined with AND; either may be missing. */
+function bothConditions(first: WhereClause | undefined, second: WhereClause | null): WhereClause | undefined {
+  if (!second?.clause.trim()) return first;
+  if (!first) return second;
+  return {
+    clause: `(${first.clause}) AND (${second.clause})`,
+    params: [...(first.params ?? []), ...(second.params ?? [])],
+  };
+}
+
 export function useLoadFromDB<T = DataRecord>(options: LoadFromDBOptions): LoadFromDBResult<T> {
   const {
     store,
@@ -58,6 +75,7 @@ export function useLoadFromDB<T = DataRecord>(options: LoadFromDBOptions): LoadF
     searchFields = EMPTY_FIELDS,
     pageSize = 20,
     filters,
+    where: extraWhere,
     search = '',
     id,
     enabled = true,
@@ -65,9 +83,19 @@ export function useLoadFromDB<T = DataRecord>(options: LoadFromDBOptions): LoadF
     live = true,
   } = options;
   const filtersKey = JSON.stringify(filters ?? {});
+  const whereKey = JSON.stringify(extraWhere ?? null);
   const syncEvents = useContext(SyncEventsContext);
   // What the items answer: the list is known only once a read of this very query has finished.
-  const queryKey = JSON.stringify([store, ftsStore ?? null, pageSize, filtersKey, search.trim(), id ?? null, orderBy]);
+  const queryKey = JSON.stringify([
+    store,
+    ftsStore ?? null,
+    pageSize,
+    filtersKey,
+    whereKey,
+    search.trim(),
+    id ?? null,
+    orderBy,
+  ]);
 
   const [items, setItems] = useState<T[]>([]);
   const [total, setTotal] = useState(0);
@@ -92,7 +120,10 @@ export function useLoadFromDB<T = DataRecord>(options: LoadFromDBOptions): LoadF
       if (!store || !enabled) return;
       const ticket = append ? latestTicket.current : ++latestTicket.current;
       const size = refresh ? Math.max(pageSize, loadedCount.current) : pageSize;
-      const where = buildWhereClause(JSON.parse(filtersKey));
+      const where = bothConditions(
+        buildWhereClause(JSON.parse(filtersKey)),
+        JSON.parse(whereKey) as WhereClause | null,
+      );
       const text = search.trim();
       try {
         let page: { items: T[]; total: number; hasMore: boolean; consumed: number };
@@ -127,7 +158,7 @@ export function useLoadFromDB<T = DataRecord>(options: LoadFromDBOptions): LoadF
         setError(errorText(failure));
       }
     },
-    [store, ftsStore, pageSize, filtersKey, search, id, enabled, orderBy, queryKey],
+    [store, ftsStore, pageSize, filtersKey, whereKey, search, id, enabled, orderBy, queryKey],
   );
 
   const readRef = useRef(read);

@@ -4,8 +4,7 @@
  * record kind cannot give stays null, so the page says "Not measured" rather than show a made-up 0.
  */
 import type { Storage, StoredRecord } from '../../storage/db.js';
-
-type Data = Record<string, unknown>;
+import { RECORD_MONTH_SQL } from '../../storage/schema.js';
 
 export interface MonthKey {
   year: number;
@@ -72,39 +71,63 @@ function live(storage: Storage, collection: string, schoolId: string): StoredRec
   return storage.listLive({ collection, schoolId, where: [], offset: 0, limit: 200_000 }).items;
 }
 
-// Records without a `date` of their own (score records) count in the month they were written.
-const dateKey = (data: Data) => {
-  const at = typeof data.date === 'string' ? data.date : data.createdAt;
-  return typeof at === 'string' ? at.slice(0, 7) : '';
-};
 const monthText = ({ year, month }: MonthKey) => `${year}-${String(month).padStart(2, '0')}`;
-const refId = (value: unknown): string | null =>
-  typeof value === 'string'
-    ? value
-    : value && typeof value === 'object'
-      ? (((value as Data).id as string) ?? null)
-      : null;
 
-/** The records of one collection dated within the month (by their `date` field). */
-function inMonth(records: StoredRecord[], key: MonthKey): Data[] {
-  const text = monthText(key);
-  return records.map((r) => r.data).filter((d) => dateKey(d) === text);
+/** The id a reference field holds: the text itself, or the `id` of an object. */
+const refSql = (field: string) =>
+  `CASE json_type(data, '$.${field}') WHEN 'text' THEN json_extract(data, '$.${field}')
+    WHEN 'object' THEN json_extract(data, '$.${field}.id') END`;
+
+const STATUS_SQL = `json_extract(data, '$.status')`;
+const PRESENT_SQL = `${STATUS_SQL} IN ('PRESENT', 'LATE')`;
+/** Excused marks and leave are left out of a rate. */
+const COUNTED_SQL = `COALESCE(${STATUS_SQL}, '') NOT IN ('EXCUSED', 'ON_LEAVE')`;
+const count = (condition: string) => `SUM(CASE WHEN ${condition} THEN 1 ELSE 0 END)`;
+
+interface MonthQuery {
+  /** Values worked out of each record's `data`, by name, for `sums`, `where` and `groupBy`. */
+  columns?: Record<string, string>;
+  /** The sums, over `data` and the columns. */
+  sums: string;
+  /** Which of the month's records count. */
+  where?: string;
+  /** Column names the sums are grouped by, after the month. */
+  groupBy?: readonly string[];
 }
 
-const PRESENT = new Set(['PRESENT', 'LATE']);
-const COUNTED = (d: Data) => d.status !== 'EXCUSED' && d.status !== 'ON_LEAVE';
-
-function attendanceRate(rows: Data[]): number | null {
-  const counted = rows.filter(COUNTED);
-  return rate(counted.filter((d) => PRESENT.has(String(d.status))).length, counted.length);
+/**
+ * Sums of a collection's live records dated within the given months (see `RECORD_MONTH_SQL`),
+ * grouped by month. Worked out in SQL over the month's records alone: a year of a large school's
+ * registers is several hundred thousand records, which read and parsed here held every other
+ * answer of the server for seconds.
+ */
+function monthSums<T>(
+  storage: Storage,
+  collection: string,
+  schoolId: string,
+  months: readonly MonthKey[],
+  query: MonthQuery,
+): Array<T & { month: string }> {
+  const texts = months.map(monthText);
+  const columns = Object.entries(query.columns ?? {}).map(([name, sql]) => `, ${sql} AS ${name}`);
+  const groups = ['month', ...(query.groupBy ?? [])].join(', ');
+  return storage.db
+    .prepare(
+      `SELECT ${groups}, ${query.sums} FROM (
+         SELECT ${RECORD_MONTH_SQL} AS month${columns.join('')}, data FROM records
+         WHERE collection = ? AND school_id = ? AND deleted = 0)
+       WHERE month IN (${texts.map(() => '?').join(', ')})${query.where ? ` AND (${query.where})` : ''}
+       GROUP BY ${groups}`,
+    )
+    .all(collection, schoolId, ...texts) as Array<T & { month: string }>;
 }
 
-function scoreAverage(rows: Data[]): number | null {
-  const scores = rows
-    .map((d) => (typeof d.percentage === 'number' ? d.percentage : typeof d.score === 'number' ? d.score : null))
-    .filter((n): n is number => n !== null && n >= 0 && n <= 100);
-  return scores.length ? round1(scores.reduce((a, b) => a + b, 0) / scores.length) : null;
+interface Marks {
+  counted: number;
+  present: number;
 }
+
+const rateOf = (marks: Marks | undefined) => (marks ? rate(marks.present, marks.counted) : null);
 
 function staffName(storage: Storage, id: string): string {
   const person = (storage.getRecord('teachers', id) ?? storage.getRecord('non_teaching_staff', id))?.data ?? {};
@@ -112,15 +135,10 @@ function staffName(storage: Storage, id: string): string {
 }
 
 /** Students by risk band from their attendance this month: under 75% high, under 90% medium. */
-function riskBands(students: StoredRecord[], rows: Data[]) {
-  const byStudent = new Map<string, Data[]>();
-  for (const row of rows) {
-    const id = refId(row.student);
-    if (id) byStudent.set(id, [...(byStudent.get(id) ?? []), row]);
-  }
+function riskBands(students: StoredRecord[], byStudent: ReadonlyMap<string, Marks>) {
   const bands = { high: 0, medium: 0, low: 0, total: students.length };
   for (const s of students) {
-    const r = attendanceRate(byStudent.get(s.id) ?? []);
+    const r = rateOf(byStudent.get(s.id));
     if (r !== null && r < 75) bands.high += 1;
     else if (r !== null && r < 90) bands.medium += 1;
     else bands.low += 1;
@@ -128,31 +146,37 @@ function riskBands(students: StoredRecord[], rows: Data[]) {
   return bands;
 }
 
-function punctuality(storage: Storage, rows: Data[]): HeadlineFigures['staffPunctuality'] {
-  const signed = rows.filter((d) => PRESENT.has(String(d.status)));
-  const per = new Map<string, { late: number; total: number }>();
-  for (const row of signed) {
-    const id = refId(row.staff);
-    if (!id) continue;
-    const p = per.get(id) ?? { late: 0, total: 0 };
-    p.total += 1;
-    if (row.late === true || row.status === 'LATE') p.late += 1;
-    per.set(id, p);
-  }
-  const byStaff = [...per.entries()]
-    .map(([staff, p]) => ({
-      staff,
-      name: staffName(storage, staff),
-      lateCount: p.late,
-      totalRecords: p.total,
-      onTimeRate: rate(p.total - p.late, p.total) ?? 0,
+/** The staff sign-ins of the month (present or late), per member of staff. */
+function punctuality(storage: Storage, schoolId: string, key: MonthKey): HeadlineFigures['staffPunctuality'] {
+  const rows = monthSums<{ staff: unknown; total: number; late: number }>(
+    storage,
+    'staff_attendance',
+    schoolId,
+    [key],
+    {
+      columns: { staff: refSql('staff') },
+      sums: `COUNT(*) AS total, ${count(`json_type(data, '$.late') = 'true' OR ${STATUS_SQL} = 'LATE'`)} AS late`,
+      where: PRESENT_SQL,
+      groupBy: ['staff'],
+    },
+  );
+  // A sign-in that names no one still counts in the school's rate.
+  const signed = rows.reduce((n, r) => n + r.total, 0);
+  const byStaff = rows
+    .filter((r): r is typeof r & { staff: string } => typeof r.staff === 'string' && r.staff !== '')
+    .map((r) => ({
+      staff: r.staff,
+      name: staffName(storage, r.staff),
+      lateCount: r.late,
+      totalRecords: r.total,
+      onTimeRate: rate(r.total - r.late, r.total) ?? 0,
     }))
     .sort((a, b) => b.lateCount - a.lateCount || a.name.localeCompare(b.name));
   const lateCount = byStaff.reduce((n, s) => n + s.lateCount, 0);
   return {
-    onTimeRate: rate(signed.length - lateCount, signed.length),
+    onTimeRate: rate(signed - lateCount, signed),
     lateCount,
-    totalRecords: signed.length,
+    totalRecords: signed,
     byStaff,
   };
 }
@@ -180,24 +204,55 @@ function hostel(storage: Storage, schoolId: string): HeadlineFigures['hostelOccu
 /** The month's headline figures, each compared with the month before. */
 export function headlineFigures(storage: Storage, schoolId: string, key: MonthKey): HeadlineFigures {
   const before = previousMonth(key);
-  const attendance = live(storage, 'attendance', schoolId);
-  const scores = live(storage, 'grade_records', schoolId);
-  const incidents = live(storage, 'disciplinary_records', schoolId);
-  const staffRows = live(storage, 'staff_attendance', schoolId);
+  const [thisText, beforeText] = [monthText(key), monthText(before)];
   const students = live(storage, 'students', schoolId);
-  const thisMonth = inMonth(attendance, key);
-  const currentRate = attendanceRate(thisMonth);
-  const previousRate = attendanceRate(inMonth(attendance, before));
-  const currentAverage = scoreAverage(inMonth(scores, key));
-  const previousAverage = scoreAverage(inMonth(scores, before));
-  const currentCount = inMonth(incidents, key).length;
-  const previousCount = inMonth(incidents, before).length;
+
+  const marks = monthSums<Marks & { student: unknown }>(storage, 'attendance', schoolId, [key, before], {
+    columns: { student: refSql('student') },
+    sums: `${count(COUNTED_SQL)} AS counted, ${count(`${COUNTED_SQL} AND ${PRESENT_SQL}`)} AS present`,
+    groupBy: ['student'],
+  });
+  const monthMarks = (text: string) =>
+    marks
+      .filter((m) => m.month === text)
+      .reduce((sum, m) => ({ counted: sum.counted + m.counted, present: sum.present + m.present }), {
+        counted: 0,
+        present: 0,
+      });
+  const studentMarks = new Map(
+    marks.filter((m) => m.month === thisText && typeof m.student === 'string').map((m) => [m.student as string, m]),
+  );
+  const currentRate = rateOf(monthMarks(thisText));
+  const previousRate = rateOf(monthMarks(beforeText));
+
+  // A score is its percentage, else its score, when a number from 0 to 100.
+  const numberAt = (field: string) =>
+    `CASE WHEN json_type(data, '$.${field}') IN ('integer', 'real') THEN json_extract(data, '$.${field}') END`;
+  const score = `CASE WHEN json_type(data, '$.percentage') IN ('integer', 'real') THEN ${numberAt('percentage')} ELSE ${numberAt('score')} END`;
+  const scores = monthSums<{ total: number | null; n: number }>(storage, 'grade_records', schoolId, [key, before], {
+    columns: { score },
+    sums: 'SUM(score) AS total, COUNT(score) AS n',
+    where: 'score BETWEEN 0 AND 100',
+  });
+  const average = (text: string) => {
+    const row = scores.find((r) => r.month === text);
+    return row && row.n > 0 ? round1((row.total ?? 0) / row.n) : null;
+  };
+  const currentAverage = average(thisText);
+  const previousAverage = average(beforeText);
+
+  const incidents = monthSums<{ n: number }>(storage, 'disciplinary_records', schoolId, [key, before], {
+    sums: 'COUNT(*) AS n',
+  });
+  const incidentsIn = (text: string) => incidents.find((r) => r.month === text)?.n ?? 0;
+  const currentCount = incidentsIn(thisText);
+  const previousCount = incidentsIn(beforeText);
   return {
     attendanceTrend: { currentRate, previousRate, delta: diff(currentRate, previousRate) },
-    riskDistribution: riskBands(students, thisMonth),
+    riskDistribution: riskBands(students, studentMarks),
     academicTrend: { currentAverage, previousAverage, delta: diff(currentAverage, previousAverage) },
     disciplinaryTrend: { currentCount, previousCount, delta: currentCount - previousCount },
-    staffPunctuality: punctuality(storage, inMonth(staffRows, key)),
+    staffPunctuality: punctuality(storage, schoolId, key),
     transportUtilization: transport(storage, schoolId, students),
     hostelOccupancy: hostel(storage, schoolId),
   };

@@ -62,7 +62,7 @@ describe('tables after the first open', () => {
     expect(plainTables.sort()).toEqual(expected.sort());
   });
 
-  it('carry 216 named indexes, 16 of them unique', async () => {
+  it('carry 217 named indexes, 16 of them unique', async () => {
     const tables = [...Object.keys(EXPECTED_DATA_TABLES), ...Object.keys(EXPECTED_SERVICE_TABLES)];
     const marks = tables.map(() => '?').join(', ');
     const [counts] = await handle.select<{ total: number; unique_count: number }>(
@@ -70,7 +70,7 @@ describe('tables after the first open', () => {
        WHERE type = 'index' AND sql IS NOT NULL AND tbl_name IN (${marks})`,
       tables,
     );
-    expect(counts).toEqual({ total: 216, unique_count: 16 });
+    expect(counts).toEqual({ total: 217, unique_count: 16 });
   });
 
   it.each(Object.entries({ ...EXPECTED_SERVICE_TABLES, ...EXPECTED_DATA_TABLES }))(

@@ -436,16 +436,50 @@ describe('a catch-up with little or nothing queued', () => {
     expect(calls.filter((call) => !call.endsWith(' terms'))).toEqual([]);
     expect(calls).toContain('getPushBatch terms');
     expect(retryReads).toEqual(['terms']);
-    // Each store's new mark goes with its success stamp, in one write.
-    for (const store of stores) {
-      expect(writes.filter((w) => pullMarkKey(store) in w)).toEqual([
-        {
-          [pullMarkKey(store)]: 'END',
-          [`lastSuccess_${store}`]: expect.any(String),
-          lastOnlineCheck: expect.any(String),
-        },
-      ]);
-    }
+    // The marks of the stores that moved nothing wait for a write: the store that sent a change
+    // writes at once with those waiting before it, and the run ends with one write of the rest.
+    const marksOf = (store: string) => ({
+      [pullMarkKey(store)]: 'END',
+      [`lastSuccess_${store}`]: expect.any(String),
+    });
+    expect(writes).toEqual([
+      { ...marksOf('subjects'), ...marksOf('sessions'), ...marksOf('terms'), lastOnlineCheck: expect.any(String) },
+      { ...marksOf('classes'), lastOnlineCheck: expect.any(String), lastFullSync: expect.any(String) },
+    ]);
+  });
+
+  it.each([
+    { name: 'a whole run writes them once, with the full sync stamp', after: null, written: 3, stamp: true },
+    {
+      name: 'a run cut short offline keeps those of the store it finished',
+      after: 'offline',
+      written: 1,
+      stamp: false,
+    },
+    { name: 'a run stopped by a sign-out writes none', after: 'sign-out', written: 0, stamp: false },
+  ] as const)('the marks of stores that moved nothing: $name', async ({ after, written, stamp }) => {
+    const stores = ['subjects', 'sessions', 'terms'];
+    const db = new FakeDatabase();
+    for (const store of stores) db.meta.set(pullMarkKey(store), 'MARK');
+    const client = new FakeClient({
+      getSubjectChanges: pagedPull([0]),
+      getSessionChanges: pagedPull([0]),
+      getTermChanges: pagedPull([0]),
+    });
+    const writes: Array<Record<string, unknown>> = [];
+    const setMetaEntries = db.setMetaEntries;
+    db.setMetaEntries = (entries) => (writes.push(entries), setMetaEntries(entries));
+    const engine = newEngine(db, client, stores);
+    engine.on('syncSuccess', () => {
+      if (after === 'offline') engine.setOnline(false);
+      if (after === 'sign-out') engine.stop();
+    });
+    await engine.syncAll();
+
+    const saved = stores.filter((store) => db.meta.get(pullMarkKey(store)) === 'END');
+    expect(saved).toEqual(stores.slice(0, written));
+    expect(writes).toHaveLength(written > 0 ? 1 : 0);
+    expect(db.meta.has('lastFullSync')).toBe(stamp);
   });
 
   it('shares the first pages in one request, each store with its own mark; a store whose field fails asks alone and fails as before', async () => {

@@ -64,8 +64,10 @@ export class SyncEngine extends SyncEngineLifecycle {
       return { succeeded: [], failed: [], offline: false };
     }
     this._syncing = true;
+    this._runMarks = {};
     const succeeded: string[] = [];
     const failed: string[] = [];
+    let finished = false;
     try {
       if (await this.tokenExpired()) return { succeeded: [], failed: [], offline: false, authExpired: true };
       this._pagesAhead = await this.askFirstPagesAhead();
@@ -88,20 +90,23 @@ export class SyncEngine extends SyncEngineLifecycle {
           return result;
         }
       }
+      finished = true;
     } finally {
       this._syncing = false;
       this._pagesAhead = new Map();
-    }
-    if (this._stopped) return { succeeded, failed: [], offline: false, stopped: true };
-    if (failed.length === 0) {
-      const now = new Date().toISOString();
-      await this._db.setMeta('lastFullSync', now).catch(() => {});
-      try {
-        this._storage?.setItem('mirevald_last_sync', now);
-      } catch {
-        // Storage may be full or unavailable; the stamp is informative only.
+      // The run's marks in one write, with the full sync's stamp when every store succeeded; a run
+      // cut short (offline, locked) still keeps the marks of the stores it finished.
+      const stamp = finished && failed.length === 0 && !this._stopped ? new Date().toISOString() : null;
+      await this.writeRunMarks(stamp ? { lastFullSync: stamp } : {});
+      if (stamp) {
+        try {
+          this._storage?.setItem('mirevald_last_sync', stamp);
+        } catch {
+          // Storage may be full or unavailable; the stamp is informative only.
+        }
       }
     }
+    if (this._stopped) return { succeeded, failed: [], offline: false, stopped: true };
     const result: SyncRunResult = { succeeded, failed, offline: false };
     this.emit('syncComplete', result);
     return result;
@@ -259,7 +264,10 @@ export class SyncEngine extends SyncEngineLifecycle {
       const now = new Date().toISOString();
       try {
         // The pull's new mark and the success stamps in one write.
-        await this._db.setMetaEntries({ ...outcome.marks, [`lastSuccess_${store}`]: now, lastOnlineCheck: now });
+        await this.saveMarks(
+          { ...outcome.marks, [`lastSuccess_${store}`]: now, lastOnlineCheck: now },
+          fromRun && result.pulled === 0 && result.pushed === 0,
+        );
       } catch (error) {
         if (isLockError(error)) return this.pausedByLock(store);
         console.warn('[SyncEngine] _saveLastSync failed:', error);
@@ -269,6 +277,43 @@ export class SyncEngine extends SyncEngineLifecycle {
       return true;
     }
     return false;
+  }
+
+  /**
+   * Saves a store's new marks and success stamps. In a run over all stores, those of a store that
+   * moved nothing (the most of a catch-up) wait for the run's one write at its end rather than
+   * each costing a write of its own; a store that received or sent records saves at once, together
+   * with those waiting, so the records it wrote are never pulled again for a mark lost with a run
+   * cut off.
+   */
+  private async saveMarks(entries: Record<string, string | null>, mayWait: boolean): Promise<void> {
+    if (mayWait && this._runMarks) {
+      Object.assign(this._runMarks, entries);
+      return;
+    }
+    const waiting = this._runMarks;
+    if (waiting) this._runMarks = {};
+    try {
+      await this._db.setMetaEntries({ ...waiting, ...entries });
+    } catch (error) {
+      // Back to wait for the run's write; newer values of the same keys win.
+      if (waiting && this._runMarks) this._runMarks = { ...waiting, ...this._runMarks };
+      throw error;
+    }
+  }
+
+  /**
+   * Writes the marks the run holds, with `extra`; a failure leaves the stores to pull again from
+   * their old marks. Nothing is written once the engine has stopped: the user has signed out, and
+   * the database open by now may be another's.
+   */
+  private async writeRunMarks(extra: Record<string, string>): Promise<void> {
+    const entries = { ...this._runMarks, ...extra };
+    this._runMarks = null;
+    if (this._stopped || Object.keys(entries).length === 0) return;
+    await this._db.setMetaEntries(entries).catch((error: unknown) => {
+      console.warn("[SyncEngine] saving the run's marks failed:", errorText(error));
+    });
   }
 
   /** A store step met the lock: the store's sync ends, and the engine waits for the unlock. */

@@ -54,6 +54,11 @@ export abstract class SyncEngineLifecycle extends SyncEventEmitter {
    * A step of any store that sends changes drops them all: the server may answer differently since.
    */
   protected _pagesAhead = new Map<string, AskedPage>();
+  /**
+   * The `_meta` values of a run over all stores waiting for the run's one write (see
+   * `SyncEngine.saveMarks`); null outside such a run.
+   */
+  protected _runMarks: Record<string, string | null> | null = null;
   /** Stores whose last step began with no change to settle: none can be waiting for a retry. */
   protected readonly _settledStores = new Set<string>();
   /** Stores whose last attempt loop ended in failure, with what the user is told about it. */

@@ -5,12 +5,17 @@ import { useLoadMoreSentinel } from './useLoadMoreSentinel';
 
 type Notify = (entries: Array<{ isIntersecting: boolean }>) => void;
 let notify: Notify = () => undefined;
+/** How many times the marker was given to the observer to watch. */
+let observed = 0;
 
 class FakeObserver {
   constructor(callback: Notify) {
     notify = callback;
   }
-  observe() {}
+  observe() {
+    observed += 1;
+  }
+  unobserve() {}
   disconnect() {}
 }
 
@@ -39,5 +44,23 @@ describe('useLoadMoreSentinel', () => {
     getByTestId('end').getBoundingClientRect = () => ({ top, bottom: top + 1 }) as DOMRect;
     act(() => notify([{ isIntersecting: true }]));
     expect(loadMore).toHaveBeenCalledTimes(calls);
+  });
+
+  it('looks at the marker afresh once a page is in, and reads on while it stays in view', async () => {
+    // An observer tells only of changes: a marker the new rows left in view would otherwise never
+    // be reported again, and the list would stop after its second page.
+    globalThis.IntersectionObserver = FakeObserver as unknown as typeof IntersectionObserver;
+    window.innerHeight = 768;
+    observed = 0;
+    let pageIn: () => void = () => undefined;
+    const loadMore = vi.fn(() => new Promise<void>((resolve) => (pageIn = resolve)));
+    const { getByTestId } = render(<List hasMore loadMore={loadMore} />);
+    getByTestId('end').getBoundingClientRect = () => ({ top: 700, bottom: 701 }) as DOMRect;
+    act(() => notify([{ isIntersecting: true }]));
+    expect(observed).toBe(1);
+    await act(async () => pageIn());
+    expect(observed).toBe(2);
+    act(() => notify([{ isIntersecting: true }]));
+    expect(loadMore).toHaveBeenCalledTimes(2);
   });
 });

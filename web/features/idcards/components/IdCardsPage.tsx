@@ -1,15 +1,18 @@
 import { useMutation, useQuery, type DocumentNode } from '@apollo/client';
-import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { errorText } from '@/core/data/errors';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { KitButton, KitField, KitInput, KitPage, KitSelect, KitToolbar, kitStyles } from '@/core/ui/compact/kit';
 import { confirmDialog } from '@/core/ui/kit/confirmDialog';
 import { useNotify } from '@/core/ui/kit/useNotify';
+import { useLoadMoreSentinel } from '@/core/ui/lists/useLoadMoreSentinel';
 import { loadSavedCards, prefetchCardImages, saveCards, type CardHolder, type SavedCards } from '../utils/cardCache';
 import {
   CARD_ACTION_TEXTS,
+  CARD_ROWS_AT_A_TIME,
   cardSelection,
+  drawnRows,
   createCodesLabel,
   photoFailureText,
   photoProgressText,
@@ -91,6 +94,7 @@ export function IdCardsPage({ kind }: { kind: CardPageKind }) {
   const busyRef = useRef(false);
   const [photoStatus, setPhotoStatus] = useState('');
   const [designing, setDesigning] = useState<IdCard[] | null>(null);
+  const [drawLimit, setDrawLimit] = useState(CARD_ROWS_AT_A_TIME);
 
   const serverList = useMemo(() => (query.data ? kind.cardsOf(query.data) : null), [query.data, kind]);
 
@@ -126,7 +130,12 @@ export function IdCardsPage({ kind }: { kind: CardPageKind }) {
   }, [serverList, schoolId, school, kind.who]);
 
   const cards = serverList ?? saved?.cards ?? [];
-  const shown = kind.shownRows(cards, filter, search);
+  const shown = useMemo(() => kind.shownRows(cards, filter, search), [kind, cards, filter, search]);
+  const drawn = drawnRows(shown, drawLimit);
+  // Another filter or search starts again from the top of its rows.
+  useEffect(() => setDrawLimit(CARD_ROWS_AT_A_TIME), [filter, search]);
+  const drawMore = useCallback(() => setDrawLimit((limit) => limit + CARD_ROWS_AT_A_TIME), []);
+  const sentinel = useLoadMoreSentinel(drawn.length < shown.length, drawMore);
   const selection = cardSelection(shown, selectedIds);
   const queryError = online && query.error ? errorText(query.error, 'Something went wrong.') : '';
   const messages = statusMessages(
@@ -251,7 +260,7 @@ export function IdCardsPage({ kind }: { kind: CardPageKind }) {
               </tr>
             </thead>
             <tbody>
-              {shown.map((card) => {
+              {drawn.map((card) => {
                 const name = kind.nameOf(card);
                 const withCard = !!card.cardText;
                 const rowBusy = busy.rowId === card.id;
@@ -305,6 +314,7 @@ export function IdCardsPage({ kind }: { kind: CardPageKind }) {
               })}
             </tbody>
           </table>
+          {drawn.length < shown.length && <div ref={sentinel} aria-hidden data-list-more style={{ height: 1 }} />}
         </div>
       )}
       {designing && <IdCardDesigner cards={designing} school={school} onClose={() => setDesigning(null)} />}

@@ -58,6 +58,17 @@ export function shownStaffRows(cards: readonly IdCard[], staffType: string, sear
   });
 }
 
+/** Rows of the card table drawn at first, and added each time the table is scrolled to its end. */
+export const CARD_ROWS_AT_A_TIME = 50;
+
+/**
+ * The shown rows the table draws: a school's whole list is well over a thousand rows, each with its
+ * photograph, and drawing them all held the page for seconds. The filter, the search, the selection
+ * and the buttons still work on every shown row.
+ */
+export const drawnRows = (shown: readonly IdCard[], limit: number): readonly IdCard[] =>
+  shown.length > limit ? shown.slice(0, limit) : shown;
+
 export interface CardSelection {
   withoutCard: IdCard[];
   withCard: IdCard[];

@@ -8,10 +8,12 @@ import { useDebouncedValue } from '../hooks/useDebouncedValue';
 import { LIST_PERFORMANCE_COLOR, alumniCountLabel } from '../utils/studentList';
 import { ListToolbar } from './ListToolbar';
 import type { StudentRow } from './StudentCard';
-import { SEARCH_DELAY_MS, STUDENT_PAGE_SIZE, STUDENT_SEARCH_FIELDS } from './Students';
+import { STUDENT_SEARCH_COLUMNS } from '../utils/studentListSql';
+import { SEARCH_DELAY_MS } from './Students';
 import { StudentsView } from './StudentsView';
 
 const GRADUATED = { status: 'GRADUATED' };
+const ALUMNI_PAGE_SIZE = 500;
 
 /** The school's graduated students. */
 export function AdminAlumni() {
@@ -23,8 +25,8 @@ export function AdminAlumni() {
   const rows = useLoadFromDB<StudentRow>({
     store: 'students_with_class',
     filters: GRADUATED,
-    pageSize: STUDENT_PAGE_SIZE,
-    searchFields: STUDENT_SEARCH_FIELDS,
+    pageSize: ALUMNI_PAGE_SIZE,
+    searchFields: STUDENT_SEARCH_COLUMNS,
     search: text,
     enabled: !!schoolId,
   });

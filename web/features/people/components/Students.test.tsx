@@ -30,6 +30,7 @@ vi.mock('@/features/structure', async (importOriginal) => ({
   useEducationSystemLevels: () => ({ classNames: [], categories: [] }),
 }));
 vi.mock('../hooks/useStudentFormLists', () => ({ useStudentFormLists: () => ({ classes: [] }) }));
+vi.mock('../hooks/useStudentRollCount', () => ({ useStudentRollCount: () => ({ listed: 1, onRoll: 1 }) }));
 
 const { Students } = await import('./Students');
 

@@ -5,32 +5,32 @@ import { adminLinks } from '@/core/app/routes/roleLinks';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { InputContainer } from '@/core/ui/kit/InputContainer';
+import { useLoadMoreSentinel } from '@/core/ui/lists/useLoadMoreSentinel';
 import { withAcademicStats } from '@/features/structure';
 import { useDebouncedValue } from '../hooks/useDebouncedValue';
 import { useStudentFormLists } from '../hooks/useStudentFormLists';
+import { useStudentRollCount } from '../hooks/useStudentRollCount';
 import {
   DEFAULT_STUDENT_FILTER,
   LIST_PERFORMANCE_COLOR,
-  filterStudents,
-  isListedStudent,
-  rollCountLabel,
+  rollCountText,
   type StudentFilter,
 } from '../utils/studentList';
+import { STUDENT_PAGE_SIZE, studentListWhere } from '../utils/studentListSql';
 import { ListToolbar } from './ListToolbar';
 import type { StudentRow } from './StudentCard';
 import { StudentFilterForm } from './StudentFilterForm';
 import { StudentsView } from './StudentsView';
 
 export const SEARCH_DELAY_MS = 300;
-export const STUDENT_PAGE_SIZE = 500;
-export const STUDENT_SEARCH_FIELDS = ['first_name', 'last_name', 'student_id'] as const;
 
 const useSchoolId = () => useAppSelector((state) => (state.school.school as { id?: string })?.id ?? '');
 
 /**
- * The administrator's students who have not graduated, with their term figures. A student saved
- * offline carries no status until the server answers, so graduates are dropped after the read
- * rather than by it: a status test in the read would hide those students.
+ * The administrator's students who have not graduated, with their term figures, a page at a time.
+ * Who is listed, the filter, the search and the count are worked out in SQL over the whole school;
+ * only the rows shown are read and opened. A student saved offline carries no status until the
+ * server answers and stays listed.
  */
 export function Students() {
   const navigate = useNavigate();
@@ -41,30 +41,30 @@ export function Students() {
   const [filterOpen, setFilterOpen] = useState(false);
   const [applied, setApplied] = useState<StudentFilter>(DEFAULT_STUDENT_FILTER);
   const [edited, setEdited] = useState<StudentFilter>(DEFAULT_STUDENT_FILTER);
+  const where = useMemo(() => studentListWhere(applied, text), [applied, text]);
   const rows = useLoadFromDB<StudentRow>({
     store: 'students_with_class',
     pageSize: STUDENT_PAGE_SIZE,
-    searchFields: STUDENT_SEARCH_FIELDS,
-    search: text,
+    where,
     enabled: !!schoolId,
   });
+  const count = useStudentRollCount(where, !!schoolId, rows.items);
+  const sentinel = useLoadMoreSentinel(rows.hasMore && !rows.loading, rows.loadMore);
   // The figures of the students listed, whoever they are: a search finds students anywhere in the
   // school, not only among those a first page of figures would hold.
   const listedIds = useMemo(() => rows.items.map((row) => String(row.id)), [rows.items]);
   const stats = useLoadFromDB<Record<string, unknown>>({
     store: 'student_academic_stats',
     filters: { id: listedIds },
-    pageSize: STUDENT_PAGE_SIZE,
+    pageSize: Math.max(listedIds.length, 1),
     enabled: !!schoolId && listedIds.length > 0,
   });
   const { classes } = useStudentFormLists();
   const activeClasses = useMemo(() => classes.filter((c) => c.status === 'ACTIVE'), [classes]);
-  const students = useMemo(() => {
-    const current = rows.items.filter(isListedStudent);
-    return filterStudents(withAcademicStats(current, stats.items) as StudentRow[], applied);
-  }, [rows.items, stats.items, applied]);
+  const students = useMemo(() => withAcademicStats(rows.items, stats.items) as StudentRow[], [rows.items, stats.items]);
   // Until the school and its first read are known, an empty list is not yet "no students".
   const waiting = !schoolId || (rows.loading && rows.items.length === 0);
+  const countText = waiting || !count ? 'Loading…' : rollCountText(count.listed, count.onRoll);
 
   return (
     <>
@@ -78,7 +78,7 @@ export function Students() {
             placeholder="Search students…"
             search={search}
             setSearch={setSearch}
-            countText={waiting ? 'Loading…' : rollCountLabel(students)}
+            countText={countText}
             onFilter={() => setFilterOpen(true)}
             filterTitle="Filter students"
           />
@@ -88,6 +88,8 @@ export function Students() {
         buttonText="Add Student"
         buttonTitle="Add Student"
         buttonOnClick={() => navigate(adminLinks.newStudent())}
+        // The marker has a height: one of none is never seen to come into view.
+        footer={rows.hasMore && <div ref={sentinel} aria-hidden data-list-more style={{ height: 1 }} />}
       />
       <InputContainer showInput={filterOpen}>
         <StudentFilterForm

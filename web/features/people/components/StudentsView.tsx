@@ -24,6 +24,8 @@ export interface StudentsViewProps {
   buttonOnClick?: () => void;
   /** The students are not read yet: an empty list says so instead of "none". */
   loading?: boolean;
+  /** Under the students: the marker that reads the next page of a long list. */
+  footer?: ReactNode;
 }
 
 /** A student list page's body: the list header, then the students as cards or as a table. */
@@ -41,6 +43,7 @@ export function StudentsView({
   buttonTitle,
   buttonOnClick,
   loading = false,
+  footer,
 }: StudentsViewProps) {
   const { classNames } = useEducationSystemLevels();
   const [view, setView] = useState<ListView>('grid');
@@ -98,6 +101,7 @@ export function StudentsView({
           classNames={classNames}
         />
       )}
+      {footer}
     </div>
   );
 }

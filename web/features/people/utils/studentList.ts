@@ -103,8 +103,12 @@ export function infractionsLine(infractions: unknown): { text: string; muted: bo
 
 /** A list's count chip: the roll among the listed students, and how many listed are off it. */
 export function rollCountLabel(listed: readonly object[]): string {
-  const onRoll = listed.filter(isOnRoll).length;
-  const off = listed.length - onRoll;
+  return rollCountText(listed.length, listed.filter(isOnRoll).length);
+}
+
+/** The same chip from counts worked out elsewhere (in SQL, for a list read a page at a time). */
+export function rollCountText(listed: number, onRoll: number): string {
+  const off = listed - onRoll;
   return off > 0 ? `${studentCountLabel(onRoll)} · ${off} not on roll` : studentCountLabel(onRoll);
 }
 

@@ -133,13 +133,17 @@ describe('Attendance figures from grouped marks', () => {
     expect(figure()).toEqual(want);
   });
 
-  it('counts the marks from the register index alone, reading no row', async () => {
+  it('counts the marks from the register indexes alone, reading no row and sorting none', async () => {
     const register = statements.filter((s) => /FROM attendance a\b/.test(s));
     expect(register).toHaveLength(2);
     for (const statement of register) {
-      const plan = await db.handle.select<{ detail: string }>(`EXPLAIN QUERY PLAN ${statement}`, [SCHOOL, TERM]);
-      const reads = plan.map((p) => p.detail).filter((d) => /\b(SCAN|SEARCH) a\b/.test(d));
-      expect(reads, statement).toEqual([expect.stringContaining('USING COVERING INDEX idx_att_marks')]);
+      const plan = (await db.handle.select<{ detail: string }>(`EXPLAIN QUERY PLAN ${statement}`, [SCHOOL, TERM])).map(
+        (p) => p.detail,
+      );
+      const reads = plan.filter((d) => /\b(SCAN|SEARCH) a\b/.test(d));
+      expect(reads, statement).toEqual([expect.stringMatching(/USING COVERING INDEX idx_att_(marks|student_marks) /)]);
+      // The marks are grouped in the order the index holds them: a year of them is never sorted.
+      expect(plan[plan.indexOf(reads[0]) + 1] ?? '', statement).not.toMatch(/TEMP B-TREE FOR GROUP BY/);
     }
   });
 });
