@@ -39,13 +39,18 @@ CREATE INDEX IF NOT EXISTS idx_att_marks ON attendance (school_id, term_id, date
  * Through `idx_att_term` each count walked the whole school's term (a 45-student class took close
  * to a minute of a large school's year); here it is a short range of the student's own entries.
  * `idx_att_class_date` gives a class's register of a day, and all of a class's marks, without
- * walking the whole school's day or year. `idx_att_student_marks` counts a school's marks per
- * student and class in that order from the index alone: over all sessions the count read every
- * row of the year and sorted them.
+ * walking the whole school's day or year.
  */
 export const ATTENDANCE_STEP_130 = `
 CREATE INDEX IF NOT EXISTS idx_att_student_term ON attendance (student_id, term_id, status, late, _deleted);
 CREATE INDEX IF NOT EXISTS idx_att_class_date ON attendance (class_id, date);
+`;
+
+/**
+ * A school's marks counted per student and class in that order from the index alone: the
+ * analytics page's count over all sessions read every row of the year and sorted them.
+ */
+export const ATTENDANCE_STEP_131 = `
 CREATE INDEX IF NOT EXISTS idx_att_student_marks ON attendance (school_id, student_id, class_id, term_id, status, late, _deleted);
 `;
 
