@@ -11,6 +11,7 @@ import { MidTermActionButtons, MidTermStudentCard, type MidTermCardActions } fro
 import { MidTermReportEditor } from './MidTermReportEditor';
 import { ReportStatusChip } from './ReportStatusChip';
 import styles from './WeeklyReports.module.css';
+import { studentsMatching } from '../utils/classReports';
 
 type Rec = Record<string, unknown>;
 
@@ -39,17 +40,7 @@ export function MidTermReport() {
     isOnline: context.isOnline,
   });
 
-  const shown = useMemo(() => {
-    const needle = search.trim().toLowerCase();
-    if (!needle) return students;
-    return students.filter((s) =>
-      [s.firstName, s.lastName, s.studentId].some((v) =>
-        String(v ?? '')
-          .toLowerCase()
-          .includes(needle),
-      ),
-    );
-  }, [search, students]);
+  const shown = useMemo(() => studentsMatching(students, search), [search, students]);
 
   const studentOf = (report: Report) =>
     (students.find((s) => refIdOf(s) === reportStudentOf(report)) ?? report.student) as Rec | null;

@@ -18,6 +18,7 @@ import { isDeletable, isLocked, StudentReportCard, type ReportActions } from './
 import { WeeklyReportForm } from './WeeklyReportForm';
 import { downloadWeeklyReportsPdf, PDF_FAILED_NOTICE } from './WeeklyReportPdf';
 import styles from './WeeklyReports.module.css';
+import { studentsMatching } from '../utils/classReports';
 
 type Rec = Record<string, unknown>;
 
@@ -56,17 +57,7 @@ export function WeeklyReports() {
     monday,
   );
 
-  const shown = useMemo(() => {
-    const needle = search.trim().toLowerCase();
-    if (!needle) return students;
-    return students.filter((s) =>
-      [s.firstName, s.lastName, s.studentId].some((v) =>
-        String(v ?? '')
-          .toLowerCase()
-          .includes(needle),
-      ),
-    );
-  }, [search, students]);
+  const shown = useMemo(() => studentsMatching(students, search), [search, students]);
 
   const weekLabel = `Week of ${DAY.format(monday)} – ${DAY.format(addDays(monday, 4))}`;
   const studentOf = (report: WeeklyReport) =>
@@ -94,7 +85,7 @@ export function WeeklyReports() {
 
   if (open) {
     const save = async (values: ReportFormValues) => {
-      const saved = await page.onSave(open.report?.id ?? null, values, open.student);
+      const saved = await page.onSave(open.report, values, open.student);
       if (saved) setOpen(null);
     };
     return (
