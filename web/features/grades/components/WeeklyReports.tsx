@@ -1,6 +1,4 @@
 import { useMemo, useState } from 'react';
-import { formatPersonName } from '@/core/format/personName';
-import { Avatar } from '@/core/ui/lists/Avatar';
 import { Header, type ListView } from '@/core/ui/lists/Header';
 import { useAdminClassContext, useTeacherClass } from '@/features/structure';
 import { useWeeklyReports, type ReportFormValues } from '../hooks/useWeeklyReports';
@@ -17,6 +15,7 @@ import { performanceColour, ReportStatusChip } from './ReportStatusChip';
 import { isDeletable, isLocked, StudentReportCard, type ReportActions } from './StudentReportCard';
 import { WeeklyReportForm } from './WeeklyReportForm';
 import { downloadWeeklyReportsPdf, PDF_FAILED_NOTICE } from './WeeklyReportPdf';
+import { ClassReportStats, DeleteReportPrompt, StudentCell, StudentSearch } from './ClassReportParts';
 import styles from './WeeklyReports.module.css';
 import { studentsMatching } from '../utils/classReports';
 
@@ -100,7 +99,6 @@ export function WeeklyReports() {
     );
   }
 
-  const submitted = page.reports.filter((r) => r.status === 'SUBMITTED').length;
   const confirmingStudent = confirming ? (studentOf(confirming) as Rec | null) : null;
   return (
     <div className={styles.page}>
@@ -138,37 +136,15 @@ export function WeeklyReports() {
             'Refresh'
           )}
         </button>
-        <input
-          type="search"
-          aria-label="Search students"
-          placeholder="Search students…"
-          value={search}
-          onChange={(e) => setSearch(e.target.value)}
+        <StudentSearch
+          search={search}
+          onSearch={setSearch}
+          shown={shown.length}
+          total={students.length}
+          waiting={waiting}
         />
-        {search && (
-          <button type="button" onClick={() => setSearch('')}>
-            Clear
-          </button>
-        )}
-        <span className={styles.muted}>
-          {waiting ? 'Loading…' : `${shown.length} of ${students.length} student${students.length === 1 ? '' : 's'}`}
-        </span>
       </div>
-      <dl className={styles.stats}>
-        {(
-          [
-            ['Students', students.length],
-            ['Reports', page.reports.length],
-            ['Missing', Math.max(0, students.length - page.reports.length)],
-            ['Submitted', submitted],
-          ] as const
-        ).map(([label, value]) => (
-          <div key={label}>
-            <dt>{label}</dt>
-            <dd>{waiting ? '…' : value}</dd>
-          </div>
-        ))}
-      </dl>
+      <ClassReportStats students={students.length} reports={page.reports} waiting={waiting} />
       {page.loading && <p className={styles.muted}>Loading reports…</p>}
       {view === 'grid' ? (
         <div className={styles.grid}>
@@ -185,28 +161,17 @@ export function WeeklyReports() {
         <ReportTable students={shown} byStudent={page.reportByStudent} actions={actions} />
       )}
       {confirming && (
-        <div className={styles.backdrop} onClick={() => page.deletingId === null && setConfirming(null)}>
-          <div role="dialog" aria-label="Delete Report?" className={styles.prompt} onClick={(e) => e.stopPropagation()}>
-            <h2>Delete Report?</h2>
-            <p>
-              Delete the report for{' '}
-              <b>
-                {String(confirmingStudent?.firstName ?? '')} {String(confirmingStudent?.lastName ?? '')}
-              </b>
-              ? This cannot be undone.
-            </p>
-            <button type="button" onClick={() => setConfirming(null)} disabled={page.deletingId !== null}>
-              Cancel
-            </button>
-            <button
-              type="button"
-              disabled={page.deletingId !== null}
-              onClick={() => void page.onDelete(confirming).finally(() => setConfirming(null))}
-            >
-              {page.deletingId !== null ? 'Deleting…' : 'Delete'}
-            </button>
-          </div>
-        </div>
+        <DeleteReportPrompt
+          deleting={page.deletingId !== null}
+          onCancel={() => setConfirming(null)}
+          onDelete={() => void page.onDelete(confirming).finally(() => setConfirming(null))}
+        >
+          Delete the report for{' '}
+          <b>
+            {String(confirmingStudent?.firstName ?? '')} {String(confirmingStudent?.lastName ?? '')}
+          </b>
+          ? This cannot be undone.
+        </DeleteReportPrompt>
       )}
     </div>
   );
@@ -238,14 +203,7 @@ function ReportTable({
           const locked = isLocked(report, actions.canChangeAcknowledged);
           return (
             <tr key={studentKey(student)}>
-              <td>
-                <Avatar
-                  firstName={String(student.firstName ?? '')}
-                  lastName={String(student.lastName ?? '')}
-                  size={32}
-                />{' '}
-                {formatPersonName(student)} <span className={styles.muted}>{String(student.studentId ?? '')}</span>
-              </td>
+              <StudentCell student={student} />
               <td>{report ? <ReportStatusChip status={report.status} /> : 'No report'}</td>
               <td>{report ? `${reportAttendancePercent(report)}%` : '—'}</td>
               <td style={{ color: performanceColour(report?.overallPerformance) }}>
