@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react';
 import { formatPersonName } from '@/core/format/personName';
 import { Avatar } from '@/core/ui/lists/Avatar';
+import { ReportStatusChip } from './ReportStatusChip';
 import styles from './WeeklyReports.module.css';
 
 type Rec = Record<string, unknown>;
@@ -106,5 +107,53 @@ export function StudentCell({ student }: { student: Rec }) {
       <Avatar firstName={String(student.firstName ?? '')} lastName={String(student.lastName ?? '')} size={32} />{' '}
       {formatPersonName(student)} <span className={styles.muted}>{String(student.studentId ?? '')}</span>
     </td>
+  );
+}
+
+/** The list view of a class's reports: a row a student with the status, attendance, the kind's own column and actions. */
+export function ClassReportTable<Report extends { status?: string | null }>({
+  students,
+  reportOf,
+  keyOf,
+  attendancePercent,
+  column,
+  cell,
+  actions,
+}: {
+  students: Rec[];
+  reportOf: (student: Rec) => Report | null;
+  keyOf: (student: Rec) => string;
+  attendancePercent: (report: Report) => number;
+  /** The kind's own column: its head and its cell (a whole `td`). */
+  column: string;
+  cell: (report: Report | null) => ReactNode;
+  actions: (student: Rec, report: Report | null) => ReactNode;
+}) {
+  return (
+    <table className={styles.table}>
+      <thead>
+        <tr>
+          <th>Student</th>
+          <th>Status</th>
+          <th>Attendance</th>
+          <th>{column}</th>
+          <th>Actions</th>
+        </tr>
+      </thead>
+      <tbody>
+        {students.map((student) => {
+          const report = reportOf(student);
+          return (
+            <tr key={keyOf(student)}>
+              <StudentCell student={student} />
+              <td>{report ? <ReportStatusChip status={report.status} /> : 'No report'}</td>
+              <td>{report ? `${attendancePercent(report)}%` : '—'}</td>
+              {cell(report)}
+              <td>{actions(student, report)}</td>
+            </tr>
+          );
+        })}
+      </tbody>
+    </table>
   );
 }

@@ -7,8 +7,7 @@ import { midTermAttendancePercent, refIdOf, type MidTermReport as Report } from 
 import { printReport } from '../utils/reportPrint';
 import { MidTermActionButtons, MidTermStudentCard, type MidTermCardActions } from './MidTermStudentCard';
 import { MidTermReportEditor } from './MidTermReportEditor';
-import { ReportStatusChip } from './ReportStatusChip';
-import { ClassReportStats, DeleteReportPrompt, StudentCell, StudentSearch } from './ClassReportParts';
+import { ClassReportStats, ClassReportTable, DeleteReportPrompt, StudentSearch } from './ClassReportParts';
 import styles from './WeeklyReports.module.css';
 import { studentsMatching } from '../utils/classReports';
 
@@ -140,7 +139,17 @@ export function MidTermReport() {
           ))}
         </div>
       ) : (
-        <MidTermTable students={shown} byStudent={page.reportByStudent} actions={actions} />
+        <ClassReportTable<Report>
+          students={shown}
+          reportOf={(student) => page.reportByStudent.get(String(student.id)) ?? null}
+          keyOf={(student) => String(student.id)}
+          attendancePercent={midTermAttendancePercent}
+          column="Subjects"
+          cell={(report) => <td>{report ? (report.academicProgress?.length ?? 0) : '—'}</td>}
+          actions={(student, report) => (
+            <MidTermActionButtons student={student} report={report} actions={actions} compact />
+          )}
+        />
       )}
       {confirming && (
         <DeleteReportPrompt
@@ -153,45 +162,5 @@ export function MidTermReport() {
         </DeleteReportPrompt>
       )}
     </div>
-  );
-}
-
-function MidTermTable({
-  students,
-  byStudent,
-  actions,
-}: {
-  students: Rec[];
-  byStudent: Map<string, Report>;
-  actions: MidTermCardActions;
-}) {
-  return (
-    <table className={styles.table}>
-      <thead>
-        <tr>
-          <th>Student</th>
-          <th>Status</th>
-          <th>Attendance</th>
-          <th>Subjects</th>
-          <th>Actions</th>
-        </tr>
-      </thead>
-      <tbody>
-        {students.map((student) => {
-          const report = byStudent.get(String(student.id)) ?? null;
-          return (
-            <tr key={String(student.id)}>
-              <StudentCell student={student} />
-              <td>{report ? <ReportStatusChip status={report.status} /> : 'No report'}</td>
-              <td>{report ? `${midTermAttendancePercent(report)}%` : '—'}</td>
-              <td>{report ? (report.academicProgress?.length ?? 0) : '—'}</td>
-              <td>
-                <MidTermActionButtons student={student} report={report} actions={actions} compact />
-              </td>
-            </tr>
-          );
-        })}
-      </tbody>
-    </table>
   );
 }

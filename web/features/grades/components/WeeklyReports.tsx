@@ -11,11 +11,11 @@ import {
   schoolWeekOf,
   type WeeklyReport,
 } from '../utils/weeklyReport';
-import { performanceColour, ReportStatusChip } from './ReportStatusChip';
+import { performanceColour } from './ReportStatusChip';
 import { isDeletable, isLocked, StudentReportCard, type ReportActions } from './StudentReportCard';
 import { WeeklyReportForm } from './WeeklyReportForm';
 import { downloadWeeklyReportsPdf, PDF_FAILED_NOTICE } from './WeeklyReportPdf';
-import { ClassReportStats, DeleteReportPrompt, StudentCell, StudentSearch } from './ClassReportParts';
+import { ClassReportStats, ClassReportTable, DeleteReportPrompt, StudentSearch } from './ClassReportParts';
 import styles from './WeeklyReports.module.css';
 import { studentsMatching } from '../utils/classReports';
 
@@ -158,7 +158,19 @@ export function WeeklyReports() {
           ))}
         </div>
       ) : (
-        <ReportTable students={shown} byStudent={page.reportByStudent} actions={actions} />
+        <ClassReportTable<WeeklyReport>
+          students={shown}
+          reportOf={(student) => page.reportByStudent.get(studentKey(student)) ?? null}
+          keyOf={studentKey}
+          attendancePercent={reportAttendancePercent}
+          column="Performance"
+          cell={(report) => (
+            <td style={{ color: performanceColour(report?.overallPerformance) }}>
+              {report?.overallPerformance || '—'}
+            </td>
+          )}
+          actions={(student, report) => <ListActions student={student} report={report} actions={actions} />}
+        />
       )}
       {confirming && (
         <DeleteReportPrompt
@@ -177,64 +189,39 @@ export function WeeklyReports() {
   );
 }
 
-function ReportTable({
-  students,
-  byStudent,
+/** A student's buttons in the list view: "⚡ Gen" unless locked; with a report "✏ Edit" unless locked, "↓ PDF" and delete. */
+function ListActions({
+  student,
+  report,
   actions,
 }: {
-  students: Rec[];
-  byStudent: Map<string, WeeklyReport>;
+  student: Rec;
+  report: WeeklyReport | null;
   actions: ReportActions;
 }) {
+  const locked = isLocked(report, actions.canChangeAcknowledged);
   return (
-    <table className={styles.table}>
-      <thead>
-        <tr>
-          <th>Student</th>
-          <th>Status</th>
-          <th>Attendance</th>
-          <th>Performance</th>
-          <th>Actions</th>
-        </tr>
-      </thead>
-      <tbody>
-        {students.map((student) => {
-          const report = byStudent.get(studentKey(student)) ?? null;
-          const locked = isLocked(report, actions.canChangeAcknowledged);
-          return (
-            <tr key={studentKey(student)}>
-              <StudentCell student={student} />
-              <td>{report ? <ReportStatusChip status={report.status} /> : 'No report'}</td>
-              <td>{report ? `${reportAttendancePercent(report)}%` : '—'}</td>
-              <td style={{ color: performanceColour(report?.overallPerformance) }}>
-                {report?.overallPerformance || '—'}
-              </td>
-              <td>
-                {!locked && (
-                  <button type="button" onClick={() => actions.onGenerate(student)}>
-                    ⚡ Gen
-                  </button>
-                )}
-                {report && !locked && (
-                  <button type="button" onClick={() => actions.onEdit(student, report)}>
-                    ✏ Edit
-                  </button>
-                )}
-                {report && (
-                  <button type="button" onClick={() => actions.onPrint(report)}>
-                    ↓ PDF
-                  </button>
-                )}
-                {report && isDeletable(report) && (
-                  <button type="button" aria-label="Delete report" onClick={() => actions.onDelete(report)}>
-                    🗑
-                  </button>
-                )}
-              </td>
-            </tr>
-          );
-        })}
-      </tbody>
-    </table>
+    <>
+      {!locked && (
+        <button type="button" onClick={() => actions.onGenerate(student)}>
+          ⚡ Gen
+        </button>
+      )}
+      {report && !locked && (
+        <button type="button" onClick={() => actions.onEdit(student, report)}>
+          ✏ Edit
+        </button>
+      )}
+      {report && (
+        <button type="button" onClick={() => actions.onPrint(report)}>
+          ↓ PDF
+        </button>
+      )}
+      {report && isDeletable(report) && (
+        <button type="button" aria-label="Delete report" onClick={() => actions.onDelete(report)}>
+          🗑
+        </button>
+      )}
+    </>
   );
 }
