@@ -7,20 +7,15 @@ import { downloadWeeklyReportsPdf, PDF_FAILED_NOTICE } from './WeeklyReportPdf';
 import { printReport } from '../utils/reportPrint';
 import { REPORT_STATUS_LABELS, type WeeklyReport } from '../utils/weeklyReport';
 import { classLabelOf, type BulkAction } from '../utils/weeklyReportAdmin';
-import { initialsOf, Overlay, PerformancePill, StatusBadge, weekLabel } from './AdminWeeklyReportParts';
+import { Overlay } from './AdminWeeklyReportParts';
+import { AdminWeeklyReportTable } from './AdminWeeklyReportTable';
 import { GenerateSchoolReportsDialog, sessionLabel } from './GenerateSchoolReportsDialog';
 import { GenerationResultBanner } from './GenerationResultBanner';
 import { WeeklyReportDrawer } from './WeeklyReportDrawer';
 import { WeeklyReportEditModal } from './WeeklyReportEditModal';
 import styles from './AdminWeeklyReports.module.css';
 
-type Rec = Record<string, unknown>;
 const STATUSES = Object.keys(REPORT_STATUS_LABELS);
-
-const attendanceColour = (percent: number) => (percent >= 80 ? '#10B981' : percent >= 60 ? '#F59E0B' : '#EF4444');
-const studentOf = (report: WeeklyReport) =>
-  (report.student && typeof report.student === 'object' ? report.student : {}) as Rec;
-const dirty = (report: WeeklyReport) => report.isDirty === true || report.isDirty === 1;
 
 /** The school's weekly reports: filters, counts, bulk steps, the drawer, the editor and the school-wide generation. */
 export function AdminWeeklyReports() {
@@ -69,24 +64,6 @@ export function AdminWeeklyReports() {
   };
 
   const listedSelected = reports.filter((r) => selected.has(r.id));
-  const allTicked = reports.length > 0 && reports.every((r) => selected.has(r.id));
-  const someTicked = !allTicked && reports.some((r) => selected.has(r.id));
-  const toggle = (id: string) =>
-    setSelected((before) => {
-      const next = new Set(before);
-      if (next.has(id)) next.delete(id);
-      else next.add(id);
-      return next;
-    });
-  const toggleAll = () =>
-    setSelected((before) => {
-      const next = new Set(before);
-      for (const r of reports) {
-        if (allTicked) next.delete(r.id);
-        else next.add(r.id);
-      }
-      return next;
-    });
   const busyBulk = page.bulkBusy || page.bulkDeleting;
   const bulk = (action: Exclude<BulkAction, 'delete'>) => void page.runBulk(action);
   const terms = page.sessions.find((s) => s.id === filters.sessionId)?.terms ?? [];
@@ -297,118 +274,14 @@ export function AdminWeeklyReports() {
               : 'No data available offline. Connect to sync.'}
         </p>
       ) : (
-        <table className={styles.table}>
-          <thead>
-            <tr>
-              <th>
-                <input
-                  type="checkbox"
-                  aria-label="Select all"
-                  checked={allTicked}
-                  ref={(box) => {
-                    if (box) box.indeterminate = someTicked;
-                  }}
-                  onChange={toggleAll}
-                />
-              </th>
-              <th>Student</th>
-              <th>Week</th>
-              <th>Status</th>
-              <th>Performance</th>
-              <th>Attendance</th>
-              <th>Sent</th>
-              <th>Actions</th>
-            </tr>
-          </thead>
-          <tbody>
-            {reports.map((report) => {
-              const student = studentOf(report);
-              const name = `${String(student.firstName ?? '')} ${String(student.lastName ?? '')}`.trim();
-              const percent = Number(report.attendancePercentage ?? 0) || 0;
-              const status = String(report.status ?? '');
-              const isSent = report.isSent === true || report.isSent === 1;
-              const busy = page.busyId === report.id;
-              return (
-                <tr
-                  key={report.id}
-                  className={dirty(report) ? styles.pendingRow : undefined}
-                  aria-label={name}
-                  onClick={() => setOpen(report)}
-                >
-                  <td onClick={(e) => e.stopPropagation()}>
-                    <input
-                      type="checkbox"
-                      aria-label={`Select ${name}`}
-                      checked={selected.has(report.id)}
-                      onChange={() => toggle(report.id)}
-                    />
-                  </td>
-                  <td>
-                    <div className={styles.studentHead}>
-                      {student.image ? (
-                        <img className={styles.avatar} src={String(student.image)} alt="" />
-                      ) : (
-                        <span className={styles.avatar}>{initialsOf(student)}</span>
-                      )}
-                      <div>
-                        <div>{name}</div>
-                        <small className={styles.muted}>{String(student.studentId ?? '')}</small>
-                        {dirty(report) && <span className={styles.pendingDot} title="Pending sync" />}
-                      </div>
-                    </div>
-                  </td>
-                  <td>{weekLabel(report)}</td>
-                  <td>
-                    <StatusBadge status={status} />
-                  </td>
-                  <td>
-                    <PerformancePill value={report.overallPerformance} />
-                  </td>
-                  <td>
-                    <div className={styles.attendance}>
-                      <span style={{ width: `${Math.min(percent, 100)}%`, background: attendanceColour(percent) }} />
-                    </div>
-                    {percent}%
-                  </td>
-                  <td>{isSent ? '✓ Sent' : 'Pending'}</td>
-                  <td onClick={(e) => e.stopPropagation()}>
-                    {busy && <span className={styles.spin} aria-hidden="true" />}
-                    {status === 'SUBMITTED' && (
-                      <button
-                        type="button"
-                        title="Approve"
-                        disabled={busy}
-                        onClick={() => void page.runStep('approve', report)}
-                      >
-                        ✓
-                      </button>
-                    )}
-                    {status === 'REVIEWED' && (
-                      <button
-                        type="button"
-                        title="Acknowledge"
-                        disabled={busy}
-                        onClick={() => void page.runStep('acknowledge', report)}
-                      >
-                        ☑
-                      </button>
-                    )}
-                    {(status === 'REVIEWED' || status === 'ACKNOWLEDGED') && !isSent && (
-                      <button
-                        type="button"
-                        title="Send to parents"
-                        disabled={busy}
-                        onClick={() => void page.runStep('send', report)}
-                      >
-                        ✉
-                      </button>
-                    )}
-                  </td>
-                </tr>
-              );
-            })}
-          </tbody>
-        </table>
+        <AdminWeeklyReportTable
+          reports={reports}
+          selected={selected}
+          setSelected={setSelected}
+          busyId={page.busyId}
+          onOpen={setOpen}
+          onStep={(step, report) => void page.runStep(step, report)}
+        />
       )}
       {page.hasMore && <div ref={sentinel} className={styles.sentinel} />}
       {page.loadingMore && (

@@ -1,6 +1,7 @@
 import { Mail, MapPin, Phone } from 'react-feather';
 import { sentenceCase, titleCase } from '@/core/format/textCase';
-import { addressLine, buildTraitTable, gradeSystemRows, percentText, termHeading } from '../utils/terminalReport';
+import { addressLine, buildTraitTable, percentText, termHeading } from '../utils/terminalReport';
+import { gradeSystemRows } from '../utils/reportCardLayout';
 import { Block, CassNote, Detail, GetDate, LongText, Table, type CardModel } from './ReportCardParts';
 import styles from './TerminalReport.module.css';
 

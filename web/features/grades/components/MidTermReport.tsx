@@ -1,6 +1,4 @@
 import { useMemo, useState } from 'react';
-import { formatPersonName } from '@/core/format/personName';
-import { Avatar } from '@/core/ui/lists/Avatar';
 import { Header, type ListView } from '@/core/ui/lists/Header';
 import { useAdminClassContext, useTeacherClass } from '@/features/structure';
 import { reportStudentOf, useMidTermReports } from '../hooks/useMidTermReports';
@@ -9,8 +7,9 @@ import { midTermAttendancePercent, refIdOf, type MidTermReport as Report } from 
 import { printReport } from '../utils/reportPrint';
 import { MidTermActionButtons, MidTermStudentCard, type MidTermCardActions } from './MidTermStudentCard';
 import { MidTermReportEditor } from './MidTermReportEditor';
-import { ReportStatusChip } from './ReportStatusChip';
+import { ClassReportStats, ClassReportTable, DeleteReportPrompt, StudentSearch } from './ClassReportParts';
 import styles from './WeeklyReports.module.css';
+import { studentsMatching } from '../utils/classReports';
 
 type Rec = Record<string, unknown>;
 
@@ -39,17 +38,7 @@ export function MidTermReport() {
     isOnline: context.isOnline,
   });
 
-  const shown = useMemo(() => {
-    const needle = search.trim().toLowerCase();
-    if (!needle) return students;
-    return students.filter((s) =>
-      [s.firstName, s.lastName, s.studentId].some((v) =>
-        String(v ?? '')
-          .toLowerCase()
-          .includes(needle),
-      ),
-    );
-  }, [search, students]);
+  const shown = useMemo(() => studentsMatching(students, search), [search, students]);
 
   const studentOf = (report: Report) =>
     (students.find((s) => refIdOf(s) === reportStudentOf(report)) ?? report.student) as Rec | null;
@@ -88,7 +77,6 @@ export function MidTermReport() {
     );
   }
 
-  const submitted = page.reports.filter((r) => r.status === 'SUBMITTED').length;
   const confirmingStudent = confirming ? studentOf(confirming) : null;
   return (
     <div className={styles.page}>
@@ -130,37 +118,15 @@ export function MidTermReport() {
         >
           {page.fetching ? 'Fetching…' : 'Refresh'}
         </button>
-        <input
-          type="search"
-          aria-label="Search students"
-          placeholder="Search students…"
-          value={search}
-          onChange={(e) => setSearch(e.target.value)}
+        <StudentSearch
+          search={search}
+          onSearch={setSearch}
+          shown={shown.length}
+          total={students.length}
+          waiting={waiting}
         />
-        {search && (
-          <button type="button" onClick={() => setSearch('')}>
-            Clear
-          </button>
-        )}
-        <span className={styles.muted}>
-          {waiting ? 'Loading…' : `${shown.length} of ${students.length} student${students.length === 1 ? '' : 's'}`}
-        </span>
       </div>
-      <dl className={styles.stats}>
-        {(
-          [
-            ['Students', students.length],
-            ['Reports', page.reports.length],
-            ['Missing', Math.max(0, students.length - page.reports.length)],
-            ['Submitted', submitted],
-          ] as const
-        ).map(([label, value]) => (
-          <div key={label}>
-            <dt>{label}</dt>
-            <dd>{waiting ? '…' : value}</dd>
-          </div>
-        ))}
-      </dl>
+      <ClassReportStats students={students.length} reports={page.reports} waiting={waiting} />
       {view === 'grid' ? (
         <div className={styles.grid}>
           {shown.map((student) => (
@@ -173,76 +139,28 @@ export function MidTermReport() {
           ))}
         </div>
       ) : (
-        <MidTermTable students={shown} byStudent={page.reportByStudent} actions={actions} />
+        <ClassReportTable<Report>
+          students={shown}
+          reportOf={(student) => page.reportByStudent.get(String(student.id)) ?? null}
+          keyOf={(student) => String(student.id)}
+          attendancePercent={midTermAttendancePercent}
+          column="Subjects"
+          cell={(report) => <td>{report ? (report.academicProgress?.length ?? 0) : '—'}</td>}
+          actions={(student, report) => (
+            <MidTermActionButtons student={student} report={report} actions={actions} compact />
+          )}
+        />
       )}
       {confirming && (
-        <div className={styles.backdrop} onClick={() => page.deletingId === null && setConfirming(null)}>
-          <div role="dialog" aria-label="Delete Report?" className={styles.prompt} onClick={(e) => e.stopPropagation()}>
-            <h2>Delete Report?</h2>
-            <p>
-              Delete the mid-term report for {String(confirmingStudent?.firstName ?? '')}{' '}
-              {String(confirmingStudent?.lastName ?? '')}? This cannot be undone.
-            </p>
-            <button type="button" onClick={() => setConfirming(null)} disabled={page.deletingId !== null}>
-              Cancel
-            </button>
-            <button
-              type="button"
-              disabled={page.deletingId !== null}
-              onClick={() => void page.onDelete(confirming).finally(() => setConfirming(null))}
-            >
-              {page.deletingId !== null ? 'Deleting…' : 'Delete'}
-            </button>
-          </div>
-        </div>
+        <DeleteReportPrompt
+          deleting={page.deletingId !== null}
+          onCancel={() => setConfirming(null)}
+          onDelete={() => void page.onDelete(confirming).finally(() => setConfirming(null))}
+        >
+          Delete the mid-term report for {String(confirmingStudent?.firstName ?? '')}{' '}
+          {String(confirmingStudent?.lastName ?? '')}? This cannot be undone.
+        </DeleteReportPrompt>
       )}
     </div>
-  );
-}
-
-function MidTermTable({
-  students,
-  byStudent,
-  actions,
-}: {
-  students: Rec[];
-  byStudent: Map<string, Report>;
-  actions: MidTermCardActions;
-}) {
-  return (
-    <table className={styles.table}>
-      <thead>
-        <tr>
-          <th>Student</th>
-          <th>Status</th>
-          <th>Attendance</th>
-          <th>Subjects</th>
-          <th>Actions</th>
-        </tr>
-      </thead>
-      <tbody>
-        {students.map((student) => {
-          const report = byStudent.get(String(student.id)) ?? null;
-          return (
-            <tr key={String(student.id)}>
-              <td>
-                <Avatar
-                  firstName={String(student.firstName ?? '')}
-                  lastName={String(student.lastName ?? '')}
-                  size={32}
-                />{' '}
-                {formatPersonName(student)} <span className={styles.muted}>{String(student.studentId ?? '')}</span>
-              </td>
-              <td>{report ? <ReportStatusChip status={report.status} /> : 'No report'}</td>
-              <td>{report ? `${midTermAttendancePercent(report)}%` : '—'}</td>
-              <td>{report ? (report.academicProgress?.length ?? 0) : '—'}</td>
-              <td>
-                <MidTermActionButtons student={student} report={report} actions={actions} compact />
-              </td>
-            </tr>
-          );
-        })}
-      </tbody>
-    </table>
   );
 }

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { progressColour } from '../utils/terminalReport';
+import { progressColour } from '../utils/reportCardLayout';
 import styles from './ProgressBar.module.css';
 
 /**

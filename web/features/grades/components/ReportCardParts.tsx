@@ -1,14 +1,8 @@
 import { Calendar } from 'react-feather';
 import type { ReactNode } from 'react';
 import { sentenceCase } from '@/core/format/textCase';
-import type {
-  CardPreferences,
-  CardTotals,
-  CassNoteLines,
-  SubjectRow,
-  TerminalReportData,
-} from '../utils/terminalReport';
-import { cellKind, detailValue } from '../utils/terminalReport';
+import type { CardTotals, CassNoteLines, SubjectRow, TerminalReportData } from '../utils/terminalReport';
+import { cellKind, detailValue, type CardPreferences } from '../utils/reportCardLayout';
 import { ProgressBar } from './ProgressBar';
 import styles from './TerminalReport.module.css';
 

@@ -4,12 +4,12 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { DEFAULT_CASS_SCORE_POLICY } from '@qen/contract';
 import {
   buildSubjectRows,
-  cardPreferences,
   cardTotals,
   cassColumnHeads,
   cassNote,
   type TerminalReportData,
 } from '../utils/terminalReport';
+import { cardPreferences } from '../utils/reportCardLayout';
 import { ClassicReportCard } from './ClassicReportCard';
 import { CompactReportCard } from './CompactReportCard';
 import { ModernReportCard } from './ModernReportCard';

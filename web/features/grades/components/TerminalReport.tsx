@@ -17,7 +17,6 @@ import { CASS_SCORE_RULES } from '../api/cassScoreRules';
 import { GENERATE_TERMINAL_REPORT_PDF, GET_TERMINAL_REPORT, REVIEW_TERMINAL_REPORT } from '../api/terminalReports';
 import {
   buildSubjectRows,
-  cardPreferences,
   cardTotals,
   cassColumnCount,
   cassHeadsOver,
@@ -26,11 +25,10 @@ import {
   formatAttendance,
   nextTermStart,
   reportCardClassLabel,
-  reportStyleOf,
   schoolDaysInTerm,
-  showsBehaviouralNote,
   type TerminalReportData,
 } from '../utils/terminalReport';
+import { cardPreferences, reportStyleOf, showsBehaviouralNote } from '../utils/reportCardLayout';
 import { ClassicReportCard } from './ClassicReportCard';
 import { CompactReportCard } from './CompactReportCard';
 import { ModernReportCard } from './ModernReportCard';

@@ -4,6 +4,7 @@ import { Provider } from 'react-redux';
 import { MemoryRouter } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createAppStore } from '@/core/app/store/store';
+import type { MidTermReport } from '../utils/midTermReport';
 import type { WeeklyReport } from '../utils/weeklyReport';
 
 const student = { id: 's1', firstName: 'Ada', lastName: 'Obi', studentId: 'ST-1' };
@@ -50,6 +51,8 @@ vi.mock('./WeeklyReportPdf', async (importOriginal) => ({
   downloadWeeklyReportsPdf: download,
 }));
 
+import { MidTermReportEditor } from './MidTermReportEditor';
+import { WeeklyReportForm } from './WeeklyReportForm';
 import { WeeklyReports } from './WeeklyReports';
 
 beforeEach(() => {
@@ -112,5 +115,47 @@ describe('WeeklyReports students', () => {
     const card = screen.getByRole('article', { name: 'Ada Obi' });
     expect(card.textContent).toContain('Submitted');
     expect(card.textContent).not.toContain('No report this week');
+  });
+});
+
+describe('the weekly and mid-term report forms', () => {
+  const entry = { id: 'e1', subjectName: 'Maths', performance: 'GOOD', homework: { quality: 'GOOD' } };
+  const written = { ...report, academicProgress: [entry] } as WeeklyReport;
+  const forms = {
+    weekly: (onSave: () => void) => (
+      <WeeklyReportForm
+        student={student}
+        report={written}
+        weekLabel=""
+        saving={false}
+        onCancel={() => {}}
+        onSave={onSave}
+      />
+    ),
+    'mid-term': (onSave: () => void) => (
+      <MidTermReportEditor
+        student={student}
+        report={written as unknown as MidTermReport}
+        termName=""
+        saving={false}
+        onCancel={() => {}}
+        onSave={onSave}
+      />
+    ),
+  };
+  it.each([
+    ['weekly', 'Weekly report of Ada Obi', '', 'Behaviour & Performance', false],
+    ['mid-term', 'Mid-term report of Ada Obi', null, 'Behaviour', true],
+  ] as const)('the %s form clears a band and a quality its own way', (kind, name, blank, behaviour, recommends) => {
+    const onSave = vi.fn();
+    render(forms[kind](onSave));
+    const form = screen.getByRole('form', { name });
+    expect(screen.getByRole('region', { name: behaviour })).toBeTruthy();
+    expect(screen.queryByRole('region', { name: 'Recommendations' }) !== null).toBe(recommends);
+    fireEvent.change(screen.getByRole('combobox', { name: 'Performance' }), { target: { value: '' } });
+    fireEvent.change(screen.getByRole('combobox', { name: 'HW Quality' }), { target: { value: '' } });
+    fireEvent.submit(form);
+    const saved = onSave.mock.calls[0][0] as { academicProgress: Array<Record<string, unknown>> };
+    expect(saved.academicProgress[0]).toMatchObject({ performance: blank, homework: { quality: blank } });
   });
 });

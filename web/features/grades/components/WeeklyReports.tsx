@@ -1,6 +1,4 @@
 import { useMemo, useState } from 'react';
-import { formatPersonName } from '@/core/format/personName';
-import { Avatar } from '@/core/ui/lists/Avatar';
 import { Header, type ListView } from '@/core/ui/lists/Header';
 import { useAdminClassContext, useTeacherClass } from '@/features/structure';
 import { useWeeklyReports, type ReportFormValues } from '../hooks/useWeeklyReports';
@@ -13,11 +11,13 @@ import {
   schoolWeekOf,
   type WeeklyReport,
 } from '../utils/weeklyReport';
-import { performanceColour, ReportStatusChip } from './ReportStatusChip';
+import { performanceColour } from './ReportStatusChip';
 import { isDeletable, isLocked, StudentReportCard, type ReportActions } from './StudentReportCard';
 import { WeeklyReportForm } from './WeeklyReportForm';
 import { downloadWeeklyReportsPdf, PDF_FAILED_NOTICE } from './WeeklyReportPdf';
+import { ClassReportStats, ClassReportTable, DeleteReportPrompt, StudentSearch } from './ClassReportParts';
 import styles from './WeeklyReports.module.css';
+import { studentsMatching } from '../utils/classReports';
 
 type Rec = Record<string, unknown>;
 
@@ -56,17 +56,7 @@ export function WeeklyReports() {
     monday,
   );
 
-  const shown = useMemo(() => {
-    const needle = search.trim().toLowerCase();
-    if (!needle) return students;
-    return students.filter((s) =>
-      [s.firstName, s.lastName, s.studentId].some((v) =>
-        String(v ?? '')
-          .toLowerCase()
-          .includes(needle),
-      ),
-    );
-  }, [search, students]);
+  const shown = useMemo(() => studentsMatching(students, search), [search, students]);
 
   const weekLabel = `Week of ${DAY.format(monday)} – ${DAY.format(addDays(monday, 4))}`;
   const studentOf = (report: WeeklyReport) =>
@@ -94,7 +84,7 @@ export function WeeklyReports() {
 
   if (open) {
     const save = async (values: ReportFormValues) => {
-      const saved = await page.onSave(open.report?.id ?? null, values, open.student);
+      const saved = await page.onSave(open.report, values, open.student);
       if (saved) setOpen(null);
     };
     return (
@@ -109,7 +99,6 @@ export function WeeklyReports() {
     );
   }
 
-  const submitted = page.reports.filter((r) => r.status === 'SUBMITTED').length;
   const confirmingStudent = confirming ? (studentOf(confirming) as Rec | null) : null;
   return (
     <div className={styles.page}>
@@ -147,37 +136,15 @@ export function WeeklyReports() {
             'Refresh'
           )}
         </button>
-        <input
-          type="search"
-          aria-label="Search students"
-          placeholder="Search students…"
-          value={search}
-          onChange={(e) => setSearch(e.target.value)}
+        <StudentSearch
+          search={search}
+          onSearch={setSearch}
+          shown={shown.length}
+          total={students.length}
+          waiting={waiting}
         />
-        {search && (
-          <button type="button" onClick={() => setSearch('')}>
-            Clear
-          </button>
-        )}
-        <span className={styles.muted}>
-          {waiting ? 'Loading…' : `${shown.length} of ${students.length} student${students.length === 1 ? '' : 's'}`}
-        </span>
       </div>
-      <dl className={styles.stats}>
-        {(
-          [
-            ['Students', students.length],
-            ['Reports', page.reports.length],
-            ['Missing', Math.max(0, students.length - page.reports.length)],
-            ['Submitted', submitted],
-          ] as const
-        ).map(([label, value]) => (
-          <div key={label}>
-            <dt>{label}</dt>
-            <dd>{waiting ? '…' : value}</dd>
-          </div>
-        ))}
-      </dl>
+      <ClassReportStats students={students.length} reports={page.reports} waiting={waiting} />
       {page.loading && <p className={styles.muted}>Loading reports…</p>}
       {view === 'grid' ? (
         <div className={styles.grid}>
@@ -191,101 +158,70 @@ export function WeeklyReports() {
           ))}
         </div>
       ) : (
-        <ReportTable students={shown} byStudent={page.reportByStudent} actions={actions} />
+        <ClassReportTable<WeeklyReport>
+          students={shown}
+          reportOf={(student) => page.reportByStudent.get(studentKey(student)) ?? null}
+          keyOf={studentKey}
+          attendancePercent={reportAttendancePercent}
+          column="Performance"
+          cell={(report) => (
+            <td style={{ color: performanceColour(report?.overallPerformance) }}>
+              {report?.overallPerformance || '—'}
+            </td>
+          )}
+          actions={(student, report) => <ListActions student={student} report={report} actions={actions} />}
+        />
       )}
       {confirming && (
-        <div className={styles.backdrop} onClick={() => page.deletingId === null && setConfirming(null)}>
-          <div role="dialog" aria-label="Delete Report?" className={styles.prompt} onClick={(e) => e.stopPropagation()}>
-            <h2>Delete Report?</h2>
-            <p>
-              Delete the report for{' '}
-              <b>
-                {String(confirmingStudent?.firstName ?? '')} {String(confirmingStudent?.lastName ?? '')}
-              </b>
-              ? This cannot be undone.
-            </p>
-            <button type="button" onClick={() => setConfirming(null)} disabled={page.deletingId !== null}>
-              Cancel
-            </button>
-            <button
-              type="button"
-              disabled={page.deletingId !== null}
-              onClick={() => void page.onDelete(confirming).finally(() => setConfirming(null))}
-            >
-              {page.deletingId !== null ? 'Deleting…' : 'Delete'}
-            </button>
-          </div>
-        </div>
+        <DeleteReportPrompt
+          deleting={page.deletingId !== null}
+          onCancel={() => setConfirming(null)}
+          onDelete={() => void page.onDelete(confirming).finally(() => setConfirming(null))}
+        >
+          Delete the report for{' '}
+          <b>
+            {String(confirmingStudent?.firstName ?? '')} {String(confirmingStudent?.lastName ?? '')}
+          </b>
+          ? This cannot be undone.
+        </DeleteReportPrompt>
       )}
     </div>
   );
 }
 
-function ReportTable({
-  students,
-  byStudent,
+/** A student's buttons in the list view: "⚡ Gen" unless locked; with a report "✏ Edit" unless locked, "↓ PDF" and delete. */
+function ListActions({
+  student,
+  report,
   actions,
 }: {
-  students: Rec[];
-  byStudent: Map<string, WeeklyReport>;
+  student: Rec;
+  report: WeeklyReport | null;
   actions: ReportActions;
 }) {
+  const locked = isLocked(report, actions.canChangeAcknowledged);
   return (
-    <table className={styles.table}>
-      <thead>
-        <tr>
-          <th>Student</th>
-          <th>Status</th>
-          <th>Attendance</th>
-          <th>Performance</th>
-          <th>Actions</th>
-        </tr>
-      </thead>
-      <tbody>
-        {students.map((student) => {
-          const report = byStudent.get(studentKey(student)) ?? null;
-          const locked = isLocked(report, actions.canChangeAcknowledged);
-          return (
-            <tr key={studentKey(student)}>
-              <td>
-                <Avatar
-                  firstName={String(student.firstName ?? '')}
-                  lastName={String(student.lastName ?? '')}
-                  size={32}
-                />{' '}
-                {formatPersonName(student)} <span className={styles.muted}>{String(student.studentId ?? '')}</span>
-              </td>
-              <td>{report ? <ReportStatusChip status={report.status} /> : 'No report'}</td>
-              <td>{report ? `${reportAttendancePercent(report)}%` : '—'}</td>
-              <td style={{ color: performanceColour(report?.overallPerformance) }}>
-                {report?.overallPerformance || '—'}
-              </td>
-              <td>
-                {!locked && (
-                  <button type="button" onClick={() => actions.onGenerate(student)}>
-                    ⚡ Gen
-                  </button>
-                )}
-                {report && !locked && (
-                  <button type="button" onClick={() => actions.onEdit(student, report)}>
-                    ✏ Edit
-                  </button>
-                )}
-                {report && (
-                  <button type="button" onClick={() => actions.onPrint(report)}>
-                    ↓ PDF
-                  </button>
-                )}
-                {report && isDeletable(report) && (
-                  <button type="button" aria-label="Delete report" onClick={() => actions.onDelete(report)}>
-                    🗑
-                  </button>
-                )}
-              </td>
-            </tr>
-          );
-        })}
-      </tbody>
-    </table>
+    <>
+      {!locked && (
+        <button type="button" onClick={() => actions.onGenerate(student)}>
+          ⚡ Gen
+        </button>
+      )}
+      {report && !locked && (
+        <button type="button" onClick={() => actions.onEdit(student, report)}>
+          ✏ Edit
+        </button>
+      )}
+      {report && (
+        <button type="button" onClick={() => actions.onPrint(report)}>
+          ↓ PDF
+        </button>
+      )}
+      {report && isDeletable(report) && (
+        <button type="button" aria-label="Delete report" onClick={() => actions.onDelete(report)}>
+          🗑
+        </button>
+      )}
+    </>
   );
 }

@@ -6,7 +6,6 @@
  */
 import { useApolloClient } from '@apollo/client';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { isNotFoundFailure } from '@/core/app/save/saveOutcome';
 import { DB } from '@/core/data/DB';
 import { errorText } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
@@ -24,13 +23,14 @@ import {
 import {
   isLocalId,
   localMidTermReportId,
-  midTermReadiness,
+  NO_CLASS_TEACHER,
   refIdOf,
   toMidTermReportInput,
   type MidTermEditorValues,
   type MidTermReport,
 } from '../utils/midTermReport';
 import { MID_TERM_STORE, storeServerMidTermReports } from '../utils/midTermStore';
+import { useClassReportActions, type ClassReportKind } from './useClassReportActions';
 
 type Rec = Record<string, unknown>;
 
@@ -47,19 +47,30 @@ export interface MidTermClass {
 }
 
 const now = () => new Date().toISOString();
+
+/** The mid-term report as the shared class report actions see it. */
+const MID_TERM: ClassReportKind = {
+  store: MID_TERM_STORE,
+  deleteMutation: DELETE_MID_TERM_REPORT,
+  log: '[MidTermReport]',
+  failed: {
+    generate: 'generate failed:',
+    generateAll: 'generate all failed:',
+    save: 'save failed:',
+    delete: 'delete failed:',
+  },
+  noClassTeacher: NO_CLASS_TEACHER,
+};
 const nameOf = (student: Rec) => `${String(student.firstName ?? '')} ${String(student.lastName ?? '')}`;
+const studentKeyOf = (student: Rec) => refIdOf(student) ?? '';
 export const reportStudentOf = (report: Rec) => refIdOf(report.studentId) ?? refIdOf(report.student) ?? '';
 
 export function useMidTermReports(context: MidTermClass) {
   const client = useApolloClient();
   const notify = useNotify();
   const dispatch = useNoticeDispatch();
-  const { schoolId, sectionId, termId, teacherId, students, isOnline } = context;
+  const { schoolId, sectionId, termId, teacherId, isOnline } = context;
   const [fetching, setFetching] = useState(false);
-  const [generatingAll, setGeneratingAll] = useState(false);
-  const [generatingId, setGeneratingId] = useState<string | null>(null);
-  const [savingId, setSavingId] = useState<string | null>(null);
-  const [deletingId, setDeletingId] = useState<string | null>(null);
   const fetched = useRef(new Set<string>());
 
   const filters = useMemo(() => ({ classId: sectionId, termId }), [sectionId, termId]);
@@ -137,12 +148,6 @@ export function useMidTermReports(context: MidTermClass) {
     // The check runs per class and term shown, not whenever the fetch's own dependencies change.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [sectionId, termId, isOnline]);
-
-  const ready = useCallback(() => {
-    const problem = midTermReadiness({ sectionId, termId, schoolId, teacherId });
-    if (problem) notify('error', problem);
-    return !problem;
-  }, [notify, schoolId, sectionId, teacherId, termId]);
 
   /** An empty draft written on this computer, queued for the server. */
   const writeLocalDraft = useCallback(
@@ -222,162 +227,87 @@ export function useMidTermReports(context: MidTermClass) {
     ],
   );
 
-  const onGenerate = useCallback(
-    async (student: Rec) => {
-      if (!ready()) return;
-      setGeneratingId(refIdOf(student));
-      try {
-        await generateOne(student);
-      } catch (error) {
-        console.error('[MidTermReport] generate failed:', error);
-        notify('error', errorText(error, 'Failed to generate report'));
-      } finally {
-        setGeneratingId(null);
-      }
+  const generateClass = useCallback(async () => {
+    const { data } = await client.mutate({
+      mutation: AUTO_GENERATE_CLASS_MID_TERM_REPORTS,
+      variables: { input: { classSectionId: sectionId, termId, teacherId, overwrite: false } },
+    });
+    await fetchReports(true);
+    return data?.autoGenerateClassMidTermReports;
+  }, [client, fetchReports, sectionId, teacherId, termId]);
+
+  const draftMissing = useCallback(
+    async (missing: Rec[]) => {
+      for (const student of missing) await generateOne(student);
     },
-    [generateOne, notify, ready],
+    [generateOne],
   );
 
-  const onGenerateAll = useCallback(async () => {
-    if (!ready()) return;
-    setGeneratingAll(true);
-    try {
-      if (isOnline) {
-        const { data } = await client.mutate({
-          mutation: AUTO_GENERATE_CLASS_MID_TERM_REPORTS,
-          variables: { input: { classSectionId: sectionId, termId, teacherId, overwrite: false } },
-        });
-        const result = data?.autoGenerateClassMidTermReports;
-        const generated = result?.generated ?? 0;
-        const skipped = result?.skipped ?? 0;
-        const errors = result?.errors ?? [];
-        await fetchReports(true);
-        if (errors.length > 0) notify('error', `Generated ${generated}, skipped ${skipped}, ${errors.length} error(s)`);
-        else notify('success', `Generated ${generated} report(s), skipped ${skipped}`);
-      } else {
-        const missing = students.filter((s) => !reportByStudent.has(refIdOf(s) ?? ''));
-        if (missing.length === 0) notify('info', 'All students already have a report');
-        for (const student of missing) await generateOne(student);
-      }
-    } catch (error) {
-      console.error('[MidTermReport] generate all failed:', error);
-      notify('error', errorText(error, 'Batch generation failed'));
-    } finally {
-      setGeneratingAll(false);
-    }
-  }, [
-    client,
-    fetchReports,
-    generateOne,
-    isOnline,
-    notify,
-    ready,
-    reportByStudent,
-    sectionId,
-    students,
-    teacherId,
-    termId,
-  ]);
-
-  /** Saves the editor; answers whether it was saved, so the editor stays open with its values when not. */
-  const onSave = useCallback(
-    async (report: MidTermReport | null, values: MidTermEditorValues, student: Rec): Promise<boolean> => {
-      if (!ready()) return false;
+  const save = useCallback(
+    async (report: MidTermReport | null, values: MidTermEditorValues, student: Rec) => {
       const studentId = refIdOf(student)!;
-      setSavingId(report?.id ?? studentId);
       const isNew = !report?.id || isLocalId(report.id);
       const content = toMidTermReportInput(values as unknown as Rec);
-      try {
-        if (isOnline) {
-          const { data } = isNew
-            ? await client.mutate({
-                mutation: CREATE_MID_TERM_REPORT,
-                variables: {
-                  input: {
-                    ...content,
-                    student: studentId,
-                    class: sectionId,
-                    teacher: teacherId,
-                    term: termId,
-                    school: schoolId,
-                  },
+      if (isOnline) {
+        const { data } = isNew
+          ? await client.mutate({
+              mutation: CREATE_MID_TERM_REPORT,
+              variables: {
+                input: {
+                  ...content,
+                  student: studentId,
+                  class: sectionId,
+                  teacher: teacherId,
+                  term: termId,
+                  school: schoolId,
                 },
-              })
-            : await client.mutate({
-                mutation: UPDATE_MID_TERM_REPORT,
-                variables: { input: { id: report.id, ...content } },
-              });
-          const answer = data && ('createMidTermReport' in data ? data.createMidTermReport : data.updateMidTermReport);
-          await storeAnswers([answer?.report]);
-          notify('success', 'Report saved');
-        } else {
-          await DB.put(
-            MID_TERM_STORE,
-            {
-              id: report?.id ?? localMidTermReportId(studentId, termId!),
-              studentId,
-              classId: sectionId,
-              teacherId,
-              termId,
-              schoolId,
-              ...values,
-              updatedAt: now(),
-            },
-            true,
-          );
-          notify('info', 'Saved on this computer — will sync when online');
-        }
-        await reload();
-        return true;
-      } catch (error) {
-        console.error('[MidTermReport] save failed:', error);
-        notify('error', errorText(error, 'Failed to save report'));
-        return false;
-      } finally {
-        setSavingId(null);
+              },
+            })
+          : await client.mutate({
+              mutation: UPDATE_MID_TERM_REPORT,
+              variables: { input: { id: report.id, ...content } },
+            });
+        const answer = data && ('createMidTermReport' in data ? data.createMidTermReport : data.updateMidTermReport);
+        await storeAnswers([answer?.report]);
+        notify('success', 'Report saved');
+      } else {
+        await DB.put(
+          MID_TERM_STORE,
+          {
+            id: report?.id ?? localMidTermReportId(studentId, termId!),
+            studentId,
+            classId: sectionId,
+            teacherId,
+            termId,
+            schoolId,
+            ...values,
+            updatedAt: now(),
+          },
+          true,
+        );
+        notify('info', 'Saved on this computer — will sync when online');
       }
     },
-    [client, isOnline, notify, ready, reload, schoolId, sectionId, storeAnswers, teacherId, termId],
+    [client, isOnline, notify, schoolId, sectionId, storeAnswers, teacherId, termId],
   );
 
-  const onDelete = useCallback(
-    async (report: MidTermReport) => {
-      setDeletingId(report.id);
-      try {
-        if (isOnline && !isLocalId(report.id)) {
-          try {
-            await client.mutate({ mutation: DELETE_MID_TERM_REPORT, variables: { id: report.id } });
-          } catch (error) {
-            if (!isNotFoundFailure({ error, errors: [] })) throw error;
-          }
-        }
-        await DB.remove(MID_TERM_STORE, report.id);
-        notify('success', 'Report deleted');
-      } catch (error) {
-        console.error('[MidTermReport] delete failed:', error);
-        notify('error', errorText(error, 'Failed to delete report'));
-      } finally {
-        setDeletingId(null);
-        await reload();
-      }
-    },
-    [client, isOnline, notify, reload],
-  );
+  const actions = useClassReportActions(MID_TERM, {
+    ...context,
+    reportByStudent,
+    studentIdOf: studentKeyOf,
+    reload,
+    generateOne,
+    generateClass,
+    draftMissing,
+    save,
+  });
 
   return {
     reports,
     reportByStudent,
     loading: list.loading,
     fetching,
-    generatingAll,
-    generatingId,
-    savingId,
-    deletingId,
+    ...actions,
     refresh: () => fetchReports(false),
-    ready,
-    onGenerate,
-    onGenerateAll,
-    onSave,
-    onDelete,
   };
 }

@@ -99,16 +99,19 @@ describe('generating the week’s reports without a connection', () => {
   });
 });
 
+/** A class of no students, online, with every detail known. */
+const onlineClass = () => ({
+  schoolId: randomServerId(),
+  sectionId: randomServerId(),
+  termId: randomServerId(),
+  teacherId: randomServerId(),
+  students: [],
+  isOnline: true,
+});
+
 describe('opening a week online', () => {
   it('fetches a week the store holds nothing of, each time it is opened while that stays so', async () => {
-    const context = {
-      schoolId: randomServerId(),
-      sectionId: randomServerId(),
-      termId: randomServerId(),
-      teacherId: randomServerId(),
-      students: [],
-      isOnline: true,
-    };
+    const context = onlineClass();
     const [first, second] = [monday, schoolWeekOf(new Date(2031, 2, 12)).weekStart];
     // The server has a report of the first week only.
     const { store, server, wrapper } = harness({
@@ -153,5 +156,30 @@ describe('opening a week online', () => {
     view.rerender({ week: second });
     // The first week is held here now; the second is still empty, so it is asked for again.
     await waitFor(() => expect(fetchedWeeks()).toEqual(['2031-03-03', '2031-03-10', '2031-03-10']));
+  });
+});
+
+describe('generating the whole class online', () => {
+  it.each([
+    [
+      'with failures, as an error rather than a success',
+      [{ error: 'no grades' }],
+      'error',
+      'Generated 1, skipped 0, 1 error(s)',
+    ],
+    ['without failures, as a success', [], 'success', 'Generated 1 report(s), skipped 0'],
+  ])('tells the outcome %s', async (_, errors, result, message) => {
+    const context = onlineClass();
+    const { store, server, wrapper } = harness({
+      GetClassWeeklyReports: () => ({
+        classWeeklyReports: { items: [], total: 0, page: 1, limit: 200, hasMore: false },
+      }),
+      AutoGenerateClassWeeklyReports: () => ({ autoGenerateClassWeeklyReports: { generated: 1, skipped: 0, errors } }),
+    });
+    const view = renderHook(() => useWeeklyReports(context, monday), { wrapper });
+    await waitFor(() => expect(server.calls.some((c) => c.name === 'GetClassWeeklyReports')).toBe(true));
+
+    await act(() => view.result.current.onGenerateAll());
+    expect(store.getState().notification).toMatchObject({ result, message });
   });
 });

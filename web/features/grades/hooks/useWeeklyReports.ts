@@ -6,7 +6,6 @@
  */
 import { useApolloClient } from '@apollo/client';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { isNotFoundFailure } from '@/core/app/save/saveOutcome';
 import { DB } from '@/core/data/DB';
 import { errorText } from '@/core/data/errors';
 import { useSyncReload } from '@/core/sync/hooks/useSyncReload';
@@ -21,14 +20,18 @@ import {
   GET_CLASS_WEEKLY_REPORTS,
   UPDATE_WEEKLY_REPORT,
 } from '../api/weeklyReports';
-import { stripTypenames } from '../utils/reportPreferences';
+import { useClassReportActions, type ClassReportKind } from './useClassReportActions';
+import { classReportReadiness, DETAILS_NOT_LOADED, isLocalId, type ClassReportIds } from '../utils/classReports';
 import { storeWeeklyReportAnswers } from '../utils/storeWeeklyReportAnswers';
 import {
   addDays,
+  idOf,
   localDateText,
   normaliseWeeklyReport,
   reportStudentId,
   weeklyReportTempId,
+  weeklyReportInput,
+  type ReportFormValues,
   type WeeklyReport,
 } from '../utils/weeklyReport';
 
@@ -45,26 +48,12 @@ export interface WeeklyClass {
   isOnline: boolean;
 }
 
-/** The values of the report form. */
-export interface ReportFormValues {
-  status: string;
-  academicProgress: Rec[];
-  behavioralNotes: Rec;
-  strengths: string[];
-  areasForImprovement: string[];
-  teacherComments: string;
-}
+export type { ReportFormValues };
 
 export const NO_TEACHER = 'This class has no class teacher assigned. Assign one before generating reports.';
-export const NOT_LOADED = "Class, term or school details aren't loaded yet. Wait for sync to finish and try again.";
+export const NOT_LOADED = DETAILS_NOT_LOADED;
 export const LOCAL_DRAFT_NOTICE = 'Draft created locally — will auto-generate when online';
 export const GENERATE_NEEDS_CONNECTION = 'Generating needs a connection. Edit the existing report instead.';
-
-const idOf = (value: unknown): string => {
-  if (typeof value === 'string') return value;
-  const v = value as { id?: unknown; _id?: unknown } | null | undefined;
-  return String(v?.id ?? v?._id ?? '');
-};
 
 /** The week's bounds for the local reads: from the Monday's date text to before the day after the Friday. */
 function bounds(monday: Date) {
@@ -78,10 +67,21 @@ function bounds(monday: Date) {
 const now = () => new Date().toISOString();
 
 /** The problem that stops generating and saving, or null. */
-export function generationProblem(c: Pick<WeeklyClass, 'schoolId' | 'sectionId' | 'termId' | 'teacherId'>) {
-  if (c.sectionId && c.termId && c.schoolId && c.teacherId) return null;
-  return c.sectionId && c.termId && c.schoolId ? NO_TEACHER : NOT_LOADED;
-}
+export const generationProblem = (c: ClassReportIds) => classReportReadiness(c, NO_TEACHER);
+
+/** The weekly report as the shared class report actions see it. */
+const WEEKLY: ClassReportKind = {
+  store: STORE,
+  deleteMutation: DELETE_WEEKLY_REPORT,
+  log: '[WeeklyReport]',
+  failed: {
+    generate: 'onGenerate failed:',
+    generateAll: 'onGenerateAll failed:',
+    save: 'onSave failed:',
+    delete: 'onDelete failed:',
+  },
+  noClassTeacher: NO_TEACHER,
+};
 
 export function useWeeklyReports(context: WeeklyClass, monday: Date) {
   const client = useApolloClient();
@@ -90,15 +90,11 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
   const [reports, setReports] = useState<WeeklyReport[]>([]);
   const [loading, setLoading] = useState(false);
   const [fetching, setFetching] = useState(false);
-  const [generatingAll, setGeneratingAll] = useState(false);
-  const [generatingId, setGeneratingId] = useState<string | null>(null);
-  const [savingId, setSavingId] = useState<string | null>(null);
-  const [deletingId, setDeletingId] = useState<string | null>(null);
   // The week selection open now, and whether it was fetched: a selection is fetched at most once,
   // and opening a week again is a new selection, fetched again while the store still holds none of it.
   const selection = useRef({ key: '', fetched: false });
   const inFlight = useRef(false);
-  const { schoolId, sectionId, termId, teacherId, students, isOnline } = context;
+  const { schoolId, sectionId, termId, teacherId, isOnline } = context;
   const weekKey = localDateText(monday);
   const mondayRef = useRef(monday);
   mondayRef.current = monday;
@@ -200,34 +196,28 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
     return map;
   }, [reports]);
 
-  const checkCanGenerate = useCallback(() => {
-    const problem = generationProblem(context);
-    if (problem) notifyUser('error', problem);
-    return !problem;
-  }, [context, notifyUser]);
-
   const week = useCallback(() => {
     const m = mondayRef.current;
     return { monday: m, weekStart: localDateText(m), weekEnd: localDateText(addDays(m, 4)) };
   }, []);
 
+  /** The class, teacher, term and week every record of the page carries. */
+  const owner = useCallback(() => {
+    const w = week();
+    return { classId: sectionId, teacherId, termId, schoolId, weekStart: w.weekStart, weekEnd: w.weekEnd };
+  }, [schoolId, sectionId, teacherId, termId, week]);
+
   /** An empty draft made on this machine, queued for the server. */
   const writeLocalDraft = useCallback(
     async (student: Rec) => {
-      const w = week();
       const stamp = now();
       await DB.put(
         STORE,
         {
-          id: weeklyReportTempId(idOf(student), w.monday),
+          id: weeklyReportTempId(idOf(student), week().monday),
           studentId: idOf(student),
           student,
-          classId: sectionId,
-          teacherId,
-          termId,
-          schoolId,
-          weekStart: w.weekStart,
-          weekEnd: w.weekEnd,
+          ...owner(),
           status: 'DRAFT',
           isAutoGenerated: false,
           academicProgress: [],
@@ -246,54 +236,44 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
         true,
       );
     },
-    [schoolId, sectionId, teacherId, termId, week],
+    [owner, week],
   );
 
-  const onGenerate = useCallback(
+  const generateOne = useCallback(
     async (student: Rec) => {
-      if (!checkCanGenerate()) return;
       const id = idOf(student);
-      setGeneratingId(id);
-      try {
-        if (isOnline) {
-          const { data } = await client.mutate({
-            mutation: AUTO_GENERATE_STUDENT_WEEKLY_REPORT,
-            variables: {
-              input: {
-                studentId: id,
-                classSectionId: sectionId,
-                teacherId,
-                termId,
-                schoolId,
-                referenceDate: week().weekStart,
-                force: true,
-              },
+      if (isOnline) {
+        const { data } = await client.mutate({
+          mutation: AUTO_GENERATE_STUDENT_WEEKLY_REPORT,
+          variables: {
+            input: {
+              studentId: id,
+              classSectionId: sectionId,
+              teacherId,
+              termId,
+              schoolId,
+              referenceDate: week().weekStart,
+              force: true,
             },
-          });
-          const answer = data?.autoGenerateStudentWeeklyReport;
-          if (answer) await storeWeeklyReportAnswers([answer], false);
-        } else if (reportByStudent.has(id)) {
-          // Regenerating needs the server; writing nothing and saying "generated" would mislead.
-          notifyUser('info', GENERATE_NEEDS_CONNECTION);
-          return;
-        } else {
-          await writeLocalDraft(student);
-          notifyUser('info', LOCAL_DRAFT_NOTICE);
-        }
-        await loadReports();
-        notifyUser(
-          'success',
-          `Report generated for ${String(student.firstName ?? '')} ${String(student.lastName ?? '')}`,
-        );
-      } catch (error) {
-        console.error('[WeeklyReport] onGenerate failed:', error);
-        notifyUser('error', errorText(error, 'Failed to generate report'));
-      } finally {
-        setGeneratingId(null);
+          },
+        });
+        const answer = data?.autoGenerateStudentWeeklyReport;
+        if (answer) await storeWeeklyReportAnswers([answer], false);
+      } else if (reportByStudent.has(id)) {
+        // Regenerating needs the server; writing nothing and saying "generated" would mislead.
+        notifyUser('info', GENERATE_NEEDS_CONNECTION);
+        return;
+      } else {
+        await writeLocalDraft(student);
+        notifyUser('info', LOCAL_DRAFT_NOTICE);
       }
+      await loadReports();
+      notifyUser(
+        'success',
+        `Report generated for ${String(student.firstName ?? '')} ${String(student.lastName ?? '')}`,
+      );
     },
     [
-      checkCanGenerate,
       client,
       isOnline,
       loadReports,
@@ -308,196 +288,99 @@ export function useWeeklyReports(context: WeeklyClass, monday: Date) {
     ],
   );
 
-  const onGenerateAll = useCallback(async () => {
-    if (!checkCanGenerate()) return;
-    setGeneratingAll(true);
-    try {
-      if (isOnline) {
+  const generateClass = useCallback(async () => {
+    const { data } = await client.mutate({
+      mutation: AUTO_GENERATE_CLASS_WEEKLY_REPORTS,
+      variables: {
+        input: { classSectionId: sectionId, termId, schoolId, referenceDate: week().weekStart, force: false },
+      },
+    });
+    await fetchClassReports(mondayRef.current, false);
+    return data?.autoGenerateClassWeeklyReports;
+  }, [client, fetchClassReports, schoolId, sectionId, termId, week]);
+
+  const draftMissing = useCallback(
+    async (missing: Rec[]) => {
+      await Promise.all(missing.map((s) => writeLocalDraft(s)));
+      notifyUser('info', LOCAL_DRAFT_NOTICE);
+    },
+    [notifyUser, writeLocalDraft],
+  );
+
+  const save = useCallback(
+    async (report: WeeklyReport | null, values: ReportFormValues, student: Rec) => {
+      const reportId = report?.id ?? null;
+      const isNew = !reportId || isLocalId(reportId);
+      const status = values.status || 'DRAFT';
+      if (isOnline && isNew) {
         const { data } = await client.mutate({
-          mutation: AUTO_GENERATE_CLASS_WEEKLY_REPORTS,
+          mutation: CREATE_WEEKLY_REPORT,
           variables: {
-            input: { classSectionId: sectionId, termId, schoolId, referenceDate: week().weekStart, force: false },
+            input: {
+              student: idOf(student),
+              class: sectionId,
+              teacher: teacherId,
+              term: termId,
+              school: schoolId,
+              weekStart: week().weekStart,
+              weekEnd: week().weekEnd,
+              ...weeklyReportInput(values, status),
+            },
           },
         });
-        const result = data?.autoGenerateClassWeeklyReports;
-        const generated = result?.generated ?? 0;
-        const skipped = result?.skipped ?? 0;
-        const errors = result?.errors?.length ?? 0;
-        await fetchClassReports(mondayRef.current, false);
-        notifyUser(
-          'success',
-          errors > 0
-            ? `Generated ${generated}, skipped ${skipped}, ${errors} error(s)`
-            : `Generated ${generated} report(s), skipped ${skipped}`,
-        );
+        const answer = data?.createWeeklyReport;
+        if (answer) {
+          // The temporary copy goes without a queued deletion: the server never had it.
+          if (reportId && isLocalId(reportId)) await DB.removeMany(STORE, [reportId]);
+          await storeWeeklyReportAnswers([answer], false);
+        }
+      } else if (isOnline) {
+        const { data } = await client.mutate({
+          mutation: UPDATE_WEEKLY_REPORT,
+          variables: { input: { id: reportId, ...weeklyReportInput(values, status) } },
+        });
+        const answer = data?.updateWeeklyReport;
+        if (answer) await storeWeeklyReportAnswers([answer], false);
       } else {
-        const missing = students.filter((s) => !reportByStudent.has(idOf(s)));
-        if (missing.length === 0) notifyUser('info', 'All students already have a report');
-        else {
-          await Promise.all(missing.map((s) => writeLocalDraft(s)));
-          notifyUser('info', LOCAL_DRAFT_NOTICE);
-        }
+        const stamp = now();
+        await DB.put(
+          STORE,
+          {
+            id: isNew ? weeklyReportTempId(idOf(student), week().monday) : reportId,
+            studentId: idOf(student),
+            ...owner(),
+            ...values,
+            status,
+            updatedAt: stamp,
+            ...(isNew ? { createdAt: stamp } : {}),
+          },
+          true,
+        );
+        notifyUser('info', 'Saved locally — will sync when online');
       }
-      await loadReports();
-    } catch (error) {
-      console.error('[WeeklyReport] onGenerateAll failed:', error);
-      notifyUser('error', errorText(error, 'Batch generation failed'));
-    } finally {
-      setGeneratingAll(false);
-    }
-  }, [
-    checkCanGenerate,
-    client,
-    fetchClassReports,
-    isOnline,
-    loadReports,
-    notifyUser,
+      notifyUser('success', 'Report saved');
+    },
+    [client, isOnline, notifyUser, owner, schoolId, sectionId, teacherId, termId, week],
+  );
+
+  const reload = useCallback(() => loadReports(), [loadReports]);
+  const actions = useClassReportActions(WEEKLY, {
+    ...context,
     reportByStudent,
-    schoolId,
-    sectionId,
-    students,
-    termId,
-    week,
-    writeLocalDraft,
-  ]);
-
-  /** Saves the form; answers whether it was saved, so the form stays open with its values when not. */
-  const onSave = useCallback(
-    async (reportId: string | null, values: ReportFormValues, student: Rec): Promise<boolean> => {
-      if (!checkCanGenerate()) return false;
-      setSavingId(reportId ?? idOf(student));
-      const isNew = !reportId || reportId.startsWith('local_');
-      const w = week();
-      const status = values.status || 'DRAFT';
-      try {
-        if (isOnline && isNew) {
-          const { data } = await client.mutate({
-            mutation: CREATE_WEEKLY_REPORT,
-            variables: {
-              input: {
-                student: idOf(student),
-                class: sectionId,
-                teacher: teacherId,
-                term: termId,
-                school: schoolId,
-                weekStart: w.weekStart,
-                weekEnd: w.weekEnd,
-                ...formInput(values, status),
-              },
-            },
-          });
-          const answer = data?.createWeeklyReport;
-          if (answer) {
-            // The temporary copy goes without a queued deletion: the server never had it.
-            if (reportId?.startsWith('local_')) await DB.removeMany(STORE, [reportId]);
-            await storeWeeklyReportAnswers([answer], false);
-          }
-        } else if (isOnline) {
-          const { data } = await client.mutate({
-            mutation: UPDATE_WEEKLY_REPORT,
-            variables: {
-              input: {
-                id: reportId,
-                ...formInput(values, status),
-              },
-            },
-          });
-          const answer = data?.updateWeeklyReport;
-          if (answer) await storeWeeklyReportAnswers([answer], false);
-        } else {
-          const stamp = now();
-          await DB.put(
-            STORE,
-            {
-              id: isNew ? weeklyReportTempId(idOf(student), w.monday) : reportId,
-              studentId: idOf(student),
-              classId: sectionId,
-              teacherId,
-              termId,
-              schoolId,
-              weekStart: w.weekStart,
-              weekEnd: w.weekEnd,
-              ...values,
-              status,
-              updatedAt: stamp,
-              ...(isNew ? { createdAt: stamp } : {}),
-            },
-            true,
-          );
-          notifyUser('info', 'Saved locally — will sync when online');
-        }
-        await loadReports();
-        notifyUser('success', 'Report saved');
-        return true;
-      } catch (error) {
-        console.error('[WeeklyReport] onSave failed:', error);
-        notifyUser('error', errorText(error, 'Failed to save report'));
-        return false;
-      } finally {
-        setSavingId(null);
-      }
-    },
-    [checkCanGenerate, client, isOnline, loadReports, notifyUser, schoolId, sectionId, teacherId, termId, week],
-  );
-
-  const onDelete = useCallback(
-    async (report: WeeklyReport) => {
-      setDeletingId(report.id);
-      try {
-        if (isOnline && !report.id.startsWith('local_')) {
-          try {
-            await client.mutate({ mutation: DELETE_WEEKLY_REPORT, variables: { id: report.id } });
-          } catch (error) {
-            if (!isNotFoundFailure({ error, errors: [] })) throw error;
-          }
-        }
-        await DB.remove(STORE, report.id);
-        await loadReports();
-        notifyUser('success', 'Report deleted');
-      } catch (error) {
-        console.error('[WeeklyReport] onDelete failed:', error);
-        notifyUser('error', errorText(error, 'Failed to delete report'));
-      } finally {
-        setDeletingId(null);
-      }
-    },
-    [client, isOnline, loadReports, notifyUser],
-  );
+    studentIdOf: idOf,
+    reload,
+    generateOne,
+    generateClass,
+    draftMissing,
+    save,
+  });
 
   return {
     reports,
     reportByStudent,
     loading,
     fetching,
-    generatingAll,
-    generatingId,
-    savingId,
-    deletingId,
+    ...actions,
     refresh: () => fetchClassReports(mondayRef.current, true),
-    onGenerate,
-    onGenerateAll,
-    onSave,
-    onDelete,
-  };
-}
-
-/** The form's parts as the create and update send them. */
-function formInput(values: ReportFormValues, status: string): Rec {
-  return {
-    status,
-    academicProgress: values.academicProgress.map(entryForServer),
-    behavioralNotes: values.behavioralNotes,
-    strengths: values.strengths,
-    areasForImprovement: values.areasForImprovement,
-    teacherComments: values.teacherComments,
-  };
-}
-
-/** A form entry as the server takes it: the subject as its id. */
-function entryForServer(entry: Rec): Rec {
-  const subject = entry.subject;
-  return {
-    ...stripTypenames(entry),
-    subject: subject && typeof subject === 'object' ? idOf(subject) : (subject ?? null),
   };
 }

@@ -3,6 +3,7 @@
  * a server record turned into a local one, the input shape the server takes, the attendance figure
  * the class page shows, the editor's starting values and what a report still lets the user do.
  */
+import { classReportReadiness, type ClassReportIds } from './classReports';
 import { listOf } from './weeklyReport';
 
 type Rec = Record<string, unknown>;
@@ -43,8 +44,6 @@ export function refIdOf(value: unknown): string | null {
  * so writing it again updates the same draft instead of breaking the one-report-a-term rule.
  */
 export const localMidTermReportId = (studentId: string, termId: string) => `local_${studentId}_${termId}`;
-
-export const isLocalId = (id: unknown) => typeof id === 'string' && id.startsWith('local_');
 
 /**
  * A server record as the local store keeps it: everything but `midTermPeriod` copied, the window
@@ -198,16 +197,7 @@ export function midTermReportActions(
 }
 
 export const NO_CLASS_TEACHER = 'This class has no class teacher assigned. Assign one before writing reports.';
-export const DETAILS_NOT_LOADED =
-  "Class, term or school details aren't loaded yet. Wait for sync to finish and try again.";
+export { DETAILS_NOT_LOADED, isLocalId } from './classReports';
 
 /** What stops generating, writing and saving, or null: the class teacher alone, or any other detail missing. */
-export function midTermReadiness(ids: {
-  sectionId: string | null;
-  termId: string | null;
-  schoolId: string | null;
-  teacherId: string | null;
-}): string | null {
-  if (ids.sectionId && ids.termId && ids.schoolId && ids.teacherId) return null;
-  return ids.sectionId && ids.termId && ids.schoolId ? NO_CLASS_TEACHER : DETAILS_NOT_LOADED;
-}
+export const midTermReadiness = (ids: ClassReportIds): string | null => classReportReadiness(ids, NO_CLASS_TEACHER);

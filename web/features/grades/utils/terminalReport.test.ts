@@ -3,28 +3,30 @@ import { DEFAULT_CASS_SCORE_POLICY, DEFAULT_GRADE_SCALE } from '@qen/contract';
 import {
   buildSubjectRows,
   buildTraitTable,
-  cardPreferences,
   cardTotals,
   cassColumnCount,
   cassColumnHeads,
   cassHeadsOver,
   cassNote,
-  cellKind,
   describeNotEntered,
-  detailValue,
   formatAttendance,
-  gradeSystemRows,
   nextTermStart,
   percentText,
-  progressColour,
   reportCardClassLabel,
-  reportStyleOf,
   schoolDaysInTerm,
-  showsBehaviouralNote,
   termHeading,
   type ReportGrade,
   type TerminalReportData,
 } from './terminalReport';
+import {
+  cardPreferences,
+  cellKind,
+  detailValue,
+  gradeSystemRows,
+  progressColour,
+  reportStyleOf,
+  showsBehaviouralNote,
+} from './reportCardLayout';
 
 const CA1 = { id: 'ca1', name: 'First CA', percentage: 20 };
 const CA2 = { id: 'ca2', name: 'Second CA', percentage: 20 };

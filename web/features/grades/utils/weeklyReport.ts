@@ -5,6 +5,7 @@
  */
 
 import { titleCase } from '@/core/format/textCase';
+import { stripTypenames } from './reportPreferences';
 
 type Rec = Record<string, unknown>;
 
@@ -239,4 +240,42 @@ export function reportStudentId(report: Rec): string {
   const student = report.student as Rec | string | null | undefined;
   const id = report.studentId ?? (isObject(student) ? (student.id ?? student._id) : undefined) ?? (student as unknown);
   return id === null || id === undefined ? '' : String(id);
+}
+
+/** The values of the report form. */
+export interface ReportFormValues {
+  status: string;
+  academicProgress: Rec[];
+  behavioralNotes: Rec;
+  strengths: string[];
+  areasForImprovement: string[];
+  teacherComments: string;
+}
+
+/** The id of a record or reference: its `id`, else `_id`, else the value itself when it is text; "" for none. */
+export const idOf = (value: unknown): string => {
+  if (typeof value === 'string') return value;
+  const v = value as { id?: unknown; _id?: unknown } | null | undefined;
+  return String(v?.id ?? v?._id ?? '');
+};
+
+/** The form's parts as the create and update send them. */
+export function weeklyReportInput(values: ReportFormValues, status: string): Rec {
+  return {
+    status,
+    academicProgress: values.academicProgress.map(entryForServer),
+    behavioralNotes: values.behavioralNotes,
+    strengths: values.strengths,
+    areasForImprovement: values.areasForImprovement,
+    teacherComments: values.teacherComments,
+  };
+}
+
+/** A form entry as the server takes it: the subject as its id. */
+function entryForServer(entry: Rec): Rec {
+  const subject = entry.subject;
+  return {
+    ...stripTypenames(entry),
+    subject: subject && typeof subject === 'object' ? idOf(subject) : (subject ?? null),
+  };
 }
