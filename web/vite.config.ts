@@ -65,13 +65,14 @@ const ICON_IMPORT = /import\s*\{([^}]*)\}\s*from\s*['"]@mdi\/js['"];?/g;
  * Each Material Design icon as a module of its own. The icon package is one module of some 7,000
  * paths: the build keeps only the ones the page names, but all of them go wherever that one module
  * goes, and the sign-in page's few icons brought the other two hundred into the script the window
- * starts with. As modules of their own, each icon goes with the screens that draw it.
+ * starts with. As modules of their own, each icon goes with the screens that draw it. The tests
+ * read them so too: every test worker that starts otherwise loads all 7,000 for the few it draws.
  */
 function iconModules(): Plugin {
   let icons: Record<string, unknown> | null = null;
   return {
     name: 'qen-icon-modules',
-    apply: 'build',
+    apply: (_config, { command, mode }) => command === 'build' || mode === 'test',
     enforce: 'pre',
     transform(code, id) {
       if (id.includes('/node_modules/') || !/\.tsx?$/.test(id) || !code.includes('@mdi/js')) return null;
