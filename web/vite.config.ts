@@ -6,7 +6,7 @@ import { connectOrigins, serverAddresses } from './core/sync/serverAddresses.ts'
 import { mapTileOrigins } from './core/ui/maps/mapTiles.ts';
 import { schemaFingerprint } from './core/data/schema/schemaFingerprint.ts';
 import { schemaScript } from './core/data/schema/schemaScript.ts';
-import { filesReplacingModules } from './testing/testFiles.ts';
+import { testFileGroups } from './testing/testFiles.ts';
 
 /**
  * Two builds of the page. The product build (`vite build`, into dist/) is what the desktop
@@ -15,8 +15,6 @@ import { filesReplacingModules } from './testing/testFiles.ts';
  * loopback host embeds it (shell/CMakeLists.txt reads both folders).
  */
 const TEST_BUILD_MODE = 'loopback';
-const TEST_FILES = '**/*.test.{ts,tsx}';
-const EXCLUDED = ['node_modules/**', 'dist/**', 'dist-loopback/**'];
 
 /** Points index.html at the test build's entry; the rest of the page is the same. */
 function testBuildEntry(): Plugin {
@@ -102,15 +100,25 @@ function iconModules(): Plugin {
   };
 }
 
+/**
+ * Most files share a module graph per worker, which saves loading React, the widget kit and the data
+ * layer again for every file; files replacing modules get a graph of their own. A worker is kept for
+ * the next file only when that file runs in the same project and environment, and files run in
+ * project order: so the files in a document and those in Node's globals are projects of their own.
+ * Mixed in one, nearly every other file met the other environment and started a new worker, with a
+ * new document and the whole graph loaded again.
+ */
 function testProjects(): TestProjectConfiguration[] {
   const root = fileURLToPath(new URL('.', import.meta.url));
-  const replacing = filesReplacingModules(root);
+  const { replacingModules, sharedInDocument, sharedInNode } = testFileGroups(root);
+  const shared = (name: string, include: string[]): TestProjectConfiguration => ({
+    extends: true,
+    test: { name, include, isolate: false },
+  });
   return [
-    { extends: true, test: { name: 'own modules', include: replacing } },
-    {
-      extends: true,
-      test: { name: 'shared modules', include: [TEST_FILES], exclude: [...EXCLUDED, ...replacing], isolate: false },
-    },
+    { extends: true, test: { name: 'own modules', include: replacingModules } },
+    shared('shared modules, document', sharedInDocument),
+    shared('shared modules, node', sharedInNode),
   ];
 }
 
@@ -159,9 +167,6 @@ export default defineConfig(({ mode }) => {
       // code runs there, so that one error is left out.
       onUnhandledError: (error) =>
         !(error.message === 'window is not defined' && /@apollo[\\/]client/.test(error.stack ?? '')),
-      // Most files share a module graph per worker, which saves loading React, the widget kit and
-      // the data layer again for every file (a third of the suite's CPU time); files replacing
-      // modules get a graph of their own.
       projects: testProjects(),
     },
   };

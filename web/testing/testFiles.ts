@@ -3,6 +3,7 @@ import { join, relative } from 'node:path';
 
 const SKIPPED_FOLDERS = new Set(['node_modules', 'dist', 'dist-loopback', 'test-results']);
 const TEST_FILE = /\.test\.tsx?$/;
+const IN_DOCUMENT = /^\s*\/\/ @vitest-environment jsdom\s*$/m;
 
 /** The page's test files under `root`, relative to it. */
 function testFiles(root: string, folder = root): string[] {
@@ -13,10 +14,26 @@ function testFiles(root: string, folder = root): string[] {
   });
 }
 
-/**
- * The test files that replace modules with `vi.mock`. Those need a fresh module graph each: where
- * files share one, a module another file loaded first is not replaced.
- */
-export function filesReplacingModules(root: string): string[] {
-  return testFiles(root).filter((file) => readFileSync(join(root, file), 'utf8').includes('vi.mock('));
+export interface TestFileGroups {
+  /**
+   * Files that replace modules with `vi.mock`. Those need a fresh module graph each: where files
+   * share one, a module another file loaded first is not replaced.
+   */
+  replacingModules: string[];
+  /** Of the other files, those that run in a document (`// @vitest-environment jsdom`). */
+  sharedInDocument: string[];
+  /** The rest: files that share a module graph in Node's own globals. */
+  sharedInNode: string[];
+}
+
+/** The page's test files under `root`, by how they run. */
+export function testFileGroups(root: string): TestFileGroups {
+  const groups: TestFileGroups = { replacingModules: [], sharedInDocument: [], sharedInNode: [] };
+  for (const file of testFiles(root)) {
+    const source = readFileSync(join(root, file), 'utf8');
+    if (source.includes('vi.mock(')) groups.replacingModules.push(file);
+    else if (IN_DOCUMENT.test(source)) groups.sharedInDocument.push(file);
+    else groups.sharedInNode.push(file);
+  }
+  return groups;
 }
