@@ -18,7 +18,15 @@ if (!(vi as Waits)[generousWaits]) {
 // Test files share their modules, so a tree one file left mounted would still be in Testing
 // Library's list when the next file, in a new document, cleans up. Every component test ends with
 // its trees unmounted, whether or not the file asks for it.
+//
+// The files of one environment share one document too, so each file starts with what a fresh one
+// holds: no nodes a file appended outside React (a link it clicked, a portal's box), nothing in its
+// storage. This runs before the file's own code is imported.
 if (typeof document !== 'undefined') {
+  // A file in Node's globals may have put up a stand-in `document` of its own, without storage.
+  document.body?.replaceChildren();
+  globalThis.localStorage?.clear();
+  globalThis.sessionStorage?.clear();
   const { cleanup, configure } = await import('@testing-library/react');
   configure({ asyncUtilTimeout: PAGE_WAIT_MS });
   afterEach(cleanup);

@@ -22,6 +22,7 @@ Object.defineProperty(globalThis, 'IntersectionObserver', {
       observed.push(callback);
     }
     observe() {}
+    unobserve() {}
     disconnect() {}
   },
 });

@@ -42,19 +42,22 @@ function open(
 
 const places = () => within(screen.getByRole('region', { name: 'Points for each place' })).getAllByRole('textbox');
 const button = (name: string) => screen.getByRole('button', { name }) as HTMLButtonElement;
+/** The settings' own Undo: the description's editor has an Undo of its own in its formatting bar. */
+const settingsUndo = () =>
+  screen.queryAllByRole('button', { name: 'Undo' }).find((b) => !b.closest('[role="toolbar"]')) ?? null;
 
 describe('SportsMeetOverview', () => {
   it('gives the admin the settings: changed only while edited, Undo puts the server back', async () => {
     open(meetOf());
     const venue = (await screen.findByRole('textbox', { name: 'Venue' })) as HTMLInputElement;
     expect(button('Save changes').disabled).toBe(true);
-    expect(screen.queryByRole('button', { name: 'Undo' })).toBeNull();
+    expect(settingsUndo()).toBeNull();
     fireEvent.change(venue, { target: { value: 'Stadium' } });
     expect(button('Save changes').disabled).toBe(false);
-    fireEvent.click(button('Undo'));
+    fireEvent.click(settingsUndo()!);
     expect(venue.value).toBe('School field');
     expect(button('Save changes').disabled).toBe(true);
-    expect(screen.queryByRole('button', { name: 'Undo' })).toBeNull();
+    expect(settingsUndo()).toBeNull();
   });
 
   it('keeps only digits in a place and sends a cleared place as 0', async () => {

@@ -21,6 +21,9 @@ class FakeObserver {
   observe() {
     observers.add(this);
   }
+  unobserve() {
+    observers.delete(this);
+  }
   disconnect() {
     observers.delete(this);
   }
