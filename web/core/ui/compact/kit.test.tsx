@@ -6,6 +6,7 @@ import { Provider } from 'react-redux';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createNoticesStore } from '@/core/ui/notices/testing';
 import {
+  KitDialog,
   KitField,
   KitInput,
   KitModal,
@@ -117,6 +118,56 @@ describe('KitModal', () => {
     expect(document.activeElement).toBe(screen.getByRole('textbox', { name: 'Name' }));
     act(screen.getByRole('dialog', { name: 'New Facility' }));
     expect(onClose).toHaveBeenCalledTimes(closes ? 1 : 0);
+  });
+
+  it.each<[string, { label?: string; focusBox?: boolean; outsideCloses?: boolean }, string, boolean]>([
+    ['its label, focus on its first control, outside click ignored', { label: 'Week 3' }, 'Close', false],
+    ['its own heading, focus on the box, outside click closing', { focusBox: true, outsideCloses: true }, '', true],
+  ])("a box of the screen's own markup is named by %s", (_case, props, focused, outsideCloses) => {
+    const onClose = vi.fn();
+    render(
+      <KitDialog labelledBy="own-heading" onClose={onClose} {...props}>
+        <h3 id="own-heading">Week 3</h3>
+        <button type="button" onClick={onClose}>
+          Close
+        </button>
+      </KitDialog>,
+    );
+    const dialog = screen.getByRole('dialog', { name: 'Week 3' });
+    expect(document.activeElement).toBe(focused ? screen.getByRole('button', { name: focused }) : dialog);
+    fireEvent.click(dialog.parentElement as HTMLElement);
+    expect(onClose).toHaveBeenCalledTimes(outsideCloses ? 1 : 0);
+    fireEvent.keyDown(dialog, { key: 'Escape' });
+    expect(onClose).toHaveBeenCalledTimes(outsideCloses ? 2 : 1);
+  });
+
+  it('gives focus back to its opener even when a field inside focused itself as it mounted', () => {
+    function Opener() {
+      const [open, setOpen] = useState(false);
+      return (
+        <>
+          <button type="button" onClick={() => setOpen(true)}>
+            Open
+          </button>
+          {open && (
+            <KitDialog label="Note" onClose={() => setOpen(false)}>
+              <button type="button">Help</button>
+              {/* eslint-disable-next-line jsx-a11y/no-autofocus -- the case under test */}
+              <input aria-label="Text" autoFocus />
+            </KitDialog>
+          )}
+        </>
+      );
+    }
+    render(<Opener />);
+    const opener = screen.getByRole('button', { name: 'Open' });
+    opener.focus();
+    fireEvent.click(opener);
+    const field = screen.getByRole('textbox', { name: 'Text' });
+    expect(document.activeElement).toBe(field);
+    fireEvent.keyDown(field, { key: 'Escape' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(document.activeElement).toBe(opener);
   });
 
   it('closes only the innermost of two dialogs on Escape', () => {
