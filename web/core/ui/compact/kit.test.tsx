@@ -25,6 +25,11 @@ afterEach(() => {
 
 const newStore = createNoticesStore;
 
+function pressAndClick(element: HTMLElement) {
+  fireEvent.mouseDown(element);
+  fireEvent.click(element);
+}
+
 describe('KitTable', () => {
   const columns = [{ head: 'Name', cell: (row: { id: string; name: string }) => row.name }];
   const rows = [{ id: '1', name: 'Ada' }];
@@ -105,7 +110,20 @@ describe('KitModal', () => {
   it.each<[string, (dialog: HTMLElement) => void, boolean]>([
     ['its "×"', () => fireEvent.click(screen.getByRole('button', { name: 'Close' })), true],
     ['a click on the dimmed page', (dialog) => fireEvent.click(dialog.parentElement as HTMLElement), true],
+    [
+      'a press on the dimmed page, once for its press and click',
+      (dialog) => pressAndClick(dialog.parentElement!),
+      true,
+    ],
     ['a click inside the box', (dialog) => fireEvent.click(dialog), false],
+    [
+      'a press in the box let go on the dimmed page (text selected)',
+      (dialog) => {
+        fireEvent.mouseDown(dialog);
+        fireEvent.click(dialog.parentElement!);
+      },
+      false,
+    ],
   ])('when dismissible, closes by %s, and still opens on its first field', (_way, act, closes) => {
     const onClose = vi.fn();
     render(

@@ -4,7 +4,7 @@
  * import every piece from here; the form controls (`kitFields`) and the person
  * search (`PersonPicker`) live in files of their own.
  */
-import { useId, type ButtonHTMLAttributes, type ReactNode } from 'react';
+import { useId, useRef, type ButtonHTMLAttributes, type MouseEvent, type ReactNode } from 'react';
 import styles from './kit.module.css';
 import { useContainedFocus } from '@/core/ui/kit/useContainedFocus';
 import { EmptyState, ErrorNotice } from '@/core/ui/kit/ScreenStates';
@@ -204,13 +204,32 @@ export function KitDialog({
   children,
 }: KitDialogProps) {
   const { ref, onKeyDown } = useContainedFocus<HTMLDivElement>(true, focusBox, onClose);
+  // A press that starts on the dimmed page closes; one that starts in the box (selecting a field's
+  // text) and is let go outside does not. A click with no press before it (a script's) closes too.
+  const pressed = useRef(false);
+  const outside = (event: MouseEvent<HTMLDivElement>) => event.target === event.currentTarget;
   return (
     // The keyboard has its own way out (Escape, above); a click on the dimmed page is the pointer's.
     // eslint-disable-next-line jsx-a11y/click-events-have-key-events, jsx-a11y/no-static-element-interactions
     <div
       className={backdropClassName}
       onKeyDown={onKeyDown}
-      onClick={outsideCloses ? (event) => event.target === event.currentTarget && onClose() : undefined}
+      onMouseDown={
+        outsideCloses
+          ? (event) => {
+              pressed.current = true;
+              if (outside(event)) onClose();
+            }
+          : undefined
+      }
+      onClick={
+        outsideCloses
+          ? (event) => {
+              if (!pressed.current && outside(event)) onClose();
+              pressed.current = false;
+            }
+          : undefined
+      }
     >
       <div
         ref={ref}
