@@ -1,4 +1,5 @@
 import { useMemo, useState } from 'react';
+import { HeldConfirm } from '@/core/ui/confirm/HeldConfirm';
 import { formatPersonName } from '@/core/format/personName';
 import { Avatar } from '@/core/ui/lists/Avatar';
 import { Header, type ListView } from '@/core/ui/lists/Header';
@@ -176,25 +177,19 @@ export function MidTermReport() {
         <MidTermTable students={shown} byStudent={page.reportByStudent} actions={actions} />
       )}
       {confirming && (
-        <div className={styles.backdrop} onClick={() => page.deletingId === null && setConfirming(null)}>
-          <div role="dialog" aria-label="Delete Report?" className={styles.prompt} onClick={(e) => e.stopPropagation()}>
-            <h2>Delete Report?</h2>
-            <p>
+        <HeldConfirm
+          title="Delete Report?"
+          text={
+            <>
               Delete the mid-term report for {String(confirmingStudent?.firstName ?? '')}{' '}
               {String(confirmingStudent?.lastName ?? '')}? This cannot be undone.
-            </p>
-            <button type="button" onClick={() => setConfirming(null)} disabled={page.deletingId !== null}>
-              Cancel
-            </button>
-            <button
-              type="button"
-              disabled={page.deletingId !== null}
-              onClick={() => void page.onDelete(confirming).finally(() => setConfirming(null))}
-            >
-              {page.deletingId !== null ? 'Deleting…' : 'Delete'}
-            </button>
-          </div>
-        </div>
+            </>
+          }
+          confirmLabel="Delete"
+          busy={page.deletingId !== null}
+          onCancel={() => setConfirming(null)}
+          onConfirm={() => void page.onDelete(confirming).finally(() => setConfirming(null))}
+        />
       )}
     </div>
   );
