@@ -1,9 +1,9 @@
+import { KitDialog } from '@/core/ui/compact/kit';
 import { useId, useState } from 'react';
 import { DB } from '@/core/data/DB';
 import type { ChangeRecord } from '@/core/data/changeLog';
 import type { DataRecord } from '@/core/data/mapping/rowMapping';
 import { confirmDialog } from '@/core/ui/kit/confirmDialog';
-import { useContainedFocus } from '@/core/ui/kit/useContainedFocus';
 import styles from '@/core/app/syncStatus/Sync.module.css';
 import { timeAgo } from '@/core/app/syncStatus/timeAgo';
 import type { SyncEngine } from '@/core/sync/engine/SyncEngine';
@@ -75,8 +75,6 @@ export function ChangeDetailDialog({ change, engine, onClose, onDone }: ChangeDe
     Object.fromEntries(differing.map((field) => [field, 'mine'])),
   );
   const [busy, setBusy] = useState(false);
-  // The dialog itself takes focus first, so its title is read before any of its choices.
-  const focus = useContainedFocus<HTMLDivElement>(true, true);
   const [error, setError] = useState<string | null>(null);
 
   const run = async (action: () => Promise<string | undefined>) => {
@@ -150,126 +148,102 @@ export function ChangeDetailDialog({ change, engine, onClose, onDone }: ChangeDe
   const shownFields = visibleFields(change.payload);
 
   return (
-    <div
-      className={styles.backdrop}
-      onClick={(event) => {
-        if (event.target === event.currentTarget) onClose();
-      }}
+    <KitDialog
+      className={styles.dialog}
+      backdropClassName={styles.backdrop}
+      labelledBy={titleId}
+      onClose={() => !busy && onClose()}
+      outsideCloses
+      // The dialog itself takes focus first, so its title is read before any of its choices.
+      focusBox
     >
-      <div
-        ref={focus.ref}
-        className={styles.dialog}
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby={titleId}
-        tabIndex={-1}
-        onKeyDown={(event) => {
-          if (event.key === 'Escape' && !busy) {
-            event.stopPropagation();
-            onClose();
-            return;
-          }
-          focus.onKeyDown(event);
-        }}
-      >
-        <h2 className={styles.dialogTitle} id={titleId}>
-          {storeLabel(change.storeName)}: {title}
-        </h2>
-        <div className={styles.rowMeta}>
-          Saved on this computer {timeAgo(change.createdAt)} ({localDateTime(change.createdAt)})
-          {change.retryCount > 0 ? ` · tried ${change.retryCount}×` : ''}
-        </div>
-        <p className={styles.note}>{EXPLANATION[state](change)}</p>
-
-        {isDelete ? (
-          <p className={styles.note}>This change deletes the record.</p>
-        ) : state === 'CONFLICT' && serverCopy ? (
-          differing.length === 0 ? (
-            <p className={styles.note}>Your change and the server's copy now match. Sending it again is safe.</p>
-          ) : (
-            <ConflictTable
-              differing={differing}
-              payload={change.payload ?? {}}
-              serverCopy={serverCopy}
-              choices={choices}
-              onChoose={(field, choice) => setChoices((now) => ({ ...now, [field]: choice }))}
-            />
-          )
-        ) : shownFields.length > 0 ? (
-          <div className={styles.tableWrap}>
-            <table className={styles.table}>
-              <thead>
-                <tr>
-                  <th>Field</th>
-                  <th>Your value</th>
-                </tr>
-              </thead>
-              <tbody>
-                {shownFields.map((field) => (
-                  <tr key={field}>
-                    <td>{fieldLabel(field)}</td>
-                    <td>{formatFieldValue(change.payload?.[field])}</td>
-                  </tr>
-                ))}
-              </tbody>
-            </table>
-          </div>
-        ) : null}
-
-        {error && <p className={`${styles.note} ${styles.noteBad}`}>{error}</p>}
-
-        <div className={styles.dialogFoot}>
-          <button type="button" className={styles.btn} disabled={busy} onClick={onClose}>
-            Close
-          </button>
-          {state !== 'WAITING' && !(state === 'CONFLICT' && allTheirs) && (
-            <button type="button" className={`${styles.btn} ${styles.btnDanger}`} disabled={busy} onClick={discard}>
-              {state === 'CONFLICT' ? "Keep the server's version" : 'Discard my change'}
-            </button>
-          )}
-          {state === 'REJECTED' && (
-            <>
-              <button type="button" className={styles.btn} disabled={busy} onClick={copyDetails}>
-                Copy details
-              </button>
-              <button type="button" className={styles.btn} disabled={busy} onClick={tryAgain}>
-                Try again
-              </button>
-            </>
-          )}
-          {state === 'DELETED' && !isDelete && (
-            <button
-              type="button"
-              className={`${styles.btn} ${styles.btnPrimary}`}
-              disabled={busy}
-              onClick={restoreAsNew}
-            >
-              Restore as a new record
-            </button>
-          )}
-          {state === 'FAILING' && (
-            <button type="button" className={`${styles.btn} ${styles.btnPrimary}`} disabled={busy} onClick={tryAgain}>
-              Retry now
-            </button>
-          )}
-          {state === 'CONFLICT' &&
-            (allTheirs ? (
-              <button type="button" className={`${styles.btn} ${styles.btnPrimary}`} disabled={busy} onClick={discard}>
-                Keep the server's version
-              </button>
-            ) : (
-              <button
-                type="button"
-                className={`${styles.btn} ${styles.btnPrimary}`}
-                disabled={busy}
-                onClick={sendAgain}
-              >
-                {allMine ? 'Keep mine' : 'Keep my choices'}
-              </button>
-            ))}
-        </div>
+      <h2 className={styles.dialogTitle} id={titleId}>
+        {storeLabel(change.storeName)}: {title}
+      </h2>
+      <div className={styles.rowMeta}>
+        Saved on this computer {timeAgo(change.createdAt)} ({localDateTime(change.createdAt)})
+        {change.retryCount > 0 ? ` · tried ${change.retryCount}×` : ''}
       </div>
-    </div>
+      <p className={styles.note}>{EXPLANATION[state](change)}</p>
+
+      {isDelete ? (
+        <p className={styles.note}>This change deletes the record.</p>
+      ) : state === 'CONFLICT' && serverCopy ? (
+        differing.length === 0 ? (
+          <p className={styles.note}>Your change and the server's copy now match. Sending it again is safe.</p>
+        ) : (
+          <ConflictTable
+            differing={differing}
+            payload={change.payload ?? {}}
+            serverCopy={serverCopy}
+            choices={choices}
+            onChoose={(field, choice) => setChoices((now) => ({ ...now, [field]: choice }))}
+          />
+        )
+      ) : shownFields.length > 0 ? (
+        <div className={styles.tableWrap}>
+          <table className={styles.table}>
+            <thead>
+              <tr>
+                <th>Field</th>
+                <th>Your value</th>
+              </tr>
+            </thead>
+            <tbody>
+              {shownFields.map((field) => (
+                <tr key={field}>
+                  <td>{fieldLabel(field)}</td>
+                  <td>{formatFieldValue(change.payload?.[field])}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
+      ) : null}
+
+      {error && <p className={`${styles.note} ${styles.noteBad}`}>{error}</p>}
+
+      <div className={styles.dialogFoot}>
+        <button type="button" className={styles.btn} disabled={busy} onClick={onClose}>
+          Close
+        </button>
+        {state !== 'WAITING' && !(state === 'CONFLICT' && allTheirs) && (
+          <button type="button" className={`${styles.btn} ${styles.btnDanger}`} disabled={busy} onClick={discard}>
+            {state === 'CONFLICT' ? "Keep the server's version" : 'Discard my change'}
+          </button>
+        )}
+        {state === 'REJECTED' && (
+          <>
+            <button type="button" className={styles.btn} disabled={busy} onClick={copyDetails}>
+              Copy details
+            </button>
+            <button type="button" className={styles.btn} disabled={busy} onClick={tryAgain}>
+              Try again
+            </button>
+          </>
+        )}
+        {state === 'DELETED' && !isDelete && (
+          <button type="button" className={`${styles.btn} ${styles.btnPrimary}`} disabled={busy} onClick={restoreAsNew}>
+            Restore as a new record
+          </button>
+        )}
+        {state === 'FAILING' && (
+          <button type="button" className={`${styles.btn} ${styles.btnPrimary}`} disabled={busy} onClick={tryAgain}>
+            Retry now
+          </button>
+        )}
+        {state === 'CONFLICT' &&
+          (allTheirs ? (
+            <button type="button" className={`${styles.btn} ${styles.btnPrimary}`} disabled={busy} onClick={discard}>
+              Keep the server's version
+            </button>
+          ) : (
+            <button type="button" className={`${styles.btn} ${styles.btnPrimary}`} disabled={busy} onClick={sendAgain}>
+              {allMine ? 'Keep mine' : 'Keep my choices'}
+            </button>
+          ))}
+      </div>
+    </KitDialog>
   );
 }
 

@@ -6,6 +6,7 @@ import { Provider } from 'react-redux';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createNoticesStore } from '@/core/ui/notices/testing';
 import {
+  KitDialog,
   KitField,
   KitInput,
   KitModal,
@@ -23,6 +24,11 @@ afterEach(() => {
 });
 
 const newStore = createNoticesStore;
+
+function pressAndClick(element: HTMLElement) {
+  fireEvent.mouseDown(element);
+  fireEvent.click(element);
+}
 
 describe('KitTable', () => {
   const columns = [{ head: 'Name', cell: (row: { id: string; name: string }) => row.name }];
@@ -104,7 +110,20 @@ describe('KitModal', () => {
   it.each<[string, (dialog: HTMLElement) => void, boolean]>([
     ['its "×"', () => fireEvent.click(screen.getByRole('button', { name: 'Close' })), true],
     ['a click on the dimmed page', (dialog) => fireEvent.click(dialog.parentElement as HTMLElement), true],
+    [
+      'a press on the dimmed page, once for its press and click',
+      (dialog) => pressAndClick(dialog.parentElement!),
+      true,
+    ],
     ['a click inside the box', (dialog) => fireEvent.click(dialog), false],
+    [
+      'a press in the box let go on the dimmed page (text selected)',
+      (dialog) => {
+        fireEvent.mouseDown(dialog);
+        fireEvent.click(dialog.parentElement!);
+      },
+      false,
+    ],
   ])('when dismissible, closes by %s, and still opens on its first field', (_way, act, closes) => {
     const onClose = vi.fn();
     render(
@@ -117,6 +136,56 @@ describe('KitModal', () => {
     expect(document.activeElement).toBe(screen.getByRole('textbox', { name: 'Name' }));
     act(screen.getByRole('dialog', { name: 'New Facility' }));
     expect(onClose).toHaveBeenCalledTimes(closes ? 1 : 0);
+  });
+
+  it.each<[string, { label?: string; focusBox?: boolean; outsideCloses?: boolean }, string, boolean]>([
+    ['its label, focus on its first control, outside click ignored', { label: 'Week 3' }, 'Close', false],
+    ['its own heading, focus on the box, outside click closing', { focusBox: true, outsideCloses: true }, '', true],
+  ])("a box of the screen's own markup is named by %s", (_case, props, focused, outsideCloses) => {
+    const onClose = vi.fn();
+    render(
+      <KitDialog labelledBy="own-heading" onClose={onClose} {...props}>
+        <h3 id="own-heading">Week 3</h3>
+        <button type="button" onClick={onClose}>
+          Close
+        </button>
+      </KitDialog>,
+    );
+    const dialog = screen.getByRole('dialog', { name: 'Week 3' });
+    expect(document.activeElement).toBe(focused ? screen.getByRole('button', { name: focused }) : dialog);
+    fireEvent.click(dialog.parentElement as HTMLElement);
+    expect(onClose).toHaveBeenCalledTimes(outsideCloses ? 1 : 0);
+    fireEvent.keyDown(dialog, { key: 'Escape' });
+    expect(onClose).toHaveBeenCalledTimes(outsideCloses ? 2 : 1);
+  });
+
+  it('gives focus back to its opener even when a field inside focused itself as it mounted', () => {
+    function Opener() {
+      const [open, setOpen] = useState(false);
+      return (
+        <>
+          <button type="button" onClick={() => setOpen(true)}>
+            Open
+          </button>
+          {open && (
+            <KitDialog label="Note" onClose={() => setOpen(false)}>
+              <button type="button">Help</button>
+              {/* eslint-disable-next-line jsx-a11y/no-autofocus -- the case under test */}
+              <input aria-label="Text" autoFocus />
+            </KitDialog>
+          )}
+        </>
+      );
+    }
+    render(<Opener />);
+    const opener = screen.getByRole('button', { name: 'Open' });
+    opener.focus();
+    fireEvent.click(opener);
+    const field = screen.getByRole('textbox', { name: 'Text' });
+    expect(document.activeElement).toBe(field);
+    fireEvent.keyDown(field, { key: 'Escape' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(document.activeElement).toBe(opener);
   });
 
   it('closes only the innermost of two dialogs on Escape', () => {

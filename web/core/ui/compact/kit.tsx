@@ -4,7 +4,7 @@
  * import every piece from here; the form controls (`kitFields`) and the person
  * search (`PersonPicker`) live in files of their own.
  */
-import { useId, type ButtonHTMLAttributes, type ReactNode } from 'react';
+import { useId, useRef, type ButtonHTMLAttributes, type MouseEvent, type ReactNode } from 'react';
 import styles from './kit.module.css';
 import { useContainedFocus } from '@/core/ui/kit/useContainedFocus';
 import { EmptyState, ErrorNotice } from '@/core/ui/kit/ScreenStates';
@@ -164,10 +164,90 @@ export interface KitModalProps {
   children?: ReactNode;
 }
 
+export interface KitDialogProps {
+  /** The name the dialog is announced by; without it, `labelledBy` names it. */
+  label?: string;
+  /** The id of the element (its heading) that names the dialog. */
+  labelledBy?: string;
+  /** The id of the element that says more (a question's text). */
+  describedBy?: string;
+  /** Escape, and a click outside where `outsideCloses`, go this way: refuse in it while busy. */
+  onClose: () => void;
+  /** The box's own look; the kit's modal card when none is given. */
+  className?: string;
+  /** The dimmed layer's own look; the kit's backdrop when none is given. */
+  backdropClassName?: string;
+  /** A click on the dimmed page around the box closes it. */
+  outsideCloses?: boolean;
+  /** "alertdialog" for a question that must be answered. */
+  role?: 'dialog' | 'alertdialog';
+  /** Focus goes to the box itself, not its first control, when it opens (a dialog that only shows). */
+  focusBox?: boolean;
+  children?: ReactNode;
+}
+
 /**
- * The frame of the compact kit's modals: named by its title, focus taken in when it opens and
- * given back when it closes, Tab kept inside, and Escape going the way of the close button.
+ * The one modal box every screen's dialog is built on: a dimmed layer over the page, the box
+ * named by its label or title, focus taken in when it opens and given back when it closes, Tab
+ * kept inside, and Escape going the way of the close button. Its content is the caller's own.
  */
+export function KitDialog({
+  label,
+  labelledBy,
+  describedBy,
+  onClose,
+  className = styles.modal,
+  backdropClassName = styles.backdrop,
+  outsideCloses = false,
+  role = 'dialog',
+  focusBox = false,
+  children,
+}: KitDialogProps) {
+  const { ref, onKeyDown } = useContainedFocus<HTMLDivElement>(true, focusBox, onClose);
+  // A press that starts on the dimmed page closes; one that starts in the box (selecting a field's
+  // text) and is let go outside does not. A click with no press before it (a script's) closes too.
+  const pressed = useRef(false);
+  const outside = (event: MouseEvent<HTMLDivElement>) => event.target === event.currentTarget;
+  return (
+    // The keyboard has its own way out (Escape, above); a click on the dimmed page is the pointer's.
+    // eslint-disable-next-line jsx-a11y/click-events-have-key-events, jsx-a11y/no-static-element-interactions
+    <div
+      className={backdropClassName}
+      onKeyDown={onKeyDown}
+      onMouseDown={
+        outsideCloses
+          ? (event) => {
+              pressed.current = true;
+              if (outside(event)) onClose();
+            }
+          : undefined
+      }
+      onClick={
+        outsideCloses
+          ? (event) => {
+              if (!pressed.current && outside(event)) onClose();
+              pressed.current = false;
+            }
+          : undefined
+      }
+    >
+      <div
+        ref={ref}
+        tabIndex={-1}
+        className={className}
+        role={role}
+        aria-modal="true"
+        aria-label={label}
+        aria-labelledby={label === undefined ? labelledBy : undefined}
+        aria-describedby={describedBy}
+      >
+        {children}
+      </div>
+    </div>
+  );
+}
+
+/** The kit's modal card: its title, a body and a foot of buttons, on the one dialog box. */
 export function KitDialogFrame({
   title,
   label,
@@ -182,44 +262,34 @@ export function KitDialogFrame({
   title: ReactNode;
   label?: string;
   onClose: () => void;
-  backdropClass: string;
-  dialogClass: string;
+  backdropClass?: string;
+  dialogClass?: string;
   footer: ReactNode;
   dismissible?: boolean;
   outsideCloses?: boolean;
   children?: ReactNode;
 }) {
   const titleId = useId();
-  const { ref, onKeyDown } = useContainedFocus<HTMLDivElement>(true, false, onClose);
   return (
-    // The keyboard has its own way out (Escape, above); a click on the dimmed page is the pointer's.
-    // eslint-disable-next-line jsx-a11y/click-events-have-key-events, jsx-a11y/no-static-element-interactions
-    <div
-      className={backdropClass}
-      onKeyDown={onKeyDown}
-      onClick={outsideCloses ? (event) => event.target === event.currentTarget && onClose() : undefined}
+    <KitDialog
+      label={label}
+      labelledBy={titleId}
+      onClose={onClose}
+      className={dialogClass}
+      backdropClassName={backdropClass}
+      outsideCloses={outsideCloses}
     >
-      <div
-        ref={ref}
-        tabIndex={-1}
-        className={dialogClass}
-        role="dialog"
-        aria-modal="true"
-        aria-label={label}
-        aria-labelledby={label === undefined ? titleId : undefined}
-      >
-        <h2 id={titleId} className={styles.modalTitle}>
-          {title}
-        </h2>
-        <div className={styles.modalBody}>{children}</div>
-        <div className={styles.modalFoot}>{footer}</div>
-        {dismissible && (
-          <KitButton kind="ghost" aria-label="Close" className={styles.modalClose} onClick={onClose}>
-            ×
-          </KitButton>
-        )}
-      </div>
-    </div>
+      <h2 id={titleId} className={styles.modalTitle}>
+        {title}
+      </h2>
+      <div className={styles.modalBody}>{children}</div>
+      <div className={styles.modalFoot}>{footer}</div>
+      {dismissible && (
+        <KitButton kind="ghost" aria-label="Close" className={styles.modalClose} onClick={onClose}>
+          ×
+        </KitButton>
+      )}
+    </KitDialog>
   );
 }
 

@@ -1,11 +1,12 @@
+import type { ReactNode } from 'react';
 import { KitButton, KitModal } from '../compact/kit';
 import { CONFIRM_LABELS, type ConfirmDialogOptions } from './confirmDialog';
 
 export interface HeldConfirmProps extends ConfirmDialogOptions {
   /** The question, naming what goes; also the dialog's name. */
   title: string;
-  /** What else goes with it. */
-  text: string;
+  /** What else goes with it (a name in it may be marked out). */
+  text: ReactNode;
   /** True while the confirmed work runs: both answers are held and the confirm button says so. */
   busy: boolean;
   /** The confirm button's text while `busy`. */

@@ -1,3 +1,4 @@
+import { KitDialog } from '@/core/ui/compact/kit';
 import { useCallback, useState } from 'react';
 import Cropper, { type Area } from 'react-easy-crop';
 import { cropImage, loadImage } from './cropImage';
@@ -47,82 +48,80 @@ export function ImageCropper({ src, onCrop, onCancel, outputType = 'image/jpeg',
 
   const ratio = ASPECTS[aspectIndex].ratio ?? pictureRatio;
   return (
-    <div className={styles.overlay} onClick={onCancel}>
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby="image-cropper-title"
-        className={styles.dialog}
-        onClick={(event) => event.stopPropagation()}
-      >
-        <header className={styles.header}>
-          <h2 id="image-cropper-title">Crop image</h2>
-          <button type="button" aria-label="Close" className={styles.close} onClick={onCancel}>
-            ✕
-          </button>
-        </header>
-        <div className={styles.area}>
-          <Cropper
-            image={src}
-            crop={crop}
-            zoom={zoom}
-            rotation={rotation}
-            aspect={ratio}
-            showGrid
-            objectFit="contain"
-            onCropChange={setCrop}
-            onZoomChange={setZoom}
-            onRotationChange={setRotation}
-            onCropComplete={onCropComplete}
-            onMediaLoaded={({ naturalWidth, naturalHeight }) =>
-              naturalHeight && setPictureRatio(naturalWidth / naturalHeight)
-            }
-          />
-        </div>
-        <label className={styles.slider}>
-          Zoom
-          <input
-            type="range"
-            min={1}
-            max={3}
-            step={0.01}
-            value={zoom}
-            onChange={(event) => setZoom(Number(event.target.value))}
-          />
-        </label>
-        <label className={styles.slider}>
-          Rotate
-          <input
-            type="range"
-            min={-180}
-            max={180}
-            step={1}
-            value={rotation}
-            onChange={(event) => setRotation(Number(event.target.value))}
-          />
-        </label>
-        <div className={styles.ratios} role="group" aria-label="Aspect ratio">
-          {ASPECTS.map((aspect, index) => (
-            <button
-              key={aspect.label}
-              type="button"
-              aria-pressed={index === aspectIndex}
-              className={index === aspectIndex ? styles.chosen : ''}
-              onClick={() => setAspectIndex(index)}
-            >
-              {aspect.label}
-            </button>
-          ))}
-        </div>
-        <footer className={styles.actions}>
-          <button type="button" onClick={onCancel}>
-            Cancel
-          </button>
-          <button type="button" className={styles.primary} disabled={!area || working} onClick={save}>
-            {working ? 'Processing…' : 'Crop & Save'}
-          </button>
-        </footer>
+    <KitDialog
+      className={styles.dialog}
+      backdropClassName={styles.overlay}
+      labelledBy="image-cropper-title"
+      onClose={onCancel}
+      outsideCloses
+    >
+      <header className={styles.header}>
+        <h2 id="image-cropper-title">Crop image</h2>
+        <button type="button" aria-label="Close" className={styles.close} onClick={onCancel}>
+          ✕
+        </button>
+      </header>
+      <div className={styles.area}>
+        <Cropper
+          image={src}
+          crop={crop}
+          zoom={zoom}
+          rotation={rotation}
+          aspect={ratio}
+          showGrid
+          objectFit="contain"
+          onCropChange={setCrop}
+          onZoomChange={setZoom}
+          onRotationChange={setRotation}
+          onCropComplete={onCropComplete}
+          onMediaLoaded={({ naturalWidth, naturalHeight }) =>
+            naturalHeight && setPictureRatio(naturalWidth / naturalHeight)
+          }
+        />
       </div>
-    </div>
+      <label className={styles.slider}>
+        Zoom
+        <input
+          type="range"
+          min={1}
+          max={3}
+          step={0.01}
+          value={zoom}
+          onChange={(event) => setZoom(Number(event.target.value))}
+        />
+      </label>
+      <label className={styles.slider}>
+        Rotate
+        <input
+          type="range"
+          min={-180}
+          max={180}
+          step={1}
+          value={rotation}
+          onChange={(event) => setRotation(Number(event.target.value))}
+        />
+      </label>
+      <div className={styles.ratios} role="group" aria-label="Aspect ratio">
+        {ASPECTS.map((aspect, index) => (
+          <button
+            key={aspect.label}
+            type="button"
+            aria-pressed={index === aspectIndex}
+            className={index === aspectIndex ? styles.chosen : ''}
+            onClick={() => setAspectIndex(index)}
+          >
+            {aspect.label}
+          </button>
+        ))}
+      </div>
+      <footer className={styles.actions}>
+        <button type="button" onClick={onCancel}>
+          Cancel
+        </button>
+        <button type="button" className={styles.primary} disabled={!area || working} onClick={save}>
+          {working ? 'Processing…' : 'Crop & Save'}
+        </button>
+      </footer>
+    </KitDialog>
   );
 }

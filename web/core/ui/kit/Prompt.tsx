@@ -1,6 +1,6 @@
 import { useId, type ReactNode } from 'react';
 import { Button } from './Button';
-import { FormContainer } from './FormContainer';
+import { KitDialog } from '../compact/kit';
 import styles from './Prompt.module.css';
 
 export interface PromptProps {
@@ -15,7 +15,7 @@ export interface PromptProps {
   children?: ReactNode;
 }
 
-/** A confirmation card with "Cancel" and "Ok"; Escape cancels. */
+/** A confirmation card with "Cancel" and "Ok" on the kit's dialog box; Escape cancels. */
 export function Prompt({ header, text, show, setShow, onClick, cancel, children }: PromptProps) {
   const headerId = useId();
   const textId = useId();
@@ -23,34 +23,32 @@ export function Prompt({ header, text, show, setShow, onClick, cancel, children 
     setShow(false);
     cancel?.();
   };
+  if (!show) return null;
   return (
-    <FormContainer showForm={show} onEscape={dismiss}>
-      <div
-        className={styles.card}
-        role="dialog"
-        aria-modal="true"
-        // Without a header the question itself names the card.
-        aria-labelledby={header ? headerId : text ? textId : undefined}
-        aria-describedby={header && text ? textId : undefined}
-      >
-        {header && (
-          <h2 id={headerId} className={styles.header}>
-            {header}
-          </h2>
-        )}
-        {text && (
-          <p id={textId} className={styles.text}>
-            {text}
-          </p>
-        )}
-        {children}
-        <div className={styles.actions}>
-          <Button className={styles.cancel} onClick={dismiss}>
-            Cancel
-          </Button>
-          <Button onClick={onClick}>Ok</Button>
-        </div>
+    // Without a header the question itself names the card.
+    <KitDialog
+      className={styles.card}
+      onClose={dismiss}
+      labelledBy={header ? headerId : text ? textId : undefined}
+      describedBy={header && text ? textId : undefined}
+    >
+      {header && (
+        <h2 id={headerId} className={styles.header}>
+          {header}
+        </h2>
+      )}
+      {text && (
+        <p id={textId} className={styles.text}>
+          {text}
+        </p>
+      )}
+      {children}
+      <div className={styles.actions}>
+        <Button className={styles.cancel} onClick={dismiss}>
+          Cancel
+        </Button>
+        <Button onClick={onClick}>Ok</Button>
       </div>
-    </FormContainer>
+    </KitDialog>
   );
 }

@@ -13,13 +13,14 @@ function focusablesIn(container: HTMLElement): HTMLElement[] {
 /**
  * Moves focus into a box that has just opened: to its first control, or with `focusBox` to the
  * box itself (which then needs tabIndex -1); left alone when something inside already has it.
- * Returns the function that gives focus back to where it was, to call once the box closes;
- * nothing is focused if that element has left the page meanwhile.
+ * Returns the function that gives focus back to where it was (`openedFrom` where the caller saw
+ * it before the box was drawn), to call once the box closes; nothing is focused if that element
+ * has left the page meanwhile.
  */
-export function enterFocus(box: HTMLElement, focusBox = false): () => void {
+export function enterFocus(box: HTMLElement, focusBox = false, openedFrom?: Element | null): () => void {
   // Read without `instanceof HTMLElement`: a document of another realm (a frame, a test's own
   // jsdom) has its own element classes.
-  const active = document.activeElement as HTMLElement | null;
+  const active = (openedFrom === undefined ? document.activeElement : openedFrom) as HTMLElement | null;
   const before = typeof active?.focus === 'function' ? active : null;
   if (!box.contains(document.activeElement)) ((focusBox ? null : focusablesIn(box)[0]) ?? box).focus();
   return () => {

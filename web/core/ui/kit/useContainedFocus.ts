@@ -18,10 +18,19 @@ export function useContainedFocus<T extends HTMLElement>(
   const escape = useRef(onEscape);
   escape.current = onEscape;
 
+  // Where focus was as the box began to open, read while rendering: a field that focuses itself
+  // as it mounts (autoFocus) has taken it by the time the effect runs, and closing would then
+  // give focus back to nothing.
+  const openedFrom = useRef<Element | null>(null);
+  const wasActive = useRef(false);
+  if (active && !wasActive.current)
+    openedFrom.current = typeof document === 'undefined' ? null : document.activeElement;
+  wasActive.current = active;
+
   useEffect(() => {
     const box = ref.current;
     if (!active || !box) return undefined;
-    return enterFocus(box, focusBox);
+    return enterFocus(box, focusBox, openedFrom.current);
   }, [active, focusBox]);
 
   const onKeyDown = (event: KeyboardEvent) => {

@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { createPortal } from 'react-dom';
-import { useContainedFocus } from '../kit/useContainedFocus';
+import { KitDialog } from '../compact/kit';
 import styles from './RteDialog.module.css';
 
 export interface RteDialogProps {
@@ -15,32 +15,25 @@ export interface RteDialogProps {
   footer: ReactNode;
 }
 
-/** The editor's modal dialogs (formula, writing assistant): above everything, the keyboard kept inside. */
+/** The editor's modal dialogs (formula, writing assistant): above everything, on the kit's dialog box. */
 export function RteDialog({ label, title, onClose, backdropCloses = true, wide, children, footer }: RteDialogProps) {
-  const { ref, onKeyDown } = useContainedFocus<HTMLDivElement>(true);
   const dialog = (
-    <div
-      className={styles.backdrop}
-      onMouseDown={(event) => event.target === event.currentTarget && backdropCloses && onClose()}
+    <KitDialog
+      className={[styles.dialog, wide ? styles.wide : ''].join(' ')}
+      backdropClassName={styles.backdrop}
+      label={label}
+      onClose={onClose}
+      outsideCloses={backdropCloses}
     >
-      <div
-        ref={ref}
-        className={[styles.dialog, wide ? styles.wide : ''].join(' ')}
-        role="dialog"
-        aria-modal="true"
-        aria-label={label}
-        onKeyDown={onKeyDown}
-      >
-        <header className={styles.head}>
-          <h2>{title}</h2>
-          <button type="button" className={styles.close} aria-label="Close" onClick={onClose}>
-            ×
-          </button>
-        </header>
-        <div className={styles.body}>{children}</div>
-        <footer className={styles.foot}>{footer}</footer>
-      </div>
-    </div>
+      <header className={styles.head}>
+        <h2>{title}</h2>
+        <button type="button" className={styles.close} aria-label="Close" onClick={onClose}>
+          ×
+        </button>
+      </header>
+      <div className={styles.body}>{children}</div>
+      <footer className={styles.foot}>{footer}</footer>
+    </KitDialog>
   );
   return createPortal(dialog, document.body);
 }

@@ -156,7 +156,7 @@ describe('AnalyticsDetailDrawer', () => {
     fireEvent.change(search, { target: { value: 'nobody' } });
     expect(screen.getByText('Nothing to show.')).toBeTruthy();
     expect((screen.getByRole('button', { name: 'CSV' }) as HTMLButtonElement).disabled).toBe(true);
-    fireEvent.keyDown(window, { key: 'Escape' });
+    fireEvent.keyDown(document.activeElement!, { key: 'Escape' });
     expect(onClose).toHaveBeenCalled();
   });
 

@@ -3,7 +3,7 @@ import { errorText } from '@/core/data/errors';
 import { useState } from 'react';
 import type { RootState } from '@/core/app/store/store';
 import { useAppSelector } from '@/core/app/store/hooks';
-import { KitButton, KitField, KitPage, KitTextArea, kitStyles } from '@/core/ui/compact/kit';
+import { KitButton, KitDialog, KitField, KitPage, KitTextArea, kitStyles } from '@/core/ui/compact/kit';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { GET_STAFF_DUTIES, SUBMIT_STAFF_DUTY_REPORT } from '../api/staffDuties';
 import { dutyDate } from '../utils/staffDuties';
@@ -29,29 +29,27 @@ function ReportDialog({ duty, onClose, onSent }: { duty: Rec; onClose: () => voi
     }
   };
   return (
-    <div className={kitStyles.backdrop}>
-      <div className={kitStyles.modal} role="dialog" aria-modal="true" aria-label={duty.title}>
-        <h2 className={kitStyles.modalTitle}>{duty.title}</h2>
-        <div className={kitStyles.modalBody}>
-          {duty.description && <p>{duty.description}</p>}
-          {duty.location && <p>{duty.location}</p>}
-          <KitField label="Notes on how this duty went (optional)">
-            <KitTextArea rows={3} value={notes} onChange={(e) => setNotes(e.target.value)} />
-          </KitField>
-        </div>
-        <div className={kitStyles.modalFoot}>
-          <KitButton disabled={sending} onClick={() => void send('COMPLETED')}>
-            Mark Complete
-          </KitButton>
-          <KitButton kind="danger" disabled={sending} onClick={() => void send('MISSED')}>
-            Mark Missed
-          </KitButton>
-          <KitButton kind="ghost" disabled={sending} onClick={onClose}>
-            Cancel
-          </KitButton>
-        </div>
+    <KitDialog label={duty.title} onClose={() => !sending && onClose()}>
+      <h2 className={kitStyles.modalTitle}>{duty.title}</h2>
+      <div className={kitStyles.modalBody}>
+        {duty.description && <p>{duty.description}</p>}
+        {duty.location && <p>{duty.location}</p>}
+        <KitField label="Notes on how this duty went (optional)">
+          <KitTextArea rows={3} value={notes} onChange={(e) => setNotes(e.target.value)} />
+        </KitField>
       </div>
-    </div>
+      <div className={kitStyles.modalFoot}>
+        <KitButton disabled={sending} onClick={() => void send('COMPLETED')}>
+          Mark Complete
+        </KitButton>
+        <KitButton kind="danger" disabled={sending} onClick={() => void send('MISSED')}>
+          Mark Missed
+        </KitButton>
+        <KitButton kind="ghost" disabled={sending} onClick={onClose}>
+          Cancel
+        </KitButton>
+      </div>
+    </KitDialog>
   );
 }
 

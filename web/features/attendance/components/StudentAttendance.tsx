@@ -4,7 +4,7 @@ import { useParams } from 'react-router-dom';
 import { readAuthSession } from '@/core/app/session/authSession';
 import { errorText } from '@/core/data/errors';
 import { titleCase } from '@/core/format/textCase';
-import { InputContainer } from '@/core/ui/kit/InputContainer';
+import { KitDialog } from '@/core/ui/compact/kit';
 import { useNoticeDispatch } from '@/core/ui/notices/noticeHooks';
 import { notify, resetNotification, setNotification } from '@/core/ui/notices/notificationSlice';
 import { Calendar } from '@/core/ui/widgets/Calendar';
@@ -101,6 +101,12 @@ export function StudentAttendance() {
       dispatch(setNotification(notify('error', errorText(error, 'Something went wrong'))));
       if (from === 'present') setForm('present');
     }
+  };
+
+  const closePresent = () => {
+    setForm(null);
+    setTimeIn(EMPTY_CLOCK);
+    setTimeOut(EMPTY_CLOCK);
   };
 
   const submitPresent = () => {
@@ -217,17 +223,10 @@ export function StudentAttendance() {
           <p>Click on an attendance to see details</p>
         )}
       </div>
-      <InputContainer showInput={form === 'present'}>
-        <div className={styles.form} role="dialog" aria-label="Mark Present">
+      {form === 'present' && (
+        <KitDialog className={styles.form} label="Mark Present" onClose={closePresent}>
           <h2>Mark Present</h2>
-          <button
-            type="button"
-            onClick={() => {
-              setForm(null);
-              setTimeIn(EMPTY_CLOCK);
-              setTimeOut(EMPTY_CLOCK);
-            }}
-          >
+          <button type="button" onClick={closePresent}>
             Close
           </button>
           <p>{dayText(day)}</p>
@@ -242,10 +241,10 @@ export function StudentAttendance() {
           <button type="button" onClick={submitPresent}>
             Mark Present
           </button>
-        </div>
-      </InputContainer>
-      <InputContainer showInput={form === 'leave'}>
-        <div className={styles.form} role="dialog" aria-label="Grant Leave">
+        </KitDialog>
+      )}
+      {form === 'leave' && (
+        <KitDialog className={styles.form} label="Grant Leave" onClose={() => setForm(null)}>
           <h2>Grant Leave</h2>
           <button type="button" onClick={() => setForm(null)}>
             Close
@@ -264,8 +263,8 @@ export function StudentAttendance() {
           >
             Grant Leave
           </button>
-        </div>
-      </InputContainer>
+        </KitDialog>
+      )}
     </div>
   );
 }

@@ -1,3 +1,4 @@
+import { KitDialog, kitStyles } from '@/core/ui/compact/kit';
 import { useMemo, useState, type FormEvent } from 'react';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import type { Announcement, SchoolEvent } from '../types';
@@ -110,14 +111,13 @@ export function AnnouncementForm({
   };
 
   return (
-    <div className={styles.backdrop} role="presentation">
-      <form
-        className={styles.modal}
-        role="dialog"
-        aria-modal="true"
-        aria-label={editing ? 'Edit Announcement' : 'New Announcement'}
-        onSubmit={(e) => void submit(e)}
-      >
+    <KitDialog
+      className={styles.modal}
+      backdropClassName={styles.backdrop}
+      label={editing ? 'Edit Announcement' : 'New Announcement'}
+      onClose={() => !saving && onCancel()}
+    >
+      <form className={kitStyles.dialogForm} onSubmit={(e) => void submit(e)}>
         <div className={styles.modalHead}>
           <h2>{editing ? 'Edit Announcement' : 'New Announcement'}</h2>
         </div>
@@ -220,6 +220,6 @@ export function AnnouncementForm({
           </button>
         </div>
       </form>
-    </div>
+    </KitDialog>
   );
 }

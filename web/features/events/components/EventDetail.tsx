@@ -1,3 +1,4 @@
+import { KitDialog } from '@/core/ui/compact/kit';
 import type { SchoolEvent } from '../types';
 import { eventColor, isExamEntry } from '../utils/eventLabels';
 import { AudiencePills, EventFacts, EventImage, TypeBadge } from './EventCard';
@@ -25,45 +26,43 @@ export function EventDetail({ event, termName, deleting, onEdit, onDelete, onClo
   }
   const examEntry = isExamEntry(event);
   return (
-    <div className={styles.backdrop} onClick={onClose} role="presentation">
-      <div
-        className={styles.modal}
-        role="dialog"
-        aria-modal="true"
-        aria-label={event.title}
-        onClick={(e) => e.stopPropagation()}
-      >
-        <div className={styles.modalHead}>
-          <span className={styles.dot} style={{ background: eventColor(event) }} aria-hidden="true" />
-          <h2 className={styles.cardTitle}>{event.title}</h2>
-          <TypeBadge type={event.type} />
-          <span className={styles.cardActions}>
-            <button type="button" className={styles.iconButton} title="Edit" aria-label="Edit" onClick={onEdit}>
-              ✎
+    <KitDialog
+      className={styles.modal}
+      backdropClassName={styles.backdrop}
+      label={event.title}
+      onClose={onClose}
+      outsideCloses
+    >
+      <div className={styles.modalHead}>
+        <span className={styles.dot} style={{ background: eventColor(event) }} aria-hidden="true" />
+        <h2 className={styles.cardTitle}>{event.title}</h2>
+        <TypeBadge type={event.type} />
+        <span className={styles.cardActions}>
+          <button type="button" className={styles.iconButton} title="Edit" aria-label="Edit" onClick={onEdit}>
+            ✎
+          </button>
+          {!examEntry && (
+            <button
+              type="button"
+              className={styles.iconButton}
+              title="Delete"
+              aria-label="Delete"
+              disabled={deleting}
+              onClick={onDelete}
+            >
+              {deleting ? '…' : '🗑'}
             </button>
-            {!examEntry && (
-              <button
-                type="button"
-                className={styles.iconButton}
-                title="Delete"
-                aria-label="Delete"
-                disabled={deleting}
-                onClick={onDelete}
-              >
-                {deleting ? '…' : '🗑'}
-              </button>
-            )}
-            <button type="button" className={styles.iconButton} title="Close" aria-label="Close" onClick={onClose}>
-              ×
-            </button>
-          </span>
-        </div>
-        {event.image && <EventImage image={event.image} title={event.title} />}
-        {event.description && <p className={styles.description}>{event.description}</p>}
-        <EventFacts event={event} extra={termName ? <span>{termName}</span> : null} />
-        {examEntry && <p className={styles.note}>This is an exam&apos;s calendar entry. Delete it from the exam.</p>}
-        <AudiencePills audience={event.audience} />
+          )}
+          <button type="button" className={styles.iconButton} title="Close" aria-label="Close" onClick={onClose}>
+            ×
+          </button>
+        </span>
       </div>
-    </div>
+      {event.image && <EventImage image={event.image} title={event.title} />}
+      {event.description && <p className={styles.description}>{event.description}</p>}
+      <EventFacts event={event} extra={termName ? <span>{termName}</span> : null} />
+      {examEntry && <p className={styles.note}>This is an exam&apos;s calendar entry. Delete it from the exam.</p>}
+      <AudiencePills audience={event.audience} />
+    </KitDialog>
   );
 }

@@ -1,3 +1,4 @@
+import { KitDialog, kitStyles } from '@/core/ui/compact/kit';
 import { useMemo, useState, type FormEvent, type ReactNode } from 'react';
 import { Upload } from '@/core/ui/images/Upload';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
@@ -77,16 +78,14 @@ export function EventForm({ initial, onClose, onSave, isSaving, dispatch }: Even
   };
 
   return (
-    <div className={styles.backdrop} onClick={onClose} role="presentation">
-      <form
-        className={styles.modal}
-        role="dialog"
-        aria-modal="true"
-        aria-label={editing ? 'Edit Event' : 'New Event'}
-        onClick={(event) => event.stopPropagation()}
-        onSubmit={submit}
-        noValidate
-      >
+    <KitDialog
+      className={styles.modal}
+      backdropClassName={styles.backdrop}
+      label={editing ? 'Edit Event' : 'New Event'}
+      onClose={onClose}
+      outsideCloses
+    >
+      <form className={kitStyles.dialogForm} onSubmit={submit} noValidate>
         <div className={styles.modalHead}>
           <h2>{editing ? 'Edit Event' : 'New Event'}</h2>
           <button type="button" className={styles.iconButton} title="Close" aria-label="Close" onClick={onClose}>
@@ -214,6 +213,6 @@ export function EventForm({ initial, onClose, onSave, isSaving, dispatch }: Even
           </button>
         </div>
       </form>
-    </div>
+    </KitDialog>
   );
 }

@@ -1,3 +1,4 @@
+import { KitDialog } from '@/core/ui/compact/kit';
 import { useApolloClient } from '@apollo/client';
 import { useState } from 'react';
 import { DB } from '@/core/data/DB';
@@ -105,80 +106,83 @@ export function EditExamTypeDialog({ examType, onClose, onSaved, teachers, isOnl
   };
 
   return (
-    <div className={styles.backdrop}>
-      <div className={styles.dialog} role="dialog" aria-label="Edit Exam Type">
-        <div className={styles.dialogHead}>
-          <h2 className={styles.title}>Edit Exam Type</h2>
-          <button type="button" aria-label="Close" disabled={saving} onClick={onClose}>
-            ×
-          </button>
-        </div>
-        <label className={styles.field}>
-          Type Name *
-          <input
-            value={draft.type}
-            placeholder="e.g. Paper 1, Science, Arts"
-            onChange={(e) => change({ type: e.target.value })}
-          />
-        </label>
-        <label className={styles.field}>
-          Time Allowed (min)
-          <input
-            type="number"
-            min={1}
-            placeholder="e.g. 90"
-            value={minutes}
-            onChange={(e) => {
-              setMinutes(e.target.value);
-              setDraft((current) => withMinutes(current, e.target.value));
-            }}
-          />
-        </label>
-        <label className={styles.field}>
-          Exam Date
-          <input
-            type="date"
-            value={dayOf(draft.event?.startDate)}
-            onChange={(e) => setDraft((current) => withExamDate(current, e.target.value))}
-          />
-        </label>
-        <label className={styles.field}>
-          Start Time
-          <input
-            type="time"
-            value={draft.event?.startTime ?? ''}
-            onChange={(e) => setTime('startTime', e.target.value)}
-          />
-        </label>
-        <label className={styles.field}>
-          End Time
-          <input type="time" value={draft.event?.endTime ?? ''} onChange={(e) => setTime('endTime', e.target.value)} />
-        </label>
-        <label className={styles.field}>
-          <span>
-            <input
-              type="checkbox"
-              role="switch"
-              checked={draft.isActive}
-              onChange={(e) => change({ isActive: e.target.checked })}
-            />{' '}
-            Active (visible to students)
-          </span>
-        </label>
-        <div className={styles.field}>
-          Invigilators
-          <InvigilatorPicker
-            selected={draft.invigilators}
-            teachers={teachers}
-            onChange={(chosen: Invigilator[]) =>
-              change({ invigilators: chosen.map((entry) => (typeof entry === 'string' ? entry : entry.id)) })
-            }
-          />
-        </div>
-        <h3>Type Settings</h3>
-        <ExamTypeSettingsEditor settings={draft.settings} onChange={(settings) => change({ settings })} />
-        <DialogSaveActions saving={saving} onClose={onClose} onSave={() => void save()} />
+    <KitDialog
+      className={styles.dialog}
+      backdropClassName={styles.backdrop}
+      label="Edit Exam Type"
+      onClose={() => !saving && onClose()}
+    >
+      <div className={styles.dialogHead}>
+        <h2 className={styles.title}>Edit Exam Type</h2>
+        <button type="button" aria-label="Close" disabled={saving} onClick={onClose}>
+          ×
+        </button>
       </div>
-    </div>
+      <label className={styles.field}>
+        Type Name *
+        <input
+          value={draft.type}
+          placeholder="e.g. Paper 1, Science, Arts"
+          onChange={(e) => change({ type: e.target.value })}
+        />
+      </label>
+      <label className={styles.field}>
+        Time Allowed (min)
+        <input
+          type="number"
+          min={1}
+          placeholder="e.g. 90"
+          value={minutes}
+          onChange={(e) => {
+            setMinutes(e.target.value);
+            setDraft((current) => withMinutes(current, e.target.value));
+          }}
+        />
+      </label>
+      <label className={styles.field}>
+        Exam Date
+        <input
+          type="date"
+          value={dayOf(draft.event?.startDate)}
+          onChange={(e) => setDraft((current) => withExamDate(current, e.target.value))}
+        />
+      </label>
+      <label className={styles.field}>
+        Start Time
+        <input
+          type="time"
+          value={draft.event?.startTime ?? ''}
+          onChange={(e) => setTime('startTime', e.target.value)}
+        />
+      </label>
+      <label className={styles.field}>
+        End Time
+        <input type="time" value={draft.event?.endTime ?? ''} onChange={(e) => setTime('endTime', e.target.value)} />
+      </label>
+      <label className={styles.field}>
+        <span>
+          <input
+            type="checkbox"
+            role="switch"
+            checked={draft.isActive}
+            onChange={(e) => change({ isActive: e.target.checked })}
+          />{' '}
+          Active (visible to students)
+        </span>
+      </label>
+      <div className={styles.field}>
+        Invigilators
+        <InvigilatorPicker
+          selected={draft.invigilators}
+          teachers={teachers}
+          onChange={(chosen: Invigilator[]) =>
+            change({ invigilators: chosen.map((entry) => (typeof entry === 'string' ? entry : entry.id)) })
+          }
+        />
+      </div>
+      <h3>Type Settings</h3>
+      <ExamTypeSettingsEditor settings={draft.settings} onChange={(settings) => change({ settings })} />
+      <DialogSaveActions saving={saving} onClose={onClose} onSave={() => void save()} />
+    </KitDialog>
   );
 }

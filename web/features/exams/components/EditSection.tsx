@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { titleCase } from '@/core/format/textCase';
-import { KitButton, KitField, KitInput, KitSelect } from '@/core/ui/compact/kit';
+import { KitButton, KitDialog, KitField, KitInput, KitSelect } from '@/core/ui/compact/kit';
 import { Menu } from '@/core/ui/kit/Menu';
 import { RichTextEditor } from '@/core/ui/richText/RichTextEditor';
 import { SECTION_TYPES, clampElectiveCount, electiveQuestionCount, sectionTitle } from '../utils/questionEditor';
@@ -34,102 +34,100 @@ export function EditSection({ section, position, isNew, onSave, onDelete, onClos
   const [showUpload, setShowUpload] = useState(false);
   const title = sectionTitle({ name }, position);
   return (
-    <div className={kit.backdrop}>
-      <div className={`${kit.modal} ${styles.wide}`} role="dialog" aria-modal="true" aria-label="Section">
-        <div className={styles.sectionHead}>
-          <h2 className={kit.modalTitle}>{title}</h2>
-          <div className={styles.menu}>
-            {!isNew && onDelete && (
-              <KitButton kind="danger" onClick={onDelete}>
-                Delete Section
-              </KitButton>
-            )}
-            <KitButton kind="ghost" onClick={onClose}>
-              Close
+    <KitDialog className={`${kit.modal} ${styles.wide}`} label="Section" onClose={onClose}>
+      <div className={styles.sectionHead}>
+        <h2 className={kit.modalTitle}>{title}</h2>
+        <div className={styles.menu}>
+          {!isNew && onDelete && (
+            <KitButton kind="danger" onClick={onDelete}>
+              Delete Section
             </KitButton>
-          </div>
-        </div>
-        <div className={styles.grid}>
-          <KitField label="Section Name ">
-            <KitInput value={name} placeholder="Untitled Section" onChange={(e) => setName(e.target.value)} />
-          </KitField>
-          <KitField label="Question type ">
-            <KitSelect
-              value={type}
-              options={SECTION_TYPES.map((t) => [t, titleCase(t.replace(/_/g, ' '))] as const)}
-              onChange={(e) => setType(e.target.value)}
-            />
-          </KitField>
-          <KitField
-            label="Elective questions to answer "
-            hint={`of ${electives} elective question${electives === 1 ? '' : 's'} in this section`}
-          >
-            <KitInput
-              type="number"
-              min={0}
-              max={electives}
-              value={elective}
-              onChange={(e) => setElective(clampElectiveCount(e.target.value, electives))}
-            />
-          </KitField>
-        </div>
-        <h3>
-          Instructions <span className={styles.note}>(Optional)</span>
-          <Tip text={INSTRUCTIONS_TIP} />
-        </h3>
-        <RichTextEditor state={instructions} onChange={setInstructions} label="Section instructions" />
-        <h3>
-          Passage <span className={styles.note}>(Optional)</span>
-        </h3>
-        <KitSelect
-          aria-label="Passage kind"
-          value={mode}
-          options={[
-            ['Text', 'Text'],
-            ['Image', 'Image'],
-          ]}
-          onChange={(e) => setMode(e.target.value as 'Text' | 'Image')}
-        />
-        {mode === 'Text' ? (
-          <RichTextEditor state={passage} onChange={setPassage} label="Passage" />
-        ) : (
-          <div>
-            <Menu
-              text={image ? 'Change passage image' : 'Upload passage image'}
-              showUpload={showUpload}
-              onClick={() => setShowUpload((v) => !v)}
-              showUploadHandler={() => setShowUpload((v) => !v)}
-              image={image || null}
-              addHandler={(picked) => {
-                setImage(picked);
-                setShowUpload(false);
-              }}
-              cancelHandler={() => setShowUpload(false)}
-            />
-            {image && <img src={image} alt="Section passage" style={{ maxWidth: '20rem' }} />}
-          </div>
-        )}
-        <div className={kit.modalFoot}>
+          )}
           <KitButton kind="ghost" onClick={onClose}>
-            Cancel
-          </KitButton>
-          <KitButton
-            onClick={() =>
-              onSave({
-                ...section,
-                name,
-                instructions,
-                type,
-                electiveAnswerCount: elective,
-                passage: mode === 'Text' ? passage : '',
-                passageImage: mode === 'Image' ? image : '',
-              })
-            }
-          >
-            Add Section
+            Close
           </KitButton>
         </div>
       </div>
-    </div>
+      <div className={styles.grid}>
+        <KitField label="Section Name ">
+          <KitInput value={name} placeholder="Untitled Section" onChange={(e) => setName(e.target.value)} />
+        </KitField>
+        <KitField label="Question type ">
+          <KitSelect
+            value={type}
+            options={SECTION_TYPES.map((t) => [t, titleCase(t.replace(/_/g, ' '))] as const)}
+            onChange={(e) => setType(e.target.value)}
+          />
+        </KitField>
+        <KitField
+          label="Elective questions to answer "
+          hint={`of ${electives} elective question${electives === 1 ? '' : 's'} in this section`}
+        >
+          <KitInput
+            type="number"
+            min={0}
+            max={electives}
+            value={elective}
+            onChange={(e) => setElective(clampElectiveCount(e.target.value, electives))}
+          />
+        </KitField>
+      </div>
+      <h3>
+        Instructions <span className={styles.note}>(Optional)</span>
+        <Tip text={INSTRUCTIONS_TIP} />
+      </h3>
+      <RichTextEditor state={instructions} onChange={setInstructions} label="Section instructions" />
+      <h3>
+        Passage <span className={styles.note}>(Optional)</span>
+      </h3>
+      <KitSelect
+        aria-label="Passage kind"
+        value={mode}
+        options={[
+          ['Text', 'Text'],
+          ['Image', 'Image'],
+        ]}
+        onChange={(e) => setMode(e.target.value as 'Text' | 'Image')}
+      />
+      {mode === 'Text' ? (
+        <RichTextEditor state={passage} onChange={setPassage} label="Passage" />
+      ) : (
+        <div>
+          <Menu
+            text={image ? 'Change passage image' : 'Upload passage image'}
+            showUpload={showUpload}
+            onClick={() => setShowUpload((v) => !v)}
+            showUploadHandler={() => setShowUpload((v) => !v)}
+            image={image || null}
+            addHandler={(picked) => {
+              setImage(picked);
+              setShowUpload(false);
+            }}
+            cancelHandler={() => setShowUpload(false)}
+          />
+          {image && <img src={image} alt="Section passage" style={{ maxWidth: '20rem' }} />}
+        </div>
+      )}
+      <div className={kit.modalFoot}>
+        <KitButton kind="ghost" onClick={onClose}>
+          Cancel
+        </KitButton>
+        <KitButton
+          onClick={() =>
+            onSave({
+              ...section,
+              name,
+              instructions,
+              type,
+              electiveAnswerCount: elective,
+              passage: mode === 'Text' ? passage : '',
+              passageImage: mode === 'Image' ? image : '',
+            })
+          }
+        >
+          Add Section
+        </KitButton>
+      </div>
+    </KitDialog>
   );
 }

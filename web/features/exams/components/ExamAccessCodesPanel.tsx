@@ -1,3 +1,4 @@
+import { KitDialog } from '@/core/ui/compact/kit';
 import { useApolloClient } from '@apollo/client';
 import { useEffect, useRef, useState } from 'react';
 import { DB } from '@/core/data/DB';
@@ -88,62 +89,65 @@ export function ExamAccessCodesPanel({
 
   const title = `Exam Codes — ${examType.type ?? ''}`;
   return (
-    <div className={styles.backdrop}>
-      <div className={`${styles.dialog} ${detail.tallDialog}`} role="dialog" aria-label={title}>
-        <div className={styles.dialogHead}>
-          <h2 className={styles.title}>{title}</h2>
-          <button type="button" aria-label="Close" onClick={onClose}>
-            ×
-          </button>
-        </div>
-        <label className={styles.field}>
-          How many codes?
-          <input type="number" min={1} value={count} onChange={(event) => setCount(event.target.value)} />
-        </label>
-        <label className={styles.field}>
-          Uses per code
-          <input type="number" min={1} value={uses} onChange={(event) => setUses(event.target.value)} />
-        </label>
-        <label className={styles.field}>
-          Expires (optional)
-          <input type="date" value={expires} onChange={(event) => setExpires(event.target.value)} />
-        </label>
-        <div className={styles.dialogActions}>
-          <button type="button" disabled={generating} onClick={() => void generate()}>
-            {generating ? 'Generating…' : 'Generate Codes'}
-          </button>
-          {items.length > 0 && (
-            <button type="button" onClick={() => void copyAll()}>
-              Copy All
-            </button>
-          )}
-        </div>
-        <h3>{`Existing codes (${items.length})`}</h3>
-        {loading && items.length === 0 ? (
-          <p>Loading…</p>
-        ) : items.length === 0 ? (
-          <p>No codes generated yet for this paper.</p>
-        ) : (
-          <ul className={detail.codes}>
-            {items.map((code) => (
-              <li key={code.id} data-testid="access-code">
-                <span className={detail.code}>{code.code}</span>
-                <button type="button" onClick={() => void copyOne(code)}>
-                  {copiedId === code.id ? 'Copied!' : 'Copy'}
-                </button>
-                <span>Uses {usesText(code, ' / ')}</span>
-                <span>Status {code.isActive === false ? 'Inactive' : 'Active'}</span>
-                {code.expiresAt && <span>Expires {formatDate(code.expiresAt)}</span>}
-              </li>
-            ))}
-          </ul>
-        )}
-        <div className={styles.dialogActions}>
-          <button type="button" onClick={onClose}>
-            Close
-          </button>
-        </div>
+    <KitDialog
+      className={`${styles.dialog} ${detail.tallDialog}`}
+      backdropClassName={styles.backdrop}
+      label={title}
+      onClose={onClose}
+    >
+      <div className={styles.dialogHead}>
+        <h2 className={styles.title}>{title}</h2>
+        <button type="button" aria-label="Close" onClick={onClose}>
+          ×
+        </button>
       </div>
-    </div>
+      <label className={styles.field}>
+        How many codes?
+        <input type="number" min={1} value={count} onChange={(event) => setCount(event.target.value)} />
+      </label>
+      <label className={styles.field}>
+        Uses per code
+        <input type="number" min={1} value={uses} onChange={(event) => setUses(event.target.value)} />
+      </label>
+      <label className={styles.field}>
+        Expires (optional)
+        <input type="date" value={expires} onChange={(event) => setExpires(event.target.value)} />
+      </label>
+      <div className={styles.dialogActions}>
+        <button type="button" disabled={generating} onClick={() => void generate()}>
+          {generating ? 'Generating…' : 'Generate Codes'}
+        </button>
+        {items.length > 0 && (
+          <button type="button" onClick={() => void copyAll()}>
+            Copy All
+          </button>
+        )}
+      </div>
+      <h3>{`Existing codes (${items.length})`}</h3>
+      {loading && items.length === 0 ? (
+        <p>Loading…</p>
+      ) : items.length === 0 ? (
+        <p>No codes generated yet for this paper.</p>
+      ) : (
+        <ul className={detail.codes}>
+          {items.map((code) => (
+            <li key={code.id} data-testid="access-code">
+              <span className={detail.code}>{code.code}</span>
+              <button type="button" onClick={() => void copyOne(code)}>
+                {copiedId === code.id ? 'Copied!' : 'Copy'}
+              </button>
+              <span>Uses {usesText(code, ' / ')}</span>
+              <span>Status {code.isActive === false ? 'Inactive' : 'Active'}</span>
+              {code.expiresAt && <span>Expires {formatDate(code.expiresAt)}</span>}
+            </li>
+          ))}
+        </ul>
+      )}
+      <div className={styles.dialogActions}>
+        <button type="button" onClick={onClose}>
+          Close
+        </button>
+      </div>
+    </KitDialog>
   );
 }

@@ -1,3 +1,4 @@
+import { KitDialog } from '@/core/ui/compact/kit';
 import { useApolloClient } from '@apollo/client';
 import { useState } from 'react';
 import { ENTRANCE_CASS_TEXT } from '@qen/contract';
@@ -171,130 +172,133 @@ export function ExamSettingsForm({
   };
 
   return (
-    <div className={styles.backdrop}>
-      <div className={`${styles.dialog} ${detail.tallDialog}`} role="dialog" aria-label="Edit Assessment">
-        <div className={styles.dialogHead}>
-          <h2 className={styles.title}>Edit Assessment</h2>
-          <button type="button" aria-label="Close" disabled={saving} onClick={onClose}>
-            ×
-          </button>
-        </div>
-        <label className={styles.field}>
-          Exam Name *
-          <input
-            value={String(draft.name ?? '')}
-            placeholder="e.g. First Term Examination"
-            onChange={(event) => set({ name: event.target.value })}
-          />
-        </label>
-        <label className={styles.field}>
-          Exam Date *
-          <input type="date" value={day} onChange={(event) => setDay(event.target.value)} />
-          {day && <span className={styles.hint}>This will update the linked exam event.</span>}
-        </label>
-        <label className={styles.field}>
-          Session *
-          <select
-            value={draft.sessionId ?? ''}
-            onChange={(event) => set({ sessionId: event.target.value, termId: '', cassId: null })}
-          >
-            <option value="">Select session</option>
-            {sessions.map((session) => (
-              <option key={session.id} value={session.id}>
-                {session.label}
-              </option>
-            ))}
-          </select>
-        </label>
-        <label className={styles.field}>
-          Term *
-          <select
-            value={draft.termId ?? ''}
-            disabled={terms.length === 0}
-            onChange={(event) => set({ termId: event.target.value, cassId: null })}
-          >
-            <option value="">Select term</option>
-            {terms.map((term) => (
-              <option key={term.id} value={term.id}>
-                {term.name}
-              </option>
-            ))}
-          </select>
-        </label>
-        <label className={styles.field}>
-          CASS Component (optional)
-          <select
-            value={entrance ? '' : (draft.cassId ?? '')}
-            disabled={cassOptions.length === 0 || entrance}
-            onChange={(event) => set({ cassId: event.target.value || null })}
-          >
-            <option value="">— None —</option>
-            {cassOptions.map((cass) => (
-              <option key={cass.id} value={cass.id}>
-                {`${cass.name} (${cass.percentage}%)`}
-              </option>
-            ))}
-          </select>
-          {entrance && <span className={styles.hint}>{ENTRANCE_CASS_TEXT}</span>}
-        </label>
-        <label className={styles.field}>
-          Assessment Type
-          <select
-            value={draft.examCategory ?? 'INTERNAL'}
-            onChange={(event) =>
-              event.target.value === 'ENTRANCE'
-                ? set({ examCategory: 'ENTRANCE', cassId: null })
-                : set({ examCategory: 'INTERNAL', targetClass: null })
-            }
-          >
-            <option value="INTERNAL">Internal (counts toward reports)</option>
-            <option value="ENTRANCE">Entrance / admissions exam</option>
-          </select>
-        </label>
-        {entrance && (
-          <label className={styles.field}>
-            Content targets class level
-            <select
-              value={draft.targetClass ?? ''}
-              onChange={(event) => set({ targetClass: event.target.value === '' ? null : Number(event.target.value) })}
-            >
-              <option value="">Same as each pupil&apos;s own class</option>
-              {classNames.map((className, index) => (
-                <option key={className} value={index}>
-                  {className}
-                </option>
-              ))}
-            </select>
-          </label>
-        )}
-        <label className={styles.field}>
-          Instructions
-          <textarea
-            rows={3}
-            value={String(draft.instructions ?? '')}
-            placeholder="General instructions shown to students…"
-            onChange={(event) => set({ instructions: event.target.value })}
-          />
-        </label>
-        <label className={styles.field}>
-          <span>
-            <input
-              type="checkbox"
-              checked={Boolean(draft.isFinalized)}
-              onChange={(event) => set({ isFinalized: event.target.checked })}
-            />{' '}
-            Finalized (locks editing)
-          </span>
-        </label>
-        <h3>Exam Settings</h3>
-        <ExamSettingsEditor
-          settings={draft.settings}
-          onChange={(settings: ExamSettings) => set({ settings })}
-          classOptions={classOptions}
-          studentOptions={studentOptions}
-        />
-        <DialogSaveActions saving={saving} onClose={onClose} onSave={() => void save()} />
+    <KitDialog
+      className={`${styles.dialog} ${detail.tallDialog}`}
+      backdropClassName={styles.backdrop}
+      label="Edit Assessment"
+      onClose={() => !saving && onClose()}
+    >
+      <div className={styles.dialogHead}>
+        <h2 className={styles.title}>Edit Assessment</h2>
+        <button type="button" aria-label="Close" disabled={saving} onClick={onClose}>
+          ×
+        </button>
       </div>
-    </div>
+      <label className={styles.field}>
+        Exam Name *
+        <input
+          value={String(draft.name ?? '')}
+          placeholder="e.g. First Term Examination"
+          onChange={(event) => set({ name: event.target.value })}
+        />
+      </label>
+      <label className={styles.field}>
+        Exam Date *
+        <input type="date" value={day} onChange={(event) => setDay(event.target.value)} />
+        {day && <span className={styles.hint}>This will update the linked exam event.</span>}
+      </label>
+      <label className={styles.field}>
+        Session *
+        <select
+          value={draft.sessionId ?? ''}
+          onChange={(event) => set({ sessionId: event.target.value, termId: '', cassId: null })}
+        >
+          <option value="">Select session</option>
+          {sessions.map((session) => (
+            <option key={session.id} value={session.id}>
+              {session.label}
+            </option>
+          ))}
+        </select>
+      </label>
+      <label className={styles.field}>
+        Term *
+        <select
+          value={draft.termId ?? ''}
+          disabled={terms.length === 0}
+          onChange={(event) => set({ termId: event.target.value, cassId: null })}
+        >
+          <option value="">Select term</option>
+          {terms.map((term) => (
+            <option key={term.id} value={term.id}>
+              {term.name}
+            </option>
+          ))}
+        </select>
+      </label>
+      <label className={styles.field}>
+        CASS Component (optional)
+        <select
+          value={entrance ? '' : (draft.cassId ?? '')}
+          disabled={cassOptions.length === 0 || entrance}
+          onChange={(event) => set({ cassId: event.target.value || null })}
+        >
+          <option value="">— None —</option>
+          {cassOptions.map((cass) => (
+            <option key={cass.id} value={cass.id}>
+              {`${cass.name} (${cass.percentage}%)`}
+            </option>
+          ))}
+        </select>
+        {entrance && <span className={styles.hint}>{ENTRANCE_CASS_TEXT}</span>}
+      </label>
+      <label className={styles.field}>
+        Assessment Type
+        <select
+          value={draft.examCategory ?? 'INTERNAL'}
+          onChange={(event) =>
+            event.target.value === 'ENTRANCE'
+              ? set({ examCategory: 'ENTRANCE', cassId: null })
+              : set({ examCategory: 'INTERNAL', targetClass: null })
+          }
+        >
+          <option value="INTERNAL">Internal (counts toward reports)</option>
+          <option value="ENTRANCE">Entrance / admissions exam</option>
+        </select>
+      </label>
+      {entrance && (
+        <label className={styles.field}>
+          Content targets class level
+          <select
+            value={draft.targetClass ?? ''}
+            onChange={(event) => set({ targetClass: event.target.value === '' ? null : Number(event.target.value) })}
+          >
+            <option value="">Same as each pupil&apos;s own class</option>
+            {classNames.map((className, index) => (
+              <option key={className} value={index}>
+                {className}
+              </option>
+            ))}
+          </select>
+        </label>
+      )}
+      <label className={styles.field}>
+        Instructions
+        <textarea
+          rows={3}
+          value={String(draft.instructions ?? '')}
+          placeholder="General instructions shown to students…"
+          onChange={(event) => set({ instructions: event.target.value })}
+        />
+      </label>
+      <label className={styles.field}>
+        <span>
+          <input
+            type="checkbox"
+            checked={Boolean(draft.isFinalized)}
+            onChange={(event) => set({ isFinalized: event.target.checked })}
+          />{' '}
+          Finalized (locks editing)
+        </span>
+      </label>
+      <h3>Exam Settings</h3>
+      <ExamSettingsEditor
+        settings={draft.settings}
+        onChange={(settings: ExamSettings) => set({ settings })}
+        classOptions={classOptions}
+        studentOptions={studentOptions}
+      />
+      <DialogSaveActions saving={saving} onClose={onClose} onSave={() => void save()} />
+    </KitDialog>
   );
 }

@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { KitButton, KitInput } from '@/core/ui/compact/kit';
+import { KitButton, KitDialog, KitInput } from '@/core/ui/compact/kit';
 import { Info } from '@/core/ui/kit/Info';
 import { RenderHTML } from '@/core/ui/richText/RenderHTML';
 import { RichTextEditor } from '@/core/ui/richText/RichTextEditor';
@@ -41,51 +41,49 @@ export function GradingRubric({
     close();
   };
   return (
-    <div className={kit.backdrop}>
-      <div className={`${kit.modal} ${styles.wide}`} role="dialog" aria-modal="true" aria-label="Grading Rubric">
-        <div className={styles.sectionHead}>
-          <h2 className={kit.modalTitle}>Grading Rubric</h2>
-          <div className={styles.menu}>
-            <KitButton kind="ghost" onClick={close}>
-              Close
-            </KitButton>
-          </div>
-        </div>
-        <Info text={GUIDE} />
-        <h3>Question</h3>
-        <RenderHTML text={question} />
-        <h3>Model answer (optional)</h3>
-        <RichTextEditor state={answer} onChange={setAnswer} label="Model answer" />
-        <h3>Grading Criteria</h3>
-        {RUBRIC_LEVELS.map((level) => (
-          <div key={level} className={styles.level}>
-            <strong>{titleCase(level)}</strong>
-            <KitInput
-              type="number"
-              min={0}
-              aria-label={`${titleCase(level)} points`}
-              placeholder={fieldPlaceholder('points', levels[level].points, touched.has(level))}
-              onBlur={() => setTouched((t) => new Set(t).add(level))}
-              value={Number.isFinite(levels[level].points) ? levels[level].points : ''}
-              onChange={(event) => {
-                const points = typedPoints(event.target.value);
-                setLevels((l) => ({ ...l, [level]: { ...l[level], points: points ?? NaN } }));
-              }}
-            />
-            <RichTextEditor
-              state={levels[level].criteria}
-              onChange={(criteria) => setLevels((l) => ({ ...l, [level]: { ...l[level], criteria } }))}
-              label={`${titleCase(level)} criteria`}
-            />
-          </div>
-        ))}
-        <div className={kit.modalFoot}>
+    <KitDialog className={`${kit.modal} ${styles.wide}`} label="Grading Rubric" onClose={close}>
+      <div className={styles.sectionHead}>
+        <h2 className={kit.modalTitle}>Grading Rubric</h2>
+        <div className={styles.menu}>
           <KitButton kind="ghost" onClick={close}>
-            Cancel
+            Close
           </KitButton>
-          <KitButton onClick={save}>Add rubric</KitButton>
         </div>
       </div>
-    </div>
+      <Info text={GUIDE} />
+      <h3>Question</h3>
+      <RenderHTML text={question} />
+      <h3>Model answer (optional)</h3>
+      <RichTextEditor state={answer} onChange={setAnswer} label="Model answer" />
+      <h3>Grading Criteria</h3>
+      {RUBRIC_LEVELS.map((level) => (
+        <div key={level} className={styles.level}>
+          <strong>{titleCase(level)}</strong>
+          <KitInput
+            type="number"
+            min={0}
+            aria-label={`${titleCase(level)} points`}
+            placeholder={fieldPlaceholder('points', levels[level].points, touched.has(level))}
+            onBlur={() => setTouched((t) => new Set(t).add(level))}
+            value={Number.isFinite(levels[level].points) ? levels[level].points : ''}
+            onChange={(event) => {
+              const points = typedPoints(event.target.value);
+              setLevels((l) => ({ ...l, [level]: { ...l[level], points: points ?? NaN } }));
+            }}
+          />
+          <RichTextEditor
+            state={levels[level].criteria}
+            onChange={(criteria) => setLevels((l) => ({ ...l, [level]: { ...l[level], criteria } }))}
+            label={`${titleCase(level)} criteria`}
+          />
+        </div>
+      ))}
+      <div className={kit.modalFoot}>
+        <KitButton kind="ghost" onClick={close}>
+          Cancel
+        </KitButton>
+        <KitButton onClick={save}>Add rubric</KitButton>
+      </div>
+    </KitDialog>
   );
 }

@@ -1,3 +1,4 @@
+import { KitDialog } from '@/core/ui/compact/kit';
 import { useState } from 'react';
 import { DEFAULT_EXAM_TYPE_SETTINGS } from '../utils/examSettings';
 import { isTypeNameTaken, scheduleKind, TYPE_NAME_TAKEN_TEXT, type NewExamType } from '../utils/examTypeRules';
@@ -35,65 +36,63 @@ export function NewExamTypeDialog({ onClose, onCreate, isCreating, existingTypes
   };
 
   return (
-    <div className={styles.backdrop}>
-      <div className={styles.dialog} role="dialog" aria-label="New Exam Type">
-        <div className={styles.dialogHead}>
-          <h2 className={styles.title}>New Exam Type</h2>
-          <button type="button" aria-label="Close" onClick={onClose}>
-            ×
-          </button>
-        </div>
-        <label className={styles.field}>
-          Type Name *
-          <input
-            value={type}
-            placeholder="e.g. Paper 1, Science, Arts"
-            aria-invalid={taken}
-            onChange={(event) => setType(event.target.value)}
-          />
-          {taken && <span className={styles.hint}>{TYPE_NAME_TAKEN_TEXT}</span>}
-        </label>
-        <label className={styles.field}>
-          Time Allowed (min)
-          <input
-            type="number"
-            min={1}
-            value={minutes}
-            placeholder="e.g. 90"
-            onChange={(event) => setMinutes(event.target.value)}
-          />
-        </label>
-        <label className={styles.field}>
-          Exam Date (optional)
-          <input type="date" value={examDate} onChange={(event) => setExamDate(event.target.value)} />
-        </label>
-        <label className={styles.field}>
-          Start Time
-          <input type="time" value={startTime} onChange={(event) => setStartTime(event.target.value)} />
-        </label>
-        <label className={styles.field}>
-          End Time
-          <input
-            type="time"
-            value={endTime}
-            aria-invalid={partial && !endTime}
-            onChange={(event) => setEndTime(event.target.value)}
-          />
-        </label>
-        {partial && (
-          <p className={styles.hint} role="alert">
-            {PARTIAL_TEXT}
-          </p>
-        )}
-        <div className={styles.dialogActions}>
-          <button type="button" onClick={onClose}>
-            Cancel
-          </button>
-          <button type="button" disabled={isCreating || !type.trim() || taken || partial} onClick={submit}>
-            {isCreating ? 'Creating…' : 'Create Type'}
-          </button>
-        </div>
+    <KitDialog className={styles.dialog} backdropClassName={styles.backdrop} label="New Exam Type" onClose={onClose}>
+      <div className={styles.dialogHead}>
+        <h2 className={styles.title}>New Exam Type</h2>
+        <button type="button" aria-label="Close" onClick={onClose}>
+          ×
+        </button>
       </div>
-    </div>
+      <label className={styles.field}>
+        Type Name *
+        <input
+          value={type}
+          placeholder="e.g. Paper 1, Science, Arts"
+          aria-invalid={taken}
+          onChange={(event) => setType(event.target.value)}
+        />
+        {taken && <span className={styles.hint}>{TYPE_NAME_TAKEN_TEXT}</span>}
+      </label>
+      <label className={styles.field}>
+        Time Allowed (min)
+        <input
+          type="number"
+          min={1}
+          value={minutes}
+          placeholder="e.g. 90"
+          onChange={(event) => setMinutes(event.target.value)}
+        />
+      </label>
+      <label className={styles.field}>
+        Exam Date (optional)
+        <input type="date" value={examDate} onChange={(event) => setExamDate(event.target.value)} />
+      </label>
+      <label className={styles.field}>
+        Start Time
+        <input type="time" value={startTime} onChange={(event) => setStartTime(event.target.value)} />
+      </label>
+      <label className={styles.field}>
+        End Time
+        <input
+          type="time"
+          value={endTime}
+          aria-invalid={partial && !endTime}
+          onChange={(event) => setEndTime(event.target.value)}
+        />
+      </label>
+      {partial && (
+        <p className={styles.hint} role="alert">
+          {PARTIAL_TEXT}
+        </p>
+      )}
+      <div className={styles.dialogActions}>
+        <button type="button" onClick={onClose}>
+          Cancel
+        </button>
+        <button type="button" disabled={isCreating || !type.trim() || taken || partial} onClick={submit}>
+          {isCreating ? 'Creating…' : 'Create Type'}
+        </button>
+      </div>
+    </KitDialog>
   );
 }

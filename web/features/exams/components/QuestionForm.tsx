@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 import { titleCase } from '@/core/format/textCase';
-import { KitButton, KitField, KitInput, KitSelect, KitTextArea } from '@/core/ui/compact/kit';
+import { KitButton, KitDialog, KitField, KitInput, KitSelect, KitTextArea } from '@/core/ui/compact/kit';
 import { Menu } from '@/core/ui/kit/Menu';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { RichTextEditor } from '@/core/ui/richText/RichTextEditor';
@@ -128,8 +128,8 @@ export function QuestionForm({
   const rubricGiven = hasRubric(state.rubric);
 
   return (
-    <div className={kit.backdrop}>
-      <div className={`${kit.modal} ${styles.form}`} role="dialog" aria-modal="true" aria-label={`Question ${no}`}>
+    <>
+      <KitDialog className={`${kit.modal} ${styles.form}`} label={`Question ${no}`} onClose={close}>
         <div className={styles.head}>
           <h2 className={kit.modalTitle}>Question {no}</h2>
           <div className={styles.menu}>
@@ -361,7 +361,7 @@ export function QuestionForm({
           </KitButton>
           <KitButton onClick={save}>Add Question</KitButton>
         </div>
-      </div>
+      </KitDialog>
       {showRubric && (
         <GradingRubric
           question={state.question}
@@ -371,6 +371,6 @@ export function QuestionForm({
           setShowRubricInput={setShowRubric}
         />
       )}
-    </div>
+    </>
   );
 }

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { titleCase } from '@/core/format/textCase';
-import { KitButton, KitTextArea } from '@/core/ui/compact/kit';
+import { KitButton, KitDialog, KitTextArea } from '@/core/ui/compact/kit';
 import { RenderHTML } from '@/core/ui/richText/RenderHTML';
 import {
   countQuestions,
@@ -167,7 +167,7 @@ export function QuestionSetReviewDialog({
   if (grades > 0) strip.push(['Grades', `${grades} assigned`]);
 
   return (
-    <div className={styles.dialog} role="dialog" aria-modal="true" aria-label="Review question set">
+    <KitDialog className={styles.dialog} label="Review question set" onClose={() => !isSubmitting && onClose()}>
       <header className={styles.dialogHead}>
         <h2>
           {subject || 'Question'}
@@ -293,6 +293,6 @@ export function QuestionSetReviewDialog({
           </KitButton>
         )}
       </footer>
-    </div>
+    </KitDialog>
   );
 }

@@ -1,6 +1,6 @@
 import { forwardRef, useState, type Dispatch, type SetStateAction } from 'react';
 import { RegisteredScreen } from '@/core/app/routes/RegisteredScreen';
-import { KitButton } from '@/core/ui/compact/kit';
+import { KitButton, KitDialog } from '@/core/ui/compact/kit';
 import { RenderHTML } from '@/core/ui/richText/RenderHTML';
 import { useAlert } from '../hooks/useAlert';
 import {
@@ -149,34 +149,36 @@ export const Section = forwardRef<HTMLElement, SectionProps>(function Section(
         />
       )}
       {importOpen && setSections && (
-        <div className={kit.backdrop}>
-          <div className={`${kit.modal} ${styles.wide}`} role="dialog" aria-modal="true" aria-label="Import Questions">
-            <RegisteredScreen
-              name="ImportQuestionsPanel"
-              props={{
-                currentSectionId: section.id,
-                onCopyQuestions: (questions: QuestionItem[]) =>
-                  setSections((all) =>
-                    all.map((s) =>
-                      s.id === section.id
-                        ? {
-                            ...s,
-                            questions: [...(s.questions ?? []), ...questions.map((q) => ({ ...q, section: s.id }))],
-                          }
-                        : s,
-                    ),
+        <KitDialog
+          className={`${kit.modal} ${styles.wide}`}
+          label="Import Questions"
+          onClose={() => setImportOpen(false)}
+        >
+          <RegisteredScreen
+            name="ImportQuestionsPanel"
+            props={{
+              currentSectionId: section.id,
+              onCopyQuestions: (questions: QuestionItem[]) =>
+                setSections((all) =>
+                  all.map((s) =>
+                    s.id === section.id
+                      ? {
+                          ...s,
+                          questions: [...(s.questions ?? []), ...questions.map((q) => ({ ...q, section: s.id }))],
+                        }
+                      : s,
                   ),
-                onCopySections: (copied: QuestionSection[]) => setSections((all) => [...all, ...copied]),
-                onClose: () => setImportOpen(false),
-              }}
-            />
-            <div className={kit.modalFoot}>
-              <KitButton kind="ghost" onClick={() => setImportOpen(false)}>
-                Close
-              </KitButton>
-            </div>
+                ),
+              onCopySections: (copied: QuestionSection[]) => setSections((all) => [...all, ...copied]),
+              onClose: () => setImportOpen(false),
+            }}
+          />
+          <div className={kit.modalFoot}>
+            <KitButton kind="ghost" onClick={() => setImportOpen(false)}>
+              Close
+            </KitButton>
           </div>
-        </div>
+        </KitDialog>
       )}
     </section>
   );

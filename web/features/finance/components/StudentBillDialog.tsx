@@ -1,6 +1,6 @@
 import { useMutation } from '@apollo/client';
 import { useState } from 'react';
-import { KitButton, KitField, KitInput, kitStyles } from '@/core/ui/compact/kit';
+import { KitButton, KitField, KitInput, kitStyles, KitDialog } from '@/core/ui/compact/kit';
 import { failureMessage } from '@/core/ui/compact/kitHelpers';
 import { RESET_STUDENT_TERM_FEES, SET_STUDENT_TERM_FEES } from '../api/feeOperations';
 import { billItems, billTotals, type BillLine } from '../utils/feeGrid';
@@ -86,90 +86,84 @@ export function StudentBillDialog({
     setLines(lines.map((line, i) => (i === index ? { ...line, ...patch } : line)));
 
   return (
-    <div
-      className={kitStyles.backdrop}
-      onClick={(event) => event.target === event.currentTarget && onClose()}
-      onKeyDown={(event) => event.key === 'Escape' && onClose()}
-    >
-      <div className={kitStyles.modal} role="dialog" aria-modal="true" aria-label={student.name}>
-        <h2 className={kitStyles.modalTitle}>
-          {student.name}
-          <KitButton kind="ghost" aria-label="Close" onClick={onClose}>
-            ×
-          </KitButton>
-        </h2>
-        <div className={kitStyles.modalBody}>
-          <p>
-            Fees for {termLabel}.
-            {bill?.adjusted
-              ? " This student's fees were adjusted by hand, so the term's fee structure no longer changes them."
-              : " Changing them here sets this student apart from the term's default."}
-          </p>
-          {lines.map((line, index) => (
-            <div key={index} className={styles.lineRow}>
-              <KitInput
-                placeholder="What it is for (e.g. Tuition)"
-                aria-label={`Line ${index + 1}`}
-                value={line.description}
-                onChange={(e) => setLine(index, { description: e.target.value })}
-              />
-              <KitInput
-                type="number"
-                min={0}
-                step={0.01}
-                placeholder="0"
-                aria-label={`Amount ${index + 1}`}
-                className={styles.amountInput}
-                value={line.amount}
-                onChange={(e) => setLine(index, { amount: e.target.value })}
-              />
-              <KitButton
-                kind="ghost"
-                aria-label={`Remove line ${index + 1}`}
-                onClick={() => setLines(lines.filter((_, i) => i !== index))}
-              >
-                ×
-              </KitButton>
-            </div>
-          ))}
-          <KitButton kind="ghost" onClick={() => setLines([...lines, { description: '', amount: '' }])}>
-            Add a line
-          </KitButton>
-          <KitField label="Note (parents see this)">
-            <KitInput placeholder="e.g. Staff child discount" value={note} onChange={(e) => setNote(e.target.value)} />
-          </KitField>
-          <p>
-            Total {formatNaira(totals.total)} · Paid so far {formatNaira(totals.paid)} · Balance{' '}
-            {formatNaira(totals.balance)}
-          </p>
-          {totals.creditWarning && (
-            <p className={styles.warning}>
-              This is less than the {formatNaira(totals.paid)} already paid. The difference shows as a credit on this
-              bill.
-            </p>
-          )}
-          {error && (
-            <p className={styles.error} role="alert">
-              {error}
-            </p>
-          )}
-        </div>
-        <div className={kitStyles.modalFoot}>
-          {exists && bill?.adjusted && (
-            <KitButton kind="ghost" disabled={busy} onClick={() => void reset()}>
-              {resetting.loading ? 'Resetting…' : 'Reset to the term default'}
+    <KitDialog label={student.name} onClose={onClose} outsideCloses>
+      <h2 className={kitStyles.modalTitle}>
+        {student.name}
+        <KitButton kind="ghost" aria-label="Close" onClick={onClose}>
+          ×
+        </KitButton>
+      </h2>
+      <div className={kitStyles.modalBody}>
+        <p>
+          Fees for {termLabel}.
+          {bill?.adjusted
+            ? " This student's fees were adjusted by hand, so the term's fee structure no longer changes them."
+            : " Changing them here sets this student apart from the term's default."}
+        </p>
+        {lines.map((line, index) => (
+          <div key={index} className={styles.lineRow}>
+            <KitInput
+              placeholder="What it is for (e.g. Tuition)"
+              aria-label={`Line ${index + 1}`}
+              value={line.description}
+              onChange={(e) => setLine(index, { description: e.target.value })}
+            />
+            <KitInput
+              type="number"
+              min={0}
+              step={0.01}
+              placeholder="0"
+              aria-label={`Amount ${index + 1}`}
+              className={styles.amountInput}
+              value={line.amount}
+              onChange={(e) => setLine(index, { amount: e.target.value })}
+            />
+            <KitButton
+              kind="ghost"
+              aria-label={`Remove line ${index + 1}`}
+              onClick={() => setLines(lines.filter((_, i) => i !== index))}
+            >
+              ×
             </KitButton>
-          )}
-          {exists && onRecordPayment && (
-            <KitButton kind="ghost" disabled={busy} onClick={onRecordPayment}>
-              Record a payment
-            </KitButton>
-          )}
-          <KitButton disabled={busy} onClick={() => void save()}>
-            {setting.loading ? 'Saving…' : 'Save fees'}
-          </KitButton>
-        </div>
+          </div>
+        ))}
+        <KitButton kind="ghost" onClick={() => setLines([...lines, { description: '', amount: '' }])}>
+          Add a line
+        </KitButton>
+        <KitField label="Note (parents see this)">
+          <KitInput placeholder="e.g. Staff child discount" value={note} onChange={(e) => setNote(e.target.value)} />
+        </KitField>
+        <p>
+          Total {formatNaira(totals.total)} · Paid so far {formatNaira(totals.paid)} · Balance{' '}
+          {formatNaira(totals.balance)}
+        </p>
+        {totals.creditWarning && (
+          <p className={styles.warning}>
+            This is less than the {formatNaira(totals.paid)} already paid. The difference shows as a credit on this
+            bill.
+          </p>
+        )}
+        {error && (
+          <p className={styles.error} role="alert">
+            {error}
+          </p>
+        )}
       </div>
-    </div>
+      <div className={kitStyles.modalFoot}>
+        {exists && bill?.adjusted && (
+          <KitButton kind="ghost" disabled={busy} onClick={() => void reset()}>
+            {resetting.loading ? 'Resetting…' : 'Reset to the term default'}
+          </KitButton>
+        )}
+        {exists && onRecordPayment && (
+          <KitButton kind="ghost" disabled={busy} onClick={onRecordPayment}>
+            Record a payment
+          </KitButton>
+        )}
+        <KitButton disabled={busy} onClick={() => void save()}>
+          {setting.loading ? 'Saving…' : 'Save fees'}
+        </KitButton>
+      </div>
+    </KitDialog>
   );
 }

@@ -1,8 +1,9 @@
+import { KitDialog } from '@/core/ui/compact/kit';
 /**
  * Pieces the administrator's weekly report list and its dialogs share: the overlay that closes on
  * Escape and on a click outside, the status badge, the performance pill and the week's dates.
  */
-import { useEffect, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import { REPORT_STATUS_LABELS, localDayOf } from '../utils/weeklyReport';
 import styles from './AdminWeeklyReports.module.css';
 
@@ -77,23 +78,15 @@ export function Overlay({
   side?: boolean;
   children: ReactNode;
 }) {
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape' && !locked) onClose();
-    };
-    document.addEventListener('keydown', onKey);
-    return () => document.removeEventListener('keydown', onKey);
-  }, [locked, onClose]);
   return (
-    <div
-      className={styles.backdrop}
-      onMouseDown={(event) => {
-        if (event.target === event.currentTarget && !locked) onClose();
-      }}
+    <KitDialog
+      className={side ? styles.drawer : styles.dialog}
+      backdropClassName={styles.backdrop}
+      label={label}
+      onClose={() => !locked && onClose()}
+      outsideCloses
     >
-      <div className={side ? styles.drawer : styles.dialog} role="dialog" aria-modal="true" aria-label={label}>
-        {children}
-      </div>
-    </div>
+      {children}
+    </KitDialog>
   );
 }

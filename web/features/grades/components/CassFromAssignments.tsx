@@ -2,7 +2,7 @@ import { useApolloClient } from '@apollo/client';
 import { useEffect, useState } from 'react';
 import { errorText } from '@/core/data/errors';
 import { titleCase } from '@/core/format/textCase';
-import { KitButton, KitField, KitInput, KitSelect } from '@/core/ui/compact/kit';
+import { KitButton, KitField, KitInput, KitSelect, KitDialog } from '@/core/ui/compact/kit';
 import {
   CASS_ASSIGNMENT_CHOICES,
   CASS_FROM_ASSIGNMENTS,
@@ -114,96 +114,94 @@ export function CassFromAssignments({ casses, scope, onApply, onClose }: CassFro
     });
 
   return (
-    <div className={styles.backdrop} onClick={close}>
-      <div
-        className={styles.dialog}
-        role="dialog"
-        aria-modal="true"
-        aria-label="Fill a score from assignments"
-        onClick={(event) => event.stopPropagation()}
-      >
-        <h2 className={styles.dialogTitle}>Fill a score from assignments</h2>
-        <p className={styles.message}>
-          Each student gets the average of their assignment marks. The scores go into the grid for you to check and
-          save. Scores from a student&apos;s own test are left as they are.
-        </p>
-        <KitField label="Score to fill">
-          <KitSelect
-            value={cassId}
-            options={casses.map((c) => [c.id, `${titleCase(c.name ?? '')} (out of ${c.percentage ?? 0})`] as const)}
-            onChange={(event) => setCassId(event.target.value)}
-          />
-        </KitField>
-        <fieldset className={styles.choice}>
-          <legend>Which marks</legend>
-          <label>
-            <input type="radio" checked={mode === 'pick'} onChange={() => setMode('pick')} /> Choose assignments
-          </label>
-          <label>
-            <input type="radio" checked={mode === 'dates'} onChange={() => setMode('dates')} /> Marks given between two
-            dates
-          </label>
-        </fieldset>
-        {mode === 'pick' ? (
-          <div className={styles.assignments}>
-            {choicesError ? (
-              <p className={styles.error}>{choicesError}</p>
-            ) : choices === null ? (
-              <p>Loading assignments…</p>
-            ) : all.length === 0 ? (
-              <p>There are no assignments in this subject for this class and term.</p>
-            ) : (
-              <>
-                {all.length > 1 && (
-                  <button
-                    type="button"
-                    className={styles.link}
-                    onClick={() => setTicked(allTicked ? new Set() : new Set(all.map((c) => c.id)))}
-                  >
-                    {allTicked ? 'Clear all' : 'Select all'}
-                  </button>
-                )}
-                {all.map((c) => (
-                  <label key={c.id} className={styles.assignment}>
-                    <input type="checkbox" checked={ticked.has(c.id)} onChange={() => toggle(c.id)} />
-                    <span>
-                      <span className={styles.name}>{c.title}</span>
-                      <span className={styles.studentId}>
-                        {c.className} · due {formatDueDate(c.dueDate)} · {c.gradedCount} marked
-                      </span>
-                    </span>
-                  </label>
-                ))}
-              </>
-            )}
-          </div>
-        ) : (
-          <div className={styles.pickers}>
-            <KitField label="From">
-              <KitInput type="date" value={from} onChange={(event) => setFrom(event.target.value)} />
-            </KitField>
-            <KitField label="To">
-              <KitInput type="date" value={to} onChange={(event) => setTo(event.target.value)} />
-            </KitField>
-          </div>
-        )}
-        <label className={styles.assignment}>
-          <input type="checkbox" checked={missingAsZero} onChange={(event) => setMissingAsZero(event.target.checked)} />
-          Count an assignment a student has no mark for as 0
+    <KitDialog
+      className={styles.dialog}
+      backdropClassName={styles.backdrop}
+      label="Fill a score from assignments"
+      onClose={close}
+      outsideCloses
+    >
+      <h2 className={styles.dialogTitle}>Fill a score from assignments</h2>
+      <p className={styles.message}>
+        Each student gets the average of their assignment marks. The scores go into the grid for you to check and save.
+        Scores from a student&apos;s own test are left as they are.
+      </p>
+      <KitField label="Score to fill">
+        <KitSelect
+          value={cassId}
+          options={casses.map((c) => [c.id, `${titleCase(c.name ?? '')} (out of ${c.percentage ?? 0})`] as const)}
+          onChange={(event) => setCassId(event.target.value)}
+        />
+      </KitField>
+      <fieldset className={styles.choice}>
+        <legend>Which marks</legend>
+        <label>
+          <input type="radio" checked={mode === 'pick'} onChange={() => setMode('pick')} /> Choose assignments
         </label>
-        {error && <p className={styles.error}>{error}</p>}
-        <div className={styles.dialogFoot}>
-          <KitButton kind="ghost" onClick={close} disabled={working}>
-            Cancel
-          </KitButton>
-          <KitButton
-            onClick={() => void fill()}
-            disabled={working || !canFill({ cassId, mode, ticked: ticked.size, from, to })}
-          >
-            {working ? 'Working it out…' : 'Fill scores'}
-          </KitButton>
+        <label>
+          <input type="radio" checked={mode === 'dates'} onChange={() => setMode('dates')} /> Marks given between two
+          dates
+        </label>
+      </fieldset>
+      {mode === 'pick' ? (
+        <div className={styles.assignments}>
+          {choicesError ? (
+            <p className={styles.error}>{choicesError}</p>
+          ) : choices === null ? (
+            <p>Loading assignments…</p>
+          ) : all.length === 0 ? (
+            <p>There are no assignments in this subject for this class and term.</p>
+          ) : (
+            <>
+              {all.length > 1 && (
+                <button
+                  type="button"
+                  className={styles.link}
+                  onClick={() => setTicked(allTicked ? new Set() : new Set(all.map((c) => c.id)))}
+                >
+                  {allTicked ? 'Clear all' : 'Select all'}
+                </button>
+              )}
+              {all.map((c) => (
+                <label key={c.id} className={styles.assignment}>
+                  <input type="checkbox" checked={ticked.has(c.id)} onChange={() => toggle(c.id)} />
+                  <span>
+                    <span className={styles.name}>{c.title}</span>
+                    <span className={styles.studentId}>
+                      {c.className} · due {formatDueDate(c.dueDate)} · {c.gradedCount} marked
+                    </span>
+                  </span>
+                </label>
+              ))}
+            </>
+          )}
         </div>
+      ) : (
+        <div className={styles.pickers}>
+          <KitField label="From">
+            <KitInput type="date" value={from} onChange={(event) => setFrom(event.target.value)} />
+          </KitField>
+          <KitField label="To">
+            <KitInput type="date" value={to} onChange={(event) => setTo(event.target.value)} />
+          </KitField>
+        </div>
+      )}
+      <label className={styles.assignment}>
+        <input type="checkbox" checked={missingAsZero} onChange={(event) => setMissingAsZero(event.target.checked)} />
+        Count an assignment a student has no mark for as 0
+      </label>
+      {error && <p className={styles.error}>{error}</p>}
+      <div className={styles.dialogFoot}>
+        <KitButton kind="ghost" onClick={close} disabled={working}>
+          Cancel
+        </KitButton>
+        <KitButton
+          onClick={() => void fill()}
+          disabled={working || !canFill({ cassId, mode, ticked: ticked.size, from, to })}
+        >
+          {working ? 'Working it out…' : 'Fill scores'}
+        </KitButton>
       </div>
-    </div>
+    </KitDialog>
   );
 }

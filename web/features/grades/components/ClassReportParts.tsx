@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import { formatPersonName } from '@/core/format/personName';
+import { HeldConfirm } from '@/core/ui/confirm/HeldConfirm';
 import { Avatar } from '@/core/ui/lists/Avatar';
 import { ReportStatusChip } from './ReportStatusChip';
 import styles from './WeeklyReports.module.css';
@@ -72,7 +73,7 @@ export function ClassReportStats({
   );
 }
 
-/** "Delete Report?": the question, "Cancel" and "Delete"; clicking outside closes it unless a deletion runs. */
+/** "Delete Report?": the question, "Cancel" and "Delete", held open while the deletion runs. */
 export function DeleteReportPrompt({
   deleting,
   onCancel,
@@ -85,18 +86,14 @@ export function DeleteReportPrompt({
   children: ReactNode;
 }) {
   return (
-    <div className={styles.backdrop} onClick={() => !deleting && onCancel()}>
-      <div role="dialog" aria-label="Delete Report?" className={styles.prompt} onClick={(e) => e.stopPropagation()}>
-        <h2>Delete Report?</h2>
-        <p>{children}</p>
-        <button type="button" onClick={onCancel} disabled={deleting}>
-          Cancel
-        </button>
-        <button type="button" disabled={deleting} onClick={onDelete}>
-          {deleting ? 'Deleting…' : 'Delete'}
-        </button>
-      </div>
-    </div>
+    <HeldConfirm
+      title="Delete Report?"
+      text={children}
+      confirmLabel="Delete"
+      busy={deleting}
+      onCancel={onCancel}
+      onConfirm={onDelete}
+    />
   );
 }
 

@@ -9,7 +9,7 @@ import {
   type DisciplinaryStatus,
 } from '@qen/contract';
 import { titleCase } from '@/core/format/textCase';
-import { KitButton, KitField, KitInput, KitSelect, KitTextArea, kitStyles } from '@/core/ui/compact/kit';
+import { KitButton, KitDialog, KitField, KitInput, KitSelect, kitStyles, KitTextArea } from '@/core/ui/compact/kit';
 import { pickedStudentText, StudentSearchPicker } from '@/features/people';
 import { SessionTermFilter, useSessionTermOptions, type SessionTermOptions } from '@/features/structure';
 import {
@@ -110,98 +110,84 @@ function Form({
   const fixed = record?.student ?? lockedStudent;
   const submit = saving ? 'Saving…' : record ? 'Save changes' : submitLabel;
   return (
-    <div
-      className={kitStyles.backdrop}
-      onClick={(event) => {
-        if (event.target === event.currentTarget) onClose();
-      }}
-      onKeyDown={(event) => {
-        if (event.key === 'Escape') onClose();
-      }}
-    >
-      <div className={`${kitStyles.modal} ${styles.modal}`} role="dialog" aria-modal="true" aria-label={title}>
-        <button type="button" className={styles.close} aria-label="Close" onClick={onClose}>
-          ×
-        </button>
-        <h2 className={kitStyles.modalTitle}>{title}</h2>
-        <div className={kitStyles.modalBody}>
-          {fixed ? (
-            <KitField label="Student">
-              <KitInput value={pickedStudentText(fixed)} disabled readOnly />
-            </KitField>
-          ) : (
-            <StudentSearchPicker
-              label="Student *"
-              value={form.student}
-              onChange={(student) => set('student', student)}
-            />
-          )}
-          <div className={styles.pair}>
-            <SessionTermFilter
-              data={sessionTerms}
-              required
-              sessionId={sessionId}
-              termId={form.termId}
-              selectClassName={kitStyles.input}
-              onChange={(choice) => {
-                setSessionId(choice.sessionId);
-                set('termId', choice.termId);
-              }}
-              wrap={(label, select) => (
-                <div className={kitStyles.field}>
-                  <span className={kitStyles.fieldLabel}>{label}</span>
-                  {select}
-                </div>
-              )}
-            />
-          </div>
-          <KitField label="Date *">
-            <KitInput type="date" value={form.date} onChange={(event) => set('date', event.target.value)} />
+    <KitDialog className={`${kitStyles.modal} ${styles.modal}`} label={title} onClose={onClose} outsideCloses>
+      <button type="button" className={styles.close} aria-label="Close" onClick={onClose}>
+        ×
+      </button>
+      <h2 className={kitStyles.modalTitle}>{title}</h2>
+      <div className={kitStyles.modalBody}>
+        {fixed ? (
+          <KitField label="Student">
+            <KitInput value={pickedStudentText(fixed)} disabled readOnly />
           </KitField>
-          <KitField label="Title *">
-            <KitInput
-              value={form.title}
-              maxLength={DISCIPLINARY_LIMITS.title}
-              placeholder="Short summary of the incident"
-              onChange={(event) => set('title', event.target.value)}
-            />
-          </KitField>
-          {LIST_FIELDS.map(([field, label, values]) => (
-            <KitField key={field} label={label}>
-              <KitSelect
-                value={form[field]}
-                options={titled(values)}
-                onChange={(event) => setForm((current) => ({ ...current, [field]: event.target.value }))}
-              />
-            </KitField>
-          ))}
-          {TEXT_FIELDS.map(([field, label, rows]) => (
-            <KitField key={field} label={label}>
-              <KitTextArea
-                rows={rows}
-                value={form[field]}
-                maxLength={DISCIPLINARY_LIMITS[field]}
-                onChange={(event) => set(field, event.target.value)}
-              />
-            </KitField>
-          ))}
-          <KitField label="Witnesses (comma-separated)">
-            <KitInput value={form.witnesses} onChange={(event) => set('witnesses', event.target.value)} />
-          </KitField>
-          <Tick checked={form.parentNotified} onChange={(on) => set('parentNotified', on)}>
-            Parent has been notified
-          </Tick>
-          {extraFields?.({ severity: form.severity })}
+        ) : (
+          <StudentSearchPicker label="Student *" value={form.student} onChange={(student) => set('student', student)} />
+        )}
+        <div className={styles.pair}>
+          <SessionTermFilter
+            data={sessionTerms}
+            required
+            sessionId={sessionId}
+            termId={form.termId}
+            selectClassName={kitStyles.input}
+            onChange={(choice) => {
+              setSessionId(choice.sessionId);
+              set('termId', choice.termId);
+            }}
+            wrap={(label, select) => (
+              <div className={kitStyles.field}>
+                <span className={kitStyles.fieldLabel}>{label}</span>
+                {select}
+              </div>
+            )}
+          />
         </div>
-        <div className={kitStyles.modalFoot}>
-          <KitButton kind="ghost" onClick={onClose}>
-            Cancel
-          </KitButton>
-          <KitButton disabled={!canSubmitRecord(form, saving)} onClick={() => onSave(recordValues(form, record?.id))}>
-            {submit}
-          </KitButton>
-        </div>
+        <KitField label="Date *">
+          <KitInput type="date" value={form.date} onChange={(event) => set('date', event.target.value)} />
+        </KitField>
+        <KitField label="Title *">
+          <KitInput
+            value={form.title}
+            maxLength={DISCIPLINARY_LIMITS.title}
+            placeholder="Short summary of the incident"
+            onChange={(event) => set('title', event.target.value)}
+          />
+        </KitField>
+        {LIST_FIELDS.map(([field, label, values]) => (
+          <KitField key={field} label={label}>
+            <KitSelect
+              value={form[field]}
+              options={titled(values)}
+              onChange={(event) => setForm((current) => ({ ...current, [field]: event.target.value }))}
+            />
+          </KitField>
+        ))}
+        {TEXT_FIELDS.map(([field, label, rows]) => (
+          <KitField key={field} label={label}>
+            <KitTextArea
+              rows={rows}
+              value={form[field]}
+              maxLength={DISCIPLINARY_LIMITS[field]}
+              onChange={(event) => set(field, event.target.value)}
+            />
+          </KitField>
+        ))}
+        <KitField label="Witnesses (comma-separated)">
+          <KitInput value={form.witnesses} onChange={(event) => set('witnesses', event.target.value)} />
+        </KitField>
+        <Tick checked={form.parentNotified} onChange={(on) => set('parentNotified', on)}>
+          Parent has been notified
+        </Tick>
+        {extraFields?.({ severity: form.severity })}
       </div>
-    </div>
+      <div className={kitStyles.modalFoot}>
+        <KitButton kind="ghost" onClick={onClose}>
+          Cancel
+        </KitButton>
+        <KitButton disabled={!canSubmitRecord(form, saving)} onClick={() => onSave(recordValues(form, record?.id))}>
+          {submit}
+        </KitButton>
+      </div>
+    </KitDialog>
   );
 }

@@ -1,6 +1,6 @@
 import { useApolloClient } from '@apollo/client';
 import { useState } from 'react';
-import { KitButton, KitField, KitInput, KitSelect, KitTextArea, kitStyles } from '@/core/ui/compact/kit';
+import { KitButton, KitDialog, KitField, KitInput, KitSelect, kitStyles, KitTextArea } from '@/core/ui/compact/kit';
 import { failureMessage } from '@/core/ui/compact/kitHelpers';
 import { SEND_NOTIFICATION } from '../api/discipline';
 import { useStudentContacts } from '../hooks/useStudentContacts';
@@ -68,58 +68,46 @@ export function SendStudentMessageDialog({ student, onClose, onSent }: SendStude
   };
 
   return (
-    <div
-      className={kitStyles.backdrop}
-      onKeyDown={(event) => {
-        if (event.key === 'Escape') onClose();
-      }}
-    >
-      <div
-        className={`${kitStyles.modal} ${styles.modal}`}
-        role="dialog"
-        aria-modal="true"
-        aria-label={`Message ${name}`}
-      >
-        <button type="button" className={styles.close} aria-label="Close" onClick={onClose}>
-          ×
-        </button>
-        <h2 className={kitStyles.modalTitle}>{`Message ${name}`}</h2>
-        <div className={kitStyles.modalBody}>
-          <Tick checked={toStudent} onChange={setToStudent}>
-            Send to the student
-          </Tick>
-          <Tick disabled={parents.length === 0} checked={toParents && parents.length > 0} onChange={setToParents}>
-            {parents.length === 0
-              ? 'No linked parents with an account'
-              : `Send to linked parents (${parents.map((parent) => parent.name).join(', ')})`}
-          </Tick>
-          <div className={styles.pair}>
-            <KitField label="Title *">
-              <KitInput value={title} maxLength={MAX_TITLE} onChange={(event) => setTitle(event.target.value)} />
-            </KitField>
-            <KitField label="Kind">
-              <KitSelect value={kind} options={NOTIFICATION_KINDS} onChange={(event) => setKind(event.target.value)} />
-            </KitField>
-          </div>
-          <KitField label="Message *">
-            <KitTextArea
-              rows={5}
-              value={message}
-              maxLength={MAX_MESSAGE}
-              onChange={(event) => setMessage(event.target.value)}
-            />
+    <KitDialog className={`${kitStyles.modal} ${styles.modal}`} label={`Message ${name}`} onClose={onClose}>
+      <button type="button" className={styles.close} aria-label="Close" onClick={onClose}>
+        ×
+      </button>
+      <h2 className={kitStyles.modalTitle}>{`Message ${name}`}</h2>
+      <div className={kitStyles.modalBody}>
+        <Tick checked={toStudent} onChange={setToStudent}>
+          Send to the student
+        </Tick>
+        <Tick disabled={parents.length === 0} checked={toParents && parents.length > 0} onChange={setToParents}>
+          {parents.length === 0
+            ? 'No linked parents with an account'
+            : `Send to linked parents (${parents.map((parent) => parent.name).join(', ')})`}
+        </Tick>
+        <div className={styles.pair}>
+          <KitField label="Title *">
+            <KitInput value={title} maxLength={MAX_TITLE} onChange={(event) => setTitle(event.target.value)} />
           </KitField>
-          <AlertText text={error} />
+          <KitField label="Kind">
+            <KitSelect value={kind} options={NOTIFICATION_KINDS} onChange={(event) => setKind(event.target.value)} />
+          </KitField>
         </div>
-        <div className={kitStyles.modalFoot}>
-          <KitButton kind="ghost" onClick={onClose}>
-            Cancel
-          </KitButton>
-          <KitButton disabled={!canSend} onClick={() => void send()}>
-            {sending ? 'Sending…' : 'Send'}
-          </KitButton>
-        </div>
+        <KitField label="Message *">
+          <KitTextArea
+            rows={5}
+            value={message}
+            maxLength={MAX_MESSAGE}
+            onChange={(event) => setMessage(event.target.value)}
+          />
+        </KitField>
+        <AlertText text={error} />
       </div>
-    </div>
+      <div className={kitStyles.modalFoot}>
+        <KitButton kind="ghost" onClick={onClose}>
+          Cancel
+        </KitButton>
+        <KitButton disabled={!canSend} onClick={() => void send()}>
+          {sending ? 'Sending…' : 'Send'}
+        </KitButton>
+      </div>
+    </KitDialog>
   );
 }

@@ -1,3 +1,4 @@
+import { KitDialog } from '@/core/ui/compact/kit';
 import { ExamTimetableView } from './ExamTimetableView';
 import styles from './Upcoming.module.css';
 
@@ -11,22 +12,20 @@ export interface ExamTimetableDialogProps {
 export function ExamTimetableDialog({ examId, title, onClose }: ExamTimetableDialogProps) {
   const heading = title || 'Exam timetable';
   return (
-    <div className={styles.overlay} onClick={onClose} data-testid="exam-timetable-overlay">
-      <div
-        className={styles.dialog}
-        role="dialog"
-        aria-modal="true"
-        aria-label={heading}
-        onClick={(event) => event.stopPropagation()}
-      >
-        <div className={styles.dialogHead}>
-          <h2>{heading}</h2>
-          <button type="button" className={styles.close} aria-label="Close" onClick={onClose}>
-            ×
-          </button>
-        </div>
-        <ExamTimetableView examId={examId} />
+    <KitDialog
+      className={styles.dialog}
+      backdropClassName={styles.overlay}
+      label={heading}
+      onClose={onClose}
+      outsideCloses
+    >
+      <div className={styles.dialogHead}>
+        <h2>{heading}</h2>
+        <button type="button" className={styles.close} aria-label="Close" onClick={onClose}>
+          ×
+        </button>
       </div>
-    </div>
+      <ExamTimetableView examId={examId} />
+    </KitDialog>
   );
 }

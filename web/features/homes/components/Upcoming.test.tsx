@@ -141,7 +141,7 @@ describe('Upcoming', () => {
     });
     fireEvent.click(await screen.findByRole('button', { name: /A paper/ }));
     await screen.findByText("Couldn't load the timetable.");
-    fireEvent.click(screen.getByTestId('exam-timetable-overlay'));
+    fireEvent.click(screen.getByRole('dialog').parentElement!);
     expect(screen.queryByRole('dialog')).toBeNull();
   });
 });

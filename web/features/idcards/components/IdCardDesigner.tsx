@@ -4,7 +4,7 @@ import { useAppSelector } from '@/core/app/store/hooks';
 import { errorText } from '@/core/data/errors';
 import { formatPersonName } from '@/core/format/personName';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
-import { KitButton, kitStyles } from '@/core/ui/compact/kit';
+import { KitButton, kitStyles, KitDialog } from '@/core/ui/compact/kit';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { enqueueDownload } from '@/features/downloads';
 import { ID_CARD_SETTINGS, UPDATE_ID_CARD_SETTINGS } from '../api/idCardSettings';
@@ -174,109 +174,107 @@ export function IdCardDesigner({ cards, school, onClose }: IdCardDesignerProps) 
   const downloadsOff = busy || problem !== null || !ready;
 
   return (
-    <div className={kitStyles.backdrop}>
-      <div className={styles.dialog} role="dialog" aria-modal="true" aria-label="ID card preview">
-        <header className={styles.head}>
-          <div>
-            <h2>ID card preview</h2>
-            <p className={kitStyles.hint}>
-              {cards.length === 1 ? displayName(card) : `${cards.length} cards`}
-              {' · '}what you see here is what is downloaded.
-            </p>
-          </div>
-          <KitButton kind="ghost" disabled={busy} onClick={onClose}>
-            Close
-          </KitButton>
-        </header>
-        {queryError && design && !design.fromThisComputer && (
-          <p className={kitStyles.error} role="alert">
-            {SETTINGS_FAILED_NOTE}
-            {queryError.message}
+    <KitDialog className={styles.dialog} label="ID card preview" onClose={() => !busy && onClose()}>
+      <header className={styles.head}>
+        <div>
+          <h2>ID card preview</h2>
+          <p className={kitStyles.hint}>
+            {cards.length === 1 ? displayName(card) : `${cards.length} cards`}
+            {' · '}what you see here is what is downloaded.
           </p>
-        )}
-        {!online && design && (
-          <p className={kitStyles.hint} role="status">
-            {offlineNotes(design.fromThisComputer).join(' ')}
-          </p>
-        )}
-        {!ready ? (
-          <p>Loading…</p>
-        ) : (
-          <>
-            <div className={styles.body}>
-              <div className={styles.stage}>
-                <div className={styles.sides} role="group" aria-label="Sides shown">
-                  {SIDE_FILTERS.map(([value, label]) => (
-                    <KitButton
-                      key={value}
-                      kind={view === value ? 'primary' : 'ghost'}
-                      aria-pressed={view === value}
-                      onClick={() => setView(value)}
-                    >
-                      {label}
-                    </KitButton>
-                  ))}
-                </div>
-                {cards.length > 1 && (
-                  <div className={styles.pager}>
-                    <KitButton kind="ghost" disabled={shown <= 0} onClick={() => setIndex(shown - 1)}>
-                      Previous
-                    </KitButton>
-                    <span aria-live="polite">
-                      {displayName(card)} ({shown + 1} of {cards.length})
-                    </span>
-                    <KitButton kind="ghost" disabled={shown >= cards.length - 1} onClick={() => setIndex(shown + 1)}>
-                      Next
-                    </KitButton>
-                  </div>
-                )}
-                <IdCardPreview card={card} school={school} assets={assets} settings={working} view={view} />
-              </div>
-              <aside className={styles.side}>
-                <CardSizeEditor value={working} onChange={setWorking} disabled={busy} />
-                {problem && (
-                  <p className={kitStyles.error} role="alert">
-                    {problem}
-                  </p>
-                )}
-                <div className={styles.defaults}>
-                  <KitButton kind="ghost" disabled={!canSave} onClick={() => void saveAsDefault()}>
-                    {saving ? 'Saving…' : 'Save as default'}
+        </div>
+        <KitButton kind="ghost" disabled={busy} onClick={onClose}>
+          Close
+        </KitButton>
+      </header>
+      {queryError && design && !design.fromThisComputer && (
+        <p className={kitStyles.error} role="alert">
+          {SETTINGS_FAILED_NOTE}
+          {queryError.message}
+        </p>
+      )}
+      {!online && design && (
+        <p className={kitStyles.hint} role="status">
+          {offlineNotes(design.fromThisComputer).join(' ')}
+        </p>
+      )}
+      {!ready ? (
+        <p>Loading…</p>
+      ) : (
+        <>
+          <div className={styles.body}>
+            <div className={styles.stage}>
+              <div className={styles.sides} role="group" aria-label="Sides shown">
+                {SIDE_FILTERS.map(([value, label]) => (
+                  <KitButton
+                    key={value}
+                    kind={view === value ? 'primary' : 'ghost'}
+                    aria-pressed={view === value}
+                    onClick={() => setView(value)}
+                  >
+                    {label}
                   </KitButton>
-                  {changed && (
-                    <button
-                      type="button"
-                      className={styles.link}
-                      disabled={busy}
-                      onClick={() => setWorking(design.saved)}
-                    >
-                      Back to the default
-                    </button>
-                  )}
+                ))}
+              </div>
+              {cards.length > 1 && (
+                <div className={styles.pager}>
+                  <KitButton kind="ghost" disabled={shown <= 0} onClick={() => setIndex(shown - 1)}>
+                    Previous
+                  </KitButton>
+                  <span aria-live="polite">
+                    {displayName(card)} ({shown + 1} of {cards.length})
+                  </span>
+                  <KitButton kind="ghost" disabled={shown >= cards.length - 1} onClick={() => setIndex(shown + 1)}>
+                    Next
+                  </KitButton>
                 </div>
-              </aside>
+              )}
+              <IdCardPreview card={card} school={school} assets={assets} settings={working} view={view} />
             </div>
-          </>
-        )}
-        <footer className={styles.foot}>
-          <p className={kitStyles.hint} aria-live="polite">
-            {busyText || DOWNLOADS_NOTE}
-          </p>
-          <div className={styles.downloads}>
-            {(
-              [
-                ['pdf', 'Download card PDF'],
-                ['sheets', 'Download A4 sheets'],
-                ['images', 'Download PNG images'],
-              ] as const
-            ).map(([kind, label]) => (
-              <KitButton key={kind} disabled={downloadsOff} onClick={() => void download(kind)}>
-                {label}
-              </KitButton>
-            ))}
+            <aside className={styles.side}>
+              <CardSizeEditor value={working} onChange={setWorking} disabled={busy} />
+              {problem && (
+                <p className={kitStyles.error} role="alert">
+                  {problem}
+                </p>
+              )}
+              <div className={styles.defaults}>
+                <KitButton kind="ghost" disabled={!canSave} onClick={() => void saveAsDefault()}>
+                  {saving ? 'Saving…' : 'Save as default'}
+                </KitButton>
+                {changed && (
+                  <button
+                    type="button"
+                    className={styles.link}
+                    disabled={busy}
+                    onClick={() => setWorking(design.saved)}
+                  >
+                    Back to the default
+                  </button>
+                )}
+              </div>
+            </aside>
           </div>
-        </footer>
-      </div>
-    </div>
+        </>
+      )}
+      <footer className={styles.foot}>
+        <p className={kitStyles.hint} aria-live="polite">
+          {busyText || DOWNLOADS_NOTE}
+        </p>
+        <div className={styles.downloads}>
+          {(
+            [
+              ['pdf', 'Download card PDF'],
+              ['sheets', 'Download A4 sheets'],
+              ['images', 'Download PNG images'],
+            ] as const
+          ).map(([kind, label]) => (
+            <KitButton key={kind} disabled={downloadsOff} onClick={() => void download(kind)}>
+              {label}
+            </KitButton>
+          ))}
+        </div>
+      </footer>
+    </KitDialog>
   );
 }

@@ -348,14 +348,14 @@ export function StudentForm({
         </Button>
       </form>
 
-      <InputContainer showInput={showSubjects}>
+      {showSubjects && (
         <SubjectPicker
           subjects={lists.subjects}
           chosen={values.subjects}
           setChosen={(ids) => set('subjects', ids)}
           onClose={() => setShowSubjects(false)}
         />
-      </InputContainer>
+      )}
       <InputContainer showInput={showGuardian}>
         <GuardianForm
           addGuardian={(guardian) => setValues((v) => ({ ...v, guardians: [...v.guardians, guardian] }))}

@@ -1,3 +1,4 @@
+import { KitDialog } from '@/core/ui/compact/kit';
 import { CheckBox } from '@/core/ui/widgets/CheckBox';
 import { titleCase } from '@/core/format/textCase';
 import { Button } from '@/core/ui/kit/Button';
@@ -19,7 +20,7 @@ export interface SubjectPickerProps {
 export function SubjectPicker({ subjects, chosen, setChosen, onClose }: SubjectPickerProps) {
   const sorted = [...subjects].sort((a, b) => String(a.name ?? '').localeCompare(String(b.name ?? '')));
   return (
-    <div className={styles.dialog} role="dialog" aria-label="Select subjects">
+    <KitDialog className={styles.dialog} label="Select subjects" onClose={onClose}>
       <h2>Select subjects</h2>
       <div className={styles.subjectList}>
         {sorted.map((subject) => (
@@ -35,6 +36,6 @@ export function SubjectPicker({ subjects, chosen, setChosen, onClose }: SubjectP
       <div className={styles.buttons}>
         <Button onClick={onClose}>Close</Button>
       </div>
-    </div>
+    </KitDialog>
   );
 }

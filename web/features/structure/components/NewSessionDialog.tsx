@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { KitButton, KitInput, kitStyles } from '@/core/ui/compact/kit';
+import { KitButton, KitInput, KitModal } from '@/core/ui/compact/kit';
 import { EDUCATION_SYSTEM_PRESETS, type EducationSystem } from '../utils/educationSystem';
 import { newSessionDescription } from '../utils/sessionManagement';
 import { EducationSystemBuilder } from './EducationSystemBuilder';
@@ -32,81 +32,76 @@ export function NewSessionDialog({ currentSystem, onCreate, onClose }: NewSessio
   };
 
   return (
-    <div
-      className={kitStyles.backdrop}
-      onClick={(event) => {
-        if (event.target === event.currentTarget && !creating) onClose();
-      }}
-      onKeyDown={(event) => {
-        if (event.key === 'Escape' && !creating) onClose();
-      }}
-    >
-      <div className={kitStyles.modal} role="dialog" aria-modal="true" aria-label="New Academic Session">
-        <h2 className={kitStyles.modalTitle}>New Academic Session</h2>
-        <div className={kitStyles.modalBody}>
-          <label className={styles.field}>
-            <span>Academic Year (Start Year)</span>
-            <KitInput
-              type="number"
-              min={2000}
-              max={2100}
-              value={String(year)}
-              onChange={(event) => {
-                const typed = event.target.value === '' ? '' : Number(event.target.value);
-                setYear(typed);
-                if (typed !== '') setDescription(newSessionDescription(typed));
-              }}
-            />
-          </label>
-          <label className={styles.field}>
-            <span>Description</span>
-            <KitInput value={description} onChange={(event) => setDescription(event.target.value)} />
-          </label>
-          <div className={styles.field}>
-            <span>Education System</span>
-            <div className={styles.line}>
-              <strong>{systemName}</strong>
-              <KitButton kind="ghost" onClick={() => setChoosing(!choosing)}>
-                Change
-              </KitButton>
-            </div>
-            {system && (
-              <p className={styles.muted}>
-                This session&apos;s terms will be generated from {system.system} instead — the school&apos;s education
-                system will be updated too. Existing classes and subjects are not affected.
-              </p>
-            )}
+    <>
+      <KitModal
+        title="New Academic Session"
+        onClose={() => !creating && onClose()}
+        outsideCloses
+        footer={
+          <>
+            <KitButton kind="ghost" onClick={onClose} disabled={creating}>
+              Cancel
+            </KitButton>
+            <KitButton onClick={() => void create()} disabled={creating}>
+              {creating ? 'Creating…' : 'Create Session'}
+            </KitButton>
+          </>
+        }
+      >
+        <label className={styles.field}>
+          <span>Academic Year (Start Year)</span>
+          <KitInput
+            type="number"
+            min={2000}
+            max={2100}
+            value={String(year)}
+            onChange={(event) => {
+              const typed = event.target.value === '' ? '' : Number(event.target.value);
+              setYear(typed);
+              if (typed !== '') setDescription(newSessionDescription(typed));
+            }}
+          />
+        </label>
+        <label className={styles.field}>
+          <span>Description</span>
+          <KitInput value={description} onChange={(event) => setDescription(event.target.value)} />
+        </label>
+        <div className={styles.field}>
+          <span>Education System</span>
+          <div className={styles.line}>
+            <strong>{systemName}</strong>
+            <KitButton kind="ghost" onClick={() => setChoosing(!choosing)}>
+              Change
+            </KitButton>
           </div>
-          {choosing && (
-            <div className={styles.systems} role="group" aria-label="Choose an education system">
-              <h4 className={styles.subhead}>Choose an education system</h4>
-              {EDUCATION_SYSTEM_PRESETS.map((preset) => (
-                <KitButton
-                  kind="ghost"
-                  key={preset.system}
-                  onClick={() => {
-                    setSystem(preset);
-                    setChoosing(false);
-                  }}
-                >
-                  {preset.system}
-                </KitButton>
-              ))}
-              <KitButton kind="ghost" onClick={() => setBuilding(true)}>
-                Create yours
-              </KitButton>
-            </div>
+          {system && (
+            <p className={styles.muted}>
+              This session&apos;s terms will be generated from {system.system} instead — the school&apos;s education
+              system will be updated too. Existing classes and subjects are not affected.
+            </p>
           )}
         </div>
-        <div className={kitStyles.modalFoot}>
-          <KitButton kind="ghost" onClick={onClose} disabled={creating}>
-            Cancel
-          </KitButton>
-          <KitButton onClick={() => void create()} disabled={creating}>
-            {creating ? 'Creating…' : 'Create Session'}
-          </KitButton>
-        </div>
-      </div>
+        {choosing && (
+          <div className={styles.systems} role="group" aria-label="Choose an education system">
+            <h4 className={styles.subhead}>Choose an education system</h4>
+            {EDUCATION_SYSTEM_PRESETS.map((preset) => (
+              <KitButton
+                kind="ghost"
+                key={preset.system}
+                onClick={() => {
+                  setSystem(preset);
+                  setChoosing(false);
+                }}
+              >
+                {preset.system}
+              </KitButton>
+            ))}
+            <KitButton kind="ghost" onClick={() => setBuilding(true)}>
+              Create yours
+            </KitButton>
+          </div>
+        )}
+      </KitModal>
       {building && (
         <EducationSystemBuilder
           onSave={(built) => {
@@ -117,6 +112,6 @@ export function NewSessionDialog({ currentSystem, onCreate, onClose }: NewSessio
           onCancel={() => setBuilding(false)}
         />
       )}
-    </div>
+    </>
   );
 }

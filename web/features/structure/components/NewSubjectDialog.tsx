@@ -2,7 +2,7 @@ import { useApolloClient } from '@apollo/client';
 import { useState } from 'react';
 import { useOfflineSave } from '@/core/app/save/useOfflineSave';
 import { newLocalId } from '@/core/sync/hooks/localId';
-import { KitButton, KitField, KitInput, KitSelect, kitStyles } from '@/core/ui/compact/kit';
+import { KitButton, KitField, KitInput, KitModal, KitSelect } from '@/core/ui/compact/kit';
 import { titleCase } from '@/core/format/textCase';
 import { CREATE_SUBJECT } from '../api/subjects';
 import { SUBJECT_CATEGORIES, SUBJECT_TYPES } from '../utils/subjects';
@@ -40,47 +40,33 @@ export function NewSubjectDialog({ schoolId, reload, onClose }: NewSubjectDialog
   }
 
   return (
-    <div
-      className={kitStyles.backdrop}
-      onKeyDown={(event) => {
-        if (event.key === 'Escape') onClose();
-      }}
-    >
-      <div className={kitStyles.modal} role="dialog" aria-modal="true" aria-label="New subject">
-        <h2 className={kitStyles.modalTitle}>New subject</h2>
-        <div className={kitStyles.modalBody}>
-          <KitField label="Subject name *">
-            <KitInput
-              placeholder="e.g. Mathematics"
-              value={name}
-              autoFocus
-              onChange={(event) => setName(event.target.value)}
-            />
-          </KitField>
-          <KitField label="Category">
-            <KitSelect
-              options={options(SUBJECT_CATEGORIES)}
-              value={category}
-              onChange={(event) => setCategory(event.target.value)}
-            />
-          </KitField>
-          <KitField label="Type">
-            <KitSelect
-              options={options(SUBJECT_TYPES)}
-              value={type}
-              onChange={(event) => setType(event.target.value)}
-            />
-          </KitField>
-        </div>
-        <div className={kitStyles.modalFoot}>
+    <KitModal
+      title="New subject"
+      onClose={onClose}
+      footer={
+        <>
           <KitButton kind="ghost" onClick={onClose}>
             Cancel
           </KitButton>
           <KitButton onClick={() => void create()} disabled={creating || !name.trim()}>
             {creating ? 'Creating…' : 'Create subject'}
           </KitButton>
-        </div>
-      </div>
-    </div>
+        </>
+      }
+    >
+      <KitField label="Subject name *">
+        <KitInput placeholder="e.g. Mathematics" value={name} onChange={(event) => setName(event.target.value)} />
+      </KitField>
+      <KitField label="Category">
+        <KitSelect
+          options={options(SUBJECT_CATEGORIES)}
+          value={category}
+          onChange={(event) => setCategory(event.target.value)}
+        />
+      </KitField>
+      <KitField label="Type">
+        <KitSelect options={options(SUBJECT_TYPES)} value={type} onChange={(event) => setType(event.target.value)} />
+      </KitField>
+    </KitModal>
   );
 }

@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { KitButton, KitField, KitInput, KitTextArea, kitStyles } from '@/core/ui/compact/kit';
+import { KitButton, KitDialog, KitField, KitInput, kitStyles, KitTextArea } from '@/core/ui/compact/kit';
 import { toDateTimeLocal } from '@/core/ui/compact/kitHelpers';
 import type { UpdateAssignmentInput } from '../api/assignments';
 import type { Assignment, AssignmentQuestion } from '../types';
@@ -56,88 +56,70 @@ export function AssignmentEditModal({ assignment, saving, onSave, onCancel }: As
   };
 
   return (
-    <div
-      className={kitStyles.backdrop}
-      onMouseDown={(event) => {
-        if (event.target === event.currentTarget) close();
-      }}
-      onKeyDown={(event) => {
-        if (event.key === 'Escape') close();
-      }}
-    >
-      <div className={kitStyles.modal} role="dialog" aria-modal="true" aria-label="Edit assignment">
-        <div className={styles.header}>
-          <h2 className={kitStyles.modalTitle}>Edit Assignment</h2>
-          <KitButton kind="ghost" aria-label="Close" onClick={close}>
-            ×
-          </KitButton>
-        </div>
-        <div className={kitStyles.modalBody}>
-          <KitField label="Title *">
-            <KitInput
-              autoFocus
-              placeholder="Assignment title"
-              value={title}
-              onChange={(e) => setTitle(e.target.value)}
-            />
-          </KitField>
-          <KitField label="Description">
-            <KitTextArea
-              rows={3}
-              placeholder="Optional description"
-              value={description}
-              onChange={(e) => setDescription(e.target.value)}
-            />
-          </KitField>
-          <KitField
-            label={
-              <>
-                Instructions <span className={styles.muted}>(one per line)</span>
-              </>
-            }
-          >
-            <KitTextArea
-              rows={4}
-              placeholder={'Step 1\nStep 2\nStep 3'}
-              value={instructions}
-              onChange={(e) => setInstructions(e.target.value)}
-            />
-          </KitField>
-          <KitField label="Due Date">
-            <KitInput type="datetime-local" value={dueDate} onChange={(e) => setDueDate(e.target.value)} />
-          </KitField>
-          <KitField
-            label="Total Points"
-            hint={questions.length ? 'Auto-calculated from the questions below' : undefined}
-          >
-            <KitInput
-              type="number"
-              min={0}
-              disabled={questions.length > 0}
-              value={questions.length ? String(questionsTotal(questions)) : totalPoints}
-              onChange={(e) => setTotalPoints(e.target.value)}
-            />
-          </KitField>
-          <AssignmentQuestionBuilder questions={questions} onChange={setQuestions} />
-          <label>
-            <input type="checkbox" checked={allowLate} onChange={(e) => setAllowLate(e.target.checked)} /> Allow late
-            submissions
-          </label>
-          <label>
-            <input type="checkbox" checked={allowResponses} onChange={(e) => setAllowResponses(e.target.checked)} />{' '}
-            Accept responses
-          </label>
-        </div>
-        <div className={kitStyles.modalFoot}>
-          <KitButton kind="ghost" onClick={close}>
-            Cancel
-          </KitButton>
-          <KitButton onClick={save} disabled={saving || !title.trim()}>
-            {saving && <SmallSpinner />}
-            {saving ? 'Saving…' : 'Save changes'}
-          </KitButton>
-        </div>
+    <KitDialog label="Edit assignment" onClose={close} outsideCloses>
+      <div className={styles.header}>
+        <h2 className={kitStyles.modalTitle}>Edit Assignment</h2>
+        <KitButton kind="ghost" aria-label="Close" onClick={close}>
+          ×
+        </KitButton>
       </div>
-    </div>
+      <div className={kitStyles.modalBody}>
+        <KitField label="Title *">
+          <KitInput autoFocus placeholder="Assignment title" value={title} onChange={(e) => setTitle(e.target.value)} />
+        </KitField>
+        <KitField label="Description">
+          <KitTextArea
+            rows={3}
+            placeholder="Optional description"
+            value={description}
+            onChange={(e) => setDescription(e.target.value)}
+          />
+        </KitField>
+        <KitField
+          label={
+            <>
+              Instructions <span className={styles.muted}>(one per line)</span>
+            </>
+          }
+        >
+          <KitTextArea
+            rows={4}
+            placeholder={'Step 1\nStep 2\nStep 3'}
+            value={instructions}
+            onChange={(e) => setInstructions(e.target.value)}
+          />
+        </KitField>
+        <KitField label="Due Date">
+          <KitInput type="datetime-local" value={dueDate} onChange={(e) => setDueDate(e.target.value)} />
+        </KitField>
+        <KitField label="Total Points" hint={questions.length ? 'Auto-calculated from the questions below' : undefined}>
+          <KitInput
+            type="number"
+            min={0}
+            disabled={questions.length > 0}
+            value={questions.length ? String(questionsTotal(questions)) : totalPoints}
+            onChange={(e) => setTotalPoints(e.target.value)}
+          />
+        </KitField>
+        <AssignmentQuestionBuilder questions={questions} onChange={setQuestions} />
+        <label>
+          <input type="checkbox" checked={allowLate} onChange={(e) => setAllowLate(e.target.checked)} /> Allow late
+          submissions
+        </label>
+        <label>
+          <input type="checkbox" checked={allowResponses} onChange={(e) => setAllowResponses(e.target.checked)} />{' '}
+          Accept responses
+        </label>
+      </div>
+      <div className={kitStyles.modalFoot}>
+        <KitButton kind="ghost" onClick={close}>
+          Cancel
+        </KitButton>
+        <KitButton onClick={save} disabled={saving || !title.trim()}>
+          {saving && <SmallSpinner />}
+          {saving ? 'Saving…' : 'Save changes'}
+        </KitButton>
+      </div>
+    </KitDialog>
   );
 }

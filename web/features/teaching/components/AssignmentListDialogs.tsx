@@ -1,5 +1,5 @@
 import { useState, type ReactNode } from 'react';
-import { KitButton, kitStyles } from '@/core/ui/compact/kit';
+import { KitButton, KitDialog, kitStyles } from '@/core/ui/compact/kit';
 import type { Assignment, RosterStudent } from '../types';
 import { gradeMapOf, maxScoreOf, shortDate, studentIdOf } from '../utils/assignments';
 import { entriesOf, scoresProblem, submissionFigures, type NewEntry } from '../utils/teacherAssignments';
@@ -25,26 +25,16 @@ function Dialog({
     if (closable) onClose();
   };
   return (
-    <div
-      className={kitStyles.backdrop}
-      onMouseDown={(event) => {
-        if (event.target === event.currentTarget) close();
-      }}
-      onKeyDown={(event) => {
-        if (event.key === 'Escape') close();
-      }}
-    >
-      <div className={kitStyles.modal} role="dialog" aria-modal="true" aria-label={label}>
-        <div className={styles.header}>
-          <h2 className={kitStyles.modalTitle}>{title}</h2>
-          <KitButton kind="ghost" aria-label="Close" onClick={close}>
-            ×
-          </KitButton>
-        </div>
-        <div className={kitStyles.modalBody}>{children}</div>
-        <div className={kitStyles.modalFoot}>{foot}</div>
+    <KitDialog label={label} onClose={close} outsideCloses>
+      <div className={styles.header}>
+        <h2 className={kitStyles.modalTitle}>{title}</h2>
+        <KitButton kind="ghost" aria-label="Close" onClick={close}>
+          ×
+        </KitButton>
       </div>
-    </div>
+      <div className={kitStyles.modalBody}>{children}</div>
+      <div className={kitStyles.modalFoot}>{foot}</div>
+    </KitDialog>
   );
 }
 

@@ -1,5 +1,5 @@
 import { useEffect, useState, type ComponentType, type ReactNode } from 'react';
-import { KitBadge, KitButton, KitField, KitPage, KitSelect, kitStyles } from '@/core/ui/compact/kit';
+import { KitBadge, KitButton, KitDialog, KitField, KitPage, KitSelect, kitStyles } from '@/core/ui/compact/kit';
 import type { GenerateInput } from '../api/lessonAids';
 import { useSelectionStore } from '../hooks/useSelectionStore';
 import type { LocalLessonNote, TeachingSectionOption, TeachingTerm } from '../types';
@@ -79,37 +79,30 @@ interface EditorFrameProps {
 /** The dialog of a week's key points or summary: "×", the backdrop and "Cancel" close it. */
 export function AidEditorFrame({ title, saving, onSave, onDelete, onClose, children }: EditorFrameProps) {
   return (
-    <div
-      className={kitStyles.backdrop}
-      onClick={(event) => {
-        if (event.target === event.currentTarget) onClose();
-      }}
-    >
-      <div className={`${kitStyles.modal} ${editorStyles.dialog}`} role="dialog" aria-modal="true" aria-label={title}>
-        <div className={`${kitStyles.modalTitle} ${editorStyles.head}`}>
-          <h2 className={kitStyles.modalTitle}>{title}</h2>
-          <button type="button" className={editorStyles.close} aria-label="Close" onClick={onClose}>
-            ×
-          </button>
-        </div>
-        <div className={kitStyles.modalBody}>{children}</div>
-        <div className={`${kitStyles.modalFoot} ${editorStyles.foot}`}>
-          {onDelete ? (
-            <KitButton kind="danger" onClick={onDelete}>
-              Delete
-            </KitButton>
-          ) : (
-            <span />
-          )}
-          <KitButton kind="ghost" onClick={onClose}>
-            Cancel
-          </KitButton>
-          <KitButton onClick={onSave} disabled={saving}>
-            {saving ? 'Saving…' : 'Save'}
-          </KitButton>
-        </div>
+    <KitDialog className={`${kitStyles.modal} ${editorStyles.dialog}`} label={title} onClose={onClose} outsideCloses>
+      <div className={`${kitStyles.modalTitle} ${editorStyles.head}`}>
+        <h2 className={kitStyles.modalTitle}>{title}</h2>
+        <button type="button" className={editorStyles.close} aria-label="Close" onClick={onClose}>
+          ×
+        </button>
       </div>
-    </div>
+      <div className={kitStyles.modalBody}>{children}</div>
+      <div className={`${kitStyles.modalFoot} ${editorStyles.foot}`}>
+        {onDelete ? (
+          <KitButton kind="danger" onClick={onDelete}>
+            Delete
+          </KitButton>
+        ) : (
+          <span />
+        )}
+        <KitButton kind="ghost" onClick={onClose}>
+          Cancel
+        </KitButton>
+        <KitButton onClick={onSave} disabled={saving}>
+          {saving ? 'Saving…' : 'Save'}
+        </KitButton>
+      </div>
+    </KitDialog>
   );
 }
 

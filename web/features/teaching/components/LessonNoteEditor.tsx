@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { KitBadge, KitButton, KitInput, KitTextArea, kitStyles } from '@/core/ui/compact/kit';
+import { KitBadge, KitButton, KitDialog, KitInput, kitStyles, KitTextArea } from '@/core/ui/compact/kit';
 import { RichTextEditor } from '@/core/ui/richText/RichTextEditor';
 import { useVoiceCapture } from '@/features/voice';
 import { useLessonNoteFileCopy } from '../hooks/useLessonNoteFileCopy';
@@ -86,77 +86,70 @@ export function LessonNoteEditor(props: LessonNoteEditorProps) {
   };
 
   return (
-    <div
-      className={kitStyles.backdrop}
-      onClick={(event) => {
-        if (event.target === event.currentTarget) onClose();
-      }}
+    <KitDialog
+      className={`${kitStyles.modal} ${styles.dialog}`}
+      label={`${label} — Lesson Note`}
+      onClose={onClose}
+      outsideCloses
     >
-      <div
-        className={`${kitStyles.modal} ${styles.dialog}`}
-        role="dialog"
-        aria-modal="true"
-        aria-label={`${label} — Lesson Note`}
-      >
-        <div className={`${kitStyles.modalTitle} ${styles.head}`}>
-          <h2 className={kitStyles.modalTitle}>{label} — Lesson Note</h2>
-          <button type="button" className={styles.close} aria-label="Close" onClick={onClose}>
-            ×
-          </button>
-        </div>
-        <div className={kitStyles.modalBody}>
-          {note && <FlagBlock {...props} note={note} />}
-          {note && <AttachmentBlock note={note} />}
-          {fillable && planWeek ? (
-            <SchemeBlock
-              week={planWeek}
-              topic={topic}
-              objective={objective}
-              onTopic={setTopic}
-              onObjective={setObjective}
-            />
-          ) : (
-            planWeek && <SchemeWeekNotice week={planWeek} forWeek={weekNumber !== null} schemeNote={schemeNote} />
-          )}
-          <div className={styles.contentHead}>
-            <span>Content</span>
-            <KitButton kind="ghost" onClick={() => void dictate()} disabled={voice.isTranscribing}>
-              {voice.isTranscribing ? 'Transcribing…' : voice.isRecording ? '■ Stop dictation' : '🎙 Dictate'}
-            </KitButton>
-          </div>
-          <RichTextEditor
-            state={content}
-            onChange={setContent}
-            label="Content"
-            placeholder={
-              weekNumber === null
-                ? 'Your lesson notes for the whole term'
-                : "How will you actually deliver this week's lesson to your section?"
-            }
-          />
-          {voice.error && (
-            <p className={styles.error} role="alert">
-              {voice.error}
-            </p>
-          )}
-        </div>
-        <div className={`${kitStyles.modalFoot} ${styles.foot}`}>
-          {note && props.onDelete ? (
-            <KitButton kind="danger" onClick={() => props.onDelete?.(note.id)}>
-              Delete
-            </KitButton>
-          ) : (
-            <span />
-          )}
-          <KitButton kind="ghost" onClick={onClose}>
-            Cancel
-          </KitButton>
-          <KitButton onClick={() => void save()} disabled={isSaving}>
-            {isSaving ? 'Saving…' : 'Save'}
-          </KitButton>
-        </div>
+      <div className={`${kitStyles.modalTitle} ${styles.head}`}>
+        <h2 className={kitStyles.modalTitle}>{label} — Lesson Note</h2>
+        <button type="button" className={styles.close} aria-label="Close" onClick={onClose}>
+          ×
+        </button>
       </div>
-    </div>
+      <div className={kitStyles.modalBody}>
+        {note && <FlagBlock {...props} note={note} />}
+        {note && <AttachmentBlock note={note} />}
+        {fillable && planWeek ? (
+          <SchemeBlock
+            week={planWeek}
+            topic={topic}
+            objective={objective}
+            onTopic={setTopic}
+            onObjective={setObjective}
+          />
+        ) : (
+          planWeek && <SchemeWeekNotice week={planWeek} forWeek={weekNumber !== null} schemeNote={schemeNote} />
+        )}
+        <div className={styles.contentHead}>
+          <span>Content</span>
+          <KitButton kind="ghost" onClick={() => void dictate()} disabled={voice.isTranscribing}>
+            {voice.isTranscribing ? 'Transcribing…' : voice.isRecording ? '■ Stop dictation' : '🎙 Dictate'}
+          </KitButton>
+        </div>
+        <RichTextEditor
+          state={content}
+          onChange={setContent}
+          label="Content"
+          placeholder={
+            weekNumber === null
+              ? 'Your lesson notes for the whole term'
+              : "How will you actually deliver this week's lesson to your section?"
+          }
+        />
+        {voice.error && (
+          <p className={styles.error} role="alert">
+            {voice.error}
+          </p>
+        )}
+      </div>
+      <div className={`${kitStyles.modalFoot} ${styles.foot}`}>
+        {note && props.onDelete ? (
+          <KitButton kind="danger" onClick={() => props.onDelete?.(note.id)}>
+            Delete
+          </KitButton>
+        ) : (
+          <span />
+        )}
+        <KitButton kind="ghost" onClick={onClose}>
+          Cancel
+        </KitButton>
+        <KitButton onClick={() => void save()} disabled={isSaving}>
+          {isSaving ? 'Saving…' : 'Save'}
+        </KitButton>
+      </div>
+    </KitDialog>
   );
 }
 

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { KitButton, KitField, KitInput, KitSelect, KitTextArea, kitStyles } from '@/core/ui/compact/kit';
+import { KitButton, KitDialog, KitField, KitInput, KitSelect, kitStyles, KitTextArea } from '@/core/ui/compact/kit';
 import {
   LOCK_RENEWAL_MS,
   editorStateOf,
@@ -83,152 +83,142 @@ export function SchemeWeekEditor(props: SchemeWeekEditorProps) {
   const many = state.rows.length > 1;
 
   return (
-    <div
-      className={kitStyles.backdrop}
-      onClick={(event) => {
-        if (event.target === event.currentTarget) props.onClose();
-      }}
+    <KitDialog
+      className={`${kitStyles.modal} ${styles.dialog}`}
+      label={`Week ${week.weekNumber}`}
+      onClose={props.onClose}
+      outsideCloses
     >
-      <div
-        className={`${kitStyles.modal} ${styles.dialog}`}
-        role="dialog"
-        aria-modal="true"
-        aria-label={`Week ${week.weekNumber}`}
-      >
-        <div className={`${kitStyles.modalTitle} ${styles.head}`}>
-          <h2 className={kitStyles.modalTitle}>Week {week.weekNumber}</h2>
-          <button type="button" className={styles.close} aria-label="Close" onClick={props.onClose}>
-            ×
-          </button>
-        </div>
-        <div className={kitStyles.modalBody}>
-          {!editable && <p className={styles.notice}>{NOT_EDITABLE}</p>}
-          {warn && (
-            <p className={styles.notice} role="status">
-              {warn.firstName} {warn.lastName} is currently editing this week. You can wait, or your save will be queued
-              and may need admin to resolve a conflict afterwards.
-            </p>
-          )}
-          {!isOnline && (
-            <p className={styles.notice}>You&apos;re offline — your edit will be queued and sent when you reconnect.</p>
-          )}
-          <span className={kitStyles.fieldLabel}>{many ? 'Topics (by strand)' : 'Topic'}</span>
-          {state.rows.map((row, index) => (
-            <div className={styles.strandRow} key={index}>
-              {(many || row.strand) && (
-                <KitInput
-                  value={row.strand}
-                  disabled={!editable}
-                  placeholder="Strand (e.g. Grammar)"
-                  onChange={(event) => setRow(index, { strand: event.target.value })}
-                />
-              )}
-              <TopicCombobox
-                value={row.topic}
-                subject={props.subject}
-                classGrade={props.classGrade}
-                school={props.school}
-                fetchTopics={props.fetchTopics}
-                onCreate={props.onCreateTopic}
-                onChange={(topic) => setRow(index, { topic })}
+      <div className={`${kitStyles.modalTitle} ${styles.head}`}>
+        <h2 className={kitStyles.modalTitle}>Week {week.weekNumber}</h2>
+        <button type="button" className={styles.close} aria-label="Close" onClick={props.onClose}>
+          ×
+        </button>
+      </div>
+      <div className={kitStyles.modalBody}>
+        {!editable && <p className={styles.notice}>{NOT_EDITABLE}</p>}
+        {warn && (
+          <p className={styles.notice} role="status">
+            {warn.firstName} {warn.lastName} is currently editing this week. You can wait, or your save will be queued
+            and may need admin to resolve a conflict afterwards.
+          </p>
+        )}
+        {!isOnline && (
+          <p className={styles.notice}>You&apos;re offline — your edit will be queued and sent when you reconnect.</p>
+        )}
+        <span className={kitStyles.fieldLabel}>{many ? 'Topics (by strand)' : 'Topic'}</span>
+        {state.rows.map((row, index) => (
+          <div className={styles.strandRow} key={index}>
+            {(many || row.strand) && (
+              <KitInput
+                value={row.strand}
                 disabled={!editable}
+                placeholder="Strand (e.g. Grammar)"
+                onChange={(event) => setRow(index, { strand: event.target.value })}
               />
-              {editable && many && (
+            )}
+            <TopicCombobox
+              value={row.topic}
+              subject={props.subject}
+              classGrade={props.classGrade}
+              school={props.school}
+              fetchTopics={props.fetchTopics}
+              onCreate={props.onCreateTopic}
+              onChange={(topic) => setRow(index, { topic })}
+              disabled={!editable}
+            />
+            {editable && many && (
+              <button
+                type="button"
+                className={styles.close}
+                title="Remove strand"
+                aria-label="Remove strand"
+                onClick={() => set({ rows: state.rows.filter((_, i) => i !== index) })}
+              >
+                ×
+              </button>
+            )}
+          </div>
+        ))}
+        {editable && (
+          <KitButton kind="ghost" onClick={() => set({ rows: [...state.rows, { strand: '', topic: null }] })}>
+            + Add another strand
+          </KitButton>
+        )}
+        <p className={styles.muted}>{HELP}</p>
+        <KitField label="Objective (optional override)">
+          <KitTextArea
+            value={state.objective}
+            disabled={!editable}
+            placeholder={state.rows[0]?.topic?.objective || "Uses the topic's default objective if left blank"}
+            onChange={(event) => set({ objective: event.target.value })}
+          />
+        </KitField>
+        <KitField label="Activities">
+          <KitTextArea
+            value={state.activities}
+            disabled={!editable}
+            placeholder="What will students do this week?"
+            onChange={(event) => set({ activities: event.target.value })}
+          />
+        </KitField>
+        <span className={kitStyles.fieldLabel}>Resources</span>
+        <ul className={styles.resources} aria-label="Resources">
+          {state.resources.map((item, index) => (
+            <li key={`${index}-${item}`}>
+              {item}{' '}
+              {editable && (
                 <button
                   type="button"
                   className={styles.close}
-                  title="Remove strand"
-                  aria-label="Remove strand"
-                  onClick={() => set({ rows: state.rows.filter((_, i) => i !== index) })}
+                  aria-label={`Remove ${item}`}
+                  onClick={() => set({ resources: state.resources.filter((_, i) => i !== index) })}
                 >
                   ×
                 </button>
               )}
-            </div>
+            </li>
           ))}
-          {editable && (
-            <KitButton kind="ghost" onClick={() => set({ rows: [...state.rows, { strand: '', topic: null }] })}>
-              + Add another strand
+        </ul>
+        {editable && (
+          <div className={styles.strandRow}>
+            <KitInput
+              value={resource}
+              placeholder="Link or reference"
+              onChange={(event) => setResource(event.target.value)}
+              onKeyDown={(event) => {
+                if (event.key === 'Enter') {
+                  event.preventDefault();
+                  addResource();
+                }
+              }}
+            />
+            <KitButton kind="ghost" onClick={addResource}>
+              Add
             </KitButton>
-          )}
-          <p className={styles.muted}>{HELP}</p>
-          <KitField label="Objective (optional override)">
-            <KitTextArea
-              value={state.objective}
-              disabled={!editable}
-              placeholder={state.rows[0]?.topic?.objective || "Uses the topic's default objective if left blank"}
-              onChange={(event) => set({ objective: event.target.value })}
+          </div>
+        )}
+        {editable && (
+          <KitField label="Status">
+            <KitSelect
+              aria-label="Status"
+              value={state.status}
+              options={STATUS_OPTIONS}
+              onChange={(event) => set({ status: event.target.value })}
             />
           </KitField>
-          <KitField label="Activities">
-            <KitTextArea
-              value={state.activities}
-              disabled={!editable}
-              placeholder="What will students do this week?"
-              onChange={(event) => set({ activities: event.target.value })}
-            />
-          </KitField>
-          <span className={kitStyles.fieldLabel}>Resources</span>
-          <ul className={styles.resources} aria-label="Resources">
-            {state.resources.map((item, index) => (
-              <li key={`${index}-${item}`}>
-                {item}{' '}
-                {editable && (
-                  <button
-                    type="button"
-                    className={styles.close}
-                    aria-label={`Remove ${item}`}
-                    onClick={() => set({ resources: state.resources.filter((_, i) => i !== index) })}
-                  >
-                    ×
-                  </button>
-                )}
-              </li>
-            ))}
-          </ul>
-          {editable && (
-            <div className={styles.strandRow}>
-              <KitInput
-                value={resource}
-                placeholder="Link or reference"
-                onChange={(event) => setResource(event.target.value)}
-                onKeyDown={(event) => {
-                  if (event.key === 'Enter') {
-                    event.preventDefault();
-                    addResource();
-                  }
-                }}
-              />
-              <KitButton kind="ghost" onClick={addResource}>
-                Add
-              </KitButton>
-            </div>
-          )}
-          {editable && (
-            <KitField label="Status">
-              <KitSelect
-                aria-label="Status"
-                value={state.status}
-                options={STATUS_OPTIONS}
-                onChange={(event) => set({ status: event.target.value })}
-              />
-            </KitField>
-          )}
-        </div>
-        <div className={`${kitStyles.modalFoot} ${styles.foot}`}>
-          <KitButton kind="ghost" onClick={props.onClose}>
-            {editable ? 'Cancel' : 'Close'}
-          </KitButton>
-          {editable && (
-            <KitButton
-              disabled={isSaving}
-              onClick={() => void props.onSave(weekSaveInput(week.id, state, baseVersion))}
-            >
-              {isSaving ? 'Saving…' : isOnline ? 'Save Week' : 'Save (Queue Offline)'}
-            </KitButton>
-          )}
-        </div>
+        )}
       </div>
-    </div>
+      <div className={`${kitStyles.modalFoot} ${styles.foot}`}>
+        <KitButton kind="ghost" onClick={props.onClose}>
+          {editable ? 'Cancel' : 'Close'}
+        </KitButton>
+        {editable && (
+          <KitButton disabled={isSaving} onClick={() => void props.onSave(weekSaveInput(week.id, state, baseVersion))}>
+            {isSaving ? 'Saving…' : isOnline ? 'Save Week' : 'Save (Queue Offline)'}
+          </KitButton>
+        )}
+      </div>
+    </KitDialog>
   );
 }

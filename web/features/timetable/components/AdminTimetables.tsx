@@ -1,3 +1,4 @@
+import { KitDialog } from '@/core/ui/compact/kit';
 import { useMutation } from '@apollo/client';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useAppSelector } from '@/core/app/store/hooks';
@@ -261,7 +262,8 @@ export function AdminTimetables() {
   return (
     <div className={styles.page}>
       {draftFound && (
-        <div role="alertdialog" aria-label="Draft found" className={styles.prompt}>
+        // A question to answer: Escape leaves it open.
+        <KitDialog role="alertdialog" label="Draft found" className={styles.prompt} onClose={() => {}}>
           <p>Found a draft in your storage. Do you want to load it?</p>
           <button type="button" className={styles.primary} onClick={loadDraft}>
             Load draft
@@ -269,7 +271,7 @@ export function AdminTimetables() {
           <button type="button" onClick={discardDraft}>
             Discard draft
           </button>
-        </div>
+        </KitDialog>
       )}
       <div className={styles.toolbar}>
         <label title="Select the category for which you want to edit the fixed periods.">
@@ -317,7 +319,7 @@ export function AdminTimetables() {
         {`You are currently editing the ${titleCase(category)} category. You can add fixed periods for each day of the week. Each day can have multiple periods, and each period can have multiple events.`}
       </p>
       {showReuse && (
-        <div role="dialog" aria-label="Timetable Constraints" className={styles.prompt}>
+        <KitDialog label="Timetable Constraints" className={styles.prompt} onClose={() => setShowReuse(false)}>
           <h3>Timetable Constraints</h3>
           <p>Select a timetable constraint to copy its periods into the editor.</p>
           {reusable.length === 0 ? (
@@ -353,7 +355,7 @@ export function AdminTimetables() {
           <button type="button" onClick={() => setShowReuse(false)}>
             Close
           </button>
-        </div>
+        </KitDialog>
       )}
       <div className={styles.grid}>
         <div className={styles.column}>

@@ -1,5 +1,5 @@
 import { formatPersonName } from '@/core/format/personName';
-import { KitPage, kitStyles } from '@/core/ui/compact/kit';
+import { KitPage, kitStyles, KitDialog } from '@/core/ui/compact/kit';
 import { useAdminWorkload } from '../hooks/useAdminWorkload';
 import { DAY_NAMES, loadLevel, slotTitle, type TeacherSchedule, type WorkloadRow } from '../utils/teacherSchedule';
 import styles from './TeacherSchedule.module.css';
@@ -101,44 +101,36 @@ export function TeacherWeekModal({
   const name = schedule?.teacher ? formatPersonName(schedule.teacher) : '';
   const title = name ? `${name} — Week` : 'Teacher Week';
   return (
-    <div className={kitStyles.backdrop} onClick={onClose} onKeyDown={(e) => e.key === 'Escape' && onClose()}>
-      <div
-        className={kitStyles.modal}
-        role="dialog"
-        aria-modal="true"
-        aria-label={title}
-        onClick={(event) => event.stopPropagation()}
-      >
-        <h2 className={kitStyles.modalTitle}>
-          {title}{' '}
-          <button type="button" aria-label="Close" onClick={onClose}>
-            ×
-          </button>
-        </h2>
-        <div className={kitStyles.modalBody}>
-          {!schedule ? (
-            <p>{loading ? 'Loading schedule…' : 'No schedule found.'}</p>
-          ) : (
-            <div className={styles.week}>
-              {schedule.days.map(({ day, periods }) => (
-                <div key={day} className={styles.dayColumn}>
-                  <div className={styles.dayHead}>{DAY_NAMES[day] ?? day}</div>
-                  {periods.length === 0 ? (
-                    <p>—</p>
-                  ) : (
-                    periods.map((slot) => (
-                      <div key={`${slot.period}:${slot.className ?? ''}`} className={styles.cardMeta}>
-                        P{slot.period} {slotTitle(slot)}
-                        {slot.className ? ` · ${slot.className}` : ''}
-                      </div>
-                    ))
-                  )}
-                </div>
-              ))}
-            </div>
-          )}
-        </div>
+    <KitDialog label={title} onClose={onClose} outsideCloses>
+      <h2 className={kitStyles.modalTitle}>
+        {title}{' '}
+        <button type="button" aria-label="Close" onClick={onClose}>
+          ×
+        </button>
+      </h2>
+      <div className={kitStyles.modalBody}>
+        {!schedule ? (
+          <p>{loading ? 'Loading schedule…' : 'No schedule found.'}</p>
+        ) : (
+          <div className={styles.week}>
+            {schedule.days.map(({ day, periods }) => (
+              <div key={day} className={styles.dayColumn}>
+                <div className={styles.dayHead}>{DAY_NAMES[day] ?? day}</div>
+                {periods.length === 0 ? (
+                  <p>—</p>
+                ) : (
+                  periods.map((slot) => (
+                    <div key={`${slot.period}:${slot.className ?? ''}`} className={styles.cardMeta}>
+                      P{slot.period} {slotTitle(slot)}
+                      {slot.className ? ` · ${slot.className}` : ''}
+                    </div>
+                  ))
+                )}
+              </div>
+            ))}
+          </div>
+        )}
       </div>
-    </div>
+    </KitDialog>
   );
 }

@@ -145,10 +145,8 @@ export function MathFormulaEditor({
     if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
       event.preventDefault();
       insert();
-    } else if (event.key === 'Escape') {
-      event.preventDefault();
-      onClose();
     }
+    // Escape is the dialog's own: it closes from any field.
   };
 
   const setCell = (r: number, c: number, value: string) =>
