@@ -22,9 +22,15 @@ export function schoolNow(services: Services): number {
   return services.testControls?.faults.clockMs ?? Date.now();
 }
 
+/** Every live record of a collection of the school. */
 export function live(storage: Storage, collection: string, schoolId: string): StoredRecord[] {
-  return storage.listLive({ collection, schoolId, where: [], offset: 0, limit: 10_000 }).items;
+  // All of them: the figures worked out from these read the whole collection, and a large school's
+  // year of registers is far past any cap, which left its latest marks out of a class's attendance.
+  return storage.listLive({ collection, schoolId, where: [], offset: 0, limit: ALL_ROWS }).items;
 }
+
+/** SQLite reads a negative LIMIT as no limit. */
+const ALL_ROWS = -1;
 
 export function liveRecord(storage: Storage, collection: string, schoolId: string, id: string | null) {
   const record = id ? storage.getRecord(collection, id) : null;
