@@ -23,10 +23,12 @@ if (!(vi as Waits)[generousWaits]) {
 // holds: no nodes a file appended outside React (a link it clicked, a portal's box), nothing in its
 // storage. This runs before the file's own code is imported.
 if (typeof document !== 'undefined') {
-  // A file in Node's globals may have put up a stand-in `document` of its own, without storage.
-  document.body?.replaceChildren();
-  globalThis.localStorage?.clear();
-  globalThis.sessionStorage?.clear();
+  // Only jsdom's: a file in Node's globals may have put up stand-ins of its own.
+  if (/jsdom/.test(globalThis.navigator?.userAgent ?? '')) {
+    document.body.replaceChildren();
+    localStorage.clear();
+    sessionStorage.clear();
+  }
   const { cleanup, configure } = await import('@testing-library/react');
   configure({ asyncUtilTimeout: PAGE_WAIT_MS });
   afterEach(cleanup);
