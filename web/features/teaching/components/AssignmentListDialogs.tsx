@@ -51,20 +51,23 @@ export interface AssignmentGradesModalProps {
 /** Scores for the whole class at once; a blank score skips the student. */
 export function AssignmentGradesModal({ assignment, students, isSaving, onSave, onClose }: AssignmentGradesModalProps) {
   const total = maxScoreOf(assignment);
-  const [rows, setRows] = useState(() => {
-    const marks = gradeMapOf(assignment.gradeEntries);
-    return students.map((s) => {
-      const mark = marks.get(s.id);
-      return {
-        studentId: s.id,
-        score: mark?.score === null || mark?.score === undefined ? '' : String(mark.score),
-        feedback: mark?.feedback ?? '',
-      };
-    });
+  const marks = gradeMapOf(assignment.gradeEntries);
+  // Kept by student, not by place: the class list may still be arriving when the dialog opens, and a
+  // score typed for a student listed later must be kept, and kept as theirs.
+  const [edited, setEdited] = useState<Readonly<Record<string, { score: string; feedback: string }>>>({});
+  const rows = students.map((s) => {
+    const mark = marks.get(s.id);
+    const stored = {
+      score: mark?.score === null || mark?.score === undefined ? '' : String(mark.score),
+      feedback: mark?.feedback ?? '',
+    };
+    return { studentId: s.id, ...(edited[s.id] ?? stored) };
   });
   const [problem, setProblem] = useState<string | null>(null);
-  const edit = (index: number, field: 'score' | 'feedback', value: string) =>
-    setRows((list) => list.map((row, i) => (i === index ? { ...row, [field]: value } : row)));
+  const edit = (index: number, field: 'score' | 'feedback', value: string) => {
+    const { studentId, ...row } = rows[index];
+    setEdited((all) => ({ ...all, [studentId]: { ...(all[studentId] ?? row), [field]: value } }));
+  };
   const save = () => {
     const wrong = scoresProblem(rows, total);
     setProblem(wrong);
