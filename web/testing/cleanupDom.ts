@@ -23,12 +23,10 @@ if (!(vi as Waits)[generousWaits]) {
 // holds: no nodes a file appended outside React (a link it clicked, a portal's box), nothing in its
 // storage. This runs before the file's own code is imported.
 if (typeof document !== 'undefined') {
-  // Only jsdom's: a file in Node's globals may have put up stand-ins of its own.
-  if (/jsdom/.test(globalThis.navigator?.userAgent ?? '')) {
-    document.body.replaceChildren();
-    localStorage.clear();
-    sessionStorage.clear();
-  }
+  // A file in Node's globals may have put up stand-ins of its own, some without storage.
+  document.body?.replaceChildren();
+  for (const storage of [globalThis.localStorage, globalThis.sessionStorage])
+    if (typeof storage?.clear === 'function') storage.clear();
   const { cleanup, configure } = await import('@testing-library/react');
   configure({ asyncUtilTimeout: PAGE_WAIT_MS });
   afterEach(cleanup);
