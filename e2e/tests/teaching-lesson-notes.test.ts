@@ -156,6 +156,10 @@ describe.skipIf(!voiceReady)('a teacher’s lesson notes', () => {
     try {
       const target = join(rig.host.dataHome, 'term-plan.pdf');
       await hostDoor(rig.host, 'dialog-answers', [target]);
+      // The notices sit over the dialog's head and stay while the pointer rests on them, as a click
+      // aimed through them would keep it: the pointer goes aside until they have closed.
+      await page.mouse.move(0, 0);
+      await expect.poll(() => page.locator('[data-sonner-toast]').count(), { timeout: PAGE_WAIT_MS }).toBe(0);
       await whole.getByRole('button', { name: 'Open file' }).click();
       await page
         .locator('li[data-status="completed"]', { hasText: 'term plan.pdf' })
