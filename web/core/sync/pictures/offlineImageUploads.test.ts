@@ -1,9 +1,10 @@
-import { describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { OfflineImage } from './offlineImages';
 import {
   linkedFields,
   localImageKeys,
   searchedStores,
+  uploadImagesOf,
   uploadOfflineImages,
   type OfflineImageStore,
 } from './offlineImageUploads';
@@ -15,8 +16,13 @@ import { tableOfStore } from '@/core/data/storeMap';
 import { randomServerId, useBridgeDatabase } from '@/core/data/testing/bridgeDatabase';
 import { openUnlocked, student } from '@/core/data/testing/unlockedDatabase';
 
-const KEY_A = 'local_img_aaaaaaaa-0000-4000-8000-000000000000';
-const KEY_B = 'local_img_bbbbbbbb-0000-4000-8000-000000000000';
+// Fresh keys for every test: a link placed in this run is remembered by key, as it is in the app.
+let KEY_A: string;
+let KEY_B: string;
+beforeEach(() => {
+  KEY_A = `local_img_${crypto.randomUUID()}`;
+  KEY_B = `local_img_${crypto.randomUUID()}`;
+});
 
 function memoryImages(initial: OfflineImage[]): OfflineImageStore & { kept: Map<string, OfflineImage> } {
   const kept = new Map(initial.map((image) => [image.key, { ...image }]));
@@ -141,6 +147,27 @@ describe('uploadOfflineImages with stand-ins', () => {
     expect(path).toBe('/image');
     expect(body.get('folder')).toBe('students');
     expect((body.get('image') as File).name).toBe('image.jpg');
+  });
+
+  it('uploads a picture once when a save asks for it while the pass is uploading it', async () => {
+    const key = KEY_A;
+    const images = memoryImages([image(key)]);
+    let release!: () => void;
+    const released = new Promise<void>((resolve) => (release = resolve));
+    const post = vi.fn(async () => {
+      await released;
+      return { ok: true, link: 'http://s/c.png' };
+    });
+    const db = { getAll: vi.fn(async () => [{ id: '1', image: key }]), put: vi.fn(async () => true) };
+
+    const pass = uploadOfflineImages({ db, images, post, stores: ['students'] });
+    await vi.waitFor(() => expect(post).toHaveBeenCalledTimes(1));
+    const save = uploadImagesOf([key], { images, post });
+    release();
+
+    expect(await save).toEqual(new Map([[key, 'http://s/c.png']]));
+    expect(await pass).toMatchObject({ uploaded: 1, recordsUpdated: 1, removed: 1 });
+    expect(post).toHaveBeenCalledTimes(1);
   });
 });
 

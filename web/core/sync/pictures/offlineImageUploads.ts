@@ -140,21 +140,37 @@ async function uploadOne(image: OfflineImage, post: NonNullable<UploadPassDeps['
  */
 const placedLinks = new Map<string, string>();
 
+/** Uploads under way, by key: the pass and a save that meet on one picture share its upload. */
+const uploading = new Map<string, Promise<string | null>>();
+
 /**
  * The link of a stored picture: the one remembered from an earlier upload, else a new upload,
  * remembered at once so a pass or save cut short later never uploads the same picture twice.
- * Null when the upload fails.
+ * A save that comes while the pass is uploading the same picture waits for that upload instead of
+ * starting its own. Null when the upload fails.
  */
-async function linkOf(
+function linkOf(
   image: OfflineImage,
   images: OfflineImageStore,
   post: NonNullable<UploadPassDeps['post']>,
 ): Promise<string | null> {
-  const link = image.link ?? (await uploadOne(image, post).catch(() => null));
-  if (!link) return null;
-  if (!image.link) await images.markUploaded(image.key, link);
-  placedLinks.set(image.key, link);
-  return link;
+  const known = image.link ?? placedLinks.get(image.key);
+  if (known) {
+    placedLinks.set(image.key, known);
+    return Promise.resolve(known);
+  }
+  let upload = uploading.get(image.key);
+  if (!upload) {
+    upload = (async () => {
+      const link = await uploadOne(image, post).catch(() => null);
+      if (!link) return null;
+      await images.markUploaded(image.key, link);
+      placedLinks.set(image.key, link);
+      return link;
+    })().finally(() => uploading.delete(image.key));
+    uploading.set(image.key, upload);
+  }
+  return upload;
 }
 
 export interface KeyUploadDeps {
