@@ -82,10 +82,12 @@ prepare_snapshot() {
 }
 stage native "signed-in snapshot for the end-to-end tests" prepare_snapshot
 stage sanitizers "shell unit tests under ASan/UBSan" asan_tests
+# Type checks and lint have no time limits: idle-class lanes of their own from the start, taking
+# whatever cores the timed stages leave (each is mostly one thread, so two lanes can use two).
+stage_beside types "type checks" idle type_checks
+stage_beside lint "lint: import fences and formatting" idle npm run lint --silent
 next_phase
 stage browser "end-to-end tests" vitest_stage e2e --root e2e
-stage checks "type checks" idle type_checks
-stage checks "lint: import fences and formatting" idle npm run lint --silent
 
 status=0
 run_stages || status=1

@@ -2,6 +2,10 @@
 #   stage LANE NAME COMMAND...   queues a stage in a lane
 #   next_phase                   the stages queued after it start once every
 #                                stage queued before it has ended
+#   stage_beside LANE NAME COMMAND...
+#                                queues a stage in a lane that starts with the
+#                                first phase and runs beside all of them (for
+#                                idle-class work that holds no phase back)
 #   run_stages                   runs each phase's lanes side by side, each
 #                                lane's stages in turn; answers 1 when any
 #                                stage failed
@@ -20,6 +24,13 @@ stage() {
   STAGE_NAMES+=("$2")
   shift 2
   STAGE_COMMANDS+=("$(printf '%q ' "$@")")
+}
+
+stage_beside() {
+  local phase=$STAGE_PHASE
+  STAGE_PHASE=beside
+  stage "$@"
+  STAGE_PHASE=$phase
 }
 
 next_phase() { STAGE_PHASE=$((STAGE_PHASE + 1)); }
@@ -48,21 +59,30 @@ run_lane() {
   done
 }
 
-run_stages() {
-  local logs lane i phase status=0 seconds failed=0 begin=$SECONDS
-  logs=$(mktemp -d)
-  for ((phase = 0; phase <= STAGE_PHASE; phase++)); do
-    # The phase's lanes in the order they were first named.
-    local -A seen=()
-    for i in "${!STAGE_NAMES[@]}"; do
-      lane=${STAGE_LANES[i]}
-      [[ ${STAGE_PHASES[i]} == "$phase" && -z ${seen[$lane]:-} ]] || continue
-      seen[$lane]=1
-      run_lane "$phase" "$lane" "$logs" &
-    done
-    unset seen
-    wait
+# start_lanes PHASE LOG_DIR: starts the phase's lanes in the order they were first named.
+start_lanes() {
+  local phase=$1 logs=$2 lane i
+  local -A seen=()
+  LANE_PIDS=()
+  for i in "${!STAGE_NAMES[@]}"; do
+    lane=${STAGE_LANES[i]}
+    [[ ${STAGE_PHASES[i]} == "$phase" && -z ${seen[$lane]:-} ]] || continue
+    seen[$lane]=1
+    run_lane "$phase" "$lane" "$logs" &
+    LANE_PIDS+=($!)
   done
+}
+
+run_stages() {
+  local logs i phase status=0 seconds failed=0 begin=$SECONDS beside
+  logs=$(mktemp -d)
+  start_lanes beside "$logs"
+  beside=("${LANE_PIDS[@]}")
+  for ((phase = 0; phase <= STAGE_PHASE; phase++)); do
+    start_lanes "$phase" "$logs"
+    ((${#LANE_PIDS[@]})) && wait "${LANE_PIDS[@]}"
+  done
+  ((${#beside[@]})) && wait "${beside[@]}"
 
   echo
   echo "=== Stage times"
