@@ -16,8 +16,8 @@ if (!(vi as Waits)[generousWaits]) {
 }
 
 // Test files share their modules, so a tree one file left mounted would still be in Testing
-// Library's list when the next file, in a new document, cleans up. Every component test ends with
-// its trees unmounted, whether or not the file asks for it.
+// Library's list when the next file cleans up. Every component test ends with its trees
+// unmounted, whether or not the file asks for it.
 //
 // The files of one environment share one document too, so each file starts with what a fresh one
 // holds: no nodes a file appended outside React (a link it clicked, a portal's box), nothing in its
