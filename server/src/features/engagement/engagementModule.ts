@@ -10,7 +10,7 @@ import { badInput, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import type { Storage } from '../../storage/db.js';
 import { markDeleted } from '../../sync/records.js';
-import { GAMIFICATION_SETTINGS, HOUSE_POINT_AWARDS, SCHOOL_HOUSES } from '../grades/index.js';
+import { GAMIFICATION_SETTINGS, HOUSE_POINT_AWARDS, SCHOOL_HOUSES, houseNamedBy } from '../grades/index.js';
 import { currentTerm, live, liveRecord } from '../../shared/schoolDay.js';
 import { activityByStudent, activityOf, engagementOverview } from './activity.js';
 import { checkedRules, settingsOf, SWITCH_KEYS, type SettingsInput } from './pointRules.js';
@@ -96,15 +96,18 @@ function termAwards(storage: Storage, schoolId: string) {
   });
 }
 
-/** Each house with its members (students whose House field names it, in any case) this term. */
+/** Each house with its members (students whose House field names it, in any case, or holds its id) this term. */
 function houseStandings(_: unknown, args: { schoolId: string }, ctx: Context) {
   ofSchool(ctx, args.schoolId);
   const { storage } = ctx.services;
   const activity = activityByStudent(storage, args.schoolId);
+  const houses = live(storage, SCHOOL_HOUSES, args.schoolId);
   const members = new Map<string, { count: number; xp: number }>();
   for (const student of studentDirectory(storage, args.schoolId).onRoll) {
-    const key = houseKey(student.data.house);
-    if (!key) continue;
+    const house = houseNamedBy(houses, student.data.house);
+    if (!house) continue;
+    // Houses whose names differ only in case share their members, as they always have.
+    const key = houseKey(house.data.name);
     const entry = members.get(key) ?? { count: 0, xp: 0 };
     entry.count += 1;
     entry.xp += activityOf(activity, student.id).xp;
@@ -115,7 +118,7 @@ function houseStandings(_: unknown, args: { schoolId: string }, ctx: Context) {
     const house = refId(award.data.house) ?? '';
     points.set(house, (points.get(house) ?? 0) + whole(award.data.amount));
   }
-  const rows = live(storage, SCHOOL_HOUSES, args.schoolId).map((house) => {
+  const rows = houses.map((house) => {
     const own = members.get(houseKey(house.data.name)) ?? { count: 0, xp: 0 };
     const housePoints = points.get(house.id) ?? 0;
     return {

@@ -3,6 +3,7 @@ import { requireIdentity, type Context, type Identity } from '../../graphql/cont
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
+import { refId } from '../../sync/projection.js';
 import { liveOf, ownRecord, textOf, type Data } from './reportRecords.js';
 
 /** The school's houses and the points they were given or lost, kept off the sync. */
@@ -36,6 +37,19 @@ function ofSchool(ctx: Context, schoolId: string, roles?: Identity['role'][]): I
 }
 
 const housesOf = (ctx: Context, schoolId: string) => liveOf(ctx.services.storage, SCHOOL_HOUSES, schoolId);
+
+/**
+ * The house a student's House field names: the field holds the house's name (any case), or, on
+ * records saved before the form kept names, the house's id (or {id}); undefined for none or a house
+ * the school no longer has.
+ */
+export function houseNamedBy(houses: readonly StoredRecord[], named: unknown): StoredRecord | undefined {
+  const id = refId(named);
+  const byId = id ? houses.find((house) => house.id === id) : undefined;
+  if (byId) return byId;
+  const key = houseKey(named);
+  return key ? houses.find((house) => houseKey(house.data.name) === key) : undefined;
+}
 
 const houseAnswer = (house: StoredRecord) => ({
   id: house.id,
@@ -106,8 +120,7 @@ export function deductForRecord(
 ): void {
   if (record.amount <= 0 || !gamificationOf(ctx, schoolId).disciplinaryHousePointsEnabled) return;
   const student = ownRecord(ctx.services.storage, 'students', schoolId, record.studentId);
-  const key = houseKey(student?.data.house);
-  const house = key ? housesOf(ctx, schoolId).find((h) => houseKey(h.data.name) === key) : undefined;
+  const house = houseNamedBy(housesOf(ctx, schoolId), student?.data.house);
   if (!house) return;
   addHousePoints(ctx, schoolId, house, -record.amount, `Disciplinary: ${record.category}`, {
     source: 'DISCIPLINARY',

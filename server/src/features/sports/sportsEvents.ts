@@ -4,12 +4,13 @@
  * administrator make these changes; deleting an event is the administrator's. Bib numbers are
  * given here in the order athletes join the meet; every change is announced to the meet's followers.
  */
-import { ATHLETES_PER_HOUSE_DEFAULT, houseKey, STUDENT_SEARCH_MIN } from '@qen/contract';
+import { ATHLETES_PER_HOUSE_DEFAULT, STUDENT_SEARCH_MIN } from '@qen/contract';
 import type { Context } from '../../graphql/context.js';
 import { badInput, checkedChanges, notFound } from '../../graphql/errors.js';
 import { newId } from '../../storage/ids.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { sectionLabels } from '../attendance/index.js';
+import { houseNamedBy, SCHOOL_HOUSES } from '../grades/index.js';
 import { refId } from '../../sync/projection.js';
 import { live } from '../../shared/schoolDay.js';
 import { announceMeetChange } from './sportsFeed.js';
@@ -109,11 +110,7 @@ function deleteSportsEvent(_: unknown, args: { id: string }, ctx: Context) {
 /** The school's house a student belongs to (their record names it by id or by name), or null. */
 function houseOfStudent(storage: Storage, schoolId: string, student: StoredRecord): StoredRecord | null {
   const named = student.data.house ?? student.data.houseId;
-  const id = refId(named);
-  const byId = id ? houseOfSchool(storage, schoolId, id) : null;
-  if (byId && !byId.deleted) return byId;
-  const key = houseKey(named);
-  return key ? (live(storage, 'school_houses', schoolId).find((h) => houseKey(h.data.name) === key) ?? null) : null;
+  return houseNamedBy(live(storage, SCHOOL_HOUSES, schoolId), named) ?? null;
 }
 
 const genderOfStudent = (student: StoredRecord) => {

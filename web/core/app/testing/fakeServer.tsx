@@ -10,6 +10,18 @@ import { createAppStore } from '@/core/app/store/store';
 
 export type OperationHandler = (variables: Record<string, unknown>) => unknown;
 
+/** An answer carrying the server's errors beside its data, as a partly refused operation comes back. */
+class AnswerWithErrors {
+  constructor(
+    readonly data: unknown,
+    readonly errors: ReadonlyArray<{ message: string }>,
+  ) {}
+}
+
+/** What a handler returns to answer `data` together with `errors`. */
+export const answerWithErrors = (data: unknown, errors: ReadonlyArray<{ message: string }>) =>
+  new AnswerWithErrors(data, errors);
+
 export interface FakeServer {
   client: ApolloClient<unknown>;
   /** Answers of queries and mutations by operation name: data, or a thrown error for a failure. */
@@ -55,7 +67,12 @@ export function createFakeServer(handlers: Record<string, OperationHandler> = {}
           })
           .then(
             (data) => {
-              observer.next({ data: data as Record<string, unknown> });
+              if (data instanceof AnswerWithErrors) {
+                observer.next({
+                  data: data.data as Record<string, unknown>,
+                  errors: data.errors as FetchResult['errors'],
+                });
+              } else observer.next({ data: data as Record<string, unknown> });
               observer.complete();
             },
             (error: unknown) => observer.error(error),

@@ -16,7 +16,7 @@ import {
   PersonPicker,
   PERSON_SEARCH_DELAY_MS,
 } from './kit';
-import { confirmDelete, formatDate, humanizeEnum, useRunMutation } from './kitHelpers';
+import { answerFailure, confirmDelete, formatDate, humanizeEnum, useRunMutation } from './kitHelpers';
 
 afterEach(() => {
   cleanup();
@@ -282,6 +282,25 @@ describe('helpers', () => {
   });
 });
 
+describe('answerFailure', () => {
+  const FALLBACK = 'Could not record the payment.';
+  it.each<[string, Parameters<typeof answerFailure>[0] & { data?: unknown }, string | undefined]>([
+    ['an answer with data and no errors went through', { data: { id: 'p1' } }, undefined],
+    ['an empty errors list went through', { data: { id: 'p1' }, errors: [] }, undefined],
+    ['data beside errors without words is a failure', { data: { id: 'p1' }, errors: [{ message: '' }] }, FALLBACK],
+    ['blank words are no words', { data: { id: 'p1' }, errors: [{ message: '   ' }] }, FALLBACK],
+    ["Apollo's stand-in for no words is no words", { errors: [{ message: 'Error message not found.' }] }, FALLBACK],
+    [
+      'the first error with words is told',
+      { errors: [{ message: '' }, { message: 'Invoice is paid' }] },
+      'Invoice is paid',
+    ],
+    ['a thrown error is told by its message', { error: new Error('Server down') }, 'Server down'],
+  ])('%s', (_, answer, expected) => {
+    expect(answerFailure(answer, FALLBACK)).toBe(expected);
+  });
+});
+
 describe('useRunMutation', () => {
   function setup() {
     const store = newStore();
@@ -305,7 +324,8 @@ describe('useRunMutation', () => {
     ['with the screen’s fallback', 'Could not save settings.', 'Could not save settings.'],
   ])('shows an answer whose errors carry no message as a failure, %s', async (_, fallback, shown) => {
     const { store, run } = setup();
-    expect(await run(Promise.resolve({ data: null, errors: [{ message: '' }] }), 'Saved', fallback)).toBeUndefined();
+    const answer = { data: { updateStudent: { id: 's1' } }, errors: [{ message: '' }] };
+    expect(await run(Promise.resolve(answer), 'Saved', fallback)).toBeUndefined();
     expect(store.getState().notification).toMatchObject({ result: 'error', message: shown });
   });
 

@@ -13,13 +13,33 @@ export interface OperationAnswer<T> {
   errors?: ReadonlyArray<{ message: string }>;
 }
 
-/** The message of a failed run: the error's own, else the server's first. */
-export function failureMessage(answer: {
+/** What a run resolved to or threw, as the answer readers below take it. */
+interface RunOutcome {
   error?: unknown;
-  errors?: ReadonlyArray<{ message?: string }>;
-}): string | undefined {
+  errors?: ReadonlyArray<{ message?: string }> | null;
+}
+
+/** The message of a failed run: the error's own, else the first of the server's that has words. */
+export function failureMessage(answer: RunOutcome): string | undefined {
   if (answer.error) return errorText(answer.error, String(answer.error));
-  return answer.errors?.find((e) => e?.message)?.message;
+  for (const entry of answer.errors ?? []) {
+    const text = errorText(entry, '');
+    if (text) return text;
+  }
+  return undefined;
+}
+
+/** The words of a failure the server refused without any, where a step's failure names its reason. */
+export const NO_REASON = 'the server gave no reason';
+
+/**
+ * Why a run failed, or undefined when it went through. Any error fails it, the server's included
+ * when the answer carries data beside them; one without words reads `fallback`, so a refusal is
+ * never told as a success.
+ */
+export function answerFailure(answer: RunOutcome, fallback: string): string | undefined {
+  if (!answer.error && !answer.errors?.length) return undefined;
+  return failureMessage(answer) || fallback;
 }
 
 /**
@@ -40,9 +60,9 @@ export function useRunMutation() {
       } catch (error) {
         answer = { error: error ?? new Error('The request failed.') };
       }
-      // An answer with errors but no message is still a failure, never a success.
-      if (answer.error || answer.errors?.length) {
-        notify('error', failureMessage(answer) || failureFallback);
+      const failure = answerFailure(answer, failureFallback);
+      if (failure) {
+        notify('error', failure);
         return undefined;
       }
       if (successMessage) notify('success', successMessage);

@@ -6,8 +6,7 @@ import { useAppSelector } from '@/core/app/store/hooks';
 import { DB } from '@/core/data/DB';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
-import { useNotify } from '@/core/ui/compact/kitHelpers';
-import { failureMessage } from '@/core/ui/compact/kitHelpers';
+import { answerFailure, failureMessage, useNotify } from '@/core/ui/compact/kitHelpers';
 import {
   ADD_CONTINUITY_CHECKLIST_ITEM,
   ADD_CONTINUITY_NOTE,
@@ -179,7 +178,7 @@ export function useContinuity({ local }: { local: boolean }): ContinuityState {
     ): Promise<Incident | null> => {
       try {
         const answer = await call();
-        const failure = failureMessage({ errors: answer.errors });
+        const failure = answerFailure(answer, COULD_NOT_SAVE);
         const incident = answer.data ? Object.values(answer.data)[0] : null;
         if (failure || !incident) {
           notify('error', failure ?? COULD_NOT_SAVE);

@@ -4,7 +4,7 @@
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { setSchool } from '@/core/app/store/schoolSlice';
-import { createFakeServer, renderTree, type OperationHandler } from '@/core/app/testing/fakeServer';
+import { answerWithErrors, createFakeServer, renderTree, type OperationHandler } from '@/core/app/testing/fakeServer';
 import type { LoadFromDBOptions } from '@/core/data/useLoadFromDB';
 
 const local = vi.hoisted(() => ({
@@ -93,6 +93,18 @@ describe('the Finance screen', () => {
     fireEvent.click(within(box).getByRole('button', { name: save }));
     expect(await within(box).findByText(message)).toBeTruthy();
     expect(server.calls.filter((c) => c.name.startsWith('Create'))).toEqual([]);
+  });
+
+  it('keeps the window open with a failure when the server answers the expense beside errors without words', async () => {
+    const server = open('/admin/finance?tab=expenses', {
+      CreateExpense: () => answerWithErrors({ createExpense: { id: 'e1', amount: 2500 } }, [{ message: '' }]),
+    });
+    fireEvent.click(screen.getByRole('button', { name: 'New Expense' }));
+    const box = await dialog('New Expense');
+    fireEvent.change(within(box).getByRole('spinbutton', { name: 'Amount' }), { target: { value: '2500' } });
+    fireEvent.click(within(box).getByRole('button', { name: 'Record Expense' }));
+    expect(await within(box).findByText('Could not record the expense.')).toBeTruthy();
+    expect(server.calls.filter((c) => c.name === 'CreateExpense')).toHaveLength(1);
   });
 
   it.each([

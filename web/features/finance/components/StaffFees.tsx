@@ -3,7 +3,7 @@ import { useState } from 'react';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { useOnlineStatus } from '@/core/sync/useOnlineStatus';
 import { KitPage } from '@/core/ui/compact/kit';
-import { failureMessage, useNotify } from '@/core/ui/compact/kitHelpers';
+import { answerFailure, failureMessage, useNotify } from '@/core/ui/compact/kitHelpers';
 import { Info } from '@/core/ui/kit/Info';
 import { CREATE_PAYMENT } from '../api/financeOperations';
 import { useFeeTypeNames } from '../hooks/useFeeTypeNames';
@@ -32,7 +32,7 @@ export function StaffFees({ role }: { role: string }) {
     let message: string | undefined;
     try {
       const answer = await createPayment({ variables: { input } });
-      message = failureMessage({ errors: answer.errors }) ?? (answer.data?.createPayment ? undefined : FALLBACK);
+      message = answerFailure(answer, FALLBACK) ?? (answer.data?.createPayment ? undefined : FALLBACK);
     } catch (error) {
       message = failureMessage({ error }) || FALLBACK;
     }

@@ -1,7 +1,7 @@
 import { useMutation } from '@apollo/client';
 import { useState } from 'react';
 import { KitButton, KitField, KitInput, kitStyles, KitDialog } from '@/core/ui/compact/kit';
-import { failureMessage } from '@/core/ui/compact/kitHelpers';
+import { answerFailure, failureMessage } from '@/core/ui/compact/kitHelpers';
 import { RESET_STUDENT_TERM_FEES, SET_STUDENT_TERM_FEES } from '../api/feeOperations';
 import { billItems, billTotals, type BillLine } from '../utils/feeGrid';
 import { formatNaira } from '../utils/money';
@@ -53,7 +53,7 @@ export function StudentBillDialog({
     setError('');
     try {
       const result = await send();
-      const message = failureMessage({ errors: result.errors });
+      const message = answerFailure(result, fallback);
       if (message) {
         setError(message);
         return false;

@@ -3,7 +3,7 @@
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { Route, Routes } from 'react-router-dom';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { createFakeServer, renderTree } from '@/core/app/testing/fakeServer';
+import { answerWithErrors, createFakeServer, renderTree } from '@/core/app/testing/fakeServer';
 
 const network = vi.hoisted(() => ({ online: true }));
 vi.mock('@/core/sync/useOnlineStatus', () => ({ useOnlineStatus: () => network.online }));
@@ -130,5 +130,17 @@ describe('the student fees page', () => {
     fireEvent.click(within(current).getByRole('button', { name: 'Adjust these fees' }));
     fireEvent.click(await screen.findByRole('button', { name: 'Save fees' }));
     await waitFor(() => expect(server.calls.filter((c) => c.name === 'StudentFees')).toHaveLength(2));
+  });
+
+  it('keeps the dialog open with a failure when the server answers the bill beside errors without words', async () => {
+    const server = open();
+    server.handlers.SetStudentTermFees = () =>
+      answerWithErrors({ setStudentTermFees: bill({ adjusted: true, totalAmount: 40000 }) }, [{ message: '' }]);
+    const current = await screen.findByRole('article', { name: 'First Term · 2026/2027 (current term)' });
+    fireEvent.click(within(current).getByRole('button', { name: 'Adjust these fees' }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Save fees' }));
+    expect(await screen.findByText('Could not save these fees.')).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Save fees' })).toBeTruthy();
+    expect(server.calls.filter((c) => c.name === 'StudentFees')).toHaveLength(1);
   });
 });

@@ -3,7 +3,7 @@ import { useCallback } from 'react';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { DB } from '@/core/data/DB';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
-import { failureMessage } from '@/core/ui/compact/kitHelpers';
+import { answerFailure, failureMessage } from '@/core/ui/compact/kitHelpers';
 import {
   CREATE_EXPENSE,
   CREATE_INVOICE,
@@ -197,7 +197,7 @@ async function attempt(
 ): Promise<Attempt> {
   try {
     const answer = await run();
-    const message = failureMessage({ errors: answer.errors });
+    const message = answerFailure(answer, fallback);
     const record = answer.data?.[field] as Data | null | undefined;
     if (message || !record) return { ok: false, message: message ?? fallback };
     if (field.startsWith('delete') && record.success === false)

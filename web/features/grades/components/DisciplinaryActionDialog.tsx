@@ -2,7 +2,7 @@ import { useApolloClient } from '@apollo/client';
 import { useRef, useState } from 'react';
 import { defaultDeduction, MAX_HOUSE_DEDUCTION, type DisciplinarySeverity } from '@qen/contract';
 import { KitField, KitSelect } from '@/core/ui/compact/kit';
-import { failureMessage } from '@/core/ui/compact/kitHelpers';
+import { answerFailure, failureMessage, NO_REASON } from '@/core/ui/compact/kitHelpers';
 import { UPDATE_STUDENT } from '@/features/people';
 import {
   AWARD_HOUSE_POINTS,
@@ -38,7 +38,7 @@ export interface DisciplinaryActionDialogProps {
 /** The failure text of a request: what it threw, else the answer's first error; null when it went through. */
 async function failureOf(run: () => Promise<{ errors?: ReadonlyArray<{ message: string }> }>): Promise<string | null> {
   try {
-    return failureMessage(await run()) ?? null;
+    return answerFailure(await run(), NO_REASON) ?? null;
   } catch (error) {
     return failureMessage({ error }) ?? String(error);
   }
@@ -94,7 +94,7 @@ export function DisciplinaryActionDialog({
       try {
         const answer = await client.mutate({ mutation: UPDATE_STUDENT, variables: { input }, errorPolicy: 'all' });
         const updated = (answer.data as { updateStudent?: Row | null } | null | undefined)?.updateStudent ?? null;
-        return { student: updated, error: failureMessage(answer) };
+        return { student: updated, error: answerFailure(answer, NO_REASON) };
       } catch (thrown) {
         return { student: null, error: failureMessage({ error: thrown }) };
       }

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { createFakeServer, renderTree, type OperationHandler } from '@/core/app/testing/fakeServer';
+import { answerWithErrors, createFakeServer, renderTree, type OperationHandler } from '@/core/app/testing/fakeServer';
 import { IncidentAcknowledgmentList } from './IncidentAcknowledgmentList';
 import { SendStudentMessageDialog } from './SendStudentMessageDialog';
 
@@ -61,7 +61,10 @@ describe('SendStudentMessageDialog', () => {
     ],
   });
 
-  async function sendToAll(failFor: string | null) {
+  /** A refusal of the server, thrown with its words or answered beside the notification without any. */
+  type Refusal = 'thrown' | 'without words';
+
+  async function sendToAll(failFor: string | null, refusal: Refusal = 'thrown') {
     const onSent = vi.fn();
     const onClose = vi.fn();
     const server = mount(
@@ -69,8 +72,10 @@ describe('SendStudentMessageDialog', () => {
         GetParentStudentLinks: links,
         SendNotification: (variables) => {
           const input = variables.input as { recipientId: string };
-          if (input.recipientId === failFor) throw new Error('Service down');
-          return { sendNotification: { id: `n-${input.recipientId}` } };
+          const answer = { sendNotification: { id: `n-${input.recipientId}` } };
+          if (input.recipientId !== failFor) return answer;
+          if (refusal === 'without words') return answerWithErrors(answer, [{ message: '' }]);
+          throw new Error('Service down');
         },
       },
       <SendStudentMessageDialog student={student} onClose={onClose} onSent={onSent} />,
@@ -99,10 +104,16 @@ describe('SendStudentMessageDialog', () => {
     expect(onClose).toHaveBeenCalled();
   });
 
-  it('stays open naming the parent it did not reach, and tells the page two were sent', async () => {
-    const { onSent, onClose } = await sendToAll('p2');
-    expect(onSent).toHaveBeenCalledWith(2);
-    expect(onClose).not.toHaveBeenCalled();
-    expect(screen.getByRole('alert').textContent).toBe('Not sent to Emeka Chukwu: Service down');
-  });
+  it.each<[Refusal, string]>([
+    ['thrown', 'Not sent to Emeka Chukwu: Service down'],
+    ['without words', 'Not sent to Emeka Chukwu: the server gave no reason'],
+  ])(
+    'refused %s: stays open naming the parent it did not reach, and tells the page two were sent',
+    async (refusal, alert) => {
+      const { onSent, onClose } = await sendToAll('p2', refusal);
+      expect(onSent).toHaveBeenCalledWith(2);
+      expect(onClose).not.toHaveBeenCalled();
+      expect(screen.getByRole('alert').textContent).toBe(alert);
+    },
+  );
 });

@@ -1,7 +1,7 @@
 import { useApolloClient } from '@apollo/client';
 import { useState } from 'react';
 import { KitButton, KitDialog, KitField, KitInput, KitSelect, kitStyles, KitTextArea } from '@/core/ui/compact/kit';
-import { failureMessage } from '@/core/ui/compact/kitHelpers';
+import { answerFailure, failureMessage, NO_REASON } from '@/core/ui/compact/kitHelpers';
 import { SEND_NOTIFICATION } from '../api/discipline';
 import { useStudentContacts } from '../hooks/useStudentContacts';
 import { nameOf, NOTIFICATION_KINDS } from '../utils/discipline';
@@ -49,7 +49,7 @@ export function SendStudentMessageDialog({ student, onClose, onSent }: SendStude
         },
         errorPolicy: 'all',
       });
-      return failureMessage(answer) ?? null;
+      return answerFailure(answer, NO_REASON) ?? null;
     } catch (thrown) {
       return failureMessage({ error: thrown }) ?? String(thrown);
     }

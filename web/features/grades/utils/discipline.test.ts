@@ -102,6 +102,7 @@ describe('the student’s house, parents and status', () => {
   it.each([
     ['  red ', 'h1'],
     ['BLUE', 'h2'],
+    ['h2', 'h2'],
     ['Green', null],
     ['', null],
     [null, null],

@@ -36,14 +36,18 @@ export function linkedParents(links: readonly Row[] | null | undefined, studentI
   return [...out.values()];
 }
 
-/** The school house the student belongs to, matched by name in any case; null when none. */
+/**
+ * The school house the student belongs to, matched by name in any case, or by id on records saved
+ * before the student form kept names; null when none.
+ */
 export function studentHouse(
   houses: readonly House[] | null | undefined,
   house: string | null | undefined,
 ): House | null {
   const key = houseKey(house);
   if (!key) return null;
-  return (houses ?? []).find((candidate) => houseKey(candidate.name) === key) ?? null;
+  const list = houses ?? [];
+  return list.find((candidate) => candidate.id === house) ?? list.find((c) => houseKey(c.name) === key) ?? null;
 }
 
 export interface MessageRecipient {

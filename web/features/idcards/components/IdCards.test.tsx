@@ -2,7 +2,7 @@
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { setSchool } from '@/core/app/store/schoolSlice';
-import { createFakeServer, renderTree, type OperationHandler } from '@/core/app/testing/fakeServer';
+import { answerWithErrors, createFakeServer, renderTree, type OperationHandler } from '@/core/app/testing/fakeServer';
 import { DEFAULT_ID_CARD_SETTINGS } from '../utils/cardSettings';
 import { IdCards } from './IdCards';
 
@@ -43,15 +43,25 @@ describe('IdCards', () => {
     });
   });
 
-  it('shows why the load failed', async () => {
-    open({
-      IdCardSettings: () => {
+  it.each<[string, OperationHandler, string]>([
+    [
+      'thrown',
+      () => {
         throw new Error('Failed to fetch');
       },
-    });
-    expect((await screen.findByRole('alert')).textContent).toContain('Failed to fetch');
+      'Failed to fetch',
+    ],
+    [
+      'refused without words',
+      () => answerWithErrors({ idCardSettings: null }, [{ message: '' }]),
+      "Couldn't load the ID card settings.",
+    ],
+  ])('shows why the load failed (%s) and keeps the copy on this computer', async (_, load, shown) => {
+    open({ IdCardSettings: load });
+    expect((await screen.findByRole('alert')).textContent).toContain(shown);
     expect(screen.queryByText('Loading…')).toBeNull();
     expect(screen.queryByRole('button', { name: 'Save ID card settings' })).toBeNull();
+    expect(cache.saveCardSettings).not.toHaveBeenCalled();
   });
 
   it('refuses an emptied custom side or a bleed of 5.5, and sends an emptied bleed as 0', async () => {

@@ -3,6 +3,7 @@ import { useEffect, useState } from 'react';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { errorText } from '@/core/data/errors';
 import { KitButton, kitStyles } from '@/core/ui/compact/kit';
+import { answerFailure } from '@/core/ui/compact/kitHelpers';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { ID_CARD_SETTINGS, UPDATE_ID_CARD_SETTINGS } from '../api/idCardSettings';
 import { saveCardSettings } from '../utils/cardCache';
@@ -19,6 +20,8 @@ import styles from './IdCards.module.css';
  * The settings section for the school's default ID card. It reads and saves the design on the
  * server only; the copy the card pages use offline is refreshed each time an answer arrives.
  */
+const LOAD_FAILED = "Couldn't load the ID card settings.";
+
 export function IdCards() {
   const client = useApolloClient();
   const notify = useNotify();
@@ -32,14 +35,15 @@ export function IdCards() {
     client.query({ query: ID_CARD_SETTINGS, fetchPolicy: 'network-only', errorPolicy: 'all' }).then(
       (answer) => {
         if (!current) return;
-        const problem = answer.errors?.[0]?.message ?? answer.error?.message;
+        // A refused read keeps this computer's copy: the defaults must not take its place.
+        const problem = answerFailure(answer, LOAD_FAILED);
         if (problem) return setLoadError(problem);
         const settings = withCardDefaults(answer.data?.idCardSettings);
         setLoadError('');
         setCopy(settings);
         void saveCardSettings(schoolId, settings);
       },
-      (failure: unknown) => current && setLoadError(errorText(failure, "Couldn't load the ID card settings.")),
+      (failure: unknown) => current && setLoadError(errorText(failure, LOAD_FAILED)),
     );
     return () => {
       current = false;

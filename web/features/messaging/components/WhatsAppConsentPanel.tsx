@@ -1,6 +1,6 @@
 import { useApolloClient } from '@apollo/client';
 import { useEffect, useState } from 'react';
-import { failureMessage } from '@/core/ui/compact/kitHelpers';
+import { answerFailure, failureMessage } from '@/core/ui/compact/kitHelpers';
 import { KitBadge, kitStyles } from '@/core/ui/compact/kit';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { RECORD_WHATSAPP_CONSENT, WHATSAPP_CONSENTS } from '../api/messaging';
@@ -47,7 +47,7 @@ export function WhatsAppConsentPanel({ studentId }: { studentId: string }) {
         errorPolicy: 'all',
         fetchPolicy: 'no-cache',
       });
-      const problem = failureMessage(answer);
+      const problem = answerFailure(answer, "Couldn't save that.");
       if (problem || !answer.data?.recordWhatsAppConsent) notify('error', problem || "Couldn't save that.");
       else setRows(answer.data.recordWhatsAppConsent);
     } catch (failure) {

@@ -1,6 +1,6 @@
 import { useApolloClient } from '@apollo/client';
 import { useCallback, useEffect, useReducer, useState } from 'react';
-import { failureMessage } from '@/core/ui/compact/kitHelpers';
+import { answerFailure, failureMessage } from '@/core/ui/compact/kitHelpers';
 import { confirmDialog } from '@/core/ui/kit/confirmDialog';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import {
@@ -78,7 +78,7 @@ export function useMessagingSettings() {
     if (busy) dispatch({ type: 'busy', busy: true });
     try {
       const answer = await mutation();
-      const problem = failureMessage(answer);
+      const problem = answerFailure(answer, fallback);
       if (problem || !answer.data) {
         notify('error', problem || fallback);
         return false;

@@ -16,7 +16,7 @@ export interface HouseFieldProps {
  * name as text (offline, or when the houses cannot be read), so the record's house is never lost.
  */
 export function HouseField({ schoolId, isOnline, value, setValue }: HouseFieldProps) {
-  const { names, loading } = useSchoolHouseNames(schoolId, isOnline);
+  const { names, nameById, loading } = useSchoolHouseNames(schoolId, isOnline);
   if (!names && !loading) {
     return (
       <Input
@@ -30,7 +30,8 @@ export function HouseField({ schoolId, isOnline, value, setValue }: HouseFieldPr
       />
     );
   }
-  const key = houseKey(value);
+  // A house kept by its id shows as its name; the record keeps what it holds until another is chosen.
+  const key = houseKey(nameById.get(value) ?? value);
   const listed = names?.find((name) => houseKey(name) === key);
   // A house the list lacks (renamed, removed, typed at the staff desk) stays on offer: saving keeps it.
   const kept = key && !listed ? value : null;

@@ -194,6 +194,7 @@ describe('the activity and house choices', () => {
 
   it.each([
     ['in another case', ' RED', 'Red', ['House', 'Blue', 'Red']],
+    ["by the house's id", 'h-red', 'Red', ['House', 'Blue', 'Red']],
     ['the school no longer has', 'Purple', 'Purple', ['House', 'Purple', 'Blue', 'Red']],
   ])("shows a record's house %s as chosen, and leaves it as stored", async (_case, stored, shown, offered) => {
     const { values } = setUp('edit', { house: stored }, true, HOUSES);

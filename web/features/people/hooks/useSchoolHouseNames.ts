@@ -6,6 +6,8 @@ import { STUDENT_FORM_HOUSES } from '../api/schoolHouses';
 export interface SchoolHouseNames {
   /** The houses' names in name order, once read; null while they are not known. */
   names: string[] | null;
+  /** The name offered for each house's id: records saved before the form kept names hold the id. */
+  nameById: ReadonlyMap<string, string>;
   loading: boolean;
 }
 
@@ -20,15 +22,18 @@ export function useSchoolHouseNames(schoolId: string, isOnline: boolean): School
     fetchPolicy: 'cache-and-network',
   });
   const houses = (query.data ?? query.previousData)?.schoolHouses;
-  const names = useMemo(() => {
-    if (!houses) return null;
+  const { names, nameById } = useMemo(() => {
+    const nameById = new Map<string, string>();
+    if (!houses) return { names: null, nameById };
     // One name per house, whatever its case: the House Cup counts members that way.
     const byKey = new Map<string, string>();
     for (const house of houses) {
       const key = houseKey(house.name);
-      if (key && !byKey.has(key)) byKey.set(key, house.name.trim());
+      if (!key) continue;
+      if (!byKey.has(key)) byKey.set(key, house.name.trim());
+      nameById.set(house.id, byKey.get(key)!);
     }
-    return [...byKey.values()].sort((a, b) => a.localeCompare(b));
+    return { names: [...byKey.values()].sort((a, b) => a.localeCompare(b)), nameById };
   }, [houses]);
-  return { names, loading: query.loading && !houses };
+  return { names, nameById, loading: query.loading && !houses };
 }

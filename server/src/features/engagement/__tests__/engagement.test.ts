@@ -157,11 +157,16 @@ describe('the House Cup', () => {
     expect(codeOf(await gql(Q.entries, { houseId: red }, teacher.token))).toBe('FORBIDDEN');
   });
 
-  it('counts a student whose House field names the house in other capitals, with their XP this term', async () => {
+  // Records saved before the student form kept the house's name hold its id.
+  it.each<[string, (house: { id: string }) => unknown]>([
+    ['names the house in other capitals', () => '  pURPLE '],
+    ["holds the house's id", (house) => house.id],
+    ["holds the house's id as a reference", (house) => ({ id: house.id })],
+  ])('counts a student whose House field %s, with their XP this term', async (_, houseField) => {
     const made = (await gql(Q.createHouse, { input: { name: 'Purple', color: '#6633CC' } })).data.createSchoolHouse;
     const studentId = h.server.demo!.studentIds[0];
     const student = storage().getRecord('students', studentId)!;
-    storage().saveDocument('students', studentId, schoolId, { ...student.data, house: '  pURPLE ' });
+    storage().saveDocument('students', studentId, schoolId, { ...student.data, house: houseField(made) });
     const termId = storage().getRecord(STUDENT_APP_ACTIVITY, studentId)!.data.termId;
     storage().saveDocument(STUDENT_APP_ACTIVITY, studentId, schoolId, {
       studentId,
