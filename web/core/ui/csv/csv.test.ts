@@ -12,9 +12,9 @@ describe('csvCell', () => {
     ['an amount as shown, with its number beside it', new ShownFigure('₦12,500', 12500), '12500'],
     ['a negative amount as shown', new ShownFigure('₦-1,250', -1250), '-1250'],
     // Text is never read back as an amount: only the number kept beside it says what it is.
-    ['an amount that comes as text alone', '₦12,500.00', '12500.00'],
-    ['a negative amount as text, the minus before the sign', '-₦ 1,000', '-1000'],
-    ['a negative amount as text, the minus after the sign', '₦-1,250', '-1250'],
+    ['text that looks like an amount, written as typed', '₦12,500.00', '"₦12,500.00"'],
+    ['text with a minus before the naira sign, guarded', '-₦ 1,000', `"'-₦ 1,000"`],
+    ['text with a minus after the naira sign', '₦-1,250', '"₦-1,250"'],
     ['a naira sign alone, kept as text', '₦', '₦'],
     ['thousands separators', '1,234,567.5', '1234567.5'],
     ['commas not in groups of three', '12,50', '"12,50"'],
