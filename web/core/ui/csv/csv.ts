@@ -81,13 +81,18 @@ export function quotedCsv(rows: readonly (readonly unknown[])[], newline = '\r\n
   );
 }
 
+/** Rows of values as a table of figures: each cell as `csvCell` writes it; rows end with CR LF unless told otherwise. */
+export function figureCsv(rows: readonly (readonly unknown[])[], newline = '\r\n'): string {
+  return writeRows(
+    rows.map((row) => row.map(figureText)),
+    false,
+    newline,
+  );
+}
+
 /** The header row of the labels, then one row per object in column order; rows end with CR LF. */
 export function toCsv(columns: readonly CsvColumn[], rows: readonly CsvRow[]): string {
-  const table = [
-    columns.map((c) => figureText(c.label)),
-    ...rows.map((row) => columns.map((c) => figureText(row[c.key]))),
-  ];
-  return writeRows(table, false, '\r\n');
+  return figureCsv([columns.map((c) => c.label), ...rows.map((row) => columns.map((c) => row[c.key]))]);
 }
 
 /**
@@ -99,7 +104,15 @@ export function readCsv(text: string): string[][] {
   return Papa.parse<string[]>(text, { skipEmptyLines: 'greedy', delimiter: ',' }).data;
 }
 
-/** The UTF-8 byte-order mark lets spreadsheet programs read "₦" and accented names. */
+/** The text led by the UTF-8 byte-order mark, which lets spreadsheet programs read "₦" and accented names. */
+export const withByteOrderMark = (text: string) => `\uFEFF${text}`;
+
+/** A CSV file as the download centre saves it: the byte-order mark, then the text. */
 export function csvBlob(text: string): Blob {
-  return new Blob(['\uFEFF', text], { type: 'text/csv;charset=utf-8' });
+  return new Blob([withByteOrderMark(text)], { type: 'text/csv;charset=utf-8' });
+}
+
+/** A CSV file of a format that carries no byte-order mark: the text alone, as "text/csv". */
+export function plainCsvBlob(text: string): Blob {
+  return new Blob([text], { type: 'text/csv' });
 }
