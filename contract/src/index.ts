@@ -30,5 +30,6 @@ export * from './continuity.js';
 export * from './csvFormulaGuard.js';
 export * from './inputRules.js';
 export * from './moneyInputs.js';
+export * from './nairaText.js';
 export * from './staffInputs.js';
 export * from './studentInputs.js';

@@ -5,6 +5,7 @@
  * the rules themselves are in `attendanceRule.ts`, `scoreRules.ts` and `feeRule.ts`, and
  * `findAlerts.ts` runs one of them.
  */
+import { nairaText } from '@qen/contract';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import { live } from '../../shared/schoolDay.js';
@@ -106,7 +107,7 @@ export const dayMs = (v: unknown) => {
 };
 export const studentOf = (r: StoredRecord) => refId(r.data.student ?? r.data.studentId);
 export const termOf = (r: StoredRecord) => refId(r.data.termId ?? r.data.term);
-export const money = (n: number) => `₦${Math.round(n).toLocaleString('en-GB')}`;
+export const money = (n: number) => nairaText(n, { whole: true, locale: 'en-GB' });
 
 /** The term `nowMs` falls in (else the latest begun), with the one before it. */
 export function currentTerms(place: Place): { current: StoredRecord | null; previous: StoredRecord | null } {

@@ -3,6 +3,7 @@
  * fields it compares, and the entry one change of a payment, score or incident makes. Every writer
  * goes through `recordLedgerEntry`, which signs with the server's key.
  */
+import { nairaText } from '@qen/contract';
 import type { Identity, Services } from '../../graphql/context.js';
 import type { Storage } from '../../storage/db.js';
 import { refOf, textOf, type Data } from '../grades/index.js';
@@ -74,11 +75,9 @@ export function scoreLabel(storage: Storage, schoolId: string, data: Data): stri
     .join(' · ');
 }
 
-const NAIRA = new Intl.NumberFormat('en-NG', { maximumFractionDigits: 2 });
-
 export function paymentLabel(data: Data): string {
   const receipt = textOf(data.receiptNumber);
-  const amount = typeof data.amount === 'number' ? ` · ₦${NAIRA.format(data.amount)}` : '';
+  const amount = typeof data.amount === 'number' ? ` · ${nairaText(data.amount, { locale: 'en-NG' })}` : '';
   return `Payment ${receipt || 'without receipt'}${amount}`;
 }
 

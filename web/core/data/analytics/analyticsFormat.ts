@@ -1,8 +1,8 @@
 /** How analytics figures read, the same on every screen. */
+import { nairaText } from '@qen/contract';
 import { ShownFigure } from '@/core/format/shownFigure';
 import { titleCase } from '@/core/format/textCase';
 
-const GROUPING = new Intl.NumberFormat('en-NG', { maximumFractionDigits: 0 });
 const COUNT = new Intl.NumberFormat('en-NG');
 
 /** The number in a value; null, missing or not a number give 0. */
@@ -21,7 +21,7 @@ export function formatPercent(value: number | null | undefined): string {
 }
 
 /** Naira, to the whole: 1249.5 → "₦1,250". */
-export const formatMoney = (value: unknown) => `₦${GROUPING.format(Math.round(toNumber(value)))}`;
+export const formatMoney = (value: unknown) => nairaText(toNumber(value), { whole: true, locale: 'en-NG' });
 
 /** An amount as `formatMoney` shows it, with the whole naira kept beside the text for sorting and spreadsheets. */
 export function moneyFigure(value: unknown): ShownFigure {

@@ -1,6 +1,16 @@
 import { describe, expect, it } from 'vitest';
 import { ShownFigure } from '@/core/format/shownFigure';
-import { csvCell, csvFormulaGuard, quotedCsv, quotedCsvCell, readCsv, toCsv } from './csv';
+import {
+  csvBlob,
+  csvCell,
+  csvFormulaGuard,
+  figureCsv,
+  plainCsvBlob,
+  quotedCsv,
+  quotedCsvCell,
+  readCsv,
+  toCsv,
+} from './csv';
 
 describe('csvCell', () => {
   it.each<[string, unknown, string]>([
@@ -12,9 +22,9 @@ describe('csvCell', () => {
     ['an amount as shown, with its number beside it', new ShownFigure('₦12,500', 12500), '12500'],
     ['a negative amount as shown', new ShownFigure('₦-1,250', -1250), '-1250'],
     // Text is never read back as an amount: only the number kept beside it says what it is.
-    ['an amount that comes as text alone', '₦12,500.00', '12500.00'],
-    ['a negative amount as text, the minus before the sign', '-₦ 1,000', '-1000'],
-    ['a negative amount as text, the minus after the sign', '₦-1,250', '-1250'],
+    ['text that looks like an amount, written as typed', '₦12,500.00', '"₦12,500.00"'],
+    ['text with a minus before the naira sign, guarded', '-₦ 1,000', `"'-₦ 1,000"`],
+    ['text with a minus after the naira sign', '₦-1,250', '"₦-1,250"'],
     ['a naira sign alone, kept as text', '₦', '₦'],
     ['thousands separators', '1,234,567.5', '1234567.5'],
     ['commas not in groups of three', '12,50', '"12,50"'],
@@ -112,9 +122,41 @@ describe('readCsv', () => {
     ],
     ['blank lines left out', 'a\n\n  \nb\n', [['a'], ['b']]],
     ['a quote inside an unquoted cell, kept', '5" ruler,x', [['5" ruler', 'x']]],
+    [
+      'a leading byte-order mark, left out',
+      '\uFEFFTitle,Objective\r\nA,B',
+      [
+        ['Title', 'Objective'],
+        ['A', 'B'],
+      ],
+    ],
+    ['a quote left open, running to the end', '"a,b\nc', [['a,b\nc']]],
     ['nothing', '', []],
   ])('reads %s', (_name, text, rows) => {
     expect(readCsv(text)).toEqual(rows);
+  });
+
+  // What a spreadsheet reads back from each writer: the text itself, a formula guarded.
+  it.each<[string, unknown, string]>([
+    ['a comma', 'Ada, Obi', 'Ada, Obi'],
+    ['double quotes', 'the "best" class', 'the "best" class'],
+    ['a quote and a comma together', '5" ruler, steel', '5" ruler, steel'],
+    ['a line feed', 'line one\nline two', 'line one\nline two'],
+    ['a CR LF line break', 'line one\r\nline two', 'line one\r\nline two'],
+    ['a leading blank', ' indented', ' indented'],
+    ['a formula', '=SUM(A1:A9)', "'=SUM(A1:A9)"],
+    ['a formula with commas and quotes', '=HYPERLINK("http://x","y")', `'=HYPERLINK("http://x","y")`],
+    ['a plus', '+2348012345678', "'+2348012345678"],
+    ['an at sign', '@cmd', "'@cmd"],
+    ['a leading tab', '\t=1', "'\t=1"],
+    ['a leading carriage return', '\r=1', "'\r=1"],
+    ['a minus before text', '-cmd', "'-cmd"],
+    ['a negative number', '-12.5', '-12.5'],
+    ['accents and the naira sign', 'Émile paid ₦5', 'Émile paid ₦5'],
+  ])('writes and reads back %s', (_name, value, read) => {
+    expect(readCsv(toCsv([{ key: 'v', label: 'V' }], [{ v: value }]))).toEqual([['V'], [read]]);
+    expect(readCsv(quotedCsv([['V'], [value]]))).toEqual([['V'], [read]]);
+    expect(readCsv(figureCsv([['V', value]], '\n'))).toEqual([['V', read]]);
   });
 
   it('reads back what the writers write', () => {
@@ -124,5 +166,16 @@ describe('readCsv', () => {
     ];
     expect(readCsv(quotedCsv(rows))).toEqual(rows);
     expect(readCsv(toCsv([{ key: 'a', label: 'A, B' }], [{ a: 'x\ny' }]))).toEqual([['A, B'], ['x\ny']]);
+  });
+});
+
+describe('CSV files', () => {
+  it('leads the saved file with the byte-order mark, and a file of a format without one with nothing', async () => {
+    const saved = new Uint8Array(await csvBlob('a,₦').arrayBuffer());
+    expect([...saved.slice(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
+    expect(new TextDecoder().decode(saved.slice(3))).toBe('a,₦');
+    const plain = plainCsvBlob('"a"\n"b"');
+    expect(plain.type).toBe('text/csv');
+    expect(await plain.text()).toBe('"a"\n"b"');
   });
 });

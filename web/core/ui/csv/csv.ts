@@ -5,10 +5,10 @@
  * does the quoting and splitting, so every file is written and read by the same rules.
  *
  * Two kinds of file: `toCsv` for tables of figures (numbers, figures shown as text with their
- * number beside them, naira amounts and counts shown with thousands separators reach the
- * spreadsheet as numbers;
- * a cell is quoted only when it must be), and
- * `quotedCsv` for files whose every cell is quoted text. Both run `csvFormulaGuard`.
+ * number beside them and counts shown with thousands separators reach the spreadsheet as numbers;
+ * a cell is quoted only when it must be), and `quotedCsv` for files whose every cell is quoted
+ * text. Both run `csvFormulaGuard`. Amounts arrive as numbers or as a `ShownFigure`: text is never
+ * read back as an amount, so a typed "₦5,000" stays as typed.
  */
 
 import Papa from 'papaparse';
@@ -24,12 +24,6 @@ export type CsvRow = Record<string, unknown>;
 
 /** Screens show a missing value as a dash; the spreadsheet gets an empty cell. */
 const MISSING_VALUE = '—';
-/**
- * A naira amount written as text alone ("₦12,500.00", "-₦ 1,000"), as the server's sections and
- * some screens hand it over; amounts counted here come as a `ShownFigure` instead, whose number is
- * written as it is.
- */
-const NAIRA_AMOUNT = /^-?₦\s*-?\d[\d,]*(\.\d+)?$/;
 /** A plain number with thousands separators ("1,234"), as tables of counts show them. */
 const GROUPED_NUMBER = /^-?\d{1,3}(,\d{3})+(\.\d+)?$/;
 
@@ -42,7 +36,6 @@ function figureText(value: unknown): string {
   if (value instanceof ShownFigure) return String(value.value);
   const text = String(value);
   if (text === MISSING_VALUE) return '';
-  if (NAIRA_AMOUNT.test(text)) return csvFormulaGuard(text.replace(/[₦,\s]/g, ''));
   return GROUPED_NUMBER.test(text) ? text.replace(/,/g, '') : csvFormulaGuard(text);
 }
 
@@ -88,13 +81,18 @@ export function quotedCsv(rows: readonly (readonly unknown[])[], newline = '\r\n
   );
 }
 
+/** Rows of values as a table of figures: each cell as `csvCell` writes it; rows end with CR LF unless told otherwise. */
+export function figureCsv(rows: readonly (readonly unknown[])[], newline = '\r\n'): string {
+  return writeRows(
+    rows.map((row) => row.map(figureText)),
+    false,
+    newline,
+  );
+}
+
 /** The header row of the labels, then one row per object in column order; rows end with CR LF. */
 export function toCsv(columns: readonly CsvColumn[], rows: readonly CsvRow[]): string {
-  const table = [
-    columns.map((c) => figureText(c.label)),
-    ...rows.map((row) => columns.map((c) => figureText(row[c.key]))),
-  ];
-  return writeRows(table, false, '\r\n');
+  return figureCsv([columns.map((c) => c.label), ...rows.map((row) => columns.map((c) => row[c.key]))]);
 }
 
 /**
@@ -106,7 +104,15 @@ export function readCsv(text: string): string[][] {
   return Papa.parse<string[]>(text, { skipEmptyLines: 'greedy', delimiter: ',' }).data;
 }
 
-/** The UTF-8 byte-order mark lets spreadsheet programs read "₦" and accented names. */
+/** The text led by the UTF-8 byte-order mark, which lets spreadsheet programs read "₦" and accented names. */
+export const withByteOrderMark = (text: string) => `\uFEFF${text}`;
+
+/** A CSV file as the download centre saves it: the byte-order mark, then the text. */
 export function csvBlob(text: string): Blob {
-  return new Blob(['\uFEFF', text], { type: 'text/csv;charset=utf-8' });
+  return new Blob([withByteOrderMark(text)], { type: 'text/csv;charset=utf-8' });
+}
+
+/** A CSV file of a format that carries no byte-order mark: the text alone, as "text/csv". */
+export function plainCsvBlob(text: string): Blob {
+  return new Blob([text], { type: 'text/csv' });
 }

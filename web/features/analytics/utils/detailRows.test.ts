@@ -32,9 +32,9 @@ describe('detail rows', () => {
     [moneyFigure(1200), 1200],
     // The number beside the text decides, whatever the text says.
     [new ShownFigure('₦1.2m', 1_200_000), 1_200_000],
-    // An amount that comes as text alone (the server's sections) still sorts by its amount.
-    ['₦1,200', 1200],
-    ['₦ 900', 900],
+    // An amount's text alone is text: amounts come with their number, which is what sorts.
+    ['₦1,200', '₦1,200'],
+    ['₦ 900', '₦ 900'],
     ['₦', '₦'],
     ['87.5%', 87.5],
     [' 1 000 ', 1000],

@@ -18,14 +18,14 @@ export function searchRows(rows: readonly DetailRow[], columns: readonly DetailC
 }
 
 /**
- * A number for 12, an amount shown with its number beside it, "87.5%", "1,200" or "₦1,200" (the
- * server's sections send their amounts as text alone); otherwise the lower-cased text.
+ * A number for 12, an amount shown with its number beside it (`ShownFigure`), "87.5%" or "1,200";
+ * otherwise the lower-cased text. An amount's text is never read back: amounts come with their number.
  */
 export function sortValue(value: unknown): number | string {
   if (typeof value === 'number') return value;
   if (value instanceof ShownFigure) return value.value;
   const text = cellText(value);
-  const bare = text.replace(/[₦,%\s]/g, '');
+  const bare = text.replace(/[,%\s]/g, '');
   if (bare !== '' && Number.isFinite(Number(bare))) return Number(bare);
   return text.toLowerCase();
 }

@@ -11,6 +11,7 @@ import {
   KitTabs,
   type KitTone,
 } from '@/core/ui/compact/kit';
+import { plainCsvBlob } from '@/core/ui/csv/csv';
 import { enqueueDownload } from '@/core/ui/downloads/downloadManager';
 import {
   ABSENCE_FLAGS,
@@ -142,7 +143,7 @@ function RegisterTab() {
   });
   const rows: RegisterRow[] = query.data?.attendanceRegisterReport ?? [];
   const download = () => {
-    const blob = new Blob([registerCsv(rows)], { type: 'text/csv' });
+    const blob = plainCsvBlob(registerCsv(rows));
     enqueueDownload({ blob, fileName: registerFileName(shown.from, shown.to) });
   };
   const options = (classes.data?.attendanceDailySummary?.classes ?? []).map(

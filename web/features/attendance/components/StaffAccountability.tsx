@@ -13,6 +13,7 @@ import {
   KitTabs,
   type KitTone,
 } from '@/core/ui/compact/kit';
+import { plainCsvBlob } from '@/core/ui/csv/csv';
 import { enqueueDownload } from '@/core/ui/downloads/downloadManager';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import {
@@ -312,7 +313,7 @@ function ReportTab() {
   const rows: ReportRow[] = query.data?.staffAccountabilityReport?.rows ?? [];
   const download = () => {
     if (!shown) return;
-    const blob = new Blob([accountabilityCsv(rows)], { type: 'text/csv' });
+    const blob = plainCsvBlob(accountabilityCsv(rows));
     enqueueDownload({ blob, fileName: accountabilityFileName(shown.from, shown.to) });
   };
   return (

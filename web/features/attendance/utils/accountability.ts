@@ -3,7 +3,7 @@
  * the report's cells and its CSV file.
  */
 import { formatPersonName } from '@/core/format/personName';
-import { quotedCsv } from '@/core/ui/csv/csv';
+import { figureCsv, quotedCsv } from '@/core/ui/csv/csv';
 
 export type AccountabilityTone = 'ok' | 'warn' | 'bad' | 'info' | 'muted' | 'plain';
 
@@ -223,7 +223,7 @@ export function accountabilityCsv(rows: readonly ReportRow[]): string {
     row.dutiesMissed,
     row.flags.map((f) => f.message).join(' | '),
   ]);
-  const heading = REPORT_HEADINGS.join(',');
+  const heading = figureCsv([REPORT_HEADINGS], '\n');
   return cells.length > 0 ? `${heading}\n${quotedCsv(cells, '\n')}` : heading;
 }
 

@@ -8,7 +8,7 @@ import { DB } from '@/core/data/DB';
 import { storeLabel } from '@/core/sync/storeLabels';
 import { enqueueDownload } from '@/features/downloads';
 import type { EnqueueRequest } from '@/features/downloads';
-import { toCsv } from '@/core/ui/csv/csv';
+import { toCsv, withByteOrderMark } from '@/core/ui/csv/csv';
 
 /** In this order, which is also the order of the files in the archive. */
 export const LOCAL_EXPORT_STORES: readonly string[] = [
@@ -45,8 +45,6 @@ export const LOCAL_EXPORT_DROPPED_FIELDS: ReadonlySet<string> = new Set([
   'resetToken',
   'resetTokenExpiry',
 ]);
-
-const BYTE_ORDER_MARK = '\uFEFF';
 
 type ExportRecord = Record<string, unknown>;
 
@@ -108,7 +106,7 @@ export async function exportLocalData(
     if (kept.length === 0) continue;
     const columns = columnsOf(kept).map((field) => ({ key: field, label: field }));
     const rows = kept.map((record) => Object.fromEntries(columns.map(({ key }) => [key, cellValue(record[key])])));
-    entries[`${store}.csv`] = strToU8(BYTE_ORDER_MARK + toCsv(columns, rows));
+    entries[`${store}.csv`] = strToU8(withByteOrderMark(toCsv(columns, rows)));
     counts.push(`${storeLabel(store)}: ${kept.length}`);
   }
 

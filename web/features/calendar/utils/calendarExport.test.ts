@@ -112,4 +112,10 @@ describe('CSV', () => {
       '7 Apr 2026 - 9 Apr 2026,,Trip → Abuja 🚌,,Other,Academic,Important,Abuja,"Student, Teacher",Second Term,Yes',
     );
   });
+
+  it('keeps a typed figure as typed, naira sign and thousands separators included', () => {
+    const fee = calendarEvent('2026-03-20', { title: 'Excursion', description: '₦2,500' });
+    const [, line] = calendarCsv([fee], termName).split('\r\n');
+    expect(line).toContain(',Excursion,"₦2,500",');
+  });
 });

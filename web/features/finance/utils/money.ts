@@ -1,4 +1,5 @@
 /** Money formats, status tones and the student name every finance screen shows the same way. */
+import { nairaText } from '@qen/contract';
 import type { KitTone } from '@/core/ui/compact/kit';
 
 /** The value as a number; anything that is not a finite number counts as 0. */
@@ -14,7 +15,7 @@ export function formatAmount(value: unknown): string {
 
 /** "₦12,500" or "₦12,500.5": at most two fraction digits, in the interface's locale. */
 export function formatNaira(value: unknown): string {
-  return `₦${numeric(value).toLocaleString(undefined, { maximumFractionDigits: 2 })}`;
+  return nairaText(numeric(value));
 }
 
 /** The student's first and last name, or "Unknown student". */

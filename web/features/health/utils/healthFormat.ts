@@ -1,7 +1,6 @@
 /** How the health report writes its values, changes and fixed words. */
+import { nairaText } from '@qen/contract';
 import type { KitTone } from '@/core/ui/compact/kit';
-
-const MONEY = new Intl.NumberFormat('en-NG', { maximumFractionDigits: 0 });
 
 /** A value by its unit: "Not measured" when there is none. */
 export function formatValue(value: number | null | undefined, unit: string | null | undefined): string {
@@ -10,7 +9,7 @@ export function formatValue(value: number | null | undefined, unit: string | nul
     case 'PERCENT':
       return `${value}%`;
     case 'MONEY':
-      return `₦${MONEY.format(Math.round(value))}`;
+      return nairaText(value, { whole: true, locale: 'en-NG' });
     case 'DAYS':
       return `${value} ${value === 1 ? 'day' : 'days'}`;
     default:

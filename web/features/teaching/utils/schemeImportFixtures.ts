@@ -5,6 +5,7 @@
  */
 import JSZip from 'jszip';
 import { PDFDocument, StandardFonts } from 'pdf-lib';
+import { quotedCsv } from '@/core/ui/csv/csv';
 import { loadSheetJs } from '@/core/ui/documents/spreadsheet';
 
 /** A workbook of one sheet ("Scheme"). */
@@ -24,8 +25,7 @@ export async function makeWorkbookWithoutSheet(): Promise<ArrayBuffer> {
 
 /** Rows as CSV text, every cell quoted. */
 export const makeCsv = (rows: string[][]): ArrayBuffer =>
-  new TextEncoder().encode(rows.map((row) => row.map((c) => `"${c.replace(/"/g, '""')}"`).join(',')).join('\r\n'))
-    .buffer as ArrayBuffer;
+  new TextEncoder().encode(quotedCsv(rows)).buffer as ArrayBuffer;
 
 const xmlText = (text: string) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 

@@ -3,7 +3,7 @@
  * printed form. Both files carry only the one batch's answer, which is the only time the PINs exist
  * outside the server's hashes.
  */
-import { quotedCsv } from '@/core/ui/csv/csv';
+import { plainCsvBlob, quotedCsv } from '@/core/ui/csv/csv';
 import { html, htmlDocument, type SafeHtml } from '@/core/ui/print';
 
 /** The frame lays out for 200 ms before its print starts. */
@@ -41,7 +41,7 @@ export function resultCardsCsv({ schoolName, siteUrl, pins }: CardSheet): string
 /** The file the CSV is saved as: the batch identifier and ".csv". */
 export const resultCardsFile = (batch: string, sheet: CardSheet) => ({
   fileName: `${batch}.csv`,
-  blob: new Blob([resultCardsCsv(sheet)], { type: 'text/csv' }),
+  blob: plainCsvBlob(resultCardsCsv(sheet)),
 });
 
 const CARDS_CSS = `

@@ -192,6 +192,18 @@ describe('the early-warning rules', () => {
     expect(alert.explanations).toHaveLength(1);
     expect(alert.actions[0].target).toEqual({ kind: 'CLASS_SECTION', id: 'sA' });
   });
+
+  it('fee collection gives its amounts in whole naira and the share collected', () => {
+    const s = school();
+    CASES[4].raise(s);
+    runCheck(s.storage, SCHOOL, NOW);
+    const [alert] = ofRule(s, 'FEE_COLLECTION_BEHIND');
+    expect(alert.evidence).toEqual([
+      { label: 'Billed this term', value: '₦200,000' },
+      { label: 'Collected', value: '₦50,000' },
+      { label: 'Share collected', value: '25%' },
+    ]);
+  });
 });
 
 describe('the check and its settings', () => {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { Storage } from '../../../storage/db.js';
 import { makeRecord } from '../../../testing/factories.js';
-import { studentOf } from '../ledgerRecords.js';
+import { paymentLabel, studentOf } from '../ledgerRecords.js';
 
 describe('the student an entry names', () => {
   const storage = new Storage(null);
@@ -18,5 +18,16 @@ describe('the student an entry names', () => {
     ['an id that names no one', 'ffffffffffffffffffffffff', null],
   ])('%s', (_, id, name) => {
     expect(studentOf(storage, 'school-a', { studentId: id })).toEqual({ id, name });
+  });
+});
+
+describe('the name of a payment', () => {
+  it.each<[string, Record<string, unknown>, string]>([
+    ['its receipt and amount, kobo kept', { receiptNumber: 'RCP-7', amount: 12500.5 }, 'Payment RCP-7 · ₦12,500.5'],
+    ['a whole amount', { receiptNumber: 'RCP-8', amount: 1250000 }, 'Payment RCP-8 · ₦1,250,000'],
+    ['no receipt', { amount: 300 }, 'Payment without receipt · ₦300'],
+    ['no amount', { receiptNumber: 'RCP-9' }, 'Payment RCP-9'],
+  ])('%s', (_, data, label) => {
+    expect(paymentLabel(data)).toBe(label);
   });
 });
