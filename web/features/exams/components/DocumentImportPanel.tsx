@@ -1,3 +1,4 @@
+import { mdiFileDocumentOutline } from '@mdi/js';
 import { useEffect, useState } from 'react';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { readAuthSession } from '@/core/app/session/authSession';
@@ -6,6 +7,7 @@ import { openDialog, readFile } from '@/core/native/services';
 import { KitButton } from '@/core/ui/compact/kit';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { ProgressNotice } from '@/core/ui/kit/ProgressNotice';
+import { EmptyState, ErrorNotice } from '@/core/ui/kit/ScreenStates';
 import { stopIfCancelled, useProgressJob } from '@/core/ui/kit/useProgressJob';
 import kit from '@/core/ui/compact/kit.module.css';
 import type { QuestionImportResult } from '../utils/import/importModel';
@@ -25,7 +27,6 @@ import { importQuestionsFromDocx } from '../utils/import/wordImport';
 import type { QuestionItem, QuestionSection } from '../utils/questionSet';
 import { PreviewQuestion } from './PreviewQuestion';
 import { QuestionForm } from './QuestionForm';
-import styles from './QuestionBank.module.css';
 
 export const NO_QUESTIONS_MESSAGE =
   'No questions could be recognized in this document. Check that it follows the Mirevald question import format, then try again.';
@@ -197,15 +198,16 @@ export function DocumentImportPanel({ onConfirm, onCancel }: DocumentImportPanel
   }
 
   return (
-    <div className={styles.empty}>
-      <span aria-hidden="true">📄</span>
-      <p>Upload a .docx or .pdf question document. It will be parsed offline — nothing is sent anywhere.</p>
-      {error && (
-        <p className={kit.error} role="alert">
-          {error}
-        </p>
-      )}
-      <KitButton onClick={() => void choose()}>Choose Document</KitButton>
-    </div>
+    <EmptyState
+      icon={mdiFileDocumentOutline}
+      action={
+        <>
+          {error && <ErrorNotice>{error}</ErrorNotice>}
+          <KitButton onClick={() => void choose()}>Choose Document</KitButton>
+        </>
+      }
+    >
+      Upload a .docx or .pdf question document. It will be parsed offline — nothing is sent anywhere.
+    </EmptyState>
   );
 }
