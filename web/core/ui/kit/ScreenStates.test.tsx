@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { mdiAccountGroupOutline } from '@mdi/js';
 import { EmptyState, ErrorNotice, failureText } from './ScreenStates';
 
 afterEach(cleanup);
@@ -31,8 +32,29 @@ describe('ErrorNotice', () => {
   });
 });
 
-it('EmptyState shows its text, and its action beside it when given one', () => {
-  render(<EmptyState action={<button type="button">Add a club</button>}>No clubs yet.</EmptyState>);
-  expect(screen.getByText('No clubs yet.')).toBeTruthy();
-  expect(screen.getByRole('button', { name: 'Add a club' })).toBeTruthy();
+describe('EmptyState', () => {
+  it.each([
+    ['a line alone, as a paragraph', {}, 'P', 'No clubs yet.'],
+    [
+      'an action beside the line',
+      { action: <button type="button">Add a club</button> },
+      'DIV',
+      'No clubs yet.Add a club',
+    ],
+    [
+      'an icon, a title, the line and an action',
+      { icon: mdiAccountGroupOutline, title: 'No clubs', action: <button type="button">Add a club</button> },
+      'DIV',
+      'No clubsNo clubs yet.Add a club',
+    ],
+  ])('shows %s', (_, props, tag, text) => {
+    const { container } = render(<EmptyState {...props}>No clubs yet.</EmptyState>);
+    const box = container.firstElementChild!;
+    expect(box.tagName).toBe(tag);
+    expect(box.textContent).toBe(text);
+    // The icon is decoration: nothing for a screen reader to announce.
+    const icon = box.querySelector('svg');
+    expect(icon !== null).toBe('icon' in props);
+    expect(icon?.getAttribute('aria-hidden') ?? 'true').toBe('true');
+  });
 });

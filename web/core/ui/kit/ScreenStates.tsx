@@ -1,3 +1,4 @@
+import { Icon } from '@mdi/react';
 import type { ReactNode } from 'react';
 import { errorText } from '@/core/data/errors';
 import styles from '../compact/kit.module.css';
@@ -42,12 +43,27 @@ export function ErrorNotice({
   );
 }
 
-/** What a list shows while it has nothing in it, with an optional way to add the first one. */
-export function EmptyState({ children, action }: { children: ReactNode; action?: ReactNode }) {
-  if (!action) return <p className={styles.empty}>{children}</p>;
+export interface EmptyStateProps {
+  /** A Material icon path drawn above the title, for a whole screen or panel that is empty. */
+  icon?: string;
+  title?: string;
+  /** The line saying what is missing, or why. */
+  children?: ReactNode;
+  /** A way to add the first one, or to go on. */
+  action?: ReactNode;
+}
+
+/**
+ * What a list, panel or screen shows while it has nothing in it: a single line where that is all
+ * there is to say, else an icon, a title, the line and an action one above the other.
+ */
+export function EmptyState({ icon, title, children, action }: EmptyStateProps) {
+  if (!action && !icon && title === undefined) return <p className={styles.empty}>{children}</p>;
   return (
     <div className={styles.empty}>
-      <p className={styles.emptyText}>{children}</p>
+      {icon && <Icon path={icon} size={1.5} className={styles.emptyIcon} aria-hidden="true" />}
+      {title !== undefined && <p className={styles.emptyTitle}>{title}</p>}
+      {children !== undefined && <p className={styles.emptyText}>{children}</p>}
       {action}
     </div>
   );

@@ -2,19 +2,11 @@ import { useMemo } from 'react';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { formatPersonName } from '@/core/format/personName';
-import {
-  KitBadge,
-  KitButton,
-  KitField,
-  KitInput,
-  KitPage,
-  KitSelect,
-  KitToolbar,
-  kitStyles,
-} from '@/core/ui/compact/kit';
+import { KitBadge, KitButton, KitField, KitInput, KitPage, KitSelect, KitToolbar } from '@/core/ui/compact/kit';
 import { usePeriodAttendanceBoard } from '../hooks/usePeriodAttendanceBoard';
 import { MARK_STATUSES, STATUS_LABELS, type BoardRow } from '../utils/periodBoard';
 import styles from './AdminAttendanceBoard.module.css';
+import { EmptyState } from '@/core/ui/kit/ScreenStates';
 
 const STATUS_OPTIONS = [
   ['SCHEDULED', 'Not marked'],
@@ -57,11 +49,11 @@ export function AdminAttendanceBoard() {
         </KitField>
       </KitToolbar>
       {board.rows.length === 0 ? (
-        <p className={kitStyles.empty}>
+        <EmptyState>
           {board.loading
             ? 'Loading attendance…'
             : `No scheduled periods for this day${board.statusFilter ? ' matching that status' : ''}.`}
-        </p>
+        </EmptyState>
       ) : (
         board.byTeacher.map((group) => (
           <section key={group.teacher?.id ?? ''} className={styles.group}>

@@ -5,6 +5,7 @@ import { ClassRepsPanel } from './ClassRepsPanel';
 import { ClassroomCodePanel } from './ClassroomCodePanel';
 import { ClassroomScreensPanel } from './ClassroomScreensPanel';
 import styles from './CheckInPanels.module.css';
+import { EmptyState } from '@/core/ui/kit/ScreenStates';
 
 const idOf = (value: unknown): string | null => {
   if (typeof value === 'string' && value) return value;
@@ -24,7 +25,7 @@ export function TeacherClassCheckIn() {
 
   if (!classSectionId) {
     if (teacherClass.loading) return <p>Loading…</p>;
-    return <p className={kitStyles.empty}>You are not assigned as a class teacher.</p>;
+    return <EmptyState>You are not assigned as a class teacher.</EmptyState>;
   }
 
   const section = teacherClass.classSection;

@@ -87,6 +87,19 @@ describe('exportBackup', () => {
     await expect(nobody.actions.exportBackup('correct horse')).rejects.toThrow('Not signed in.');
     expect(nobody.steps).toEqual(['save dialog']);
   });
+
+  it('writes no file when cancelled before the shell starts writing', async () => {
+    const cancel = new AbortController();
+    const t = setUp({ answers: { 'save dialog': '/x.mirevaldbackup' } });
+    vi.mocked(t.deps.db.checkpoint).mockImplementationOnce(async () => {
+      t.steps.push('checkpoint');
+      cancel.abort();
+    });
+    await expect(t.actions.exportBackup('correct horse', cancel.signal)).rejects.toMatchObject({
+      code: 'JOB_CANCELLED',
+    });
+    expect(t.steps).toEqual(['save dialog', 'checkpoint']);
+  });
 });
 
 describe('restores', () => {
@@ -150,6 +163,24 @@ describe('restores', () => {
     };
     await t.actions.importBackup('pass phrase', '/b.mirevaldbackup', sync).catch(() => undefined);
     expect(t.steps).toEqual(['sync paused', 'close', 'import_backup', 'init', 'sync resumed']);
+  });
+
+  it('leaves the database open and untouched when cancelled before the close', async () => {
+    const cancel = new AbortController();
+    const t = setUp();
+    const sync = {
+      pause: vi.fn(async () => {
+        t.steps.push('sync paused');
+        cancel.abort();
+        return () => void t.steps.push('sync resumed');
+      }),
+    };
+    await expect(t.actions.importBackup('pass phrase', '/b.mirevaldbackup', sync, cancel.signal)).rejects.toMatchObject(
+      {
+        code: 'JOB_CANCELLED',
+      },
+    );
+    expect(t.steps).toEqual(['sync paused', 'sync resumed']);
   });
 
   it('refuses before closing anything when nobody is signed in', async () => {

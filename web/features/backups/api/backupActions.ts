@@ -9,6 +9,7 @@ import { appDataDir, join } from '@/core/native/path';
 import { openDialog, saveDialog, type DialogFilter } from '@/core/native/services';
 import { DB } from '@/core/data/DB';
 import type { InitOptions } from '@/core/data/DB';
+import { stopIfCancelled } from '@/core/ui/kit/useProgressJob';
 import { currentBackupTarget, lastRotatingBackupTime, recordRotatingBackup } from '../utils/backupTarget';
 
 /** What the shell lists of one rotating backup. */
@@ -50,13 +51,19 @@ export interface PausableSync {
 }
 
 export interface BackupActions {
-  /** The chosen file path, or null when the save dialog was dismissed. */
-  exportBackup(passphrase: string): Promise<string | null>;
+  /**
+   * The chosen file path, or null when the save dialog was dismissed. A cancel through `signal`
+   * stops it before the shell starts writing; the shell's own write cannot stop part-way.
+   */
+  exportBackup(passphrase: string, signal?: AbortSignal): Promise<string | null>;
   /** The backup file the user picks to restore, or null when the dialog was dismissed. */
   chooseBackupFile(): Promise<string | null>;
-  /** Restores a passphrase backup picked with `chooseBackupFile`. */
-  importBackup(passphrase: string, srcPath: string, sync?: PausableSync | null): Promise<true>;
-  restoreRotatingBackup(srcPath: string, sync?: PausableSync | null): Promise<true>;
+  /**
+   * Restores a passphrase backup picked with `chooseBackupFile`. A cancel through `signal` stops it
+   * before the database is closed; once the shell replaces the file, the restore runs to its end.
+   */
+  importBackup(passphrase: string, srcPath: string, sync?: PausableSync | null, signal?: AbortSignal): Promise<true>;
+  restoreRotatingBackup(srcPath: string, sync?: PausableSync | null, signal?: AbortSignal): Promise<true>;
   /** The path of the new rotating backup. */
   runRotatingBackup(): Promise<string>;
   /** The rotating backup made before a restore; never prunes the file about to be restored. */
@@ -77,10 +84,16 @@ export function createBackupActions(deps: BackupDependencies): BackupActions {
    * running sync is stopped first and let go after, so it neither fails on the
    * closed database nor writes into the file being replaced.
    */
-  async function withDatabaseClosed<T>(action: (dbName: string) => Promise<T>, sync?: PausableSync | null): Promise<T> {
+  async function withDatabaseClosed<T>(
+    action: (dbName: string) => Promise<T>,
+    sync?: PausableSync | null,
+    signal?: AbortSignal,
+  ): Promise<T> {
     const target = currentBackupTarget(deps.storage);
     const resume = sync ? await sync.pause() : null;
     try {
+      // The last point where a cancel leaves the data on this computer as it was.
+      if (signal) stopIfCancelled(signal);
       await deps.db.close();
       let outcome: { ok: true; value: T } | { ok: false; error: unknown };
       try {
@@ -110,7 +123,7 @@ export function createBackupActions(deps: BackupDependencies): BackupActions {
   }
 
   const actions: BackupActions = {
-    async exportBackup(passphrase) {
+    async exportBackup(passphrase, signal) {
       const destPath = await deps.saveDialog({
         title: 'Save QEN backup',
         defaultPath: `mirevald-backup-${utcDate(deps.now())}.mirevaldbackup`,
@@ -119,6 +132,8 @@ export function createBackupActions(deps: BackupDependencies): BackupActions {
       if (!destPath) return null;
       const { dbName } = currentBackupTarget(deps.storage);
       await deps.db.checkpoint();
+      // The shell writes the file through a temporary name, so past this point it is whole or absent.
+      if (signal) stopIfCancelled(signal);
       await deps.invoke('export_backup', { passphrase, destPath, dbName });
       return destPath;
     },
@@ -128,13 +143,13 @@ export function createBackupActions(deps: BackupDependencies): BackupActions {
       return chosen || null;
     },
 
-    async importBackup(passphrase, srcPath, sync) {
-      await withDatabaseClosed((dbName) => deps.invoke('import_backup', { passphrase, srcPath, dbName }), sync);
+    async importBackup(passphrase, srcPath, sync, signal) {
+      await withDatabaseClosed((dbName) => deps.invoke('import_backup', { passphrase, srcPath, dbName }), sync, signal);
       return true;
     },
 
-    async restoreRotatingBackup(srcPath, sync) {
-      await withDatabaseClosed((dbName) => deps.invoke('import_rotating_backup', { srcPath, dbName }), sync);
+    async restoreRotatingBackup(srcPath, sync, signal) {
+      await withDatabaseClosed((dbName) => deps.invoke('import_rotating_backup', { srcPath, dbName }), sync, signal);
       return true;
     },
 

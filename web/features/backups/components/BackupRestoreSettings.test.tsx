@@ -21,7 +21,7 @@ vi.mock('@/core/ui/downloads/downloadManager', () => ({ enqueueDownload: fakes.e
 vi.mock('../utils/exportLocalData', () => ({ exportLocalData: fakes.exportLocalData }));
 vi.mock('../utils/reloadPage', () => ({ reloadPage: fakes.reloadPage }));
 
-import { BackupRestoreSettings } from './BackupRestoreSettings';
+import { BackupRestoreSettings, EXPORT_STOPS_AT_STEP, RESTORE_STOPS_AT_STEP } from './BackupRestoreSettings';
 
 const entry = (millis: number, sizeBytes: number): RotatingBackupEntry => ({
   path: `/data/backups/mirevald-admin-x-${millis}.mirevaldbackup`,
@@ -105,10 +105,32 @@ describe('Export a backup', () => {
     type('Backup passphrase (min. 8 characters)', 'pässwörd');
     type('Confirm passphrase', 'pässwörd');
     await click(button('Export backup'));
-    expect(actions.exportBackup).toHaveBeenCalledWith('pässwörd');
+    expect(actions.exportBackup).toHaveBeenCalledWith('pässwörd', expect.any(AbortSignal));
     expect(toasts).toEqual(['success: Backup saved to /media/usb/school.mirevaldbackup.']);
     expect(field('Backup passphrase (min. 8 characters)').value).toBe('');
     expect(field('Confirm passphrase').value).toBe('');
+  });
+
+  it('passes Cancel on to the export and says a file being written is finished, then keeps the fields', async () => {
+    const actions = await renderPanel();
+    let received: AbortSignal | undefined;
+    let finish = (_path: string | null) => {};
+    actions.exportBackup.mockImplementation(
+      (_passphrase: string, signal: AbortSignal) =>
+        new Promise<string | null>((resolve) => ((received = signal), (finish = resolve))),
+    );
+    type('Backup passphrase (min. 8 characters)', 'correct horse');
+    type('Confirm passphrase', 'correct horse');
+    await click(button('Export backup'));
+    expect(screen.getByRole('progressbar', { name: 'Exporting the backup…' })).toBeTruthy();
+    await click(button('Cancel'));
+    expect(received?.aborted).toBe(true);
+    expect(screen.getByRole('status').textContent).toContain(EXPORT_STOPS_AT_STEP);
+
+    // The shell's write had already begun: the file is whole, and said so.
+    await act(async () => finish('/media/usb/school.mirevaldbackup'));
+    expect(toasts).toEqual(['success: Backup saved to /media/usb/school.mirevaldbackup.']);
+    expect(screen.queryByRole('progressbar')).toBeNull();
   });
 
   it('shows nothing and keeps the fields when the dialog is dismissed, and shows a busy database as an error', async () => {
@@ -161,12 +183,35 @@ describe('Restore from a backup', () => {
     await confirmRestore();
     expect(order).toEqual(['choose', 'safety copy', 'import']);
     expect(actions.makeSafetyCopy).toHaveBeenCalledWith('/media/usb/old.mirevaldbackup');
-    expect(actions.importBackup).toHaveBeenCalledWith('correct horse', '/media/usb/old.mirevaldbackup', engine);
+    expect(actions.importBackup).toHaveBeenCalledWith(
+      'correct horse',
+      '/media/usb/old.mirevaldbackup',
+      engine,
+      expect.any(AbortSignal),
+    );
     expect(toasts).toEqual(['success: Backup restored. Reloading…']);
     vi.advanceTimersByTime(1_199);
     expect(fakes.reloadPage).not.toHaveBeenCalled();
     vi.advanceTimersByTime(1);
     expect(fakes.reloadPage).toHaveBeenCalledTimes(1);
+  });
+
+  it('shows the restore as a job whose Cancel stops it before the data is replaced, with no reload', async () => {
+    const actions = await renderPanel();
+    actions.chooseBackupFile.mockResolvedValue('/media/usb/old.mirevaldbackup');
+    let copied = () => {};
+    actions.makeSafetyCopy.mockImplementation(() => new Promise<void>((resolve) => (copied = resolve)));
+    await confirmRestore();
+    expect(screen.getByRole('progressbar', { name: 'Restoring the backup…' })).toBeTruthy();
+    await click(button('Cancel'));
+    expect(screen.getByRole('status').textContent).toContain(RESTORE_STOPS_AT_STEP);
+
+    await act(async () => copied());
+    expect(actions.importBackup).not.toHaveBeenCalled();
+    expect(screen.queryByRole('progressbar')).toBeNull();
+    expect(toasts).toEqual([]);
+    expect(fakes.reloadPage).not.toHaveBeenCalled();
+    expect(button('Choose backup file & restore')).toHaveProperty('disabled', false);
   });
 
   it('shows a wrong passphrase, keeps the field and does not reload', async () => {
@@ -218,7 +263,7 @@ describe('rotating backups', () => {
     );
     await click(within(dialog).getByRole('button', { name: 'Ok' }));
     expect(actions.makeSafetyCopy).toHaveBeenCalledWith(OLDER.path);
-    expect(actions.restoreRotatingBackup).toHaveBeenCalledWith(OLDER.path, null);
+    expect(actions.restoreRotatingBackup).toHaveBeenCalledWith(OLDER.path, null, expect.any(AbortSignal));
     expect(toasts).toEqual(['success: Backup restored. Reloading…']);
     vi.advanceTimersByTime(1_200);
     expect(fakes.reloadPage).toHaveBeenCalledTimes(1);

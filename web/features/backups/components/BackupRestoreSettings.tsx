@@ -7,7 +7,9 @@ import { useCallback, useEffect, useState } from 'react';
 import { join } from '@/core/native/path';
 import { openDialog } from '@/core/native/services';
 import { Button } from '@/core/ui/kit/Button';
+import { ProgressNotice } from '@/core/ui/kit/ProgressNotice';
 import { Prompt } from '@/core/ui/kit/Prompt';
+import { stopIfCancelled, useProgressJob } from '@/core/ui/kit/useProgressJob';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { useOptionalSyncEngine } from '@/core/sync/provider/useOptionalSyncEngine';
 import { enqueueDownload } from '@/features/downloads';
@@ -22,6 +24,11 @@ import styles from './BackupRestoreSettings.module.css';
 
 export const MIN_PASSPHRASE_LENGTH = 8;
 export const RELOAD_AFTER_RESTORE_MS = 1_200;
+/** The shell writes a backup in one go: a cancel takes effect before it starts, never half-way. */
+export const EXPORT_STOPS_AT_STEP =
+  'Stopping before the backup file is written. A file already being written is finished.';
+export const RESTORE_STOPS_AT_STEP =
+  'Stopping before the data on this computer is replaced. A restore already replacing it is finished.';
 
 const localTime = (millis: number) => new Date(millis).toLocaleString('en-GB');
 
@@ -53,12 +60,15 @@ export function BackupRestoreSettings() {
   const backup = useBackup();
   const engine = useOptionalSyncEngine();
   const notify = useNotify();
+  const job = useProgressJob();
 
   const [exportPassphrase, setExportPassphrase] = useState('');
   const [confirmPassphrase, setConfirmPassphrase] = useState('');
   const [exportingBackup, setExportingBackup] = useState(false);
   const [restorePassphrase, setRestorePassphrase] = useState('');
   const [restoring, setRestoring] = useState(false);
+  /** Where the running restore was started, so its notice shows there. */
+  const [restoringFrom, setRestoringFrom] = useState<'file' | 'list'>('file');
   const [confirmFileRestore, setConfirmFileRestore] = useState(false);
   const [restoreTarget, setRestoreTarget] = useState<RotatingBackupEntry | null>(null);
   const [rotating, setRotating] = useState<RotatingBackupEntry[]>([]);
@@ -86,6 +96,23 @@ export function BackupRestoreSettings() {
     setTimeout(reloadPage, RELOAD_AFTER_RESTORE_MS);
   };
 
+  /**
+   * A restore as a cancellable job: the safety copy, then `replace`. A cancel before the data is
+   * replaced keeps it as it was (and the safety copy, which is a whole backup of its own).
+   */
+  async function restoreAsJob(replace: (signal: AbortSignal) => Promise<true>, restoring: string) {
+    const outcome = await job.run(
+      'Restoring the backup…',
+      async ({ signal }) => {
+        await backup.makeSafetyCopy(restoring);
+        stopIfCancelled(signal);
+        return replace(signal);
+      },
+      { stopsAtStep: RESTORE_STOPS_AT_STEP },
+    );
+    if (!outcome.cancelled) afterRestore();
+  }
+
   /** Runs `work` with `setBusy` raised meanwhile; a failure becomes an error toast (`fallback` when it carries no text). */
   async function attempt(fallback: string, work: () => Promise<void>, setBusy?: (busy: boolean) => void) {
     setBusy?.(true);
@@ -110,7 +137,12 @@ export function BackupRestoreSettings() {
     await attempt(
       'Backup export failed.',
       async () => {
-        const path = await backup.exportBackup(exportPassphrase);
+        const outcome = await job.run(
+          'Exporting the backup…',
+          ({ signal }) => backup.exportBackup(exportPassphrase, signal),
+          { stopsAtStep: EXPORT_STOPS_AT_STEP },
+        );
+        const path = outcome.cancelled ? null : outcome.value;
         if (!path) return;
         notify('success', `Backup saved to ${path}.`);
         setExportPassphrase('');
@@ -122,6 +154,7 @@ export function BackupRestoreSettings() {
 
   async function onRestoreFromFile() {
     setConfirmFileRestore(false);
+    setRestoringFrom('file');
     if (!restorePassphrase) {
       notify('error', "Enter the backup's passphrase.");
       return;
@@ -132,9 +165,7 @@ export function BackupRestoreSettings() {
         // The file comes first: a dismissed dialog costs no safety copy.
         const file = await backup.chooseBackupFile();
         if (!file) return;
-        await backup.makeSafetyCopy(file);
-        await backup.importBackup(restorePassphrase, file, engine);
-        afterRestore();
+        await restoreAsJob((signal) => backup.importBackup(restorePassphrase, file, engine, signal), file);
       },
       setRestoring,
     );
@@ -142,13 +173,10 @@ export function BackupRestoreSettings() {
 
   async function onRestoreListed(entry: RotatingBackupEntry) {
     setRestoreTarget(null);
+    setRestoringFrom('list');
     await attempt(
       'Restore failed. The data on this computer was not changed.',
-      async () => {
-        await backup.makeSafetyCopy(entry.path);
-        await backup.restoreRotatingBackup(entry.path, engine);
-        afterRestore();
-      },
+      () => restoreAsJob((signal) => backup.restoreRotatingBackup(entry.path, engine, signal), entry.path),
       setRestoring,
     );
   }
@@ -230,6 +258,7 @@ export function BackupRestoreSettings() {
             {exportingBackup ? 'Exporting…' : 'Export backup'}
           </Button>
         </div>
+        {exportingBackup && <ProgressNotice job={job} />}
       </BackupSection>
 
       <BackupSection
@@ -250,6 +279,7 @@ export function BackupRestoreSettings() {
             {restoring ? 'Restoring…' : 'Choose backup file & restore'}
           </Button>
         </div>
+        {restoring && restoringFrom === 'file' && <ProgressNotice job={job} />}
       </BackupSection>
 
       <BackupSection
@@ -298,6 +328,7 @@ export function BackupRestoreSettings() {
             ))}
           </ul>
         )}
+        {restoring && restoringFrom === 'list' && <ProgressNotice job={job} />}
         <div className={styles.buttons}>
           <button
             type="button"

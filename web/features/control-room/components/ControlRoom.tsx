@@ -12,6 +12,7 @@ import { POLL_MS } from './ControlRoomCard';
 import { ControlRoomItemDialog } from './ControlRoomItemDialog';
 import { OpsItemRow, ShownRows, type RowAction } from './OpsItemRow';
 import { LiveLine, LOADING_TEXT, OFFLINE_TEXT, SummaryTiles, SWITCHED_OFF_TEXT } from './SummaryTiles';
+import { EmptyState } from '@/core/ui/kit/ScreenStates';
 
 type Tab = 'open' | 'closed';
 const CLOSED_LIMIT = 100;
@@ -145,7 +146,7 @@ export function ControlRoom() {
         ) : !closed.data ? (
           <p className={kitStyles.hint}>Loading…</p>
         ) : closed.data.opsItems.length === 0 ? (
-          <p className={kitStyles.empty}>Nothing has been closed yet.</p>
+          <EmptyState>Nothing has been closed yet.</EmptyState>
         ) : (
           <section className={styles.group}>{rowsOf('closed', closed.data.opsItems)}</section>
         )}

@@ -25,6 +25,7 @@ import {
   type LessonEdit,
 } from '../utils/coverPlan';
 import styles from './CoverPlanDialog.module.css';
+import { EmptyState } from '@/core/ui/kit/ScreenStates';
 
 export interface CoverPlanDialogProps {
   /** An existing plan; without it the server proposes (or finds) the plan of the teacher and day. */
@@ -163,7 +164,7 @@ export function CoverPlanDialog({ planId, teacherId, date, onClose, onChanged }:
         <>
           <PlanHead plan={plan} />
           {plan.lessons.length === 0 ? (
-            <p className={kitStyles.empty}>This teacher has no lessons on that day.</p>
+            <EmptyState>This teacher has no lessons on that day.</EmptyState>
           ) : (
             <ul className={styles.lessons}>
               {plan.lessons.map((lesson) => (

@@ -5,6 +5,7 @@ import { useRunMutation } from '@/core/ui/compact/kitHelpers';
 import { ASSIGN_LESSON_COVER, LESSON_COVER_OPTIONS, type CoverOption } from '../api/lessonCover';
 import { coverBadge, noteOrNull } from '../utils/coverOption';
 import styles from './LessonCoverDialog.module.css';
+import { EmptyState } from '@/core/ui/kit/ScreenStates';
 
 /** The item the dialog is about: a Control Room item whose target is the lesson's record. */
 export interface CoverItem {
@@ -63,10 +64,10 @@ export function LessonCoverDialog({
       {options.error && <p className={kitStyles.error}>{options.error.message}</p>}
       {options.loading && <p className={kitStyles.hint}>Finding free teachers…</p>}
       {!options.loading && !options.error && options.data && list.length === 0 && (
-        <p className={kitStyles.empty}>
+        <EmptyState>
           No teacher is free at this time. You can cancel the lesson from Staff → Accountability, or close this item
           with a reason.
-        </p>
+        </EmptyState>
       )}
       <div className={styles.options}>
         {list.map((option) => {

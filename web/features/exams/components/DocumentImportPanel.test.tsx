@@ -11,21 +11,27 @@ const fakes = vi.hoisted(() => ({
   path: null as string | null,
   bytes: new Uint8Array() as Uint8Array<ArrayBufferLike>,
   userId: 'T1',
+  /** When set, reading the file waits for the test to let it go. */
+  held: null as Promise<void> | null,
 }));
 vi.mock('@/core/native/services', () => ({
   openDialog: async () => fakes.path,
-  readFile: async () => fakes.bytes,
+  readFile: async () => {
+    await fakes.held;
+    return fakes.bytes;
+  },
 }));
 // The AI suggestion in the question list asks the server; the review's own behaviour is tested here.
 vi.mock('./AiEnhanceSuggestion', () => ({ AiEnhanceSuggestion: () => null }));
 vi.mock('@/core/app/session/authSession', () => ({ readAuthSession: () => ({ id: fakes.userId }) }));
 
-import { DocumentImportPanel, NO_QUESTIONS_MESSAGE } from './DocumentImportPanel';
+import { DocumentImportPanel, NO_QUESTIONS_MESSAGE, PARSE_STOPS_AT_STEP } from './DocumentImportPanel';
 
 afterEach(cleanup);
 beforeEach(() => {
   localStorage.clear();
   fakes.userId = 'T1';
+  fakes.held = null;
   vi.spyOn(console, 'error').mockImplementation(() => {});
   vi.spyOn(console, 'warn').mockImplementation(() => {});
 });
@@ -104,6 +110,22 @@ describe('DocumentImportPanel', () => {
     const alert = await screen.findByRole('alert');
     expect(alert.textContent).toMatch(message);
     expect(screen.getByRole('button', { name: 'Choose Document' })).toBeTruthy();
+  });
+
+  it('shows the parse as a job that Cancel ends once the file is read, keeping no review and no draft', async () => {
+    let release = () => {};
+    fakes.held = new Promise<void>((resolve) => (release = resolve));
+    const toasts = await open();
+    await choose('/home/t/Science.docx', await paperWithIssue());
+    expect(screen.getByRole('progressbar', { name: 'Parsing Science.docx…' })).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+    expect(screen.getByRole('status').textContent).toContain(PARSE_STOPS_AT_STEP);
+
+    await act(async () => release());
+    expect(await screen.findByRole('button', { name: 'Choose Document' })).toBeTruthy();
+    expect(screen.queryByLabelText('Import review')).toBeNull();
+    expect(localStorage.getItem(importDraftKey('T1'))).toBeNull();
+    expect(toasts).toEqual([]);
   });
 
   it('drops a kept review that does not parse, silently', async () => {

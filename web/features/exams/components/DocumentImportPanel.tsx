@@ -1,3 +1,4 @@
+import { mdiFileDocumentOutline } from '@mdi/js';
 import { useEffect, useState } from 'react';
 import { useAppSelector } from '@/core/app/store/hooks';
 import { readAuthSession } from '@/core/app/session/authSession';
@@ -5,6 +6,9 @@ import { titleCase } from '@/core/format/textCase';
 import { openDialog, readFile } from '@/core/native/services';
 import { KitButton } from '@/core/ui/compact/kit';
 import { useNotify } from '@/core/ui/kit/useNotify';
+import { ProgressNotice } from '@/core/ui/kit/ProgressNotice';
+import { EmptyState, ErrorNotice } from '@/core/ui/kit/ScreenStates';
+import { stopIfCancelled, useProgressJob } from '@/core/ui/kit/useProgressJob';
 import kit from '@/core/ui/compact/kit.module.css';
 import type { QuestionImportResult } from '../utils/import/importModel';
 import {
@@ -23,7 +27,6 @@ import { importQuestionsFromDocx } from '../utils/import/wordImport';
 import type { QuestionItem, QuestionSection } from '../utils/questionSet';
 import { PreviewQuestion } from './PreviewQuestion';
 import { QuestionForm } from './QuestionForm';
-import styles from './QuestionBank.module.css';
 
 export const NO_QUESTIONS_MESSAGE =
   'No questions could be recognized in this document. Check that it follows the Mirevald question import format, then try again.';
@@ -34,6 +37,9 @@ export interface DocumentImportPanelProps {
 }
 
 type Phase = 'idle' | 'parsing' | 'review' | 'error';
+
+/** Reading a document is one step that cannot stop part-way; a cancel takes effect when it ends. */
+export const PARSE_STOPS_AT_STEP = 'Stopping once this document has been read. Nothing is imported.';
 
 const storage = () => globalThis.localStorage;
 
@@ -50,6 +56,7 @@ export function DocumentImportPanel({ onConfirm, onCancel }: DocumentImportPanel
   const teacherId = useAppSelector((state) => String((state.teacher.teacher as { id?: unknown }).id ?? ''));
   const userId = readAuthSession()?.id ?? teacherId;
   const notify = useNotify();
+  const parsing = useProgressJob();
   const [phase, setPhase] = useState<Phase>('idle');
   const [fileName, setFileName] = useState('');
   const [result, setResult] = useState<QuestionImportResult | null>(null);
@@ -83,7 +90,24 @@ export function DocumentImportPanel({ onConfirm, onCancel }: DocumentImportPanel
     setFileName(name);
     setPhase('parsing');
     try {
-      const parsed = await parseQuestionDocument(path, await readFile(path));
+      const outcome = await parsing.run(
+        `Parsing ${name}…`,
+        async ({ signal }) => {
+          const bytes = await readFile(path);
+          stopIfCancelled(signal);
+          const parsed = await parseQuestionDocument(path, bytes);
+          // What was read after a cancel is dropped, not put up for review.
+          stopIfCancelled(signal);
+          return parsed;
+        },
+        { stopsAtStep: PARSE_STOPS_AT_STEP },
+      );
+      // A cancelled parse leaves nothing behind: no review, no draft.
+      if (outcome.cancelled) {
+        setPhase('idle');
+        return;
+      }
+      const parsed = outcome.value;
       if (!parsed.totalQuestions) {
         setError(NO_QUESTIONS_MESSAGE);
         setPhase('error');
@@ -100,11 +124,7 @@ export function DocumentImportPanel({ onConfirm, onCancel }: DocumentImportPanel
   }
 
   if (phase === 'parsing') {
-    return (
-      <div className={styles.empty} role="status">
-        <span className={styles.smallSpinner} aria-hidden="true" /> Parsing {fileName}…
-      </div>
-    );
+    return <ProgressNotice job={parsing} />;
   }
 
   if (phase === 'review' && result) {
@@ -178,15 +198,16 @@ export function DocumentImportPanel({ onConfirm, onCancel }: DocumentImportPanel
   }
 
   return (
-    <div className={styles.empty}>
-      <span aria-hidden="true">📄</span>
-      <p>Upload a .docx or .pdf question document. It will be parsed offline — nothing is sent anywhere.</p>
-      {error && (
-        <p className={kit.error} role="alert">
-          {error}
-        </p>
-      )}
-      <KitButton onClick={() => void choose()}>Choose Document</KitButton>
-    </div>
+    <EmptyState
+      icon={mdiFileDocumentOutline}
+      action={
+        <>
+          {error && <ErrorNotice>{error}</ErrorNotice>}
+          <KitButton onClick={() => void choose()}>Choose Document</KitButton>
+        </>
+      }
+    >
+      Upload a .docx or .pdf question document. It will be parsed offline — nothing is sent anywhere.
+    </EmptyState>
   );
 }

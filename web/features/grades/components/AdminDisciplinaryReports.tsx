@@ -14,6 +14,7 @@ import type { DisciplinaryRecord, RecordValues } from '../utils/discipline';
 import { DisciplinaryRecordCard } from './DisciplinaryRecordCard';
 import { DisciplinaryRecordForm } from './DisciplinaryRecordForm';
 import styles from './Discipline.module.css';
+import { EmptyState } from '@/core/ui/kit/ScreenStates';
 
 const SEARCH_FIELDS = ['title', 'description'] as const;
 const DELETE_FAILED = 'Failed to delete disciplinary record.';
@@ -140,7 +141,7 @@ export function AdminDisciplinaryReports() {
       {list.loading && list.items.length === 0 ? (
         <Spinner />
       ) : list.items.length === 0 ? (
-        <p className={kitStyles.empty}>No disciplinary records found.</p>
+        <EmptyState>No disciplinary records found.</EmptyState>
       ) : (
         <div className={styles.list}>
           {list.items.map((record) => (

@@ -14,6 +14,7 @@ import {
 import { useRunMutation } from '@/core/ui/compact/kitHelpers';
 import { CORRECT_GRADE, STUDENT_SCORES_FOR_CORRECTION, type ScoreForCorrection } from '../api/scoreCorrection';
 import { MIN_REASON, canSaveCorrection, scoreLabel } from '../utils/scoreCorrection';
+import { EmptyState } from '@/core/ui/kit/ScreenStates';
 
 export interface GradeCorrectionDialogProps {
   onClose: () => void;
@@ -104,7 +105,7 @@ export function GradeCorrectionDialog({ onClose, onDone }: GradeCorrectionDialog
         ) : !scores ? (
           <p className={kitStyles.hint}>Loading scores…</p>
         ) : scores.length === 0 ? (
-          <p className={kitStyles.empty}>This student has no hand-entered scores.</p>
+          <EmptyState>This student has no hand-entered scores.</EmptyState>
         ) : (
           <KitField label="Score to correct">
             <KitSelect

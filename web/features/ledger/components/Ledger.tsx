@@ -24,6 +24,7 @@ import { LedgerEntry } from './LedgerEntry';
 import { useSchoolName } from './LedgerEntryList';
 import { opensHistory, RecordHistoryDrawer } from './RecordHistoryDrawer';
 import styles from './Ledger.module.css';
+import { EmptyState } from '@/core/ui/kit/ScreenStates';
 
 const TITLE = 'Accountability Ledger';
 const OLDER_NOTE = 'the entries shown on screen; older ones are not included';
@@ -185,7 +186,7 @@ function LedgerScreen({ access }: { access: LedgerAccess }) {
       {error ? (
         <p className={kitStyles.error}>{error}</p>
       ) : (
-        !loading && items.length === 0 && <p className={kitStyles.empty}>No entries match.</p>
+        !loading && items.length === 0 && <EmptyState>No entries match.</EmptyState>
       )}
       {items.map((event) => (
         <LedgerEntry key={event.id} event={event} onHistory={history} onLink={follow} />

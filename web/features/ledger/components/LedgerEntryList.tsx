@@ -6,6 +6,7 @@ import type { LedgerEvent, LedgerLink } from '../api/ledgerOperations';
 import { exportLedgerPdf, PDF_FAILED } from '../utils/exportLedgerPdf';
 import { ledgerPdfFileName } from '../utils/ledgerText';
 import { LedgerEntry } from './LedgerEntry';
+import { EmptyState } from '@/core/ui/kit/ScreenStates';
 
 export interface LedgerEntryListProps {
   title?: string | null;
@@ -31,7 +32,7 @@ export function LedgerEntryList({ title, entries, loading, error, onLink }: Ledg
   const [saving, setSaving] = useState(false);
   if (error) return <p className={kitStyles.error}>{error}</p>;
   if (loading) return <p className={kitStyles.hint}>Loading…</p>;
-  if (entries.length === 0) return <p className={kitStyles.empty}>{NOTHING_RECORDED}</p>;
+  if (entries.length === 0) return <EmptyState>{NOTHING_RECORDED}</EmptyState>;
   const save = async () => {
     setSaving(true);
     try {

@@ -12,6 +12,7 @@ import {
   type LibraryPerson,
 } from '../utils/libraryRules';
 import { LibraryModal } from './LibraryModal';
+import { EmptyState } from '@/core/ui/kit/ScreenStates';
 
 const KIND_WORD: Record<BorrowerModel, string> = { STUDENT: 'student', STAFF: 'staff member' };
 
@@ -95,7 +96,7 @@ export function BorrowBookDialog({ book, directory, onClose, onLend }: BorrowBoo
                     </button>
                   ))
                 ) : (
-                  <p className={kitStyles.empty}>{`No ${KIND_WORD[model]} matches "${text.trim()}".`}</p>
+                  <EmptyState>{`No ${KIND_WORD[model]} matches "${text.trim()}".`}</EmptyState>
                 )}
               </div>
             )}

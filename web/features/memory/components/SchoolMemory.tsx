@@ -20,6 +20,7 @@ import { MemoryEntryWindow } from './MemoryEntryWindow';
 import { MemoryThreadCard } from './MemoryThreadCard';
 import { MemoryThreadView } from './MemoryThreadView';
 import styles from './SchoolMemory.module.css';
+import { EmptyState } from '@/core/ui/kit/ScreenStates';
 
 type Tab = 'entries' | 'threads';
 
@@ -151,13 +152,13 @@ export function SchoolMemory() {
                 {error}
               </p>
             ) : list.entries.length === 0 ? (
-              <p className={kitStyles.empty}>
+              <EmptyState>
                 {list.loading || !access
                   ? 'Loading…'
                   : hasFilter(filter)
                     ? 'Nothing matches.'
                     : 'Nothing in School Memory yet.'}
-              </p>
+              </EmptyState>
             ) : (
               <>
                 <EntryGroup heading={pinned.length > 0 ? 'Read this first' : null}>{pinned.map(card)}</EntryGroup>
@@ -183,7 +184,7 @@ export function SchoolMemory() {
             onOpenEntry={setOpen}
           />
         ) : threads.length === 0 ? (
-          <p className={kitStyles.empty}>Nothing has come back more than once yet.</p>
+          <EmptyState>Nothing has come back more than once yet.</EmptyState>
         ) : (
           <div className={styles.list}>
             {threads.map((t) => (

@@ -3,6 +3,7 @@ import { Icon } from '@mdi/react';
 import { useState } from 'react';
 import { KitBadge, KitButton, kitStyles } from '@/core/ui/compact/kit';
 import { heldPermissionKeys, permissionLabel, permissionRows, toggledPermission } from '../utils/staffPermissions';
+import { EmptyState } from '@/core/ui/kit/ScreenStates';
 
 export interface StaffPermissionsEditorProps {
   permissions: unknown;
@@ -71,7 +72,7 @@ export function StaffPermissionsEditor({ permissions, onSave, styles = kitStyles
           ))}
         </div>
       ) : (
-        <p className={kitStyles.empty}>No permissions granted</p>
+        <EmptyState>No permissions granted</EmptyState>
       )}
       <p className={kitStyles.hint}>Permissions held through a weekly duty are set on the duty, not here.</p>
     </section>

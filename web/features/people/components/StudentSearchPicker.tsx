@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { KitField, KitInput, kitStyles } from '@/core/ui/compact/kit';
 import { pickedStudentText, searchesStudents, studentResultText, type PickedStudent } from '../utils/studentPick';
+import { EmptyState } from '@/core/ui/kit/ScreenStates';
 
 // The store's full-text table covers these; the names serve the plain match where it is missing.
 const SEARCHED_FIELDS = ['first_name', 'last_name', 'student_id'] as const;
@@ -48,7 +49,7 @@ export function StudentSearchPicker<T extends PickedStudent = PickedStudent>({
           {found.loading && found.items.length === 0 ? (
             <p className={kitStyles.hint}>Searching…</p>
           ) : found.items.length === 0 ? (
-            <p className={kitStyles.empty}>No matches.</p>
+            <EmptyState>No matches.</EmptyState>
           ) : (
             found.items.slice(0, MAX_RESULTS).map((student) => (
               <button

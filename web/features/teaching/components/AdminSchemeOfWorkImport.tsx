@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { errorText } from '@/core/data/errors';
+import { ProgressNotice } from '@/core/ui/kit/ProgressNotice';
 import { KitButton, KitField, KitInput, KitPage, KitSelect } from '@/core/ui/compact/kit';
 import { useNotify } from '@/core/ui/compact/kitHelpers';
 import { useSchemeDocument } from '../hooks/useSchemeDocument';
@@ -153,7 +154,7 @@ export function AdminSchemeOfWorkImport() {
         </section>
       )}
 
-      {document.phase === 'parsing' && <p className={styles.muted}>Parsing {document.fileName}…</p>}
+      {document.phase === 'parsing' && <ProgressNotice job={document.parsing} />}
 
       {document.phase === 'review' && (
         <section className={styles.section} aria-label="Review the weeks">

@@ -8,16 +8,21 @@ const fakes = vi.hoisted(() => ({
   path: null as string | null,
   bytes: new Uint8Array(),
   opened: [] as unknown[],
+  /** When set, reading the file waits for the test to let it go. */
+  held: null as Promise<void> | null,
 }));
 vi.mock('@/core/native/services', () => ({
   openDialog: async (options: unknown) => {
     fakes.opened.push(options);
     return fakes.path;
   },
-  readFile: async () => fakes.bytes,
+  readFile: async () => {
+    await fakes.held;
+    return fakes.bytes;
+  },
 }));
 
-import { SCHEME_DOCUMENT_FILTER, useSchemeDocument } from './useSchemeDocument';
+import { SCHEME_DOCUMENT_FILTER, SCHEME_PARSE_STOPS_AT_STEP, useSchemeDocument } from './useSchemeDocument';
 
 const STRANDED_CSV = new Uint8Array(
   makeCsv([
@@ -30,6 +35,7 @@ const STRANDED_CSV = new Uint8Array(
 beforeEach(() => {
   fakes.path = null;
   fakes.opened = [];
+  fakes.held = null;
   fakes.bytes = STRANDED_CSV;
   vi.spyOn(console, 'error').mockImplementation(() => {});
 });
@@ -41,6 +47,28 @@ async function choose(columns = '') {
 }
 
 describe('choosing a scheme-of-work document', () => {
+  it('reads the file as a job that Cancel ends once the file is read, keeping nothing for review', async () => {
+    let release = () => {};
+    fakes.held = new Promise<void>((resolve) => (release = resolve));
+    fakes.path = '/home/admin/English scheme.csv';
+    const { result } = renderHook(() => useSchemeDocument());
+    let chosen: Promise<void> = Promise.resolve();
+    await act(async () => {
+      chosen = result.current.chooseDocument('');
+    });
+    expect(result.current.phase).toBe('parsing');
+    expect(result.current.parsing.current?.label).toBe('Parsing English scheme.csv…');
+    act(() => result.current.parsing.cancel());
+    expect(result.current.parsing.current?.stopsAtStep).toBe(SCHEME_PARSE_STOPS_AT_STEP);
+
+    await act(async () => {
+      release();
+      await chosen;
+    });
+    expect(result.current).toMatchObject({ phase: 'idle', fileName: null, weeks: [], tables: [], parseError: null });
+    expect(result.current.parsing.current).toBeNull();
+  });
+
   it('reads the chosen file into weeks for review, then forgets it on reset', async () => {
     fakes.path = '/home/admin/Documents\\English scheme.csv';
     const result = await choose();

@@ -1,5 +1,6 @@
 import { useCallback, useState } from 'react';
 import { errorText } from '@/core/data/errors';
+import { stopIfCancelled, useProgressJob } from '@/core/ui/kit/useProgressJob';
 import { parseSchemeOfWorkDocument } from '../utils/schemeImport';
 import { removeImportTopic, updateImportTopic } from '../utils/schemeImportReview';
 import {
@@ -19,6 +20,9 @@ export const SCHEME_DOCUMENT_FILTER = {
   extensions: ['pdf', 'docx', 'xlsx', 'xls', 'csv'],
 };
 
+/** Reading a document is one step that cannot stop part-way; a cancel takes effect when it ends. */
+export const SCHEME_PARSE_STOPS_AT_STEP = 'Stopping once this document has been read. Nothing is imported.';
+
 /**
  * A scheme-of-work document chosen on this computer and under review: read once when chosen, its
  * tables kept so that switching between them reads nothing again.
@@ -30,38 +34,59 @@ export function useSchemeDocument() {
   const [tableIndex, setTableIndex] = useState(0);
   const [weeks, setWeeks] = useState<ImportWeek[]>([]);
   const [parseError, setParseError] = useState<string | null>(null);
+  /** The reading of the chosen file, for its progress notice. */
+  const parsing = useProgressJob();
 
-  const chooseDocument = useCallback(async (columnsBox: string) => {
-    setParseError(null);
-    const labels = columnLabels(columnsBox);
-    const problem = columnLabelsProblem(labels);
-    if (problem) {
-      setParseError(problem);
-      return;
-    }
-    try {
-      const { openDialog, readFile } = await import('@/core/native/services');
-      const path = await openDialog({ multiple: false, filters: [SCHEME_DOCUMENT_FILTER] });
-      if (!path) return;
-      const name = path.split(/[/\\]/).pop() ?? path;
-      setFileName(name);
-      setPhase('parsing');
-      const bytes = await readFile(path);
-      const found = await parseSchemeOfWorkDocument(
-        bytes.slice().buffer as ArrayBuffer,
-        name,
-        labels.length > 0 ? labels : null,
-      );
-      setTables(found);
-      setTableIndex(0);
-      setWeeks(weeksToImportTopics(found[0]));
-      setPhase('review');
-    } catch (error) {
-      console.error('[SchemeOfWorkImportPanel] parse failed:', error);
-      setParseError(errorText(error, 'Could not read this document.'));
-      setPhase('error');
-    }
-  }, []);
+  const chooseDocument = useCallback(
+    async (columnsBox: string) => {
+      setParseError(null);
+      const labels = columnLabels(columnsBox);
+      const problem = columnLabelsProblem(labels);
+      if (problem) {
+        setParseError(problem);
+        return;
+      }
+      try {
+        const { openDialog, readFile } = await import('@/core/native/services');
+        const path = await openDialog({ multiple: false, filters: [SCHEME_DOCUMENT_FILTER] });
+        if (!path) return;
+        const name = path.split(/[/\\]/).pop() ?? path;
+        setFileName(name);
+        setPhase('parsing');
+        const outcome = await parsing.run(
+          `Parsing ${name}…`,
+          async ({ signal }) => {
+            const bytes = await readFile(path);
+            stopIfCancelled(signal);
+            const tables = await parseSchemeOfWorkDocument(
+              bytes.slice().buffer as ArrayBuffer,
+              name,
+              labels.length > 0 ? labels : null,
+            );
+            // What was read after a cancel is dropped, not put up for review.
+            stopIfCancelled(signal);
+            return tables;
+          },
+          { stopsAtStep: SCHEME_PARSE_STOPS_AT_STEP },
+        );
+        if (outcome.cancelled) {
+          setFileName(null);
+          setPhase('idle');
+          return;
+        }
+        const found = outcome.value;
+        setTables(found);
+        setTableIndex(0);
+        setWeeks(weeksToImportTopics(found[0]));
+        setPhase('review');
+      } catch (error) {
+        console.error('[SchemeOfWorkImportPanel] parse failed:', error);
+        setParseError(errorText(error, 'Could not read this document.'));
+        setPhase('error');
+      }
+    },
+    [parsing.run],
+  );
 
   const chooseTable = useCallback(
     (index: number) => {
@@ -100,6 +125,7 @@ export function useSchemeDocument() {
     tableIndex,
     weeks,
     parseError,
+    parsing,
     chooseDocument,
     chooseTable,
     updateStrand,

@@ -3,6 +3,7 @@ import { KitPage, kitStyles, KitDialog } from '@/core/ui/compact/kit';
 import { useAdminWorkload } from '../hooks/useAdminWorkload';
 import { DAY_NAMES, loadLevel, slotTitle, type TeacherSchedule, type WorkloadRow } from '../utils/teacherSchedule';
 import styles from './TeacherSchedule.module.css';
+import { EmptyState } from '@/core/ui/kit/ScreenStates';
 
 /** The administrator's "Teaching Load": every teacher's periods and hours, each teacher's week on a click. */
 export function AdminWorkloadDashboard() {
@@ -34,9 +35,9 @@ export function AdminWorkloadDashboard() {
         </div>
       )}
       {teachers.length === 0 ? (
-        <p className={kitStyles.empty}>
+        <EmptyState>
           {state.loading ? 'Loading workload…' : 'No workload data yet — approve some class timetables first.'}
-        </p>
+        </EmptyState>
       ) : (
         <div className={styles.cards}>
           {teachers.map((row) => (
