@@ -121,3 +121,33 @@ export async function keepScreenshot(page: Page, name: string): Promise<void> {
   mkdirSync(folder, { recursive: true });
   await page.screenshot({ path: `${folder}${name}`, fullPage: true });
 }
+
+let watchCount = 0;
+
+/**
+ * Starts watching the page for `text` and answers a check that turns true once it has been shown,
+ * however briefly: a notice a page shows just before it reloads can come and go between two of
+ * Playwright's looks when the machine is busy. Watches the document the page has now.
+ */
+export async function watchForText(page: Page, text: string): Promise<() => boolean> {
+  let seen = false;
+  const binding = `__qenSawText${++watchCount}`;
+  await page.exposeFunction(binding, () => {
+    seen = true;
+  });
+  await page.evaluate(
+    ([binding, text]) => {
+      const tell = (window as unknown as Record<string, () => void>)[binding];
+      const look = () => {
+        if (!document.body?.textContent?.includes(text)) return false;
+        tell();
+        return true;
+      };
+      if (look()) return;
+      const observer = new MutationObserver(() => look() && observer.disconnect());
+      observer.observe(document.documentElement, { subtree: true, childList: true, characterData: true });
+    },
+    [binding, text] as const,
+  );
+  return () => seen;
+}

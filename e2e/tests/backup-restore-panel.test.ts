@@ -7,6 +7,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
+import { watchForText } from '../support/browser';
 import { installPageClock } from '../support/pageClock';
 import { advanceUntil, hostDoor, startHostRig, type HostRig } from '../support/schoolRig';
 import { PAGE_WAIT_MS } from '../support/waits';
@@ -117,9 +118,10 @@ describe('passphrase backups', () => {
     await page.getByPlaceholder('Backup passphrase', { exact: true }).fill('correct horse');
     await page.getByRole('button', { name: 'Choose backup file & restore' }).click();
     const reloaded = page.waitForEvent('load');
+    const restoredShown = await watchForText(page, 'Backup restored. Reloading…');
     await page.getByRole('dialog', { name: 'Restore from backup?' }).getByRole('button', { name: 'Ok' }).click();
-    await toast('Backup restored. Reloading…');
     await reloaded;
+    expect(restoredShown()).toBe(true);
     await page.waitForSelector('[data-backup-test="ready"]');
     expect(await sessionCount()).toBe('2');
     // The safety copy of the emptied database was made before the restore.
