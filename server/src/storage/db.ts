@@ -2,7 +2,7 @@ import Database from 'better-sqlite3';
 import { chmodSync, closeSync, mkdirSync, openSync } from 'node:fs';
 import { join } from 'node:path';
 import { referenceSql } from './referenceSql.js';
-import { addMissingColumns, SCHEMA, WIPE } from './schema.js';
+import { addMissingColumns, ownedRecordsSql, SCHEMA, WIPE, type Register } from './schema.js';
 
 /** One stored record: the JSON document plus the columns the server filters and orders by. */
 export interface StoredRecord {
@@ -233,6 +233,18 @@ export class Storage {
       .prepare(`SELECT * FROM records WHERE ${where} ORDER BY updated_ms, id LIMIT ? OFFSET ?`)
       .all(...params, q.limit, q.offset) as RecordRow[];
     return { items: rows.map(toRecord), total };
+  }
+
+  /**
+   * The live records of a school's register that are of one of `ownerIds` (a class's students, a
+   * member of staff), in (updated_ms, id) order: found over the register's index instead of read
+   * out of the school's whole year of records.
+   */
+  liveOfOwners(register: Register, schoolId: string, ownerIds: readonly string[]): StoredRecord[] {
+    const rows = this.db
+      .prepare(`SELECT * ${ownedRecordsSql(register)} ORDER BY updated_ms, id`)
+      .all(schoolId, JSON.stringify(ownerIds)) as RecordRow[];
+    return rows.map(toRecord);
   }
 
   /**

@@ -27,3 +27,18 @@ export function referenceSql(name: string): string {
   if (!REFERENCE_NAME.test(name)) throw new Error(`"${name.slice(0, 64)}" is not a reference name`);
   return `coalesce(${referenceIdAt(`$.${name}Id`)}, ${referenceIdAt(`$.${name}`)})`;
 }
+
+/**
+ * The SQL expression for the id `refId(data.<name> ?? data.<fallback>)` answers: the reference `name`
+ * when the record holds anything there (a value that is no reference reads as none), else
+ * `fallback`; NULL when neither holds one. Only the server's own fixed names may reach it.
+ */
+export function heldReferenceSql(name: string, fallback: string): string {
+  for (const field of [name, fallback]) {
+    if (!REFERENCE_NAME.test(field)) throw new Error(`"${field.slice(0, 64)}" is not a reference name`);
+  }
+  return (
+    `CASE WHEN coalesce(json_type(data, '$.${name}'), 'null') = 'null' THEN ${referenceIdAt(`$.${fallback}`)} ` +
+    `ELSE ${referenceIdAt(`$.${name}`)} END`
+  );
+}

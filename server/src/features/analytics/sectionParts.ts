@@ -82,11 +82,16 @@ export function enumLabel(value: unknown): string {
 export const personName = (data: Record<string, unknown> | undefined) =>
   [text(data?.firstName), text(data?.lastName)].join(' ').trim() || text(data?.name) || 'Unknown';
 
+/** How many of each label, largest first; labels as many apart in the order they first come. */
+export function tallyCounts(pairs: Iterable<[string, number]>): Array<[string, number]> {
+  const counts = new Map<string, number>();
+  for (const [label, n] of pairs) counts.set(label, (counts.get(label) ?? 0) + n);
+  return [...counts].sort((a, b) => b[1] - a[1]);
+}
+
 /** How many of each label, largest first. */
 export function tally(values: Iterable<string>): Array<[string, number]> {
-  const counts = new Map<string, number>();
-  for (const value of values) counts.set(value, (counts.get(value) ?? 0) + 1);
-  return [...counts].sort((a, b) => b[1] - a[1]);
+  return tallyCounts(Array.from(values, (value): [string, number] => [value, 1]));
 }
 
 export const countChart = (type: Chart['type'], title: string, pairs: Array<[string, number]>, label = 'Count') => ({
@@ -96,15 +101,20 @@ export const countChart = (type: Chart['type'], title: string, pairs: Array<[str
   series: [{ label, data: pairs.map(([, n]) => n) }],
 });
 
-/** Sections of a school with names: each student's name and class label. */
-export function studentDirectory(storage: Storage, schoolId: string) {
+/** Each class section of a school by id, with its label ("JSS 1 A"). */
+export function sectionLabels(storage: Storage, schoolId: string): Map<string, string> {
   const classes = new Map(live(storage, 'classes', schoolId).map((c) => [c.id, text(c.data.name)]));
-  const sections = new Map(
+  return new Map(
     live(storage, 'class_sections', schoolId).map((s) => [
       s.id,
       `${classes.get(refId(s.data.classId) ?? '') ?? ''} ${text(s.data.section)}`.trim(),
     ]),
   );
+}
+
+/** Sections of a school with names: each student's name and class label. */
+export function studentDirectory(storage: Storage, schoolId: string) {
+  const sections = sectionLabels(storage, schoolId);
   const students = live(storage, 'students', schoolId);
   const byId = new Map(
     students.map((s) => [

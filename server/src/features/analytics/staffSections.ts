@@ -9,6 +9,7 @@ import { refId } from '../../sync/projection.js';
 import { refOf } from '../../shared/records.js';
 import { DUTY_ASSIGNMENTS } from '../../shared/dutyRules.js';
 import { currentTerm, live, liveRecord } from '../../shared/schoolDay.js';
+import { ownedRecordsSql, REGISTER_OWNER_SQL } from '../../storage/schema.js';
 import {
   count,
   countChart,
@@ -20,9 +21,11 @@ import {
   percentOf,
   rateTone,
   sessionLabel,
+  sectionLabels,
   sessionTerms,
   studentDirectory,
   tally,
+  tallyCounts,
   termsRange,
   text,
   type DayRange,
@@ -54,8 +57,9 @@ export function periodOf(storage: Storage, schoolId: string, period: AnalyticsPe
 }
 
 function attendanceSection(storage: Storage, identity: Identity, range: DayRange): Section {
-  const days = live(storage, 'staff_attendance', identity.schoolId)
-    .filter((r) => refId(r.data.staff ?? r.data.staffId) === identity.userId && inRange(r.data.date, range))
+  const days = storage
+    .liveOfOwners('staff_attendance', identity.schoolId, [identity.userId])
+    .filter((r) => inRange(r.data.date, range))
     .sort((a, b) => dayOf(a.data.date).localeCompare(dayOf(b.data.date)));
   const present = days.filter((r) => PRESENT.has(statusOf(r)));
   const late = days.filter(lateOf);
@@ -140,7 +144,8 @@ function dutiesSection(storage: Storage, identity: Identity, range: DayRange): S
 }
 
 function teachingSection(storage: Storage, identity: Identity, range: DayRange): Section {
-  const { sections } = studentDirectory(storage, identity.schoolId);
+  // The labels alone: the school's students are not needed to name the classes work was set.
+  const sections = sectionLabels(storage, identity.schoolId);
   const subjects = new Map(live(storage, 'subjects', identity.schoolId).map((s) => [s.id, text(s.data.name)]));
   const work = live(storage, 'assignments', identity.schoolId).filter(
     (a) =>
@@ -196,31 +201,73 @@ function teachingSection(storage: Storage, identity: Identity, range: DayRange):
   };
 }
 
+/** A class's register marks of one kind: a student's, in one stored status, late by its flag or not. */
+interface MarkGroup {
+  student: string;
+  status: string;
+  flaggedLate: number;
+  marks: number;
+  /** Where the group's first mark comes among the class's marks in stored order. */
+  first: number;
+}
+
+const DAY_SQL = `CASE WHEN json_type(data, '$.date') = 'text' THEN substr(json_extract(data, '$.date'), 1, 10) ELSE '' END`;
+
+/**
+ * The class's register marks within the range, counted in SQL per student, status and late flag over
+ * the register's index: a large school's year of registers is several hundred thousand marks, which
+ * read and parsed here held every other answer of the server for seconds.
+ */
+function classMarks(storage: Storage, schoolId: string, studentIds: readonly string[], range: DayRange) {
+  const inDays = range ? ` AND ${DAY_SQL} <> '' AND ${DAY_SQL} BETWEEN ? AND ?` : '';
+  const groups = storage.db
+    .prepare(
+      `SELECT student, status, flaggedLate, COUNT(*) AS marks, MIN(seq) AS first FROM (
+         SELECT ${REGISTER_OWNER_SQL.attendance} AS student,
+           CASE WHEN json_type(data, '$.status') = 'text' THEN json_extract(data, '$.status') ELSE '' END AS status,
+           json_type(data, '$.late') IS 'true' AS flaggedLate,
+           ROW_NUMBER() OVER (ORDER BY updated_ms, id) AS seq
+         ${ownedRecordsSql('attendance')}${inDays})
+       GROUP BY student, status, flaggedLate`,
+    )
+    .all(schoolId, JSON.stringify(studentIds), ...(range ? [range.from, range.to] : [])) as MarkGroup[];
+  // A mark not yet taken is no mark.
+  return groups.filter((g) => !['', 'NOT_MARKED'].includes(g.status.toUpperCase()));
+}
+
 function classSection(storage: Storage, identity: Identity, sectionId: string, range: DayRange): Section {
   const { byId, onRoll, sections } = studentDirectory(storage, identity.schoolId);
   const students = onRoll.filter((s) => refId(s.data.classId) === sectionId);
-  const ids = new Set(students.map((s) => s.id));
-  const records = live(storage, 'attendance', identity.schoolId).filter(
-    (r) =>
-      ids.has(refId(r.data.student ?? r.data.studentId) ?? '') &&
-      !['', 'NOT_MARKED'].includes(statusOf(r)) &&
-      inRange(r.data.date, range),
+  const groups = classMarks(
+    storage,
+    identity.schoolId,
+    students.map((s) => s.id),
+    range,
   );
+  const isPresent = (g: MarkGroup) => PRESENT.has(g.status.toUpperCase());
+  const isLate = (g: MarkGroup) => g.status.toUpperCase() === 'LATE' || g.flaggedLate === 1;
+  const marksOf = (list: MarkGroup[], keep: (g: MarkGroup) => boolean = () => true) =>
+    list.reduce((sum, g) => (keep(g) ? sum + g.marks : sum), 0);
   const perStudent = students.map((s) => {
-    const own = records.filter((r) => refId(r.data.student ?? r.data.studentId) === s.id);
-    const present = own.filter((r) => PRESENT.has(statusOf(r))).length;
+    const own = groups.filter((g) => g.student === s.id);
+    const [marked, present] = [marksOf(own), marksOf(own, isPresent)];
     return {
       student: byId.get(s.id)?.name ?? 'Unknown',
-      marked: own.length,
-      absent: own.length - present,
-      late: own.filter(lateOf).length,
-      present: percent(percentOf(present, own.length)),
+      marked,
+      absent: marked - present,
+      late: marksOf(own, isLate),
+      present: percent(percentOf(present, marked)),
       studentId: s.id,
     };
   });
-  const present = records.filter((r) => PRESENT.has(statusOf(r))).length;
-  const rate = percentOf(present, records.length);
+  const marked = marksOf(groups);
+  const present = marksOf(groups, isPresent);
+  const rate = percentOf(present, marked);
   const mostAbsent = perStudent.filter((s) => s.absent > 0).sort((a, b) => b.absent - a.absent);
+  // Statuses in the order the marks first show them, as a count of the marks one by one would list them.
+  const byStatus = [...groups]
+    .sort((a, b) => a.first - b.first)
+    .map((g): [string, number] => [enumLabel(g.status), g.marks]);
   const label = sections.get(sectionId) ?? 'My class';
   return {
     key: 'myClass',
@@ -229,8 +276,8 @@ function classSection(storage: Storage, identity: Identity, sectionId: string, r
     tiles: [
       { label: 'Students', value: count(students.length), detail: 'students' },
       { label: 'Present rate', value: percent(rate), tone: rateTone(rate) },
-      { label: 'Absences', value: count(records.length - present), detail: 'absent' },
-      { label: 'Late arrivals', value: count(records.filter(lateOf).length) },
+      { label: 'Absences', value: count(marked - present), detail: 'absent' },
+      { label: 'Late arrivals', value: count(marksOf(groups, isLate)) },
     ],
     bests: mostAbsent.length
       ? [
@@ -243,9 +290,7 @@ function classSection(storage: Storage, identity: Identity, sectionId: string, r
           },
         ]
       : [],
-    charts: [
-      countChart('doughnut', 'Register by status', tally(records.map((r) => enumLabel(r.data.status))), 'Records'),
-    ],
+    charts: [countChart('doughnut', 'Register by status', tallyCounts(byStatus), 'Records')],
     details: [
       {
         key: 'students',

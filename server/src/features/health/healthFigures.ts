@@ -4,7 +4,7 @@
  * record kind cannot give stays null, so the page says "Not measured" rather than show a made-up 0.
  */
 import type { Storage, StoredRecord } from '../../storage/db.js';
-import { RECORD_MONTH_SQL } from '../../storage/schema.js';
+import { MONTH_FIGURES, monthRecordsSql, RECORD_MONTH_SQL, type MonthCollection } from '../../storage/schema.js';
 
 export interface MonthKey {
   year: number;
@@ -73,53 +73,43 @@ function live(storage: Storage, collection: string, schoolId: string): StoredRec
 
 const monthText = ({ year, month }: MonthKey) => `${year}-${String(month).padStart(2, '0')}`;
 
-/** The id a reference field holds: the text itself, or the `id` of an object. */
-const refSql = (field: string) =>
-  `CASE json_type(data, '$.${field}') WHEN 'text' THEN json_extract(data, '$.${field}')
-    WHEN 'object' THEN json_extract(data, '$.${field}.id') END`;
-
-const STATUS_SQL = `json_extract(data, '$.status')`;
-const PRESENT_SQL = `${STATUS_SQL} IN ('PRESENT', 'LATE')`;
+const PRESENT_SQL = `status IN ('PRESENT', 'LATE')`;
 /** Excused marks and leave are left out of a rate. */
-const COUNTED_SQL = `COALESCE(${STATUS_SQL}, '') NOT IN ('EXCUSED', 'ON_LEAVE')`;
+const COUNTED_SQL = `COALESCE(status, '') NOT IN ('EXCUSED', 'ON_LEAVE')`;
 const count = (condition: string) => `SUM(CASE WHEN ${condition} THEN 1 ELSE 0 END)`;
 
 interface MonthQuery {
-  /** Values worked out of each record's `data`, by name, for `sums`, `where` and `groupBy`. */
-  columns?: Record<string, string>;
-  /** The sums, over `data` and the columns. */
+  /** The sums, over the collection's `MONTH_FIGURES` by name. */
   sums: string;
-  /** Which of the month's records count. */
+  /** Which of the month's records count, by the same names. */
   where?: string;
-  /** Column names the sums are grouped by, after the month. */
+  /** Names the sums are grouped by, after the month. */
   groupBy?: readonly string[];
 }
 
 /**
- * Sums of a collection's live records dated within the given months (see `RECORD_MONTH_SQL`),
- * grouped by month. Worked out in SQL over the month's records alone: a year of a large school's
+ * Sums of a collection's live records dated within the given months, grouped by month. Worked out
+ * in SQL from the collection's month index alone (see `MONTH_FIGURES`): a year of a large school's
  * registers is several hundred thousand records, which read and parsed here held every other
- * answer of the server for seconds.
+ * answer of the server for seconds, and a month of them parsed in SQL still took a second.
  */
 function monthSums<T>(
   storage: Storage,
-  collection: string,
+  collection: MonthCollection,
   schoolId: string,
   months: readonly MonthKey[],
   query: MonthQuery,
 ): Array<T & { month: string }> {
-  const texts = months.map(monthText);
-  const columns = Object.entries(query.columns ?? {}).map(([name, sql]) => `, ${sql} AS ${name}`);
+  const columns = Object.entries(MONTH_FIGURES[collection]).map(([name, sql]) => `, ${sql} AS ${name}`);
   const groups = ['month', ...(query.groupBy ?? [])].join(', ');
   return storage.db
     .prepare(
       `SELECT ${groups}, ${query.sums} FROM (
-         SELECT ${RECORD_MONTH_SQL} AS month${columns.join('')}, data FROM records
-         WHERE collection = ? AND school_id = ? AND deleted = 0)
-       WHERE month IN (${texts.map(() => '?').join(', ')})${query.where ? ` AND (${query.where})` : ''}
+         SELECT ${RECORD_MONTH_SQL} AS month${columns.join('')} ${monthRecordsSql(collection, months.length)})
+       ${query.where ? `WHERE ${query.where}` : ''}
        GROUP BY ${groups}`,
     )
-    .all(collection, schoolId, ...texts) as Array<T & { month: string }>;
+    .all(schoolId, ...months.map(monthText)) as Array<T & { month: string }>;
 }
 
 interface Marks {
@@ -154,8 +144,7 @@ function punctuality(storage: Storage, schoolId: string, key: MonthKey): Headlin
     schoolId,
     [key],
     {
-      columns: { staff: refSql('staff') },
-      sums: `COUNT(*) AS total, ${count(`json_type(data, '$.late') = 'true' OR ${STATUS_SQL} = 'LATE'`)} AS late`,
+      sums: `COUNT(*) AS total, ${count(`flaggedLate OR status = 'LATE'`)} AS late`,
       where: PRESENT_SQL,
       groupBy: ['staff'],
     },
@@ -208,7 +197,6 @@ export function headlineFigures(storage: Storage, schoolId: string, key: MonthKe
   const students = live(storage, 'students', schoolId);
 
   const marks = monthSums<Marks & { student: unknown }>(storage, 'attendance', schoolId, [key, before], {
-    columns: { student: refSql('student') },
     sums: `${count(COUNTED_SQL)} AS counted, ${count(`${COUNTED_SQL} AND ${PRESENT_SQL}`)} AS present`,
     groupBy: ['student'],
   });
@@ -225,12 +213,8 @@ export function headlineFigures(storage: Storage, schoolId: string, key: MonthKe
   const currentRate = rateOf(monthMarks(thisText));
   const previousRate = rateOf(monthMarks(beforeText));
 
-  // A score is its percentage, else its score, when a number from 0 to 100.
-  const numberAt = (field: string) =>
-    `CASE WHEN json_type(data, '$.${field}') IN ('integer', 'real') THEN json_extract(data, '$.${field}') END`;
-  const score = `CASE WHEN json_type(data, '$.percentage') IN ('integer', 'real') THEN ${numberAt('percentage')} ELSE ${numberAt('score')} END`;
+  // A score counts when a number from 0 to 100.
   const scores = monthSums<{ total: number | null; n: number }>(storage, 'grade_records', schoolId, [key, before], {
-    columns: { score },
     sums: 'SUM(score) AS total, COUNT(score) AS n',
     where: 'score BETWEEN 0 AND 100',
   });

@@ -1,6 +1,8 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
+import { Storage } from '../../../storage/db.js';
 import { LEARNING_ACTIVITY } from '../learningSection.js';
+import { staffSections, type AnalyticsPeriod } from '../staffSections.js';
 
 const SECTION = `key title note tiles { label value hint tone detail }
   bests { label name value tone studentId teacherId staffId }
@@ -13,6 +15,7 @@ const MINE = `query MyStaffAnalytics($period: AnalyticsPeriod) {
 
 type Section = {
   key: string;
+  title: string;
   tiles: Array<{ label: string; value: string; detail: string | null }>;
   bests: Array<{ studentId: string | null }>;
   charts: Array<{ labels: string[]; series: Array<{ data: number[] }> }>;
@@ -136,5 +139,171 @@ describe('myStaffAnalytics', () => {
 
   it('refuses the administrator', async () => {
     expect(codeOf(await h.gql(MINE, {}, admin.token))).toBe('FORBIDDEN');
+  });
+});
+
+describe("a class teacher's own figures, counted over the registers' indexes", () => {
+  const SCHOOL = 'school-x';
+  let own: Storage;
+  let next = 0;
+  /** Keeps a record of the school (or of `schoolId`), deleted when asked, in the order written. */
+  const put = (
+    collection: string,
+    data: Record<string, unknown>,
+    options: { id?: string; deleted?: boolean; schoolId?: string } = {},
+  ) => {
+    next += 1;
+    own.putRecord({
+      collection,
+      id: options.id ?? `${collection}-${String(next).padStart(3, '0')}`,
+      schoolId: options.schoolId ?? SCHOOL,
+      updatedMs: next,
+      deleted: options.deleted ?? false,
+      version: null,
+      data,
+    });
+  };
+  const mark = (student: Record<string, unknown>, status: string | null, date: string | null, more = {}) =>
+    put('attendance', { ...student, ...(status === null ? {} : { status }), ...(date ? { date } : {}), ...more });
+
+  beforeAll(() => {
+    own = new Storage(null);
+    put('schools', { session: 'sess1' }, { id: SCHOOL });
+    put('sessions', { year: 2025, termIds: ['term1', 'term2'], currentTerm: 1 }, { id: 'sess1' });
+    put('terms', { name: 'First Term', start: '2025-09-01', end: '2025-12-15' }, { id: 'term1' });
+    put('terms', { name: 'Second Term', start: '2026-01-05', end: '2026-04-01' }, { id: 'term2' });
+    put('classes', { name: 'JSS 1' }, { id: 'cl1' });
+    put('class_sections', { classId: 'cl1', section: 'A' }, { id: 'sec1' });
+    put('class_sections', { classId: 'cl1', section: 'B' }, { id: 'sec2' });
+    put('teachers', { firstName: 'Ada', classSectionId: 'sec1' }, { id: 't1' });
+    put('students', { firstName: 'Bola', lastName: 'Ade', classId: 'sec1' }, { id: 's1' });
+    put('students', { firstName: 'Chi', lastName: 'Eze', classId: { id: 'sec1' } }, { id: 's2' });
+    put('students', { firstName: 'Dayo', classId: 'sec1' }, { id: 's3' });
+    put('students', { firstName: 'Efe', classId: 'sec2' }, { id: 's4' });
+    put('students', { firstName: 'Femi', classId: 'sec1', status: 'GRADUATED' }, { id: 's5' });
+
+    // Stored first, so "On leave" comes before "Late" among the statuses that tie.
+    mark({ student: null, studentId: 's3' }, 'ON_LEAVE', '2026-01-06');
+    mark({ student: 's1' }, 'PRESENT', '2026-01-06');
+    mark({ student: 's1' }, 'LATE', '2026-01-07');
+    mark({ student: 's1' }, 'ABSENT', '2026-01-08');
+    mark({ student: 's1' }, 'present', '2026-01-09');
+    mark({ student: 's1' }, 'PRESENT', '2026-01-12T10:00:00.000Z');
+    mark({ studentId: 's2' }, 'ABSENT', '2026-01-06');
+    mark({ studentId: 's2' }, 'ABSENT', '2026-01-07');
+    mark({ studentId: 's2' }, 'PRESENT', '2026-01-08', { late: true });
+    mark({ student: { id: 's2' } }, 'EXCUSED', '2026-01-09');
+    // Of the first term, or of no day: counted over all time only.
+    mark({ student: 's1' }, 'ABSENT', '2025-10-01');
+    mark({ student: { _id: 's1' } }, 'PRESENT', null);
+    // Never counted: not taken, no status, a student that is no reference (no fall-back then),
+    // another section, a student no longer on the roll, deleted, another school.
+    mark({ student: 's1' }, 'NOT_MARKED', '2026-01-10');
+    mark({ student: 's1' }, null, '2026-01-11');
+    mark({ student: 5, studentId: 's1' }, 'PRESENT', '2026-01-06');
+    mark({ student: 's4' }, 'ABSENT', '2026-01-06');
+    mark({ student: 's5' }, 'ABSENT', '2026-01-06');
+    put('attendance', { student: 's1', status: 'ABSENT', date: '2026-01-06' }, { deleted: true });
+    put('attendance', { student: 's1', status: 'ABSENT', date: '2026-01-06' }, { schoolId: 'school-y' });
+
+    const signIn = (staff: Record<string, unknown>, status: string, date: string, more = {}) =>
+      put('staff_attendance', { ...staff, status, date, ...more });
+    signIn({ staff: 't1' }, 'PRESENT', '2026-01-08', { signInTime: '2026-01-08T07:55:00.000Z', hoursWorked: 8 });
+    signIn({ staff: { id: 't1' } }, 'LATE', '2026-01-06', { hoursWorked: 7.25 });
+    signIn({ staffId: 't1' }, 'ABSENT', '2026-01-07');
+    signIn({ staff: 't2' }, 'PRESENT', '2026-01-07');
+    signIn({ staff: 't1' }, 'PRESENT', '2025-10-02');
+    signIn({ staff: 't1' }, 'PRESENT', '2026-01-08', { hoursWorked: 1 });
+    put('staff_attendance', { staff: 't1', status: 'PRESENT', date: '2026-01-09' }, { deleted: true });
+  });
+  afterAll(() => own.db.close());
+
+  const sectionsOf = (period: AnalyticsPeriod) =>
+    staffSections(own, { userId: 't1', role: 'teacher', schoolId: SCHOOL }, period).sections as unknown as Section[];
+  const figuresOf = (section: Section) => ({
+    tiles: section.tiles.map((t) => t.value),
+    bests: section.bests,
+    chart: { labels: section.charts[0].labels, data: section.charts[0].series[0].data },
+    details: Object.fromEntries(section.details.map((d) => [d.key, d.rows])),
+  });
+  const row = (student: string, studentId: string, marked: number, absent: number, late: number, present: string) => ({
+    student,
+    marked,
+    absent,
+    late,
+    present,
+    studentId,
+  });
+
+  it.each([
+    [
+      'CURRENT_TERM' as const,
+      {
+        tiles: ['3', '50%', '5', '2'],
+        bests: [
+          { label: 'Most absent student', name: 'Chi Eze', value: '3 days absent', tone: 'worst', studentId: 's2' },
+        ],
+        chart: { labels: ['Present', 'Absent', 'On leave', 'Late', 'Excused'], data: [4, 3, 1, 1, 1] },
+        details: {
+          students: [
+            row('Bola Ade', 's1', 5, 1, 1, '80%'),
+            row('Chi Eze', 's2', 4, 3, 1, '25%'),
+            row('Dayo', 's3', 1, 1, 0, '0%'),
+          ],
+          absent: [
+            { student: 'Chi Eze', absent: 3, studentId: 's2' },
+            { student: 'Bola Ade', absent: 1, studentId: 's1' },
+            { student: 'Dayo', absent: 1, studentId: 's3' },
+          ],
+        },
+      },
+    ],
+    [
+      'ALL' as const,
+      {
+        tiles: ['3', '50%', '6', '2'],
+        bests: [
+          { label: 'Most absent student', name: 'Chi Eze', value: '3 days absent', tone: 'worst', studentId: 's2' },
+        ],
+        chart: { labels: ['Present', 'Absent', 'On leave', 'Late', 'Excused'], data: [5, 4, 1, 1, 1] },
+        details: {
+          students: [
+            row('Bola Ade', 's1', 7, 2, 1, '71.4%'),
+            row('Chi Eze', 's2', 4, 3, 1, '25%'),
+            row('Dayo', 's3', 1, 1, 0, '0%'),
+          ],
+          absent: [
+            { student: 'Chi Eze', absent: 3, studentId: 's2' },
+            { student: 'Bola Ade', absent: 2, studentId: 's1' },
+            { student: 'Dayo', absent: 1, studentId: 's3' },
+          ],
+        },
+      },
+    ],
+  ])("counts the led class's register for %s", (period, expected) => {
+    const led = sectionsOf(period).find((s) => s.key === 'myClass')!;
+    expect(led.title).toBe('My class: JSS 1 A');
+    expect(figuresOf(led)).toEqual(expected);
+  });
+
+  it.each([
+    ['CURRENT_TERM' as const, ['2026-01-06', '2026-01-07', '2026-01-08', '2026-01-08'], ['4', '75%', '1', '1', '16']],
+    [
+      'ALL' as const,
+      ['2025-10-02', '2026-01-06', '2026-01-07', '2026-01-08', '2026-01-08'],
+      ['5', '80%', '1', '1', '16'],
+    ],
+  ])("lists the member's own sign-ins for %s, a day's in the order stored", (period, days, tiles) => {
+    const mine = figuresOf(sectionsOf(period).find((s) => s.key === 'myAttendance')!);
+    expect(mine.tiles).toEqual(tiles);
+    const rows = mine.details.days as Array<Record<string, unknown>>;
+    expect(rows.map((r) => r.date)).toEqual(days);
+    expect(rows.filter((r) => r.date === '2026-01-08').map((r) => [r.signedIn, r.hours])).toEqual([
+      ['07:55', 8],
+      ['—', 1],
+    ]);
+    expect(mine.details.late).toEqual([
+      { date: '2026-01-06', status: 'Late', signedIn: '—', signedOut: '—', hours: 7.3 },
+    ]);
   });
 });
