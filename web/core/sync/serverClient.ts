@@ -6,14 +6,13 @@
 import { ApolloClient, ApolloLink, HttpLink, InMemoryCache, Observable, split, type FetchResult } from '@apollo/client';
 import { onError } from '@apollo/client/link/error';
 import { removeTypenameFromVariables } from '@apollo/client/link/remove-typename';
-import { GraphQLWsLink } from '@apollo/client/link/subscriptions';
 import { getMainDefinition } from '@apollo/client/utilities';
 import type { DocumentNode } from 'graphql';
-import { createClient } from 'graphql-ws';
 import type { ReachabilityTracker } from './reachability';
+import { loadedOnUse } from './loadedOnUse';
 import { isBackgroundOperation } from './reachability';
 import type { SavingCounter } from './savingCounter';
-import { graphqlHttpUrl, graphqlWsUrl } from './serverSettings';
+import { graphqlHttpUrl } from './serverSettings';
 import type { SessionExpiry } from './sessionExpiry';
 
 export interface ServerClientOptions {
@@ -106,6 +105,37 @@ function authLink(getToken: () => string | null): ApolloLink {
 }
 
 /**
+ * A link made on the first operation that reaches it, from a module loaded then: the subscription
+ * client is script that no screen needs before the window first shows. A load that fails fails that
+ * operation, and the next one tries again.
+ */
+function linkOnFirstUse(load: () => Promise<ApolloLink>): ApolloLink {
+  const link = loadedOnUse(load);
+  return new ApolloLink(
+    (operation) =>
+      new Observable<FetchResult>((observer) => {
+        let subscription: { unsubscribe(): void } | null = null;
+        let closed = false;
+        link.load().then(
+          (loaded) => {
+            if (closed) return;
+            const answers = loaded.request(operation);
+            if (answers) subscription = answers.subscribe(observer);
+            else observer.complete();
+          },
+          (error: unknown) => {
+            if (!closed) observer.error(error);
+          },
+        );
+        return () => {
+          closed = true;
+          subscription?.unsubscribe();
+        };
+      }),
+  );
+}
+
+/**
  * The school's small state objects carry no id, so a newer answer (the e-mail verified, a set-up
  * step done) is merged into the cached one instead of replacing it with a warning.
  */
@@ -128,13 +158,14 @@ export function createServerClient(options: ServerClientOptions): ApolloClient<u
     return response;
   };
   const httpLink = new HttpLink({ uri: graphqlHttpUrl(options.serverUrl), fetch: timedFetch });
-  const wsLink = new GraphQLWsLink(
-    createClient({
-      url: graphqlWsUrl(options.serverUrl),
-      connectionParams: () => ({ authorization: bearer(options.getToken()) }),
-      retryAttempts: 5,
-      ...(options.webSocketImpl ? { webSocketImpl: options.webSocketImpl } : {}),
-    }),
+  const wsLink = linkOnFirstUse(() =>
+    import('./subscriptionLink').then(({ subscriptionLink }) =>
+      subscriptionLink({
+        serverUrl: options.serverUrl,
+        authorization: () => bearer(options.getToken()),
+        webSocketImpl: options.webSocketImpl,
+      }),
+    ),
   );
   const requestChain = ApolloLink.from([
     savingLink(options.saving),

@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { ConnectivityChecker, probe } from './connectivityCheck';
-import { createSocket, reconnectOnOnlineEdge, SocketStatusTracker, type SocketStatus } from './socketConnection';
+import { createSocket } from './openSocket';
+import { reconnectOnOnlineEdge, SocketStatusTracker, type SocketStatus } from './socketConnection';
 import { startStandInServer, type StandInServer } from './testSupport/standInServer';
 
 let server: StandInServer;

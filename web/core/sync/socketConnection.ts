@@ -1,19 +1,10 @@
-/** A socket.io connection with the page's options, and how the interface sees its state. */
-import { io, type ManagerOptions, type Socket, type SocketOptions } from 'socket.io-client';
+/**
+ * How the interface sees a socket's state. Only socket.io's types here: the client library itself
+ * loads with the page's socket (`socketClient.ts`), not with the script the window starts with.
+ */
+import type { Socket } from 'socket.io-client';
 
 export type SocketStatus = 'connected' | 'disconnected' | 'error' | 'reconnecting' | 'failed';
-
-export const SOCKET_OPTIONS = {
-  path: '/socket-io',
-  withCredentials: true,
-  reconnection: true,
-  reconnectionAttempts: 5,
-} as const satisfies Partial<ManagerOptions & SocketOptions>;
-
-/** Opens a socket with the page's options; tests may shorten the reconnection delays. */
-export function createSocket(url: string, overrides: Partial<ManagerOptions & SocketOptions> = {}): Socket {
-  return io(url, { ...SOCKET_OPTIONS, ...overrides });
-}
 
 /** Follows a socket's events and tells listeners the new status. */
 export class SocketStatusTracker {

@@ -2,10 +2,17 @@
 import { act, cleanup, renderHook } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
-// The page's own socket would connect at import; these tests bring their own.
-vi.mock('./socketClient', () => ({ socket: null, socketStatus: null }));
+// The page's own socket would connect at import: a stand-in takes its place, and most tests bring
+// their own socket.
+const page = vi.hoisted(() => ({ fake: null as unknown as ReturnType<typeof fakeSocket> }));
+vi.mock('./socketClient', async () => {
+  const { fakeSocket } = await import('./testSupport/fakeSocket');
+  const { SocketStatusTracker } = await import('./socketConnection');
+  page.fake = fakeSocket();
+  return { socket: page.fake.socket, socketStatus: new SocketStatusTracker(page.fake.socket) };
+});
 
-const { useSchoolRoom, useSocketProgress } = await import('./socketHooks');
+const { useReconnectWhenOnline, useSchoolRoom, useSocketProgress, useSocketStatus } = await import('./socketHooks');
 const { SocketStatusTracker } = await import('./socketConnection');
 const { fakeSocket } = await import('./testSupport/fakeSocket');
 
@@ -69,6 +76,26 @@ describe('useSchoolRoom', () => {
       ['joinSchoolRoom', { schoolId: 'b' }],
       ['leaveSchoolRoom', { schoolId: 'b' }],
     ]);
+  });
+});
+
+describe("the page's socket", () => {
+  it('loads when a hook first asks for it, then carries the room, the status and the progress', async () => {
+    sessionStorage.setItem('token', 'tok');
+    const status = renderHook(() => useSocketStatus());
+    const progress = renderHook(() => useSocketProgress('basic setup progress', 'Saving'));
+    renderHook(() => useSchoolRoom('school-1'));
+    renderHook(() => useReconnectWhenOnline());
+    expect(status.result.current).toBe('disconnected');
+    await vi.waitFor(() => expect(page.fake?.events.listenerCount('basic setup progress')).toBe(1));
+    act(() => void page.fake.events.emit('connect'));
+    expect(status.result.current).toBe('connected');
+    expect(page.fake.emitted).toEqual([
+      ['authenticate', { token: 'tok' }],
+      ['joinSchoolRoom', { schoolId: 'school-1' }],
+    ]);
+    act(() => void page.fake.events.emit('basic setup progress', { stage: 'Saving address', progress: 40 }));
+    expect(progress.result.current).toEqual({ text: 'Saving address', progress: 40 });
   });
 });
 

@@ -1,12 +1,19 @@
 import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import type { Socket } from 'socket.io-client';
-import { socket as pageSocket, socketStatus } from './socketClient';
+import { usePageSocket } from './pageSocket';
 import { reconnectOnOnlineEdge, type SocketStatus, type SocketStatusTracker } from './socketConnection';
 import { useOnlineStatus } from './useOnlineStatus';
 
-/** The socket's status; re-renders on every change. */
-export function useSocketStatus(tracker: SocketStatusTracker = socketStatus): SocketStatus {
-  return useSyncExternalStore(tracker.subscribe, () => tracker.status);
+const noSubscription = () => () => {};
+
+/**
+ * The socket's status (the page's socket unless `tracker` is given); re-renders on every change.
+ * The page's socket is "disconnected" until its module has loaded.
+ */
+export function useSocketStatus(tracker?: SocketStatusTracker): SocketStatus {
+  const page = usePageSocket(!tracker);
+  const current = tracker ?? page?.status;
+  return useSyncExternalStore(current?.subscribe ?? noSubscription, () => current?.status ?? 'disconnected');
 }
 
 export interface SocketProgress {
@@ -20,10 +27,13 @@ interface ProgressMessage {
   error?: unknown;
 }
 
-/** The latest stage and progress of a server-side job announced on a socket event. */
-export function useSocketProgress(eventName: string, initialText: string, socket: Socket = pageSocket): SocketProgress {
+/** The latest stage and progress of a server-side job announced on a socket event (the page's socket by default). */
+export function useSocketProgress(eventName: string, initialText: string, given?: Socket): SocketProgress {
   const [state, setState] = useState<SocketProgress>({ text: initialText, progress: '' });
+  const page = usePageSocket(!given);
+  const socket = given ?? page?.socket;
   useEffect(() => {
+    if (!socket) return;
     const onMessage = (message: ProgressMessage | null) => {
       if (message?.error) console.error('Error: ', message.error);
       setState({ text: message?.stage ?? '', progress: message?.progress ?? '' });
@@ -36,12 +46,14 @@ export function useSocketProgress(eventName: string, initialText: string, socket
   return state;
 }
 
-/** Connects the socket again when the machine comes back online after its own attempts ran out. */
-export function useReconnectWhenOnline(socket: Socket = pageSocket): void {
+/** Connects the socket (the page's by default) again when the machine comes back online after its own attempts ran out. */
+export function useReconnectWhenOnline(given?: Socket): void {
   const online = useOnlineStatus();
   const previous = useRef(online);
+  const page = usePageSocket(!given);
+  const socket = given ?? page?.socket;
   useEffect(() => {
-    reconnectOnOnlineEdge(socket, previous.current, online);
+    if (socket) reconnectOnOnlineEdge(socket, previous.current, online);
     previous.current = online;
   }, [online, socket]);
 }
@@ -56,18 +68,20 @@ export function currentToken(): string | null {
 }
 
 /**
- * Keeps the signed-in school's room joined while the socket is connected. A
- * leave emitted while disconnected is queued by the socket and reaches the
- * server before the next join.
+ * Keeps the signed-in school's room joined while the socket (the page's by default) is connected.
+ * A leave emitted while disconnected is queued by the socket and reaches the server before the
+ * next join.
  */
 export function useSchoolRoom(
   schoolId: string | null | undefined,
-  socket: Socket = pageSocket,
-  tracker: SocketStatusTracker = socketStatus,
+  given?: Socket,
+  tracker?: SocketStatusTracker,
 ): void {
+  const page = usePageSocket(!given);
+  const socket = given ?? page?.socket;
   const status = useSocketStatus(tracker);
   useEffect(() => {
-    if (!schoolId || status !== 'connected') return;
+    if (!socket || !schoolId || status !== 'connected') return;
     const token = currentToken();
     socket.emit('authenticate', { token });
     socket.emit('joinSchoolRoom', { schoolId });

@@ -1,33 +1,18 @@
-import { useEffect, useRef, type CSSProperties } from 'react';
+import { useEffect, useRef } from 'react';
 import { useStore } from 'react-redux';
-import { toast, Toaster } from 'sonner';
+import { loadedOnUse, useLoadedOnUse } from '@/core/sync/loadedOnUse';
 import { useNoticeDispatch, useNoticeSelector, type NoticesState } from '@/core/ui/notices/noticeHooks';
 import { resetNotification, type NotificationState } from '@/core/ui/notices/notificationSlice';
 import { Alert } from './Alert';
 import { Button } from './Button';
 import styles from './NotificationPortal.module.css';
+import type { ToastResult } from './Toasts';
 
-const TOAST_RESULTS = new Set(['success', 'error', 'warning', 'info']);
-export const TOAST_DURATION_MS = 4_000;
+const TOAST_RESULTS = new Set<string>(['success', 'error', 'warning', 'info'] satisfies ToastResult[]);
 
-/**
- * The toasts' tones in the theme's colours: the toast library's own light tones put
- * their text below a readable contrast on their pale backgrounds (green 4.25:1, amber 3:1).
- */
-const TOAST_TONES = {
-  '--success-bg': 'var(--ok-soft)',
-  '--success-border': 'var(--ok)',
-  '--success-text': 'var(--ok)',
-  '--info-bg': 'var(--primary-soft)',
-  '--info-border': 'var(--primary)',
-  '--info-text': 'var(--primary-strong)',
-  '--warning-bg': 'var(--warn-soft)',
-  '--warning-border': 'var(--warn)',
-  '--warning-text': 'var(--warn)',
-  '--error-bg': 'var(--bad-soft)',
-  '--error-border': 'var(--bad)',
-  '--error-text': 'var(--bad)',
-} as CSSProperties;
+// The toast library (some 30 KB) loads when the portal first mounts rather than with the script the
+// window starts with; toasts raised before it is there wait for it.
+const toastModule = loadedOnUse(() => import('./Toasts'));
 
 /** Draws the current notification: a toast, the busy overlay or the alert card. */
 export function NotificationPortal() {
@@ -38,6 +23,7 @@ export function NotificationPortal() {
   // each is kept as it is set so that the first is not lost behind the second.
   const waiting = useRef<Pick<NotificationState, 'id' | 'message' | 'result'>[]>([]);
   const shown = useRef<number | null>(null);
+  const toastLibrary = useLoadedOnUse(toastModule, 'The toasts');
 
   useEffect(
     () =>
@@ -53,25 +39,25 @@ export function NotificationPortal() {
     if (!notify) {
       waiting.current = [];
       shown.current = null;
-      toast.dismiss();
+      toastLibrary?.dismissToasts();
       return;
     }
+    // Until the library is there, the notices set meanwhile wait their turn.
+    if (!toastLibrary) return;
     const due = waiting.current.some((n) => n.id === id)
       ? waiting.current
       : [...waiting.current, { id, message, result }];
     waiting.current = [];
     for (const n of due) {
       if (n.id === shown.current || !TOAST_RESULTS.has(n.result)) continue;
-      toast[n.result as 'success' | 'error' | 'warning' | 'info'](n.message);
+      toastLibrary.showToast(n.result as ToastResult, n.message);
     }
     shown.current = id;
-  }, [id, message, notify, result]);
+  }, [id, message, notify, result, toastLibrary]);
 
   return (
     <>
-      {notify && (
-        <Toaster position="top-center" richColors closeButton duration={TOAST_DURATION_MS} style={TOAST_TONES} />
-      )}
+      {notify && toastLibrary && <toastLibrary.ToastShelf />}
       {notify && result === 'loading' && (
         <div className={styles.loading} role="alert" aria-busy="true">
           <span className={styles.ring} aria-hidden="true" />

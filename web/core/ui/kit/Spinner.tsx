@@ -1,6 +1,9 @@
-import type { ReactNode } from 'react';
-import { PercentageCircle } from './PercentageCircle';
+import { lazy, Suspense, type ReactNode } from 'react';
 import styles from './Spinner.module.css';
+
+// The circle and its two libraries load the first time a spinner shows a figure: the spinner itself
+// stands on the first screens, the figure only on long server jobs.
+const PercentageCircle = lazy(() => import('./PercentageCircle').then((m) => ({ default: m.PercentageCircle })));
 
 export interface SpinnerProps {
   message?: ReactNode;
@@ -13,12 +16,15 @@ export interface SpinnerProps {
 
 export function Spinner({ message, progress, containerClass, className, darkBackground = false }: SpinnerProps) {
   const classes = [styles.container, darkBackground ? styles.dark : '', containerClass];
+  const ring = <span className={[styles.ring, className].filter(Boolean).join(' ')} aria-hidden="true" />;
   return (
     <div className={classes.filter(Boolean).join(' ')} role="status" aria-live="polite">
       {progress ? (
-        <PercentageCircle val={Number(progress)} />
+        <Suspense fallback={ring}>
+          <PercentageCircle val={Number(progress)} />
+        </Suspense>
       ) : (
-        <span className={[styles.ring, className].filter(Boolean).join(' ')} aria-hidden="true" />
+        ring
       )}
       {message && <p className={styles.message}>{message}</p>}
     </div>

@@ -11,6 +11,7 @@ import { Input } from './Input';
 import { Prompt } from './Prompt';
 import { NotificationPortal } from './NotificationPortal';
 import { Radio } from './Radio';
+import { Spinner } from './Spinner';
 import type { InputKind } from './inputRules';
 import inputStyles from './Input.module.css';
 
@@ -259,6 +260,21 @@ describe('Prompt', () => {
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(onCancel).toHaveBeenCalledTimes(1);
     expect(document.activeElement).toBe(opener);
+  });
+});
+
+describe('Spinner', () => {
+  it('draws a percentage circle in place of the ring for a figure, and the ring without one', async () => {
+    const { unmount } = render(<Spinner message="Saving" progress={40} />);
+    const status = screen.getByRole('status');
+    // The circle's code loads on its first showing.
+    await vi.waitFor(() => expect(status.querySelector('svg.CircularProgressbar')).toBeTruthy());
+    expect(status.querySelector('span[aria-hidden="true"]')).toBeNull();
+    expect(status.textContent).toMatch(/\d+%Saving$/);
+    unmount();
+    render(<Spinner message="Saving" progress="" />);
+    expect(screen.getByRole('status').querySelector('span[aria-hidden="true"]')).toBeTruthy();
+    expect(screen.getByRole('status').querySelector('svg')).toBeNull();
   });
 });
 

@@ -1,7 +1,7 @@
 import { EXAM_ROOM_EVENT, JOIN_EXAM_ROOM, LEAVE_EXAM_ROOM } from '@qen/contract';
 import { useEffect, useRef, useState } from 'react';
 import type { Socket } from 'socket.io-client';
-import { socket as pageSocket, socketStatus } from '@/core/sync/socketClient';
+import { usePageSocket } from '@/core/sync/pageSocket';
 import type { SocketStatusTracker } from '@/core/sync/socketConnection';
 import { currentToken, useSocketStatus } from '@/core/sync/socketHooks';
 import { isServerId, type SessionEvent } from '../utils/examMonitor';
@@ -9,6 +9,7 @@ import { isServerId, type SessionEvent } from '../utils/examMonitor';
 export interface ExamRoomOptions {
   /** Called with every event of the room, in the order they come (several may come before a render). */
   onEvent?: (event: SessionEvent) => void;
+  /** The page's socket and its status unless given. */
   socket?: Socket;
   tracker?: SocketStatusTracker;
 }
@@ -18,10 +19,9 @@ export interface ExamRoomOptions {
  * sent, and the room's error, which stays once heard (the page then asks the server itself). No
  * room is joined for an id the server did not make.
  */
-export function useExamRoom(
-  examTypeId: string,
-  { onEvent, socket = pageSocket, tracker = socketStatus }: ExamRoomOptions = {},
-) {
+export function useExamRoom(examTypeId: string, { onEvent, socket: given, tracker }: ExamRoomOptions = {}) {
+  const page = usePageSocket(!given);
+  const socket = given ?? page?.socket;
   const status = useSocketStatus(tracker);
   const [sessionData, setSessionData] = useState<Pick<SessionEvent, 'session' | 'stats'> | null>(null);
   const [error, setError] = useState<string | null>(null);
@@ -29,6 +29,7 @@ export function useExamRoom(
   listener.current = onEvent;
 
   useEffect(() => {
+    if (!socket) return;
     const onMessage = (event: SessionEvent | null) => {
       if (!event || typeof event !== 'object') return;
       if (event.error) {
@@ -45,7 +46,7 @@ export function useExamRoom(
   }, [socket]);
 
   useEffect(() => {
-    if (status !== 'connected' || !isServerId(examTypeId)) return;
+    if (!socket || status !== 'connected' || !isServerId(examTypeId)) return;
     const join = () => {
       socket.emit('authenticate', { token: currentToken() });
       socket.emit(JOIN_EXAM_ROOM, { examTypeId });
