@@ -32,3 +32,4 @@ export * from './inputRules.js';
 export * from './moneyInputs.js';
 export * from './staffInputs.js';
 export * from './studentInputs.js';
+export * from './calendarDays.js';
