@@ -37,14 +37,15 @@ export function isDayKey(value: unknown): value is DayKey {
   return !Number.isNaN(time) && new Date(time).toISOString().startsWith(value);
 }
 
-function instantOf(value: Instant | null | undefined): Date | null {
-  if (value === null || value === undefined || value === '') return null;
-  const date = value instanceof Date ? new Date(value.getTime()) : new Date(value);
+function instantOf(value: unknown): Date | null {
+  if (value instanceof Date) return isValid(value) ? new Date(value.getTime()) : null;
+  if ((typeof value !== 'string' && typeof value !== 'number') || value === '') return null;
+  const date = new Date(value);
   return isValid(date) ? date : null;
 }
 
 /** The day the school's (or any named) zone reads at an instant; a bare day key is that day; '' for what does not read. */
-export function dayKeyIn(value: Instant | null | undefined, zone: string): DayKey {
+export function dayKeyIn(value: unknown, zone: string): DayKey {
   if (typeof value === 'string' && DAY_KEY.test(value)) return isDayKey(value) ? value : '';
   const date = instantOf(value);
   return date ? format(date, KEY_FORMAT, { in: tz(zone) }) : '';
@@ -55,7 +56,7 @@ export function dayKeyIn(value: Instant | null | undefined, zone: string): DayKe
  * midnight or noon, and the date the server expects where it takes a moment's UTC day. '' for what
  * does not read.
  */
-export function utcDayKey(value: Instant | null | undefined): DayKey {
+export function utcDayKey(value: unknown): DayKey {
   return dayKeyIn(value, 'UTC');
 }
 
@@ -111,7 +112,6 @@ export function termSpanIn(term: { start?: unknown; end?: unknown }, zone: strin
  * sends is stored as that day's UTC midnight or noon); '' for what does not read.
  */
 export function storedDayKey(value: unknown): DayKey {
-  if (typeof value !== 'string' && typeof value !== 'number' && !(value instanceof Date)) return '';
   return utcDayKey(value);
 }
 
