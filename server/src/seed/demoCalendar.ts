@@ -4,11 +4,10 @@
  * across several days and a busy day's "more". Both keep away from this week and the next, where
  * the homes, attendance and lesson check-in count on ordinary school days.
  */
-import { utcDayKey } from '@qen/contract';
+import { DAY_MS, utcDayKey } from '@qen/contract';
 
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
 
-const DAY_MS = 86_400_000;
 const WEEK_MS = 7 * DAY_MS;
 const ALL = ['STUDENT', 'TEACHER', 'ADMIN'];
 

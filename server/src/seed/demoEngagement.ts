@@ -5,15 +5,13 @@
  * them taken off. Must run after the houses exist (`demoDiscipline.ts`). Only its own seeded random
  * is used, so the rest of the demo stays as it was.
  */
-import { utcDayKey } from '@qen/contract';
+import { DAY_MS, utcDayKey } from '@qen/contract';
 import { STUDENT_APP_ACTIVITY } from '../features/engagement/activity.js';
 import { SWITCH_DEFAULTS } from '../features/engagement/pointRules.js';
 import { HOUSE_POINT_AWARDS, SCHOOL_HOUSES } from '../features/grades/houses.js';
 import type { Storage } from '../storage/db.js';
 
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
-
-const DAY_MS = 86_400_000;
 
 /** Reasons for house points, with the amount given (two take points off). */
 const HOUSE_POINTS: ReadonlyArray<readonly [string, number]> = [

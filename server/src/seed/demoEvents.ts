@@ -4,7 +4,7 @@
  * confirm, with what the parents did with it), so the events and announcements screens open
  * populated. The exams' own calendar entries come with the exams.
  */
-import { utcDayKey } from '@qen/contract';
+import { DAY_MS, utcDayKey } from '@qen/contract';
 import { PARENT_DELIVERIES } from '../features/grades/parentSignals.js';
 import { ANNOUNCEMENT_DELIVERY } from '../features/events/announcements.js';
 import type { Storage } from '../storage/db.js';
@@ -21,7 +21,6 @@ export interface DemoEventsPlace {
   today: Date;
 }
 
-const DAY_MS = 86_400_000;
 const ALL = ['STUDENT', 'TEACHER', 'ADMIN'];
 
 interface DemoEvent {

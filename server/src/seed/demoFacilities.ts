@@ -3,11 +3,9 @@
  * (`DEMO_FACILITIES`), and the events booked in the hall, so the assets pages have something to
  * show: one laboratory in use, one under maintenance, some shared across classes.
  */
-import { utcDayKey } from '@qen/contract';
+import { DAY_MS, utcDayKey } from '@qen/contract';
 
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
-
-const DAY_MS = 24 * 60 * 60 * 1000;
 
 /** More about the three shared facilities than the timetables need. */
 export const DEMO_FACILITY_DETAILS: Readonly<Record<string, Record<string, unknown>>> = {

@@ -4,7 +4,7 @@
  * that week's Monday to its Friday in the school's time zone. The drafts carry the note they came
  * from and wait for the note's approval before students see them.
  */
-import { utcDayKey } from '@qen/contract';
+import { DAY_MS, utcDayKey } from '@qen/contract';
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { badInput, coded } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
@@ -24,7 +24,6 @@ export const MARKS_PER_QUESTION = 5;
 const MAX_SECTIONS = 20;
 /** Weeks an assignment may name. */
 const MAX_ASSIGNMENT_WEEK = 20;
-const DAY_MS = 86_400_000;
 
 export const lessonNoteImportTypeDefs = `
 input ImportNoteAttachmentInput { url: String!, fileName: String, kind: String }
