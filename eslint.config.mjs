@@ -108,6 +108,16 @@ const WRAPPED_LIBRARY_HOMES = [
   'web/core/ui/images/qrCode.ts',
 ];
 
+/** Calendar days are counted in one place, which both sides share: the date library is configured there. */
+const DATE_LIBRARY = {
+  paths: ['date-fns', '@date-fns/tz'].map((name) => ({
+    name,
+    message: 'Count calendar days with calendarDays in @qen/contract (the school zone, stored days, keys).',
+    allowTypeImports: true,
+  })),
+  patterns: [{ group: ['date-fns/*'], message: 'Count calendar days with calendarDays in @qen/contract.' }],
+};
+
 /** Page code never reaches the local database's raw connection; DB's views and isOpen() are the way in. */
 const NO_RAW_DATABASE = {
   selector: "MemberExpression[property.name='_getDb']",
@@ -213,6 +223,7 @@ export default tseslint.config(
         'error',
         {
           paths: [
+            ...DATE_LIBRARY.paths,
             ...WRAPPED_LIBRARIES.map(([name, wrapper]) => ({
               name,
               message: `Use ${wrapper}: the library is configured there once and loaded only when needed.`,
@@ -227,6 +238,7 @@ export default tseslint.config(
             },
           ],
           patterns: [
+            ...DATE_LIBRARY.patterns,
             {
               group: ['@tiptap/*', 'pdfjs-dist/*', 'pdfmake/*', 'katex/*', 'leaflet/*'],
               message: 'Use the core wrapper (web/README.md, "Building blocks", "Libraries").',
@@ -236,5 +248,9 @@ export default tseslint.config(
         },
       ],
     },
+  },
+  {
+    files: ['server/**/*.ts', 'e2e/**/*.ts', 'bench/**/*.ts'],
+    rules: { '@typescript-eslint/no-restricted-imports': ['error', DATE_LIBRARY] },
   },
 );

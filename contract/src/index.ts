@@ -33,3 +33,4 @@ export * from './moneyInputs.js';
 export * from './nairaText.js';
 export * from './staffInputs.js';
 export * from './studentInputs.js';
+export * from './calendarDays.js';

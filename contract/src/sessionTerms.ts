@@ -2,6 +2,7 @@
  * The rules of a term that the session screen checks before it sends one and the school server
  * checks again before it stores one: plain functions of the term as both sides hold it.
  */
+import { storedDayKey } from './calendarDays.js';
 
 export interface CassEntry {
   id?: string | null;
@@ -27,14 +28,6 @@ export interface TermEntry {
 
 const hasText = (value: unknown): value is string => typeof value === 'string' && value.trim() !== '';
 
-/** "YYYY-MM-DD" of a readable date, by its UTC day; null for none or one that cannot be read. */
-export function dayKey(value: unknown): string | null {
-  if (value === null || value === undefined || value === '') return null;
-  if (typeof value !== 'string') return null;
-  const time = Date.parse(value);
-  return Number.isNaN(time) ? null : new Date(time).toISOString().slice(0, 10);
-}
-
 /** The sum of the components' percentages; blanks and non-numbers count as 0. */
 export function cassTotal(cass: readonly CassEntry[]): number {
   return cass.reduce((sum, component) => sum + (Number(component.percentage) || 0), 0);
@@ -43,14 +36,14 @@ export function cassTotal(cass: readonly CassEntry[]): number {
 /** Why a term's dates, CASS components and holidays may not be stored; null when they may. */
 export function termEntryProblem(term: TermEntry): string | null {
   for (const field of ['start', 'end'] as const) {
-    if (term[field] && !dayKey(term[field])) return `The term's ${field} date cannot be read.`;
+    if (term[field] && !storedDayKey(term[field])) return `The term's ${field} date cannot be read.`;
   }
-  const start = dayKey(term.start);
-  const end = dayKey(term.end);
+  const start = storedDayKey(term.start);
+  const end = storedDayKey(term.end);
   if ((start || end) && (!start || !end || end < start)) return 'Term end date must be after start date.';
   for (const holiday of term.holidays ?? []) {
-    const from = dayKey(holiday.startDate);
-    const to = dayKey(holiday.endDate);
+    const from = storedDayKey(holiday.startDate);
+    const to = storedDayKey(holiday.endDate);
     if (!hasText(holiday.title) || !from || !to) return 'All holidays must have a title, start date, and end date.';
     if (to < from) return `Holiday "${holiday.title}" has an end date that is before its start date.`;
   }
@@ -60,7 +53,8 @@ export function termEntryProblem(term: TermEntry): string | null {
     return 'All cass must have a name and percentage.';
   }
   for (const component of cass) {
-    if (component.dueDate && !dayKey(component.dueDate)) return `The due date of "${component.name}" cannot be read.`;
+    if (component.dueDate && !storedDayKey(component.dueDate))
+      return `The due date of "${component.name}" cannot be read.`;
   }
   if (Math.abs(cassTotal(cass) - 100) > 0.01) return 'Total percentage for all cass components must equal 100%.';
   return null;

@@ -5,6 +5,7 @@
  * one dismissed with a note and one resolved last week. The check counts as run today, so the
  * daily check first runs over the records tomorrow.
  */
+import { DAY_MS } from '@qen/contract';
 import { newAlert, SCHOOL_ALERT_SETTINGS, SCHOOL_ALERTS, type AlertData } from '../features/alerts/alertRecords.js';
 import type { Finding } from '../features/alerts/alertRules.js';
 import type { Storage } from '../storage/db.js';
@@ -28,8 +29,6 @@ interface DemoAlertPlace {
   schoolName: string;
   termId: string | null;
 }
-
-const DAY_MS = 86_400_000;
 
 type Extra = Partial<AlertData>;
 

@@ -4,6 +4,7 @@
  * have something to show. Mostly present, some late, a few absent or excused; two students absent
  * for the last school days in a row; a few gate scans earlier this week.
  */
+import { DAY_MS } from '@qen/contract';
 
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
 
@@ -27,8 +28,6 @@ const ABSENCE_RUNS: ReadonlyArray<[section: number, student: number]> = [
 const RUN_LENGTH = 4;
 /** Scanned at the gate on this week's earlier days: three students of the first class. */
 const GATE_SCANNED: readonly number[] = [5, 6, 7];
-
-const DAY_MS = 86_400_000;
 
 /** The term's school days before today, outside its breaks, as "YYYY-MM-DD" texts. */
 export function schoolDays(input: Pick<DemoAttendanceInput, 'start' | 'end' | 'holidays' | 'today'>): string[] {

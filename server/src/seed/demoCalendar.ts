@@ -4,9 +4,10 @@
  * across several days and a busy day's "more". Both keep away from this week and the next, where
  * the homes, attendance and lesson check-in count on ordinary school days.
  */
+import { DAY_MS, utcDayKey } from '@qen/contract';
+
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
 
-const DAY_MS = 86_400_000;
 const WEEK_MS = 7 * DAY_MS;
 const ALL = ['STUDENT', 'TEACHER', 'ADMIN'];
 
@@ -26,7 +27,6 @@ export interface DemoCalendarDays {
 
 const utcDay = (date: Date) => Date.UTC(date.getUTCFullYear(), date.getUTCMonth(), date.getUTCDate());
 const mondayOf = (day: number) => day - ((new Date(day).getUTCDay() + 6) % 7) * DAY_MS;
-const dayKey = (ms: number) => new Date(ms).toISOString().slice(0, 10);
 
 /**
  * The days of the month of `today` for the holiday and the busy day: the holiday takes the whole
@@ -124,8 +124,8 @@ export function seedDemoCalendar(put: Put, { schoolId, today, termId }: DemoCale
     description: 'The school is closed for the founders’ week; lessons resume the Monday after.',
     category: 'ADMINISTRATIVE',
     type: 'HOLIDAY',
-    startDate: `${dayKey(holiday)}T00:00:00.000Z`,
-    endDate: `${dayKey(holiday + 4 * DAY_MS)}T00:00:00.000Z`,
+    startDate: `${utcDayKey(holiday)}T00:00:00.000Z`,
+    endDate: `${utcDayKey(holiday + 4 * DAY_MS)}T00:00:00.000Z`,
     startTime: null,
     endTime: null,
     location: null,
@@ -139,8 +139,8 @@ export function seedDemoCalendar(put: Put, { schoolId, today, termId }: DemoCale
       description: event.title,
       category: event.category,
       type: event.type,
-      startDate: `${dayKey(busyDay)}T00:00:00.000Z`,
-      endDate: `${dayKey(busyDay)}T00:00:00.000Z`,
+      startDate: `${utcDayKey(busyDay)}T00:00:00.000Z`,
+      endDate: `${utcDayKey(busyDay)}T00:00:00.000Z`,
       startTime: at(busyDay, event.times[0]),
       endTime: at(busyDay, event.times[1]),
       location: event.location,

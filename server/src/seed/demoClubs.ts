@@ -4,6 +4,7 @@
  * paid, part-paid and unpaid records this term; two join requests waiting (Debate and Science);
  * and three past activities on the calendar.
  */
+import { DAY_MS } from '@qen/contract';
 import { rosterFields, type MembershipEntry } from '../features/clubs/clubRecords.js';
 import type { Storage } from '../storage/db.js';
 
@@ -81,8 +82,6 @@ const ACTIVITIES: ReadonlyArray<[number, string, string, string, number]> = [
   [1, 'Volcano experiment', 'Baking soda volcanoes in the chemistry laboratory.', 'ACTIVITY', 14],
   [2, 'Auditions for the end-of-year play', 'Auditions for the main roles, in the school hall.', 'ACTIVITY', 7],
 ];
-
-const DAY_MS = 86_400_000;
 
 export function seedDemoClubs(storage: Storage, put: Put, place: DemoClubsPlace): void {
   const { schoolId, today, studentIds, teacherIds } = place;

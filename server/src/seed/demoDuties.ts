@@ -4,6 +4,7 @@
  * weeks before this one (done, one missed, one disputed, one waiting for sign-off) and of the weeks
  * ahead; proof on the lesson records already seeded, two lesson excuses waiting and one refused phone.
  */
+import { DAY_MS } from '@qen/contract';
 import { randomBytes } from 'node:crypto';
 import { DUTY_ASSIGNMENTS, STAFF_DUTIES } from '../shared/dutyRules.js';
 import { rotaDays } from '../features/attendance/dutyRota.js';
@@ -13,7 +14,6 @@ import { PERIOD_ATTENDANCE } from '../shared/teacherSchedule.js';
 import type { Storage } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
 
-const DAY_MS = 86_400_000;
 const keyOf = (ms: number) => new Date(ms).toISOString().slice(0, 10);
 /** A Lagos clock time of a day as an instant (Lagos is an hour ahead of UTC all year). */
 const lagosAt = (dateKey: string, clock: string) => new Date(Date.parse(`${dateKey}T${clock}:00+01:00`)).toISOString();

@@ -5,14 +5,13 @@
  * them taken off. Must run after the houses exist (`demoDiscipline.ts`). Only its own seeded random
  * is used, so the rest of the demo stays as it was.
  */
+import { DAY_MS, utcDayKey } from '@qen/contract';
 import { STUDENT_APP_ACTIVITY } from '../features/engagement/activity.js';
 import { SWITCH_DEFAULTS } from '../features/engagement/pointRules.js';
 import { HOUSE_POINT_AWARDS, SCHOOL_HOUSES } from '../features/grades/houses.js';
 import type { Storage } from '../storage/db.js';
 
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
-
-const DAY_MS = 86_400_000;
 
 /** Reasons for house points, with the amount given (two take points off). */
 const HOUSE_POINTS: ReadonlyArray<readonly [string, number]> = [
@@ -71,7 +70,6 @@ export function seedDemoEngagement(storage: Storage, put: Put, input: DemoEngage
   const end = Date.UTC(input.today.getUTCFullYear(), input.today.getUTCMonth(), input.today.getUTCDate());
   const start = Math.min(Date.parse(`${input.termStart}T00:00:00Z`) || end, end);
   const termDays = Math.max(1, Math.floor((end - start) / DAY_MS) + 1);
-  const dayKey = (ms: number) => new Date(ms).toISOString().slice(0, 10);
   input.studentIds.forEach((studentId, i) => {
     const never = i % 5 === 4;
     // Most used the app this week; about one in four of the rest has drifted off for a while.
@@ -82,7 +80,7 @@ export function seedDemoEngagement(storage: Storage, put: Put, input: DemoEngage
       {
         studentId,
         termId: input.termId,
-        lastActiveDay: never ? null : dayKey(Math.max(start, end - daysAgo * DAY_MS)),
+        lastActiveDay: never ? null : utcDayKey(Math.max(start, end - daysAgo * DAY_MS)),
         xp,
         level: 1 + Math.floor(xp / 150),
         lostStreak: !never && daysAgo > 7 && random() < 0.5,

@@ -5,6 +5,7 @@
  * Fiction statements, three of them teachers' still waiting to be published. Must run after the
  * houses and the awards exist.
  */
+import { DAY_MS } from '@qen/contract';
 import { BADGE_AWARD_LINKS, SCHOOL_BADGES } from '../features/engagement/badges.js';
 import { SCHOOL_CHALLENGES } from '../features/engagement/challenges.js';
 import { SCHOOL_FACTS } from '../features/engagement/facts.js';
@@ -14,8 +15,6 @@ import { SCHOOL_HOUSES } from '../features/grades/houses.js';
 import type { Storage } from '../storage/db.js';
 
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
-
-const DAY_MS = 86_400_000;
 
 export interface DemoEngagementRewardsInput {
   schoolId: string;

@@ -4,9 +4,9 @@
  * footballs and a few other items counted by quantity; two units under maintenance with their open
  * issues, and an issue already resolved.
  */
-type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
+import { DAY_MS } from '@qen/contract';
 
-const DAY_MS = 24 * 60 * 60 * 1000;
+type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
 
 interface DemoUnit {
   label: string;

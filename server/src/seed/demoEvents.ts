@@ -4,6 +4,7 @@
  * confirm, with what the parents did with it), so the events and announcements screens open
  * populated. The exams' own calendar entries come with the exams.
  */
+import { DAY_MS, utcDayKey } from '@qen/contract';
 import { PARENT_DELIVERIES } from '../features/grades/parentSignals.js';
 import { ANNOUNCEMENT_DELIVERY } from '../features/events/announcements.js';
 import type { Storage } from '../storage/db.js';
@@ -20,7 +21,6 @@ export interface DemoEventsPlace {
   today: Date;
 }
 
-const DAY_MS = 86_400_000;
 const ALL = ['STUDENT', 'TEACHER', 'ADMIN'];
 
 interface DemoEvent {
@@ -173,8 +173,6 @@ const SHORT_DAY = new Intl.DateTimeFormat('en-GB', {
   timeZone: 'UTC',
 });
 
-const dayKey = (ms: number) => new Date(ms).toISOString().slice(0, 10);
-
 /**
  * The event's first day. One that would run in the next few days moves a week on, so what other
  * demo records place near today (the home's "Coming up" and feed) stays as they set it.
@@ -207,8 +205,8 @@ export function seedDemoEvents(storage: Storage, put: Put, place: DemoEventsPlac
       description: event.description,
       category: event.category,
       type: event.type,
-      startDate: `${dayKey(first)}T00:00:00.000Z`,
-      endDate: `${dayKey(last)}T00:00:00.000Z`,
+      startDate: `${utcDayKey(first)}T00:00:00.000Z`,
+      endDate: `${utcDayKey(last)}T00:00:00.000Z`,
       startTime: startTime ? at(first, startTime) : null,
       endTime: endTime ? at(last, endTime) : null,
       location: event.location ?? null,
@@ -258,13 +256,13 @@ export function seedDemoEvents(storage: Storage, put: Put, place: DemoEventsPlac
       priority: 'URGENT',
     },
     6,
-    { requiresAcknowledgement: true, acknowledgeBy: dayKey(today.getTime() + 14 * DAY_MS), reminderDays: [2, 5] },
+    { requiresAcknowledgement: true, acknowledgeBy: utcDayKey(today.getTime() + 14 * DAY_MS), reminderDays: [2, 5] },
   );
   announce(
     {
       title: 'Mid-term break',
       message: 'The school closes for mid-term break. Lessons resume on the Monday after.',
-      expiresAt: `${dayKey(startMs(EVENTS[4], year, today) + 4 * DAY_MS)}T00:00:00.000Z`,
+      expiresAt: `${utcDayKey(startMs(EVENTS[4], year, today) + 4 * DAY_MS)}T00:00:00.000Z`,
     },
     3,
   );

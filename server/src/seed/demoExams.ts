@@ -1,4 +1,5 @@
 /** The demo school's assessments: what a new user finds in the exams section. */
+import { DAY_MS } from '@qen/contract';
 import { uniqueCodes } from '../features/exams/accessCodes.js';
 import { newId } from '../storage/ids.js';
 
@@ -17,8 +18,6 @@ export interface DemoExamPlace {
   /** The school's teachers: two of them watch over each paper. */
   teacherIds: readonly string[];
 }
-
-const DAY_MS = 86_400_000;
 
 /** The school day `days` before a "YYYY-MM-DD" day, moved back off a weekend. */
 function schoolDayBefore(dayKey: string, days: number): string {

@@ -3,9 +3,9 @@
  * (`DEMO_FACILITIES`), and the events booked in the hall, so the assets pages have something to
  * show: one laboratory in use, one under maintenance, some shared across classes.
  */
-type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
+import { DAY_MS, utcDayKey } from '@qen/contract';
 
-const DAY_MS = 24 * 60 * 60 * 1000;
+type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
 
 /** More about the three shared facilities than the timetables need. */
 export const DEMO_FACILITY_DETAILS: Readonly<Record<string, Record<string, unknown>>> = {
@@ -129,11 +129,9 @@ export const DEMO_MORE_FACILITIES: ReadonlyArray<Record<string, unknown>> = [
   },
 ];
 
-const dayKey = (ms: number) => new Date(ms).toISOString().slice(0, 10);
-
 /** Events held in the hall, some past and some to come, relative to today. */
 export function seedDemoHallBookings(put: Put, place: { hallId: string; termId: string; today: Date }): void {
-  const base = Date.parse(`${dayKey(place.today.getTime())}T00:00:00Z`);
+  const base = Date.parse(`${utcDayKey(place.today.getTime())}T00:00:00Z`);
   const bookings: Array<[string, number, string, string, string]> = [
     ['Inter-house debate', -9, 'ACADEMIC', '10:00', '12:00'],
     ['PTA meeting', 4, 'MEETING', '14:00', '16:00'],
@@ -141,7 +139,7 @@ export function seedDemoHallBookings(put: Put, place: { hallId: string; termId: 
     ['Prize-giving day', 25, 'CEREMONY', '10:00', '14:00'],
   ];
   for (const [title, days, type, startTime, endTime] of bookings) {
-    const day = dayKey(base + days * DAY_MS);
+    const day = utcDayKey(base + days * DAY_MS);
     put('events', {
       title,
       description: `${title} in the Main Hall.`,

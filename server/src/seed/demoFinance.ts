@@ -8,6 +8,7 @@
  * since), and three students were charged for an excursion or a lost book. Every payment is against
  * a bill, so what a term's bills were paid is what was collected in the term.
  */
+import { DAY_MS } from '@qen/contract';
 import { grantDemoPermission } from './demoPermissions.js';
 import type { Storage } from '../storage/db.js';
 
@@ -50,7 +51,6 @@ const EXPENSES: ReadonlyArray<[string, number, string, string, number]> = [
   ['OTHER', 25000, 'Lagos State Ministry of Education', 'Inspection levy', 21],
 ];
 const METHODS = ['CASH', 'BANK_TRANSFER', 'BANK_TRANSFER', 'MOBILE_MONEY', 'CARD'];
-const DAY_MS = 86_400_000;
 /** [student index, fee type, amount, method, days ago, statement reference once reconciled] */
 const RECENT: ReadonlyArray<[number, string, number, string, number, string | null]> = [
   [1, 'Uniform', 12000, 'CASH', 29, null],

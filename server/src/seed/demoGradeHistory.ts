@@ -5,6 +5,8 @@
  * third week. Each grade carries the term its day falls in and a time on that day. This week stays
  * empty: its reports are the class pages' to generate from what the teachers record.
  */
+import { DAY_MS } from '@qen/contract';
+
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
 
 /** A term's id with its first and last day, "YYYY-MM-DD". */
@@ -24,7 +26,6 @@ export interface DemoGradeHistoryPlace {
 }
 
 export const HISTORY_WEEKS = 15;
-const DAY_MS = 86_400_000;
 const ASSIGNMENT_POINTS = 10;
 const TEST_POINTS = 20;
 const COMMENTS = ['Neat working.', 'Check your units.', 'Well argued, "mostly"', 'Revise, then retry, please.', null];

@@ -3,6 +3,7 @@
  * room full, one under maintenance with its open issue), twenty senior boarders in their beds, this
  * week's duty roster and evening activities, and a non-teaching staff member holding MANAGE_HOSTEL.
  */
+import { DAY_MS } from '@qen/contract';
 import { grantDemoPermission } from './demoPermissions.js';
 import type { Storage } from '../storage/db.js';
 
@@ -20,7 +21,6 @@ export interface DemoHostelPlace {
   today: Date;
 }
 
-const DAY_MS = 86_400_000;
 const keyOf = (ms: number) => new Date(ms).toISOString().slice(0, 10);
 
 /** Ward, room number, floor, beds, status, boarders placed in it. */

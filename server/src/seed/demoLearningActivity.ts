@@ -3,11 +3,11 @@
  * self-quizzes from the start of the term to today, so the Analytics page's Learning Centre section
  * has something to count. Other areas keep no such record; it lives on the server only.
  */
+import { DAY_MS } from '@qen/contract';
 import { LEARNING_ACTIVITY } from '../features/analytics/learningSection.js';
 
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
 
-const DAY_MS = 86_400_000;
 const QUIZ_SUBJECTS = ['Mathematics', 'English Language', 'Basic Science', 'Social Studies'];
 const LESSONS = ['Fractions', 'Parts of speech', 'Living things', 'Our community', 'Simple equations', 'Comprehension'];
 

@@ -1,3 +1,4 @@
+import { DAY_MS } from '@qen/contract';
 import type { Storage, StoredRecord } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
 import { appendLedgerEntry, ledgerHead, type LedgerActor, type LedgerInput } from '../features/ledger/ledgerChain.js';
@@ -11,7 +12,6 @@ import {
   studentOf,
 } from '../features/ledger/ledgerRecords.js';
 
-const DAY_MS = 24 * 60 * 60 * 1000;
 /** Hand-entered component scores in the ledger; the rest of the term's sheet came before it was switched on. */
 const COMPONENT_SCORES = 60;
 

@@ -1,3 +1,4 @@
+import { DAY_MS } from '@qen/contract';
 import type { Storage } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
 import { clockMinutes } from '../shared/constraintWeek.js';
@@ -14,7 +15,6 @@ export interface DemoLessonPlace {
   random: () => number;
 }
 
-const DAY_MS = 86_400_000;
 const keyOf = (ms: number) => new Date(ms).toISOString().slice(0, 10);
 /** The demo school keeps Lagos time, an hour ahead of UTC all year. */
 const LAGOS_OFFSET_MINUTES = 60;

@@ -3,12 +3,11 @@
  * loans to students and teachers (some out, three overdue, several back, one lost), and the
  * librarian holding MANAGE_LIBRARY so the staff desk has someone to run it.
  */
+import { DAY_MS } from '@qen/contract';
 import { grantDemoPermission } from './demoPermissions.js';
 import type { Storage } from '../storage/db.js';
 
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
-
-const DAY_MS = 24 * 60 * 60 * 1000;
 
 /** [title, author, category, copies, ISBN, publisher, year] */
 type Book = [string, string, string, number, string, string, number];

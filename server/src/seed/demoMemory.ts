@@ -4,6 +4,7 @@
  * closed control-room item, and two recurring problems (late registers in JSS 2 A, absences in exam
  * week), each with what was tried and how it turned out. The second demo teacher leads.
  */
+import { DAY_MS } from '@qen/contract';
 import type { Identity } from '../graphql/context.js';
 import { callerName } from '../features/exams/questionSetRecords.js';
 import { MEMORY_ENTRIES, MEMORY_LEADS, saveMemoryThread } from '../features/memory/index.js';
@@ -160,8 +161,6 @@ const ENTRIES: Seeded[] = [
     collected: true,
   },
 ];
-
-const DAY_MS = 86_400_000;
 
 export function seedDemoMemory(storage: Storage, place: DemoMemoryPlace): void {
   const { schoolId } = place;

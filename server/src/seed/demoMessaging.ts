@@ -1,4 +1,5 @@
 /** The demo school's parent messaging: what a new administrator finds under Settings → Messaging. */
+import { DAY_MS } from '@qen/contract';
 import { logMessage } from '../features/messaging/index.js';
 import {
   defaultConfig,
@@ -9,7 +10,6 @@ import {
 } from '../features/messaging/messagingRecords.js';
 import type { Storage } from '../storage/db.js';
 
-const DAY_MS = 86_400_000;
 const ABSENCE_EVENTS = ['ABSENCE', 'ABSENCE', 'ABSENCE', 'CONSECUTIVE_ABSENCE', 'ARRIVED_AFTER_ABSENCE'] as const;
 const DELIVERY = ['READ', 'DELIVERED', 'READ', 'SENT', 'DELIVERED'] as const;
 

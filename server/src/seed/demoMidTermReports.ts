@@ -1,3 +1,4 @@
+import { DAY_MS } from '@qen/contract';
 import { levelOf } from '../features/grades/weeklyReportGeneration.js';
 import { newId } from '../storage/ids.js';
 
@@ -10,7 +11,6 @@ const COMMENTS = [
   'Works steadily; should read more widely at home.',
   'Capable, but homework is sometimes late.',
 ];
-const DAY_MS = 86_400_000;
 
 /** The first half of a term given as [start, end] date texts. */
 function firstHalf(start: string, end: string): { startDate: string; endDate: string } {

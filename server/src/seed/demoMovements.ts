@@ -3,12 +3,12 @@
  * declined), this week's gate scans and its text-message allowance with recent texts. All of it
  * stays on the server, so it is kept small.
  */
+import { DAY_MS } from '@qen/contract';
 import { MOVEMENT_REQUESTS, recordMovement } from '../features/attendance/movements.js';
 import { SMS_ALLOWANCE, SMS_TEXTS, recordScan } from '../features/attendance/reports.js';
 import type { Storage } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
 
-const DAY_MS = 86_400_000;
 const SMS_KINDS = ['ABSENCE', 'ABSENCE', 'CONSECUTIVE_ABSENCE', 'ARRIVED_AFTER_ABSENCE'];
 const SMS_STATUSES = ['SENT', 'SENT', 'SENT', 'FAILED', 'SKIPPED_CAP'];
 

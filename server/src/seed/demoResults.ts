@@ -5,6 +5,7 @@
  * Every sitting is handed in and every script marked question by question, as the exam client and
  * the marking leave them; scores follow each student's ability, the subject and the term.
  */
+import { DAY_MS } from '@qen/contract';
 import { newId } from '../storage/ids.js';
 import { DEMO_HOUSES } from './demoStudents.js';
 
@@ -59,7 +60,6 @@ const QUESTIONS: ReadonlyArray<[string, 'EASY' | 'MEDIUM' | 'HARD', number]> = [
 ];
 const TOTAL_POINTS = QUESTIONS.reduce((sum, [, , points]) => sum + points, 0);
 const TIME_ALLOWED = 60 * 60;
-const DAY_MS = 86_400_000;
 
 /** Family names no other demo person carries, so a search for one finds its candidate alone. */
 const EXTRA_CANDIDATES: ReadonlyArray<[string, string, 'MALE' | 'FEMALE']> = [

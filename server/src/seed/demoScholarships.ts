@@ -4,11 +4,10 @@
  * reason), a part-payment minimum of 50 % of what is owed, and no payout account yet, so the
  * set-up can be tried.
  */
+import { DAY_MS } from '@qen/contract';
 import type { Storage } from '../storage/db.js';
 
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
-
-const DAY_MS = 86_400_000;
 
 export interface DemoScholarshipsPlace {
   schoolId: string;

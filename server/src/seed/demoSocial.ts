@@ -4,13 +4,13 @@
  * running class-captain poll attached, and a draft graduation post; one is boosted. A second school,
  * Hillcrest Academy, has one public post, which the demo school can open by id.
  */
+import { DAY_MS } from '@qen/contract';
 import { followMeet, SOCIAL_POSTS } from '../features/social/index.js';
 import type { UploadStore } from '../features/uploads/uploadStore.js';
 import type { Storage } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
 import { picture } from './demoWebsite.js';
 
-const DAY_MS = 86_400_000;
 /** The second school's id is fixed, so its public post can be named in the demo's notes. */
 export const DEMO_OTHER_SCHOOL_ID = 'a1b2c3d4e5f6a7b8c9d0e1f2';
 export const DEMO_OTHER_SCHOOL_POST_ID = 'f2e1d0c9b8a7f6e5d4c3b2a1';

@@ -5,7 +5,7 @@
  * school, entries, heats and lanes; two teachers are the officials. The houses are the school's own four.
  * Last year's meet has two house awards with the community's votes.
  */
-import { houseKey } from '@qen/contract';
+import { DAY_MS, houseKey } from '@qen/contract';
 import type { Storage } from '../storage/db.js';
 
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
@@ -21,7 +21,6 @@ export interface DemoSportsPlace {
   today: Date;
 }
 
-const DAY_MS = 86_400_000;
 const midnight = (ms: number) => new Date(Math.floor(ms / DAY_MS) * DAY_MS).toISOString();
 
 /** Athletes of each house in a meet: five boys and five girls. */

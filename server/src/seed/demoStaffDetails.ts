@@ -1,3 +1,4 @@
+import { DAY_MS } from '@qen/contract';
 import { writeStaffEmailState } from '../features/people/staffEmail.js';
 import type { Storage } from '../storage/db.js';
 
@@ -21,8 +22,6 @@ export function demoTeacherDetails(i: number, firstName: string, lastName: strin
     permissions: [...(PERMISSIONS[i] ?? [])],
   };
 }
-
-const DAY_MS = 86_400_000;
 
 /** The first two demo teachers have confirmed their e-mail; the third was sent a link last week. */
 export function seedDemoStaffEmails(storage: Storage, teachers: ReadonlyArray<{ id: string; email: string }>): void {

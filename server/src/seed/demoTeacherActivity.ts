@@ -4,6 +4,7 @@
  * created, edited, submitted and approved, the next created, edited and submitted, the newest created
  * and edited twice.
  */
+import { DAY_MS } from '@qen/contract';
 import { ACTIVITY_VERB, recordTeacherActivity, type TeacherActivityEntry } from '../features/homes/teacherActivity.js';
 import type { Storage } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
@@ -15,7 +16,6 @@ export interface DemoTeacherActivityPlace {
   random: () => number;
 }
 
-const DAY_MS = 86_400_000;
 const HOUR_MS = 3_600_000;
 
 type Action = TeacherActivityEntry['action'];

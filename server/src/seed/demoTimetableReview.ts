@@ -1,10 +1,9 @@
+import { DAY_MS } from '@qen/contract';
 import type { Storage, StoredRecord } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
 import { refId } from '../sync/projection.js';
 import { CONFLICTS } from '../features/timetable/clashRecords.js';
 import type { WeekDay, WeekEvent } from '../shared/constraintWeek.js';
-
-const DAY_MS = 24 * 60 * 60 * 1000;
 
 const timetables = (storage: Storage, schoolId: string) =>
   storage.listLive({ collection: 'timetables', schoolId, where: [], offset: 0, limit: 1000 }).items;

@@ -6,12 +6,12 @@
  * on facilities, vehicles and a whole equipment item (units and a hostel room have their own).
  * Kept small: every administrator's first sync carries it.
  */
+import { DAY_MS } from '@qen/contract';
 import type { Storage } from '../storage/db.js';
 
 type Put = (collection: string, data: Record<string, unknown>, id?: string) => string;
 
 const MINUTE_MS = 60_000;
-const DAY_MS = 86_400_000;
 
 /** The school's gate, where the buses end their morning runs. */
 const SCHOOL = { latitude: 6.6018, longitude: 3.3515 };

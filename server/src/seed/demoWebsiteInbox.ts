@@ -1,10 +1,9 @@
+import { DAY_MS } from '@qen/contract';
 import { currentTerm, live } from '../shared/schoolDay.js';
 import { seedResultPinBatch } from '../features/website/resultPins.js';
 import { createSubmission, updateSubmission, type SubmissionStatus } from '../features/website/siteSubmissions.js';
 import { setWebsiteVisibility } from '../features/website/websiteItems.js';
 import type { Storage } from '../storage/db.js';
-
-const DAY_MS = 86_400_000;
 
 /** The events the demo site shows, by title; the calendar has them every year. */
 const SHOWN_EVENTS = ['Inter-house sports day', 'Science and arts fair', 'Graduation and prize-giving day'];

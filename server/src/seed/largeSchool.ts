@@ -15,7 +15,7 @@ import { seedDemoGradeHistory, type DemoHistoryTerm } from './demoGradeHistory.j
 import { DEMO_HOUSES } from './demoStudents.js';
 import type { Storage, StoredRecord } from '../storage/db.js';
 import { newId } from '../storage/ids.js';
-import { seededRandom } from '@qen/contract';
+import { DAY_MS, seededRandom } from '@qen/contract';
 
 /** How large the school grows: totals, the demo's own people and sections included. */
 export interface LargeSchoolSize {
@@ -49,7 +49,6 @@ export interface LargeSchoolSummary {
 }
 
 const LARGE_SEED = 20250115;
-const DAY_MS = 86_400_000;
 /** The subjects of the weekly grades, as the demo's history uses them. */
 const HISTORY_SUBJECTS = ['Mathematics', 'English Language', 'Basic Science', 'Social Studies'];
 /** Students per call of the grade history, which lifts each student's level by their place in the call. */

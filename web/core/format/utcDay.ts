@@ -1,9 +1,8 @@
+import { addDays, daysBetween, utcDayKey } from '@qen/contract';
 import { isEmptyDateValue, toDate, type DateValue } from './dateValue';
 
 // Attendance days are stored as 00:00:00.000 UTC of their calendar day, so days are compared in UTC
 // while clock times of a day are shown in local time.
-
-const DAY_MS = 86_400_000;
 
 function twoDigits(n: number): string {
   return String(n).padStart(2, '0');
@@ -11,10 +10,7 @@ function twoDigits(n: number): string {
 
 /** "YYYY-MM-DD" of the value's UTC day; empty for no date or one that cannot be read. */
 export function toUtcDayKey(value: DateValue): string {
-  if (isEmptyDateValue(value)) return '';
-  const date = toDate(value);
-  if (Number.isNaN(date.getTime())) return '';
-  return `${date.getUTCFullYear()}-${twoDigits(date.getUTCMonth() + 1)}-${twoDigits(date.getUTCDate())}`;
+  return isEmptyDateValue(value) ? '' : utcDayKey(value);
 }
 
 /** 00:00 UTC of the value's UTC day, or of today when no value is given. */
@@ -26,7 +22,8 @@ export function startOfUtcDay(value?: DateValue): Date {
 
 /** Whole days from a's UTC day to b's (positive when b is later); a missing value counts as today. */
 export function utcDayDiff(a?: DateValue, b?: DateValue): number {
-  return Math.round((startOfUtcDay(b).getTime() - startOfUtcDay(a).getTime()) / DAY_MS);
+  const today = new Date();
+  return daysBetween(toUtcDayKey(isEmptyDateValue(a) ? today : a), toUtcDayKey(isEmptyDateValue(b) ? today : b));
 }
 
 export function isSameUtcDay(a?: DateValue, b?: DateValue): boolean {
@@ -64,7 +61,5 @@ export function atClockTime(clock: unknown, day: DateValue): Date | null {
  * read. Counting in UTC keeps a daylight-saving change from skipping or repeating a day.
  */
 export function addUtcDays(key: string, n: number): string {
-  const time = Date.parse(`${key}T00:00:00.000Z`);
-  if (!/^\d{4}-\d{2}-\d{2}$/.test(key) || Number.isNaN(time)) return '';
-  return toUtcDayKey(time + n * DAY_MS);
+  return addDays(key, n);
 }

@@ -5,7 +5,7 @@
  * the rules themselves are in `attendanceRule.ts`, `scoreRules.ts` and `feeRule.ts`, and
  * `findAlerts.ts` runs one of them.
  */
-import { nairaText } from '@qen/contract';
+import { DAY_MS, nairaText } from '@qen/contract';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import { live } from '../../shared/schoolDay.js';
@@ -22,7 +22,6 @@ export type Severity = 'HIGH' | 'MEDIUM' | 'LOW';
 /** Who may read an alert: VIEW_REPORTS reads ACADEMIC and STAFFING, MANAGE_FINANCES reads FINANCE. */
 export type Audience = 'ACADEMIC' | 'STAFFING' | 'FINANCE';
 
-const DAY_MS = 86_400_000;
 export const WEEK_MS = 7 * DAY_MS;
 
 /** Attendance: the last 7 days against the 21 before; a drop of 5 points or more with enough marks. */

@@ -3,6 +3,7 @@
  * flags worth a look (missed lessons, disputes, lateness, check-ins without proof or refused), the
  * flagged people first.
  */
+import { DAY_MS } from '@qen/contract';
 import type { Context } from '../../graphql/context.js';
 import { badInput } from '../../graphql/errors.js';
 import { requirePermission } from '../permissions/index.js';
@@ -12,7 +13,6 @@ import { dutyView, personOf, staffMember } from './dutyRecords.js';
 import { MONITOR_KEYS, graceOf, lessonStatusNow, lessonsBetween } from './accountableLessons.js';
 
 const MAX_REPORT_DAYS = 366;
-const DAY_MS = 86_400_000;
 
 interface ReportTally {
   staffId: string;

@@ -1,4 +1,5 @@
 /** Weekly duties: the administrator's rota of a staff member's weekdays, made into dated duties as the days come. */
+import { DAY_MS } from '@qen/contract';
 import { requireIdentity, type Context, type Services } from '../../graphql/context.js';
 import { badInput, notFound } from '../../graphql/errors.js';
 import type { StoredRecord } from '../../storage/db.js';
@@ -16,7 +17,6 @@ import {
 import { assignmentView, type DutyFields, checkedFields, postToken, datedDuty, saveDuty } from './dutyRecords.js';
 
 const MAX_DAYS = 366;
-const DAY_MS = 86_400_000;
 
 /** The date keys from `from` to `to` whose weekday is one of `weekdays`. */
 export function rotaDays(from: string, to: string, weekdays: readonly string[]): string[] {

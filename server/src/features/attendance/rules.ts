@@ -20,9 +20,6 @@ export function attendanceDay(value: unknown): string {
   return new Date(Date.UTC(day.getUTCFullYear(), day.getUTCMonth(), day.getUTCDate())).toISOString();
 }
 
-/** "YYYY-MM-DD" of an attendance day. */
-export const dayKey = (isoDay: string) => isoDay.slice(0, 10);
-
 export function checkStatus(status: unknown): Status {
   if (!STATUSES.includes(status as Status)) throw badInput(`A status is one of ${STATUSES.join(', ')}.`);
   return status as Status;

@@ -4,12 +4,13 @@
  * sign-out are in `staffSignIn.ts`, the history and counts in `staffAttendanceReads.ts`. The server
  * sets the day, the times, lateness and hours worked, judged by the school's own clock and time zone.
  */
+import { storedDayKey, utcDayKey } from '@qen/contract';
 import { requireIdentity, type Context } from '../../graphql/context.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
 import { planCoverIfAway } from '../cover/index.js';
 import { midnightOf } from '../../shared/schoolDay.js';
-import { attendanceDay, dayKey } from './rules.js';
+import { attendanceDay } from './rules.js';
 import {
   STAFF_ATTENDANCE,
   answer,
@@ -98,8 +99,8 @@ function markStaffAttendance(
   const clock = schoolClock(services, identity.schoolId);
   const day = input.date ? attendanceDay(input.date) : midnightOf(clock.todayKey);
   if (admin) {
-    if (dayKey(day) > latestToday(clock)) throw badInput('Attendance cannot be marked for a day after today.');
-  } else if (dayKey(day) !== clock.todayKey && dayKey(day) !== new Date(clock.now).toISOString().slice(0, 10)) {
+    if (storedDayKey(day) > latestToday(clock)) throw badInput('Attendance cannot be marked for a day after today.');
+  } else if (storedDayKey(day) !== clock.todayKey && storedDayKey(day) !== utcDayKey(clock.now)) {
     throw badInput('You may mark yourself only for today.');
   }
   const existing = recordsOf(services.storage, identity.schoolId, input.staffId, day)[0];

@@ -2,12 +2,13 @@
  * Reading staff attendance: a person's own history (by dates, term or session, paged) and the
  * administrator's counts over a range of days against the staff on the roster.
  */
+import { storedDayKey } from '@qen/contract';
 import { requireIdentity, type Context } from '../../graphql/context.js';
 import { badInput } from '../../graphql/errors.js';
 import type { Storage } from '../../storage/db.js';
 import { refOf } from '../../shared/records.js';
 import { live } from '../../shared/schoolDay.js';
-import { attendanceDay, dayKey } from './rules.js';
+import { attendanceDay } from './rules.js';
 import {
   NON_TEACHING_STAFF,
   STAFF_ATTENDANCE,
@@ -52,11 +53,11 @@ export function myAttendanceHistory(
   const page = input.page ?? 1;
   if (!Number.isInteger(limit) || limit < 1) throw badInput('limit must be a positive whole number.');
   if (!Number.isInteger(page) || page < 1) throw badInput('page must be a positive whole number.');
-  const from = input.dateFrom ? dayKey(attendanceDay(input.dateFrom)) : null;
-  const to = input.dateTo ? dayKey(attendanceDay(input.dateTo)) : null;
+  const from = input.dateFrom ? storedDayKey(attendanceDay(input.dateFrom)) : null;
+  const to = input.dateTo ? storedDayKey(attendanceDay(input.dateTo)) : null;
   const ranges = input.term || input.session ? termRanges(services.storage, identity.schoolId, input) : null;
   const records = recordsOf(services.storage, identity.schoolId, identity.userId)
-    .map((record) => ({ record, key: dayKey(String(record.data.date ?? '')) }))
+    .map((record) => ({ record, key: storedDayKey(String(record.data.date ?? '')) }))
     .filter(
       ({ key }) =>
         (!from || key >= from) &&
@@ -81,15 +82,15 @@ export function adminStaffAttendanceStats(
   const { services } = ctx;
   const { storage } = services;
   const today = schoolClock(services, identity.schoolId).todayKey;
-  const start = args.startDate ? dayKey(attendanceDay(args.startDate)) : today;
-  const end = args.endDate ? dayKey(attendanceDay(args.endDate)) : start;
+  const start = args.startDate ? storedDayKey(attendanceDay(args.startDate)) : today;
+  const end = args.endDate ? storedDayKey(attendanceDay(args.endDate)) : start;
   // Not yet approved, or removed from the staff (their records stay): not on the roster.
   const staff = [
     ...live(storage, TEACHERS, identity.schoolId),
     ...live(storage, NON_TEACHING_STAFF, identity.schoolId),
   ].filter((person) => person.data.status !== 'PENDING' && person.data.status !== 'INACTIVE');
   const records = live(storage, STAFF_ATTENDANCE, identity.schoolId).filter((record) => {
-    const key = dayKey(String(record.data.date ?? ''));
+    const key = storedDayKey(String(record.data.date ?? ''));
     return key >= start && key <= end;
   });
   const count = (test: (data: Data) => boolean) => records.filter((r) => test(r.data)).length;

@@ -4,6 +4,7 @@
  * new day's record with every field the local table asks for. Sign-in, marking and the reads share
  * these, so every record has the same shape whoever wrote it.
  */
+import { storedDayKey } from '@qen/contract';
 import type { Identity, Services } from '../../graphql/context.js';
 import { forbidden } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
@@ -12,7 +13,6 @@ import { toItem } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { STORES } from '../../sync/stores.js';
 import { localMoment, schoolNow, schoolTimeZone, termOfDay } from '../../shared/schoolDay.js';
-import { dayKey } from './rules.js';
 
 export const STAFF_ATTENDANCE = STORES.get('staff_attendance')!.collection;
 export const TEACHERS = STORES.get('teachers')!.collection;
@@ -110,7 +110,7 @@ export function newDay(
   staff: { record: StoredRecord; type: string },
   day: string,
 ) {
-  const term = termOfDay(services.storage, identity.schoolId, dayKey(day));
+  const term = termOfDay(services.storage, identity.schoolId, storedDayKey(day));
   return {
     schoolId: identity.schoolId,
     school: { id: identity.schoolId },

@@ -2,12 +2,12 @@
  * Staff sign-in and sign-out for oneself: inside the school's radius when it asks for one, late
  * after the school's time, and the hours worked and an early departure worked out at sign-out.
  */
+import { storedDayKey } from '@qen/contract';
 import { requireIdentity, type Context } from '../../graphql/context.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage } from '../../storage/db.js';
 import { clockMinutes } from '../../shared/constraintWeek.js';
 import { midnightOf } from '../../shared/schoolDay.js';
-import { dayKey } from './rules.js';
 import {
   STAFF_ATTENDANCE,
   answer,
@@ -151,7 +151,7 @@ export function staffSignOut(_: unknown, args: { input: { attendanceId: string; 
       signOutTime: new Date(clock.now).toISOString(),
       hoursWorked: Math.round(Math.max(0, clock.now - signedIn) / 36_000) / 100,
       earlyDeparture:
-        closeTime !== null && dayKey(String(record.data.date)) === clock.todayKey && clock.minutes < closeTime,
+        closeTime !== null && storedDayKey(String(record.data.date)) === clock.todayKey && clock.minutes < closeTime,
     },
     record.id,
   );

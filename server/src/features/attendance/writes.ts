@@ -1,4 +1,5 @@
 /** Writing attendance records: the register's bulk save, one mark, an administrator's correction, a gate scan. */
+import { storedDayKey } from '@qen/contract';
 import type { Identity, Services } from '../../graphql/context.js';
 import { badInput, coded, forbidden, notFound } from '../../graphql/errors.js';
 import type { StoredRecord } from '../../storage/db.js';
@@ -10,7 +11,6 @@ import {
   attendanceDay,
   checkStatus,
   clockInstant,
-  dayKey,
   isLockedRecord,
   markedByFor,
   sourceOf,
@@ -69,7 +69,7 @@ function termFor(services: WriteServices, schoolId: string, termId: string | nul
     if (!term) throw notFound('There is no such term in your school.');
     return term;
   }
-  const key = dayKey(isoDay);
+  const key = storedDayKey(isoDay);
   const { items } = services.storage.listLive({ collection: 'terms', schoolId, where: [], offset: 0, limit: 1000 });
   const holding = items.find((term) => {
     const start = String(term.data.start ?? '').slice(0, 10);

@@ -4,6 +4,7 @@
  * cover plan still being settled), and the cover rules they would go past. Lesson cover and cover
  * plans both ask here, so a teacher is never given two lessons at once by either.
  */
+import { storedDayKey } from '@qen/contract';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { awayTeacherIds } from '../control-room/index.js';
 import { approvedLessons, live, liveRecord, weekdayOfKey } from '../../shared/schoolDay.js';
@@ -51,7 +52,6 @@ export interface Assessed {
   busy: boolean;
 }
 
-const dayKey = (value: unknown) => String(value ?? '').slice(0, 10);
 const coverOf = (r: StoredRecord) => (r.data.cover ?? null) as Data | null;
 
 /** Teachers held by the choices of other plans still being settled that day (but not for this very lesson). */
@@ -75,7 +75,7 @@ export function assessTeachers(storage: Storage, schoolId: string, q: CoverQuery
   const periodsOfDay = new Set(lessons.map((l) => l.period)).size;
   const [weekStart, weekEnd] = weekOf(q.dateKey);
   const covers = live(storage, PERIOD_ATTENDANCE, schoolId).filter((r) => {
-    const key = dayKey(r.data.date);
+    const key = storedDayKey(r.data.date);
     const cover = coverOf(r);
     return (
       r.id !== q.skipRecordId &&
@@ -97,7 +97,9 @@ export function assessTeachers(storage: Storage, schoolId: string, q: CoverQuery
     .filter((t) => t.id !== q.teacherId && t.data.status !== 'PENDING' && t.data.status !== 'INACTIVE')
     .map((t) => {
       const own = lessons.filter((l) => l.teacherId === t.id);
-      const coversToday = covers.filter((r) => coverOf(r)!.teacherId === t.id && dayKey(r.data.date) === q.dateKey);
+      const coversToday = covers.filter(
+        (r) => coverOf(r)!.teacherId === t.id && storedDayKey(r.data.date) === q.dateKey,
+      );
       const mine = planned.filter((b) => b.teacherId === t.id);
       const busy =
         own.some((l) => overlaps(span(l), q.span)) ||

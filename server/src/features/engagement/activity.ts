@@ -3,6 +3,7 @@
  * student's) with the last day they were active, their XP in a term, their level and whether they
  * just lost a streak. The student app writes it; here it is only read.
  */
+import { DAY_MS } from '@qen/contract';
 import type { Services } from '../../graphql/context.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
@@ -13,7 +14,6 @@ export const STUDENT_APP_ACTIVITY = 'student_app_activity';
 /** How many of the students inactive for over a week the overview lists. */
 export const DISENGAGED_LISTED = 20;
 const WEEK_DAYS = 7;
-const DAY_MS = 86_400_000;
 
 export interface Activity {
   lastActiveDay: string | null;

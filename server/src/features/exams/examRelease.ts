@@ -1,4 +1,5 @@
 /** When an exam reaches students and parents: its timetable and its publishing, and the release or hold of its results. */
+import { DAY_MS } from '@qen/contract';
 import { requireIdentity, type Context } from '../../graphql/context.js';
 import { badInput } from '../../graphql/errors.js';
 import type { StoredRecord } from '../../storage/db.js';
@@ -8,7 +9,6 @@ import { examTimetable } from './examTimetable.js';
 import { ownExam } from './examsModule.js';
 import { readable, saveExam } from './examSaving.js';
 
-const DAY_MS = 86_400_000;
 /** Students, parents and staff hear of a published timetable this long before its first paper. */
 const ANNOUNCE_AHEAD_MS = 14 * DAY_MS;
 

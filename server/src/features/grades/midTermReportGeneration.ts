@@ -1,4 +1,4 @@
-import { trendOf } from '@qen/contract';
+import { DAY_MS, trendOf } from '@qen/contract';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { previousTermId, ranks } from './reportGeneration.js';
@@ -16,7 +16,6 @@ export interface MidTermScope {
   endDate?: string | null;
 }
 
-const DAY_MS = 86_400_000;
 const dayText = (value: unknown) => (typeof value === 'string' ? value.slice(0, 10) : '');
 
 /** The window a report covers: the one given when both ends are, else the term's first half. */

@@ -3,6 +3,7 @@
  * soonest first) and the school's social feed. Any signed-in member of the school may read them;
  * nothing here writes.
  */
+import { DAY_MS } from '@qen/contract';
 import { requireIdentity, type Context, type Identity, type Services } from '../../graphql/context.js';
 import { badInput, forbidden } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
@@ -52,7 +53,6 @@ extend type Query {
 }
 `;
 
-const DAY_MS = 86_400_000;
 const DEFAULT_DAYS = 14;
 const MAX_DAYS = 366;
 /** The feed answers a handful of items at a time. */

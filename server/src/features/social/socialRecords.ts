@@ -3,6 +3,7 @@
  * they are answered. A post's status is worked out on every read from whether it is published and
  * the days of its occasion, so it moves from upcoming to live to ended without anyone saving it.
  */
+import { storedDayKey } from '@qen/contract';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 
 export const SOCIAL_POSTS = 'social_posts';
@@ -23,14 +24,13 @@ export const POST_NOT_FOUND = 'That post does not exist any more, or you cannot 
 type Data = Record<string, unknown>;
 const text = (value: unknown) => (typeof value === 'string' ? value : '');
 const textOrNull = (value: unknown) => (typeof value === 'string' && value ? value : null);
-const dayKey = (value: unknown) => (typeof value === 'string' ? value.slice(0, 10) : '');
 
 /** DRAFT until published; then UPCOMING before its first day, LIVE through its last, ENDED after. */
 export function postStatus(data: Data, nowMs: number): string {
   if (data.isPublished !== true) return 'DRAFT';
   const today = new Date(nowMs).toISOString().slice(0, 10);
-  const start = dayKey(data.startDate);
-  const end = dayKey(data.endDate) || start;
+  const start = storedDayKey(data.startDate);
+  const end = storedDayKey(data.endDate) || start;
   if (start && today < start) return 'UPCOMING';
   if (end && today > end) return 'ENDED';
   return 'LIVE';

@@ -1,4 +1,4 @@
-import { dayKey } from '@qen/contract';
+import { storedDayKey } from '@qen/contract';
 import { requireIdentity, type Context } from '../../graphql/context.js';
 import { badInput, forbidden } from '../../graphql/errors.js';
 import type { Storage } from '../../storage/db.js';
@@ -90,8 +90,8 @@ function checkedSetup(input: SetupInput): CheckedSetup {
   if (!Number.isInteger(currentTerm) || currentTerm! < 0 || currentTerm! >= system.terms.length) {
     throw badInput("The current term must be one of the education system's terms.");
   }
-  const start = dayKey(input.term.start);
-  const end = dayKey(input.term.end);
+  const start = storedDayKey(input.term.start);
+  const end = storedDayKey(input.term.end);
   if (!start || !end) throw badInput('Please set the beginning and ending of the current term');
   if (end < start) throw badInput('Term end date must be after start date.');
   return {

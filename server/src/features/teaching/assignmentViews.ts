@@ -2,6 +2,7 @@
  * The administrator's permanent delete of an assignment and the class page's look at one class
  * section's assignments around a day.
  */
+import { DAY_MS } from '@qen/contract';
 import { requireIdentity, type Context } from '../../graphql/context.js';
 import { badInput, notFound } from '../../graphql/errors.js';
 import type { StoredRecord } from '../../storage/db.js';
@@ -10,7 +11,6 @@ import { timeOf } from './assignmentFigures.js';
 import { ASSIGNMENTS, assignmentAnswer } from './assignmentRecords.js';
 import { liveRecord, liveRecords, refOf } from './teachingRecords.js';
 
-const DAY_MS = 86_400_000;
 const MAX_LIMIT = 200;
 
 export const assignmentViewTypeDefs = `

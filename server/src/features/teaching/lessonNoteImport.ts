@@ -4,6 +4,7 @@
  * that week's Monday to its Friday in the school's time zone. The drafts carry the note they came
  * from and wait for the note's approval before students see them.
  */
+import { DAY_MS, utcDayKey } from '@qen/contract';
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { badInput, coded } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
@@ -23,7 +24,6 @@ export const MARKS_PER_QUESTION = 5;
 const MAX_SECTIONS = 20;
 /** Weeks an assignment may name. */
 const MAX_ASSIGNMENT_WEEK = 20;
-const DAY_MS = 86_400_000;
 
 export const lessonNoteImportTypeDefs = `
 input ImportNoteAttachmentInput { url: String!, fileName: String, kind: String }
@@ -71,7 +71,6 @@ export interface ImportInput {
   overwrite?: boolean | null;
 }
 
-const dayKey = (ms: number) => new Date(ms).toISOString().slice(0, 10);
 const keyMs = (key: string) => Date.parse(`${key}T00:00:00.000Z`);
 
 /**
@@ -91,9 +90,9 @@ export function assignmentDays(
   const weekday = new Date(first).getUTCDay();
   const shift = weekday === 6 ? 2 : weekday === 0 ? 1 : 1 - weekday;
   const opens = first + (shift + 7 * (weekNumber - 1)) * DAY_MS;
-  if (dayKey(opens) > end) return null;
-  const due = dayKey(opens + 4 * DAY_MS);
-  return { opens: dayKey(opens), due: due > end ? end : due };
+  if (utcDayKey(opens) > end) return null;
+  const due = utcDayKey(opens + 4 * DAY_MS);
+  return { opens: utcDayKey(opens), due: due > end ? end : due };
 }
 
 /** The week's assignment questions as kept: multiple choice with its options, or a short answer. */

@@ -4,6 +4,7 @@
  * the observed teacher: from then on it cannot change, and that teacher may give one reply (which
  * they may reword). Each observation keeps the rubric it was written with.
  */
+import { utcDayKey } from '@qen/contract';
 import type { Context } from '../../graphql/context.js';
 import { badInput, forbidden } from '../../graphql/errors.js';
 import { newId } from '../../storage/ids.js';
@@ -24,7 +25,7 @@ import {
   type Data,
 } from './observationRecords.js';
 import { observationRubric, resetObservationRubric, rubricOf, saveObservationRubric } from './observationRubric.js';
-import { dayKey, list, nowOf, requireLead, requireOpen } from './qualityRecords.js';
+import { list, nowOf, requireLead, requireOpen } from './qualityRecords.js';
 import { liveRecord } from './teachingRecords.js';
 
 export const observationTypeDefs = `
@@ -153,9 +154,9 @@ function saveLessonObservation(_: unknown, { input }: { input: ObservationInput 
     throw badInput('No subject of your school has that id.');
   }
   const now = nowOf(ctx);
-  const day = input.date ? dayKey(input.date) : dayKey(now);
+  const day = input.date ? utcDayKey(input.date) : utcDayKey(now);
   if (!day) throw badInput('The date of the lesson is not a date.');
-  if (day > dayKey(now)) throw badInput('The lesson cannot be after today.');
+  if (day > utcDayKey(now)) throw badInput('The lesson cannot be after today.');
   const rubric = stored
     ? {
         name: String(stored.data.rubricName ?? ''),
@@ -196,7 +197,7 @@ function shareLessonObservation(_: unknown, { id }: { id: string }, ctx: Context
   });
   tellTeacher(ctx, identity, String(o.data.teacherId), {
     title: 'A lesson observation was shared with you',
-    message: `${String(o.data.observerName ?? 'An observer')} shared what they saw in your lesson of ${dayKey(o.data.date)}.`,
+    message: `${String(o.data.observerName ?? 'An observer')} shared what they saw in your lesson of ${utcDayKey(o.data.date)}.`,
     entity: { model: 'LessonObservation', id: o.id },
   });
   return observationOut(ctx.services.storage, identity, saved);

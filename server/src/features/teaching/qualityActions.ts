@@ -3,6 +3,7 @@
  * observation, from a topic's results or on their own. Anyone who opens teaching quality keeps
  * their own; only a lead gives one to someone else. Dropping one needs a reason.
  */
+import { utcDayKey } from '@qen/contract';
 import type { Context, Identity } from '../../graphql/context.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
@@ -12,7 +13,7 @@ import { saveDocument } from '../../sync/saveDocument.js';
 import { callerName } from '../exams/index.js';
 import { live } from '../../shared/schoolDay.js';
 import { OBSERVATIONS } from './observationRecords.js';
-import { classLabelOf, dayKey, nameOfPerson, nowOf, requireOpen, text, type QualityAccess } from './qualityRecords.js';
+import { classLabelOf, nameOfPerson, nowOf, requireOpen, text, type QualityAccess } from './qualityRecords.js';
 import { CURRICULUM_TOPICS, liveRecord, personName } from './teachingRecords.js';
 
 type Data = Record<string, unknown>;
@@ -77,8 +78,8 @@ extend type Mutation {
 
 /** Whether a follow-up is still open after its day to look again (days compared in UTC). */
 export function isOverdue(status: unknown, reviewDate: unknown, now: number): boolean {
-  const day = dayKey(reviewDate);
-  return status === 'OPEN' && day !== '' && day < dayKey(now);
+  const day = utcDayKey(reviewDate);
+  return status === 'OPEN' && day !== '' && day < utcDayKey(now);
 }
 
 /** What the caller may do: a lead everything; the owner and the one who added it close and reopen; the adder edits. */
@@ -186,7 +187,7 @@ function sourceOf(ctx: Context, identity: Identity, access: QualityAccess, input
       classSectionId: text(o.data.classSectionId),
       subjectId: text(o.data.subjectId),
       topicId: null,
-      contextLabel: `Observation of ${teacher}, lesson of ${dayKey(o.data.date)}`,
+      contextLabel: `Observation of ${teacher}, lesson of ${utcDayKey(o.data.date)}`,
     };
   }
   if (kind === 'TOPIC') {
@@ -242,7 +243,7 @@ function saveQualityAction(_: unknown, { input }: { input: ActionInput }, ctx: C
   if (title.length > MAX_TITLE) throw badInput(`Keep the title to ${MAX_TITLE} characters.`);
   const detail = (input.detail ?? '').trim();
   if (detail.length > MAX_DETAIL) throw badInput(`Keep the details to ${MAX_DETAIL} characters.`);
-  const review = dayKey(input.reviewDate);
+  const review = utcDayKey(input.reviewDate);
   if (!review) throw badInput('Choose a day to look at it again.');
   const ownerId = input.ownerId || identity.userId;
   if (ownerId !== identity.userId && !access.isLead) {

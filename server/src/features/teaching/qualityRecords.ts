@@ -55,12 +55,6 @@ export const text = (value: unknown): string | null => (typeof value === 'string
 export const list = (value: unknown): Data[] =>
   Array.isArray(value) ? (value.filter((v) => v && typeof v === 'object') as Data[]) : [];
 
-/** "YYYY-MM-DD" of a time's UTC day; empty when it does not read. */
-export function dayKey(value: unknown): string {
-  const ms = typeof value === 'number' ? value : Date.parse(String(value ?? ''));
-  return Number.isFinite(ms) ? new Date(ms).toISOString().slice(0, 10) : '';
-}
-
 /** The display name of any person of the school by id: teacher, staff member or the school itself. */
 export function nameOfPerson(storage: Storage, schoolId: string, id: string | null): string {
   if (!id) return '';

@@ -5,6 +5,7 @@
  * objectives its weeks still lack — never overwrite them — while the scheme is being written; once
  * it waits for approval or is approved, nothing is filled and the answer says why.
  */
+import { DAY_MS } from '@qen/contract';
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
@@ -31,7 +32,6 @@ const OBJECTIVE_STEM = 'By the end of this week, the students should be able to'
 
 /** How long a week's edit lock holds another teacher off. */
 const LOCK_MS = 300_000;
-const DAY_MS = 86_400_000;
 
 const LOCKED_STATUSES: Readonly<Record<string, string>> = {
   PENDING_ADMIN_APPROVAL:

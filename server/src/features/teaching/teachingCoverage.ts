@@ -3,6 +3,7 @@
  * scheme's planned, due and marked weeks, the weeks of one pair, and a teacher marking a week as
  * taught for one class arm.
  */
+import { utcDayKey } from '@qen/contract';
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
@@ -12,7 +13,6 @@ import { SCHEME_WEEKS, SCHEMES, callerName } from '../exams/index.js';
 import {
   accessOf,
   currentWeekOf,
-  dayKey,
   isDue,
   lessonNotesOf,
   MARK_STATUSES,
@@ -185,7 +185,7 @@ function teachingCoverage(_: unknown, { termId }: { termId?: string | null }, ct
     coverageRow(storage, identity.schoolId, pair, term, now),
   );
   const dataNotes = [
-    `Weeks count from the term's first day, ${dayKey(term.data.start) || 'not set'}; a week is due once it has passed.`,
+    `Weeks count from the term's first day, ${utcDayKey(term.data.start) || 'not set'}; a week is due once it has passed.`,
     'Each arm of a class is marked on its own, by a teacher of the subject for that class.',
   ];
   const without = rows.filter((r) => !r.schemeId).length;
@@ -281,9 +281,9 @@ function pairOfWeek(storage: Storage, identity: Identity, input: MarkInput) {
 
 /** The day a week was taught as stored (noon UTC of that day), refused when after today. */
 function taughtOnOf(value: unknown, now: number): string {
-  const day = dayKey(value ?? now);
+  const day = utcDayKey(value ?? now);
   if (!day) throw badInput('The day it was taught is not a date.');
-  if (day > dayKey(now)) throw badInput('The day it was taught cannot be after today.');
+  if (day > utcDayKey(now)) throw badInput('The day it was taught cannot be after today.');
   return `${day}T12:00:00.000Z`;
 }
 

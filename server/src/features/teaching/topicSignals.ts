@@ -2,7 +2,7 @@
  * The rules of a topic's evidence: the thresholds, what the records suggest about a topic (its
  * signal), how far its weeks were taught, and the line that reads the figures out.
  */
-import { dayKey } from './qualityRecords.js';
+import { utcDayKey } from '@qen/contract';
 
 /** Below this many marked answers a topic's percentage rests on too little to act on. */
 export const THIN_MARKS = 10;
@@ -68,7 +68,7 @@ export function topicReading(
 ) {
   const when =
     taught === 'TAUGHT' || taught === 'PARTLY'
-      ? `${taught === 'TAUGHT' ? 'Taught' : 'Partly taught'}${taughtOn ? ` on ${dayKey(taughtOn)}` : ''}`
+      ? `${taught === 'TAUGHT' ? 'Taught' : 'Partly taught'}${taughtOn ? ` on ${utcDayKey(taughtOn)}` : ''}`
       : taught === 'NOT_PLANNED'
         ? 'Not in the scheme'
         : taught === 'NOT_TAUGHT'

@@ -5,6 +5,7 @@
  * them is refused. The figures are the administrator's; the vehicles also MANAGE_TRANSPORT holders'
  * (with the staff desk's operations in `staffDesk.ts`); the school is always the token's.
  */
+import { DAY_MS } from '@qen/contract';
 import { requireIdentity, type Context } from '../../graphql/context.js';
 import { badInput, coded, notFound } from '../../graphql/errors.js';
 import type { FeatureModule } from '../../graphql/feature.js';
@@ -56,7 +57,6 @@ extend type Mutation {
 
 type Data = Record<string, unknown>;
 
-const DAY_MS = 86_400_000;
 const RANGE_DAYS = 30;
 
 const administrator = (ctx: Context) => requireIdentity(ctx, ['admin']);

@@ -1,3 +1,4 @@
+import { DAY_MS } from '@qen/contract';
 import { useMutation } from '@apollo/client';
 import { useMemo, useState } from 'react';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
@@ -18,7 +19,6 @@ import { studentCount } from '../utils/voiceAttendance';
 import styles from './AdminStudentAttendance.module.css';
 import { AttendanceFigures } from './AttendanceFigures';
 
-const DAY_MS = 86_400_000;
 const STATUSES = ['PRESENT', 'ABSENT', 'EXCUSED'] as const;
 
 const isRetired = (section: Rec) =>

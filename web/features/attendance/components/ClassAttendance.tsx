@@ -1,3 +1,4 @@
+import { DAY_MS } from '@qen/contract';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { readAuthSession } from '@/core/app/session/authSession';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
@@ -10,8 +11,6 @@ import { localDayKey } from '../utils/figures';
 import type { Rec } from '../utils/register';
 import { AttendanceManager } from './AttendanceManager';
 import { AttendanceView } from './AttendanceView';
-
-const DAY_MS = 86_400_000;
 
 /**
  * The class's records of one day from the local store; when it has none, the server is asked once

@@ -2,6 +2,7 @@
  * The rules of the accountability screen: the tiles, what needs attention, the proof of a lesson,
  * the report's cells and its CSV file.
  */
+import { DAY_MS } from '@qen/contract';
 import { formatPersonName } from '@/core/format/personName';
 import { figureCsv, quotedCsv } from '@/core/ui/csv/csv';
 
@@ -180,7 +181,6 @@ export function dutiesDoneCell(row: Pick<ReportRow, 'duties' | 'dutiesDone' | 'd
   return `${row.dutiesDone}/${row.duties}${confirmed}`;
 }
 
-const DAY_MS = 86_400_000;
 const REPORT_SPAN_MS = 30 * DAY_MS;
 const utcDate = (ms: number) => new Date(ms).toISOString().slice(0, 10);
 

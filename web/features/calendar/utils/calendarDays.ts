@@ -3,6 +3,7 @@
  * Everything works on "YYYY-MM-DD" keys of UTC days, which compare as text, so the grid and the PDFs
  * show the same days whatever the computer's time zone.
  */
+import { DAY_MS } from '@qen/contract';
 import { addUtcDays, toUtcDayKey } from '@/core/format/utcDay';
 import type { SchoolEvent } from '@/features/events';
 
@@ -14,8 +15,6 @@ export interface EventSpan {
   /** The start as milliseconds, for ordering. */
   startTime: number;
 }
-
-const DAY_MS = 86_400_000;
 
 // The grid asks for the same events' spans once per week row and per day cell; reading each
 // event's dates once keeps a month over thousands of events quick.

@@ -2,8 +2,7 @@
  * Days, activity texts and form conversions of the challenges, Double-XP events, prizes and
  * statements screens. "Today" here is the UTC calendar day, as the server and the student app count it.
  */
-
-const DAY_MS = 86_400_000;
+import { DAY_MS } from '@qen/contract';
 
 /** Today's UTC calendar day as year-month-day text. */
 export const utcToday = (now: Date = new Date()): string => now.toISOString().slice(0, 10);

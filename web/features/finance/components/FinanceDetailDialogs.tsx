@@ -4,7 +4,7 @@ import { KitBadge, KitButton } from '@/core/ui/compact/kit';
 import { useNotify } from '@/core/ui/compact/kitHelpers';
 import { Prompt } from '@/core/ui/kit/Prompt';
 import type { FinanceRow } from '../types';
-import { dotted, localDate } from '../utils/financeScreen';
+import { calendarDayText, dotted, localDate } from '../utils/financeScreen';
 import { KIT_TONE, financeStudentName, formatAmount, invoiceTone, paymentTone } from '../utils/money';
 import { DetailRow, FinanceModal } from './FinanceModal';
 import { PaymentHistoryPanel } from './PaymentHistoryPanel';
@@ -74,7 +74,7 @@ export function InvoiceDetailDialog({
           {dotted(formatAmount(balance), text(invoice.status))}
         </KitBadge>
       </DetailRow>
-      {!!invoice.dueDate && <DetailRow label="Due">{localDate(invoice.dueDate)}</DetailRow>}
+      {!!invoice.dueDate && <DetailRow label="Due">{calendarDayText(invoice.dueDate)}</DetailRow>}
       <Prompt
         header="Delete invoice?"
         text="Payments already recorded against it are kept."

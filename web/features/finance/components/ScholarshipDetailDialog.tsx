@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { KitButton, KitField, KitModal, KitTextArea } from '@/core/ui/compact/kit';
 import { useNotify } from '@/core/ui/compact/kitHelpers';
 import type { ScholarshipAnswer } from '../hooks/useScholarships';
-import { localDate } from '../utils/financeScreen';
+import { calendarDayText } from '../utils/financeScreen';
 import { financeStudentName, formatAmount } from '../utils/money';
 import { scholarshipStatus, type Scholarship } from '../utils/scholarships';
 import { DetailRow } from './FinanceModal';
@@ -84,8 +84,8 @@ export function ScholarshipDetailDialog({
       {s.sponsor && <DetailRow label="Sponsor">{s.sponsor}</DetailRow>}
       {s.eligibilityCriteria && <DetailRow label="Eligibility">{s.eligibilityCriteria}</DetailRow>}
       {s.description && <DetailRow label="Description">{s.description}</DetailRow>}
-      {s.awardedDate && <DetailRow label="Awarded">{localDate(s.awardedDate)}</DetailRow>}
-      {s.expirationDate && <DetailRow label="Expires">{localDate(s.expirationDate)}</DetailRow>}
+      {s.awardedDate && <DetailRow label="Awarded">{calendarDayText(s.awardedDate)}</DetailRow>}
+      {s.expirationDate && <DetailRow label="Expires">{calendarDayText(s.expirationDate)}</DetailRow>}
       <DetailRow label="Status">
         <ScholarshipStatusBadge scholarship={s} />
       </DetailRow>

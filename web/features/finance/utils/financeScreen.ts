@@ -1,5 +1,11 @@
 /** The Finance screen's rules that need no React: tabs, what a window sends or refuses, labels. */
-import { expenseInputSchema, inputProblem, invoiceInputSchema, paymentInputSchema } from '@qen/contract';
+import {
+  expenseInputSchema,
+  formatCalendarDay,
+  inputProblem,
+  invoiceInputSchema,
+  paymentInputSchema,
+} from '@qen/contract';
 import type { KitTone } from '@/core/ui/compact/kit';
 import type { FinanceRow, PickedStudent } from '../types';
 import { financeStudentName, formatNaira } from './money';
@@ -114,6 +120,13 @@ export function barWidth(total: number, entries: ReadonlyArray<{ total: number }
   const largest = Math.max(1, ...entries.map((e) => e.total));
   return `${(total / largest) * 100}%`;
 }
+
+/**
+ * A date that names a calendar day (a due date, a scholarship's award or expiry), written as that very
+ * day: the server keeps the day a date box sends as its UTC midnight, which read as a moment is the
+ * evening before west of Greenwich. '' for none.
+ */
+export const calendarDayText = (value: unknown) => formatCalendarDay(value);
 
 /** The local date of an ISO text, or '' for none. */
 export const localDate = (iso: unknown) => {

@@ -11,6 +11,7 @@ import { useKeptSelection } from '../hooks/useKeptSelection';
 import type { DisciplinaryRecord } from '../utils/discipline';
 import {
   formatShortDate,
+  formatShortDay,
   humanizeLabel,
   localDisciplinaryRecords,
   studentSortName,
@@ -155,7 +156,7 @@ export function DisciplinaryRecordsView({
     const entries: ListEntry[] = records.map((record) => ({
       id: record.id,
       title: showStudent ? studentSortName(record.student) : titleOf(record),
-      subtitle: showStudent ? `${titleOf(record)} · ${formatShortDate(record.date)}` : formatShortDate(record.date),
+      subtitle: showStudent ? `${titleOf(record)} · ${formatShortDay(record.date)}` : formatShortDay(record.date),
       chip: <StatusChip value={record.severity} />,
     }));
     const record = records.find((r) => r.id === selected);
@@ -193,7 +194,7 @@ export function DisciplinaryRecordDetail({
         <h3 className={styles.sectionTitle}>{titleOf(record)}</h3>
         <p className={styles.muted}>
           {showStudent ? `${studentSortName(record.student)} · ` : ''}
-          {formatShortDate(record.date ?? record.createdAt)}
+          {record.date ? formatShortDay(record.date) : formatShortDate(record.createdAt)}
           {record.term?.name ? ` · ${record.term.name}` : ''}
         </p>
         <div className={styles.chips}>

@@ -2,6 +2,8 @@
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { answerWithErrors, createFakeServer, renderTree, type OperationHandler } from '@/core/app/testing/fakeServer';
+import { useTimeZone } from '@/testing/timeZone';
+import { DisciplinaryRecordDetail } from './DisciplinaryRecordsView';
 import { IncidentAcknowledgmentList } from './IncidentAcknowledgmentList';
 import { SendStudentMessageDialog } from './SendStudentMessageDialog';
 
@@ -48,6 +50,25 @@ describe('IncidentAcknowledgmentList', () => {
     );
     await waitFor(() => expect(server.calls).toHaveLength(1));
     expect(document.body.textContent).toBe('');
+  });
+});
+
+// The incident's day is stored as its UTC midnight; it shows as the day that was picked wherever
+// this computer is, not as the evening before west of Greenwich.
+describe.each(['America/New_York', 'Africa/Lagos'])('a disciplinary record in %s', (zone) => {
+  useTimeZone(zone);
+  const shortDay = (month: number, day: number) =>
+    new Date(2031, month - 1, day).toLocaleDateString(undefined, { day: 'numeric', month: 'short', year: 'numeric' });
+
+  it.each([
+    ['its own day', { date: '2031-03-04T00:00:00.000Z', createdAt: '2031-03-06T23:30:00.000Z' }, shortDay(3, 4)],
+    ['the day it was written, without one', { date: null, createdAt: '2031-03-06T12:00:00.000Z' }, shortDay(3, 6)],
+  ])('shows %s', (_, dates, shown) => {
+    mount(
+      { IncidentAcknowledgments: () => ({ disciplinaryRecord: { id: 'r1', acknowledgments: [] } }) },
+      <DisciplinaryRecordDetail record={{ id: 'r1', title: 'Fight at break', severity: 'MAJOR', ...dates }} />,
+    );
+    expect(screen.getByText(new RegExp(shown))).toBeTruthy();
   });
 });
 

@@ -3,7 +3,7 @@
  * grade records, or, before any grade is recorded, from the generated weekly, mid-term and
  * terminal reports; the latest average of each subject with its trend; the figures above the chart.
  */
-import { trendOf, type Trend } from '@qen/contract';
+import { DAY_MS, type Trend, trendOf } from '@qen/contract';
 import { refIdOf } from './midTermReport';
 import { recordTime, sessionIdOfTerm } from './studentGrades';
 
@@ -31,7 +31,6 @@ export interface ProgressSeries {
 
 /** Weeks shown at most: a term and a little more. */
 export const WEEKS_SHOWN = 12;
-const DAY_MS = 86_400_000;
 
 const isNumber = (value: unknown): value is number => typeof value === 'number' && !Number.isNaN(value);
 const text = (value: unknown) => (value === null || value === undefined ? '' : String(value));

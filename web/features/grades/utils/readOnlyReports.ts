@@ -2,6 +2,7 @@
  * The texts the read-only report views show: labels from stored values, dates, figures, names and
  * places, and the few rules their lists share.
  */
+import { formatCalendarDay } from '@qen/contract';
 import { titleCase } from '@/core/format/textCase';
 import { witnessList } from './discipline';
 import { localDayOf } from './weeklyReport';
@@ -42,6 +43,14 @@ export function calendarDate(value: unknown): Date | null {
 /** Day, short month and year in this computer's locale; "—" for none or an unreadable date. */
 export function formatShortDate(value: unknown): string {
   return calendarDate(value)?.toLocaleDateString(undefined, SHORT_DATE) ?? DASH;
+}
+
+/**
+ * A stored calendar day (an incident's date, kept as its UTC midnight) in day, short month and year,
+ * as that very day wherever this computer is; "—" for none or an unreadable date.
+ */
+export function formatShortDay(value: unknown): string {
+  return formatCalendarDay(value, SHORT_DATE) || DASH;
 }
 
 function fixed(value: unknown, digits: number, unit: string): string {

@@ -1,8 +1,7 @@
 /** How the "Coming up" block writes its dates and the nearest exam. */
+import { DAY_MS } from '@qen/contract';
 import { schoolDateTimeText, schoolMoment } from '@/core/format/schoolClock';
 import type { UpcomingItem } from '../api/upcomingCalendarItems';
-
-const DAY_MS = 86_400_000;
 
 const dayNumber = (dateKey: string) => Date.parse(`${dateKey}T00:00:00.000Z`) / DAY_MS;
 

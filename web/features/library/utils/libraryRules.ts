@@ -2,7 +2,7 @@
  * The library screens' plain rules: labels, the borrower directory and its search, the catalogue's
  * filters, the checks of a book's form, due dates and what the server is sent.
  */
-import { copiesProblem, shownLoanStatus } from '@qen/contract';
+import { copiesProblem, DAY_MS, shownLoanStatus } from '@qen/contract';
 
 export { LIBRARY_CATEGORIES, RETURN_CONDITIONS } from '@qen/contract';
 
@@ -218,7 +218,6 @@ export function updateLibraryInput(id: string, form: BookForm) {
   };
 }
 
-const DAY_MS = 86_400_000;
 const two = (n: number) => String(n).padStart(2, '0');
 
 /** The catalogue's first due date: this computer's date 14 days after today, as YYYY-MM-DD. */

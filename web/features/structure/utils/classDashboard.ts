@@ -1,7 +1,7 @@
 /** The figures of a class dashboard and its side panel, worked out from local records. */
+import { DAY_MS } from '@qen/contract';
 import type { ChartItem } from '@/core/ui/widgets/DoughnutChart';
 
-const DAY_MS = 86_400_000;
 const HOUR_MS = 3_600_000;
 
 type Rec = Record<string, unknown>;

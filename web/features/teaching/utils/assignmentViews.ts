@@ -3,11 +3,10 @@
  * local time, the class view's due label, a row as the class view shows it, and a student's
  * submission state and score.
  */
+import { DAY_MS } from '@qen/contract';
 import type { Assignment, AssignmentGradeEntry, AssignmentSubmission } from '../types';
 import { parsed } from './adminAssignments';
 import { readDateMs, studentIdOf, toIsoDateTime } from './assignments';
-
-const DAY_MS = 86_400_000;
 
 export type DayChoice = 'today' | 'yesterday' | 'tomorrow' | 'custom';
 

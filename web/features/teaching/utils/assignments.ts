@@ -3,13 +3,12 @@
  * labels, the status badges, finding a student's mark or submission, the local copy of an answer,
  * the question input, and taking text colours out of rich text shown on the page's background.
  */
+import { DAY_MS } from '@qen/contract';
 import { readDateMs, toIsoDateTime } from '@/core/format/serverTime';
 import type { Assignment, AssignmentGradeEntry, AssignmentQuestion, AssignmentSubmission } from '../types';
 
 // Every assignment screen reads the server's dates through these.
 export { readDateMs, toIsoDateTime };
-
-const DAY_MS = 86_400_000;
 
 /** The record to keep locally for an assignment the server answered: its dates as ISO text. */
 export function toLocalAssignment<T extends Partial<Assignment>>(assignment: T): T {

@@ -1,3 +1,4 @@
+import { utcDayKey } from '@qen/contract';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { DemoSchool } from '../../../seed/demo.js';
 import { codeOf, startHarness, type Harness } from '../../../testing/harness.js';
@@ -41,11 +42,10 @@ interface Plan {
 }
 
 const storage = () => h.server.services.storage;
-const dayKey = (ms: number) => new Date(ms).toISOString().slice(0, 10);
 /** A Monday some weeks away, clear of the demo school's own plans. */
 const monday = (() => {
   const ms = Date.now() + 21 * 86_400_000;
-  return dayKey(ms - ((new Date(ms).getUTCDay() + 6) % 7) * 86_400_000);
+  return utcDayKey(ms - ((new Date(ms).getUTCDay() + 6) % 7) * 86_400_000);
 })();
 
 /** Two teachers who both teach at some time on Mondays. */
@@ -125,7 +125,7 @@ describe('cover plans', () => {
     const teacher = demo.teacherIds.find((id) =>
       approvedLessons(storage(), demo.schoolId, 'TUESDAY').some((l) => l.teacherId === id),
     )!;
-    const date = dayKey(Date.parse(`${monday}T00:00:00Z`) + 86_400_000);
+    const date = utcDayKey(Date.parse(`${monday}T00:00:00Z`) + 86_400_000);
     const plan = await propose(teacher, date);
     const item = () =>
       live(storage(), 'ops_items', demo.schoolId).find((r) => r.data.key === `COVER_PLAN:${plan.id}`)!.data;
@@ -180,7 +180,7 @@ describe('cover plans', () => {
     )!;
     // A Wednesday already past: the register takes no day after today.
     const now = Date.now() - 7 * 86_400_000;
-    const wednesday = dayKey(now - ((new Date(now).getUTCDay() + 4) % 7) * 86_400_000);
+    const wednesday = utcDayKey(now - ((new Date(now).getUTCDay() + 4) % 7) * 86_400_000);
     const marked = await h.gql(
       MARK,
       { input: { staffId: teacher, status: 'ABSENT', date: `${wednesday}T00:00:00.000Z` } },
