@@ -28,7 +28,6 @@ export const UNTYPED_PAGE_AREAS: readonly string[] = [
   'features/finance',
   'features/grades',
   'features/health',
-  'features/homes',
   'features/hostel',
   'features/idcards',
   'features/ledger',
