@@ -141,6 +141,9 @@ export default tseslint.config(
       'web/testing/lintFixtures/**',
       'server/src/testing/lintFixtures/**',
       '**/*.planted-*.ts',
+      // Types written by `npm run codegen` from the schema; a test holds them current.
+      '**/*.generated.ts',
+      'server/src/graphql/generated/**',
     ],
   },
   {

@@ -1,5 +1,6 @@
 import type { GraphQLFieldResolver } from 'graphql';
 import type { PushRule, PushWatcher } from '../sync/pushRules.js';
+import type { Resolvers } from './generated/resolvers.js';
 
 /** A resolver, or a subscription's subscribe/resolve pair. */
 export type ResolverEntry =
@@ -7,9 +8,25 @@ export type ResolverEntry =
   | { subscribe: GraphQLFieldResolver<any, any, any>; resolve?: GraphQLFieldResolver<any, any, any> };
 
 /** What each area adds to the schema: its SDL (with `extend type Query` etc.) and resolvers. */
-export interface FeatureModule {
-  typeDefs: string;
+export type FeatureModule = TypedFeatureModule | UntypedFeatureModule;
+
+/**
+ * A module whose resolvers are typed from the schema (`generated/resolvers.ts`, which
+ * `npm run codegen` writes from it): arguments, context and answers as the schema declares them.
+ */
+export interface TypedFeatureModule extends ModuleParts {
+  typed: true;
+  resolvers: Resolvers;
+}
+
+/** A module of an area listed in `e2e/codegen/untypedAreas.ts`, still to be typed. */
+export interface UntypedFeatureModule extends ModuleParts {
+  typed?: false;
   resolvers: Record<string, Record<string, ResolverEntry | unknown>>;
+}
+
+interface ModuleParts {
+  typeDefs: string;
   /** Root fields callable without a token (sign-in, sign-up, join-code look-up). */
   publicFields?: string[];
   /** What the generic push checks on top of its own rules for some of the area's stores, by store. */

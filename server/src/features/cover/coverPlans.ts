@@ -5,7 +5,7 @@
  */
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { badInput, forbidden, notFound } from '../../graphql/errors.js';
-import type { FeatureModule } from '../../graphql/feature.js';
+import type { UntypedFeatureModule } from '../../graphql/feature.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { ADMIN_LABEL } from '../control-room/index.js';
 import { liveRecord } from '../../shared/schoolDay.js';
@@ -142,7 +142,7 @@ function cancelCoverPlan(_: unknown, args: { id: string }, ctx: Context) {
   return planAnswer(ctx.services.storage, saved);
 }
 
-export function coverPlanModule(): FeatureModule {
+export function coverPlanModule(): UntypedFeatureModule {
   return {
     typeDefs,
     resolvers: {

@@ -6,7 +6,8 @@
  */
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { badInput, forbidden } from '../../graphql/errors.js';
-import type { FeatureModule } from '../../graphql/feature.js';
+import type { TypedFeatureModule } from '../../graphql/feature.js';
+import type { MutationUpdateRiskWeightsArgs } from '../../graphql/generated/resolvers.js';
 import type { Storage } from '../../storage/db.js';
 
 export const RISK_WEIGHTS = 'risk_weights';
@@ -97,11 +98,7 @@ export function checkedWeights(input: Partial<Record<WeightKey, unknown>>): Reco
   return weights;
 }
 
-function updateRiskWeights(
-  _: unknown,
-  args: { schoolId: string } & Partial<Record<WeightKey, number | null>>,
-  ctx: Context,
-) {
+function updateRiskWeights(_: unknown, args: MutationUpdateRiskWeightsArgs, ctx: Context) {
   const identity = ofSchool(ctx, args.schoolId, ['admin']);
   const weights = checkedWeights(args);
   const { storage } = ctx.services;
@@ -114,12 +111,13 @@ function updateRiskWeights(
   return answerOf(args.schoolId, saved.data);
 }
 
-export function riskModule(): FeatureModule {
+export function riskModule(): TypedFeatureModule {
   return {
     typeDefs,
+    typed: true,
     resolvers: {
       Query: {
-        riskWeights: (_: unknown, args: { schoolId: string }, ctx: Context) => {
+        riskWeights: (_, args, ctx) => {
           ofSchool(ctx, args.schoolId);
           return riskWeightsOf(ctx.services.storage, args.schoolId);
         },

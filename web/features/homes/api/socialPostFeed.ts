@@ -1,29 +1,9 @@
 import { gql, type TypedDocumentNode } from '@apollo/client';
+import type { GetSocialPostFeedQuery, GetSocialPostFeedQueryVariables } from './socialPostFeed.generated';
 
-export interface SocialFeedItem {
-  kind: string;
-  tier: string | null;
-  event: { id: string; title: string | null; image: string | null } | null;
-  post: {
-    id: string;
-    title: string | null;
-    coverImage: string | null;
-    isBoosted: boolean | null;
-    school: { id: string; name: string | null } | null;
-  } | null;
-}
+export type SocialFeedItem = GetSocialPostFeedQuery['socialPostFeed']['items'][number];
 
-export interface SocialFeedInput {
-  school: string;
-  tab: 'FOR_YOU';
-  page: number;
-  limit: number;
-}
-
-export const GET_SOCIAL_POST_FEED: TypedDocumentNode<
-  { socialPostFeed: { items: SocialFeedItem[]; total: number; page: number; limit: number } },
-  { input: SocialFeedInput }
-> = gql`
+export const GET_SOCIAL_POST_FEED: TypedDocumentNode<GetSocialPostFeedQuery, GetSocialPostFeedQueryVariables> = gql`
   query GetSocialPostFeed($input: SocialPostFeedInput!) {
     socialPostFeed(input: $input) {
       items {

@@ -1,28 +1,18 @@
 import { gql, type TypedDocumentNode } from '@apollo/client';
+import type {
+  UpcomingCalendarItemsQuery,
+  UpcomingCalendarItemsQueryVariables,
+} from './upcomingCalendarItems.generated';
 
 /** One element of the school calendar's next days: an exam paper (kind EXAM) or an event. */
-export interface UpcomingItem {
-  id: string;
-  kind: string;
-  title: string;
-  start: string;
-  end: string | null;
-  allDay: boolean;
-  location: string | null;
-  importance: string | null;
-  eventType: string | null;
-  examId: string | null;
-  examName: string | null;
-  subjects: string[];
-  classes: string[];
-}
+export type UpcomingItem = UpcomingCalendarItemsQuery['upcomingCalendarItems'][number];
 
 export const UPCOMING_DAYS = 14;
 export const UPCOMING_POLL_MS = 600_000;
 
 export const UPCOMING_CALENDAR_ITEMS: TypedDocumentNode<
-  { upcomingCalendarItems: UpcomingItem[] },
-  { school?: string; days: number }
+  UpcomingCalendarItemsQuery,
+  UpcomingCalendarItemsQueryVariables
 > = gql`
   query UpcomingCalendarItems($school: ID, $days: Int) {
     upcomingCalendarItems(school: $school, days: $days) {

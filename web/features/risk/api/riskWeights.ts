@@ -1,16 +1,13 @@
 /** The school's risk weights on the server. */
 import { gql, type TypedDocumentNode } from '@apollo/client';
+import type {
+  GetRiskWeightsQuery,
+  GetRiskWeightsQueryVariables,
+  UpdateRiskWeightsMutation,
+  UpdateRiskWeightsMutationVariables,
+} from './riskWeights.generated';
 
-export interface RiskWeightsRecord {
-  id: string;
-  school: string;
-  attendanceWeight: number;
-  gradeWeight: number;
-  disciplinaryWeight: number;
-  engagementWeight: number | null;
-  updatedAt: string | null;
-  updatedBy: string | null;
-}
+export type RiskWeightsRecord = GetRiskWeightsQuery['riskWeights'];
 
 const FIELDS = `
   id
@@ -23,7 +20,7 @@ const FIELDS = `
   updatedBy
 `;
 
-export const GET_RISK_WEIGHTS: TypedDocumentNode<{ riskWeights: RiskWeightsRecord | null }, { schoolId: string }> = gql`
+export const GET_RISK_WEIGHTS: TypedDocumentNode<GetRiskWeightsQuery, GetRiskWeightsQueryVariables> = gql`
   query GetRiskWeights($schoolId: ID!) {
     riskWeights(schoolId: $schoolId) {
       ${FIELDS}
@@ -31,17 +28,11 @@ export const GET_RISK_WEIGHTS: TypedDocumentNode<{ riskWeights: RiskWeightsRecor
   }
 `;
 
-export interface RiskWeightsInput {
-  attendanceWeight: number;
-  gradeWeight: number;
-  disciplinaryWeight: number;
-  engagementWeight?: number;
-}
+/** The weights a user sets: the school comes from the screen. */
+export type RiskWeightsInput = Omit<UpdateRiskWeightsMutationVariables, 'schoolId'>;
 
-export const UPDATE_RISK_WEIGHTS: TypedDocumentNode<
-  { updateRiskWeights: RiskWeightsRecord | null },
-  RiskWeightsInput & { schoolId: string }
-> = gql`
+export const UPDATE_RISK_WEIGHTS: TypedDocumentNode<UpdateRiskWeightsMutation, UpdateRiskWeightsMutationVariables> =
+  gql`
   mutation UpdateRiskWeights(
     $schoolId: ID!
     $attendanceWeight: Float!

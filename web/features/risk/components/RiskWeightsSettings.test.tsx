@@ -52,7 +52,7 @@ const saveButton = () => screen.getByRole('button', { name: /Save weights|Saving
 
 describe('RiskWeightsSettings', () => {
   it('starts from the loaded weights, with an old record’s missing app part as 0', async () => {
-    open(() => ({ riskWeights: record({ attendanceWeight: 50, gradeWeight: 30, engagementWeight: null }) }));
+    open(() => ({ riskWeights: { ...record({ attendanceWeight: 50, gradeWeight: 30 }), engagementWeight: null } }));
     await waitFor(() => expect(slider('Attendance')).toHaveProperty('value', '50'));
     expect(slider('Grade decline')).toHaveProperty('value', '30');
     expect(slider('Not using the student app (optional, 0 = off)')).toHaveProperty('value', '0');
