@@ -78,11 +78,12 @@ describe('the facility list', () => {
       .toBe(true);
     expect(last % 10).toBe(0);
     await page.getByText(`${last} facilities`, { exact: true }).waitFor();
-    // One scroll to the end, over the list: a second one after the next page has come would bring
-    // the end into view again and rightly load a third.
-    await cards().first().hover();
-    await page.mouse.wheel(0, 4000);
-    await expect.poll(() => cards().count(), { timeout: PAGE_WAIT_MS }).toBe(last + 10);
+    // The last card scrolled into view brings the list's end with it. The window stays at the end as
+    // the page grows (the browser keeps the part below the list in place), so on a quick machine the
+    // next pages follow one another: at least one more page comes, and only whole pages or the rest.
+    await cards().last().scrollIntoViewIfNeeded();
+    await expect.poll(() => cards().count(), { timeout: PAGE_WAIT_MS }).toBeGreaterThanOrEqual(last + 10);
+    expect([20, 30, 37]).toContain(await cards().count());
     if (size) await page.setViewportSize(size);
   });
 
