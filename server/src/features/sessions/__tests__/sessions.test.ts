@@ -195,7 +195,9 @@ describe('events that end sessions', () => {
   it('takes a socket out of its rooms when its token expires, and lets it back in with a fresh one', async () => {
     const session = await teacherSession('teacher1@demo.school');
     const identity = { userId: session.userId, role: 'teacher' as const, schoolId: admin.id };
-    const short = await h.server.services.tokens.issue(identity, 1);
+    // A token's expiry is a whole second, so one issued for a second may have a few milliseconds
+    // left: three leave at least two for the socket to sign in and join before it runs out.
+    const short = await h.server.services.tokens.issue(identity, 3);
     const { socket, ended } = await liveSocket({ ...session, token: short.token });
     socket.emit('joinSchoolRoom', { schoolId: admin.id });
     await waitFor(() => h.server.schoolRoomSize(admin.id) > 0);
