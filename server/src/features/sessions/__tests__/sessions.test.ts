@@ -56,11 +56,16 @@ async function approvedSelfSignedTeacher(firstName: string, email: string): Prom
 }
 
 /** A socket authenticated with the session's token; answers once it sits in its user's room. */
-async function liveSocket(session: Session): Promise<{ socket: Socket; ended: Promise<unknown> }> {
+/** A connected socket, not yet signed in, and the promise of its session's end. */
+async function openSocket(): Promise<{ socket: Socket; ended: Promise<unknown> }> {
   const socket = connect(h.url, { path: '/socket-io', transports: ['websocket'] });
   sockets.push(socket);
   await new Promise<void>((resolve) => socket.on('connect', () => resolve()));
-  const ended = new Promise((resolve) => socket.on('sessionEnded', resolve));
+  return { socket, ended: new Promise((resolve) => socket.on('sessionEnded', resolve)) };
+}
+
+async function liveSocket(session: Session): Promise<{ socket: Socket; ended: Promise<unknown> }> {
+  const { socket, ended } = await openSocket();
   socket.emit('authenticate', { token: session.token });
   await waitFor(() => h.server.userRoomSize(session.userId) > 0);
   return { socket, ended };
@@ -195,10 +200,13 @@ describe('events that end sessions', () => {
   it('takes a socket out of its rooms when its token expires, and lets it back in with a fresh one', async () => {
     const session = await teacherSession('teacher1@demo.school');
     const identity = { userId: session.userId, role: 'teacher' as const, schoolId: admin.id };
-    // A token's expiry is a whole second, so one issued for a second may have a few milliseconds
-    // left: three leave at least two for the socket to sign in and join before it runs out.
+    // The socket is connected before the short token is made, which then only has to last its
+    // sign-in and the join. A token's expiry is a whole second, so one issued for a second may have
+    // a few milliseconds left: three leave at least two.
+    const { socket, ended } = await openSocket();
     const short = await h.server.services.tokens.issue(identity, 3);
-    const { socket, ended } = await liveSocket({ ...session, token: short.token });
+    socket.emit('authenticate', { token: short.token });
+    await waitFor(() => h.server.userRoomSize(session.userId) > 0);
     socket.emit('joinSchoolRoom', { schoolId: admin.id });
     await waitFor(() => h.server.schoolRoomSize(admin.id) > 0);
     await ended;
