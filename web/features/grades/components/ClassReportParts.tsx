@@ -2,10 +2,70 @@ import type { ReactNode } from 'react';
 import { formatPersonName } from '@/core/format/personName';
 import { HeldConfirm } from '@/core/ui/confirm/HeldConfirm';
 import { Avatar } from '@/core/ui/lists/Avatar';
+import { AttendanceRing } from './AttendanceRing';
 import { ReportStatusChip } from './ReportStatusChip';
 import styles from './WeeklyReports.module.css';
 
 type Rec = Record<string, unknown>;
+
+const text = (value: unknown) => (value === null || value === undefined ? '' : String(value));
+
+/**
+ * A student's card on a class report tab: the avatar, name, number and the report's status; with a
+ * report its attendance ring, the kind's own figures and the start of the teacher's comments, else the
+ * kind's empty line; then the kind's buttons.
+ */
+export function ClassReportCard({
+  student,
+  report,
+  attendance,
+  figures,
+  empty,
+  children,
+}: {
+  student: Rec;
+  report: { status?: string | null; teacherComments?: unknown } | null;
+  /** The report's attendance: the ring's percent and the days line beside it. */
+  attendance: { percent: number; days: string } | null;
+  figures: ReactNode;
+  empty: string;
+  children: ReactNode;
+}) {
+  const name = formatPersonName(student);
+  const comments = text(report?.teacherComments);
+  return (
+    <article className={styles.card} aria-label={name}>
+      <div className={styles.cardHead}>
+        <Avatar
+          firstName={text(student.firstName)}
+          lastName={text(student.lastName)}
+          image={text(student.image) || null}
+        />
+        <div>
+          <div className={styles.name}>{name}</div>
+          <div className={styles.muted}>{text(student.studentId)}</div>
+        </div>
+        {report && <ReportStatusChip status={report.status} />}
+      </div>
+      {report && attendance ? (
+        <div className={styles.cardBody}>
+          <div className={styles.ringRow}>
+            <AttendanceRing percent={attendance.percent} size={52} label="Attendance" />
+            <div>
+              <div>Attendance</div>
+              <div className={styles.muted}>{attendance.days}</div>
+            </div>
+          </div>
+          {figures}
+          {comments && <q className={styles.quote}>{comments.length > 80 ? `${comments.slice(0, 80)}…` : comments}</q>}
+        </div>
+      ) : (
+        <div className={styles.muted}>{empty}</div>
+      )}
+      {children}
+    </article>
+  );
+}
 
 /** The search box over the class's students, its clear button and how many it shows of how many. */
 export function StudentSearch({

@@ -1,34 +1,25 @@
-import { useMemo, useState } from 'react';
-import { Header, type ListView } from '@/core/ui/lists/Header';
-import { useAdminClassContext, useTeacherClass } from '@/features/structure';
+import { useState } from 'react';
+import { useTeacherClass } from '@/features/structure';
 import { reportStudentOf, useMidTermReports } from '../hooks/useMidTermReports';
 import { useTeacherTerms } from '../hooks/useTeacherTerms';
 import { midTermAttendancePercent, refIdOf, type MidTermReport as Report } from '../utils/midTermReport';
 import { printReport } from '../utils/reportPrint';
-import { MidTermActionButtons, MidTermStudentCard, type MidTermCardActions } from './MidTermStudentCard';
+import { ClassReportPage } from './ClassReportPage';
+import { MidTermActionButtons, MidTermStudentCard } from './MidTermStudentCard';
 import { MidTermReportEditor } from './MidTermReportEditor';
-import { ClassReportStats, ClassReportTable, DeleteReportPrompt, StudentSearch } from './ClassReportParts';
-import styles from './WeeklyReports.module.css';
-import { studentsMatching } from '../utils/classReports';
 
 type Rec = Record<string, unknown>;
 
 /** The "Mid-term Reports" tab of a class: each student with the chosen term's report, and the editor. */
 export function MidTermReport() {
   const context = useTeacherClass();
-  const canChangeAcknowledged = useAdminClassContext() !== null;
   const { classSection, school, teacher, students } = context;
-  // The class not read yet has no students to count: say so rather than "0 of 0".
-  const waiting = context.loading && students.length === 0;
   const { terms, currentTerm } = useTeacherTerms(context.term);
   // Follows the class's term until the user picks one; from then on the user's choice stays.
   const [picked, setPicked] = useState<string | null>(null);
   const termId = picked ?? refIdOf(context.term) ?? refIdOf(currentTerm);
   const term = terms.find((t) => t.id === termId) ?? null;
-  const [view, setView] = useState<ListView>('grid');
-  const [search, setSearch] = useState('');
   const [open, setOpen] = useState<{ student: Rec; report: Report | null } | null>(null);
-  const [confirming, setConfirming] = useState<Report | null>(null);
   const page = useMidTermReports({
     schoolId: refIdOf(school),
     sectionId: refIdOf(classSection),
@@ -38,129 +29,82 @@ export function MidTermReport() {
     isOnline: context.isOnline,
   });
 
-  const shown = useMemo(() => studentsMatching(students, search), [search, students]);
-
   const studentOf = (report: Report) =>
     (students.find((s) => refIdOf(s) === reportStudentOf(report)) ?? report.student) as Rec | null;
-  const actions: MidTermCardActions = {
-    canChangeAcknowledged,
-    generatingId: page.generatingId,
-    savingId: page.savingId,
-    deletingId: page.deletingId,
-    onGenerate: (student) => void page.onGenerate(student),
-    onEdit: (student, report) => setOpen({ student, report }),
-    onWrite: (student) => page.ready() && setOpen({ student, report: null }),
-    onPrint: (report) =>
-      void printReport(
-        {
-          ...report,
-          student: studentOf(report),
-          term: typeof report.term === 'object' && report.term ? report.term : term,
-          midTermPeriod: { startDate: report.midtermPeriodStart ?? null, endDate: report.midtermPeriodEnd ?? null },
-        },
-        school,
-        'midterm',
-      ),
-    onDelete: (report) => setConfirming(report),
-  };
+  const onWrite = (student: Rec) => page.ready() && setOpen({ student, report: null });
 
-  if (open) {
-    return (
-      <MidTermReportEditor
-        student={open.student}
-        report={open.report}
-        termName={String(term?.name ?? '')}
-        saving={page.savingId !== null}
-        onCancel={() => setOpen(null)}
-        onSave={(values) => void page.onSave(open.report, values, open.student).then((saved) => saved && setOpen(null))}
-      />
-    );
-  }
-
-  const confirmingStudent = confirming ? studentOf(confirming) : null;
   return (
-    <div className={styles.page}>
-      <Header
-        title="Mid-term Reports"
-        clxName={String(classSection?.class?.name ?? '')}
-        classSection={String(classSection?.section ?? '')}
-        term={{ name: term?.name ? String(term.name) : '—' }}
-        isOnline={context.isOnline}
-        view={view}
-        setView={setView}
-        onClick={() => void page.onGenerateAll()}
-        buttonText={page.generatingAll ? 'Generating…' : 'Auto-Generate All'}
-        disabled={page.generatingAll}
-      />
-      <div className={styles.toolbar}>
-        <label>
-          Term{' '}
-          <select
-            aria-label="Term"
-            value={termId ?? ''}
-            onChange={(e) => {
-              setPicked(e.target.value || null);
-              setOpen(null);
-            }}
-          >
-            {terms.map((t) => (
-              <option key={t.id} value={t.id}>
-                {String(t.name ?? '')}
-              </option>
-            ))}
-          </select>
-        </label>
-        <button
-          type="button"
-          title={context.isOnline ? "Fetch this term's reports from the server" : 'Offline'}
-          disabled={page.fetching || !context.isOnline}
-          onClick={() => void page.refresh()}
-        >
-          {page.fetching ? 'Fetching…' : 'Refresh'}
-        </button>
-        <StudentSearch
-          search={search}
-          onSearch={setSearch}
-          shown={shown.length}
-          total={students.length}
-          waiting={waiting}
-        />
-      </div>
-      <ClassReportStats students={students.length} reports={page.reports} waiting={waiting} />
-      {view === 'grid' ? (
-        <div className={styles.grid}>
-          {shown.map((student) => (
-            <MidTermStudentCard
-              key={String(student.id)}
-              student={student}
-              report={page.reportByStudent.get(String(student.id)) ?? null}
-              actions={actions}
-            />
-          ))}
-        </div>
-      ) : (
-        <ClassReportTable<Report>
-          students={shown}
-          reportOf={(student) => page.reportByStudent.get(String(student.id)) ?? null}
-          keyOf={(student) => String(student.id)}
-          attendancePercent={midTermAttendancePercent}
-          column="Subjects"
-          cell={(report) => <td>{report ? (report.academicProgress?.length ?? 0) : '—'}</td>}
-          actions={(student, report) => (
-            <MidTermActionButtons student={student} report={report} actions={actions} compact />
-          )}
-        />
-      )}
-      {confirming && (
-        <DeleteReportPrompt
-          deleting={page.deletingId !== null}
-          onCancel={() => setConfirming(null)}
-          onDelete={() => void page.onDelete(confirming).finally(() => setConfirming(null))}
-        >
-          Delete the mid-term report for {String(confirmingStudent?.firstName ?? '')}{' '}
-          {String(confirmingStudent?.lastName ?? '')}? This cannot be undone.
-        </DeleteReportPrompt>
-      )}
-    </div>
+    <ClassReportPage<Report>
+      context={context}
+      page={page}
+      editor={
+        open && (
+          <MidTermReportEditor
+            student={open.student}
+            report={open.report}
+            termName={String(term?.name ?? '')}
+            saving={page.savingId !== null}
+            onCancel={() => setOpen(null)}
+            onSave={(values) =>
+              void page.onSave(open.report, values, open.student).then((saved) => saved && setOpen(null))
+            }
+          />
+        )
+      }
+      variant={{
+        title: 'Mid-term Reports',
+        headerTerm: { name: term?.name ? String(term.name) : '—' },
+        period: (
+          <label>
+            Term{' '}
+            <select
+              aria-label="Term"
+              value={termId ?? ''}
+              onChange={(e) => {
+                setPicked(e.target.value || null);
+                setOpen(null);
+              }}
+            >
+              {terms.map((t) => (
+                <option key={t.id} value={t.id}>
+                  {String(t.name ?? '')}
+                </option>
+              ))}
+            </select>
+          </label>
+        ),
+        refreshTitle: "Fetch this term's reports from the server",
+        fetchingLabel: 'Fetching…',
+        studentKey: (student) => String(student.id),
+        onEdit: (student, report) => setOpen({ student, report }),
+        onPrint: (report) =>
+          void printReport(
+            {
+              ...report,
+              student: studentOf(report),
+              term: typeof report.term === 'object' && report.term ? report.term : term,
+              midTermPeriod: { startDate: report.midtermPeriodStart ?? null, endDate: report.midtermPeriodEnd ?? null },
+            },
+            school,
+            'midterm',
+          ),
+        card: (student, report, actions) => (
+          <MidTermStudentCard student={student} report={report} actions={{ ...actions, onWrite }} />
+        ),
+        attendancePercent: midTermAttendancePercent,
+        column: 'Subjects',
+        cell: (report) => <td>{report ? (report.academicProgress?.length ?? 0) : '—'}</td>,
+        rowActions: (student, report, actions) => (
+          <MidTermActionButtons student={student} report={report} actions={{ ...actions, onWrite }} compact />
+        ),
+        studentOf,
+        deleteQuestion: (student) => (
+          <>
+            Delete the mid-term report for {String(student?.firstName ?? '')} {String(student?.lastName ?? '')}? This
+            cannot be undone.
+          </>
+        ),
+      }}
+    />
   );
 }

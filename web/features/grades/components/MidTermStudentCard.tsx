@@ -1,22 +1,14 @@
-import { formatPersonName } from '@/core/format/personName';
-import { Avatar } from '@/core/ui/lists/Avatar';
 import { midTermAttendancePercent, midTermReportActions, type MidTermReport } from '../utils/midTermReport';
-import { AttendanceRing } from './AttendanceRing';
-import { performanceColour, ReportStatusChip } from './ReportStatusChip';
+import { ClassReportCard } from './ClassReportParts';
+import type { ClassReportActions } from './ClassReportPage';
+import { performanceColour } from './ReportStatusChip';
 import styles from './WeeklyReports.module.css';
 
 type Rec = Record<string, unknown>;
 
-export interface MidTermCardActions {
-  canChangeAcknowledged: boolean;
-  generatingId: string | null;
-  savingId: string | null;
-  deletingId: string | null;
-  onGenerate: (student: Rec) => void;
-  onEdit: (student: Rec, report: MidTermReport | null) => void;
+/** A mid-term report can also be written by hand. */
+export interface MidTermCardActions extends ClassReportActions<MidTermReport> {
   onWrite: (student: Rec) => void;
-  onPrint: (report: MidTermReport) => void;
-  onDelete: (report: MidTermReport) => void;
 }
 
 const text = (value: unknown) => (value === null || value === undefined ? '' : String(value));
@@ -86,45 +78,29 @@ export function MidTermStudentCard({
   report: MidTermReport | null;
   actions: MidTermCardActions;
 }) {
-  const name = formatPersonName(student);
   const attendance = (report?.behavioralNotes?.attendance ?? {}) as Rec;
-  const comments = text(report?.teacherComments);
   const subjects = Array.isArray(report?.academicProgress) ? report.academicProgress.length : 0;
   return (
-    <article className={styles.card} aria-label={name}>
-      <div className={styles.cardHead}>
-        <Avatar
-          firstName={text(student.firstName)}
-          lastName={text(student.lastName)}
-          image={text(student.image) || null}
-        />
-        <div>
-          <div className={styles.name}>{name}</div>
-          <div className={styles.muted}>{text(student.studentId)}</div>
-        </div>
-        {report && <ReportStatusChip status={report.status} />}
-      </div>
-      {report ? (
-        <div className={styles.cardBody}>
-          <div className={styles.ringRow}>
-            <AttendanceRing percent={midTermAttendancePercent(report)} size={52} label="Attendance" />
-            <div>
-              <div>Attendance</div>
-              <div className={styles.muted}>
-                {Number(attendance.totalDaysPresent ?? 0)} / {Number(attendance.totalSchoolDays ?? 0)} days
-              </div>
-            </div>
-          </div>
-          {report.overallPerformance && (
+    <ClassReportCard
+      student={student}
+      report={report}
+      attendance={
+        report && {
+          percent: midTermAttendancePercent(report),
+          days: `${Number(attendance.totalDaysPresent ?? 0)} / ${Number(attendance.totalSchoolDays ?? 0)} days`,
+        }
+      }
+      figures={
+        <>
+          {report?.overallPerformance && (
             <div style={{ color: performanceColour(report.overallPerformance) }}>{report.overallPerformance}</div>
           )}
           <div className={styles.muted}>{subjects} subject(s)</div>
-          {comments && <q className={styles.quote}>{comments.length > 80 ? `${comments.slice(0, 80)}…` : comments}</q>}
-        </div>
-      ) : (
-        <div className={styles.muted}>No report this term</div>
-      )}
+        </>
+      }
+      empty="No report this term"
+    >
       <MidTermActionButtons student={student} report={report} actions={actions} />
-    </article>
+    </ClassReportCard>
   );
 }

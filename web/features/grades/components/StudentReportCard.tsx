@@ -1,23 +1,13 @@
-import { formatPersonName } from '@/core/format/personName';
-import { Avatar } from '@/core/ui/lists/Avatar';
 import { refIdOf } from '../utils/midTermReport';
 import { reportAttendancePercent, type WeeklyReport } from '../utils/weeklyReport';
-import { AttendanceRing } from './AttendanceRing';
-import { performanceColour, ReportStatusChip } from './ReportStatusChip';
+import { ClassReportCard } from './ClassReportParts';
+import type { ClassReportActions } from './ClassReportPage';
+import { performanceColour } from './ReportStatusChip';
 import styles from './WeeklyReports.module.css';
 
 type Rec = Record<string, unknown>;
 
-export interface ReportActions {
-  canChangeAcknowledged: boolean;
-  generatingId: string | null;
-  savingId: string | null;
-  deletingId: string | null;
-  onGenerate: (student: Rec) => void;
-  onEdit: (student: Rec, report: WeeklyReport | null) => void;
-  onPrint: (report: WeeklyReport) => void;
-  onDelete: (report: WeeklyReport) => void;
-}
+export type ReportActions = ClassReportActions<WeeklyReport>;
 
 /** An acknowledged report is the administrator's to change. */
 export const isLocked = (report: WeeklyReport | null | undefined, canChangeAcknowledged: boolean) =>
@@ -25,8 +15,6 @@ export const isLocked = (report: WeeklyReport | null | undefined, canChangeAckno
 
 export const isDeletable = (report: WeeklyReport | null | undefined) =>
   report?.status === 'AUTO_GENERATED' || report?.status === 'DRAFT';
-
-const text = (value: unknown) => (value === null || value === undefined ? '' : String(value));
 
 /** One student's card of the week: the report's figures, or that there is none, and its actions. */
 export function StudentReportCard({
@@ -41,44 +29,26 @@ export function StudentReportCard({
   const id = refIdOf(student) ?? '';
   const locked = isLocked(report, actions.canChangeAcknowledged);
   const attendance = report?.behavioralNotes?.attendance;
-  const comments = text(report?.teacherComments);
-  const name = formatPersonName(student);
   return (
-    <article className={styles.card} aria-label={name}>
-      <div className={styles.cardHead}>
-        <Avatar
-          firstName={text(student.firstName)}
-          lastName={text(student.lastName)}
-          image={text(student.image) || null}
-        />
-        <div>
-          <div className={styles.name}>{name}</div>
-          <div className={styles.muted}>{text(student.studentId)}</div>
-        </div>
-        {report && <ReportStatusChip status={report.status} />}
-      </div>
-      {report ? (
-        <div className={styles.cardBody}>
-          <div className={styles.ringRow}>
-            <AttendanceRing percent={reportAttendancePercent(report)} size={52} label="Attendance" />
-            <div>
-              <div>Attendance</div>
-              <div className={styles.muted}>
-                {Number(attendance?.daysPresent ?? 0)} /{Number(attendance?.totalSchoolDays ?? 5)} days
-              </div>
-            </div>
+    <ClassReportCard
+      student={student}
+      report={report}
+      attendance={
+        report && {
+          percent: reportAttendancePercent(report),
+          days: `${Number(attendance?.daysPresent ?? 0)} /${Number(attendance?.totalSchoolDays ?? 5)} days`,
+        }
+      }
+      figures={
+        report?.overallPerformance && (
+          <div>
+            <div style={{ color: performanceColour(report.overallPerformance) }}>{report.overallPerformance}</div>
+            <div className={styles.muted}>Overall Performance</div>
           </div>
-          {report.overallPerformance && (
-            <div>
-              <div style={{ color: performanceColour(report.overallPerformance) }}>{report.overallPerformance}</div>
-              <div className={styles.muted}>Overall Performance</div>
-            </div>
-          )}
-          {comments && <q className={styles.quote}>{comments.length > 80 ? `${comments.slice(0, 80)}…` : comments}</q>}
-        </div>
-      ) : (
-        <div className={styles.muted}>No report this week</div>
-      )}
+        )
+      }
+      empty="No report this week"
+    >
       <div className={styles.actions}>
         {!locked && (
           <button
@@ -117,6 +87,6 @@ export function StudentReportCard({
           </button>
         )}
       </div>
-    </article>
+    </ClassReportCard>
   );
 }

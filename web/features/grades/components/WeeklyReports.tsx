@@ -1,6 +1,5 @@
-import { useMemo, useState } from 'react';
-import { Header, type ListView } from '@/core/ui/lists/Header';
-import { useAdminClassContext, useTeacherClass } from '@/features/structure';
+import { useState } from 'react';
+import { useTeacherClass } from '@/features/structure';
 import { useWeeklyReports, type ReportFormValues } from '../hooks/useWeeklyReports';
 import { refIdOf } from '../utils/midTermReport';
 import { useNotify } from '@/core/ui/kit/useNotify';
@@ -15,9 +14,8 @@ import { performanceColour } from './ReportStatusChip';
 import { isDeletable, isLocked, StudentReportCard, type ReportActions } from './StudentReportCard';
 import { WeeklyReportForm } from './WeeklyReportForm';
 import { downloadWeeklyReportsPdf, PDF_FAILED_NOTICE } from './WeeklyReportPdf';
-import { ClassReportStats, ClassReportTable, DeleteReportPrompt, StudentSearch } from './ClassReportParts';
+import { ClassReportPage } from './ClassReportPage';
 import styles from './WeeklyReports.module.css';
-import { studentsMatching } from '../utils/classReports';
 
 type Rec = Record<string, unknown>;
 
@@ -34,15 +32,9 @@ const studentKey = (student: Rec) => refIdOf(student) ?? '';
 /** The "Weekly Reports" tab of a class: each student with this week's report, and the report form. */
 export function WeeklyReports() {
   const context = useTeacherClass();
-  const canChangeAcknowledged = useAdminClassContext() !== null;
   const [monday, setMonday] = useState(() => schoolWeekOf().weekStart);
-  const [view, setView] = useState<ListView>('grid');
-  const [search, setSearch] = useState('');
   const [open, setOpen] = useState<{ student: Rec; report: WeeklyReport | null } | null>(null);
-  const [confirming, setConfirming] = useState<WeeklyReport | null>(null);
   const { classSection, term, school, teacher, students } = context;
-  // The class not read yet has no students to count: say so rather than "0 of 0".
-  const waiting = context.loading && students.length === 0;
   const notify = useNotify();
   const page = useWeeklyReports(
     {
@@ -55,8 +47,6 @@ export function WeeklyReports() {
     },
     monday,
   );
-
-  const shown = useMemo(() => studentsMatching(students, search), [search, students]);
 
   const weekLabel = `Week of ${DAY.format(monday)} – ${DAY.format(addDays(monday, 4))}`;
   const studentOf = (report: WeeklyReport) =>
@@ -71,121 +61,70 @@ export function WeeklyReports() {
       notify('error', PDF_FAILED_NOTICE);
     }
   };
-  const actions: ReportActions = {
-    canChangeAcknowledged,
-    generatingId: page.generatingId,
-    savingId: page.savingId,
-    deletingId: page.deletingId,
-    onGenerate: (student) => void page.onGenerate(student),
-    onEdit: (student, report) => setOpen({ student, report }),
-    onPrint: (report) => void downloadPdf({ ...report, student: studentOf(report) as Rec }),
-    onDelete: (report) => setConfirming(report),
+  const save = async (current: { student: Rec; report: WeeklyReport | null }, values: ReportFormValues) => {
+    const saved = await page.onSave(current.report, values, current.student);
+    if (saved) setOpen(null);
   };
 
-  if (open) {
-    const save = async (values: ReportFormValues) => {
-      const saved = await page.onSave(open.report, values, open.student);
-      if (saved) setOpen(null);
-    };
-    return (
-      <WeeklyReportForm
-        student={open.student}
-        report={open.report}
-        weekLabel={weekLabel}
-        saving={page.savingId !== null}
-        onCancel={() => setOpen(null)}
-        onSave={(values) => void save(values)}
-      />
-    );
-  }
-
-  const confirmingStudent = confirming ? (studentOf(confirming) as Rec | null) : null;
   return (
-    <div className={styles.page}>
-      <Header
-        title="Weekly Reports"
-        clxName={String(classSection?.class?.name ?? '')}
-        classSection={String(classSection?.section ?? '')}
-        term={term}
-        isOnline={context.isOnline}
-        view={view}
-        setView={setView}
-        onClick={() => void page.onGenerateAll()}
-        buttonText={page.generatingAll ? 'Generating…' : 'Auto-Generate All'}
-        disabled={page.generatingAll}
-      />
-      <div className={styles.toolbar}>
-        <button type="button" aria-label="Previous week" onClick={() => setMonday((m) => addDays(m, -7))}>
-          ‹
-        </button>
-        <span className={styles.week}>{weekLabel}</span>
-        <button type="button" aria-label="Next week" onClick={() => setMonday((m) => addDays(m, 7))}>
-          ›
-        </button>
-        <button
-          type="button"
-          title={context.isOnline ? "Fetch this week's reports from server" : 'Offline'}
-          disabled={page.fetching || !context.isOnline}
-          onClick={() => void page.refresh()}
-        >
-          {page.fetching ? (
-            <>
-              <span className={styles.spinner} aria-hidden="true" /> Fetching…
-            </>
-          ) : (
-            'Refresh'
-          )}
-        </button>
-        <StudentSearch
-          search={search}
-          onSearch={setSearch}
-          shown={shown.length}
-          total={students.length}
-          waiting={waiting}
-        />
-      </div>
-      <ClassReportStats students={students.length} reports={page.reports} waiting={waiting} />
-      {page.loading && <p className={styles.muted}>Loading reports…</p>}
-      {view === 'grid' ? (
-        <div className={styles.grid}>
-          {shown.map((student) => (
-            <StudentReportCard
-              key={studentKey(student)}
-              student={student}
-              report={page.reportByStudent.get(studentKey(student)) ?? null}
-              actions={actions}
-            />
-          ))}
-        </div>
-      ) : (
-        <ClassReportTable<WeeklyReport>
-          students={shown}
-          reportOf={(student) => page.reportByStudent.get(studentKey(student)) ?? null}
-          keyOf={studentKey}
-          attendancePercent={reportAttendancePercent}
-          column="Performance"
-          cell={(report) => (
-            <td style={{ color: performanceColour(report?.overallPerformance) }}>
-              {report?.overallPerformance || '—'}
-            </td>
-          )}
-          actions={(student, report) => <ListActions student={student} report={report} actions={actions} />}
-        />
-      )}
-      {confirming && (
-        <DeleteReportPrompt
-          deleting={page.deletingId !== null}
-          onCancel={() => setConfirming(null)}
-          onDelete={() => void page.onDelete(confirming).finally(() => setConfirming(null))}
-        >
-          Delete the report for{' '}
-          <b>
-            {String(confirmingStudent?.firstName ?? '')} {String(confirmingStudent?.lastName ?? '')}
-          </b>
-          ? This cannot be undone.
-        </DeleteReportPrompt>
-      )}
-    </div>
+    <ClassReportPage<WeeklyReport>
+      context={context}
+      page={page}
+      editor={
+        open && (
+          <WeeklyReportForm
+            student={open.student}
+            report={open.report}
+            weekLabel={weekLabel}
+            saving={page.savingId !== null}
+            onCancel={() => setOpen(null)}
+            onSave={(values) => void save(open, values)}
+          />
+        )
+      }
+      variant={{
+        title: 'Weekly Reports',
+        headerTerm: term,
+        period: (
+          <>
+            <button type="button" aria-label="Previous week" onClick={() => setMonday((m) => addDays(m, -7))}>
+              ‹
+            </button>
+            <span className={styles.week}>{weekLabel}</span>
+            <button type="button" aria-label="Next week" onClick={() => setMonday((m) => addDays(m, 7))}>
+              ›
+            </button>
+          </>
+        ),
+        refreshTitle: "Fetch this week's reports from server",
+        fetchingLabel: (
+          <>
+            <span className={styles.spinner} aria-hidden="true" /> Fetching…
+          </>
+        ),
+        loading: page.loading,
+        studentKey,
+        onEdit: (student, report) => setOpen({ student, report }),
+        onPrint: (report) => void downloadPdf({ ...report, student: studentOf(report) as Rec }),
+        card: (student, report, actions) => <StudentReportCard student={student} report={report} actions={actions} />,
+        attendancePercent: reportAttendancePercent,
+        column: 'Performance',
+        cell: (report) => (
+          <td style={{ color: performanceColour(report?.overallPerformance) }}>{report?.overallPerformance || '—'}</td>
+        ),
+        rowActions: (student, report, actions) => <ListActions student={student} report={report} actions={actions} />,
+        studentOf: (report) => studentOf(report) as Rec | null,
+        deleteQuestion: (student) => (
+          <>
+            Delete the report for{' '}
+            <b>
+              {String(student?.firstName ?? '')} {String(student?.lastName ?? '')}
+            </b>
+            ? This cannot be undone.
+          </>
+        ),
+      }}
+    />
   );
 }
 

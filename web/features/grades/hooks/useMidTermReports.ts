@@ -29,22 +29,13 @@ import {
   type MidTermEditorValues,
   type MidTermReport,
 } from '../utils/midTermReport';
+import type { ClassReportClass } from '../utils/classReports';
 import { MID_TERM_STORE, storeServerMidTermReports } from '../utils/midTermStore';
 import { useClassReportActions, type ClassReportKind } from './useClassReportActions';
 
 type Rec = Record<string, unknown>;
 
 const VIEW = 'mid_term_reports_with_details';
-
-/** The class context the page works in. */
-export interface MidTermClass {
-  schoolId: string | null;
-  sectionId: string | null;
-  termId: string | null;
-  teacherId: string | null;
-  students: Rec[];
-  isOnline: boolean;
-}
 
 const now = () => new Date().toISOString();
 
@@ -65,7 +56,7 @@ const nameOf = (student: Rec) => `${String(student.firstName ?? '')} ${String(st
 const studentKeyOf = (student: Rec) => refIdOf(student) ?? '';
 export const reportStudentOf = (report: Rec) => refIdOf(report.studentId) ?? refIdOf(report.student) ?? '';
 
-export function useMidTermReports(context: MidTermClass) {
+export function useMidTermReports(context: ClassReportClass) {
   const client = useApolloClient();
   const notify = useNotify();
   const dispatch = useNoticeDispatch();

@@ -21,7 +21,13 @@ import {
   UPDATE_WEEKLY_REPORT,
 } from '../api/weeklyReports';
 import { useClassReportActions, type ClassReportKind } from './useClassReportActions';
-import { classReportReadiness, DETAILS_NOT_LOADED, isLocalId, type ClassReportIds } from '../utils/classReports';
+import {
+  classReportReadiness,
+  DETAILS_NOT_LOADED,
+  isLocalId,
+  type ClassReportClass,
+  type ClassReportIds,
+} from '../utils/classReports';
 import { storeWeeklyReportAnswers } from '../utils/storeWeeklyReportAnswers';
 import {
   addDays,
@@ -37,16 +43,6 @@ import {
 
 type Rec = Record<string, unknown>;
 const STORE = 'weekly_reports';
-
-/** The class context the page works in (from `useTeacherClass`). */
-export interface WeeklyClass {
-  schoolId: string | null;
-  sectionId: string | null;
-  termId: string | null;
-  teacherId: string | null;
-  students: Rec[];
-  isOnline: boolean;
-}
 
 export type { ReportFormValues };
 
@@ -83,7 +79,7 @@ const WEEKLY: ClassReportKind = {
   noClassTeacher: NO_TEACHER,
 };
 
-export function useWeeklyReports(context: WeeklyClass, monday: Date) {
+export function useWeeklyReports(context: ClassReportClass, monday: Date) {
   const client = useApolloClient();
   const notifyUser = useNotify();
   const dispatch = useNoticeDispatch();

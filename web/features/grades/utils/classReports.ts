@@ -14,6 +14,12 @@ export interface ClassReportIds {
   teacherId: string | null;
 }
 
+/** The class a class report tab works in: its ids, its students and whether the server is reachable. */
+export interface ClassReportClass extends ClassReportIds {
+  students: Rec[];
+  isOnline: boolean;
+}
+
 export const DETAILS_NOT_LOADED =
   "Class, term or school details aren't loaded yet. Wait for sync to finish and try again.";
 
