@@ -1,5 +1,5 @@
 import { useApolloClient } from '@apollo/client';
-import { useCallback, useState, type ReactNode } from 'react';
+import { useCallback, useState } from 'react';
 import { useParams } from 'react-router-dom';
 import { useOfflineSave } from '@/core/app/save/useOfflineSave';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
@@ -32,12 +32,11 @@ import {
   type EquipmentForm,
   type EquipmentRecord,
 } from '../utils/equipmentRules';
+import { AssetImagesPart, EditPart, EditPartActions, usePartEditor, type SaveAssetChanges } from './AssetEditParts';
 import { EditableUnitCard, UnitImageField, type UnitActions } from './EquipmentUnitEditor';
-import { FacilityImages } from './FacilityImages';
 import { EquipmentFields } from './EquipmentFields';
 import styles from './Facilities.module.css';
 
-type Save = (changes: Record<string, unknown>, message: string) => Promise<boolean>;
 type Row = Record<string, unknown>;
 
 const textOf = (value: unknown) => (value === null || value === undefined ? '' : String(value));
@@ -53,89 +52,32 @@ function formOf(row: EquipmentRecord): EquipmentForm {
   };
 }
 
-function Part({ title, action, children }: { title: string; action?: ReactNode; children: ReactNode }) {
-  return (
-    <section className={styles.sectionCard} aria-label={title}>
-      <div className={kitStyles.row}>
-        <h2 className={styles.title}>{title}</h2>
-        {action}
-      </div>
-      {children}
-    </section>
-  );
-}
-
-function DetailsPart({ row, save }: { row: EquipmentRecord; save: Save }) {
-  const [open, setOpen] = useState(false);
-  const [saving, setSaving] = useState(false);
+function DetailsPart({ row, save }: { row: EquipmentRecord; save: SaveAssetChanges }) {
+  const editor = usePartEditor();
   const [draft, setDraft] = useState<EquipmentForm>(formOf(row));
   // While closed the fields follow the stored record.
-  const form = open ? draft : formOf(row);
+  const form = editor.open ? draft : formOf(row);
   const set = (field: keyof EquipmentForm) => (value: string | boolean) => setDraft((f) => ({ ...f, [field]: value }));
   const quantityError = parseQuantity(form.quantity, 0).error;
-  const submit = async () => {
-    setSaving(true);
-    const done = await save(profileChanges(draft), 'Profile updated');
-    setSaving(false);
-    if (done) setOpen(false);
-  };
   return (
-    <Part
+    <EditPart
       title="Details"
       action={
-        open ? (
-          <div className={kitStyles.row}>
-            <KitButton disabled={saving || Boolean(quantityError) || !draft.name.trim()} onClick={() => void submit()}>
-              {saving ? 'Saving…' : 'Save'}
-            </KitButton>
-            <KitButton kind="ghost" onClick={() => setOpen(false)}>
-              Cancel
-            </KitButton>
-          </div>
-        ) : (
-          <KitButton
-            kind="ghost"
-            onClick={() => {
-              setDraft(formOf(row));
-              setOpen(true);
-            }}
-          >
-            Edit
-          </KitButton>
-        )
+        <EditPartActions
+          editor={editor}
+          canSave={!quantityError && Boolean(draft.name.trim())}
+          onEdit={() => {
+            setDraft(formOf(row));
+            editor.setOpen(true);
+          }}
+          onSave={() => void editor.run(() => save(profileChanges(draft), 'Profile updated'))}
+        />
       }
     >
-      <fieldset disabled={!open} className={styles.grid}>
+      <fieldset disabled={!editor.open} className={styles.grid}>
         <EquipmentFields form={form} set={set} isNew={false} quantityHint={quantityError} />
       </fieldset>
-    </Part>
-  );
-}
-
-function ImagesPart({ row, save }: { row: EquipmentRecord; save: Save }) {
-  const images = Array.isArray(row.images) ? row.images.map(String) : [];
-  const [busy, setBusy] = useState(false);
-  const change = async (next: string[], message: string) => {
-    setBusy(true);
-    await save({ images: next }, message);
-    setBusy(false);
-  };
-  return (
-    <Part title={`Images (${images.length})`}>
-      <FacilityImages
-        images={images}
-        busy={busy}
-        heading="Add equipment image"
-        folder="equipment"
-        onAdd={(address) => void change([...images, address], 'Image added')}
-        onRemove={(address) =>
-          void change(
-            images.filter((image) => image !== address),
-            'Image removed',
-          )
-        }
-      />
-    </Part>
+    </EditPart>
   );
 }
 
@@ -197,7 +139,7 @@ export function AdminEditEquipment() {
   const { save: saveItem } = items;
   const { save: saveUnit, removeRecord: removeUnit } = units;
 
-  const saveProfile = useCallback<Save>(
+  const saveProfile = useCallback<SaveAssetChanges>(
     async (changes, message) => {
       // An item not yet pushed is unknown to the server: its changes join the queued record.
       const kept = await saveItem<EquipmentAnswers>({
@@ -317,8 +259,13 @@ export function AdminEditEquipment() {
         <h1 className={styles.title}>Editing {textOf(row.name)}</h1>
       </header>
       <DetailsPart row={row} save={saveProfile} />
-      <ImagesPart row={row} save={saveProfile} />
-      <Part title={`Units (${unitList.length})`}>
+      <AssetImagesPart
+        images={Array.isArray(row.images) ? row.images.map(String) : []}
+        save={saveProfile}
+        heading="Add equipment image"
+        folder="equipment"
+      />
+      <EditPart title={`Units (${unitList.length})`}>
         {unitList.length ? (
           <ul className={styles.list} aria-label="Units">
             {unitList.map((unit) => {
@@ -341,7 +288,7 @@ export function AdminEditEquipment() {
           <p className={styles.muted}>No units yet</p>
         )}
         <AddUnitForm isOnline={isOnline} onAdd={addUnit} />
-      </Part>
+      </EditPart>
     </div>
   );
 }

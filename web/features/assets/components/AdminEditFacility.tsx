@@ -1,11 +1,10 @@
 import { useApolloClient } from '@apollo/client';
-import { useCallback, useEffect, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import { useParams } from 'react-router-dom';
 import { useOfflineSave } from '@/core/app/save/useOfflineSave';
 import { isLocalId } from '@/core/data/changeLog';
 import { titleCase } from '@/core/format/textCase';
 import { KitBadge, KitButton, KitSelect, kitStyles } from '@/core/ui/compact/kit';
-import { Info } from '@/core/ui/kit/Info';
 import { Spinner } from '@/core/ui/kit/Spinner';
 import { FacilityAvailabilityPanel } from '@/features/timetable';
 import { UPDATE_FACILITY_PROFILE, type FacilityAnswers } from '../api/facilities';
@@ -19,12 +18,10 @@ import {
   type FacilityForm,
   type FacilityRecord,
 } from '../utils/facilityRules';
+import { AssetImagesPart, EditPart, EditPartActions, usePartEditor, type SaveAssetChanges } from './AssetEditParts';
 import { FacilityFields, STATUS_OPTIONS } from './FacilityFields';
-import { FacilityImages } from './FacilityImages';
 import { FeatureTags } from './FeatureTags';
 import styles from './Facilities.module.css';
-
-type Save = (changes: Record<string, unknown>, message: string) => Promise<boolean>;
 
 const textOf = (value: unknown) => (value === null || value === undefined ? '' : String(value));
 const listOf = (value: unknown) => (Array.isArray(value) ? value.map(String) : []);
@@ -43,38 +40,12 @@ function formOf(row: FacilityRecord): FacilityForm {
   };
 }
 
-/** A part of the page with its title, an optional Edit and its own body. */
-function Part({ title, action, children }: { title: string; action?: ReactNode; children: ReactNode }) {
-  return (
-    <section className={styles.sectionCard} aria-label={title}>
-      <div className={kitStyles.row}>
-        <h2 className={styles.title}>{title}</h2>
-        {action}
-      </div>
-      {children}
-    </section>
-  );
-}
-
-/** A part's save: open while it runs, closed only when the save went through. */
-function useEditor() {
-  const [open, setOpen] = useState(false);
-  const [saving, setSaving] = useState(false);
-  const run = async (work: () => Promise<boolean>) => {
-    setSaving(true);
-    const done = await work();
-    setSaving(false);
-    if (done) setOpen(false);
-  };
-  return { open, setOpen, saving, run };
-}
-
-function StatusPart({ row, save }: { row: FacilityRecord; save: Save }) {
-  const editor = useEditor();
+function StatusPart({ row, save }: { row: FacilityRecord; save: SaveAssetChanges }) {
+  const editor = usePartEditor();
   const [status, setStatus] = useState('AVAILABLE');
   const current = textOf(row.status);
   return (
-    <Part title="Status">
+    <EditPart title="Status">
       <div className={kitStyles.row}>
         <KitBadge>{current ? titleCase(current) : 'Unknown'}</KitBadge>
         {!editor.open ? (
@@ -107,12 +78,12 @@ function StatusPart({ row, save }: { row: FacilityRecord; save: Save }) {
           </>
         )}
       </div>
-    </Part>
+    </EditPart>
   );
 }
 
-function DetailsPart({ row, save }: { row: FacilityRecord; save: Save }) {
-  const editor = useEditor();
+function DetailsPart({ row, save }: { row: FacilityRecord; save: SaveAssetChanges }) {
+  const editor = usePartEditor();
   const stored = formOf(row);
   const [form, setForm] = useState(stored);
   const [error, setError] = useState('');
@@ -133,24 +104,9 @@ function DetailsPart({ row, save }: { row: FacilityRecord; save: Save }) {
     });
 
   return (
-    <Part
+    <EditPart
       title="Details"
-      action={
-        editor.open ? (
-          <div className={styles.actions}>
-            <KitButton disabled={editor.saving} onClick={() => void submit()}>
-              {editor.saving ? 'Saving…' : 'Save'}
-            </KitButton>
-            <KitButton kind="ghost" onClick={() => editor.setOpen(false)}>
-              Cancel
-            </KitButton>
-          </div>
-        ) : (
-          <KitButton kind="ghost" onClick={() => editor.setOpen(true)}>
-            Edit
-          </KitButton>
-        )
-      }
+      action={<EditPartActions editor={editor} onEdit={() => editor.setOpen(true)} onSave={() => void submit()} />}
     >
       {error && (
         <p className={styles.error} role="alert">
@@ -158,41 +114,26 @@ function DetailsPart({ row, save }: { row: FacilityRecord; save: Save }) {
         </p>
       )}
       <FacilityFields form={editor.open ? form : stored} onChange={setForm} readOnly={!editor.open} />
-    </Part>
+    </EditPart>
   );
 }
 
-function FeaturesPart({ row, save }: { row: FacilityRecord; save: Save }) {
-  const editor = useEditor();
+function FeaturesPart({ row, save }: { row: FacilityRecord; save: SaveAssetChanges }) {
+  const editor = usePartEditor();
   const features = listOf(row.features);
   const [draft, setDraft] = useState<string[]>([]);
   return (
-    <Part
+    <EditPart
       title="Features"
       action={
-        editor.open ? (
-          <div className={styles.actions}>
-            <KitButton
-              disabled={editor.saving}
-              onClick={() => void editor.run(() => save({ features: draft }, 'Features updated'))}
-            >
-              {editor.saving ? 'Saving…' : 'Save'}
-            </KitButton>
-            <KitButton kind="ghost" onClick={() => editor.setOpen(false)}>
-              Cancel
-            </KitButton>
-          </div>
-        ) : (
-          <KitButton
-            kind="ghost"
-            onClick={() => {
-              setDraft(features);
-              editor.setOpen(true);
-            }}
-          >
-            Edit
-          </KitButton>
-        )
+        <EditPartActions
+          editor={editor}
+          onEdit={() => {
+            setDraft(features);
+            editor.setOpen(true);
+          }}
+          onSave={() => void editor.run(() => save({ features: draft }, 'Features updated'))}
+        />
       }
     >
       {editor.open ? (
@@ -208,35 +149,7 @@ function FeaturesPart({ row, save }: { row: FacilityRecord; save: Save }) {
       ) : (
         <p className={styles.muted}>No features listed</p>
       )}
-    </Part>
-  );
-}
-
-function ImagesPart({ row, save, isOnline }: { row: FacilityRecord; save: Save; isOnline: boolean }) {
-  const images = listOf(row.images);
-  const [busy, setBusy] = useState(false);
-  const change = async (next: string[], message: string) => {
-    setBusy(true);
-    await save({ images: next }, message);
-    setBusy(false);
-  };
-  return (
-    <Part title={`Images (${images.length})`}>
-      {!isOnline && (
-        <Info text="You're offline — image changes are saved locally and will sync when you're back online." />
-      )}
-      <FacilityImages
-        images={images}
-        busy={busy}
-        onAdd={(address) => void change([...images, address], 'Image added')}
-        onRemove={(address) =>
-          void change(
-            images.filter((image) => image !== address),
-            'Image removed',
-          )
-        }
-      />
-    </Part>
+    </EditPart>
   );
 }
 
@@ -247,7 +160,7 @@ export function AdminEditFacility() {
   const { row, loading, reload } = useLocalFacility(id, { fetchWhenMissing: true });
   const { save, isOnline } = useOfflineSave({ store: 'facilities', reload });
 
-  const saveChanges = useCallback<Save>(
+  const saveChanges = useCallback<SaveAssetChanges>(
     async (changes, message) => {
       // A facility not yet pushed is unknown to the server: its changes join the queued record.
       const online = !isLocalId(id);
@@ -281,10 +194,10 @@ export function AdminEditFacility() {
       <StatusPart row={row} save={saveChanges} />
       <DetailsPart row={row} save={saveChanges} />
       <FeaturesPart row={row} save={saveChanges} />
-      <Part title="Lesson availability">
+      <EditPart title="Lesson availability">
         <FacilityAvailabilityPanel facilityId={id} />
-      </Part>
-      <ImagesPart row={row} save={saveChanges} isOnline={isOnline} />
+      </EditPart>
+      <AssetImagesPart images={listOf(row.images)} save={saveChanges} offlineNote={!isOnline} />
     </div>
   );
 }

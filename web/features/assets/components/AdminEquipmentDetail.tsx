@@ -1,24 +1,16 @@
-import {
-  mdiAlertOutline,
-  mdiImageMultipleOutline,
-  mdiInformationOutline,
-  mdiPackageVariantClosed,
-  mdiRefresh,
-} from '@mdi/js';
-import { Icon } from '@mdi/react';
+import { mdiImageMultipleOutline, mdiInformationOutline, mdiPackageVariantClosed } from '@mdi/js';
 import { useMemo } from 'react';
 import { useNavigate, useParams } from 'react-router-dom';
 import { adminLinks } from '@/core/app/routes/roleLinks';
 import { isLocalId } from '@/core/data/changeLog';
 import { titleCase } from '@/core/format/textCase';
 import { useServerRefresh } from '@/core/sync/hooks/useServerRefresh';
-import { Button } from '@/core/ui/kit/Button';
 import { Info } from '@/core/ui/kit/Info';
-import { Spinner } from '@/core/ui/kit/Spinner';
-import { DetailChip, DetailField, DetailSection } from '@/features/people';
+import { DetailField, DetailSection } from '@/features/people';
 import { GET_EQUIPMENT_DETAIL } from '../api/equipment';
 import { useLocalEquipment } from '../hooks/useLocalEquipment';
 import { mergeEquipment } from '../utils/equipmentRules';
+import { AssetDetailMissing, AssetDetailTopBar } from './AssetDetailParts';
 import { EquipmentUnitCard } from './EquipmentUnitLines';
 import { ImageCarousel } from './ImageCarousel';
 import styles from './Facilities.module.css';
@@ -45,11 +37,12 @@ export function AdminEquipmentDetail() {
 
   if (!id) return <Info text="No equipment was specified." />;
   if (!shown) {
-    if (local.loading || (isOnline && server.loading)) return <Spinner message="Loading equipment…" />;
     return (
-      <p>
-        {isOnline ? 'This equipment could not be found.' : "No local record for this equipment, and you're offline."}
-      </p>
+      <AssetDetailMissing
+        noun="equipment"
+        loading={local.loading || (isOnline && server.loading)}
+        isOnline={isOnline}
+      />
     );
   }
 
@@ -62,21 +55,7 @@ export function AdminEquipmentDetail() {
   const figure = (value: number | null) => (value === null ? '—' : value);
   return (
     <div className={styles.page}>
-      <div className={styles.topBar}>
-        <DetailChip tone={isOnline ? 'green' : 'amber'}>{isOnline ? 'Online' : 'Offline'}</DetailChip>
-        <div className={styles.actions}>
-          <Button onClick={refresh}>
-            <Icon path={mdiRefresh} size={0.7} spin={server.loading} aria-hidden="true" /> Refresh
-          </Button>
-          <Button onClick={() => navigate(adminLinks.editEquipment(id))}>Edit</Button>
-        </div>
-      </div>
-      {server.error && (
-        <p className={styles.error} role="alert">
-          <Icon path={mdiAlertOutline} size={0.7} aria-hidden="true" />{' '}
-          {`Live data could not be refreshed (${server.error.message}). Showing the last synced copy.`}
-        </p>
-      )}
+      <AssetDetailTopBar server={server} onRefresh={refresh} onEdit={() => navigate(adminLinks.editEquipment(id))} />
       <header className={styles.topBar}>
         <div>
           <h1 className={styles.title}>{textOf(shown.name)}</h1>

@@ -6,8 +6,6 @@ import {
   mdiInformationOutline,
   mdiWrenchOutline,
 } from '@mdi/js';
-import { Icon } from '@mdi/react';
-import { mdiAlertOutline, mdiRefresh } from '@mdi/js';
 import { useEffect, useMemo, useRef } from 'react';
 import { useNavigate, useParams } from 'react-router-dom';
 import { adminLinks } from '@/core/app/routes/roleLinks';
@@ -15,13 +13,12 @@ import { isLocalId } from '@/core/data/changeLog';
 import { titleCase } from '@/core/format/textCase';
 import { useServerRefresh } from '@/core/sync/hooks/useServerRefresh';
 import { formatDate } from '@/core/ui/compact/kitHelpers';
-import { Button } from '@/core/ui/kit/Button';
-import { Spinner } from '@/core/ui/kit/Spinner';
 import { DetailChip, DetailField, DetailSection } from '@/features/people';
 import { classLevelName, useEducationSystemLevels } from '@/features/structure';
 import { GET_FACILITY_DETAIL } from '../api/facilities';
 import { useLocalFacility } from '../hooks/useLocalFacility';
 import { mergeFacility, statusTone, storedFacility, type MergedFacility } from '../utils/facilityRules';
+import { AssetDetailMissing, AssetDetailTopBar } from './AssetDetailParts';
 import { ImageCarousel } from './ImageCarousel';
 import styles from './Facilities.module.css';
 
@@ -159,9 +156,8 @@ export function AdminFacilityDetail() {
 
   if (!id) return <p>No facility was specified.</p>;
   if (!shown) {
-    if (local.loading || (isOnline && server.loading)) return <Spinner message="Loading facility…" />;
     return (
-      <p>{isOnline ? 'This facility could not be found.' : "No local record for this facility, and you're offline."}</p>
+      <AssetDetailMissing noun="facility" loading={local.loading || (isOnline && server.loading)} isOnline={isOnline} />
     );
   }
 
@@ -174,21 +170,7 @@ export function AdminFacilityDetail() {
   const available = isOn(shown.isAvailable);
   return (
     <div className={styles.page}>
-      <div className={styles.topBar}>
-        <DetailChip tone={isOnline ? 'green' : 'amber'}>{isOnline ? 'Online' : 'Offline'}</DetailChip>
-        <div className={styles.actions}>
-          <Button onClick={refresh}>
-            <Icon path={mdiRefresh} size={0.7} spin={server.loading} aria-hidden="true" /> Refresh
-          </Button>
-          <Button onClick={() => navigate(adminLinks.editFacility(id))}>Edit</Button>
-        </div>
-      </div>
-      {server.error && (
-        <p className={styles.error} role="alert">
-          <Icon path={mdiAlertOutline} size={0.7} aria-hidden="true" />{' '}
-          {`Live data could not be refreshed (${server.error.message}). Showing the last synced copy.`}
-        </p>
-      )}
+      <AssetDetailTopBar server={server} onRefresh={refresh} onEdit={() => navigate(adminLinks.editFacility(id))} />
       {shown.deleted && (
         <p className={styles.error} role="status">
           This facility has been soft-deleted.
