@@ -5,6 +5,7 @@ import { errorText } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { newLocalId } from '@/core/sync/hooks/localId';
 import { useSyncEngine } from '@/core/sync/provider/useSyncEngine';
+import { CatalogueCards, useCatalogueFilter } from '@/core/ui/lists/CatalogueCards';
 import { CatalogueHeader } from '@/core/ui/lists/CatalogueHeader';
 import {
   CREATE_AWARD,
@@ -62,16 +63,13 @@ export function AwardsManager() {
 
   const subjects = useSchoolSubjects(schoolId);
 
-  const [search, setSearch] = useState('');
-  const [category, setCategory] = useState('');
   const [editing, setEditing] = useState<AwardRecord | 'new' | null>(null);
   const [assigning, setAssigning] = useState<AwardRecord | null>(null);
   const [toDelete, setToDelete] = useState<AwardRecord | null>(null);
   const [openCard, setOpenCard] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
 
-  const shown = useMemo(() => visibleAwards(awards.items, { category, search }), [awards.items, category, search]);
-  const categories = useMemo(() => categoriesOf(awards.items), [awards.items]);
+  const { shown, category, header } = useCatalogueFilter(awards.items, visibleAwards, categoriesOf);
   const byAward = useMemo(() => assignmentsByAward(assignments.items), [assignments.items]);
   const reloadBoth = async () => {
     await Promise.all([awards.reload(), assignments.reload()]);
@@ -233,17 +231,13 @@ export function AwardsManager() {
         newLabel="New Award"
         onNew={() => setEditing('new')}
         searchLabel="Search awards…"
-        search={search}
-        onSearch={setSearch}
-        category={category}
-        categories={categories}
-        onCategory={setCategory}
+        {...header}
       />
       {editing && (
         <AwardForm
           key={editing === 'new' ? 'new' : editing.id}
           award={editing === 'new' ? null : editing}
-          categories={categories}
+          categories={header.categories}
           subjects={subjects}
           onClose={() => setEditing(null)}
           onSave={(values) => void saveAward(values)}
@@ -271,28 +265,22 @@ export function AwardsManager() {
           onConfirm={() => void deleteAward(toDelete)}
         />
       )}
-      {awards.loading && awards.items.length === 0 ? (
-        <p className={styles.muted}>Loading awards…</p>
-      ) : shown.length === 0 ? (
-        <p className={styles.muted}>No awards yet — create one to get started.</p>
-      ) : (
-        <ul className={styles.cards} aria-label="Awards">
-          {shown.map((award) => (
-            <AwardCard
-              key={award.id}
-              award={award}
-              given={byAward.get(award.id) ?? []}
-              open={openCard === award.id}
-              onToggle={() => setOpenCard((current) => (current === award.id ? null : award.id))}
-              onAssign={() => setAssigning(award)}
-              onEdit={() => setEditing(award)}
-              onDelete={() => setToDelete(award)}
-              onRemoveAssignment={(row) => void removeAssignment(row)}
-              busy={busy}
-            />
-          ))}
-        </ul>
-      )}
+      <CatalogueCards noun="awards" loading={awards.loading && awards.items.length === 0} empty={shown.length === 0}>
+        {shown.map((award) => (
+          <AwardCard
+            key={award.id}
+            award={award}
+            given={byAward.get(award.id) ?? []}
+            open={openCard === award.id}
+            onToggle={() => setOpenCard((current) => (current === award.id ? null : award.id))}
+            onAssign={() => setAssigning(award)}
+            onEdit={() => setEditing(award)}
+            onDelete={() => setToDelete(award)}
+            onRemoveAssignment={(row) => void removeAssignment(row)}
+            busy={busy}
+          />
+        ))}
+      </CatalogueCards>
     </div>
   );
 }

@@ -1,7 +1,7 @@
 import { Icon } from '@mdi/react';
 import { mdiDeleteOutline, mdiPencilOutline } from '@mdi/js';
 import { useApolloClient } from '@apollo/client';
-import { useMemo, useState } from 'react';
+import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { adminLinks } from '@/core/app/routes/roleLinks';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
@@ -9,6 +9,7 @@ import { errorText } from '@/core/data/errors';
 import { useLoadFromDB } from '@/core/data/useLoadFromDB';
 import { newLocalId } from '@/core/sync/hooks/localId';
 import { useSyncEngine } from '@/core/sync/provider/useSyncEngine';
+import { CatalogueCards, useCatalogueFilter } from '@/core/ui/lists/CatalogueCards';
 import { CatalogueHeader } from '@/core/ui/lists/CatalogueHeader';
 import { useAwardWrites, useFetchWhenEmpty } from '@/features/awards';
 import { HeldConfirm } from '@/core/ui/confirm/HeldConfirm';
@@ -49,13 +50,10 @@ export function ClubsManager() {
   const students = usePeople('students', schoolId, PREFIX);
   const { write, remove, isOnline } = useAwardWrites();
 
-  const [search, setSearch] = useState('');
-  const [category, setCategory] = useState('');
   const [editing, setEditing] = useState<Club | 'new' | null>(null);
   const [busy, setBusy] = useState(false);
   const [toDelete, setToDelete] = useState<Club | null>(null);
-  const shown = useMemo(() => visibleClubs(clubs.items, { category, search }), [clubs.items, category, search]);
-  const categories = useMemo(() => categoriesOf(clubs.items), [clubs.items]);
+  const { shown, category, header } = useCatalogueFilter(clubs.items, visibleClubs, categoriesOf);
 
   const syncNow = async () => {
     try {
@@ -122,17 +120,13 @@ export function ClubsManager() {
         newLabel="New Club"
         onNew={() => setEditing('new')}
         searchLabel="Search clubs…"
-        search={search}
-        onSearch={setSearch}
-        category={category}
-        categories={categories}
-        onCategory={setCategory}
+        {...header}
       />
       {editing && (
         <ClubForm
           key={editing === 'new' ? 'new' : editing.id}
           club={editing === 'new' ? null : editing}
-          categories={categories}
+          categories={header.categories}
           teachers={teachers.people}
           students={students.people}
           onClose={() => setEditing(null)}
@@ -150,24 +144,18 @@ export function ClubsManager() {
           onConfirm={() => void deleteClub(toDelete)}
         />
       )}
-      {clubs.loading && clubs.items.length === 0 ? (
-        <p className={styles.muted}>Loading clubs…</p>
-      ) : shown.length === 0 ? (
-        <p className={styles.muted}>No clubs yet — create one to get started.</p>
-      ) : (
-        <ul className={styles.cards} aria-label="Clubs">
-          {shown.map((club) => (
-            <ClubCard
-              key={club.id}
-              club={club}
-              advisor={advisorOf(club, teachers.byId)}
-              onRoster={() => navigate(`${adminLinks.clubMembership()}?clubId=${encodeURIComponent(club.id)}`)}
-              onEdit={() => setEditing(club)}
-              onDelete={() => setToDelete(club)}
-            />
-          ))}
-        </ul>
-      )}
+      <CatalogueCards noun="clubs" loading={clubs.loading && clubs.items.length === 0} empty={shown.length === 0}>
+        {shown.map((club) => (
+          <ClubCard
+            key={club.id}
+            club={club}
+            advisor={advisorOf(club, teachers.byId)}
+            onRoster={() => navigate(`${adminLinks.clubMembership()}?clubId=${encodeURIComponent(club.id)}`)}
+            onEdit={() => setEditing(club)}
+            onDelete={() => setToDelete(club)}
+          />
+        ))}
+      </CatalogueCards>
     </div>
   );
 }
