@@ -35,7 +35,7 @@ import {
   type SupervisionForm,
 } from '../utils/nonTeachingStaff';
 import { ProfileSection } from './AdminEditTeacher';
-import { titleOptions } from './AdminNewTeacher';
+import { titleOptions } from './NewStaffFields';
 import { StaffPermissionsEditor } from './StaffPermissionsEditor';
 
 type Rec = Record<string, unknown>;

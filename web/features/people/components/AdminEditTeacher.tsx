@@ -16,7 +16,7 @@ import { GET_TEACHER_DETAIL, UPDATE_TEACHER_PROFILE } from '../api/teachers';
 import { useStaffSectionSave } from '../hooks/useStaffSectionSave';
 import { EMPLOYMENT_TYPES, SEXES, TEACHER_DEPARTMENTS } from '../utils/newTeacher';
 import { profileFields, profileFormOf, type TeacherProfileForm } from '../utils/teacherProfile';
-import { titleOptions } from './AdminNewTeacher';
+import { titleOptions } from './NewStaffFields';
 import { ClassTeacherEditor } from './ClassTeacherEditor';
 import { StaffPermissionsEditor } from './StaffPermissionsEditor';
 import { StaffTitleInput } from './StaffTitleInput';

@@ -6,12 +6,12 @@ import { useNavigate } from 'react-router-dom';
 import { adminLinks } from '@/core/app/routes/roleLinks';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { errorText } from '@/core/data/errors';
-import { KitButton, KitField, KitInput, KitPage, KitSelect, kitStyles } from '@/core/ui/compact/kit';
+import { KitButton, KitPage, kitStyles } from '@/core/ui/compact/kit';
 import { Info } from '@/core/ui/kit/Info';
 import { useNotify } from '@/core/ui/kit/useNotify';
 import { CREATE_NON_TEACHING_STAFF } from '../api/nonTeachingStaff';
 import { useSupervisorCandidates } from '../hooks/useSupervisorCandidates';
-import { EMPLOYMENT_TYPES, SEXES } from '../utils/newTeacher';
+import { EMPLOYMENT_TYPES } from '../utils/newTeacher';
 import {
   NON_TEACHING_DEPARTMENTS,
   NON_TEACHING_ROLE_CATEGORIES,
@@ -23,9 +23,8 @@ import {
   newNonTeachingStaffProblem,
   type NewNonTeachingStaffForm,
 } from '../utils/nonTeachingStaff';
-import { Section, titleOptions } from './AdminNewTeacher';
 import { FirstPasswordDialog } from './FirstPasswordDialog';
-import { StaffTitleInput } from './StaffTitleInput';
+import { newStaffFields, NewStaffSections, Section, StaffEmploymentRecord, titleOptions } from './NewStaffFields';
 
 const CREATE_FAILED = 'Could not create the staff member.';
 
@@ -89,82 +88,32 @@ export function AdminNewNonTeachingStaff() {
     else navigate(adminLinks.nonTeachingStaffMember(created.id));
   };
 
-  const text = (label: string, key: keyof NewNonTeachingStaffForm, type = 'text', extra = {}) => (
-    <KitField label={label}>
-      <KitInput type={type} value={form[key] as string} onChange={(e) => set(key, e.target.value)} {...extra} />
-    </KitField>
-  );
-  const select = (
-    label: string,
-    key: keyof NewNonTeachingStaffForm,
-    options: ReadonlyArray<readonly [string, string]>,
-    placeholder?: string,
-  ) => (
-    <KitField label={label}>
-      <KitSelect
-        value={form[key] as string}
-        placeholder={placeholder}
-        options={options}
-        onChange={(e) => set(key, e.target.value)}
-      />
-    </KitField>
-  );
-  const part = (label: string, which: Part, key: string) => (
-    <KitField label={label}>
-      <KitInput
-        value={(form[which] as Record<string, string>)[key]}
-        onChange={(e) => setPart(which, key, e.target.value)}
-      />
-    </KitField>
-  );
+  const fields = newStaffFields(form, set, setPart);
+  const { select } = fields;
 
   return (
     <KitPage
       title="Add a new staff member"
       hint="For non-teaching staff — secretaries, librarians, security, maintenance, and other support roles. Teachers are added from a separate form."
     >
-      <Section title="Identity & contact">
-        <KitField label="Title">
-          <StaffTitleInput value={form.title} onChange={(v) => set('title', v)} />
-        </KitField>
-        {text('First name *', 'firstName')}
-        {text('Last name *', 'lastName')}
-        {text('Email *', 'email', 'email')}
-        {text('Phone', 'phone', 'tel')}
-        {text('Date of birth', 'dob', 'date')}
-        {select('Sex', 'sex', titleOptions(SEXES), 'Not specified')}
-      </Section>
-      <Section title="Role & supervision">
-        {select('Role *', 'role', titleOptions(NON_TEACHING_ROLES), 'Select a role…')}
-        {select('Role category *', 'roleCategory', titleOptions(NON_TEACHING_ROLE_CATEGORIES), 'Select a category…')}
-        {select('Department', 'department', titleOptions(NON_TEACHING_DEPARTMENTS), 'Not specified')}
-        {select('Shift', 'shift', titleOptions(STAFF_SHIFTS), 'Not specified')}
-        {select(
-          'Supervisor',
-          'supervisor',
-          candidates.map((c) => [c.id, c.label] as const),
-          'No supervisor',
-        )}
-      </Section>
-      <Section title="Employment">
-        {select('Employment type', 'employmentType', titleOptions(EMPLOYMENT_TYPES))}
-        {text('Employment date', 'employmentDate', 'date')}
-        {text('Qualification', 'qualification')}
-        {text('Experience (years)', 'experienceYears', 'number', { min: 0 })}
-        {text('Salary', 'salary', 'number', { min: 0 })}
-      </Section>
-      <Section title="Address">
-        {part('Street', 'address', 'street')}
-        {part('City', 'address', 'city')}
-        {part('State', 'address', 'state')}
-        {part('Country', 'address', 'country')}
-      </Section>
-      <Section title="Emergency contact">
-        {part('Name', 'emergencyContact', 'name')}
-        {part('Relationship', 'emergencyContact', 'relationship')}
-        {part('Phone', 'emergencyContact', 'phone')}
-        {part('Email', 'emergencyContact', 'email')}
-      </Section>
+      <NewStaffSections fields={fields}>
+        <Section title="Role & supervision">
+          {select('Role *', 'role', titleOptions(NON_TEACHING_ROLES), 'Select a role…')}
+          {select('Role category *', 'roleCategory', titleOptions(NON_TEACHING_ROLE_CATEGORIES), 'Select a category…')}
+          {select('Department', 'department', titleOptions(NON_TEACHING_DEPARTMENTS), 'Not specified')}
+          {select('Shift', 'shift', titleOptions(STAFF_SHIFTS), 'Not specified')}
+          {select(
+            'Supervisor',
+            'supervisor',
+            candidates.map((c) => [c.id, c.label] as const),
+            'No supervisor',
+          )}
+        </Section>
+        <Section title="Employment">
+          {select('Employment type', 'employmentType', titleOptions(EMPLOYMENT_TYPES))}
+          <StaffEmploymentRecord fields={fields} />
+        </Section>
+      </NewStaffSections>
       <Info text="Assigned equipment and license details can be added afterwards from this staff member's profile, once they've been created." />
       {problem && (
         <p className={kitStyles.error} role="alert">

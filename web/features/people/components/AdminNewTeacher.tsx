@@ -1,14 +1,13 @@
 import { mdiAlertCircleOutline, mdiClose } from '@mdi/js';
 import { Icon } from '@mdi/react';
-import { useEffect, useState, type ReactNode } from 'react';
+import { useEffect, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { useApolloClient } from '@apollo/client';
 import { adminLinks } from '@/core/app/routes/roleLinks';
 import { useOfflineSave } from '@/core/app/save/useOfflineSave';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
 import { DB } from '@/core/data/DB';
-import { titleCase } from '@/core/format/textCase';
-import { KitButton, KitField, KitInput, KitPage, KitSelect, kitStyles } from '@/core/ui/compact/kit';
+import { KitButton, KitPage, KitSelect, kitStyles } from '@/core/ui/compact/kit';
 import { Info } from '@/core/ui/kit/Info';
 import { ClassSelector, useEducationSystemLevels } from '@/features/structure';
 import { CREATE_TEACHER } from '../api/teachers';
@@ -16,7 +15,6 @@ import {
   EMPLOYMENT_TYPES,
   EMPTY_NEW_TEACHER,
   OFFLINE_NEW_TEACHER_INFO,
-  SEXES,
   TEACHER_DEPARTMENTS,
   createTeacherInput,
   createdMessage,
@@ -30,22 +28,9 @@ import {
   type SubjectRow,
 } from '../utils/newTeacher';
 import { FirstPasswordDialog } from './FirstPasswordDialog';
-import { StaffTitleInput } from './StaffTitleInput';
+import { newStaffFields, NewStaffSections, Section, StaffEmploymentRecord, titleOptions } from './NewStaffFields';
 
 type Rec = Record<string, unknown>;
-
-/** Options of a select whose labels are the values title-cased. */
-export const titleOptions = (values: readonly string[]) => values.map((v) => [v, titleCase(v)] as const);
-
-/** A titled card of form fields. */
-export function Section({ title, children }: { title: string; children: ReactNode }) {
-  return (
-    <section className={kitStyles.card} aria-label={title}>
-      <h2 className={kitStyles.cardTitle}>{title}</h2>
-      <div className={kitStyles.cards}>{children}</div>
-    </section>
-  );
-}
 
 interface CreatedTeacher extends Rec {
   id: string;
@@ -113,82 +98,21 @@ export function AdminNewTeacher() {
     setProblem('Could not create the teacher.');
   };
 
-  const text = (label: string, key: keyof NewTeacherForm, type = 'text', extra = {}) => (
-    <KitField label={label}>
-      <KitInput
-        type={type}
-        value={form[key] as string}
-        onChange={(e) => set(key, e.target.value as never)}
-        {...extra}
-      />
-    </KitField>
-  );
-  const part = (label: string, which: 'address' | 'emergencyContact', key: string) => (
-    <KitField label={label}>
-      <KitInput
-        value={(form[which] as unknown as Record<string, string>)[key]}
-        onChange={(e) => setPart(which, key, e.target.value)}
-      />
-    </KitField>
-  );
+  const fields = newStaffFields(form, (key, value) => set(key, value as never), setPart);
 
   return (
     <KitPage
       title="Add a new teacher"
       hint="Creates the teacher's account and, optionally, their initial subject/class assignments. Availability can be set up afterwards from their profile, once at least one timetable constraint exists for the school."
     >
-      <Section title="Identity & contact">
-        <KitField label="Title">
-          <StaffTitleInput value={form.title} onChange={(v) => set('title', v)} />
-        </KitField>
-        {text('First name *', 'firstName')}
-        {text('Last name *', 'lastName')}
-        {text('Email *', 'email', 'email')}
-        {text('Phone', 'phone', 'tel')}
-        {text('Date of birth', 'dob', 'date')}
-        <KitField label="Sex">
-          <KitSelect
-            value={form.sex}
-            placeholder="Not specified"
-            options={titleOptions(SEXES)}
-            onChange={(e) => set('sex', e.target.value)}
-          />
-        </KitField>
-      </Section>
-      <Section title="Employment">
-        <KitField label="Department">
-          <KitSelect
-            value={form.department}
-            placeholder="Not specified"
-            options={titleOptions(TEACHER_DEPARTMENTS)}
-            onChange={(e) => set('department', e.target.value)}
-          />
-        </KitField>
-        {text('Specialization', 'specialization')}
-        <KitField label="Employment type">
-          <KitSelect
-            value={form.employmentType}
-            options={titleOptions(EMPLOYMENT_TYPES)}
-            onChange={(e) => set('employmentType', e.target.value)}
-          />
-        </KitField>
-        {text('Employment date', 'employmentDate', 'date')}
-        {text('Qualification', 'qualification')}
-        {text('Experience (years)', 'experienceYears', 'number', { min: 0 })}
-        {text('Salary', 'salary', 'number', { min: 0 })}
-      </Section>
-      <Section title="Address">
-        {part('Street', 'address', 'street')}
-        {part('City', 'address', 'city')}
-        {part('State', 'address', 'state')}
-        {part('Country', 'address', 'country')}
-      </Section>
-      <Section title="Emergency contact">
-        {part('Name', 'emergencyContact', 'name')}
-        {part('Relationship', 'emergencyContact', 'relationship')}
-        {part('Phone', 'emergencyContact', 'phone')}
-        {part('Email', 'emergencyContact', 'email')}
-      </Section>
+      <NewStaffSections fields={fields}>
+        <Section title="Employment">
+          {fields.select('Department', 'department', titleOptions(TEACHER_DEPARTMENTS), 'Not specified')}
+          {fields.text('Specialization', 'specialization')}
+          {fields.select('Employment type', 'employmentType', titleOptions(EMPLOYMENT_TYPES))}
+          <StaffEmploymentRecord fields={fields} />
+        </Section>
+      </NewStaffSections>
       <section className={kitStyles.card} aria-label="Initial subject assignments">
         <h2 className={kitStyles.cardTitle}>Initial subject assignments</h2>
         <Info text="Optional — you can also add these later from the teacher's profile. Pick which classes each subject is taught to." />

@@ -34,7 +34,8 @@ export interface TeacherEmergencyContact {
   email: string;
 }
 
-export interface NewTeacherForm {
+/** What the new teacher and new non-teaching staff forms ask alike. */
+export interface NewStaffBasics {
   title: string;
   firstName: string;
   lastName: string;
@@ -42,15 +43,19 @@ export interface NewTeacherForm {
   phone: string;
   dob: string;
   sex: string;
-  department: string;
-  specialization: string;
-  qualification: string;
   employmentType: string;
   employmentDate: string;
+  qualification: string;
   salary: string;
   experienceYears: string;
-  address: TeacherAddress;
+  address: Omit<TeacherAddress, 'zip'>;
   emergencyContact: TeacherEmergencyContact;
+}
+
+export interface NewTeacherForm extends NewStaffBasics {
+  department: string;
+  specialization: string;
+  address: TeacherAddress;
 }
 
 export const EMPTY_NEW_TEACHER: NewTeacherForm = {

@@ -1,5 +1,6 @@
 /** The value lists of non-teaching staff records and the rules of their new and edit forms. */
 import { inputProblem, nonTeachingStaffSchema } from '@qen/contract';
+import type { NewStaffBasics } from './newTeacher';
 import { utcDateText } from './teacherProfile';
 
 export {
@@ -9,26 +10,12 @@ export {
   STAFF_SHIFTS,
 } from '@qen/contract';
 
-export interface NewNonTeachingStaffForm {
-  title: string;
-  firstName: string;
-  lastName: string;
-  email: string;
-  phone: string;
-  dob: string;
-  sex: string;
+export interface NewNonTeachingStaffForm extends NewStaffBasics {
   role: string;
   roleCategory: string;
   department: string;
   shift: string;
   supervisor: string;
-  employmentType: string;
-  employmentDate: string;
-  qualification: string;
-  salary: string;
-  experienceYears: string;
-  address: { street: string; city: string; state: string; country: string };
-  emergencyContact: { name: string; relationship: string; phone: string; email: string };
 }
 
 export function emptyNewNonTeachingStaffForm(): NewNonTeachingStaffForm {
