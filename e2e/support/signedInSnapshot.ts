@@ -59,6 +59,7 @@ export async function buildSignedInSnapshot(dir: string): Promise<void> {
   for (const left of ['server', 'accounts', MANIFEST]) rmSync(join(dir, left), { recursive: true, force: true });
   const seededAt = Date.now();
   const server = await startServer({ port: 0, dataDir: join(dir, 'server'), testMode: true });
+  await outlastTheRun(server.controlUrl!);
   const browser = await launchChromium();
   const hosts: LoopbackHost[] = [];
   const accounts: Manifest['accounts'] = {};
@@ -110,6 +111,24 @@ export async function buildSignedInSnapshot(dir: string): Promise<void> {
   for (const copy of Object.values(accounts) as AccountCopy[])
     copy.files = readdirSync(copy.appDataDir).filter((file) => file.includes(copy.id));
   writeFileSync(join(dir, MANIFEST), JSON.stringify({ demo: server.demo!, seededAt, accounts } satisfies Manifest));
+}
+
+/**
+ * The accounts' sessions must outlast the run. With the stand-in's usual hour, a file that began
+ * an hour after the snapshot (the end-to-end stage on a slow two-core machine) unlocked with an
+ * expired token, and its first request sent the page back to the sign-in form. The journeys about
+ * expiry issue short tokens of their own.
+ */
+const SNAPSHOT_TOKEN_LIFETIME_SEC = 24 * 60 * 60;
+
+async function outlastTheRun(controlUrl: string): Promise<void> {
+  const res = await fetch(`${controlUrl}/__test/faults`, {
+    method: 'POST',
+    body: JSON.stringify({ tokenLifetimeSec: SNAPSHOT_TOKEN_LIFETIME_SEC }),
+    headers: { 'Content-Type': 'application/json' },
+  });
+  if (res.status !== 200)
+    throw new Error(`The snapshot's stand-in refused a day-long token lifetime: ${await res.text()}`);
 }
 
 /** Whether `dir` holds a whole snapshot (the manifest is written last). */
