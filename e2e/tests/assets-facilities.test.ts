@@ -78,12 +78,16 @@ describe('the facility list', () => {
       .toBe(true);
     expect(last % 10).toBe(0);
     await page.getByText(`${last} facilities`, { exact: true }).waitFor();
-    // The last card scrolled into view brings the list's end with it. The window stays at the end as
-    // the page grows (the browser keeps the part below the list in place), so on a quick machine the
-    // next pages follow one another: at least one more page comes, and only whole pages or the rest.
+    // The last card scrolled into view brings the list's end with it, and one more page comes. The
+    // window keeps its place as the rows are added, so the end moves below it and nothing more loads
+    // until it is scrolled to again.
+    const next = Math.min(last + 10, 37);
+    const endInView = () =>
+      page.evaluate(() => document.querySelector('[data-list-more]')!.getBoundingClientRect().top < innerHeight);
     await cards().last().scrollIntoViewIfNeeded();
-    await expect.poll(() => cards().count(), { timeout: PAGE_WAIT_MS }).toBeGreaterThanOrEqual(last + 10);
-    expect([20, 30, 37]).toContain(await cards().count());
+    await expect.poll(() => cards().count(), { timeout: PAGE_WAIT_MS }).toBeGreaterThanOrEqual(next);
+    expect(await endInView()).toBe(false);
+    expect(await cards().count()).toBe(next);
     if (size) await page.setViewportSize(size);
   });
 

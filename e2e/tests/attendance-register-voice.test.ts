@@ -5,7 +5,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { startHost, type LoopbackHost } from '../support/host';
-import { ACCOUNTS, navigate, startSchoolRig, type SchoolRig } from '../support/schoolRig';
+import { navigate, signInOnHost, startSchoolRig, type SchoolRig } from '../support/schoolRig';
 import { FAKE_SPEECH_HOST, prepareVoiceHome, voiceReady, type VoiceHome } from '../support/voice';
 import { LONG_WAIT_MS, PAGE_WAIT_MS } from '../support/waits';
 
@@ -52,15 +52,11 @@ beforeAll(async () => {
   const { record } = (await res.json()) as { record: { student: { firstName: string; lastName: string } } };
   scanned = { id: classStudents[1], name: `${record.student.firstName} ${record.student.lastName}` };
 
+  // Signed in from the run's signed-in snapshot where there is one: a first sync of the whole school
+  // for the administrator would run beside the teacher's page and hold up the teacher's register.
   adminHost = await startHost(rig.server.url);
-  admin = await (await rig.browser.newContext({ viewport: { width: 1600, height: 1000 } })).newPage();
-  await admin.goto(adminHost.launchUrl());
-  await admin.waitForSelector('[data-shell-status="connected"]');
-  await admin.goto(`${adminHost.origin}/login/admin`);
-  await admin.fill('#signin-email', ACCOUNTS.admin.email);
-  await admin.fill('#signin-password', ACCOUNTS.admin.password);
-  await admin.getByRole('button', { name: 'Sign in' }).click();
-  await admin.waitForURL(`${adminHost.origin}/admin`);
+  [admin] = await signInOnHost(rig, adminHost, 'admin');
+  await admin.setViewportSize({ width: 1600, height: 1000 });
   await navigate(admin, `/admin/classes/${sectionId}/attendance`);
   await admin.getByText(/^Attendance for /).waitFor({ timeout: LONG_WAIT_MS });
 

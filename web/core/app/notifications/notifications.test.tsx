@@ -170,6 +170,46 @@ describe('notifications', () => {
     expect(sendNotification).not.toHaveBeenCalled();
   });
 
+  it('a notification created after the first page was read and before the server followed the feed is listed too', async () => {
+    const entries = [entry(1)];
+    const server = feedServer(entries);
+    const answer = server.handlers.GetNotifications;
+    // The first page is read by the server and answered later; any later read is answered at once.
+    let read!: () => void;
+    let deliver!: () => void;
+    server.handlers.GetNotifications = (variables) => {
+      server.handlers.GetNotifications = answer;
+      return new Promise((resolve) => {
+        let page: unknown;
+        read = () => (page = answer(variables));
+        deliver = () => resolve(page);
+      });
+    };
+    const { wrap } = renderTree(server, '/teacher', (s) => s.dispatch(teacherActions.setTeacher({ id: 't1' })));
+    render(wrap(<Notifications />));
+    await waitFor(() => expect(server.subscriberCount('OnNotificationCreated')).toBe(1));
+    await waitFor(() => expect(read).toBeTypeOf('function'));
+
+    read();
+    // Never announced: the server did not follow the recipient yet.
+    entries.unshift(entry(2, { createdAt: new Date(Date.now() + 1000).toISOString() }));
+    // The server now follows while the first page is still on its way: the catch-up must be a
+    // read of its own, not the answer of the read already made.
+    await act(async () => server.push('OnNotificationCreated', { notificationCreated: null }));
+    await act(async () => deliver());
+
+    fireEvent.click(bell());
+    const dropdown = screen.getByRole('dialog', { name: 'Notifications' });
+    await waitFor(() => expect(bell().getAttribute('aria-label')).toBe('Notifications, 2 unread'));
+    await waitFor(() =>
+      expect(
+        within(dropdown)
+          .getAllByRole('button', { name: /^Note/ })
+          .map((row) => row.textContent),
+      ).toEqual(['Note 2just now', 'Note 1just now']),
+    );
+  });
+
   it('shows "99+" on the badge and the full count on the page', async () => {
     const entries = Array.from({ length: 150 }, (_, i) => entry(i));
     mountBoth(feedServer(entries));

@@ -43,6 +43,13 @@ function useRecipientId(): string | null {
   return teacherId ?? schoolId;
 }
 
+/**
+ * Every read here must be as new as the moment it was asked: the client otherwise hands a read the
+ * answer of an identical one still on its way, and a catch-up asked once the server follows the
+ * feed would get the first page read before it did, missing what was created in between.
+ */
+const OWN_READ = { queryDeduplication: false };
+
 const createdMs = (item: AppNotification) => Date.parse(item.createdAt) || 0;
 
 /**
@@ -102,7 +109,9 @@ export function useNotifications({ pageSize = 20 }: { pageSize?: number } = {}):
   );
 
   const refetchCount = useCallback(() => {
-    client.query({ query: GET_UNREAD_NOTIFICATION_COUNT, fetchPolicy: 'network-only' }).catch(() => undefined);
+    client
+      .query({ query: GET_UNREAD_NOTIFICATION_COUNT, fetchPolicy: 'network-only', context: OWN_READ })
+      .catch(() => undefined);
   }, [client]);
 
   // Live events come in bursts; one count fetch at a time, and one more after
@@ -116,7 +125,7 @@ export function useNotifications({ pageSize = 20 }: { pageSize?: number } = {}):
     }
     state.running = true;
     client
-      .query({ query: GET_UNREAD_NOTIFICATION_COUNT, fetchPolicy: 'network-only' })
+      .query({ query: GET_UNREAD_NOTIFICATION_COUNT, fetchPolicy: 'network-only', context: OWN_READ })
       .catch(() => undefined)
       .finally(() => {
         state.running = false;
@@ -151,6 +160,7 @@ export function useNotifications({ pageSize = 20 }: { pageSize?: number } = {}):
           query: GET_NOTIFICATIONS,
           variables: { input },
           fetchPolicy: 'no-cache',
+          context: OWN_READ,
         });
         page = result.data?.notifications ?? null;
         failure = result.error ?? result.errors?.[0] ?? null;

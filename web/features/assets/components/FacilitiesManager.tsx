@@ -64,7 +64,7 @@ export function FacilitiesManager() {
           ))}
         </ul>
       )}
-      <div ref={sentinel} className={styles.sentinel} aria-hidden="true" />
+      <div ref={sentinel} className={styles.sentinel} aria-hidden="true" data-list-more />
       {creating && <NewFacilityDialog onClose={() => setCreating(false)} onCreated={() => void reload()} />}
     </div>
   );
