@@ -231,6 +231,22 @@ async function signIn(page: Page, role: Role, host: LoopbackHost, returning: boo
   else await submitSignInForm(page, role, ACCOUNTS[role].password);
 }
 
+/**
+ * Waits for the sync after the sign-in to end. A kept run's session may have expired on the server
+ * since it was saved: the unlock then opens the database, the server refuses the token and the page
+ * goes back to the sign-in form, which is answered so that the run goes on over the kept database.
+ */
+async function awaitSynced(page: Page, role: Role): Promise<void> {
+  const synced = page.getByRole('button', { name: /^All synced/ });
+  const signInForm = page.locator('#signin-email');
+  await synced.or(signInForm).first().waitFor({ timeout: SYNC_BOUND_MS });
+  if (!(await signInForm.isVisible())) return;
+  console.log('  the kept session had expired: signing in again');
+  await submitSignInForm(page, role, ACCOUNTS[role].password);
+  await page.waitForURL((url) => url.pathname === ROLE_ROOT[role], { timeout: SYNC_BOUND_MS });
+  await synced.waitFor({ timeout: SYNC_BOUND_MS });
+}
+
 /** Signs `role` in on a fresh profile of `host` (or a kept one), times the sync and every route. */
 async function runRole(
   browser: Browser,
@@ -253,7 +269,7 @@ async function runRole(
   await signIn(page, role, host, returning);
   await page.waitForURL((url) => url.pathname === ROLE_ROOT[role], { timeout: SYNC_BOUND_MS });
   const signInMs = performance.now() - started;
-  await page.getByRole('button', { name: /^All synced/ }).waitFor({ timeout: SYNC_BOUND_MS });
+  await awaitSynced(page, role);
   const syncMs = performance.now() - started;
   if (storagePath) await context.storageState({ path: storagePath });
   const heap = await heapOf(page);

@@ -21,7 +21,7 @@ import * as structure from './tables/structure.ts';
 import * as teaching from './tables/teaching.ts';
 import * as fleet from './tables/transportLibraryHostel.ts';
 
-export const SCHEMA_STEP_COUNT = 131;
+export const SCHEMA_STEP_COUNT = 132;
 
 /**
  * Indexes of earlier databases that another index of their table already holds: the same column as
@@ -157,6 +157,7 @@ const TABLE_STEPS: ReadonlyMap<number, readonly string[]> = new Map<number, read
   [129, [DROP_DUPLICATE_INDEXES, CREATE_SEARCH_TABLES]],
   [130, [attendance.ATTENDANCE_STEP_130, grades.GRADE_RECORDS_STEP_130]],
   [131, [attendance.ATTENDANCE_STEP_131]],
+  [132, [attendance.ATTENDANCE_STEP_132]],
 ]);
 
 /** The text of one step: its table statements, then its view statements. */

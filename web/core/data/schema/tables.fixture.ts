@@ -507,7 +507,7 @@ export const EXPECTED_DATA_TABLES: Readonly<Record<string, ExpectedTable>> = {
       'idx_att_term (term_id)',
       'idx_att_student_term (student_id, term_id, status, late, _deleted)',
       'idx_att_class_date (class_id, date)',
-      'idx_att_student_marks (school_id, student_id, class_id, term_id, status, late, _deleted)',
+      'idx_att_term_students (school_id, term_id, student_id, class_id, status, late, _deleted)',
     ],
   },
   class_attendance: {

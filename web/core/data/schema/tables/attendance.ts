@@ -55,6 +55,17 @@ CREATE INDEX IF NOT EXISTS idx_att_student_marks ON attendance (school_id, stude
 `;
 
 /**
+ * A school's marks by term, then student and class, with the stored values the analytics page
+ * counts: a term's marks per student are one short range of it, where `idx_att_student_marks`
+ * walked the whole year's to pick out the term's, and over all sessions each term's range comes in
+ * student order too. It takes the place of `idx_att_student_marks`, so a pull writes no more.
+ */
+export const ATTENDANCE_STEP_132 = `
+CREATE INDEX IF NOT EXISTS idx_att_term_students ON attendance (school_id, term_id, student_id, class_id, status, late, _deleted);
+DROP INDEX IF EXISTS idx_att_student_marks;
+`;
+
+/**
  * Register header per class and day from an earlier design, superseded by
  * `attendance`; no store maps to it and nothing reads or writes it.
  */

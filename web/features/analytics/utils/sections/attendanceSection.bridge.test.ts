@@ -8,7 +8,7 @@ import { loadAttendanceSection } from './attendanceSection';
 // The register's figures are counted from grouped marks: these cases hold the stored values whose
 // grouping could part or merge what one figure counts (a day with and without a time, a status in
 // another case, a mark late by its flag, a student who changed class, a mark with no class, a
-// student since deleted, a blank or padded source).
+// student since deleted, a blank or padded source, a student's marks of two terms).
 const db = useFreshDatabase();
 
 const SCHOOL = 'register-school';
@@ -24,15 +24,16 @@ const student = (id: string, classId: string | null, fields: Row = {}) =>
 const mark = (studentId: string, date: string, status: string, fields: Row = {}) =>
   row('attendance', { student_id: studentId, date, status, term_id: TERM, class_id: 'sec-a', ...fields });
 
-const statements: string[] = [];
+const statements: Array<[string, readonly SqlValue[]]> = [];
 const reader: AnalyticsDb = {
-  select: (query, values) => {
-    statements.push(query);
+  select: (query, values = []) => {
+    statements.push([query, values]);
     return readOnlySelect(db.handle, query, values);
   },
 };
 
 let section: AnalyticsSection;
+let allSessions: AnalyticsSection;
 
 beforeAll(async () => {
   await insertRows(db.handle, [
@@ -64,9 +65,15 @@ beforeAll(async () => {
     // Never counted.
     mark('amaka', '2026-02-11', 'not_marked'),
     mark('bayo', '2026-02-11', 'PRESENT', { _deleted: 1 }),
+    // Another term's: counted over all sessions only, with the same student's and class's marks above.
+    mark('amaka', '2026-05-04', 'ABSENT', { term_id: 'register-term-2' }),
+    mark('amaka', '2026-05-05', 'LATE', { term_id: 'register-term-2' }),
   ]);
   section = await loadAttendanceSection(
     await buildAnalyticsContext({ schoolId: SCHOOL, termId: TERM, classNames: ['', 'JSS 1'], db: reader }),
+  );
+  allSessions = await loadAttendanceSection(
+    await buildAnalyticsContext({ schoolId: SCHOOL, classNames: ['', 'JSS 1'], db: reader }),
   );
 });
 
@@ -133,15 +140,47 @@ describe('Attendance figures from grouped marks', () => {
     expect(figure()).toEqual(want);
   });
 
+  // Over all sessions a student's and a class's marks of each term are summed into one row.
+  it.each<[string, () => unknown, unknown]>([
+    [
+      'records, students and days',
+      () => [allSessions.tiles[0].value, allSessions.tiles[0].hint, allSessions.tiles[2].value],
+      ['10', '3 students', '6'],
+    ],
+    [
+      'classes',
+      () => allSessions.details.classes?.rows.map((r) => [r.class, (r as Record<string, unknown>).records, r.present]),
+      [
+        ['JSS 1 B', 1, '100%'],
+        ['JSS 1 A', 8, '62.5%'],
+      ],
+    ],
+    [
+      'students by absence',
+      () =>
+        allSessions.details.mostAbsent?.rows.map((r) => {
+          const cells = r as Record<string, unknown>;
+          return [cells.student, cells.records, cells.absent, cells.late];
+        }),
+      [
+        ['Amaka Obi', 6, 2, 2],
+        ['Bayo Obi', 3, 1, 1],
+      ],
+    ],
+  ])('all sessions: %s', (_, figure, want) => {
+    expect(figure()).toEqual(want);
+  });
+
   it('counts the marks from the register indexes alone, reading no row and sorting none', async () => {
-    const register = statements.filter((s) => /FROM attendance a\b/.test(s));
-    expect(register).toHaveLength(2);
-    for (const statement of register) {
-      const plan = (await db.handle.select<{ detail: string }>(`EXPLAIN QUERY PLAN ${statement}`, [SCHOOL, TERM])).map(
+    const register = statements.filter(([s]) => /FROM attendance a\b/.test(s));
+    // The term's two statements and all sessions' two.
+    expect(register).toHaveLength(4);
+    for (const [statement, values] of register) {
+      const plan = (await db.handle.select<{ detail: string }>(`EXPLAIN QUERY PLAN ${statement}`, values)).map(
         (p) => p.detail,
       );
       const reads = plan.filter((d) => /\b(SCAN|SEARCH) a\b/.test(d));
-      expect(reads, statement).toEqual([expect.stringMatching(/USING COVERING INDEX idx_att_(marks|student_marks) /)]);
+      expect(reads, statement).toEqual([expect.stringMatching(/USING COVERING INDEX idx_att_(marks|term_students) /)]);
       // The marks are grouped in the order the index holds them: a year of them is never sorted.
       expect(plan[plan.indexOf(reads[0]) + 1] ?? '', statement).not.toMatch(/TEMP B-TREE FOR GROUP BY/);
     }

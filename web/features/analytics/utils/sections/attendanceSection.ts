@@ -71,8 +71,8 @@ type MarksRow = Marks & ClassRow & Partial<NamedRow> & { kind: number; id: strin
 /**
  * The marks counted by day, status and source in one pass, then summed five ways (the totals, by
  * status, by source, by weekday, by week). The pass groups the stored values as they lie in the
- * register's index, so it reads no row and sorts nothing; the labels are worked out on its few
- * thousand groups.
+ * register's index, so it reads no row and sorts nothing; which marks count and the labels are
+ * worked out on its few thousand groups, not on each of a year's marks.
  */
 function dayTotalsSql(where: string): string {
   const status = `UPPER(COALESCE(m.status, ''))`;
@@ -83,7 +83,7 @@ function dayTotalsSql(where: string): string {
       SELECT ${day('m.date')} AS day, ${status} AS status, ${labelOrSql('m.source', 'TEACHER')} AS source, m.n AS n,
         CASE WHEN ${presentSql('m')} THEN m.n ELSE 0 END AS present,
         CASE WHEN ${lateSql('m')} THEN m.n ELSE 0 END AS late
-      FROM marks m)
+      FROM marks m WHERE ${markedSql('m')})
     SELECT ${TOTAL} AS kind, NULL AS sortKey, NULL AS label, SUM(n) AS records, SUM(present) AS present,
       SUM(late) AS late, COUNT(DISTINCT day) AS days, NULL AS firstDate FROM g
     UNION ALL SELECT ${STATUS}, -SUM(n), status, SUM(n), NULL, NULL, NULL, NULL FROM g GROUP BY status
@@ -95,17 +95,23 @@ function dayTotalsSql(where: string): string {
 }
 
 /**
- * The marks counted per student and class in one pass, then summed by class (the class the mark
- * was taken in) and by student (with the class they are in now), and the number of students.
+ * The marks counted per term, student, class and stored status in one pass over the register's
+ * index in that order (so nothing is sorted and no row is read), then per student and class, then
+ * summed by class (the class the mark was taken in) and by student (with the class they are in
+ * now), and the number of students.
  */
 function studentTotalsSql(where: string): string {
   // The column names are the first part's.
   const classColumns = 'cs.id, c.class_num, c.name, cs.section';
   const sum = (column: string) => `SUM(m.${column})`;
-  return `WITH m AS MATERIALIZED (
-      SELECT a.student_id AS studentId, a.class_id AS classId, COUNT(*) AS records,
-        ${countWhen(presentSql('a'))} AS present, ${countWhen(lateSql('a'))} AS late
-      FROM attendance a WHERE ${where} GROUP BY a.student_id, a.class_id)
+  const sumWhen = (condition: string) => `SUM(CASE WHEN ${condition} THEN r.n ELSE 0 END)`;
+  return `WITH r AS (
+      SELECT a.student_id, a.class_id, a.status, a.late, COUNT(*) AS n FROM attendance a
+      WHERE ${where} GROUP BY a.term_id, a.student_id, a.class_id, a.status, a.late),
+    m AS MATERIALIZED (
+      SELECT r.student_id AS studentId, r.class_id AS classId, SUM(r.n) AS records,
+        ${sumWhen(presentSql('r'))} AS present, ${sumWhen(lateSql('r'))} AS late
+      FROM r WHERE ${markedSql('r')} GROUP BY r.student_id, r.class_id)
     SELECT ${TOTAL} AS kind, NULL AS id, NULL AS firstName, NULL AS lastName, NULL AS sectionId, NULL AS classNum,
       NULL AS className, NULL AS section, COUNT(DISTINCT m.studentId) AS records, NULL AS present, NULL AS late FROM m
     UNION ALL SELECT ${CLASS}, COALESCE(cs.id, m.classId), NULL, NULL, ${classColumns},
@@ -122,7 +128,8 @@ const ofKind = <T extends { kind: number }>(rows: T[], kind: number) => rows.fil
 /** Runs the four statements at once. */
 async function readAttendance(ctx: AnalyticsContext) {
   const terms = termFilter(ctx, 'a.term_id');
-  const where = `a.school_id = ? AND ${notDeletedSql('a')} AND ${markedSql('a')}${terms.sql}`;
+  // Which marks count is decided on the groups of stored values, not on each mark.
+  const where = `a.school_id = ? AND ${notDeletedSql('a')}${terms.sql}`;
   const params = [ctx.schoolId, ...terms.params];
   const staffTerms = termOrDateFilter(ctx, 'sa.term_id', 'sa.date');
   const staffWhere = `sa.school_id = ? AND ${notDeletedSql('sa')} AND ${markedSql('sa')}${staffTerms.sql}`;
