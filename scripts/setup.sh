@@ -12,7 +12,7 @@ app_only=no
 
 # Debian packages: build, run, and test.
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache lld
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libbrotli-dev libsqlite3-dev
   nlohmann-json3-dev libssl-dev libgtest-dev libgmock-dev libcurl4-openssl-dev libnotify-dev libasound2-dev
   python3 clang-format clang-tidy

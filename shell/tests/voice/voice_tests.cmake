@@ -29,7 +29,7 @@ gtest_discover_tests(qen-voice-alsa-tests DISCOVERY_TIMEOUT 300 TEST_FILTER "als
 # The loopback host with the scripted recogniser in place of whisper.cpp, for
 # the page's dictation test in Chromium. Its own object wins over the core's
 # stand-in, which the linker then never pulls from the archive.
-add_executable(qen-loopback-host-fake-speech src/main_loopback.cc ${QEN_LOOPBACK_SOURCES}
+add_executable(qen-loopback-host-fake-speech src/main_loopback.cc
   src/voice/whisper_transcriber.cc tests/voice/fake_whisper/fake_whisper.cc)
 target_include_directories(qen-loopback-host-fake-speech BEFORE PRIVATE "${QEN_FAKE_WHISPER_DIR}")
-target_link_libraries(qen-loopback-host-fake-speech PRIVATE qen_core qen_test_assets PkgConfig::SOUP)
+target_link_libraries(qen-loopback-host-fake-speech PRIVATE qen_loopback_door qen_test_assets)
