@@ -9,7 +9,7 @@ import { UNTYPED_PAGE_AREAS, UNTYPED_SERVER_AREAS } from '../../codegen/untypedA
 
 /** The untyped lists never grow: lower these when an area comes off its list. */
 const MOST_UNTYPED_PAGE_AREAS = 37;
-const MOST_UNTYPED_SERVER_AREAS = 42;
+const MOST_UNTYPED_SERVER_AREAS = 37;
 
 let generated: Awaited<ReturnType<typeof generateAll>>;
 beforeAll(async () => {
