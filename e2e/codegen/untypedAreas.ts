@@ -44,7 +44,6 @@ export const UNTYPED_PAGE_AREAS: readonly string[] = [
   'features/teaching',
   'features/timetable',
   'features/transport',
-  'features/voting',
   'features/website',
   'features/welfare',
 ];
@@ -88,7 +87,6 @@ export const UNTYPED_SERVER_AREAS: readonly string[] = [
   'teaching',
   'timetable',
   'transport',
-  'voting',
   'website',
   'welfare',
 ];
