@@ -45,7 +45,6 @@ export const UNTYPED_PAGE_AREAS: readonly string[] = [
   'features/timetable',
   'features/transport',
   'features/website',
-  'features/welfare',
 ];
 
 /**
@@ -88,5 +87,4 @@ export const UNTYPED_SERVER_AREAS: readonly string[] = [
   'timetable',
   'transport',
   'website',
-  'welfare',
 ];
