@@ -8,8 +8,8 @@ import { pageDocumentFiles, REPO, WEB } from '../../codegen/pageDocuments';
 import { UNTYPED_PAGE_AREAS, UNTYPED_SERVER_AREAS } from '../../codegen/untypedAreas';
 
 /** The untyped lists never grow: lower these when an area comes off its list. */
-const MOST_UNTYPED_PAGE_AREAS = 37;
-const MOST_UNTYPED_SERVER_AREAS = 42;
+const MOST_UNTYPED_PAGE_AREAS = 34;
+const MOST_UNTYPED_SERVER_AREAS = 34;
 
 let generated: Awaited<ReturnType<typeof generateAll>>;
 beforeAll(async () => {

@@ -6,7 +6,12 @@
 import { DAY_MS } from '@qen/contract';
 import { requireIdentity, type Context, type Identity, type Services } from '../../graphql/context.js';
 import { badInput, forbidden } from '../../graphql/errors.js';
-import type { FeatureModule } from '../../graphql/feature.js';
+import type { TypedFeatureModule } from '../../graphql/feature.js';
+import type {
+  QuerySocialPostFeedArgs,
+  QueryUpcomingCalendarItemsArgs,
+  UpcomingCalendarItem,
+} from '../../graphql/generated/resolvers.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { refId } from '../../sync/projection.js';
 import { isExamEvent, refOf, clockOf, dayOf, examTimetable, type TimetablePaper } from '../exams/index.js';
@@ -60,21 +65,7 @@ const MAX_FEED_ITEMS = 5;
 
 type Data = Record<string, unknown>;
 
-export interface UpcomingItem {
-  id: string;
-  kind: 'EXAM' | 'EVENT';
-  title: string;
-  start: string;
-  end: string | null;
-  allDay: boolean;
-  location: string | null;
-  importance: string | null;
-  eventType: string | null;
-  examId: string | null;
-  examName: string | null;
-  subjects: string[];
-  classes: string[];
-}
+export type UpcomingItem = Required<Omit<UpcomingCalendarItem, '__typename'>> & { kind: 'EXAM' | 'EVENT' };
 
 const text = (value: unknown) => (typeof value === 'string' && value.trim() ? value.trim() : null);
 const addDays = (dateKey: string, days: number) =>
@@ -165,7 +156,7 @@ function todayOf(ctx: Context, schoolId: string): string {
   return localMoment(schoolNow(ctx.services), schoolTimeZone(ctx.services.storage, schoolId)).dateKey;
 }
 
-function upcomingCalendarItems(_: unknown, args: { school?: string | null; days?: number | null }, ctx: Context) {
+function upcomingCalendarItems(_: unknown, args: QueryUpcomingCalendarItemsArgs, ctx: Context) {
   const { schoolId } = ownSchool(ctx, args.school);
   const days = args.days ?? DEFAULT_DAYS;
   if (!Number.isInteger(days) || days < 1 || days > MAX_DAYS) {
@@ -174,19 +165,12 @@ function upcomingCalendarItems(_: unknown, args: { school?: string | null; days?
   return upcomingItems(ctx.services.storage, schoolId, todayOf(ctx, schoolId), days);
 }
 
-interface FeedInput {
-  school?: string | null;
-  tab?: string | null;
-  page?: number | null;
-  limit?: number | null;
-}
-
 /**
  * What is happening at the school: its published social posts running today (boosted ones first),
  * then its own events from today on, soonest first, then its published posts still to come. Exam
  * papers are left out.
  */
-function socialPostFeed(_: unknown, { input }: { input: FeedInput }, ctx: Context) {
+function socialPostFeed(_: unknown, { input }: QuerySocialPostFeedArgs, ctx: Context) {
   const { schoolId } = ownSchool(ctx, input.school);
   const { storage } = ctx.services;
   const page = Math.max(1, Math.floor(input.page ?? 1));
@@ -245,9 +229,10 @@ const followQuestionSetPushes: PushWatcher = (services: Services, change: Applie
   });
 };
 
-export function homesModule(): FeatureModule {
+export function homesModule(): TypedFeatureModule {
   return {
     typeDefs: typeDefs + teacherActivityTypeDefs,
+    typed: true,
     resolvers: { Query: { upcomingCalendarItems, socialPostFeed, teacherActivityLog } },
     pushWatchers: { questions: followQuestionSetPushes },
   };

@@ -5,6 +5,7 @@
  */
 import { requireIdentity, type Context } from '../../graphql/context.js';
 import { badInput } from '../../graphql/errors.js';
+import type { QueryTeacherActivityLogArgs } from '../../graphql/generated/resolvers.js';
 import type { Storage } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { refId } from '../../sync/projection.js';
@@ -100,7 +101,7 @@ export function recordQuestionSetChange(
  * The caller's actions, newest first, at most `limit`. Refused for anyone but a teacher, and for a
  * limit outside 1 to 100.
  */
-export function teacherActivityLog(_: unknown, args: { limit?: number | null }, ctx: Context) {
+export function teacherActivityLog(_: unknown, args: QueryTeacherActivityLogArgs, ctx: Context) {
   const { userId, schoolId } = requireIdentity(ctx, ['teacher']);
   const limit = args.limit ?? DEFAULT_LIMIT;
   if (!Number.isInteger(limit) || limit < 1 || limit > MAX_LIMIT) {

@@ -1,6 +1,6 @@
 import { badInput, notFound } from '../../graphql/errors.js';
 import { requireIdentity, type Context } from '../../graphql/context.js';
-import type { FeatureModule } from '../../graphql/feature.js';
+import type { TypedFeatureModule } from '../../graphql/feature.js';
 import { schoolNow } from '../../shared/schoolDay.js';
 import { COLLECTION_OF_ROLE, grantedKeys, heldPermissions, permissionKeysProblem } from './permissionChecks.js';
 
@@ -34,17 +34,17 @@ function setStaffPermissions(ctx: Context, staffId: string, permissions: string[
   throw notFound('No teacher or staff member of your school has that id.');
 }
 
-export function permissionsModule(): FeatureModule {
+export function permissionsModule(): TypedFeatureModule {
   return {
     typeDefs,
+    typed: true,
     resolvers: {
       Query: {
-        myStaffPermissions: (_: unknown, __: unknown, ctx: Context) =>
+        myStaffPermissions: (_, __, ctx) =>
           heldPermissions(ctx.services.storage, requireIdentity(ctx), schoolNow(ctx.services)),
       },
       Mutation: {
-        setStaffPermissions: (_: unknown, a: { staffId: string; permissions: string[] }, ctx: Context) =>
-          setStaffPermissions(ctx, a.staffId, a.permissions),
+        setStaffPermissions: (_, a, ctx) => setStaffPermissions(ctx, a.staffId, a.permissions),
       },
     },
   };

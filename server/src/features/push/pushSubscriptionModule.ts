@@ -1,5 +1,6 @@
 import { requireIdentity, type Context } from '../../graphql/context.js';
-import type { FeatureModule } from '../../graphql/feature.js';
+import type { TypedFeatureModule } from '../../graphql/feature.js';
+import type { PushSubscriptionInput } from '../../graphql/generated/resolvers.js';
 import { badInput } from '../../graphql/errors.js';
 
 const typeDefs = `
@@ -8,12 +9,6 @@ input PushSubscriptionKeys { p256dh: String, auth: String }
 input PushSubscriptionInput { endpoint: String!, expirationTime: Float, keys: PushSubscriptionKeys }
 extend type Mutation { addPushSubscription(sub: PushSubscriptionInput!): SuccessMessage }
 `;
-
-interface PushSubscriptionInput {
-  endpoint: string;
-  expirationTime?: number | null;
-  keys?: { p256dh?: string | null; auth?: string | null } | null;
-}
 
 /** Keeps the caller's Web Push subscription (one row per user and endpoint). */
 function addPushSubscription(ctx: Context, sub: PushSubscriptionInput) {
@@ -32,13 +27,13 @@ function addPushSubscription(ctx: Context, sub: PushSubscriptionInput) {
   return { success: true, message: 'Push notifications are on for this computer.' };
 }
 
-export function pushSubscriptionModule(): FeatureModule {
+export function pushSubscriptionModule(): TypedFeatureModule {
   return {
     typeDefs,
+    typed: true,
     resolvers: {
       Mutation: {
-        addPushSubscription: (_: unknown, a: { sub: PushSubscriptionInput }, ctx: Context) =>
-          addPushSubscription(ctx, a.sub),
+        addPushSubscription: (_, a, ctx) => addPushSubscription(ctx, a.sub),
       },
     },
   };

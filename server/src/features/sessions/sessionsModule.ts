@@ -1,6 +1,6 @@
 import { requireIdentity, type Context } from '../../graphql/context.js';
 import { notFound } from '../../graphql/errors.js';
-import type { FeatureModule } from '../../graphql/feature.js';
+import type { TypedFeatureModule } from '../../graphql/feature.js';
 import { endSessions, STAFF_COLLECTIONS } from '../../shared/sessions.js';
 
 const typeDefs = `
@@ -23,12 +23,13 @@ function endStaffSessions(ctx: Context, staffId: string): boolean {
 }
 
 /** The administrator's revocation of a staff member's sessions. */
-export function sessionsModule(): FeatureModule {
+export function sessionsModule(): TypedFeatureModule {
   return {
     typeDefs,
+    typed: true,
     resolvers: {
       Mutation: {
-        endStaffSessions: (_: unknown, a: { staffId: string }, ctx: Context) => endStaffSessions(ctx, a.staffId),
+        endStaffSessions: (_, a, ctx) => endStaffSessions(ctx, a.staffId),
       },
     },
   };

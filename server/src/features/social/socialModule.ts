@@ -6,7 +6,16 @@
  */
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
 import { checkedChanges, forbidden, notFound } from '../../graphql/errors.js';
-import type { FeatureModule } from '../../graphql/feature.js';
+import type { TypedFeatureModule } from '../../graphql/feature.js';
+import type {
+  MutationAppendSocialPostUpdateArgs,
+  MutationCreateSocialPostArgs,
+  MutationDeleteSocialPostArgs,
+  MutationPublishSocialPostArgs,
+  MutationUpdateSocialPostArgs,
+  QuerySocialPostArgs,
+  QuerySocialPostsArgs,
+} from '../../graphql/generated/resolvers.js';
 import type { StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { schoolNow } from '../../shared/schoolDay.js';
@@ -93,11 +102,7 @@ function ownPost(ctx: Context, identity: Identity, id: string): StoredRecord {
   return post;
 }
 
-function socialPosts(
-  _: unknown,
-  { input }: { input: { school?: string | null; page?: number | null; limit?: number | null } },
-  ctx: Context,
-) {
+function socialPosts(_: unknown, { input }: QuerySocialPostsArgs, ctx: Context) {
   const identity = administrator(ctx);
   ownSchool(identity, input.school);
   const page = Math.max(1, Math.floor(input.page ?? 1));
@@ -107,13 +112,13 @@ function socialPosts(
   return { items, total: all.length, page, limit, hasMore: page * limit < all.length };
 }
 
-function socialPost(_: unknown, { id }: { id: string }, ctx: Context) {
+function socialPost(_: unknown, { id }: QuerySocialPostArgs, ctx: Context) {
   const identity = administrator(ctx);
   const post = livePost(ctx.services.storage, id);
   return post && canRead(post, identity.schoolId) ? answer(ctx, post) : null;
 }
 
-function createSocialPost(_: unknown, { input }: { input: PostInput & { school?: string | null } }, ctx: Context) {
+function createSocialPost(_: unknown, { input }: MutationCreateSocialPostArgs, ctx: Context) {
   const identity = administrator(ctx);
   ownSchool(identity, input.school);
   const { storage } = ctx.services;
@@ -140,7 +145,7 @@ function createSocialPost(_: unknown, { input }: { input: PostInput & { school?:
   return answer(ctx, post);
 }
 
-function updateSocialPost(_: unknown, { input }: { input: PostInput & { id: string } }, ctx: Context) {
+function updateSocialPost(_: unknown, { input }: MutationUpdateSocialPostArgs, ctx: Context) {
   const identity = administrator(ctx);
   const { storage } = ctx.services;
   const saved = storage.transaction(() => {
@@ -152,7 +157,7 @@ function updateSocialPost(_: unknown, { input }: { input: PostInput & { id: stri
   return answer(ctx, saved);
 }
 
-function publishSocialPost(_: unknown, { id }: { id: string }, ctx: Context) {
+function publishSocialPost(_: unknown, { id }: MutationPublishSocialPostArgs, ctx: Context) {
   const identity = administrator(ctx);
   const { storage } = ctx.services;
   const saved = storage.transaction(() => {
@@ -162,7 +167,7 @@ function publishSocialPost(_: unknown, { id }: { id: string }, ctx: Context) {
   return answer(ctx, saved);
 }
 
-function deleteSocialPost(_: unknown, { id }: { id: string }, ctx: Context) {
+function deleteSocialPost(_: unknown, { id }: MutationDeleteSocialPostArgs, ctx: Context) {
   const identity = administrator(ctx);
   const { storage } = ctx.services;
   storage.transaction(() => {
@@ -172,11 +177,7 @@ function deleteSocialPost(_: unknown, { id }: { id: string }, ctx: Context) {
   return { success: true, message: 'Post deleted', id };
 }
 
-function appendSocialPostUpdate(
-  _: unknown,
-  { input }: { input: { postId: string; media: string; caption?: string | null } },
-  ctx: Context,
-) {
+function appendSocialPostUpdate(_: unknown, { input }: MutationAppendSocialPostUpdateArgs, ctx: Context) {
   const identity = administrator(ctx);
   const { storage } = ctx.services;
   const now = schoolNow(ctx.services);
@@ -200,9 +201,10 @@ function appendSocialPostUpdate(
   return answer(ctx, saved);
 }
 
-export function socialModule(): FeatureModule {
+export function socialModule(): TypedFeatureModule {
   return {
     typeDefs,
+    typed: true,
     resolvers: {
       Query: { socialPosts, socialPost },
       Mutation: { createSocialPost, updateSocialPost, publishSocialPost, deleteSocialPost, appendSocialPostUpdate },

@@ -4,6 +4,7 @@
  * the days of its occasion, so it moves from upcoming to live to ended without anyone saving it.
  */
 import { storedDayKey } from '@qen/contract';
+import type { SocialPostUpdate } from '../../graphql/generated/resolvers.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 
 export const SOCIAL_POSTS = 'social_posts';
@@ -67,6 +68,28 @@ function voteSessionsOf(storage: Storage, post: StoredRecord) {
 /** A picture this server stored is kept server-relative and answered as a full address. */
 const pictureAt = (link: string | null, origin: string) => (link && link.startsWith('/') ? origin + link : link);
 
+/**
+ * The post's photo updates. One kept without its picture (another school's app may store such) has
+ * nothing to show and is left out, rather than failing the whole post it belongs to.
+ */
+function updatesOf(data: Data, origin: string): SocialPostUpdate[] {
+  const updates: unknown[] = Array.isArray(data.updates) ? data.updates : [];
+  return updates.flatMap((entry) => {
+    const update = entry && typeof entry === 'object' ? (entry as Data) : {};
+    const media = pictureAt(textOrNull(update.media), origin);
+    if (!media) return [];
+    return [
+      {
+        id: text(update.id),
+        media,
+        caption: typeof update.caption === 'string' ? update.caption : null,
+        postedAt: text(update.postedAt),
+        statusAtPost: text(update.statusAtPost),
+      },
+    ];
+  });
+}
+
 /** The post as every operation answers it; `origin` is this server's own address. */
 export function postAnswer(storage: Storage, post: StoredRecord, nowMs: number, origin = '') {
   const d = post.data;
@@ -92,10 +115,7 @@ export function postAnswer(storage: Storage, post: StoredRecord, nowMs: number, 
     isBoosted: d.isBoosted === true && (!boostExpiresAt || Date.parse(boostExpiresAt) > nowMs),
     boostedAt: textOrNull(d.boostedAt),
     boostExpiresAt,
-    updates: (Array.isArray(d.updates) ? (d.updates as Data[]) : []).map((u) => ({
-      ...u,
-      media: pictureAt(textOrNull(u.media), origin),
-    })),
+    updates: updatesOf(d, origin),
     voteSessions: voteSessionsOf(storage, post),
     school: { id: post.schoolId ?? '', name: textOrNull(school?.data.name) },
     createdAt: text(d.createdAt),

@@ -1,5 +1,5 @@
 import { requireIdentity, type Context, type Identity } from '../../graphql/context.js';
-import type { FeatureModule } from '../../graphql/feature.js';
+import type { TypedFeatureModule } from '../../graphql/feature.js';
 import { badInput, notFound } from '../../graphql/errors.js';
 import { PROFILE_COLLECTION } from '../../shared/accounts.js';
 import { SIGNATURE_FOLDER } from './uploadRoutes.js';
@@ -54,18 +54,19 @@ function ownRecord(ctx: Context) {
  * `mySignature` and `setMySignature`: whose signature it is comes from the bearer token alone,
  * and only a picture this server stored through its signature upload can be recorded.
  */
-export function signatureModule(): FeatureModule {
+export function signatureModule(): TypedFeatureModule {
   return {
     typeDefs,
+    typed: true,
     resolvers: {
       Query: {
-        mySignature: (_: unknown, __: unknown, ctx: Context) => {
+        mySignature: (_, __, ctx) => {
           const { identity, record } = ownRecord(ctx);
           return readSignature(record.data, identity);
         },
       },
       Mutation: {
-        setMySignature: (_: unknown, a: { url?: string | null }, ctx: Context) => {
+        setMySignature: (_, a, ctx) => {
           const { identity, record } = ownRecord(ctx);
           const url = a.url ? a.url.trim() : null;
           if (url && !isOwnSignatureLink(ctx, url))

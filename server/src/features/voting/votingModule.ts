@@ -7,14 +7,31 @@
 import { tallyVotes, votePersonId } from '@qen/contract';
 import type { Context, Identity } from '../../graphql/context.js';
 import { badInput, notFound } from '../../graphql/errors.js';
-import type { FeatureModule } from '../../graphql/feature.js';
+import type { TypedFeatureModule } from '../../graphql/feature.js';
+import type {
+  MutationConcludeVoteSessionArgs,
+  MutationDeleteVoteSessionArgs,
+  MutationDisqualifyNomineeArgs,
+  MutationUpdateVoteSessionArgs,
+  PersonRefInput,
+  SubscriptionVoteSessionTallyUpdatedArgs,
+} from '../../graphql/generated/resolvers.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 import { newId } from '../../storage/ids.js';
 import { refId } from '../../sync/projection.js';
 import { markDeleted } from '../../sync/records.js';
 import { saveDocument } from '../../sync/saveDocument.js';
 import { requirePermission } from '../permissions/index.js';
-import { VOTE_SESSIONS, entryFor, nomineesOf, publishTally, statusOf, tallyFeed, type NomineeEntry } from './ballot.js';
+import {
+  VOTE_SESSIONS,
+  entryFor,
+  nomineesOf,
+  publishTally,
+  statusOf,
+  tallyFeed,
+  type NomineeEntry,
+  type TallyMessage,
+} from './ballot.js';
 import { voteSessionPushRule } from './pushRule.js';
 
 const typeDefs = `
@@ -42,11 +59,6 @@ extend type Subscription {
 }
 `;
 
-interface PersonRef {
-  id: string;
-  model: string;
-}
-
 // No staff permission runs the school's elections: the administrator alone passes.
 const administrator = (ctx: Context) => requirePermission(ctx, []);
 
@@ -70,15 +82,7 @@ function pendingSession(storage: Storage, schoolId: string, id: unknown, doing: 
 const save = (ctx: Context, identity: Identity, session: StoredRecord, data: Record<string, unknown>) =>
   saveDocument(ctx.services, { collection: VOTE_SESSIONS, schoolId: identity.schoolId, id: session.id, data });
 
-interface UpdateInput {
-  id: string;
-  status?: string | null;
-  title?: string | null;
-  description?: string | null;
-  duration?: { start: string; end?: string | null } | null;
-}
-
-function updateVoteSession(_: unknown, { input }: { input: UpdateInput }, ctx: Context) {
+function updateVoteSession(_: unknown, { input }: MutationUpdateVoteSessionArgs, ctx: Context) {
   const identity = administrator(ctx);
   const session = pendingSession(ctx.services.storage, identity.schoolId, input.id, 'changed');
   const data = { ...session.data };
@@ -102,7 +106,7 @@ function updateVoteSession(_: unknown, { input }: { input: UpdateInput }, ctx: C
   return answer(save(ctx, identity, session, data));
 }
 
-function deleteVoteSession(_: unknown, { id }: { id: string }, ctx: Context) {
+function deleteVoteSession(_: unknown, { id }: MutationDeleteVoteSessionArgs, ctx: Context) {
   const { schoolId } = administrator(ctx);
   const { storage, bus } = ctx.services;
   storage.transaction(() => markDeleted(storage, ownSession(storage, schoolId, id)));
@@ -110,13 +114,7 @@ function deleteVoteSession(_: unknown, { id }: { id: string }, ctx: Context) {
   return { success: true, message: 'Vote session removed', id };
 }
 
-interface DisqualifyInput {
-  voteSessionId: string;
-  nominee: PersonRef;
-  reason: string;
-}
-
-function disqualifyNominee(_: unknown, { input }: { input: DisqualifyInput }, ctx: Context) {
+function disqualifyNominee(_: unknown, { input }: MutationDisqualifyNomineeArgs, ctx: Context) {
   const identity = administrator(ctx);
   const { storage } = ctx.services;
   const session = pendingSession(storage, identity.schoolId, input.voteSessionId, 'changed');
@@ -138,16 +136,8 @@ function disqualifyNominee(_: unknown, { input }: { input: DisqualifyInput }, ct
   return answer(saved);
 }
 
-interface ConcludeInput {
-  id: string;
-  winner?: PersonRef | null;
-  createAwardAssignment?: boolean | null;
-  session?: string | null;
-  term?: string | null;
-}
-
 /** The winning entry: the one named (on the ballot, not disqualified), else the counts' winner. */
-function winningEntry(session: StoredRecord, nominees: NomineeEntry[], named: PersonRef | null | undefined) {
+function winningEntry(session: StoredRecord, nominees: NomineeEntry[], named: PersonRefInput | null | undefined) {
   if (named) {
     const entry = entryFor(nominees, named);
     if (!entry) throw badInput('The winner must be on the ballot.');
@@ -170,7 +160,7 @@ function linkedAward(storage: Storage, schoolId: string, session: StoredRecord):
   return award && !award.deleted && award.schoolId === schoolId ? award : null;
 }
 
-function concludeVoteSession(_: unknown, { input }: { input: ConcludeInput }, ctx: Context) {
+function concludeVoteSession(_: unknown, { input }: MutationConcludeVoteSessionArgs, ctx: Context) {
   const identity = administrator(ctx);
   const { storage } = ctx.services;
   const { schoolId } = identity;
@@ -216,19 +206,20 @@ function assignmentExists(storage: Storage, schoolId: string, voteSessionId: str
 }
 
 /** Follows one session of the caller's school: the administrator only. */
-function followTally(_: unknown, { voteSessionId }: { voteSessionId: string }, ctx: Context) {
+function followTally(_: unknown, { voteSessionId }: SubscriptionVoteSessionTallyUpdatedArgs, ctx: Context) {
   const { schoolId } = administrator(ctx);
   ownSession(ctx.services.storage, schoolId, voteSessionId);
   return tallyFeed(ctx.services.storage).subscribe(voteSessionId);
 }
 
-export function votingModule(): FeatureModule {
+export function votingModule(): TypedFeatureModule {
   return {
     typeDefs,
+    typed: true,
     resolvers: {
       Mutation: { updateVoteSession, deleteVoteSession, disqualifyNominee, concludeVoteSession },
       Subscription: {
-        voteSessionTallyUpdated: { subscribe: followTally, resolve: (message: unknown) => message },
+        voteSessionTallyUpdated: { subscribe: followTally, resolve: (message: TallyMessage) => message },
       },
     },
     pushRules: { vote_sessions: voteSessionPushRule },

@@ -5,7 +5,14 @@
  */
 import type { Context, Identity } from '../../graphql/context.js';
 import { badInput, checkedChanges, notFound } from '../../graphql/errors.js';
-import type { FeatureModule } from '../../graphql/feature.js';
+import type { TypedFeatureModule } from '../../graphql/feature.js';
+import type {
+  HealthVisitInput,
+  MutationSaveHealthVisitArgs,
+  MutationSaveSupportRequestArgs,
+  QueryHealthVisitsArgs,
+  QuerySupportRequestsArgs,
+} from '../../graphql/generated/resolvers.js';
 import { newId } from '../../storage/ids.js';
 import { markDeleted } from '../../sync/records.js';
 import { callerName } from '../exams/index.js';
@@ -86,7 +93,7 @@ const liveRecords = (ctx: Context, collection: string, schoolId: string) =>
 const newestFirst = (field: string) => (a: { data: Data }, b: { data: Data }) =>
   String(b.data[field] ?? '').localeCompare(String(a.data[field] ?? ''));
 
-function healthVisits(_: unknown, args: { from?: string; to?: string; search?: string }, ctx: Context) {
+function healthVisits(_: unknown, args: QueryHealthVisitsArgs, ctx: Context) {
   const { schoolId } = requirePermission(ctx, HEALTH_KEYS);
   const from = instantOf(args.from, 'The start date');
   const to = instantOf(args.to, 'The end date');
@@ -110,7 +117,7 @@ function healthVisits(_: unknown, args: { from?: string; to?: string; search?: s
 }
 
 /** The patient a new visit is about: a staff member for STAFF, else a student, of the caller's school. */
-function patientOf(ctx: Context, schoolId: string, input: Data): Data {
+function patientOf(ctx: Context, schoolId: string, input: HealthVisitInput): Data {
   const id = typeof input.patientId === 'string' ? input.patientId : null;
   if (!id) throw badInput('Choose who came in.');
   const storage = ctx.services.storage;
@@ -126,7 +133,7 @@ function patientOf(ctx: Context, schoolId: string, input: Data): Data {
   };
 }
 
-function saveHealthVisit(_: unknown, args: { id?: string | null; input: Data }, ctx: Context) {
+function saveHealthVisit(_: unknown, args: MutationSaveHealthVisitArgs, ctx: Context) {
   const identity = requirePermission(ctx, HEALTH_KEYS);
   const { schoolId } = identity;
   const storage = ctx.services.storage;
@@ -164,7 +171,7 @@ function deleteOwn(ctx: Context, keys: string[], collection: string, id: string,
   return true;
 }
 
-function supportRequests(_: unknown, args: { status?: string | null }, ctx: Context) {
+function supportRequests(_: unknown, args: QuerySupportRequestsArgs, ctx: Context) {
   const { schoolId } = requirePermission(ctx, SUPPORT_KEYS);
   const status = args.status || null;
   if (status && !(SUPPORT_STATUSES as readonly string[]).includes(status)) throw badInput('Unknown status.');
@@ -183,7 +190,7 @@ function assigneeOf(ctx: Context, schoolId: string, value: unknown): Data | null
   return { id: person.id, kind: person.kind, name: person.name, detail: person.detail };
 }
 
-function saveSupportRequest(_: unknown, args: { id?: string | null; input: Data }, ctx: Context) {
+function saveSupportRequest(_: unknown, args: MutationSaveSupportRequestArgs, ctx: Context) {
   const identity = requirePermission(ctx, SUPPORT_KEYS);
   const { schoolId } = identity;
   const storage = ctx.services.storage;
@@ -212,17 +219,17 @@ function saveSupportRequest(_: unknown, args: { id?: string | null; input: Data 
 }
 
 /** The welfare desks' operations. */
-export function welfareModule(): FeatureModule {
+export function welfareModule(): TypedFeatureModule {
   return {
     typeDefs,
+    typed: true,
     resolvers: {
       Query: { healthVisits, supportRequests },
       Mutation: {
         saveHealthVisit,
-        deleteHealthVisit: (_: unknown, { id }: { id: string }, ctx: Context) =>
-          deleteOwn(ctx, HEALTH_KEYS, HEALTH_VISITS, id, 'Visit not found.'),
+        deleteHealthVisit: (_, { id }, ctx) => deleteOwn(ctx, HEALTH_KEYS, HEALTH_VISITS, id, 'Visit not found.'),
         saveSupportRequest,
-        deleteSupportRequest: (_: unknown, { id }: { id: string }, ctx: Context) =>
+        deleteSupportRequest: (_, { id }, ctx) =>
           deleteOwn(ctx, SUPPORT_KEYS, SUPPORT_REQUESTS, id, 'Request not found.'),
       },
     },

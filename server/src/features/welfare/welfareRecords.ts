@@ -3,6 +3,7 @@
  * requests. Both stay on the server (a visit is a health record): they are not synced stores, and
  * saving one announces nothing to the school's sockets.
  */
+import type { SupportAssignee } from '../../graphql/generated/resolvers.js';
 import type { Storage, StoredRecord } from '../../storage/db.js';
 
 export const HEALTH_VISITS = 'health_visits';
@@ -138,7 +139,8 @@ export function requestAnswer(record: StoredRecord) {
     location: str(d.location),
     requestedFor: str(d.requestedFor),
     status: str(d.status) ?? 'OPEN',
-    assignedTo: (d.assignedTo as Data | null) ?? null,
+    // Kept whole by the save, which takes only a member of the school's staff.
+    assignedTo: (d.assignedTo as SupportAssignee | null) ?? null,
     resolution: str(d.resolution),
     resolvedAt: str(d.resolvedAt),
     loggedByName: str(d.loggedByName),

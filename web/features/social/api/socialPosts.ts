@@ -1,69 +1,27 @@
 /** The school's social posts: the list, one post, and writing, publishing, deleting and photo updates. */
 import { gql, type TypedDocumentNode } from '@apollo/client';
+import type {
+  AppendSocialPostUpdateMutation,
+  AppendSocialPostUpdateMutationVariables,
+  CreateSocialPostMutation,
+  CreateSocialPostMutationVariables,
+  DeleteSocialPostMutation,
+  DeleteSocialPostMutationVariables,
+  GetSocialPostQuery,
+  GetSocialPostQueryVariables,
+  GetSocialPostsQuery,
+  GetSocialPostsQueryVariables,
+  PublishSocialPostMutation,
+  PublishSocialPostMutationVariables,
+  UpdateSocialPostMutation,
+  UpdateSocialPostMutationVariables,
+} from './socialPosts.generated';
 
-export interface SocialPostUpdate {
-  id: string;
-  media: string;
-  caption?: string | null;
-  postedAt: string;
-  statusAtPost: string;
-}
-
-export interface SocialVoteSession {
-  id: string;
-  title?: string | null;
-  status?: string | null;
-  duration?: { start?: string | null; end?: string | null } | null;
-  nominees?: Array<{
-    id?: string | null;
-    nominee?: unknown;
-    voteCount?: number | null;
-    isDisqualified?: boolean | null;
-  }> | null;
-}
-
-export interface SocialPost {
-  id: string;
-  title: string;
-  description: string;
-  type: string;
-  customTypeLabel?: string | null;
-  isPublic: boolean;
-  isPublished: boolean;
-  status: string;
-  startDate: string;
-  endDate?: string | null;
-  startTime?: string | null;
-  endTime?: string | null;
-  location?: string | null;
-  coverImage?: string | null;
-  reactionCount: number;
-  isBoosted: boolean;
-  boostedAt?: string | null;
-  boostExpiresAt?: string | null;
-  updates: SocialPostUpdate[];
-  voteSessions: SocialVoteSession[];
-  school: { id: string; name?: string | null };
-  createdAt: string;
-  updatedAt: string;
-  sportsMeet?: { id: string } | null;
-}
-
-export interface CreateSocialPostInput {
-  school: string;
-  title: string;
-  description: string;
-  type: string;
-  customTypeLabel: string | null;
-  isPublic: boolean;
-  startDate: string;
-  endDate: string | null;
-  location: string | null;
-  coverImage: string | null;
-}
-
-/** What an edit sends: the type and the start date stay as created. */
-export type UpdateSocialPostInput = Omit<CreateSocialPostInput, 'school' | 'type' | 'startDate'> & { id: string };
+/** A post as the list and the writing operations answer it; the one-post read adds its sports meet. */
+export type SocialPost = GetSocialPostsQuery['socialPosts']['items'][number] &
+  Partial<Pick<NonNullable<GetSocialPostQuery['socialPost']>, 'sportsMeet'>>;
+export type SocialPostUpdate = SocialPost['updates'][number];
+export type SocialVoteSession = SocialPost['voteSessions'][number];
 
 const FIELDS = `
   id title description type customTypeLabel isPublic isPublished status startDate endDate startTime endTime
@@ -72,10 +30,7 @@ const FIELDS = `
   voteSessions { id title status duration { start end } nominees { id nominee voteCount isDisqualified } }
   school { id name } createdAt updatedAt`;
 
-export const GET_SOCIAL_POSTS: TypedDocumentNode<
-  { socialPosts: { items: SocialPost[]; total: number; page: number; limit: number; hasMore: boolean } },
-  { input: { school: string } }
-> = gql`
+export const GET_SOCIAL_POSTS: TypedDocumentNode<GetSocialPostsQuery, GetSocialPostsQueryVariables> = gql`
   query GetSocialPosts($input: SocialPostQueryInput!) {
     socialPosts(input: $input) {
       items { ${FIELDS} }
@@ -84,7 +39,7 @@ export const GET_SOCIAL_POSTS: TypedDocumentNode<
   }
 `;
 
-export const GET_SOCIAL_POST: TypedDocumentNode<{ socialPost: SocialPost | null }, { id: string }> = gql`
+export const GET_SOCIAL_POST: TypedDocumentNode<GetSocialPostQuery, GetSocialPostQueryVariables> = gql`
   query GetSocialPost($id: ID!) {
     socialPost(id: $id) {
       ${FIELDS}
@@ -93,30 +48,26 @@ export const GET_SOCIAL_POST: TypedDocumentNode<{ socialPost: SocialPost | null 
   }
 `;
 
-export const CREATE_SOCIAL_POST: TypedDocumentNode<{ createSocialPost: SocialPost }, { input: CreateSocialPostInput }> =
-  gql`
+export const CREATE_SOCIAL_POST: TypedDocumentNode<CreateSocialPostMutation, CreateSocialPostMutationVariables> = gql`
   mutation CreateSocialPost($input: CreateSocialPostInput!) {
     createSocialPost(input: $input) { ${FIELDS} }
   }
 `;
 
-export const UPDATE_SOCIAL_POST: TypedDocumentNode<{ updateSocialPost: SocialPost }, { input: UpdateSocialPostInput }> =
-  gql`
+export const UPDATE_SOCIAL_POST: TypedDocumentNode<UpdateSocialPostMutation, UpdateSocialPostMutationVariables> = gql`
   mutation UpdateSocialPost($input: UpdateSocialPostInput!) {
     updateSocialPost(input: $input) { ${FIELDS} }
   }
 `;
 
-export const PUBLISH_SOCIAL_POST: TypedDocumentNode<{ publishSocialPost: SocialPost }, { id: string }> = gql`
+export const PUBLISH_SOCIAL_POST: TypedDocumentNode<PublishSocialPostMutation, PublishSocialPostMutationVariables> =
+  gql`
   mutation PublishSocialPost($id: ID!) {
     publishSocialPost(id: $id) { ${FIELDS} }
   }
 `;
 
-export const DELETE_SOCIAL_POST: TypedDocumentNode<
-  { deleteSocialPost: { success: boolean; message?: string | null; id?: string | null } },
-  { id: string }
-> = gql`
+export const DELETE_SOCIAL_POST: TypedDocumentNode<DeleteSocialPostMutation, DeleteSocialPostMutationVariables> = gql`
   mutation DeleteSocialPost($id: ID!) {
     deleteSocialPost(id: $id) {
       success
@@ -127,8 +78,8 @@ export const DELETE_SOCIAL_POST: TypedDocumentNode<
 `;
 
 export const APPEND_SOCIAL_POST_UPDATE: TypedDocumentNode<
-  { appendSocialPostUpdate: SocialPost },
-  { input: { postId: string; media: string; caption: string | null } }
+  AppendSocialPostUpdateMutation,
+  AppendSocialPostUpdateMutationVariables
 > = gql`
   mutation AppendSocialPostUpdate($input: AppendSocialPostUpdateInput!) {
     appendSocialPostUpdate(input: $input) { ${FIELDS} }

@@ -32,8 +32,8 @@ export function PostPolls({ post, detail = false }: { post: SocialPost; detail?:
   return (
     <p className={styles.line}>
       {post.voteSessions.map((session) => (
-        <span key={session.id} className={styles.chip}>
-          {session.title || 'Vote'} · {session.status}
+        <span key={String(session.id)} className={styles.chip}>
+          {String(session.title || 'Vote')} · {String(session.status ?? '')}
           {detail ? ` · ${pollVotes(session)} votes` : ''}
         </span>
       ))}

@@ -20,13 +20,14 @@ describe('post texts', () => {
     expect(postDates({ startDate, endDate })).toBe(text);
   });
 
-  it('counts a poll without its disqualified nominees, and reactions in the singular for one', () => {
+  it('counts a poll without its disqualified nominees or empty ballot entries, and reactions in the singular for one', () => {
     const nominees = [
       { voteCount: 4, isDisqualified: false },
       { voteCount: 9, isDisqualified: true },
       { voteCount: null, isDisqualified: false },
+      null,
     ];
-    expect(pollVotes({ id: 's', nominees })).toBe(4);
+    expect(pollVotes({ nominees })).toBe(4);
     expect([0, 1, 2].map(reactionsText)).toEqual(['0 reactions', '1 reaction', '2 reactions']);
   });
 });

@@ -1,6 +1,8 @@
 /** How a post's type, days, reactions and polls read. */
 import type { SocialPost, SocialVoteSession } from '../api/socialPosts';
 
+type SocialNominee = NonNullable<SocialVoteSession['nominees']>[number];
+
 export const SOCIAL_POST_TYPES: ReadonlyArray<readonly [string, string]> = [
   ['SPORTS_DAY', 'Sports Day'],
   ['GRADUATION', 'Graduation'],
@@ -37,8 +39,10 @@ export function postDates(post: Pick<SocialPost, 'startDate' | 'endDate'>): stri
 export const reactionsText = (count: number) => `${count} reaction${count === 1 ? '' : 's'}`;
 
 /** A poll's votes, leaving out those of disqualified nominees. */
-export const pollVotes = (session: SocialVoteSession) =>
-  (session.nominees ?? []).reduce((sum, n) => sum + (n.isDisqualified ? 0 : Number(n.voteCount ?? 0) || 0), 0);
+export const pollVotes = (session: {
+  nominees: ReadonlyArray<Pick<NonNullable<SocialNominee>, 'voteCount' | 'isDisqualified'> | null> | null;
+}) =>
+  (session.nominees ?? []).reduce((sum, n) => sum + (!n || n.isDisqualified ? 0 : Number(n.voteCount ?? 0) || 0), 0);
 
 /** A day chosen in the form as sent: midnight UTC of that day; null for none. */
 export const dayToTime = (day: string): string | null => (day ? `${day}T00:00:00.000Z` : null);

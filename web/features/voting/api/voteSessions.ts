@@ -1,6 +1,20 @@
-import { gql } from '@apollo/client';
+import { gql, type TypedDocumentNode } from '@apollo/client';
+import type {
+  ConcludeVoteSessionMutation,
+  ConcludeVoteSessionMutationVariables,
+  CreateVoteSessionMutation,
+  CreateVoteSessionMutationVariables,
+  DeleteVoteSessionMutation,
+  DeleteVoteSessionMutationVariables,
+  DisqualifyNomineeMutation,
+  DisqualifyNomineeMutationVariables,
+  UpdateVoteSessionMutation,
+  UpdateVoteSessionMutationVariables,
+  VoteSessionTallyUpdatedSubscription,
+  VoteSessionTallyUpdatedSubscriptionVariables,
+} from './voteSessions.generated';
 
-const VOTE_SESSION_FIELDS = gql`
+export const VOTE_SESSION_FIELDS = gql`
   fragment VoteSessionFields on VoteSession {
     id
     title
@@ -52,35 +66,38 @@ const VOTE_SESSION_FIELDS = gql`
   }
 `;
 
-export const CREATE_VOTE_SESSION = gql`
-  mutation CreateVoteSession($input: CreateVoteSessionInput!) {
-    createVoteSession(input: $input) {
-      ...VoteSessionFields
+export const CREATE_VOTE_SESSION: TypedDocumentNode<CreateVoteSessionMutation, CreateVoteSessionMutationVariables> =
+  gql`
+    mutation CreateVoteSession($input: CreateVoteSessionInput!) {
+      createVoteSession(input: $input) {
+        ...VoteSessionFields
+      }
     }
-  }
-  ${VOTE_SESSION_FIELDS}
-`;
+    ${VOTE_SESSION_FIELDS}
+  `;
 
-export const UPDATE_VOTE_SESSION = gql`
-  mutation UpdateVoteSession($input: UpdateVoteSessionInput!) {
-    updateVoteSession(input: $input) {
-      ...VoteSessionFields
+export const UPDATE_VOTE_SESSION: TypedDocumentNode<UpdateVoteSessionMutation, UpdateVoteSessionMutationVariables> =
+  gql`
+    mutation UpdateVoteSession($input: UpdateVoteSessionInput!) {
+      updateVoteSession(input: $input) {
+        ...VoteSessionFields
+      }
     }
-  }
-  ${VOTE_SESSION_FIELDS}
-`;
+    ${VOTE_SESSION_FIELDS}
+  `;
 
-export const DELETE_VOTE_SESSION = gql`
-  mutation DeleteVoteSession($id: ID!) {
-    deleteVoteSession(id: $id) {
-      success
-      message
-      id
+export const DELETE_VOTE_SESSION: TypedDocumentNode<DeleteVoteSessionMutation, DeleteVoteSessionMutationVariables> =
+  gql`
+    mutation DeleteVoteSession($id: ID!) {
+      deleteVoteSession(id: $id) {
+        success
+        message
+        id
+      }
     }
-  }
-`;
+  `;
 
-export const DISQUALIFY_NOMINEE = gql`
+export const DISQUALIFY_NOMINEE: TypedDocumentNode<DisqualifyNomineeMutation, DisqualifyNomineeMutationVariables> = gql`
   mutation DisqualifyNominee($input: DisqualifyNomineeInput!) {
     disqualifyNominee(input: $input) {
       ...VoteSessionFields
@@ -89,7 +106,10 @@ export const DISQUALIFY_NOMINEE = gql`
   ${VOTE_SESSION_FIELDS}
 `;
 
-export const CONCLUDE_VOTE_SESSION = gql`
+export const CONCLUDE_VOTE_SESSION: TypedDocumentNode<
+  ConcludeVoteSessionMutation,
+  ConcludeVoteSessionMutationVariables
+> = gql`
   mutation ConcludeVoteSession($input: ConcludeVoteSessionInput!) {
     concludeVoteSession(input: $input) {
       ...VoteSessionFields
@@ -98,7 +118,10 @@ export const CONCLUDE_VOTE_SESSION = gql`
   ${VOTE_SESSION_FIELDS}
 `;
 
-export const VOTE_SESSION_TALLY_UPDATED = gql`
+export const VOTE_SESSION_TALLY_UPDATED: TypedDocumentNode<
+  VoteSessionTallyUpdatedSubscription,
+  VoteSessionTallyUpdatedSubscriptionVariables
+> = gql`
   subscription VoteSessionTallyUpdated($voteSessionId: ID!) {
     voteSessionTallyUpdated(voteSessionId: $voteSessionId) {
       id
@@ -111,18 +134,3 @@ export const VOTE_SESSION_TALLY_UPDATED = gql`
     }
   }
 `;
-
-/** What each session mutation answers, by its field. */
-export type VoteSessionAnswer = Partial<
-  Record<
-    'createVoteSession' | 'updateVoteSession' | 'disqualifyNominee' | 'concludeVoteSession',
-    Record<string, unknown> | null
-  >
->;
-
-export interface TallyMessage {
-  voteSessionTallyUpdated?: {
-    id: string;
-    nominees: Array<{ id?: string; nominee: unknown; voteCount?: number | null; isDisqualified?: boolean | null }>;
-  } | null;
-}

@@ -1,6 +1,6 @@
 import { Icon } from '@mdi/react';
 import { mdiPlus, mdiSync } from '@mdi/js';
-import { useApolloClient } from '@apollo/client';
+import { useApolloClient, type OperationVariables, type TypedDocumentNode } from '@apollo/client';
 import { useEffect, useMemo, useState } from 'react';
 import { useOfflineSave } from '@/core/app/save/useOfflineSave';
 import { useSchoolIdForRole } from '@/core/app/session/useSchoolIdForRole';
@@ -18,8 +18,8 @@ import {
   DELETE_VOTE_SESSION,
   DISQUALIFY_NOMINEE,
   UPDATE_VOTE_SESSION,
-  type VoteSessionAnswer,
 } from '../api/voteSessions';
+import type { VoteSessionFieldsFragment } from '../api/voteSessions.generated';
 import { useLiveTally } from '../hooks/useLiveTally';
 import { useNomineePeople } from '../hooks/useNomineePeople';
 import {
@@ -39,8 +39,6 @@ import { NewSessionDialog, type AwardOption, type NewSessionValues } from './New
 import { SessionCard } from './SessionCard';
 import { SessionDetail } from './SessionDetail';
 import styles from './Voting.module.css';
-
-type Answer = keyof VoteSessionAnswer;
 
 /** The school's elections and polls: opening them, the live tally, disqualifying, concluding, cancelling, deleting. */
 export function VotingManager() {
@@ -84,16 +82,19 @@ export function VotingManager() {
   };
 
   /** Sends one session mutation; the answer, stored clean, or false after a failure already shown. */
-  const sendOnline = (
-    field: Answer,
-    mutation: Parameters<typeof client.mutate>[0]['mutation'],
-    input: unknown,
+  const sendOnline = <TAnswer, TVariables extends OperationVariables>(
+    mutation: TypedDocumentNode<TAnswer, TVariables>,
+    variables: TVariables,
+    sessionOf: (data: TAnswer) => VoteSessionFieldsFragment | null | undefined,
     message: string,
     failureMessage: string,
   ) =>
-    save<VoteSessionAnswer>({
-      mutate: () => client.mutate<VoteSessionAnswer>({ mutation, variables: { input }, errorPolicy: 'all' }),
-      pickRecord: (data) => (data?.[field] ? { ...voteSessionFromServer(data[field]!, schoolId) } : null),
+    save({
+      mutate: () => client.mutate({ mutation, variables, errorPolicy: 'all' }),
+      pickRecord: (data) => {
+        const session = data ? sessionOf(data) : null;
+        return session ? { ...voteSessionFromServer(session, schoolId) } : null;
+      },
       successMessage: message,
       failureMessage,
     });
@@ -132,9 +133,8 @@ export function VotingManager() {
           voteCount: 0,
         })),
       };
-      const saved = await save<VoteSessionAnswer>({
-        mutate: () =>
-          client.mutate<VoteSessionAnswer>({ mutation: CREATE_VOTE_SESSION, variables: { input }, errorPolicy: 'all' }),
+      const saved = await save({
+        mutate: () => client.mutate({ mutation: CREATE_VOTE_SESSION, variables: { input }, errorPolicy: 'all' }),
         pickRecord: (data) =>
           data?.createVoteSession ? { ...voteSessionFromServer(data.createVoteSession, schoolId) } : null,
         localRecord: {
@@ -152,9 +152,9 @@ export function VotingManager() {
       if (isOnline) {
         const input = { voteSessionId: session.id, nominee: personRefOf(entry.nominee), reason };
         await sendOnline(
-          'disqualifyNominee',
           DISQUALIFY_NOMINEE,
-          input,
+          { input },
+          (data) => data.disqualifyNominee,
           'Nominee disqualified',
           'Failed to disqualify nominee',
         );
@@ -177,9 +177,9 @@ export function VotingManager() {
           term: session.termId,
         };
         const done = await sendOnline(
-          'concludeVoteSession',
           CONCLUDE_VOTE_SESSION,
-          input,
+          { input },
+          (data) => data.concludeVoteSession,
           'Session concluded — winner declared',
           'Failed to conclude session',
         );
@@ -219,9 +219,9 @@ export function VotingManager() {
     running(async () => {
       const done = isOnline
         ? await sendOnline(
-            'updateVoteSession',
             UPDATE_VOTE_SESSION,
-            { id: session.id, status: 'CANCELLED' },
+            { input: { id: session.id, status: 'CANCELLED' } },
+            (data) => data.updateVoteSession,
             'Session cancelled',
             'Failed to cancel session',
           )

@@ -1,6 +1,6 @@
 import { useSubscription } from '@apollo/client';
 import { useEffect, useState } from 'react';
-import { VOTE_SESSION_TALLY_UPDATED, type TallyMessage } from '../api/voteSessions';
+import { VOTE_SESSION_TALLY_UPDATED } from '../api/voteSessions';
 import type { NomineeEntry } from '../utils/voting';
 
 /**
@@ -11,7 +11,7 @@ import type { NomineeEntry } from '../utils/voting';
 export function useLiveTally(sessionId: string | null, online: boolean): NomineeEntry[] | null {
   const [live, setLive] = useState<{ id: string; nominees: NomineeEntry[] } | null>(null);
   useEffect(() => setLive(null), [sessionId]);
-  useSubscription<TallyMessage>(VOTE_SESSION_TALLY_UPDATED, {
+  useSubscription(VOTE_SESSION_TALLY_UPDATED, {
     variables: { voteSessionId: sessionId ?? '' },
     skip: !sessionId || !online,
     onData: ({ data }) => {

@@ -1,5 +1,21 @@
 /** The welfare desks' server operations: sick-bay visits and support requests, kept on the server only. */
-import { gql } from '@apollo/client';
+import { gql, type TypedDocumentNode } from '@apollo/client';
+import type {
+  DeleteHealthVisitMutation,
+  DeleteHealthVisitMutationVariables,
+  DeleteSupportRequestMutation,
+  DeleteSupportRequestMutationVariables,
+  HealthVisitFieldsFragment,
+  HealthVisitsQuery,
+  HealthVisitsQueryVariables,
+  SaveHealthVisitMutation,
+  SaveHealthVisitMutationVariables,
+  SaveSupportRequestMutation,
+  SaveSupportRequestMutationVariables,
+  SupportRequestFieldsFragment,
+  SupportRequestsQuery,
+  SupportRequestsQueryVariables,
+} from './welfareOperations.generated';
 
 export const HEALTH_VISIT_FIELDS = gql`
   fragment HealthVisitFields on HealthVisit {
@@ -19,7 +35,7 @@ export const HEALTH_VISIT_FIELDS = gql`
   }
 `;
 
-export const HEALTH_VISITS = gql`
+export const HEALTH_VISITS: TypedDocumentNode<HealthVisitsQuery, HealthVisitsQueryVariables> = gql`
   query HealthVisits($from: DateTime, $to: DateTime, $search: String) {
     healthVisits(from: $from, to: $to, search: $search) {
       ...HealthVisitFields
@@ -28,7 +44,7 @@ export const HEALTH_VISITS = gql`
   ${HEALTH_VISIT_FIELDS}
 `;
 
-export const SAVE_HEALTH_VISIT = gql`
+export const SAVE_HEALTH_VISIT: TypedDocumentNode<SaveHealthVisitMutation, SaveHealthVisitMutationVariables> = gql`
   mutation SaveHealthVisit($id: ID, $input: HealthVisitInput!) {
     saveHealthVisit(id: $id, input: $input) {
       ...HealthVisitFields
@@ -37,11 +53,12 @@ export const SAVE_HEALTH_VISIT = gql`
   ${HEALTH_VISIT_FIELDS}
 `;
 
-export const DELETE_HEALTH_VISIT = gql`
-  mutation DeleteHealthVisit($id: ID!) {
-    deleteHealthVisit(id: $id)
-  }
-`;
+export const DELETE_HEALTH_VISIT: TypedDocumentNode<DeleteHealthVisitMutation, DeleteHealthVisitMutationVariables> =
+  gql`
+    mutation DeleteHealthVisit($id: ID!) {
+      deleteHealthVisit(id: $id)
+    }
+  `;
 
 export const SUPPORT_REQUEST_FIELDS = gql`
   fragment SupportRequestFields on SupportRequest {
@@ -66,7 +83,7 @@ export const SUPPORT_REQUEST_FIELDS = gql`
   }
 `;
 
-export const SUPPORT_REQUESTS = gql`
+export const SUPPORT_REQUESTS: TypedDocumentNode<SupportRequestsQuery, SupportRequestsQueryVariables> = gql`
   query SupportRequests($status: String) {
     supportRequests(status: $status) {
       ...SupportRequestFields
@@ -75,58 +92,25 @@ export const SUPPORT_REQUESTS = gql`
   ${SUPPORT_REQUEST_FIELDS}
 `;
 
-export const SAVE_SUPPORT_REQUEST = gql`
-  mutation SaveSupportRequest($id: ID, $input: SupportRequestInput!) {
-    saveSupportRequest(id: $id, input: $input) {
-      ...SupportRequestFields
+export const SAVE_SUPPORT_REQUEST: TypedDocumentNode<SaveSupportRequestMutation, SaveSupportRequestMutationVariables> =
+  gql`
+    mutation SaveSupportRequest($id: ID, $input: SupportRequestInput!) {
+      saveSupportRequest(id: $id, input: $input) {
+        ...SupportRequestFields
+      }
     }
-  }
-  ${SUPPORT_REQUEST_FIELDS}
-`;
+    ${SUPPORT_REQUEST_FIELDS}
+  `;
 
-export const DELETE_SUPPORT_REQUEST = gql`
+export const DELETE_SUPPORT_REQUEST: TypedDocumentNode<
+  DeleteSupportRequestMutation,
+  DeleteSupportRequestMutationVariables
+> = gql`
   mutation DeleteSupportRequest($id: ID!) {
     deleteSupportRequest(id: $id)
   }
 `;
 
-export interface HealthVisit {
-  id: string;
-  patientType: string;
-  patientName: string;
-  classLabel?: string | null;
-  visitedAt?: string | null;
-  complaint: string;
-  temperature?: number | null;
-  treatment?: string | null;
-  medication?: string | null;
-  outcome: string;
-  guardianNotified: boolean;
-  notes?: string | null;
-  recordedByName?: string | null;
-  [field: string]: unknown;
-}
-
-export interface SupportAssignee {
-  id: string;
-  kind: string;
-  name: string;
-  detail?: string | null;
-}
-
-export interface SupportRequest {
-  id: string;
-  title: string;
-  description?: string | null;
-  category: string;
-  priority: string;
-  location?: string | null;
-  requestedFor?: string | null;
-  status: string;
-  assignedTo?: SupportAssignee | null;
-  resolution?: string | null;
-  resolvedAt?: string | null;
-  loggedByName?: string | null;
-  createdAt?: string | null;
-  [field: string]: unknown;
-}
+export type HealthVisit = HealthVisitFieldsFragment;
+export type SupportRequest = SupportRequestFieldsFragment;
+export type SupportAssignee = NonNullable<SupportRequest['assignedTo']>;

@@ -26,7 +26,7 @@ export function GeneralSupport() {
   const [tab, setTab] = useState<SupportTab>('ALL');
   const [editing, setEditing] = useState<SupportRequest | 'new' | null>(null);
   const [viewing, setViewing] = useState<SupportRequest | null>(null);
-  const query = useQuery<{ supportRequests: SupportRequest[] }>(SUPPORT_REQUESTS, {
+  const query = useQuery(SUPPORT_REQUESTS, {
     variables: requestListVariables(tab),
     fetchPolicy: 'network-only',
   });

@@ -25,7 +25,7 @@ export function SickBay() {
   const [since, setSince] = useState('');
   const [editing, setEditing] = useState<HealthVisit | 'new' | null>(null);
   const [viewing, setViewing] = useState<HealthVisit | null>(null);
-  const query = useQuery<{ healthVisits: HealthVisit[] }>(HEALTH_VISITS, {
+  const query = useQuery(HEALTH_VISITS, {
     variables: visitListVariables(search, since),
     fetchPolicy: 'network-only',
   });

@@ -196,6 +196,25 @@ describe('social posts', () => {
     });
     expect((await gql(Q.one, { id: hidden })).data.socialPost).toBeNull();
     expect((await gql(Q.one, { id: draftOfTheirs })).data.socialPost).toBeNull();
+    // Their app's photo updates without a picture are left out; the post and its other photos still read.
+    const withBrokenUpdates = othersPost({
+      updates: [
+        null,
+        { id: 'u1', caption: 'No picture', postedAt: '2030-01-01T10:00:00.000Z', statusAtPost: 'LIVE' },
+        {
+          id: 'u2',
+          media: 'https://example.org/c.jpg',
+          caption: 'Choir',
+          postedAt: '2030-01-01T11:00:00.000Z',
+          statusAtPost: 'LIVE',
+        },
+      ],
+    });
+    const read = await gql(Q.one, { id: withBrokenUpdates });
+    expect(read.errors).toBeUndefined();
+    expect(read.data.socialPost.updates).toEqual([
+      { media: 'https://example.org/c.jpg', caption: 'Choir', statusAtPost: 'LIVE' },
+    ]);
     for (const [query, variables] of [
       [Q.update, { input: { id: open, title: 'Ours now' } }],
       [Q.publish, { id: open }],
