@@ -47,6 +47,11 @@ interface Manifest {
   demo: DemoSchool;
   /** When the stand-in seeded the demo school: its records of "today" are of that school day. */
   seededAt: number;
+  /**
+   * When the accounts' sessions end at the earliest (ms since the epoch): every token was issued
+   * after the seeding, with the lifetime the snapshot's stand-in was given.
+   */
+  sessionsEndAt: number;
   accounts: Partial<Record<DemoAccount, AccountCopy>>;
 }
 
@@ -58,6 +63,7 @@ export async function buildSignedInSnapshot(dir: string): Promise<void> {
   // A folder used before still holds its stand-in's data, which would seed no demo school and sync nothing new.
   for (const left of ['server', 'accounts', MANIFEST]) rmSync(join(dir, left), { recursive: true, force: true });
   const seededAt = Date.now();
+  const sessionsEndAt = seededAt + SNAPSHOT_TOKEN_LIFETIME_SEC * 1_000;
   const server = await startServer({ port: 0, dataDir: join(dir, 'server'), testMode: true });
   await outlastTheRun(server.controlUrl!);
   const browser = await launchChromium();
@@ -110,7 +116,10 @@ export async function buildSignedInSnapshot(dir: string): Promise<void> {
   // Listed once the hosts have stopped, which closed the databases: the files are whole.
   for (const copy of Object.values(accounts) as AccountCopy[])
     copy.files = readdirSync(copy.appDataDir).filter((file) => file.includes(copy.id));
-  writeFileSync(join(dir, MANIFEST), JSON.stringify({ demo: server.demo!, seededAt, accounts } satisfies Manifest));
+  writeFileSync(
+    join(dir, MANIFEST),
+    JSON.stringify({ demo: server.demo!, seededAt, sessionsEndAt, accounts } satisfies Manifest),
+  );
 }
 
 /**
@@ -147,6 +156,18 @@ function snapshot(): { dir: string; manifest: Manifest } | null {
   return loaded;
 }
 
+/**
+ * What a file needs left of the snapshot's sessions when its rig starts: its requests until its
+ * last test, on a loaded two-core machine. An unlock with a token that ends meanwhile succeeds (it
+ * checks nothing with the server), and the page's first refused request then sends it back to the
+ * sign-in form in the middle of a journey.
+ */
+const SESSION_LEFT_FOR_A_FILE_MS = 60 * 60 * 1_000;
+
+/** Whether the snapshot's sessions outlast a file started now; a manifest that does not say is taken as ended. */
+const sessionsOutlastAFile = (manifest: Manifest) =>
+  typeof manifest.sessionsEndAt === 'number' && manifest.sessionsEndAt - Date.now() > SESSION_LEFT_FOR_A_FILE_MS;
+
 /** The demo school's day (its time zone's date) at `ms`. */
 const demoSchoolDay = (ms: number) => localMoment(ms, DEFAULT_SCHOOL_TIME_ZONE).dateKey;
 
@@ -164,11 +185,12 @@ export interface SnapshotChoice {
 
 /**
  * A fresh copy of the snapshot's stand-in data folder and its demo school, or null without a
- * snapshot (or without one seeded today, where the file asks for that).
+ * snapshot, with one whose sessions end too soon (the rig's stand-in seeds afresh and its pages
+ * sign in for real), or without one seeded today where the file asks for that.
  */
 export function copySnapshotServer(choice: SnapshotChoice = {}): { dataDir: string; demo: DemoSchool } | null {
   const found = snapshot();
-  if (!found) return null;
+  if (!found || !sessionsOutlastAFile(found.manifest)) return null;
   if (choice.seededToday && demoSchoolDay(found.manifest.seededAt) !== demoSchoolDay(Date.now())) return null;
   const dataDir = join(mkdtempSync(join(tmpdir(), 'qen-stand-in-')), 'server');
   cpSync(join(found.dir, 'server'), dataDir, { recursive: true });
