@@ -208,7 +208,9 @@ describe('password', () => {
     await security.locator('input[aria-label="New password"]').fill(NEW_PASSWORD);
     await security.locator('input[aria-label="Confirm new password"]').fill(NEW_PASSWORD);
     await security.getByRole('button', { name: /Update Password/ }).click();
-    await toast('Password changed successfully');
+    // The change re-wraps every key this computer keeps under a key derived from the new password:
+    // work of a sign-in's size, which took over a minute on two loaded cores.
+    await page.getByText('Password changed successfully').first().waitFor({ timeout: LONG_WAIT_MS });
 
     // A fresh start asks for the password; the new one opens the rows sealed before the change.
     await page.goto(`${rig.host.origin}/`);
