@@ -101,33 +101,24 @@ function iconModules(): Plugin {
 }
 
 /**
- * Every file runs in a worker that goes on to the next file (`isolate: false`), which spares starting
- * a process and loading React, the widget kit and the data layer again for every file. Files that
- * replace modules with `vi.mock` load the page's own modules afresh each (testing/freshModules.ts);
- * the others share them too. A worker is kept for the next file only when that file runs in the
- * same project and environment, and files run in project order: so each environment is a project of
- * its own. Mixed in one, nearly every other file met the other environment and started a new
- * worker, with a new document and the whole graph loaded again.
+ * Most files share a module graph per worker, which saves loading React, the widget kit and the data
+ * layer again for every file; files replacing modules get a graph of their own. A worker is kept for
+ * the next file only when that file runs in the same project and environment, and files run in
+ * project order: so the files in a document and those in Node's globals are projects of their own.
+ * Mixed in one, nearly every other file met the other environment and started a new worker, with a
+ * new document and the whole graph loaded again.
  */
 function testProjects(): TestProjectConfiguration[] {
   const root = fileURLToPath(new URL('.', import.meta.url));
-  const { replacingModules, sharingModules } = testFileGroups(root);
-  const project = (name: string, include: string[], fresh: boolean): TestProjectConfiguration => ({
+  const { replacingModules, sharedInDocument, sharedInNode } = testFileGroups(root);
+  const shared = (name: string, include: string[]): TestProjectConfiguration => ({
     extends: true,
-    test: {
-      name,
-      include,
-      isolate: false,
-      // Modules are set aside before the document's set-up loads Testing Library, not while it does.
-      setupFiles: fresh ? ['testing/freshModules.ts', 'testing/cleanupDom.ts'] : ['testing/cleanupDom.ts'],
-      sequence: { setupFiles: 'list' },
-    },
+    test: { name, include, isolate: false },
   });
   return [
-    project('own modules, document', replacingModules.inDocument, true),
-    project('own modules, node', replacingModules.inNode, true),
-    project('shared modules, document', sharingModules.inDocument, false),
-    project('shared modules, node', sharingModules.inNode, false),
+    { extends: true, test: { name: 'own modules', include: replacingModules } },
+    shared('shared modules, document', sharedInDocument),
+    shared('shared modules, node', sharedInNode),
   ];
 }
 
@@ -165,6 +156,7 @@ export default defineConfig(({ mode }) => {
       // Web Crypto tests need Node's; component tests opt into jsdom per file
       // with a `// @vitest-environment jsdom` comment.
       environment: 'node',
+      setupFiles: ['testing/cleanupDom.ts'],
       // Bounds on a test that has stopped moving, not on the machine's speed: a bridge test's round
       // trips and a component's renders have taken many times their usual time on two busy cores.
       testTimeout: 120_000,

@@ -14,34 +14,26 @@ function testFiles(root: string, folder = root): string[] {
   });
 }
 
-/** Test files by the environment they run in. */
-export interface ByEnvironment {
-  /** Files that run in a document (`// @vitest-environment jsdom`). */
-  inDocument: string[];
-  /** Files that run in Node's own globals. */
-  inNode: string[];
-}
-
 export interface TestFileGroups {
   /**
-   * Files that replace modules with `vi.mock`. Those need the page's modules loaded afresh: a
-   * module another file loaded first was built on the real modules, not on this file's stand-ins.
+   * Files that replace modules with `vi.mock`. Those need a fresh module graph each: where files
+   * share one, a module another file loaded first is not replaced.
    */
-  replacingModules: ByEnvironment;
-  /** The other files, which share the page's modules with the files run before them. */
-  sharingModules: ByEnvironment;
+  replacingModules: string[];
+  /** Of the other files, those that run in a document (`// @vitest-environment jsdom`). */
+  sharedInDocument: string[];
+  /** The rest: files that share a module graph in Node's own globals. */
+  sharedInNode: string[];
 }
 
 /** The page's test files under `root`, by how they run. */
 export function testFileGroups(root: string): TestFileGroups {
-  const groups: TestFileGroups = {
-    replacingModules: { inDocument: [], inNode: [] },
-    sharingModules: { inDocument: [], inNode: [] },
-  };
+  const groups: TestFileGroups = { replacingModules: [], sharedInDocument: [], sharedInNode: [] };
   for (const file of testFiles(root)) {
     const source = readFileSync(join(root, file), 'utf8');
-    const group = source.includes('vi.mock(') ? groups.replacingModules : groups.sharingModules;
-    (IN_DOCUMENT.test(source) ? group.inDocument : group.inNode).push(file);
+    if (source.includes('vi.mock(')) groups.replacingModules.push(file);
+    else if (IN_DOCUMENT.test(source)) groups.sharedInDocument.push(file);
+    else groups.sharedInNode.push(file);
   }
   return groups;
 }

@@ -26,8 +26,6 @@ Object.defineProperty(globalThis, 'IntersectionObserver', {
     disconnect() {}
   },
 });
-// The next file in this worker starts without it, as Node does.
-afterAll(() => Reflect.deleteProperty(globalThis, 'IntersectionObserver'));
 const { act, fireEvent, render, screen, waitFor, within } = await nodeTestingLibrary();
 const { MemoryRouter, Route, Routes } = await import('react-router-dom');
 const { Provider } = await import('react-redux');

@@ -29,8 +29,6 @@ class FakeObserver {
   }
 }
 Object.defineProperty(globalThis, 'IntersectionObserver', { value: FakeObserver, configurable: true });
-// The next file in this worker starts without it, as Node does.
-afterAll(() => Reflect.deleteProperty(globalThis, 'IntersectionObserver'));
 const scrollToEnd = () =>
   observers.forEach((o) =>
     o.callback([{ isIntersecting: true } as IntersectionObserverEntry], o as unknown as IntersectionObserver),
